@@ -6,6 +6,10 @@
 // integers: any value can travel, and code that meets a value it does not name
 // passes it on or ignores it.
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 namespace common {
 
 using Opcode = int;
@@ -206,13 +210,29 @@ constexpr Ercode ServiceVerifyMessageDatabaseEr = 92;
 
 // Packed SQLSTATEs of SQLDiagRec.sqlc: six bits per character, the first
 // character in the lowest bits.
-constexpr int PackSqlState(const char (&state)[6])
+constexpr int PackSqlState(std::string_view state)
 {
     int packed = 0;
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < 5 && i < state.size(); ++i) {
         packed += ((state[i] - '0') & 63) << (6 * i);
     }
     return packed;
+}
+
+// The five characters of a packed SQLSTATE; empty when a character falls
+// outside 0-9 and A-Z.
+inline std::string UnpackSqlState(int sqlc)
+{
+    std::string state;
+    const auto bits = static_cast<unsigned int>(sqlc);
+    for (int i = 0; i < 5; ++i) {
+        const char character = static_cast<char>('0' + ((bits >> (6 * i)) & 63U));
+        if (!((character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z'))) {
+            return std::string();
+        }
+        state += character;
+    }
+    return state;
 }
 
 constexpr int UniqueViolation = PackSqlState("23505");

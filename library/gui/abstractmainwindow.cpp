@@ -1,6 +1,9 @@
 #include "library/gui/abstractmainwindow.h"
 
-#include "library/gui/linguist.h"
+#include "library/gui/requestsinflight.h"
+#include "library/gui/serverfailuretext.h"
+
+#include <google/protobuf/message_lite.h>
 
 #include <QStatusBar>
 
@@ -9,6 +12,28 @@ AbstractMainWindow::AbstractMainWindow(QWidget* parent)
 {}
 
 AbstractMainWindow::~AbstractMainWindow() = default;
+
+std::optional<ReplyVerdict> AbstractMainWindow::sendRequest(const common::Opcode majorOpcode,
+                                                            const common::Opcode minorOpcode,
+                                                            const std::string& request,
+                                                            const Failures failures)
+{
+    const RequestsInFlight::Sending sending(this, majorOpcode, minorOpcode, failures == Failures::ToCaller);
+    emit deliverRequest(majorOpcode, minorOpcode, request);
+    return sending.verdict();
+}
+
+std::optional<ReplyVerdict> AbstractMainWindow::sendRequest(const common::Opcode majorOpcode,
+                                                            const common::Opcode minorOpcode,
+                                                            const google::protobuf::MessageLite& request,
+                                                            const Failures failures)
+{
+    std::string payload;
+    if (!request.SerializeToString(&payload)) {
+        return ReplyVerdict::FromCodes(common::ProtoSerializeToStringEr, common::UnsetEr);
+    }
+    return sendRequest(majorOpcode, minorOpcode, payload, failures);
+}
 
 void AbstractMainWindow::receiveRequest(const common::Opcode, const common::Opcode, const std::string&) {}
 
@@ -42,16 +67,22 @@ void AbstractMainWindow::processError(const common::Opcode majorOpcode,
     takeFromTable(BusReply{majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply});
 }
 
-void AbstractMainWindow::takeFromTable(const BusReply& bus)
+void AbstractMainWindow::takeFromTable(const BusReply& received)
 {
-    if (const std::optional<ReplyFailure> failure = m_replyTable.take(bus)) {
-        reportFailedReply(bus.majorOpcode, bus.minorOpcode, *failure);
+    BusReply bus = received;
+    RequestsInFlight::Sending* sending = RequestsInFlight::SentBy(this, bus.majorOpcode, bus.minorOpcode);
+    bus.sentHere = sending != nullptr;
+    const ReplyTable::Taken taken = m_replyTable.take(bus);
+    if (!sending) {
+        return;
+    }
+    sending->judged(taken.verdict);
+    if (taken.toReport && !sending->callerReports()) {
+        reportFailedReply(bus, taken.verdict);
     }
 }
 
-void AbstractMainWindow::reportFailedReply(common::Opcode, common::Opcode, const ReplyFailure& failure)
+void AbstractMainWindow::reportFailedReply(const BusReply&, const ReplyVerdict& verdict)
 {
-    statusBar()->showMessage(failure.majorErcode == common::ServiceNoReplyEr
-                                 ? Linguist::tr("NoReplyFromServer")
-                                 : Linguist::tr("ServerRefusedRequest").arg(failure.majorErcode));
+    statusBar()->showMessage(ReplyFailureText(verdict));
 }

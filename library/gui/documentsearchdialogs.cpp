@@ -4,6 +4,7 @@
 #include "library/core/proxy/keyproxy.h"
 #include "library/gui/searchrequest.h"
 #include "library/gui/searchresults.h"
+#include "library/gui/servercall.h"
 
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentreply3.pb.h"
@@ -81,9 +82,8 @@ void FolderDocumentSearchDialog::search()
 {
     m_resultTable->setFocus();
     m_resultTable->model()->removeRows(0, m_resultTable->rowCount());
-    search::SearchExchange exchange(common::SelectDocument);
-    const auto reply = exchange.run<zarv::data::SelectDocumentReply>(getSelectDocumentRequest());
-    showNote(exchange.note());
+    const auto reply = ServerCall(common::SelectDocument).read<zarv::data::SelectDocumentReply>(getSelectDocumentRequest());
+    showNote(reply.failureText());
     if (!reply) {
         return;
     }
@@ -126,9 +126,9 @@ zarv::data::SelectDocumentKeyRequest FolderKeyDocumentSearchDialog::getSelectDoc
 void FolderKeyDocumentSearchDialog::search()
 {
     m_resultTable->setFocus();
-    search::SearchExchange exchange(common::SelectDocumentKey);
-    const auto reply = exchange.run<zarv::data::SelectDocumentKeyReply>(getSelectDocumentKeyRequest());
-    showNote(exchange.note());
+    const auto reply =
+        ServerCall(common::SelectDocumentKey).read<zarv::data::SelectDocumentKeyReply>(getSelectDocumentKeyRequest());
+    showNote(reply.failureText());
     if (!reply) {
         return;
     }

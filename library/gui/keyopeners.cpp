@@ -103,7 +103,7 @@ bool Send(AbstractViewWindow* window,
     if (!request.SerializeToString(&payload)) {
         return false;
     }
-    emit window->deliverRequest(majorOpcode, minorOpcode, payload);
+    window->sendRequest(majorOpcode, minorOpcode, payload);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/searchrequest.h"
 #include "library/gui/searchresults.h"
+#include "library/gui/servercall.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessageuserreply3.pb.h"
@@ -39,10 +40,9 @@ zarv::data::SelectMessageUserRequest MessageSearchDialog::getSelectMessageUserRe
 template <typename Reply, typename Request>
 QString MessageSearchDialog::appendMessages(common::Opcode majorOpcode, const Request& request)
 {
-    search::SearchExchange exchange(majorOpcode);
-    const auto reply = exchange.template run<Reply>(request);
+    const auto reply = ServerCall(majorOpcode).read<Reply>(request);
     if (!reply) {
-        return exchange.note();
+        return reply.failureText();
     }
     std::vector<search::ResultRow> rows;
     rows.reserve(static_cast<std::size_t>(reply->message_size()));
@@ -56,7 +56,7 @@ QString MessageSearchDialog::appendMessages(common::Opcode majorOpcode, const Re
                         QVariant::fromValue(message)});
     }
     search::AppendResultRows(*m_resultTable, rows, MessageRole);
-    return exchange.note();
+    return reply.failureText();
 }
 
 void MessageSearchDialog::search()

@@ -4,23 +4,33 @@
 
 #include <algorithm>
 
-std::optional<ReplyFailure> ReplyTable::take(const BusReply& bus) const
+ReplyTable::Taken ReplyTable::take(const BusReply& bus) const
 {
     const auto row = std::find_if(m_rows.begin(), m_rows.end(), [&bus](const Row& each) {
         return each.majorOpcode == bus.majorOpcode
                && (each.minorOpcode == AnyMinor || each.minorOpcode == bus.minorOpcode);
     });
     if (row == m_rows.end()) {
-        return std::nullopt;
+        const ReplyVerdict verdict = ReplyVerdict::FromCodes(bus.majorErcode, bus.minorErcode);
+        return Taken{verdict, !verdict.accepted()};
     }
-    const bool succeeded = bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr;
-    if (!succeeded && row->takes == Takes::Successes) {
-        return ReplyFailure{bus.majorErcode, bus.minorErcode};
-    }
-    if (!row->read(bus)) {
+    const Read read = row->read(bus);
+    if (read.verdict.outcome() == ReplyVerdict::Outcome::Unreadable) {
         ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) the reply to operation %d (minor %d) does not parse (%B bytes)\n"),
                    bus.majorOpcode, bus.minorOpcode, static_cast<ACE_UINT64>(bus.reply.size())));
-        return ReplyFailure{common::ProtoParseFromStringEr, common::UnsetEr};
     }
-    return std::nullopt;
+    return Taken{read.verdict, !read.handled && !read.verdict.accepted()};
+}
+
+bool ReplyTable::HandsOver(Takes takes, const BusReply& bus, const ReplyVerdict& verdict)
+{
+    switch (takes) {
+    case Takes::Successes:
+        return verdict.accepted();
+    case Takes::OwnSuccesses:
+        return verdict.accepted() && bus.sentHere;
+    case Takes::AllReplies:
+        return verdict.accepted() || bus.sentHere;
+    }
+    return false;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "library/common/codes.h"
+#include "library/common/assertion.h"
+#include "library/gui/replyverdict.h"
 
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,29 +21,26 @@ struct BusReply
     common::Ercode majorErcode;
     common::Ercode minorErcode;
     const std::string& reply;
-};
-
-// Why a reply that a receiver waits for did not reach its handler: the error
-// codes that the reply carried, or ProtoParseFromStringEr (minor code 1) for a
-// payload that does not parse.
-struct ReplyFailure
-{
-    common::Ercode majorErcode;
-    common::Ercode minorErcode;
-
-    bool operator==(const ReplyFailure& other) const
-    {
-        return majorErcode == other.majorErcode && minorErcode == other.minorErcode;
-    }
+    // The reply answers a request that the receiving window sent itself.
+    bool sentHere = false;
 };
 
 // The replies that a window or a manager takes, one row per pair of operation
 // codes, filled in its constructor. Each row reads the payload once into the
-// handler's own reply type (a protobuf message) and calls the handler with
-// it; a payload that does not parse reaches no handler, is logged and comes
-// back as a failure to report. A row takes successful replies only (both
-// error codes 0), or every reply, failed ones included, for a handler that
-// words the error codes itself.
+// handler's own reply type (a protobuf message) and judges it once
+// (`ReplyVerdict`): only an accepted reply reaches a handler of successes.
+//
+// A row takes
+// - `Successes`: accepted replies, whoever sent the request;
+// - `OwnSuccesses`: accepted replies to the receiver's own requests only (a
+//   listing fills only the window that asked for it);
+// - `AllReplies`: accepted replies, and the receiver's own refused or failed
+//   ones, for a handler that words a refusal itself; it is given the verdict.
+//
+// Whatever a row does not hand to a handler and is not accepted comes back
+// from take() to be reported, by the sender alone, and so does a failed reply
+// of a pair that no row lists. A payload that does not parse reaches no
+// handler.
 class ReplyTable
 {
 public:
@@ -50,26 +50,52 @@ public:
     enum class Takes
     {
         Successes,
+        OwnSuccesses,
         AllReplies
     };
 
-    template <typename Message>
-    using Handler = std::function<void(const BusReply& bus, const Message& reply)>;
+    // What the operation answers: its reply message, or, for the few
+    // operations that have none (DeleteFolderKey, InsertDocumentWebpage),
+    // only error codes; a server that sends a payload for one of those all
+    // the same is read in the layout of the row's message.
+    enum class Payload
+    {
+        ReplyMessage,
+        ErrorCodesOnly
+    };
 
     template <typename Message>
-    void add(common::Opcode majorOpcode, common::Opcode minorOpcode, Takes takes, Handler<Message> handler)
+    using Handler = std::function<void(const BusReply& bus, const Message& reply, const ReplyVerdict& verdict)>;
+
+    template <typename Message>
+    void add(common::Opcode majorOpcode,
+             common::Opcode minorOpcode,
+             Takes takes,
+             Handler<Message> handler,
+             Payload payload = Payload::ReplyMessage)
     {
-        m_rows.push_back({majorOpcode, minorOpcode, takes, [handler = std::move(handler)](const BusReply& bus) {
+        m_rows.push_back({majorOpcode, minorOpcode,
+                          [handler = std::move(handler), takes, payload](const BusReply& bus) {
                               Message message;
                               if (!message.ParseFromString(bus.reply)) {
-                                  return false;
+                                  return Read{ReplyVerdict::Unparsed(bus.majorErcode, bus.minorErcode), false};
                               }
-                              handler(bus, message);
-                              return true;
+                              const ReplyVerdict verdict =
+                                  payload == Payload::ErrorCodesOnly && bus.reply.empty()
+                                      ? ReplyVerdict::FromCodes(bus.majorErcode, bus.minorErcode)
+                                      : ReplyVerdict::Judge(bus.majorErcode, bus.minorErcode, message);
+                              if (!HandsOver(takes, bus, verdict)) {
+                                  return Read{verdict, false};
+                              }
+                              if (handler) {
+                                  handler(bus, message, verdict);
+                              }
+                              return Read{verdict, true};
                           }});
     }
 
-    // A row whose handler is a member of `owner`.
+    // A row whose handler of successes (`Successes` or `OwnSuccesses`) is a
+    // member of `owner`.
     template <typename Message, typename Owner>
     void add(common::Opcode majorOpcode,
              common::Opcode minorOpcode,
@@ -77,15 +103,45 @@ public:
              void (Owner::*handler)(const BusReply& bus, const Message& reply),
              Takes takes = Takes::Successes)
     {
+        // A handler without a verdict cannot word a refusal.
+        if (!QUENLARK_ASSERT(takes != Takes::AllReplies)) {
+            takes = Takes::Successes;
+        }
         add<Message>(majorOpcode, minorOpcode, takes,
-                     [owner, handler](const BusReply& bus, const Message& reply) { (owner->*handler)(bus, reply); });
+                     [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict&) {
+                         (owner->*handler)(bus, reply);
+                     });
     }
 
-    // Hands the reply to the first row of its pair. Nothing to report for a
-    // pair that no row lists, or for a reply that its handler took; otherwise
-    // the failure: a failed reply that the row does not take, or a payload
-    // that does not parse.
-    std::optional<ReplyFailure> take(const BusReply& bus) const;
+    // A row whose handler, a member of `owner`, also takes the owner's own
+    // refused and failed replies with their verdict.
+    template <typename Message, typename Owner>
+    void add(common::Opcode majorOpcode,
+             common::Opcode minorOpcode,
+             Owner* owner,
+             void (Owner::*handler)(const BusReply& bus, const Message& reply, const ReplyVerdict& verdict),
+             Payload payload = Payload::ReplyMessage)
+    {
+        add<Message>(
+            majorOpcode, minorOpcode, Takes::AllReplies,
+            [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict& verdict) {
+                (owner->*handler)(bus, reply, verdict);
+            },
+            payload);
+    }
+
+    // What take() made of a reply.
+    struct Taken
+    {
+        // The verdict on it: by its row, or, for a pair that no row lists,
+        // by its error codes.
+        ReplyVerdict verdict;
+        // Not accepted and not handed to a handler: the sender tells it.
+        bool toReport;
+    };
+
+    // Hands the reply to the first row of its pair, if any.
+    Taken take(const BusReply& bus) const;
 
     // The split of every window and manager: both error codes 0 go to the
     // receiver's processReply, anything else to its processError.
@@ -101,14 +157,23 @@ public:
     }
 
 private:
+    struct Read
+    {
+        ReplyVerdict verdict;
+        bool handled;
+    };
+
     struct Row
     {
         common::Opcode majorOpcode;
         common::Opcode minorOpcode;
-        Takes takes;
-        // False when the payload does not parse.
-        std::function<bool(const BusReply& bus)> read;
+        // Parses and judges the reply, and calls the handler when the row
+        // takes it.
+        std::function<Read(const BusReply& bus)> read;
     };
+
+    // Whether a row that takes `takes` hands the reply to its handler.
+    static bool HandsOver(Takes takes, const BusReply& bus, const ReplyVerdict& verdict);
 
     std::vector<Row> m_rows;
 };

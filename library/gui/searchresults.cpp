@@ -1,14 +1,10 @@
 #include "library/gui/searchresults.h"
 
 #include "library/database/lib/dbtimestamp.h"
-#include "library/gui/linguist.h"
-#include "library/gui/servercall.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QTableWidget>
 
-#include <google/protobuf/message_lite.h>
 
 #include <stdexcept>
 
@@ -50,35 +46,6 @@ QString LocalDisplayDate(const std::string& timestamp)
         // Before 1970 the C library cannot convert to local time.
         return QString();
     }
-}
-
-SearchExchange::SearchExchange(common::Opcode majorOpcode)
-    : m_majorOpcode(majorOpcode)
-{}
-
-bool SearchExchange::send(const google::protobuf::MessageLite& request)
-{
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        m_note = QCoreApplication::translate("SearchExchange", "RequestNotSent");
-        return false;
-    }
-    ServerCall call(m_majorOpcode);
-    if (!call.send(payload)) {
-        m_note = Linguist::tr("NoReplyFromServer");
-        return false;
-    }
-    if (!call.succeeded()) {
-        const int code = call.majorErcode() != common::NoEr ? call.majorErcode() : call.minorErcode();
-        m_note = Linguist::tr("ServerRefusedRequest").arg(code);
-    }
-    m_reply = call.reply();
-    return true;
-}
-
-QString SearchExchange::unreadableReply()
-{
-    return QCoreApplication::translate("SearchExchange", "UnreadableReply");
 }
 
 }  // namespace search

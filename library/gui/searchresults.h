@@ -1,7 +1,5 @@
 #pragma once
 
-#include "library/common/codes.h"
-
 #include <QString>
 #include <QTableWidget>
 #include <QStringList>
@@ -10,10 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace google::protobuf {
-class MessageLite;
-}  // namespace google::protobuf
 
 namespace search {
 
@@ -50,40 +44,5 @@ std::vector<Record> SelectedRecords(const QTableWidget& table, int recordRole)
 // A timestamp's database text in the machine's local time,
 // "yyyy-MM-dd HH:mm:ss"; empty when the text is not a valid timestamp.
 QString LocalDisplayDate(const std::string& timestamp);
-
-// One search's synchronous exchange with the server. The reply is read
-// whatever error codes it carries; `note` then says in one line why the
-// search came to nothing (no reply, a reply that does not parse, a request
-// that does not serialise) or that the server refused it, and stays empty
-// otherwise.
-class SearchExchange
-{
-public:
-    explicit SearchExchange(common::Opcode majorOpcode);
-
-    template <typename Reply>
-    std::optional<Reply> run(const google::protobuf::MessageLite& request)
-    {
-        if (!send(request)) {
-            return std::nullopt;
-        }
-        Reply reply;
-        if (!reply.ParseFromString(m_reply)) {
-            m_note = unreadableReply();
-            return std::nullopt;
-        }
-        return reply;
-    }
-
-    const QString& note() const { return m_note; }
-
-private:
-    bool send(const google::protobuf::MessageLite& request);
-    static QString unreadableReply();
-
-    const common::Opcode m_majorOpcode;
-    std::string m_reply;
-    QString m_note;
-};
 
 }  // namespace search

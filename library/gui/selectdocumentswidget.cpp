@@ -191,7 +191,7 @@ void SelectDocumentsWidget::selectFolder(int folderId)
         }
         m_backHistory.append(folderId);
     } else {
-        noteFailure(call);
+        noteFailure(reply.failureText());
     }
     emit setMode(m_sourcesList->count() > 0 ? m_modeSubfolders : m_modeNoSubfolders);
 }
@@ -216,7 +216,7 @@ void SelectDocumentsWidget::includeFolder(const zarv::data::Folder& folder)
     ServerCall call(common::SelectDocument);
     const auto reply = call.call<zarv::data::SelectDocumentReply>(request);
     if (!reply) {
-        noteFailure(call);
+        noteFailure(reply.failureText());
         return;
     }
     for (const zarv::data::Document& document : reply->document()) {

@@ -230,10 +230,10 @@ bool SelectRecordsWidget::isAdded(int id) const
     return m_selectedIds.count(id) != 0;
 }
 
-void SelectRecordsWidget::noteFailure(const ServerCall& call)
+void SelectRecordsWidget::noteFailure(const QString& text)
 {
     if (m_failure.isEmpty()) {
-        m_failure = ServerFailureText(call);
+        m_failure = text;
     }
 }
 

@@ -14,7 +14,6 @@ class QLayout;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class ServerCall;
 
 // The shared half of the user and document pickers: a controller that owns a
 // three-column layout and never lays itself out. The host installs
@@ -137,7 +136,7 @@ protected:
     bool isAdded(int id) const;
 
     // The first failed listing of the current user action; said when it ends.
-    void noteFailure(const ServerCall& call);
+    void noteFailure(const QString& text);
     // Shows the noted failure, if any, and forgets it.
     void reportFailure();
 

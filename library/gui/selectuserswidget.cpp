@@ -167,7 +167,7 @@ void SelectUsersWidget::listHomeGroups()
     const auto reply = call.call<zarv::data::SelectGroupKeyReply>(request);
     if (!reply) {
         // The lists stay empty and the mode before stays in force.
-        noteFailure(call);
+        noteFailure(reply.failureText());
         return;
     }
     for (const zarv::data::GroupKey& key : reply->group_key()) {
@@ -193,7 +193,7 @@ void SelectUsersWidget::selectUserGroups(bool checked)
             m_sourcesList->addItem(recorditems::NewUserGroupItem(userGroup));
         }
     } else {
-        noteFailure(call);
+        noteFailure(reply.failureText());
     }
     emit setMode(m_modeUserGroups);
     reportFailure();
@@ -229,7 +229,7 @@ void SelectUsersWidget::includeGroup(const zarv::data::Group& group)
     ServerCall call(common::SelectUser);
     const auto reply = call.call<zarv::data::SelectUserReply>(request);
     if (!reply) {
-        noteFailure(call);
+        noteFailure(reply.failureText());
         return;
     }
     for (const zarv::data::User& user : reply->user()) {
@@ -245,7 +245,7 @@ void SelectUsersWidget::includeUserGroup(const zarv::data::UserGroup& userGroup)
     ServerCall call(common::SelectUserGroupUser);
     const auto reply = call.call<zarv::data::SelectUserGroupUserReply>(request);
     if (!reply) {
-        noteFailure(call);
+        noteFailure(reply.failureText());
         return;
     }
     for (const zarv::data::UserGroupUser& member : reply->user_group_user()) {

@@ -1,18 +1,25 @@
 #include "library/gui/serverfailuretext.h"
 
 #include "library/gui/linguist.h"
-#include "library/gui/servercall.h"
+#include "library/gui/replyverdict.h"
+
+QString ReplyFailureText(const ReplyVerdict& verdict)
+{
+    switch (verdict.outcome()) {
+    case ReplyVerdict::Outcome::Accepted:
+        return QString();
+    case ReplyVerdict::Outcome::NoReply:
+        return Linguist::tr("NoReplyFromServer");
+    case ReplyVerdict::Outcome::Unreadable:
+        return Linguist::tr("ServerReplyUnreadable");
+    case ReplyVerdict::Outcome::Failed:
+    case ReplyVerdict::Outcome::Refused:
+        break;
+    }
+    return Linguist::tr("ServerRefusedRequest").arg(QString::fromStdString(verdict.code()));
+}
 
 QString ServerFailureText(common::Ercode majorErcode, common::Ercode minorErcode)
 {
-    if (majorErcode == common::ServiceNoReplyEr) {
-        return Linguist::tr("NoReplyFromServer");
-    }
-    return Linguist::tr("ServerRefusedRequest").arg(majorErcode != common::NoEr ? majorErcode : minorErcode);
-}
-
-QString ServerFailureText(const ServerCall& call)
-{
-    return call.noReply() ? Linguist::tr("NoReplyFromServer")
-                          : ServerFailureText(call.majorErcode(), call.minorErcode());
+    return ReplyFailureText(ReplyVerdict::FromCodes(majorErcode, minorErcode));
 }

@@ -4,12 +4,12 @@
 
 #include <QString>
 
-class ServerCall;
+class ReplyVerdict;
 
-// The reason to show for a request that the server refused or never
-// answered: "No reply from the server." or "The server refused the request
-// (code %1)." with the major error code, or the minor one when the major is 0.
+// The one wording of a request that did not get done, for the status bar or a
+// box: "No reply from the server.", "The server refused the request
+// (code %1)." with the server's own code (`ReplyVerdict::code`), or "The
+// server's reply could not be read."; empty for an accepted reply.
+QString ReplyFailureText(const ReplyVerdict& verdict);
+// The same for a failure known by its error codes alone.
 QString ServerFailureText(common::Ercode majorErcode, common::Ercode minorErcode);
-// The same for a call outside the bus, whose codes stay unset when nothing
-// came back.
-QString ServerFailureText(const ServerCall& call);

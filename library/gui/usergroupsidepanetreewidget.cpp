@@ -26,7 +26,7 @@ QString InitializeTreeWidget(QTreeWidget* tree)
     ServerCall call(common::SelectUserGroup);
     const auto reply = call.call<zarv::data::SelectUserGroupReply>(request);
     if (!reply) {
-        return ServerFailureText(call);
+        return reply.failureText();
     }
     for (const zarv::data::UserGroup& userGroup : reply->user_group()) {
         tree->addTopLevelItem(recorditems::NewUserGroupTreeItem(userGroup));

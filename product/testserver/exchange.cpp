@@ -1,6 +1,7 @@
 #include "product/testserver/exchange.h"
 
 #include "product/testserver/operations.h"
+#include "product/testserver/requestlog.h"
 
 namespace testserver {
 namespace {
@@ -24,7 +25,7 @@ Frame ReplyFrame(const FrameHeader& requestHeader, const Answer& answer, const S
 
 }  // namespace
 
-Frame Exchange(ServerState& state, const Frame& request)
+Frame Exchange(ServerState& state, const Frame& request, const Answer* instead, RequestLog* log)
 {
     const int majorOpcode = static_cast<int>(request.header.majorOpcode);
     const Operation* operation = FindOperation(majorOpcode);
@@ -44,7 +45,10 @@ Frame Exchange(ServerState& state, const Frame& request)
     if (!operation) {
         return ReplyFrame(request.header, Failure(common::ServiceNoDataFoundEr), key);
     }
-    return ReplyFrame(request.header, operation->handler(state, call), key);
+    if (log) {
+        log->record(call.majorOpcode, call.minorOpcode, call.payload);
+    }
+    return ReplyFrame(request.header, instead ? *instead : operation->handler(state, call), key);
 }
 
 }  // namespace testserver

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "product/testserver/frame.h"
+#include "product/testserver/operations.h"
 #include "product/testserver/serverstate.h"
 
 namespace testserver {
@@ -11,6 +12,11 @@ namespace testserver {
 // Refusals carry an empty payload: an unknown session ServiceBadSessionIdEr,
 // a payload that does not decrypt ServiceDecryptionAuthenticationEr, an
 // unknown operation ServiceNoDataFoundEr.
-Frame Exchange(ServerState& state, const Frame& request);
+//
+// `instead`, when given, is answered in place of the operation's own answer
+// (a refusal fault: the operation does not run); `log`, when given, records
+// every request that reaches an operation.
+class RequestLog;
+Frame Exchange(ServerState& state, const Frame& request, const Answer* instead = nullptr, RequestLog* log = nullptr);
 
 }  // namespace testserver

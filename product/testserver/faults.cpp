@@ -1,5 +1,9 @@
 #include "product/testserver/faults.h"
 
+#include "library/common/codes.h"
+
+#include "deletefolderreply3.pb.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -32,6 +36,34 @@ bool SetNumber(const std::string& text, long long minimum, long long maximum, Ta
 constexpr long long MaxBlockLength = 1 << 16;
 constexpr long long MaxDelayMs = 10 * 60 * 1000;
 
+bool ParseCodes(const std::string& text, std::optional<std::pair<int, int>>& codes)
+{
+    const std::size_t comma = text.find(',');
+    long long major = 0;
+    long long minor = 0;
+    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), INT_MIN, INT_MAX, major)
+        || !ParseNumber(text.substr(comma + 1), INT_MIN, INT_MAX, minor)) {
+        return false;
+    }
+    codes = std::make_pair(static_cast<int>(major), static_cast<int>(minor));
+    return true;
+}
+
+// Five characters of 0-9 and A-Z.
+bool SetSqlState(const std::string& text, std::optional<std::string>& state)
+{
+    if (text.size() != 5) {
+        return false;
+    }
+    for (const char character : text) {
+        if (!((character >= '0' && character <= '9') || (character >= 'A' && character <= 'Z'))) {
+            return false;
+        }
+    }
+    state = text;
+    return true;
+}
+
 bool SetMilliseconds(const std::string& text, long long minimum, int& target)
 {
     long long value = 0;
@@ -57,18 +89,7 @@ const Mode Modes[] = {
     {"flip-tag", false, [](Faults& f, const std::string&) { return f.flipTag = true; }},
     {"flip-code", false, [](Faults& f, const std::string&) { return f.flipCode = true; }},
     {"big-endian-header", false, [](Faults& f, const std::string&) { return f.bigEndianHeader = true; }},
-    {"error-codes", true,
-     [](Faults& f, const std::string& v) {
-         const std::size_t comma = v.find(',');
-         long long major = 0;
-         long long minor = 0;
-         if (comma == std::string::npos || !ParseNumber(v.substr(0, comma), INT_MIN, INT_MAX, major)
-             || !ParseNumber(v.substr(comma + 1), INT_MIN, INT_MAX, minor)) {
-             return false;
-         }
-         f.errorCodes = std::make_pair(static_cast<int>(major), static_cast<int>(minor));
-         return true;
-     }},
+    {"error-codes", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.errorCodes); }},
     {"plain-body", false, [](Faults& f, const std::string&) { return f.plainBody = true; }},
     {"ivec-length", true,
      [](Faults& f, const std::string& v) { return SetNumber(v, 0, MaxBlockLength, f.ivecLength); }},
@@ -79,7 +100,21 @@ const Mode Modes[] = {
     {"trickle-ms", true, [](Faults& f, const std::string& v) { return SetMilliseconds(v, 1, f.trickleMs); }},
     {"session-id", true, [](Faults& f, const std::string& v) { return SetNumber(v, INT_MIN, INT_MAX, f.sessionId); }},
     {"no-reply", false, [](Faults& f, const std::string&) { return f.noReply = true; }},
+    {"refuse-rc", false, [](Faults& f, const std::string&) { return f.refuseReturnCode = true; }},
+    {"refuse-sqlc", true, [](Faults& f, const std::string& v) { return SetSqlState(v, f.refuseSqlState); }},
+    {"refuse-codes", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.refuseCodes); }},
+    {"unreadable-reply", false, [](Faults& f, const std::string&) { return f.unreadableReply = true; }},
 };
+
+// Every reply begins with its diagnostic record at field 1000, so one payload
+// serves every operation: the record alone, a return code of 0 left out.
+std::string DiagnosticsOnly(const std::string& sqlState)
+{
+    zarv::data::DeleteFolderReply reply;
+    reply.mutable_sql_diag_rec()->set_sqlc(common::PackSqlState(sqlState));
+    reply.mutable_sql_diag_rec()->set_sqls(sqlState);
+    return reply.SerializeAsString();
+}
 
 }  // namespace
 
@@ -129,6 +164,24 @@ Faults Faults::forOpcode(int majorOpcode) const
         }
     }
     return faults;
+}
+
+std::optional<std::pair<std::pair<int, int>, std::string>> Faults::refusal() const
+{
+    if (refuseCodes) {
+        return std::make_pair(*refuseCodes, std::string());
+    }
+    if (refuseSqlState) {
+        return std::make_pair(std::make_pair(0, 0), DiagnosticsOnly(*refuseSqlState));
+    }
+    if (refuseReturnCode) {
+        return std::make_pair(std::make_pair(0, 0), std::string());
+    }
+    if (unreadableReply) {
+        // Field 1000 announces five bytes and brings two.
+        return std::make_pair(std::make_pair(0, 0), std::string("\xc2\x3e\x05" "ab", 5));
+    }
+    return std::nullopt;
 }
 
 std::string Faults::shape(Frame reply) const

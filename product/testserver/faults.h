@@ -31,6 +31,12 @@ struct Faults
     int trickleMs = 0;                                 // trickle-ms=T
     std::optional<int> sessionId;                      // session-id=S
     bool noReply = false;                              // no-reply
+    // Refusals: the operation is not run and its reply says that nothing was
+    // done, in one of the ways a real server may.
+    bool refuseReturnCode = false;                     // refuse-rc: return_code 0, sqlc 0
+    std::optional<std::string> refuseSqlState;         // refuse-sqlc=STATE: return_code 0, that SQL state
+    std::optional<std::pair<int, int>> refuseCodes;    // refuse-codes=M,m: error codes M and m, no payload
+    bool unreadableReply = false;                      // unreadable-reply: a payload that does not parse
     // Modes written "mode@M": they apply only to the replies of major opcode M.
     std::vector<std::pair<int, std::string>> limited;
 
@@ -41,6 +47,10 @@ struct Faults
 
     // The faults of a reply to a request of this major opcode.
     Faults forOpcode(int majorOpcode) const;
+
+    // The payload and codes to answer instead of running the operation, for
+    // the refusal modes; nothing otherwise.
+    std::optional<std::pair<std::pair<int, int>, std::string>> refusal() const;
 
     // The bytes that go out for a reply, every fault applied. Delay, trickle
     // and no-reply are the caller's.

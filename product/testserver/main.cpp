@@ -1,4 +1,4 @@
-// quenlark-test-server --fixture <file> [--port <n>] [--fault <mode>[=<value>][@<major opcode>]]...
+// quenlark-test-server --fixture <file> [--port <n>] [--record <file>] [--fault <mode>[=<value>][@<major opcode>]]...
 //
 // The project's own server for tests and trials: listens on 127.0.0.1, answers
 // the log-on and the operations that the store supports, from an in-memory
@@ -18,14 +18,17 @@
 namespace {
 
 constexpr char Usage[] =
-    "usage: quenlark-test-server --fixture <file> [--port <n>] [--fault <mode>[=<value>][@<major opcode>]]...\n"
+    "usage: quenlark-test-server --fixture <file> [--port <n>] [--record <file>]\n"
+    "                            [--fault <mode>[=<value>][@<major opcode>]]...\n"
     "faults: close-after-header-bytes=K close-mid-code flip-tag flip-code big-endian-header\n"
     "        error-codes=M,m plain-body ivec-length=N atag-length=N huge-code-length\n"
-    "        delay-ms=T trickle-ms=T session-id=S no-reply\n";
+    "        delay-ms=T trickle-ms=T session-id=S no-reply\n"
+    "        refuse-rc refuse-sqlc=STATE refuse-codes=M,m unreadable-reply\n";
 
 struct Options
 {
     std::string fixture;
+    std::string record;
     unsigned short port = 0;
     testserver::Faults faults;
 };
@@ -49,6 +52,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
                 return false;
             }
             options.port = static_cast<unsigned short>(port);
+        } else if (option == "--record") {
+            options.record = value;
         } else if (option == "--fault") {
             if (!options.faults.add(value, error)) {
                 return false;
@@ -97,7 +102,12 @@ int main(int argc, char** argv)
         return 1;
     }
     testserver::ServerState state(std::move(*store), std::move(*keys));
-    testserver::Server server(state, options.faults);
+    testserver::RequestLog log;
+    if (!options.record.empty() && !log.open(options.record, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    testserver::Server server(state, options.faults, options.record.empty() ? nullptr : &log);
     if (!server.listen(options.port, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

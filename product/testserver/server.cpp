@@ -47,9 +47,10 @@ bool WriteTrickled(int connection, const std::string& bytes, int pauseMs)
 
 }  // namespace
 
-Server::Server(ServerState& state, Faults faults)
+Server::Server(ServerState& state, Faults faults, RequestLog* log)
     : m_state(state)
     , m_faults(std::move(faults))
+    , m_log(log)
 {}
 
 Server::~Server()
@@ -117,7 +118,11 @@ void Server::serve(int connection)
         return;
     }
     try {
-        const Frame reply = Exchange(m_state, request);
+        std::optional<Answer> refusal;
+        if (const auto refused = faults.refusal()) {
+            refusal = Answer{refused->first.first, refused->first.second, refused->second, std::nullopt};
+        }
+        const Frame reply = Exchange(m_state, request, refusal ? &*refusal : nullptr, m_log);
         std::fprintf(stderr, "request %d/%d session %d: reply %d/%d, %zu code bytes\n",
                      static_cast<int>(request.header.majorOpcode), static_cast<int>(request.header.minorOpcode),
                      static_cast<int>(request.header.sessionId), static_cast<int>(reply.header.majorErcode),

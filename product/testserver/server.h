@@ -1,6 +1,7 @@
 #pragma once
 
 #include "product/testserver/faults.h"
+#include "product/testserver/requestlog.h"
 #include "product/testserver/serverstate.h"
 
 #include <string>
@@ -12,7 +13,8 @@ namespace testserver {
 class Server
 {
 public:
-    Server(ServerState& state, Faults faults);
+    // `log`, when given, records every request that reaches an operation.
+    Server(ServerState& state, Faults faults, RequestLog* log = nullptr);
     ~Server();
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
@@ -31,6 +33,7 @@ private:
 
     ServerState& m_state;
     Faults m_faults;
+    RequestLog* m_log;
     int m_socket = -1;
 };
 

@@ -1,7 +1,8 @@
 // The personal user groups: their listing and their members' listing, and the
 // changes that their owner makes. Only the session user's own groups change;
-// a refusal of the database kind comes back with its SQLSTATE in the reply's
-// sqlc and error codes 0.
+// a change that is done answers `return_code` 1; a refusal of the database
+// kind comes back with `return_code` 0, its SQLSTATE in the reply's sqlc and
+// error codes 0.
 
 #include "product/testserver/operations.h"
 
@@ -65,12 +66,14 @@ bool NameTaken(const UserGroups& groups, int ownerId, const std::string& name, i
     });
 }
 
-// The reply of a change: sqlc 0, or the SQLSTATE of its refusal.
+// The reply of a change: `return_code` 1 and sqlc 0, or `return_code` 0 and
+// the SQLSTATE of its refusal.
 template <typename Reply>
 Answer Changed(int sqlc = 0)
 {
     Reply reply;
     reply.mutable_sql_diag_rec()->set_sqlc(sqlc);
+    reply.set_return_code(sqlc == 0 ? 1 : 0);
     return Success(reply);
 }
 
@@ -174,6 +177,7 @@ Answer InsertUserGroup(ServerState& state, const Call& call)
     zarv::data::InsertUserGroupReply reply;
     reply.mutable_sql_diag_rec()->set_sqlc(0);
     reply.set_user_group_group_id(groupId);
+    reply.set_return_code(1);
     return Success(reply);
 }
 

@@ -748,6 +748,10 @@
         <translation>The server refused the request (code %1).</translation>
     </message>
     <message>
+        <source>ServerReplyUnreadable</source>
+        <translation>The server's reply could not be read.</translation>
+    </message>
+    <message>
         <source>ForwardSubject</source>
         <translation>FW: %1</translation>
     </message>

@@ -106,15 +106,4 @@
         <translation>Message Subject</translation>
     </message>
 </context>
-<context>
-    <name>SearchExchange</name>
-    <message>
-        <source>RequestNotSent</source>
-        <translation>The search could not be sent.</translation>
-    </message>
-    <message>
-        <source>UnreadableReply</source>
-        <translation>The server's reply could not be read.</translation>
-    </message>
-</context>
 </TS>

@@ -1,6 +1,7 @@
 // The one synchronous call to the server, against the project's test server
-// under the fixture's open session: a reply read into its type, a refusal
-// with the server's codes, no reply at all, and a reply that does not parse.
+// under the fixture's open session: a reply read into its type, a refusal in
+// each of the ways a server may refuse, no reply at all, and a reply that does
+// not parse, each with its verdict and its wording.
 
 #include "library/common/codes.h"
 #include "library/gui/servercall.h"
@@ -15,6 +16,8 @@
 #include "dictionary3.pb.h"
 #include "selectdictionaryreply3.pb.h"
 #include "selectdictionaryrequest3.pb.h"
+#include "updateuserreply3.pb.h"
+#include "updateuserrequest3.pb.h"
 
 #include <QGuiApplication>
 
@@ -57,15 +60,27 @@ protected:
 
     // The user's dictionary, read as `Reply`, from the server on `port`.
     template <typename Reply>
-    std::optional<Reply> selectDictionary(ServerCall& call, int port)
+    ServerResult<Reply> selectDictionary(ServerCall& call, int port)
     {
         MessageDispatcher::setServerPort(port);
         zarv::data::SelectDictionaryRequest request;
         request.set_dictionary_user_id(UserId);
-        std::optional<Reply> reply = call.template call<Reply>(request);
+        ServerResult<Reply> reply = call.template call<Reply>(request);
         // The wait cursor is gone once the call returns, whatever its outcome.
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         return reply;
+    }
+
+    // A write: the user's own stored password.
+    static ServerResult<zarv::data::UpdateUserReply> updateUser(int port, bool readWhatever)
+    {
+        MessageDispatcher::setServerPort(port);
+        zarv::data::UpdateUserRequest request;
+        request.mutable_user()->set_user_id(UserId);
+        request.mutable_user()->mutable_user_security_descriptor()->set_password("stored");
+        ServerCall call(common::UpdateUser);
+        return readWhatever ? call.read<zarv::data::UpdateUserReply>(request)
+                            : call.call<zarv::data::UpdateUserReply>(request);
     }
 };
 
@@ -83,7 +98,9 @@ TEST_F(ServerCallTest, GivesTheReplyReadIntoItsType)
     TestServerProcess server;
     ServerCall call(common::SelectDictionary);
     const auto reply = selectDictionary<zarv::data::SelectDictionaryReply>(call, server.port());
-    ASSERT_TRUE(reply.has_value());
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply.accepted());
+    EXPECT_TRUE(reply.failureText().isEmpty());
     EXPECT_EQ(Words(*reply), (std::vector<std::string>{"Quenlark", "keyring"}));
     EXPECT_TRUE(call.succeeded());
     EXPECT_FALSE(call.noReply());
@@ -94,68 +111,106 @@ struct FailureCase
     const char* what;
     std::vector<std::string> faults;
     common::Opcode majorOpcode;
-    common::Ercode majorErcode;
-    common::Ercode minorErcode;
-    bool noReply;
+    ReplyVerdict::Outcome outcome;
+    const char* text;
 };
 
 // No operation has this code, so the server never answers it.
 constexpr common::Opcode UnknownOperation = 64;
 
 const FailureCase FailureCases[] = {
-    {"an operation that the server does not know", {}, UnknownOperation, common::ServiceNoDataFoundEr, 0, false},
-    {"error codes in the header", {"error-codes=63,2"}, common::SelectDictionary, 63, 2, false},
-    {"no reply", {"no-reply"}, common::SelectDictionary, common::UnsetEr, common::UnsetEr, true},
-    {"a tag that does not authenticate",
-     {"flip-tag"},
-     common::SelectDictionary,
-     common::UnsetEr,
-     common::UnsetEr,
-     true},
-    {"a frame cut after its header",
-     {"close-mid-code"},
-     common::SelectDictionary,
-     common::UnsetEr,
-     common::UnsetEr,
-     true},
+    {"an operation that the server does not know", {}, UnknownOperation, ReplyVerdict::Outcome::Failed,
+     "The server refused the request (code 88)."},
+    {"error codes in the header", {"error-codes=63,2"}, common::SelectDictionary, ReplyVerdict::Outcome::Failed,
+     "The server refused the request (code 63)."},
+    {"a minor error code alone", {"refuse-codes=0,7"}, common::SelectDictionary, ReplyVerdict::Outcome::Failed,
+     "The server refused the request (code 7)."},
+    {"a select whose diagnostic names a state", {"refuse-sqlc=42501"}, common::SelectDictionary,
+     ReplyVerdict::Outcome::Refused, "The server refused the request (code 42501)."},
+    {"no reply", {"no-reply"}, common::SelectDictionary, ReplyVerdict::Outcome::NoReply, "No reply from the server."},
+    {"a tag that does not authenticate", {"flip-tag"}, common::SelectDictionary, ReplyVerdict::Outcome::NoReply,
+     "No reply from the server."},
+    {"a frame cut after its header", {"close-mid-code"}, common::SelectDictionary, ReplyVerdict::Outcome::NoReply,
+     "No reply from the server."},
+    {"a payload that does not parse", {"unreadable-reply"}, common::SelectDictionary,
+     ReplyVerdict::Outcome::Unreadable, "The server's reply could not be read."},
 };
 
-TEST_F(ServerCallTest, AFailureGivesNothingAndItsCodes)
+TEST_F(ServerCallTest, AFailureGivesNothingAndSaysWhy)
 {
     for (const FailureCase& each : FailureCases) {
         SCOPED_TRACE(each.what);
         TestServerProcess server(each.faults);
         ServerCall call(each.majorOpcode);
-        EXPECT_FALSE(selectDictionary<zarv::data::SelectDictionaryReply>(call, server.port()).has_value());
-        EXPECT_EQ(call.majorErcode(), each.majorErcode);
-        EXPECT_EQ(call.minorErcode(), each.minorErcode);
-        EXPECT_EQ(call.noReply(), each.noReply);
+        const auto reply = selectDictionary<zarv::data::SelectDictionaryReply>(call, server.port());
+        EXPECT_FALSE(reply);
+        EXPECT_FALSE(reply.accepted());
+        EXPECT_EQ(reply.verdict().outcome(), each.outcome);
+        EXPECT_EQ(reply.failureText().toStdString(), each.text);
     }
+}
+
+TEST_F(ServerCallTest, AWriteIsDoneOnlyWithAReturnCodeAndNoDiagnostic)
+{
+    struct WriteCase
+    {
+        const char* what;
+        std::vector<std::string> faults;
+        bool accepted;
+        const char* text;
+    };
+    const WriteCase cases[] = {
+        {"done", {}, true, ""},
+        {"return code 0, diagnostic 0", {"refuse-rc"}, false, "The server refused the request (code 0)."},
+        {"return code 0 with a state", {"refuse-sqlc=42501"}, false, "The server refused the request (code 42501)."},
+        {"error codes", {"refuse-codes=74,0"}, false, "The server refused the request (code 74)."},
+    };
+    for (const WriteCase& each : cases) {
+        SCOPED_TRACE(each.what);
+        TestServerProcess server(each.faults);
+        const auto called = updateUser(server.port(), false);
+        EXPECT_EQ(called.accepted(), each.accepted);
+        EXPECT_EQ(static_cast<bool>(called), each.accepted);
+        EXPECT_EQ(called.failureText().toStdString(), each.text);
+    }
+}
+
+TEST_F(ServerCallTest, ReadGivesARefusedReplyWithItsVerdict)
+{
+    TestServerProcess server({"refuse-sqlc=42501"});
+    const auto read = updateUser(server.port(), true);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read.accepted());
+    EXPECT_EQ(read->sql_diag_rec().sqls(), "42501");
+    EXPECT_EQ(read.verdict().sqlState(), "42501");
+    EXPECT_EQ(read.verdict().returnCode(), 0);
 }
 
 TEST_F(ServerCallTest, AServerThatRefusesTheConnectionGivesNoReply)
 {
     componenttest::RefusingPort refusing;
     ServerCall call(common::SelectDictionary);
-    EXPECT_FALSE(selectDictionary<zarv::data::SelectDictionaryReply>(call, refusing.port()).has_value());
+    const auto reply = selectDictionary<zarv::data::SelectDictionaryReply>(call, refusing.port());
+    EXPECT_FALSE(reply);
+    EXPECT_EQ(reply.verdict().outcome(), ReplyVerdict::Outcome::NoReply);
     EXPECT_TRUE(call.noReply());
     EXPECT_TRUE(call.reply().empty());
 }
 
-TEST_F(ServerCallTest, AReplyThatDoesNotParseIsAFailure)
+TEST_F(ServerCallTest, AReplyOfAnotherShapeIsUnreadable)
 {
     TestServerProcess server;
     ServerCall call(common::SelectDictionary);
     // The dictionary records of the reply are not text: read as one record,
     // its word field does not parse.
-    EXPECT_FALSE(selectDictionary<zarv::data::Dictionary>(call, server.port()).has_value());
-    EXPECT_EQ(call.majorErcode(), common::ProtoParseFromStringEr);
-    EXPECT_EQ(call.minorErcode(), ServerCall::ClientMinorErcode);
+    const auto reply = selectDictionary<zarv::data::Dictionary>(call, server.port());
+    EXPECT_FALSE(reply);
+    EXPECT_EQ(reply.verdict().outcome(), ReplyVerdict::Outcome::Unreadable);
     EXPECT_FALSE(call.noReply());
     // The payload stays for a caller that reads it another way.
-    zarv::data::SelectDictionaryReply reply;
-    ASSERT_TRUE(reply.ParseFromString(call.reply()));
-    EXPECT_EQ(Words(reply).size(), 2U);
+    zarv::data::SelectDictionaryReply whole;
+    ASSERT_TRUE(whole.ParseFromString(call.reply()));
+    EXPECT_EQ(Words(whole).size(), 2U);
 }
 
 TEST_F(ServerCallTest, SendGivesTheServersCodesAndPayload)

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace testsupport {
 namespace {
@@ -49,7 +51,17 @@ std::string ReadFirstLine(int pipe)
 
 TestServerProcess::TestServerProcess(const std::vector<std::string>& faults, const std::string& fixture)
 {
+    char recordPath[] = "/tmp/quenlark-test-server-requests-XXXXXX";
+    const int record = ::mkstemp(recordPath);
+    if (record >= 0) {
+        ::close(record);
+        m_recordPath = recordPath;
+    }
     std::vector<std::string> arguments = {QUENLARK_TEST_SERVER_PATH, "--fixture", fixture, "--port", "0"};
+    if (!m_recordPath.empty()) {
+        arguments.push_back("--record");
+        arguments.push_back(m_recordPath);
+    }
     for (const std::string& fault : faults) {
         arguments.push_back("--fault");
         arguments.push_back(fault);
@@ -103,6 +115,32 @@ TestServerProcess::TestServerProcess(const std::vector<std::string>& faults, con
 TestServerProcess::~TestServerProcess()
 {
     stop();
+    if (!m_recordPath.empty()) {
+        ::unlink(m_recordPath.c_str());
+    }
+}
+
+std::vector<TestServerProcess::ReceivedRequest> TestServerProcess::receivedRequests() const
+{
+    std::vector<ReceivedRequest> requests;
+    std::ifstream file(m_recordPath);
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        ReceivedRequest request{0, 0, {}};
+        std::string hex;
+        fields >> request.majorOpcode >> request.minorOpcode >> hex;
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+            request.payload.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        }
+        requests.push_back(std::move(request));
+    }
+    return requests;
+}
+
+void TestServerProcess::failUnparsed(common::Opcode majorOpcode)
+{
+    ADD_FAILURE() << "the test server received a request " << majorOpcode << " that does not parse";
 }
 
 int TestServerProcess::stop()

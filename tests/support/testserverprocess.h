@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/common/codes.h"
+
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -24,6 +26,33 @@ public:
 
     unsigned short port() const { return m_port; }
 
+    // A request as the server received it, decrypted.
+    struct ReceivedRequest
+    {
+        common::Opcode majorOpcode;
+        common::Opcode minorOpcode;
+        std::string payload;
+    };
+    // Every request that reached one of the server's operations so far, in
+    // the order received (the log-on included).
+    std::vector<ReceivedRequest> receivedRequests() const;
+    // The payloads of those of one operation, parsed as `Request`; a payload
+    // that does not parse fails the test.
+    template <typename Request>
+    std::vector<Request> received(common::Opcode majorOpcode) const
+    {
+        std::vector<Request> requests;
+        for (const ReceivedRequest& each : receivedRequests()) {
+            if (each.majorOpcode == majorOpcode) {
+                requests.emplace_back();
+                if (!requests.back().ParseFromString(each.payload)) {
+                    failUnparsed(majorOpcode);
+                }
+            }
+        }
+        return requests;
+    }
+
     // Stops the server and returns its exit status (-1 when it was not
     // running or did not exit normally).
     int stop();
@@ -32,6 +61,9 @@ public:
     static std::string FixturePath(const std::string& name);
 
 private:
+    static void failUnparsed(common::Opcode majorOpcode);
+
+    std::string m_recordPath;
     pid_t m_pid = -1;
     unsigned short m_port = 0;
 };

@@ -116,7 +116,7 @@ std::vector<std::string> FolderDocumentNames(int folderId)
     request.set_document_folder_id(folderId);
     std::vector<std::string> names;
     const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
-    EXPECT_TRUE(reply.has_value());
+    EXPECT_TRUE(reply) << reply.failureText().toStdString();
     if (reply) {
         for (const auto& document : reply->document()) {
             names.push_back(document.document_name());

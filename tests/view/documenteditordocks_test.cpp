@@ -155,7 +155,7 @@ protected:
     {
         zarv::data::SelectDocumentRequest request;
         request.set_document_id(documentId);
-        std::optional<zarv::data::SelectDocumentReply> reply =
+        const auto reply =
             ServerCall(common::SelectDocument, common::Untagged).call<zarv::data::SelectDocumentReply>(request);
         return reply && reply->document_size() == 1 ? reply->document(0) : zarv::data::Document();
     }
@@ -165,7 +165,7 @@ protected:
     {
         zarv::data::SelectDocumentWebpageRequest request;
         request.set_document_webpage_document_id(15300);
-        std::optional<zarv::data::SelectDocumentWebpageReply> reply =
+        const auto reply =
             ServerCall(common::SelectDocumentWebpage, common::Untagged)
                 .call<zarv::data::SelectDocumentWebpageReply>(request);
         QStringList pages;

@@ -148,7 +148,7 @@ protected:
     {
         zarv::data::SelectDocumentRequest request;
         request.set_document_id(documentId);
-        std::optional<zarv::data::SelectDocumentReply> reply =
+        const auto reply =
             ServerCall(common::SelectDocument, common::Untagged).call<zarv::data::SelectDocumentReply>(request);
         EXPECT_TRUE(reply && reply->document_size() == 1);
         return reply && reply->document_size() == 1 ? reply->document(0) : zarv::data::Document();
@@ -410,7 +410,7 @@ TEST_F(DocumentEditorTrialTest, ProjectPlanIsEditedAndSavedAndTheBudgetSummaryIs
     zarv::data::SelectDocumentKeyRequest select;
     select.set_document_key_user_id(1001);
     select.set_document_key_document_id(23001);
-    std::optional<zarv::data::SelectDocumentKeyReply> keys =
+    const auto keys =
         ServerCall(common::SelectDocumentKey, common::Untagged).call<zarv::data::SelectDocumentKeyReply>(select);
     ASSERT_TRUE(keys && keys->document_key_size() == 1);
     m_browser->openDocumentKey(keys->document_key(0));

@@ -174,7 +174,6 @@ TEST_F(MessageBrowserTest, TheRootLoadAsksForFoldersThenOwnThenReceivedMessages)
         EXPECT_EQ(listedIds(browser), c.listed) << "activation mode " << c.activationMode;
         EXPECT_TRUE(folderIds(other).empty()) << "the selects fill only the sender";
         EXPECT_TRUE(listedIds(other).empty());
-        EXPECT_FALSE(browser->isActiveView());
         delete browser;
         delete other;
     }
@@ -414,7 +413,6 @@ TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOncePerBrowser)
     EXPECT_EQ(read.message_user_user_id(), Mia);
     EXPECT_EQ(read.message_user_properties(), 0);
     EXPECT_FALSE(other->mainPane()->findMessageItem(Plans)->font(2).bold());
-    EXPECT_FALSE(browser->isActiveView()) << "the open clears the marker it set";
 
     m_requests.clear();
     browser->editMessage(listed(PlansAnswer));
@@ -518,7 +516,6 @@ TEST_F(MessageBrowserTest, AFailedRequestIsReportedByItsSenderAlone)
     EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
     EXPECT_EQ(other->statusBar()->currentMessage(), QString());
     EXPECT_EQ(folderIds(browser), (std::vector<int>{Inbox, Sent, Empty})) << "rows change only on replies";
-    EXPECT_FALSE(browser->isActiveView());
 }
 
 TEST_F(MessageBrowserTest, ViewPermissionsShowsThePermissionRowsOfTheOwnMessagesLoaded)

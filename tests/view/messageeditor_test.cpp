@@ -1119,7 +1119,6 @@ TEST_F(MessageEditorTest, ARefusedDeleteOfAnAnsweredMessageWarnsAndPutsTheFlagBa
               "This message is part of a message chain and cannot be deleted at this time.");
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_FALSE(editor->isActiveView());
 }
 
 TEST_F(MessageEditorTest, TheDeleteWarningShowsForBothChainStates)

@@ -17,6 +17,8 @@
 
 #include "authenticateuserreply3.pb.h"
 #include "dictionary3.pb.h"
+#include "insertfolderreply3.pb.h"
+#include "selectfolderreply3.pb.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -157,8 +159,9 @@ TEST(WindowBasesTest, SignalsTakeOnlyTheMajorCode)
 }
 
 // A window or manager whose reply table has a row for a dictionary record
-// with minor code 1, one for the same major code and any minor code, and one
-// for the log-on that also takes failed replies.
+// with minor code 1, one for the same major code and any minor code, one for
+// the log-on that also takes its sender's failed replies, one for a write
+// (a folder's insert) and one for a listing that fills only its sender.
 template <typename Base>
 class TableReceiver : public Base
 {
@@ -169,11 +172,13 @@ public:
     {
         this->m_replyTable.add(common::SelectDictionary, common::Untagged, this, &TableReceiver::dictionary);
         this->m_replyTable.add(common::SelectDictionary, ReplyTable::AnyMinor, this, &TableReceiver::anyMinor);
-        this->m_replyTable.add(common::AuthenticateUser, ReplyTable::AnyMinor, this, &TableReceiver::logOn,
-                               ReplyTable::Takes::AllReplies);
+        this->m_replyTable.add(common::AuthenticateUser, ReplyTable::AnyMinor, this, &TableReceiver::logOn);
+        this->m_replyTable.add(common::InsertFolder, ReplyTable::AnyMinor, this, &TableReceiver::folderInserted);
+        this->m_replyTable.add(common::SelectFolder, ReplyTable::AnyMinor, this, &TableReceiver::foldersListed,
+                               ReplyTable::Takes::OwnSuccesses);
     }
 
-    std::vector<ReplyFailure> m_reports;
+    std::vector<ReplyVerdict> m_reports;
 
 protected:
     void dictionary(const BusReply& bus, const zarv::data::Dictionary& reply)
@@ -184,10 +189,18 @@ protected:
     {
         m_calls.push_back("any minor " + std::to_string(bus.minorOpcode) + " " + reply.dictionary_word());
     }
-    void logOn(const BusReply& bus, const zarv::data::AuthenticateUserReply& reply)
+    void logOn(const BusReply& bus, const zarv::data::AuthenticateUserReply& reply, const ReplyVerdict& verdict)
     {
         m_calls.push_back("log-on " + std::to_string(bus.majorErcode) + " " + std::to_string(bus.minorErcode) + " "
-                          + (reply.user_name_found() ? "found" : "not found"));
+                          + (reply.user_name_found() ? "found" : "not found") + (verdict.accepted() ? "" : " failed"));
+    }
+    void folderInserted(const BusReply&, const zarv::data::InsertFolderReply& reply)
+    {
+        m_calls.push_back("folder " + std::to_string(reply.folder_id()));
+    }
+    void foldersListed(const BusReply&, const zarv::data::SelectFolderReply& reply)
+    {
+        m_calls.push_back("folders " + std::to_string(reply.folder_size()));
     }
 
     Calls& m_calls;
@@ -200,10 +213,10 @@ public:
     using TableReceiver::TableReceiver;
 
 protected:
-    void reportFailedReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const ReplyFailure& failure) override
+    void reportFailedReply(const BusReply& bus, const ReplyVerdict& verdict) override
     {
-        m_reports.push_back(failure);
-        TableReceiver::reportFailedReply(majorOpcode, minorOpcode, failure);
+        m_reports.push_back(verdict);
+        TableReceiver::reportFailedReply(bus, verdict);
     }
 };
 
@@ -223,6 +236,27 @@ std::string LogonBytes(bool nameFound)
     return reply.SerializeAsString();
 }
 
+std::string FolderBytes(int returnCode, const char* sqlState, bool withSqls = false)
+{
+    zarv::data::InsertFolderReply reply;
+    reply.set_folder_id(42);
+    reply.set_return_code(returnCode);
+    if (sqlState) {
+        reply.mutable_sql_diag_rec()->set_sqlc(common::PackSqlState(sqlState));
+        if (withSqls) {
+            reply.mutable_sql_diag_rec()->set_sqls(sqlState);
+        }
+    }
+    return reply.SerializeAsString();
+}
+
+std::string FoldersBytes()
+{
+    zarv::data::SelectFolderReply reply;
+    reply.add_folder();
+    return reply.SerializeAsString();
+}
+
 // A field number 0 is never valid: no message type reads these bytes.
 const std::string Unreadable("\x00\x01", 2);
 
@@ -234,44 +268,89 @@ struct TableCase
     common::Ercode majorErcode;
     common::Ercode minorErcode;
     std::string reply;
-    const char* handled;                 // the handler's line, or null
-    std::optional<ReplyFailure> report;  // what the window reports
-    const char* status;                  // and shows on its status bar
+    const char* handledForSender;  // the handler's line in the window that sent the request, or null
+    const char* handledForOthers;  // in every other window and in a manager
+    const char* status;            // what the sender shows on its status bar
+    bool accepted;                 // the verdict that the sender's request gets
 };
+
+const char* const NoReply = "No reply from the server.";
+const char* const CannotRead = "The server's reply could not be read.";
 
 const TableCase TableCases[] = {
-    {"a listed pair", 35, 1, 0, 0, DictionaryBytes("Quenlark"), "dictionary request Quenlark", std::nullopt, ""},
-    {"the row for any minor code", 35, -7, 0, 0, DictionaryBytes("keyring"), "any minor -7 keyring", std::nullopt, ""},
-    {"no reply", 35, 1, common::ServiceNoReplyEr, 1, "", nullptr, ReplyFailure{-1, 1}, "No reply from the server."},
-    {"a refusal", 35, 1, 63, 2, "", nullptr, ReplyFailure{63, 2}, "The server refused the request (code 63)."},
-    {"a refusal with a payload", 35, -7, 0, 5, DictionaryBytes("x"), nullptr, ReplyFailure{0, 5},
-     "The server refused the request (code 0)."},
-    {"a payload that does not parse", 35, 1, 0, 0, Unreadable, nullptr, ReplyFailure{9, 1},
-     "The server refused the request (code 9)."},
-    {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", std::nullopt, ""},
-    {"a row that takes failures, no reply", 3, 1, -1, 1, "", "log-on -1 1 not found", std::nullopt, ""},
-    {"a row that takes failures, unreadable", 3, 1, 80, 1, Unreadable, nullptr, ReplyFailure{9, 1},
-     "The server refused the request (code 9)."},
-    {"a pair that no row lists", 4, 1, 0, 0, Unreadable, nullptr, std::nullopt, ""},
-    {"a failure that no row lists", 4, 1, -1, 1, "", nullptr, std::nullopt, ""},
+    {"a listed pair", 35, 1, 0, 0, DictionaryBytes("Quenlark"), "dictionary request Quenlark",
+     "dictionary request Quenlark", "", true},
+    {"the row for any minor code", 35, -7, 0, 0, DictionaryBytes("keyring"), "any minor -7 keyring",
+     "any minor -7 keyring", "", true},
+    {"no reply", 35, 1, common::ServiceNoReplyEr, 1, "", nullptr, nullptr, NoReply, false},
+    {"a refusal", 35, 1, 63, 2, "", nullptr, nullptr, "The server refused the request (code 63).", false},
+    {"a minor code alone", 35, -7, 0, 5, DictionaryBytes("x"), nullptr, nullptr,
+     "The server refused the request (code 5).", false},
+    {"a payload that does not parse", 35, 1, 0, 0, Unreadable, nullptr, nullptr, CannotRead, false},
+    {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", "log-on 0 0 found", "", true},
+    {"a row that takes failures, no reply", 3, 1, -1, 1, "", "log-on -1 1 not found failed", nullptr, "", false},
+    {"a row that takes failures, a refusal in the diagnostic", 3, 1, 0, 0,
+     [] {
+         zarv::data::AuthenticateUserReply reply;
+         reply.mutable_sql_diag_rec()->set_sqlc(common::PackSqlState("28000"));
+         return reply.SerializeAsString();
+     }(),
+     "log-on 0 0 not found failed", nullptr, "", false},
+    {"a row that takes failures, unreadable with codes", 3, 1, 80, 1, Unreadable, nullptr, nullptr,
+     "The server refused the request (code 80).", false},
+    {"a write that was done", 25, 1, 0, 0, FolderBytes(1, nullptr), "folder 42", "folder 42", "", true},
+    {"a write with return code 0", 25, 1, 0, 0, FolderBytes(0, nullptr), nullptr, nullptr,
+     "The server refused the request (code 0).", false},
+    {"a write refused by its state", 25, 1, 0, 0, FolderBytes(0, "23505"), nullptr, nullptr,
+     "The server refused the request (code 23505).", false},
+    {"a write whose state is named", 25, 1, 0, 0, FolderBytes(0, "42501", true), nullptr, nullptr,
+     "The server refused the request (code 42501).", false},
+    {"a write with a return code and a state", 25, 1, 0, 0, FolderBytes(1, "40001"), nullptr, nullptr,
+     "The server refused the request (code 40001).", false},
+    {"a listing fills its sender only", 40, 1, 0, 0, FoldersBytes(), "folders 1", nullptr, "", true},
+    {"a pair that no row lists", 4, 1, 0, 0, Unreadable, nullptr, nullptr, "", true},
+    {"a failure that no row lists", 4, 1, -1, 1, "", nullptr, nullptr, NoReply, false},
 };
 
-TEST(WindowBasesTest, ReplyTableHandsEachReplyToItsRowOnce)
+TEST(WindowBasesTest, ReplyTableJudgesEachReplyOnceAndOnlyTheSenderSpeaks)
 {
     for (const TableCase& each : TableCases) {
         SCOPED_TRACE(each.what);
-        const Calls handled = each.handled ? Calls{each.handled} : Calls{};
+        const Calls forSender = each.handledForSender ? Calls{each.handledForSender} : Calls{};
+        const Calls forOthers = each.handledForOthers ? Calls{each.handledForOthers} : Calls{};
 
+        // The window that sent the request: the reply arrives while its
+        // request is on its way.
         Calls calls;
-        TableWindow window(calls);
-        window.receiveReply(each.major, each.minor, "request", each.majorErcode, each.minorErcode, each.reply);
-        EXPECT_EQ(calls, handled);
-        EXPECT_EQ(window.m_reports.size(), each.report ? 1U : 0U);
-        if (each.report && !window.m_reports.empty()) {
-            EXPECT_TRUE(window.m_reports.front() == *each.report)
-                << window.m_reports.front().majorErcode << ", " << window.m_reports.front().minorErcode;
+        TableWindow sender(calls);
+        TableWindow other(calls);
+        std::optional<ReplyVerdict> verdict;
+        {
+            QObject::connect(&sender, &AbstractMainWindow::deliverRequest, &sender, [&] {
+                sender.receiveReply(each.major, each.minor, "request", each.majorErcode, each.minorErcode, each.reply);
+                calls.push_back("--");
+                other.receiveReply(each.major, each.minor, "request", each.majorErcode, each.minorErcode, each.reply);
+            });
+            verdict = sender.sendRequest(each.major, each.minor, std::string("request"));
         }
-        EXPECT_EQ(window.m_statusBar->currentMessage(), QString::fromUtf8(each.status));
+        Calls expected = forSender;
+        expected.push_back("--");
+        expected.insert(expected.end(), forOthers.begin(), forOthers.end());
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(sender.m_statusBar->currentMessage(), QString::fromUtf8(each.status));
+        EXPECT_EQ(sender.m_reports.size(), *each.status ? 1U : 0U);
+        EXPECT_TRUE(other.m_reports.empty());
+        EXPECT_TRUE(other.m_statusBar->currentMessage().isEmpty());
+        ASSERT_TRUE(verdict.has_value());
+        EXPECT_EQ(verdict->accepted(), each.accepted) << "outcome " << static_cast<int>(verdict->outcome());
+
+        // A reply that arrives outside any request of the window's is
+        // another window's: it is never reported.
+        calls.clear();
+        TableWindow bystander(calls);
+        bystander.receiveReply(each.major, each.minor, "request", each.majorErcode, each.minorErcode, each.reply);
+        EXPECT_EQ(calls, forOthers);
+        EXPECT_TRUE(bystander.m_reports.empty());
 
         // A manager takes the same replies and says nothing; what does not
         // parse is logged.
@@ -279,9 +358,51 @@ TEST(WindowBasesTest, ReplyTableHandsEachReplyToItsRowOnce)
         TableManager manager(calls);
         testsupport::AceLogCapture log;
         manager.receiveReply(each.major, each.minor, "request", each.majorErcode, each.minorErcode, each.reply);
-        EXPECT_EQ(calls, handled);
-        EXPECT_EQ(log.contains("does not parse"), each.report && each.report->majorErcode == 9);
+        EXPECT_EQ(calls, forOthers);
+        EXPECT_EQ(log.contains("does not parse"), each.reply == Unreadable && each.major != 4);
     }
+}
+
+TEST(WindowBasesTest, ACallerThatAsksForTheVerdictTellsTheFailureItself)
+{
+    Calls calls;
+    TableWindow window(calls);
+    QObject::connect(&window, &AbstractMainWindow::deliverRequest, &window, [&](int major, int minor) {
+        window.receiveReply(major, minor, "request", 0, 0, FolderBytes(0, "23505"));
+    });
+    const std::optional<ReplyVerdict> verdict = window.sendRequest(
+        common::InsertFolder, common::Untagged, std::string("request"), AbstractMainWindow::Failures::ToCaller);
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(verdict->outcome(), ReplyVerdict::Outcome::Refused);
+    EXPECT_EQ(verdict->code(), "23505");
+    EXPECT_TRUE(window.m_reports.empty());
+
+    // A request that stays in the client gets no verdict.
+    QObject::disconnect(&window, &AbstractMainWindow::deliverRequest, nullptr, nullptr);
+    EXPECT_FALSE(window.sendRequest(common::OpenDocumentKeysView).has_value());
+}
+
+TEST(WindowBasesTest, ANestedRequestIsItsOwnSendersAlone)
+{
+    // While window A's request is on its way, its reply makes window B send
+    // a request of the same pair: B's reply is B's, A's is A's.
+    Calls calls;
+    TableWindow a(calls);
+    TableWindow b(calls);
+    const std::string refused = FolderBytes(0, nullptr);
+    QObject::connect(&b, &AbstractMainWindow::deliverRequest, &b, [&] {
+        a.receiveReply(common::InsertFolder, 1, "b", 0, 0, refused);
+        b.receiveReply(common::InsertFolder, 1, "b", 0, 0, refused);
+    });
+    QObject::connect(&a, &AbstractMainWindow::deliverRequest, &a, [&] {
+        b.sendRequest(common::InsertFolder, 1, std::string("b"));
+        a.receiveReply(common::InsertFolder, 1, "a", 0, 0, FolderBytes(1, nullptr));
+        b.receiveReply(common::InsertFolder, 1, "a", 0, 0, FolderBytes(1, nullptr));
+    });
+    a.sendRequest(common::InsertFolder, 1, std::string("a"));
+    EXPECT_TRUE(a.m_reports.empty());
+    EXPECT_EQ(b.m_reports.size(), 1U);
+    EXPECT_EQ(calls, (Calls{"folder 42", "folder 42"}));
 }
 
 TEST(WindowBasesTest, AViewWindowHasTheStandardFrame)

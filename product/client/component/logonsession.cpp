@@ -3,6 +3,7 @@
 #include "library/common/assertion.h"
 #include "library/core/lib/registry.h"
 #include "library/core/lib/timezonedatabase.h"
+#include "library/gui/replyverdict.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/clientauthenticationcontext.h"
 #include "library/security/cryptographer.h"
@@ -76,6 +77,9 @@ LogonSession::Outcome LogonSession::open(const std::string& reply)
     zarv::data::AuthenticateUserReply authenticateUserReply;
     if (!authenticateUserReply.ParseFromString(reply)) {
         return Outcome::Unreadable;
+    }
+    if (!ReplyVerdict::Judge(common::NoEr, common::NoEr, authenticateUserReply).accepted()) {
+        return Outcome::Refused;
     }
     if (!authenticateUserReply.user_name_found()) {
         return Outcome::UserNameNotFound;

@@ -19,6 +19,8 @@ public:
         UserNameNotFound,
         PasswordNotDecoded,
         SessionNotInserted,
+        // The reply's diagnostic record names a failure.
+        Refused,
         // The reply does not parse, does not decrypt, or a decrypted value is
         // malformed (a session key text that is not 34 characters ending in 32
         // hexadecimal digits, a session id that is not the decimal text of an

@@ -189,8 +189,11 @@ void AbstractConsoleView::authenticateUserReplyHandler(int,
 {
     Report report = Report::Critical;
     QString text = tr("AuthenticateUserDefaultEr").arg(majorErcode).arg(minorErcode);
+    // A minor code without a major one is a failure all the same, never the
+    // success of major code 0.
+    const bool failedMinor = majorErcode == common::NoEr && minorErcode != common::NoEr;
     for (const LogonOutcome& outcome : LogonOutcomes) {
-        if (outcome.majorErcode == majorErcode) {
+        if (outcome.majorErcode == majorErcode && !failedMinor) {
             report = outcome.report;
             const QByteArray id = QByteArray("AuthenticateUser") + common::ErcodeName(majorErcode);
             text = tr(id.constData());

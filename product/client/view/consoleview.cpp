@@ -84,10 +84,10 @@ ConsoleView::ConsoleView(QWidget* parent)
     , m_restoreDocumentAction(createAction(m_toolsMenu, Context, RestoreDocumentTexts))
     , m_resetPasswordAction(createAction(m_toolsMenu, Context, ResetPasswordTexts))
 {
-    m_replyTable.add(common::AuthenticateUser, ReplyTable::AnyMinor, this, &ConsoleView::authenticateUserReplyHandler,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::InsertDocument, common::RestoreDocument, this, &ConsoleView::restoreDocumentReplyHandler,
-                     ReplyTable::Takes::AllReplies);
+    m_replyTable.add(common::AuthenticateUser, ReplyTable::AnyMinor, this,
+                     qOverload<const BusReply&, const zarv::data::AuthenticateUserReply&, const ReplyVerdict&>(
+                         &ConsoleView::authenticateUserReplyHandler));
+    m_replyTable.add(common::InsertDocument, common::RestoreDocument, this, &ConsoleView::restoreDocumentReplyHandler);
     connect(m_pictureDirectoriesAction, &QAction::triggered, this, &ConsoleView::pictureDirectories);
     connect(m_restoreDocumentAction, &QAction::triggered, this, &ConsoleView::restoreDocument);
     connect(m_resetPasswordAction, &QAction::triggered, this, &ConsoleView::resetPassword);
@@ -173,27 +173,27 @@ void ConsoleView::initializeStandardToolBar()
 
 void ConsoleView::newUserGroupBrowser()
 {
-    emit deliverRequest(common::OpenUserGroupBrowserView);
+    sendRequest(common::OpenUserGroupBrowserView);
 }
 
 void ConsoleView::newMessageBrowser()
 {
-    emit deliverRequest(common::OpenMessageBrowserView);
+    sendRequest(common::OpenMessageBrowserView);
 }
 
 void ConsoleView::newDocumentBrowser()
 {
-    emit deliverRequest(common::OpenDocumentBrowserView);
+    sendRequest(common::OpenDocumentBrowserView);
 }
 
 void ConsoleView::newFolderKeys()
 {
-    emit deliverRequest(common::OpenFolderKeysView);
+    sendRequest(common::OpenFolderKeysView);
 }
 
 void ConsoleView::newDocumentKeys()
 {
-    emit deliverRequest(common::OpenDocumentKeysView);
+    sendRequest(common::OpenDocumentKeysView);
 }
 
 void ConsoleView::pictureDirectories()
@@ -232,34 +232,23 @@ void ConsoleView::restoreDocument()
     document.set_document_id(DbId::m_NullId);
     document.set_document_user_id(LoggedOnUserId());
     document.set_document_folder_id(wizard.getDocumentFolderId());
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        warnNotRestored(document.document_name(),
-                        ServerFailureText(common::ProtoSerializeToStringEr, ServerCall::ClientMinorErcode));
-        return;
-    }
-    m_restoringDocumentName = document.document_name();
-    emit deliverRequest(common::InsertDocument, common::RestoreDocument, payload);
-    m_restoringDocumentName.clear();
+    sendRequest(common::InsertDocument, common::RestoreDocument, request);
 }
 
-void ConsoleView::restoreDocumentReplyHandler(const BusReply& bus, const zarv::data::InsertDocumentReply& reply)
+void ConsoleView::restoreDocumentReplyHandler(const BusReply& bus,
+                                              const zarv::data::InsertDocumentReply&,
+                                              const ReplyVerdict& verdict)
+{
+    if (!verdict.accepted()) {
+        warnNotRestored(bus, ReplyFailureText(verdict));
+    }
+}
+
+void ConsoleView::warnNotRestored(const BusReply& bus, const QString& reason)
 {
     zarv::data::InsertDocumentRequest request;
     request.ParseFromString(bus.request);
-    const std::string& name = request.document().document_name();
-    if (bus.majorErcode != common::NoEr || bus.minorErcode != common::NoEr) {
-        warnNotRestored(name, ServerFailureText(bus.majorErcode, bus.minorErcode));
-    } else if (reply.return_code() == 0 || reply.sql_diag_rec().sqlc() != 0) {
-        // The server answered but stored nothing: its SQL state, else its return code.
-        const int code = reply.sql_diag_rec().sqlc() != 0 ? reply.sql_diag_rec().sqlc() : reply.return_code();
-        warnNotRestored(name, Linguist::tr("ServerRefusedRequest").arg(code));
-    }
-}
-
-void ConsoleView::warnNotRestored(const std::string& documentName, const QString& reason)
-{
-    const QString document = QStringLiteral("'%1'").arg(QString::fromStdString(documentName));
+    const QString document = QStringLiteral("'%1'").arg(QString::fromStdString(request.document().document_name()));
     QMessageBox::warning(this, windowTitle(), tr("DocumentNotRestored").arg(document) + QLatin1Char(' ') + reason,
                          QMessageBox::Ok);
 }
@@ -306,31 +295,36 @@ bool ConsoleView::logOnWithNamePassword(const QString& userName,
     if (!payload) {
         return false;
     }
-    emit deliverRequest(common::AuthenticateUser, common::Untagged, *payload);
+    sendRequest(common::AuthenticateUser, common::Untagged, *payload);
     return true;
 }
 
-void ConsoleView::reportFailedReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const ReplyFailure& failure)
+void ConsoleView::reportFailedReply(const BusReply& bus, const ReplyVerdict& verdict)
 {
-    // The log-on's row takes failed replies too: only an unreadable one comes here.
-    if (majorOpcode == common::AuthenticateUser) {
+    // The log-on's and the restore's rows take failed replies too: only an
+    // unreadable one comes here.
+    if (bus.majorOpcode == common::AuthenticateUser) {
         setWindowCaption(QObject::tr("CannotParseReply."), QString(), QString());
         return;
     }
-    if (majorOpcode == common::InsertDocument && minorOpcode == common::RestoreDocument) {
-        warnNotRestored(m_restoringDocumentName, ServerFailureText(failure.majorErcode, failure.minorErcode));
+    if (bus.majorOpcode == common::InsertDocument && bus.minorOpcode == common::RestoreDocument) {
+        warnNotRestored(bus, ReplyFailureText(verdict));
         return;
     }
-    AbstractConsoleView::reportFailedReply(majorOpcode, minorOpcode, failure);
+    AbstractConsoleView::reportFailedReply(bus, verdict);
 }
 
 void ConsoleView::authenticateUserReplyHandler(const BusReply& bus,
-                                               const zarv::data::AuthenticateUserReply& authenticateUserReply)
+                                               const zarv::data::AuthenticateUserReply& authenticateUserReply,
+                                               const ReplyVerdict& verdict)
 {
-    const auto& [majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply] = bus;
-    if (majorErcode != common::NoEr) {
-        AbstractConsoleView::authenticateUserReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode,
-                                                          reply);
+    if (bus.majorErcode != common::NoEr || bus.minorErcode != common::NoEr) {
+        AbstractConsoleView::authenticateUserReplyHandler(bus.majorOpcode, bus.minorOpcode, bus.request,
+                                                          bus.majorErcode, bus.minorErcode, bus.reply);
+        return;
+    }
+    if (verdict.outcome() == ReplyVerdict::Outcome::Refused) {
+        m_statusMessage->show(ReplyFailureText(verdict), StatusTimeout);
         return;
     }
     if (!authenticateUserReply.user_name_found()) {
@@ -346,8 +340,8 @@ void ConsoleView::authenticateUserReplyHandler(const BusReply& bus,
         return;
     }
 
-    AbstractConsoleView::authenticateUserReplyHandler(majorOpcode, minorOpcode, request, majorErcode, minorErcode,
-                                                      reply);
+    AbstractConsoleView::authenticateUserReplyHandler(bus.majorOpcode, bus.minorOpcode, bus.request, bus.majorErcode,
+                                                      bus.minorErcode, bus.reply);
     const zarv::data::User& user = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString::fromStdString(MessageDispatcher::getServerName()),
                      QString::fromStdString(UserReader(user).displayName()));
@@ -364,10 +358,10 @@ void ConsoleView::loadDictionaryWords()
     }
     zarv::data::SelectDictionaryRequest request;
     request.set_dictionary_user_id(LoggedOnUserId());
-    // A failure leaves the words out without a message.
-    const std::optional<zarv::data::SelectDictionaryReply> reply =
-        ServerCall(common::SelectDictionary).call<zarv::data::SelectDictionaryReply>(request);
+    const auto reply = ServerCall(common::SelectDictionary).call<zarv::data::SelectDictionaryReply>(request);
     if (!reply) {
+        // The session goes on without the user's own words.
+        m_statusMessage->show(reply.failureText(), StatusTimeout);
         return;
     }
     for (const zarv::data::Dictionary& dictionary : reply->dictionary()) {
@@ -396,7 +390,7 @@ bool ConsoleView::logOff()
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString(), QString());
     setMode(m_loggedOffMode);
     storeDictionaryWords();
-    emit deliverRequest(common::TerminateUserSession);
+    sendRequest(common::TerminateUserSession);
     ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->reset();
     LogonSession::Close();
     QCoreApplication::quit();
@@ -432,7 +426,11 @@ void ConsoleView::storeDictionaryWords()
         if (!request.SerializeToString(&payload)) {
             continue;
         }
-        // The outcome is not looked at: a word that does not reach the server is lost.
-        ServerCall(common::InsertDictionary).send(payload);
+        // A word that the server does not take is lost; once the server no
+        // longer answers, the rest are not sent.
+        ServerCall call(common::InsertDictionary);
+        if (!call.send(payload)) {
+            break;
+        }
     }
 }

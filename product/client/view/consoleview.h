@@ -67,13 +67,15 @@ protected:
     // status bar, or the logged-on console.
     using AbstractConsoleView::authenticateUserReplyHandler;
     void authenticateUserReplyHandler(const BusReply& bus,
-                                      const zarv::data::AuthenticateUserReply& authenticateUserReply);
-    // A log-on reply that cannot be read titles the window "Cannot parse reply.".
-    void
-    reportFailedReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const ReplyFailure& failure) override;
-    // A restore counts only when both codes are 0, the return code is not
-    // and the SQL state is; otherwise the user is warned.
-    void restoreDocumentReplyHandler(const BusReply& bus, const zarv::data::InsertDocumentReply& reply);
+                                      const zarv::data::AuthenticateUserReply& authenticateUserReply,
+                                      const ReplyVerdict& verdict);
+    // A log-on reply that cannot be read titles the window "Cannot parse reply.";
+    // a restore that cannot be read warns that the document was not restored.
+    void reportFailedReply(const BusReply& bus, const ReplyVerdict& verdict) override;
+    // A restore that the server did not accept is warned of.
+    void restoreDocumentReplyHandler(const BusReply& bus,
+                                     const zarv::data::InsertDocumentReply& reply,
+                                     const ReplyVerdict& verdict);
 
 private:
     void initializeMode();
@@ -89,7 +91,7 @@ private:
     void loadDictionaryWords();
     void storeDictionaryWords();
     void setPictureSearchPaths();
-    void warnNotRestored(const std::string& documentName, const QString& reason);
+    void warnNotRestored(const BusReply& bus, const QString& reason);
 
     QAction* const m_userGroupBrowserAction;
     QAction* const m_messageBrowserAction;
@@ -99,6 +101,4 @@ private:
     QAction* const m_pictureDirectoriesAction;
     QAction* const m_restoreDocumentAction;
     QAction* const m_resetPasswordAction;
-    // The document being restored while its request is on its way.
-    std::string m_restoringDocumentName;
 };

@@ -164,11 +164,6 @@ std::string Now()
     return DbTimestamp(common::Clock::universalTime()).toDbString();
 }
 
-bool Succeeded(const BusReply& bus)
-{
-    return bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr;
-}
-
 template <typename Request>
 bool ParseRequest(const BusReply& bus, Request& request)
 {
@@ -193,31 +188,25 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
     m_sessionDuration = std::make_unique<SessionDuration>(this);
 
     m_replyTable.add(common::SelectDocument, common::ListFolderContents, this, &DocumentBrowserView::documentsListed,
-                     ReplyTable::Takes::AllReplies);
+                     ReplyTable::Takes::OwnSuccesses);
     m_replyTable.add(common::SelectFolder, common::ListFolderContents, this, &DocumentBrowserView::foldersListed,
-                     ReplyTable::Takes::AllReplies);
+                     ReplyTable::Takes::OwnSuccesses);
     m_replyTable.add(common::SelectGroupKey, common::Untagged, this, &DocumentBrowserView::groupKeysListed,
-                     ReplyTable::Takes::AllReplies);
+                     ReplyTable::Takes::OwnSuccesses);
     m_replyTable.add(common::SelectUser, common::Untagged, this, &DocumentBrowserView::usersListed,
-                     ReplyTable::Takes::AllReplies);
+                     ReplyTable::Takes::OwnSuccesses);
     m_replyTable.add(common::SelectFolderKey, common::ListFolderKeys, this, &DocumentBrowserView::folderKeysListed,
-                     ReplyTable::Takes::AllReplies);
+                     ReplyTable::Takes::OwnSuccesses);
     m_replyTable.add(common::SelectDocumentKey, common::ListDocumentKeys, this,
-                     &DocumentBrowserView::documentKeysListed, ReplyTable::Takes::AllReplies);
+                     &DocumentBrowserView::documentKeysListed, ReplyTable::Takes::OwnSuccesses);
     m_replyTable.add(common::UpdateDocumentKey, common::DisableEmphasizeName, this,
-                     &DocumentBrowserView::documentKeyUpdated, ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::DeleteDocument, common::Untagged, this, &DocumentBrowserView::documentDeleted,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::DeleteFolder, ReplyTable::AnyMinor, this, &DocumentBrowserView::folderDeleted,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::InsertFolder, ReplyTable::AnyMinor, this, &DocumentBrowserView::folderInserted,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::InsertDocument, ReplyTable::AnyMinor, this, &DocumentBrowserView::documentInserted,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::UpdateFolder, ReplyTable::AnyMinor, this, &DocumentBrowserView::folderUpdated,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::UpdateDocument, ReplyTable::AnyMinor, this, &DocumentBrowserView::documentUpdated,
-                     ReplyTable::Takes::AllReplies);
+                     &DocumentBrowserView::documentKeyUpdated);
+    m_replyTable.add(common::DeleteDocument, common::Untagged, this, &DocumentBrowserView::documentDeleted);
+    m_replyTable.add(common::DeleteFolder, ReplyTable::AnyMinor, this, &DocumentBrowserView::folderDeleted);
+    m_replyTable.add(common::InsertFolder, ReplyTable::AnyMinor, this, &DocumentBrowserView::folderInserted);
+    m_replyTable.add(common::InsertDocument, ReplyTable::AnyMinor, this, &DocumentBrowserView::documentInserted);
+    m_replyTable.add(common::UpdateFolder, ReplyTable::AnyMinor, this, &DocumentBrowserView::folderUpdated);
+    m_replyTable.add(common::UpdateDocument, ReplyTable::AnyMinor, this, &DocumentBrowserView::documentUpdated);
 
     initializeWindow();
     initializeSidePane();
@@ -493,24 +482,14 @@ void DocumentBrowserView::sendListing(common::Opcode majorOpcode,
                                       common::Opcode minorOpcode,
                                       const google::protobuf::Message& request)
 {
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return;
-    }
-    const QScopedValueRollback<bool> sending(m_sendingListing, true);
-    emit deliverRequest(majorOpcode, minorOpcode, payload);
+    sendRequest(majorOpcode, minorOpcode, request);
 }
 
 void DocumentBrowserView::sendChange(common::Opcode majorOpcode,
                                      common::Opcode minorOpcode,
                                      const google::protobuf::Message& request)
 {
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return;
-    }
-    const QScopedValueRollback<bool> sending(m_sendingChange, true);
-    emit deliverRequest(majorOpcode, minorOpcode, payload);
+    sendRequest(majorOpcode, minorOpcode, request);
 }
 
 void DocumentBrowserView::openHomeFolder()
@@ -565,13 +544,8 @@ void DocumentBrowserView::openUser(const zarv::data::User& user)
 void DocumentBrowserView::openFolderKey(const zarv::data::FolderKey& folderKey)
 {
     reset();
-    bool opened = false;
-    {
-        // The opener sends the listing of the key's folder keys.
-        const QScopedValueRollback<bool> sending(m_sendingListing, true);
-        opened = FolderKeyOpener(folderKey).open(this);
-    }
-    if (!opened) {
+    // The opener sends the listing of the key's folder keys as this browser's.
+    if (!FolderKeyOpener(folderKey).open(this)) {
         return;
     }
     const FolderKeyReader reader(folderKey);
@@ -587,10 +561,7 @@ void DocumentBrowserView::openDocument(const zarv::data::Document& document)
 {
     zarv::data::SelectDocumentRequest request;
     request.set_document_id(document.document_id());
-    std::string payload;
-    if (request.SerializeToString(&payload)) {
-        emit deliverRequest(common::SelectDocument, common::OpenDocumentEditorView, payload);
-    }
+    sendRequest(common::SelectDocument, common::OpenDocumentEditorView, request);
 }
 
 void DocumentBrowserView::openDocumentKey(const zarv::data::DocumentKey& documentKey)
@@ -603,10 +574,7 @@ void DocumentBrowserView::openFolderKeyring(const zarv::data::Folder& folder)
     zarv::data::SelectFolderKeyRequest request;
     request.set_folder_key_folder_id(folder.folder_id());
     request.set_folder_key_folder_name(folder.folder_name());
-    std::string payload;
-    if (request.SerializeToString(&payload)) {
-        emit deliverRequest(common::SelectFolderKey, common::OpenFolderKeyringView, payload);
-    }
+    sendRequest(common::SelectFolderKey, common::OpenFolderKeyringView, request);
 }
 
 void DocumentBrowserView::openDocumentKeyring(const zarv::data::Document& document)
@@ -614,10 +582,7 @@ void DocumentBrowserView::openDocumentKeyring(const zarv::data::Document& docume
     zarv::data::SelectDocumentKeyRequest request;
     request.set_document_key_document_id(document.document_id());
     request.set_document_key_document_name(document.document_name());
-    std::string payload;
-    if (request.SerializeToString(&payload)) {
-        emit deliverRequest(common::SelectDocumentKey, common::OpenDocumentKeyringView, payload);
-    }
+    sendRequest(common::SelectDocumentKey, common::OpenDocumentKeyringView, request);
 }
 
 void DocumentBrowserView::newFolder()
@@ -900,149 +865,123 @@ void DocumentBrowserView::folderDocumentSearch()
     }
 }
 
-bool DocumentBrowserView::ownListing(const BusReply& bus)
+void DocumentBrowserView::documentsListed(const BusReply&, const zarv::data::SelectDocumentReply& reply)
 {
-    if (!m_sendingListing) {
-        return false;
-    }
-    if (!Succeeded(bus)) {
-        reportFailedReply(bus.majorOpcode, bus.minorOpcode, ReplyFailure{bus.majorErcode, bus.minorErcode});
-        return false;
-    }
-    return true;
-}
-
-void DocumentBrowserView::documentsListed(const BusReply& bus, const zarv::data::SelectDocumentReply& reply)
-{
-    if (ownListing(bus)) {
-        for (const zarv::data::Document& document : reply.document()) {
-            emit addDocumentItem(document);
-        }
+    for (const zarv::data::Document& document : reply.document()) {
+        emit addDocumentItem(document);
     }
 }
 
-void DocumentBrowserView::foldersListed(const BusReply& bus, const zarv::data::SelectFolderReply& reply)
+void DocumentBrowserView::foldersListed(const BusReply&, const zarv::data::SelectFolderReply& reply)
 {
-    if (ownListing(bus)) {
-        for (const zarv::data::Folder& folder : reply.folder()) {
-            emit addFolderItem(folder);
-        }
+    for (const zarv::data::Folder& folder : reply.folder()) {
+        emit addFolderItem(folder);
     }
 }
 
-void DocumentBrowserView::groupKeysListed(const BusReply& bus, const zarv::data::SelectGroupKeyReply& reply)
+void DocumentBrowserView::groupKeysListed(const BusReply&, const zarv::data::SelectGroupKeyReply& reply)
 {
-    if (ownListing(bus)) {
-        for (const zarv::data::GroupKey& groupKey : reply.group_key()) {
-            emit addGroupKeyItem(groupKey);
-        }
+    for (const zarv::data::GroupKey& groupKey : reply.group_key()) {
+        emit addGroupKeyItem(groupKey);
     }
 }
 
-void DocumentBrowserView::usersListed(const BusReply& bus, const zarv::data::SelectUserReply& reply)
+void DocumentBrowserView::usersListed(const BusReply&, const zarv::data::SelectUserReply& reply)
 {
-    if (ownListing(bus)) {
-        for (const zarv::data::User& user : reply.user()) {
-            emit addUserItem(user);
-        }
+    for (const zarv::data::User& user : reply.user()) {
+        emit addUserItem(user);
     }
 }
 
-void DocumentBrowserView::folderKeysListed(const BusReply& bus, const zarv::data::SelectFolderKeyReply& reply)
+void DocumentBrowserView::folderKeysListed(const BusReply&, const zarv::data::SelectFolderKeyReply& reply)
 {
-    if (ownListing(bus)) {
-        for (const zarv::data::FolderKey& folderKey : reply.folder_key()) {
-            emit addFolderKeyItem(folderKey);
-            emit updateFolderKeyShortcutItem(folderKey);
-        }
+    for (const zarv::data::FolderKey& folderKey : reply.folder_key()) {
+        emit addFolderKeyItem(folderKey);
+        emit updateFolderKeyShortcutItem(folderKey);
     }
 }
 
-void DocumentBrowserView::documentKeysListed(const BusReply& bus, const zarv::data::SelectDocumentKeyReply& reply)
+void DocumentBrowserView::documentKeysListed(const BusReply&, const zarv::data::SelectDocumentKeyReply& reply)
 {
-    if (ownListing(bus)) {
-        for (const zarv::data::DocumentKey& documentKey : reply.document_key()) {
-            emit addDocumentKeyItem(documentKey);
-        }
+    for (const zarv::data::DocumentKey& documentKey : reply.document_key()) {
+        emit addDocumentKeyItem(documentKey);
     }
 }
 
 void DocumentBrowserView::documentKeyUpdated(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply&)
 {
     zarv::data::UpdateDocumentKeyRequest request;
-    if (Succeeded(bus) && ParseRequest(bus, request)) {
+    if (ParseRequest(bus, request)) {
         emit updateDocumentKeyItem(request.document_key());
     }
 }
 
 void DocumentBrowserView::documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply&)
 {
-    if (!Succeeded(bus)) {
-        reportRefusedChange(bus, QString());
-        return;
-    }
     zarv::data::DeleteDocumentRequest request;
     if (ParseRequest(bus, request)) {
         emit removeDocumentItem(request.document_id());
     }
 }
 
-void DocumentBrowserView::reportRefusedChange(const BusReply& bus, const QString& clash)
+void DocumentBrowserView::reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash)
 {
-    if (!m_sendingChange) {
-        return;
-    }
     if (!clash.isEmpty()) {
         QMessageBox::information(this, QCoreApplication::applicationName(), clash);
     } else {
-        reportFailedReply(bus.majorOpcode, bus.minorOpcode, ReplyFailure{bus.majorErcode, bus.minorErcode});
+        reportFailedReply(bus, verdict);
     }
 }
 
-void DocumentBrowserView::folderDeleted(const BusReply& bus, const zarv::data::DeleteFolderReply& reply)
+void DocumentBrowserView::folderDeleted(const BusReply& bus,
+                                        const zarv::data::DeleteFolderReply&,
+                                        const ReplyVerdict& verdict)
 {
     zarv::data::DeleteFolderRequest request;
     if (!ParseRequest(bus, request)) {
         return;
     }
-    if (reply.return_code() != 0) {
+    if (verdict.accepted()) {
         emit removeFolderItem(request.folder_id());
     } else {
-        reportRefusedChange(bus, reply.sql_diag_rec().sqlc() == common::ForeignKeyViolation
-                                     ? tr("CannotDeleteNonEmptyFolder")
-                                     : QString());
+        reportRefusedChange(bus, verdict,
+                            verdict.sqlc() == common::ForeignKeyViolation ? tr("CannotDeleteNonEmptyFolder") : QString());
     }
 }
 
-void DocumentBrowserView::folderInserted(const BusReply& bus, const zarv::data::InsertFolderReply& reply)
+void DocumentBrowserView::folderInserted(const BusReply& bus,
+                                         const zarv::data::InsertFolderReply& reply,
+                                         const ReplyVerdict& verdict)
 {
     zarv::data::InsertFolderRequest request;
     if (!ParseRequest(bus, request)) {
         return;
     }
     int folderId = 0;
-    if (reply.return_code() != 0) {
+    if (verdict.accepted()) {
         if (currentFolderId(folderId) && request.folder().folder_parent_id() == folderId) {
             zarv::data::Folder folder = request.folder();
             folder.set_folder_id(reply.folder_id());
             emit addFolderItem(folder);
         }
     } else {
-        reportRefusedChange(bus,
-                            reply.sql_diag_rec().sqlc() == common::UniqueViolation
+        reportRefusedChange(bus, verdict,
+                            verdict.sqlc() == common::UniqueViolation
                                 ? tr("FolderAlreadyExists").arg(QString::fromStdString(request.folder().folder_name()))
                                 : QString());
     }
 }
 
-void DocumentBrowserView::documentInserted(const BusReply& bus, const zarv::data::InsertDocumentReply& reply)
+void DocumentBrowserView::documentInserted(const BusReply& bus,
+                                           const zarv::data::InsertDocumentReply& reply,
+                                           const ReplyVerdict& verdict)
 {
     zarv::data::InsertDocumentRequest request;
     if (!ParseRequest(bus, request)) {
         return;
     }
     int folderId = 0;
-    if (reply.return_code() != 0) {
+    if (verdict.accepted()) {
         if (currentFolderId(folderId) && request.document().document_folder_id() == folderId) {
             zarv::data::Document document = request.document();
             document.set_document_id(reply.document_id());
@@ -1050,21 +989,25 @@ void DocumentBrowserView::documentInserted(const BusReply& bus, const zarv::data
         }
     } else {
         reportRefusedChange(
-            bus, reply.sql_diag_rec().sqlc() == common::UniqueViolation
-                     ? tr("DocumentAlreadyExists").arg(QString::fromStdString(request.document().document_name()))
-                     : QString());
+            bus, verdict,
+            verdict.sqlc() == common::UniqueViolation
+                ? tr("DocumentAlreadyExists").arg(QString::fromStdString(request.document().document_name()))
+                : QString());
     }
 }
 
-void DocumentBrowserView::folderUpdated(const BusReply& bus, const zarv::data::UpdateFolderReply& reply)
+void DocumentBrowserView::folderUpdated(const BusReply& bus,
+                                        const zarv::data::UpdateFolderReply&,
+                                        const ReplyVerdict& verdict)
 {
     zarv::data::UpdateFolderRequest request;
     if (!ParseRequest(bus, request)) {
         return;
     }
     const zarv::data::Folder& folder = request.folder();
-    if (reply.return_code() == 0) {
-        reportRefusedChange(bus, reply.sql_diag_rec().sqlc() == common::UniqueViolation
+    if (!verdict.accepted()) {
+        reportRefusedChange(bus, verdict,
+                            verdict.sqlc() == common::UniqueViolation
                                      ? tr("FolderAlreadyExists").arg(QString::fromStdString(folder.folder_name()))
                                      : QString());
         return;
@@ -1096,15 +1039,18 @@ void DocumentBrowserView::folderUpdated(const BusReply& bus, const zarv::data::U
     }
 }
 
-void DocumentBrowserView::documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply)
+void DocumentBrowserView::documentUpdated(const BusReply& bus,
+                                          const zarv::data::UpdateDocumentReply&,
+                                          const ReplyVerdict& verdict)
 {
     zarv::data::UpdateDocumentRequest request;
     if (!ParseRequest(bus, request)) {
         return;
     }
     const zarv::data::Document& document = request.document();
-    if (reply.return_code() == 0) {
-        reportRefusedChange(bus, reply.sql_diag_rec().sqlc() == common::UniqueViolation
+    if (!verdict.accepted()) {
+        reportRefusedChange(bus, verdict,
+                            verdict.sqlc() == common::UniqueViolation
                                      ? tr("DocumentAlreadyExists").arg(QString::fromStdString(document.document_name()))
                                      : QString());
         return;

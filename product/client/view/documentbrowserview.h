@@ -188,14 +188,11 @@ private:
     void initializeEditMenu();
     void initializeStandardToolBar();
 
-    // Sends a request whose reply fills this browser.
+    // Sends a request whose reply fills this browser alone.
     void sendListing(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::Message& request);
-    // Whether a listing reply is this browser's: a failed one is told on the
-    // status bar.
-    bool ownListing(const BusReply& bus);
-    // Only the browser that sent a refused change tells it: the clash in a
-    // box, any other refusal on the status bar.
-    void reportRefusedChange(const BusReply& bus, const QString& clash);
+    // Tells the refusal of this browser's own change: a clash in a box, any
+    // other refusal on the status bar.
+    void reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash);
 
     void documentsListed(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
     void foldersListed(const BusReply& bus, const zarv::data::SelectFolderReply& reply);
@@ -205,17 +202,14 @@ private:
     void documentKeysListed(const BusReply& bus, const zarv::data::SelectDocumentKeyReply& reply);
     void documentKeyUpdated(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply& reply);
     void documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply& reply);
-    void folderDeleted(const BusReply& bus, const zarv::data::DeleteFolderReply& reply);
-    void folderInserted(const BusReply& bus, const zarv::data::InsertFolderReply& reply);
-    void documentInserted(const BusReply& bus, const zarv::data::InsertDocumentReply& reply);
-    void folderUpdated(const BusReply& bus, const zarv::data::UpdateFolderReply& reply);
-    void documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply);
+    void folderDeleted(const BusReply& bus, const zarv::data::DeleteFolderReply& reply, const ReplyVerdict& verdict);
+    void folderInserted(const BusReply& bus, const zarv::data::InsertFolderReply& reply, const ReplyVerdict& verdict);
+    void documentInserted(const BusReply& bus, const zarv::data::InsertDocumentReply& reply, const ReplyVerdict& verdict);
+    void folderUpdated(const BusReply& bus, const zarv::data::UpdateFolderReply& reply, const ReplyVerdict& verdict);
+    void documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply, const ReplyVerdict& verdict);
 
     std::array<QAction*, browser::ActionCount> m_actions;
     QAction* m_closeAction;
     QAction* m_aboutAction;
     std::unique_ptr<SessionDuration> m_sessionDuration;
-    // While this browser's own listing or change request is on the bus.
-    bool m_sendingListing = false;
-    bool m_sendingChange = false;
 };

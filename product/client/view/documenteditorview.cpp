@@ -125,15 +125,16 @@ QString DecodeBody(const std::string& body)
     return decoder.decode(bytes);
 }
 
-bool Succeeded(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply)
+// Why a save did not get done: no reply, or the server's refusal with its code.
+QString NotSavedReason(const std::optional<ReplyVerdict>& verdict)
 {
-    return bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr && reply.return_code() != 0
-           && reply.sql_diag_rec().sqlc() == 0;
-}
-
-QString Refused(long long code)
-{
-    return DocumentEditorView::tr("ServerRefusedChanges").arg(code);
+    if (!verdict) {
+        return Linguist::tr("NoReplyFromServer");
+    }
+    if (verdict->outcome() != ReplyVerdict::Outcome::Refused && verdict->outcome() != ReplyVerdict::Outcome::Failed) {
+        return ReplyFailureText(*verdict);
+    }
+    return DocumentEditorView::tr("ServerRefusedChanges").arg(QString::fromStdString(verdict->code()));
 }
 
 }  // namespace
@@ -154,28 +155,18 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document, QWi
     m_optionsAction = m_toolsMenu->addAction(Linguist::tr("Options"));
     connect(m_optionsAction, &QAction::triggered, this, &DocumentEditorView::options);
 
-    m_replyTable.add(common::UpdateDocument, ReplyTable::AnyMinor, this, &DocumentEditorView::documentUpdated,
-                     ReplyTable::Takes::AllReplies);
-    // The insert of a page has no reply message of its own: a server that
-    // answers it does so in the layout of the other writes (diagnostic
-    // record, return code), which the update's reply reads.
-    m_replyTable.add<zarv::data::UpdateDocumentWebpageReply>(
-        common::InsertDocumentWebpage, ReplyTable::AnyMinor, ReplyTable::Takes::AllReplies,
-        [this](const BusReply& bus, const zarv::data::UpdateDocumentWebpageReply& reply) {
-            // A server that sends nothing for an insert it made.
-            const bool bare = bus.reply.empty();
-            webpageChangeAnswered(bus, bare ? 1 : reply.return_code(), bare ? 0 : reply.sql_diag_rec().sqlc());
-        });
-    m_replyTable.add<zarv::data::UpdateDocumentWebpageReply>(
-        common::UpdateDocumentWebpage, ReplyTable::AnyMinor, ReplyTable::Takes::AllReplies,
-        [this](const BusReply& bus, const zarv::data::UpdateDocumentWebpageReply& reply) {
-            webpageChangeAnswered(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
-        });
-    m_replyTable.add<zarv::data::DeleteDocumentWebpageReply>(
-        common::DeleteDocumentWebpage, ReplyTable::AnyMinor, ReplyTable::Takes::AllReplies,
-        [this](const BusReply& bus, const zarv::data::DeleteDocumentWebpageReply& reply) {
-            webpageChangeAnswered(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
-        });
+    m_replyTable.add(common::UpdateDocument, ReplyTable::AnyMinor, this, &DocumentEditorView::documentUpdated);
+    // The changes of web pages are judged here for sendWebpageChange, which
+    // tells their failures. The insert of a page has no reply message of its
+    // own: a server that answers it all the same does so in the layout of the
+    // other writes (diagnostic record, return code).
+    m_replyTable.add<zarv::data::UpdateDocumentWebpageReply>(common::InsertDocumentWebpage, ReplyTable::AnyMinor,
+                                                             ReplyTable::Takes::OwnSuccesses, nullptr,
+                                                             ReplyTable::Payload::ErrorCodesOnly);
+    m_replyTable.add<zarv::data::UpdateDocumentWebpageReply>(common::UpdateDocumentWebpage, ReplyTable::AnyMinor,
+                                                             ReplyTable::Takes::OwnSuccesses, nullptr);
+    m_replyTable.add<zarv::data::DeleteDocumentWebpageReply>(common::DeleteDocumentWebpage, ReplyTable::AnyMinor,
+                                                             ReplyTable::Takes::OwnSuccesses, nullptr);
 
     initializeWindow();
     initializeFileMenu();
@@ -678,48 +669,31 @@ bool DocumentEditorView::saveDocument(common::Opcode minorOpcode)
     zarv::data::Document& document = *request.mutable_document();
     document.set_document_id(m_document.document_id());
     document.set_document_body(html.toStdString());
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return false;
-    }
-    SaveOutcome outcome;
-    {
-        QScopedValueRollback<std::optional<SaveOutcome>> pending(m_pendingSave, SaveOutcome());
-        emit deliverRequest(common::UpdateDocument, minorOpcode, payload);
-        outcome = *m_pendingSave;
-    }
-    if (outcome.saved) {
+    const std::optional<ReplyVerdict> verdict =
+        sendRequest(common::UpdateDocument, minorOpcode, request, Failures::ToCaller);
+    if (verdict && verdict->accepted()) {
         return true;
     }
-    warnNotSaved(outcome.answered ? outcome.reason : Linguist::tr("NoReplyFromServer"));
+    warnNotSaved(NotSavedReason(verdict));
     return false;
 }
 
-void DocumentEditorView::documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply)
+void DocumentEditorView::documentUpdated(const BusReply& bus,
+                                         const zarv::data::UpdateDocumentReply&,
+                                         const ReplyVerdict& verdict)
 {
     zarv::data::UpdateDocumentRequest request;
-    if (!request.ParseFromString(bus.request) || request.document().document_id() != m_document.document_id()) {
+    if (!verdict.accepted() || !request.ParseFromString(bus.request)
+        || request.document().document_id() != m_document.document_id()) {
         return;
     }
-    if (m_pendingSave) {
-        m_pendingSave->answered = true;
-        m_pendingSave->saved = Succeeded(bus, reply);
-        if (m_pendingSave->saved) {
-            setCaption(false);
-            m_textDocument->setModified(false);
-        } else if (bus.majorErcode == common::ServiceNoReplyEr) {
-            m_pendingSave->reason = Linguist::tr("NoReplyFromServer");
-        } else {
-            m_pendingSave->reason =
-                Refused(bus.majorErcode != common::NoEr ? bus.majorErcode : reply.sql_diag_rec().sqlc());
-        }
+    if (bus.sentHere) {
+        setCaption(false);
+        m_textDocument->setModified(false);
         return;
     }
     // Another window's change of the same document: its name, description
     // and folder are followed; the body stays as the user edits it.
-    if (!Succeeded(bus, reply)) {
-        return;
-    }
     const zarv::data::Document& changed = request.document();
     if (changed.has_document_name()) {
         m_document.set_document_name(changed.document_name());
@@ -731,23 +705,6 @@ void DocumentEditorView::documentUpdated(const BusReply& bus, const zarv::data::
         m_document.set_document_folder_id(changed.document_folder_id());
     }
     setCaption(m_textDocument->isModified());
-}
-
-void DocumentEditorView::reportFailedReply(common::Opcode majorOpcode,
-                                           common::Opcode minorOpcode,
-                                           const ReplyFailure& failure)
-{
-    if (m_pendingWebpageChange && majorOpcode == m_pendingWebpageChange->majorOpcode) {
-        m_pendingWebpageChange->reason = ServerFailureText(failure.majorErcode, failure.minorErcode);
-        return;
-    }
-    if (m_pendingSave && majorOpcode == common::UpdateDocument) {
-        m_pendingSave->answered = true;
-        m_pendingSave->reason = failure.majorErcode == common::ServiceNoReplyEr ? Linguist::tr("NoReplyFromServer")
-                                                                                : Refused(failure.majorErcode);
-        return;
-    }
-    AbstractTextEditorView::reportFailedReply(majorOpcode, minorOpcode, failure);
 }
 
 void DocumentEditorView::warnNotSaved(const QString& reason)
@@ -822,15 +779,12 @@ void DocumentEditorView::toggleRevisionHistory(bool checked)
         request.set_document_id(documentId());
         request.mutable_sys_period()->set_from(DbTimestamp::m_MinTimestamp);
         request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
-        std::string payload;
-        if (!request.SerializeToString(&payload)) {
-            return;
-        }
-        ServerCall call(common::SelectDocument, common::RevisionHistory);
-        if (call.send(payload) && call.succeeded()) {
-            selectDocumentRevisionsHandler(call.reply());
+        const auto revisions =
+            ServerCall(common::SelectDocument, common::RevisionHistory).call<zarv::data::SelectDocumentReply>(request);
+        if (revisions) {
+            listRevisions(*revisions);
         } else {
-            statusBar()->showMessage(ServerFailureText(call));
+            statusBar()->showMessage(revisions.failureText());
         }
         return;
     }
@@ -850,9 +804,13 @@ void DocumentEditorView::selectDocumentRevisionsHandler(const std::string& reply
     // The answer to this window's own round trip: taken whether or not the
     // window is active.
     zarv::data::SelectDocumentReply revisions;
-    if (!revisions.ParseFromString(reply)) {
-        return;
+    if (revisions.ParseFromString(reply)) {
+        listRevisions(revisions);
     }
+}
+
+void DocumentEditorView::listRevisions(const zarv::data::SelectDocumentReply& revisions)
+{
     const QIcon icon(QString::fromLatin1(RevisionIconFileName));
     for (const zarv::data::Document& revision : revisions.document()) {
         const std::string& from = revision.sys_period().from();
@@ -888,23 +846,28 @@ void DocumentEditorView::revisionClicked(QListWidgetItem* listWidgetItem)
     request.set_document_id(documentId());
     request.mutable_sys_period()->set_from(start);
     request.mutable_sys_period()->set_to(start);
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return;
-    }
-    ServerCall call(common::SelectDocument, common::ShowRevision);
-    if (call.send(payload) && call.succeeded()) {
-        displayDocumentRevisionHandler(call.reply());
+    const auto revision =
+        ServerCall(common::SelectDocument, common::ShowRevision).call<zarv::data::SelectDocumentReply>(request);
+    if (revision) {
+        showRevision(*revision);
     } else {
-        statusBar()->showMessage(ServerFailureText(call));
+        statusBar()->showMessage(revision.failureText());
     }
 }
 
 void DocumentEditorView::displayDocumentRevisionHandler(const std::string& reply)
 {
-    m_revisionTextDocument->clear();
     zarv::data::SelectDocumentReply revision;
-    if (revision.ParseFromString(reply) && revision.document_size() == 1) {
+    if (!revision.ParseFromString(reply)) {
+        revision.Clear();
+    }
+    showRevision(revision);
+}
+
+void DocumentEditorView::showRevision(const zarv::data::SelectDocumentReply& revision)
+{
+    m_revisionTextDocument->clear();
+    if (revision.document_size() == 1) {
         m_revisionTextDocument->setHtml(DecodeBody(revision.document(0).document_body()));
     }
 }
@@ -916,24 +879,25 @@ void DocumentEditorView::toggleUrlAttachments(bool checked)
     }
     zarv::data::SelectDocumentWebpageRequest request;
     request.set_document_webpage_document_id(documentId());
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return;
-    }
-    ServerCall call(common::SelectDocumentWebpage, common::Untagged);
-    if (call.send(payload) && call.succeeded()) {
-        selectDocumentUrlsHandler(call.reply());
+    const auto pages =
+        ServerCall(common::SelectDocumentWebpage).call<zarv::data::SelectDocumentWebpageReply>(request);
+    if (pages) {
+        listWebpages(*pages);
     } else {
-        statusBar()->showMessage(ServerFailureText(call));
+        statusBar()->showMessage(pages.failureText());
     }
 }
 
 void DocumentEditorView::selectDocumentUrlsHandler(const std::string& reply)
 {
     zarv::data::SelectDocumentWebpageReply pages;
-    if (!pages.ParseFromString(reply)) {
-        return;
+    if (pages.ParseFromString(reply)) {
+        listWebpages(pages);
     }
+}
+
+void DocumentEditorView::listWebpages(const zarv::data::SelectDocumentWebpageReply& pages)
+{
     m_heldWebpages.clear();
     for (const zarv::data::DocumentWebpage& page : pages.document_webpage()) {
         Url url(QString::fromStdString(page.document_webpage_url()));
@@ -1044,34 +1008,16 @@ bool DocumentEditorView::sendWebpageChange(common::Opcode majorOpcode,
                                            const char* notDoneText,
                                            const Url& url)
 {
-    WebpageChange outcome{majorOpcode, false, QString()};
-    {
-        QScopedValueRollback<std::optional<WebpageChange>> pending(m_pendingWebpageChange,
-                                                                   WebpageChange{majorOpcode, false, QString()});
-        emit deliverRequest(majorOpcode, common::Untagged, payload);
-        outcome = *m_pendingWebpageChange;
-    }
-    if (outcome.done) {
+    const std::optional<ReplyVerdict> verdict = sendRequest(majorOpcode, common::Untagged, payload, Failures::ToCaller);
+    if (verdict && verdict->accepted()) {
         return true;
     }
     // The list goes back to what the server holds.
     showHeldWebpages();
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
                     tr(notDoneText).arg(url.toDisplayString()), QMessageBox::Ok, this);
-    box.setInformativeText(outcome.reason.isEmpty() ? Linguist::tr("NoReplyFromServer") : outcome.reason);
+    box.setInformativeText(verdict ? ReplyFailureText(*verdict) : Linguist::tr("NoReplyFromServer"));
     box.exec();
     return false;
 }
 
-void DocumentEditorView::webpageChangeAnswered(const BusReply& bus, int returnCode, int sqlc)
-{
-    if (!m_pendingWebpageChange || m_pendingWebpageChange->majorOpcode != bus.majorOpcode) {
-        return;
-    }
-    const bool codesClear = bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr;
-    m_pendingWebpageChange->done = codesClear && returnCode != 0 && sqlc == 0;
-    if (!m_pendingWebpageChange->done) {
-        m_pendingWebpageChange->reason =
-            codesClear ? ServerFailureText(common::NoEr, sqlc) : ServerFailureText(bus.majorErcode, bus.minorErcode);
-    }
-}

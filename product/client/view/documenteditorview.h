@@ -24,6 +24,10 @@ class QListWidgetItem;
 class SessionDuration;
 class TextDocument;
 struct BusReply;
+namespace zarv::data {
+class SelectDocumentReply;
+class SelectDocumentWebpageReply;
+}  // namespace zarv::data
 
 // The window in which the user reads and edits the body of one document,
 // under the security descriptor that the record carries: the document's own
@@ -111,19 +115,8 @@ protected:
     void initializeEditMenu() override;
     void initializeFormattingToolBar() override;
     void initializeIconToolBar() override;
-    void
-    reportFailedReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const ReplyFailure& failure) override;
 
 private:
-    // What became of this window's own save while its request was out.
-    struct SaveOutcome
-    {
-        bool answered = false;
-        bool saved = false;
-        // The reason shown when it was not saved.
-        QString reason;
-    };
-
     void initializeWindow();
     void initializeFileMenu();
     void initializeViewMenu();
@@ -140,10 +133,13 @@ private:
     bool isOwner() const;
     void setCaption(bool modified);
 
-    void documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply);
-    // What became of this window's own change of a web page, decided by the
-    // reply's codes, return code and diagnostic.
-    void webpageChangeAnswered(const BusReply& bus, int returnCode, int sqlc);
+    // An accepted save of this window clears its modified flag; another
+    // window's change is followed; this window's own refused save is told by
+    // saveDocument.
+    void documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply, const ReplyVerdict& verdict);
+    void listRevisions(const zarv::data::SelectDocumentReply& revisions);
+    void showRevision(const zarv::data::SelectDocumentReply& revision);
+    void listWebpages(const zarv::data::SelectDocumentWebpageReply& pages);
     // Sends one change of a web page; true when the server made it.
     bool
     sendWebpageChange(common::Opcode majorOpcode, const std::string& payload, const char* notDoneText, const Url& url);
@@ -175,23 +171,11 @@ private:
     bool m_iconToolBarPlaced = false;
     bool m_urlDockWidgetPlaced = false;
 
-    // Set while this window's own save request is out: its reply arrives
-    // within the request's delivery.
-    std::optional<SaveOutcome> m_pendingSave;
     // Set while a clock tick is handled: a close in that time is the
     // countdown's.
     bool m_sessionEnding = false;
     bool m_closeQuestionOpen = false;
 
-    // What became of this window's own change of a web page while its
-    // request was out.
-    struct WebpageChange
-    {
-        common::Opcode majorOpcode;
-        bool done = false;
-        QString reason;
-    };
-    std::optional<WebpageChange> m_pendingWebpageChange;
     // The web pages that the server holds, as far as this window knows: its
     // last reading and its changes since. Address to description.
     QMap<QString, QString> m_heldWebpages;

@@ -46,28 +46,6 @@ const AbstractViewWindow::ActionTexts OpenDocumentTexts = {"OpenDocument", ":ico
 const AbstractViewWindow::ActionTexts OpenFolderTexts = {"OpenFolder", ":icons/32x32/folder.png", "OpenFolderStatusTip",
                                                          "OpenFolderToolTip"};
 
-// One synchronous round trip for the user's keys. The list shows whatever a
-// readable reply holds; a reply that never came, or one the server refused,
-// is told on the status bar.
-template <typename Reply, typename Request>
-std::optional<Reply> ReadKeys(ServerCall& call, const Request& request)
-{
-    std::string payload;
-    if (!request.SerializeToString(&payload) || !call.send(payload)) {
-        return std::nullopt;
-    }
-    Reply reply;
-    if (!reply.ParseFromString(call.reply())) {
-        return std::nullopt;
-    }
-    return reply;
-}
-
-QString FailureText(const ServerCall& call, bool read)
-{
-    return read && call.succeeded() ? QString() : ServerFailureText(call);
-}
-
 }  // namespace
 
 KeyListView::KeyListView(QWidget* parent,
@@ -183,14 +161,16 @@ QString DocumentKeysView::fill(int userId)
 {
     zarv::data::SelectDocumentKeyRequest request;
     request.set_document_key_user_id(userId);
-    ServerCall call(common::SelectDocumentKey, common::OpenDocumentKeysView);
-    const auto reply = ReadKeys<zarv::data::SelectDocumentKeyReply>(call, request);
+    // The list shows whatever a readable reply holds; a reply that never
+    // came, or one the server refused, is told on the status bar.
+    const auto reply = ServerCall(common::SelectDocumentKey, common::OpenDocumentKeysView)
+                           .read<zarv::data::SelectDocumentKeyReply>(request);
     if (reply) {
         for (const zarv::data::DocumentKey& key : reply->document_key()) {
             emit addDocumentKey(key);
         }
     }
-    return FailureText(call, reply.has_value());
+    return reply.failureText();
 }
 
 void DocumentKeysView::openDocument()
@@ -222,14 +202,14 @@ QString FolderKeysView::fill(int userId)
 {
     zarv::data::SelectFolderKeyRequest request;
     request.set_folder_key_user_id(userId);
-    ServerCall call(common::SelectFolderKey, common::OpenFolderKeysView);
-    const auto reply = ReadKeys<zarv::data::SelectFolderKeyReply>(call, request);
+    const auto reply =
+        ServerCall(common::SelectFolderKey, common::OpenFolderKeysView).read<zarv::data::SelectFolderKeyReply>(request);
     if (reply) {
         for (const zarv::data::FolderKey& key : reply->folder_key()) {
             emit addFolderKey(key);
         }
     }
-    return FailureText(call, reply.has_value());
+    return reply.failureText();
 }
 
 void FolderKeysView::openFolder()

@@ -91,14 +91,13 @@ bool IsReceived(const zarv::data::Message& message)
     return message.message_user_is_recipient();
 }
 
-bool IsForeignKeyViolation(int returnCode, const zarv::data::SQLDiagRec& diagnostics)
+bool IsForeignKeyViolation(const ReplyVerdict& verdict)
 {
-    return returnCode == 0 && diagnostics.sqlc() == common::ForeignKeyViolation;
+    return verdict.outcome() == ReplyVerdict::Outcome::Refused && verdict.sqlc() == common::ForeignKeyViolation;
 }
 
 }  // namespace
 
-const MessageBrowserView* MessageBrowserView::m_activeView = nullptr;
 
 // The enabled state that each mode sets for each of the eleven actions it
 // controls; a mode is entered after its parent, so the state in a mode is that
@@ -168,25 +167,24 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
 
     m_replyTable.add(common::DeleteMessageFolder, ReplyTable::AnyMinor, this,
                      &MessageBrowserView::handleDeleteMessageFolder);
-    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleDeleteMessage,
-                     ReplyTable::Takes::AllReplies);
+    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleDeleteMessage);
     m_replyTable.add(common::DeleteMessageUser, ReplyTable::AnyMinor, this,
                      &MessageBrowserView::handleDeleteMessageUser);
     m_replyTable.add(common::InsertMessageFolder, ReplyTable::AnyMinor, this,
                      &MessageBrowserView::handleInsertMessageFolder);
     m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleInsertMessage);
     m_replyTable.add(common::SelectMessageFolder, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleSelectMessageFolder);
-    m_replyTable.add(common::SelectMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleSelectMessage);
+                     &MessageBrowserView::handleSelectMessageFolder, ReplyTable::Takes::OwnSuccesses);
+    m_replyTable.add(common::SelectMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleSelectMessage,
+                     ReplyTable::Takes::OwnSuccesses);
     m_replyTable.add(common::SelectMessageUser, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleSelectMessageUser);
+                     &MessageBrowserView::handleSelectMessageUser, ReplyTable::Takes::OwnSuccesses);
     m_replyTable.add(common::UpdateMessageFolder, ReplyTable::AnyMinor, this,
                      &MessageBrowserView::handleUpdateMessageFolder);
     m_replyTable.add(common::UpdateMessage, common::MoveMessage, this, &MessageBrowserView::handleMoveMessage);
-    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleUpdateMessage,
-                     ReplyTable::Takes::AllReplies);
+    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleUpdateMessage);
     m_replyTable.add(common::UpdateMessageUser, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleUpdateMessageUser, ReplyTable::Takes::AllReplies);
+                     &MessageBrowserView::handleUpdateMessageUser);
 
     connectSignals();
     initializeMode();
@@ -202,7 +200,6 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
 MessageBrowserView::~MessageBrowserView()
 {
     m_chainTimer.stop();
-    setActiveView(false);
     Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
 }
 
@@ -370,56 +367,12 @@ void MessageBrowserView::initializeStandardToolBar()
     }
 }
 
-bool MessageBrowserView::isActiveView() const
+std::optional<ReplyVerdict> MessageBrowserView::send(common::Opcode majorOpcode,
+                                                     common::Opcode minorOpcode,
+                                                     const google::protobuf::MessageLite& request)
 {
-    return m_activeView == this;
-}
-
-void MessageBrowserView::setActiveView(bool active)
-{
-    if (active) {
-        m_activeView = this;
-    } else if (m_activeView == this) {
-        m_activeView = nullptr;
-    }
-}
-
-template <typename Request>
-bool MessageBrowserView::send(common::Opcode majorOpcode,
-                              common::Opcode minorOpcode,
-                              const Request& request,
-                              bool marked)
-{
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return false;
-    }
     utils::WaitCursor waitCursor(true);
-    if (marked) {
-        setActiveView(true);
-    }
-    emit deliverRequest(majorOpcode, minorOpcode, payload);
-    return true;
-}
-
-void MessageBrowserView::receiveReply(const common::Opcode majorOpcode,
-                                      const common::Opcode minorOpcode,
-                                      const std::string& request,
-                                      const common::Ercode majorErcode,
-                                      const common::Ercode minorErcode,
-                                      const std::string& reply)
-{
-    AbstractBrowserView::receiveReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
-    setActiveView(false);
-}
-
-void MessageBrowserView::reportFailedReply(common::Opcode majorOpcode,
-                                           common::Opcode minorOpcode,
-                                           const ReplyFailure& failure)
-{
-    if (isActiveView()) {
-        AbstractBrowserView::reportFailedReply(majorOpcode, minorOpcode, failure);
-    }
+    return sendRequest(majorOpcode, minorOpcode, request);
 }
 
 zarv::data::Message MessageBrowserView::getMessage(const QTreeWidgetItem* item) const
@@ -584,8 +537,6 @@ void MessageBrowserView::editMessage(const zarv::data::Message& message)
     *request.mutable_message() = message;
     send(IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView, common::Untagged,
          request);
-    // A client request gets no reply that would clear the marker.
-    setActiveView(false);
 }
 
 void MessageBrowserView::updateMessage(const zarv::data::Message& message)
@@ -678,13 +629,14 @@ bool MessageBrowserView::saveAllMessages()
             modified.push_back(edited);
         }
     }
-    m_failedSaves = 0;
+    bool allSaved = true;
     for (const zarv::data::Message& message : modified) {
         zarv::data::UpdateMessageRequest request;
         *request.mutable_message() = message;
-        send(common::UpdateMessage, common::Untagged, request);
+        const std::optional<ReplyVerdict> verdict = send(common::UpdateMessage, common::Untagged, request);
+        allSaved = allSaved && verdict && verdict->accepted();
     }
-    return m_failedSaves == 0;
+    return allSaved;
 }
 
 void MessageBrowserView::searchMessages()
@@ -730,8 +682,11 @@ void MessageBrowserView::handleOpenMessage(const zarv::data::Message& message)
     read->set_message_user_message_id(message.message_id());
     read->set_message_user_user_id(LoggedOnUser().user_id());
     read->set_message_user_properties(message.message_user_properties() & ~1);
-    send(common::UpdateMessageUser, common::Untagged, request, false);
-    m_mainPane->handleOpenMessage(message);
+    // The row shows the message read only once the server took it so.
+    const std::optional<ReplyVerdict> verdict = send(common::UpdateMessageUser, common::Untagged, request);
+    if (verdict && verdict->accepted()) {
+        m_mainPane->handleOpenMessage(message);
+    }
 }
 
 // The chain viewer and its cache
@@ -813,54 +768,61 @@ void MessageBrowserView::showInformation(const QString& text)
 }
 
 void MessageBrowserView::handleDeleteMessageFolder(const BusReply& bus,
-                                                   const zarv::data::DeleteMessageFolderReply& reply)
+                                                   const zarv::data::DeleteMessageFolderReply&,
+                                                   const ReplyVerdict& verdict)
 {
     zarv::data::DeleteMessageFolderRequest request;
     if (!request.ParseFromString(bus.request)) {
         return;
     }
-    if (reply.return_code() != 0) {
+    if (verdict.accepted()) {
         emit removeMessageFolderItem(request.message_folder_id());
         emit removeMessageFolderMessageItems(request.message_folder_id());
         setMode(m_modes[ModeMessageFolderDeleted]);
-    } else if (IsForeignKeyViolation(reply.return_code(), reply.sql_diag_rec()) && isActiveView()) {
+    } else if (IsForeignKeyViolation(verdict)) {
         showInformation(tr("CannotDeleteNonEmptyMessageFolder"));
+    } else {
+        reportFailedReply(bus, verdict);
     }
 }
 
-void MessageBrowserView::handleDeleteMessage(const BusReply& bus, const zarv::data::DeleteMessageReply& reply)
+void MessageBrowserView::handleDeleteMessage(const BusReply& bus,
+                                             const zarv::data::DeleteMessageReply&,
+                                             const ReplyVerdict& verdict)
 {
     zarv::data::DeleteMessageRequest request;
     if (!request.ParseFromString(bus.request)) {
         return;
     }
-    if (bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr) {
+    if (verdict.accepted()) {
         emit removeMessageItem(request.message_id());
         setMode(m_modes[ModeMessageDeleted]);
-    } else if (!isActiveView()) {
-        return;
-    } else if (IsForeignKeyViolation(reply.return_code(), reply.sql_diag_rec())) {
+    } else if (IsForeignKeyViolation(verdict)) {
         showInformation(tr("CannotDeleteReferencedMessage"));
     } else {
-        AbstractBrowserView::reportFailedReply(bus.majorOpcode, bus.minorOpcode, {bus.majorErcode, bus.minorErcode});
+        reportFailedReply(bus, verdict);
     }
 }
 
-void MessageBrowserView::handleDeleteMessageUser(const BusReply& bus, const zarv::data::DeleteMessageUserReply& reply)
+void MessageBrowserView::handleDeleteMessageUser(const BusReply& bus,
+                                                 const zarv::data::DeleteMessageUserReply&,
+                                                 const ReplyVerdict& verdict)
 {
     zarv::data::DeleteMessageUserRequest request;
     if (!request.ParseFromString(bus.request)) {
         return;
     }
-    if (reply.return_code() != 0) {
+    if (verdict.accepted()) {
         // Another user's recipient row (an addressee removed in an editor)
         // leaves the author's message listed.
         if (request.message_user_user_id() == LoggedOnUser().user_id()) {
             emit removeMessageItem(request.message_user_message_id());
             setMode(m_modes[ModeMessageDeleted]);
         }
-    } else if (IsForeignKeyViolation(reply.return_code(), reply.sql_diag_rec()) && isActiveView()) {
+    } else if (IsForeignKeyViolation(verdict)) {
         showInformation(tr("CannotDeleteReferencedMessage"));
+    } else {
+        reportFailedReply(bus, verdict);
     }
 }
 
@@ -885,18 +847,15 @@ void MessageBrowserView::handleInsertMessage(const BusReply& bus, const zarv::da
     zarv::data::Message message = request.message();
     message.set_message_id(reply.message_id());
     emit addMessageItem(message);
-    if (isActiveView()) {
+    if (bus.sentHere) {
         zarv::data::OpenMessageRequest open;
         *open.mutable_message() = message;
-        send(common::OpenMessageEditorView, common::Untagged, open, false);
+        send(common::OpenMessageEditorView, common::Untagged, open);
     }
 }
 
 void MessageBrowserView::handleSelectMessageFolder(const BusReply&, const zarv::data::SelectMessageFolderReply& reply)
 {
-    if (!isActiveView()) {
-        return;
-    }
     for (const zarv::data::MessageFolder& folder : reply.message_folder()) {
         emit addMessageFolderItem(folder);
     }
@@ -904,9 +863,6 @@ void MessageBrowserView::handleSelectMessageFolder(const BusReply&, const zarv::
 
 void MessageBrowserView::handleSelectMessage(const BusReply&, const zarv::data::SelectMessageReply& reply)
 {
-    if (!isActiveView()) {
-        return;
-    }
     for (const zarv::data::Message& message : reply.message()) {
         emit addMessageItem(message);
     }
@@ -915,9 +871,6 @@ void MessageBrowserView::handleSelectMessage(const BusReply&, const zarv::data::
 
 void MessageBrowserView::handleSelectMessageUser(const BusReply&, const zarv::data::SelectMessageUserReply& reply)
 {
-    if (!isActiveView()) {
-        return;
-    }
     for (const zarv::data::Message& message : reply.message()) {
         emit addMessageItem(message);
     }
@@ -946,14 +899,6 @@ void MessageBrowserView::setModeFromList()
 
 void MessageBrowserView::handleUpdateMessage(const BusReply& bus, const zarv::data::UpdateMessageReply&)
 {
-    if (bus.majorErcode != common::NoEr || bus.minorErcode != common::NoEr) {
-        if (isActiveView()) {
-            ++m_failedSaves;
-            AbstractBrowserView::reportFailedReply(bus.majorOpcode, bus.minorOpcode,
-                                                   {bus.majorErcode, bus.minorErcode});
-        }
-        return;
-    }
     zarv::data::UpdateMessageRequest request;
     if (!request.ParseFromString(bus.request)) {
         return;
@@ -966,12 +911,13 @@ void MessageBrowserView::handleUpdateMessage(const BusReply& bus, const zarv::da
     setModeFromList();
 }
 
-std::optional<zarv::data::Message> MessageBrowserView::movedMessage(const zarv::data::Message& request) const
+std::optional<zarv::data::Message> MessageBrowserView::movedMessage(const BusReply& bus,
+                                                                    const zarv::data::Message& request) const
 {
     if (const QTreeWidgetItem* row = m_mainPane->findMessageItem(request.message_id())) {
         return MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole);
     }
-    if (isActiveView() && m_draggedMessage && m_draggedMessage->message_id() == request.message_id()) {
+    if (bus.sentHere && m_draggedMessage && m_draggedMessage->message_id() == request.message_id()) {
         return m_draggedMessage;
     }
     return std::nullopt;
@@ -983,7 +929,7 @@ void MessageBrowserView::handleMoveMessage(const BusReply& bus, const zarv::data
     if (!request.ParseFromString(bus.request)) {
         return;
     }
-    if (auto moved = movedMessage(request.message())) {
+    if (auto moved = movedMessage(bus, request.message())) {
         MessageWriter(*moved).setFolderId(request.message().message_folder_id());
         emit moveMessageItem(*moved);
     }
@@ -992,21 +938,13 @@ void MessageBrowserView::handleMoveMessage(const BusReply& bus, const zarv::data
 void MessageBrowserView::handleUpdateMessageUser(const BusReply& bus, const zarv::data::UpdateMessageUserReply&)
 {
     if (bus.minorOpcode != common::MoveMessage) {
-        if (bus.majorErcode != common::NoEr || bus.minorErcode != common::NoEr) {
-            ACE_DEBUG((LM_WARNING, ACE_TEXT("MessageBrowserView: marking a message read failed (%d, %d)\n"),
-                       bus.majorErcode, bus.minorErcode));
-        }
-        return;
-    }
-    if (bus.majorErcode != common::NoEr || bus.minorErcode != common::NoEr) {
-        reportFailedReply(bus.majorOpcode, bus.minorOpcode, {bus.majorErcode, bus.minorErcode});
         return;
     }
     zarv::data::UpdateMessageUserRequest request;
     if (!request.ParseFromString(bus.request)) {
         return;
     }
-    if (auto moved = movedMessage(request.message())) {
+    if (auto moved = movedMessage(bus, request.message())) {
         MessageWriter(*moved).setFolderId(request.message().message_user_message_folder_id());
         emit moveMessageItem(*moved);
     }

@@ -56,8 +56,6 @@ public:
 
     // Marks a received unread message read on the server and in the list.
     void handleOpenMessage(const zarv::data::Message& message);
-    bool isActiveView() const;
-    void setActiveView(bool active);
     // The current record of the row of the item; throws std::bad_alloc
     // without a row.
     zarv::data::Message getMessage(const QTreeWidgetItem* item) const;
@@ -125,15 +123,9 @@ public slots:
     void viewPermissionsToggled(bool checked);
     void toolsOptions();
 
-public slots:
-    void receiveReply(QUENLARK_BUS_REPLY_PARAMETERS) override;
-
 protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Only the browser that sent the request says that it failed.
-    void
-    reportFailedReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const ReplyFailure& failure) override;
 
 private:
     void connectSignals();
@@ -146,19 +138,20 @@ private:
     void initializeViewMenu();
     void initializeStandardToolBar();
 
-    // Sets the marker and sends the request; false when it does not
-    // serialise.
-    template <typename Request>
-    bool send(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request& request, bool marked = true);
+    // Sends the request as this browser's own, under the wait cursor; the
+    // verdict on its reply, nothing when none came.
+    std::optional<ReplyVerdict> send(common::Opcode majorOpcode,
+                                     common::Opcode minorOpcode,
+                                     const google::protobuf::MessageLite& request);
     void renderChain(const zarv::data::Message& message);
     void setModeFromList();
     void selectMessages(int messageFolderId, bool wholeTree);
     void finishLoading();
     void showInformation(const QString& text);
 
-    void handleDeleteMessageFolder(const BusReply& bus, const zarv::data::DeleteMessageFolderReply& reply);
-    void handleDeleteMessage(const BusReply& bus, const zarv::data::DeleteMessageReply& reply);
-    void handleDeleteMessageUser(const BusReply& bus, const zarv::data::DeleteMessageUserReply& reply);
+    void handleDeleteMessageFolder(const BusReply& bus, const zarv::data::DeleteMessageFolderReply& reply, const ReplyVerdict& verdict);
+    void handleDeleteMessage(const BusReply& bus, const zarv::data::DeleteMessageReply& reply, const ReplyVerdict& verdict);
+    void handleDeleteMessageUser(const BusReply& bus, const zarv::data::DeleteMessageUserReply& reply, const ReplyVerdict& verdict);
     void handleInsertMessageFolder(const BusReply& bus, const zarv::data::InsertMessageFolderReply& reply);
     void handleInsertMessage(const BusReply& bus, const zarv::data::InsertMessageReply& reply);
     void handleSelectMessageFolder(const BusReply& bus, const zarv::data::SelectMessageFolderReply& reply);
@@ -170,7 +163,7 @@ private:
     void handleUpdateMessageUser(const BusReply& bus, const zarv::data::UpdateMessageUserReply& reply);
     // The full record that a move reply applies to: the listed row, else the
     // dragged record in the sending browser.
-    std::optional<zarv::data::Message> movedMessage(const zarv::data::Message& request) const;
+    std::optional<zarv::data::Message> movedMessage(const BusReply& bus, const zarv::data::Message& request) const;
 
     QMenu* const m_newMenu;
     QAction* const m_newMessageFolderAction;
@@ -194,8 +187,4 @@ private:
     int m_modes[ModeCount] = {};
     // The record the last move sent from here was dragged with.
     std::optional<zarv::data::Message> m_draggedMessage;
-    // Saves refused or not answered since the last Save All began.
-    int m_failedSaves = 0;
-
-    static const MessageBrowserView* m_activeView;
 };

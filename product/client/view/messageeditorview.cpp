@@ -64,7 +64,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QStringList>
@@ -204,7 +203,6 @@ zarv::data::Users GetMessageUsersWithoutDocumentKeyForDocument(int messageId, in
 
 }  // namespace messageeditorview
 
-MessageEditorView* MessageEditorView::m_activeView = nullptr;
 
 MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget* parent)
     : TextEditorView<MessageEditor>(parent)
@@ -237,32 +235,21 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     connect(m_verifyDocumentKeysAction, &QAction::triggered, this, [this]() { verifyDocumentKeys(0); });
 
     using Takes = ReplyTable::Takes;
-    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleUpdateMessage,
-                     Takes::AllReplies);
+    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleUpdateMessage);
     m_replyTable.add(common::DeleteMessageDocument, ReplyTable::AnyMinor, this,
-                     &MessageEditorView::handleDeleteMessageDocument, Takes::AllReplies);
-    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleDeleteMessage,
-                     Takes::AllReplies);
-    m_replyTable.add<zarv::data::InsertMessageUserReply>(
-        common::InsertMessageUser, ReplyTable::AnyMinor, Takes::AllReplies,
-        [this](const BusReply& bus, const auto& reply) {
-            followOwnChange(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
-        });
-    m_replyTable.add<zarv::data::DeleteMessageUserReply>(
-        common::DeleteMessageUser, ReplyTable::AnyMinor, Takes::AllReplies,
-        [this](const BusReply& bus, const auto& reply) {
-            followOwnChange(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
-        });
-    m_replyTable.add<zarv::data::InsertMessageDocumentReply>(
-        common::InsertMessageDocument, ReplyTable::AnyMinor, Takes::AllReplies,
-        [this](const BusReply& bus, const auto& reply) {
-            followOwnChange(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
-        });
-    m_replyTable.add<zarv::data::InsertDocumentKeyReply>(
-        common::InsertDocumentKey, ReplyTable::AnyMinor, Takes::AllReplies,
-        [this](const BusReply& bus, const auto& reply) {
-            followOwnChange(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
-        });
+                     &MessageEditorView::handleDeleteMessageDocument);
+    // This window's own changes, judged for sendOwnChange, which tells their
+    // failures.
+    m_replyTable.add<zarv::data::DeleteMessageReply>(common::DeleteMessage, ReplyTable::AnyMinor, Takes::OwnSuccesses,
+                                                     nullptr);
+    m_replyTable.add<zarv::data::InsertMessageUserReply>(common::InsertMessageUser, ReplyTable::AnyMinor,
+                                                         Takes::OwnSuccesses, nullptr);
+    m_replyTable.add<zarv::data::DeleteMessageUserReply>(common::DeleteMessageUser, ReplyTable::AnyMinor,
+                                                         Takes::OwnSuccesses, nullptr);
+    m_replyTable.add<zarv::data::InsertMessageDocumentReply>(common::InsertMessageDocument, ReplyTable::AnyMinor,
+                                                             Takes::OwnSuccesses, nullptr);
+    m_replyTable.add<zarv::data::InsertDocumentKeyReply>(common::InsertDocumentKey, ReplyTable::AnyMinor,
+                                                         Takes::OwnSuccesses, nullptr);
 
     connectSignals();
     initializeWindow();
@@ -285,22 +272,7 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
 
 MessageEditorView::~MessageEditorView()
 {
-    setActiveView(false);
     Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
-
-void MessageEditorView::setActiveView(bool active)
-{
-    if (active) {
-        m_activeView = this;
-    } else if (m_activeView == this) {
-        m_activeView = nullptr;
-    }
-}
-
-bool MessageEditorView::isActiveView() const
-{
-    return m_activeView == this;
 }
 
 // Construction
@@ -708,7 +680,7 @@ template <typename Request>
 void MessageEditorView::sendAudit(common::Opcode majorOpcode, unsigned int size)
 {
     if (const std::optional<std::string> payload = MessageAuditPayload<Request>(m_message, size)) {
-        emit deliverRequest(majorOpcode, common::Untagged, *payload);
+        sendRequest(majorOpcode, common::Untagged, *payload);
     }
 }
 
@@ -745,38 +717,16 @@ void MessageEditorView::pasteBytesFromClipboard(unsigned int bytesIn)
 
 // This window's own changes
 
-MessageEditorView::OwnChange MessageEditorView::sendOwnChange(common::Opcode majorOpcode, const std::string& payload)
+ReplyVerdict MessageEditorView::sendOwnChange(common::Opcode majorOpcode, const std::string& payload)
 {
-    OwnChange change{majorOpcode};
-    {
-        const QScopedValueRollback<std::optional<OwnChange>> pending(m_ownChange, change);
-        emit deliverRequest(majorOpcode, common::Untagged, payload);
-        change = *m_ownChange;
-    }
-    if (!change.answered) {
-        change.majorErcode = common::ServiceNoReplyEr;
-        change.minorErcode = 1;
-    }
-    return change;
+    const std::optional<ReplyVerdict> verdict =
+        sendRequest(majorOpcode, common::Untagged, payload, Failures::ToCaller);
+    return verdict ? *verdict : ReplyVerdict::NoReplyArrived();
 }
 
-void MessageEditorView::followOwnChange(const BusReply& bus, int returnCode, int sqlc)
+void MessageEditorView::warnChangeFailed(const ReplyVerdict& verdict)
 {
-    if (!m_ownChange || m_ownChange->majorOpcode != bus.majorOpcode) {
-        return;
-    }
-    m_ownChange->answered = true;
-    m_ownChange->majorErcode = bus.majorErcode;
-    m_ownChange->minorErcode = bus.minorErcode;
-    m_ownChange->sqlc = sqlc;
-    m_ownChange->done =
-        bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr && returnCode != 0 && sqlc == 0;
-}
-
-void MessageEditorView::warnChangeFailed(const OwnChange& change)
-{
-    const common::Ercode code = change.majorErcode != common::NoEr ? change.majorErcode : change.sqlc;
-    statusBar()->showMessage(ServerFailureText(code, change.minorErcode));
+    statusBar()->showMessage(ReplyFailureText(verdict));
 }
 
 // Addressees
@@ -852,7 +802,7 @@ bool MessageEditorView::insertUsers(const zarv::data::Message& message,
                                     const std::vector<zarv::data::User>& users,
                                     zarv::data::Message_ufield field)
 {
-    std::optional<OwnChange> failed;
+    std::optional<ReplyVerdict> failed;
     for (const zarv::data::User& user : users) {
         zarv::data::InsertMessageUserRequest request;
         zarv::data::Message& row = *request.mutable_message();
@@ -866,8 +816,8 @@ bool MessageEditorView::insertUsers(const zarv::data::Message& message,
         if (!request.SerializeToString(&payload)) {
             continue;
         }
-        const OwnChange change = sendOwnChange(common::InsertMessageUser, payload);
-        if (!change.done && !failed) {
+        const ReplyVerdict change = sendOwnChange(common::InsertMessageUser, payload);
+        if (!change.accepted() && !failed) {
             failed = change;
         }
     }
@@ -879,7 +829,7 @@ bool MessageEditorView::insertUsers(const zarv::data::Message& message,
 
 bool MessageEditorView::deleteUsers(const zarv::data::Message& message, const std::vector<zarv::data::User>& users)
 {
-    std::optional<OwnChange> failed;
+    std::optional<ReplyVerdict> failed;
     for (const zarv::data::User& user : users) {
         zarv::data::DeleteMessageUserRequest request;
         request.set_message_user_message_id(message.message_id());
@@ -888,8 +838,8 @@ bool MessageEditorView::deleteUsers(const zarv::data::Message& message, const st
         if (!request.SerializeToString(&payload)) {
             continue;
         }
-        const OwnChange change = sendOwnChange(common::DeleteMessageUser, payload);
-        if (!change.done && !failed) {
+        const ReplyVerdict change = sendOwnChange(common::DeleteMessageUser, payload);
+        if (!change.accepted() && !failed) {
             failed = change;
         }
     }
@@ -918,7 +868,7 @@ void MessageEditorView::attachDocument()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    std::optional<OwnChange> failed;
+    std::optional<ReplyVerdict> failed;
     {
         utils::WaitCursor waitCursor(true);
         const zarv::data::Documents documents = dialog.selectedDocuments();
@@ -934,8 +884,8 @@ void MessageEditorView::attachDocument()
                 continue;
             }
             m_documentsListWidget->addItem(recorditems::NewDocumentItem(document));
-            const OwnChange change = sendOwnChange(common::InsertMessageDocument, payload);
-            if (!change.done && !failed) {
+            const ReplyVerdict change = sendOwnChange(common::InsertMessageDocument, payload);
+            if (!change.accepted() && !failed) {
                 failed = change;
             }
         }
@@ -957,8 +907,8 @@ void MessageEditorView::detachDocument()
         if (!request.SerializeToString(&payload)) {
             continue;
         }
-        const OwnChange change = sendOwnChange(common::DeleteMessageDocument, payload);
-        if (!change.done) {
+        const ReplyVerdict change = sendOwnChange(common::DeleteMessageDocument, payload);
+        if (!change.accepted()) {
             showHeldAttachments();
             warnChangeFailed(change);
             return;
@@ -967,13 +917,10 @@ void MessageEditorView::detachDocument()
 }
 
 void MessageEditorView::handleDeleteMessageDocument(const BusReply& bus,
-                                                    const zarv::data::DeleteMessageDocumentReply& reply)
+                                                    const zarv::data::DeleteMessageDocumentReply&)
 {
-    followOwnChange(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
     zarv::data::DeleteMessageDocumentRequest request;
-    const bool removed = bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr && reply.return_code() != 0
-                         && reply.sql_diag_rec().sqlc() == 0;
-    if (!removed || !request.ParseFromString(bus.request)
+    if (!request.ParseFromString(bus.request)
         || request.message_document_message_id() != m_message.message_id()) {
         return;
     }
@@ -992,10 +939,7 @@ void MessageEditorView::openDocument(QListWidgetItem* item)
     }
     zarv::data::SelectDocumentRequest request;
     request.set_document_id(DocumentIdOf(item));
-    std::string payload;
-    if (request.SerializeToString(&payload)) {
-        emit deliverRequest(common::SelectDocument, common::OpenDocumentEditorView, payload);
-    }
+    sendRequest(common::SelectDocument, common::OpenDocumentEditorView, request);
 }
 
 // Key verification
@@ -1006,7 +950,7 @@ void MessageEditorView::verifyDocumentKeys(int confirmation)
         return;
     }
     bool allVerified = true;
-    std::optional<OwnChange> failed;
+    std::optional<ReplyVerdict> failed;
     for (int row = 0; row < m_documentsListWidget->count(); ++row) {
         const zarv::data::Document document =
             m_documentsListWidget->item(row)->data(recorditems::DocumentRole).value<zarv::data::Document>();
@@ -1040,8 +984,8 @@ void MessageEditorView::verifyDocumentKeys(int confirmation)
             if (!request.SerializeToString(&payload)) {
                 continue;
             }
-            const OwnChange change = sendOwnChange(common::InsertDocumentKey, payload);
-            if (!change.done && !failed) {
+            const ReplyVerdict change = sendOwnChange(common::InsertDocumentKey, payload);
+            if (!change.accepted() && !failed) {
                 failed = change;
             }
         }
@@ -1078,19 +1022,19 @@ bool MessageEditorView::sendMessageCopy()
     if (!request.SerializeToString(&payload)) {
         return false;
     }
-    const OwnChange change = sendOwnChange(common::UpdateMessage, payload);
-    if (!change.done) {
+    const ReplyVerdict change = sendOwnChange(common::UpdateMessage, payload);
+    if (!change.accepted()) {
         warnNotSaved(change);
     }
-    return change.done;
+    return change.accepted();
 }
 
-void MessageEditorView::warnNotSaved(const OwnChange& change)
+void MessageEditorView::warnNotSaved(const ReplyVerdict& verdict)
 {
+    const bool refused = verdict.outcome() == ReplyVerdict::Outcome::Refused
+                         || verdict.outcome() == ReplyVerdict::Outcome::Failed;
     const QString reason =
-        change.majorErcode == common::ServiceNoReplyEr
-            ? Linguist::tr("NoReplyFromServer")
-            : Tr("ServerRefusedChanges").arg(change.majorErcode != common::NoEr ? change.majorErcode : change.sqlc);
+        refused ? Tr("ServerRefusedChanges").arg(QString::fromStdString(verdict.code())) : ReplyFailureText(verdict);
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
                     Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())), QMessageBox::Ok, this);
     box.setInformativeText(reason);
@@ -1164,42 +1108,26 @@ void MessageEditorView::discard()
     const bool wasModified = m_textDocument->isModified();
     // Cleared first: a successful delete closes the window within the call.
     m_textDocument->setModified(false);
-    setActiveView(true);
-    const OwnChange change = sendOwnChange(common::DeleteMessage, payload);
-    setActiveView(false);
-    if (!change.done) {
-        m_textDocument->setModified(wasModified);
-    }
-}
-
-void MessageEditorView::handleDeleteMessage(const BusReply& bus, const zarv::data::DeleteMessageReply& reply)
-{
-    followOwnChange(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
-    if (!isActiveView() || !m_ownChange || m_ownChange->done) {
+    const ReplyVerdict change = sendOwnChange(common::DeleteMessage, payload);
+    if (change.accepted()) {
         return;
     }
-    const zarv::data::SQLDiagRec& diagnostic = reply.sql_diag_rec();
-    if (diagnostic.sqlc() == common::ForeignKeyViolation || diagnostic.sqls() == ChainedMessageState) {
+    m_textDocument->setModified(wasModified);
+    // A message that another answers stays.
+    if (change.sqlc() == common::ForeignKeyViolation || change.sqlState() == ChainedMessageState) {
         statusBar()->showMessage(Tr("DeleteMessageWarning"), DeleteWarningTimeout);
         return;
     }
-    warnChangeFailed(*m_ownChange);
+    warnChangeFailed(change);
 }
 
-void MessageEditorView::handleUpdateMessage(const BusReply& bus, const zarv::data::UpdateMessageReply& reply)
+void MessageEditorView::handleUpdateMessage(const BusReply& bus, const zarv::data::UpdateMessageReply&)
 {
     zarv::data::UpdateMessageRequest request;
     if (!request.ParseFromString(bus.request) || request.message().message_id() != m_message.message_id()) {
         return;
     }
-    const bool ownSave = m_ownChange && m_ownChange->majorOpcode == common::UpdateMessage;
-    followOwnChange(bus, reply.return_code(), reply.sql_diag_rec().sqlc());
-    const bool stored = bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr && reply.return_code() != 0
-                        && reply.sql_diag_rec().sqlc() == 0;
-    if (!stored) {
-        return;
-    }
-    if (ownSave) {
+    if (bus.sentHere) {
         m_subjectLineEdit->setText(FromUtf8(m_message.message_subject()));
         m_textDocument->setModified(false);
         modificationChanged(false);

@@ -70,9 +70,6 @@ public:
 
     const zarv::data::Message& getMessage() const { return m_message; }
 
-    void setActiveView(bool active);
-    bool isActiveView() const;
-
     TextDocument* textDocument() const { return m_textDocument; }
 
 signals:
@@ -127,17 +124,6 @@ protected:
     void initializeEditMenu() override;
 
 private:
-    // What became of this window's own change while its request was out.
-    struct OwnChange
-    {
-        common::Opcode majorOpcode;
-        bool answered = false;
-        bool done = false;
-        common::Ercode majorErcode = common::NoEr;
-        common::Ercode minorErcode = common::NoEr;
-        int sqlc = 0;
-    };
-
     void connectSignals();
     void initializeWindow();
     void initializeFileMenu();
@@ -172,18 +158,15 @@ private:
     std::optional<std::string> checkedBody();
     // Sends the message copy; true when the server stored it.
     bool sendMessageCopy();
-    void warnNotSaved(const OwnChange& change);
+    void warnNotSaved(const ReplyVerdict& verdict);
 
-    // Sends a request of this window and waits for what became of it.
-    OwnChange sendOwnChange(common::Opcode majorOpcode, const std::string& payload);
-    void followOwnChange(const BusReply& bus, int returnCode, int sqlc);
-    void warnChangeFailed(const OwnChange& change);
+    // Sends a change of this window and gives the verdict on it; the caller
+    // tells a failure.
+    ReplyVerdict sendOwnChange(common::Opcode majorOpcode, const std::string& payload);
+    void warnChangeFailed(const ReplyVerdict& verdict);
 
     void handleUpdateMessage(const BusReply& bus, const zarv::data::UpdateMessageReply& reply);
     void handleDeleteMessageDocument(const BusReply& bus, const zarv::data::DeleteMessageDocumentReply& reply);
-    void handleDeleteMessage(const BusReply& bus, const zarv::data::DeleteMessageReply& reply);
-
-    static MessageEditorView* m_activeView;
 
     zarv::data::Message m_message;
     QMenu* const m_attachMenu;
@@ -205,6 +188,4 @@ private:
     QToolButton* const m_detachDocumentToolButton;
     QToolButton* const m_verifyDocumentKeysToolButton;
     TextDocument* const m_textDocument;
-
-    std::optional<OwnChange> m_ownChange;
 };

@@ -36,8 +36,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -122,7 +122,7 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     m_subjectLineEdit->setObjectName(QStringLiteral("subject"));
     m_documentsListWidget->setObjectName(QStringLiteral("documents"));
     m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageReaderView::handleInsertMessage,
-                     ReplyTable::Takes::AllReplies);
+                     ReplyTable::Takes::OwnSuccesses);
 
     initializeWindow();
     initializeFileMenu();
@@ -247,12 +247,9 @@ void MessageReaderView::initializeDocumentsListWidget()
 {
     zarv::data::SelectMessageDocumentRequest request;
     request.set_message_document_message_id(m_message.message_id());
-    ServerCall call(common::SelectMessageDocument);
-    const auto reply = call.call<zarv::data::SelectMessageDocumentReply>(request);
+    const auto reply = ServerCall(common::SelectMessageDocument).call<zarv::data::SelectMessageDocumentReply>(request);
     if (!reply) {
-        ACE_DEBUG((LM_WARNING,
-                   ACE_TEXT("MessageReaderView: the attachments of message %d could not be listed (%d, %d)\n"),
-                   m_message.message_id(), call.majorErcode(), call.minorErcode()));
+        statusBar()->showMessage(reply.failureText());
         return;
     }
     for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
@@ -345,7 +342,7 @@ template <typename Request>
 void MessageReaderView::sendAudit(common::Opcode majorOpcode, unsigned int bytesOut)
 {
     if (const std::optional<std::string> payload = MessageAuditPayload<Request>(m_message, bytesOut)) {
-        emit deliverRequest(majorOpcode, common::Untagged, *payload);
+        sendRequest(majorOpcode, common::Untagged, *payload);
     }
 }
 
@@ -414,11 +411,9 @@ void MessageReaderView::openDocument(const zarv::data::Document& document)
     zarv::data::SelectDocumentKeyRequest request;
     request.set_document_key_document_id(document.document_id());
     request.set_document_key_user_id(LoggedOnUser().user_id());
-    ServerCall call(common::SelectDocumentKey);
-    const auto reply = call.call<zarv::data::SelectDocumentKeyReply>(request);
+    const auto reply = ServerCall(common::SelectDocumentKey).call<zarv::data::SelectDocumentKeyReply>(request);
     if (!reply) {
-        ACE_DEBUG((LM_WARNING, ACE_TEXT("MessageReaderView: the keys to document %d could not be listed (%d, %d)\n"),
-                   document.document_id(), call.majorErcode(), call.minorErcode()));
+        statusBar()->showMessage(reply.failureText());
         return;
     }
     if (reply->document_key_size() == 1) {
@@ -503,30 +498,19 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
         ACE_DEBUG((LM_WARNING, ACE_TEXT("MessageReaderView: the new message could not be written\n")));
         return;
     }
-    m_insertedMessageId.reset();
-    m_insertFailure.reset();
-    {
-        const QScopedValueRollback<bool> sending(m_sendingInsertMessage, true);
-        emit deliverRequest(common::InsertMessage, common::Untagged, payload);
-    }
-    if (m_insertedMessageId) {
+    const std::optional<ReplyVerdict> verdict =
+        sendRequest(common::InsertMessage, common::Untagged, payload, Failures::ToCaller);
+    if (verdict && verdict->accepted()) {
         close();
         return;
     }
     // The reply comes within the call; none at all counts as no reply.
-    const ReplyFailure failure = m_insertFailure.value_or(ReplyFailure{common::ServiceNoReplyEr, 1});
-    QMessageBox::warning(this, windowTitle(), ServerFailureText(failure.majorErcode, failure.minorErcode));
+    QMessageBox::warning(this, windowTitle(),
+                         verdict ? ReplyFailureText(*verdict) : ReplyFailureText(ReplyVerdict::NoReplyArrived()));
 }
 
 void MessageReaderView::handleInsertMessage(const BusReply& bus, const zarv::data::InsertMessageReply& reply)
 {
-    if (!m_sendingInsertMessage) {
-        return;
-    }
-    if (bus.majorErcode != common::NoEr || bus.minorErcode != common::NoEr) {
-        m_insertFailure = ReplyFailure{bus.majorErcode, bus.minorErcode};
-        return;
-    }
     zarv::data::InsertMessageRequest request;
     if (!request.ParseFromString(bus.request)) {
         return;
@@ -538,6 +522,5 @@ void MessageReaderView::handleInsertMessage(const BusReply& bus, const zarv::dat
     if (!open.SerializeToString(&payload)) {
         return;
     }
-    m_insertedMessageId = reply.message_id();
-    emit deliverRequest(common::OpenMessageEditorView, common::Untagged, payload);
+    sendRequest(common::OpenMessageEditorView, common::Untagged, payload);
 }

@@ -111,11 +111,4 @@ private:
     QLabel* const m_subjectLabel;
     QLineEdit* const m_subjectLineEdit;
     QListWidget* const m_documentsListWidget;
-
-    // Set while this reader's own InsertMessage is on the bus: of several
-    // open readers, only the sender opens the editor on the new message.
-    bool m_sendingInsertMessage = false;
-    // What became of that request: the new message's id, or the failure.
-    std::optional<int> m_insertedMessageId;
-    std::optional<ReplyFailure> m_insertFailure;
 };

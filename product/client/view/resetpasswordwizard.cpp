@@ -10,6 +10,7 @@
 #include "library/gui/servercall.h"
 #include "library/security/cryptographer.h"
 
+#include "updateuserreply3.pb.h"
 #include "updateuserrequest3.pb.h"
 
 #include <QCheckBox>
@@ -92,13 +93,9 @@ std::optional<QString> StorePassword(const std::string& storedPassword)
     zarv::data::User& user = *request.mutable_user();
     user.set_user_id(TheRegistry().getUser().user_id());
     user.mutable_user_security_descriptor()->set_password(storedPassword);
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return ServerFailureText(common::ProtoSerializeToStringEr, ServerCall::ClientMinorErcode);
-    }
-    ServerCall call(common::UpdateUser);
-    if (!call.send(payload) || !call.succeeded()) {
-        return ServerFailureText(call);
+    const auto reply = ServerCall(common::UpdateUser).call<zarv::data::UpdateUserReply>(request);
+    if (!reply) {
+        return reply.failureText();
     }
     return std::nullopt;
 }

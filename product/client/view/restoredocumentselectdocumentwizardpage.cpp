@@ -238,8 +238,7 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
     request.set_select_deleted_documents(true);
     request.mutable_sys_period()->set_from(UniversalText(m_fromDateTimeEdit));
     request.mutable_sys_period()->set_to(UniversalText(m_toDateTimeEdit));
-    ServerCall call(common::SelectDocument);
-    const std::optional<zarv::data::SelectDocumentReply> reply = call.call<zarv::data::SelectDocumentReply>(request);
+    const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
     if (reply) {
         m_queryFailureShown = false;
         const QSignalBlocker blockTable(m_documentsTableWidget);
@@ -248,7 +247,7 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
         m_documentsTableWidget->setCurrentCell(-1, -1);
     } else if (!m_queryFailureShown) {
         m_queryFailureShown = true;
-        QMessageBox::warning(this, title(), ServerFailureText(call), QMessageBox::Ok);
+        QMessageBox::warning(this, title(), reply.failureText(), QMessageBox::Ok);
     }
     emit completeChanged();
 }
@@ -308,6 +307,8 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentRowChan
             m_revisionsListWidget->sortItems(Qt::DescendingOrder);
             m_revisionsListWidget->setCurrentRow(0);
         }
+    } else {
+        QMessageBox::warning(this, title(), reply.failureText(), QMessageBox::Ok);
     }
     emit completeChanged();
 }

@@ -30,8 +30,8 @@ namespace {
 const char* const RestoreIcon = "restore-document";
 const char* const ConfirmationIcon = "wizard-finish";
 
-// The current documents of a folder; nothing when the request failed.
-std::optional<zarv::data::SelectDocumentReply> FolderDocuments(int folderId)
+// The current documents of a folder, or the failure of the request.
+ServerResult<zarv::data::SelectDocumentReply> FolderDocuments(int folderId)
 {
     zarv::data::SelectDocumentRequest request;
     request.set_document_folder_id(folderId);
@@ -100,7 +100,7 @@ void RestoreDocumentWizard::setDocumentFolderName(const QString& folderName)
 
 bool RestoreDocumentWizard::IsFolderParentOfDocument(int folderId, int documentId)
 {
-    const std::optional<zarv::data::SelectDocumentReply> reply = FolderDocuments(folderId);
+    const auto reply = FolderDocuments(folderId);
     return reply
            && std::any_of(
                reply->document().begin(), reply->document().end(),
@@ -109,7 +109,7 @@ bool RestoreDocumentWizard::IsFolderParentOfDocument(int folderId, int documentI
 
 bool RestoreDocumentWizard::IsFolderParentOfDocumentName(int folderId, const std::string& name)
 {
-    const std::optional<zarv::data::SelectDocumentReply> reply = FolderDocuments(folderId);
+    const auto reply = FolderDocuments(folderId);
     return reply
            && std::any_of(reply->document().begin(), reply->document().end(),
                           [&name](const zarv::data::Document& document) { return document.document_name() == name; });
@@ -119,8 +119,7 @@ zarv::data::Folder RestoreDocumentWizard::GetFolder(int folderId)
 {
     zarv::data::SelectFolderRequest request;
     request.set_folder_id(folderId);
-    const std::optional<zarv::data::SelectFolderReply> reply =
-        ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request);
+    const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request);
     if (!reply || reply->folder_size() != 1) {
         return zarv::data::Folder();
     }

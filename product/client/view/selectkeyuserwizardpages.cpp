@@ -29,11 +29,10 @@ const char* const UsersIcon = "user-groups";
 template <typename Reply, typename Request, typename Keys>
 std::vector<int> HolderIds(common::Opcode majorOpcode, const Request& request, Keys keysOf)
 {
-    ServerCall call(majorOpcode);
-    const std::optional<Reply> reply = call.call<Reply>(request);
+    const auto reply = ServerCall(majorOpcode).call<Reply>(request);
     if (!reply) {
         qWarning("The holders of the keys could not be listed (codes %d, %d): nobody is excluded.",
-                 static_cast<int>(call.majorErcode()), static_cast<int>(call.minorErcode()));
+                 static_cast<int>(reply.verdict().majorErcode()), static_cast<int>(reply.verdict().minorErcode()));
         return {};
     }
     return keysOf(*reply);

@@ -64,18 +64,10 @@ RevisionHistory InitializeRevisionHistoryListWidget(QListWidget* list, int docum
     request.set_document_id(documentId);
     request.mutable_sys_period()->set_from(DbTimestamp::m_MinTimestamp);
     request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
-    ServerCall call(common::SelectDocument, common::RevisionHistory);
-    const std::optional<zarv::data::SelectDocumentReply> reply = call.call<zarv::data::SelectDocumentReply>(request);
-    if (call.noReply()) {
-        return {false, Linguist::tr("NoReplyFromServer")};
-    }
-    if (!reply && call.majorErcode() != common::ProtoParseFromStringEr
-        && call.majorErcode() != common::ProtoSerializeToStringEr) {
-        const int code = call.majorErcode() != common::NoEr ? call.majorErcode() : call.minorErcode();
-        return {false, Linguist::tr("ServerRefusedRequest").arg(code)};
-    }
+    const auto reply =
+        ServerCall(common::SelectDocument, common::RevisionHistory).call<zarv::data::SelectDocumentReply>(request);
     if (!reply) {
-        return {};
+        return {false, reply.failureText()};
     }
     for (const zarv::data::Document& document : reply->document()) {
         if (QListWidgetItem* item = RevisionItem(document.sys_period().from())) {

@@ -59,13 +59,6 @@ int LoggedOnUserId()
     return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
 }
 
-// A refusal in the reply's diagnostic record, by its packed SQLSTATE.
-QString SqlRefusalText(int sqlc)
-{
-    const QString hex = QStringLiteral("%1").arg(static_cast<unsigned>(sqlc), 8, 16, QLatin1Char('0')).toUpper();
-    return Linguist::tr("ServerRefusedRequest").arg(QStringLiteral("0x") + hex);
-}
-
 }  // namespace
 
 namespace usergroupbrowserview {
@@ -75,12 +68,11 @@ QList<zarv::data::User> GetGroupUsers(const zarv::data::UserGroup& userGroup, QS
     zarv::data::SelectUserGroupUserRequest request;
     request.set_user_group_user_user_group_group_id(userGroup.user_group_group_id());
     request.set_exclude_session_user_id(true);
-    ServerCall call(common::SelectUserGroupUser);
-    const auto reply = call.call<zarv::data::SelectUserGroupUserReply>(request);
+    const auto reply = ServerCall(common::SelectUserGroupUser).call<zarv::data::SelectUserGroupUserReply>(request);
     QList<zarv::data::User> users;
     if (!reply) {
         if (failure) {
-            *failure = ServerFailureText(call);
+            *failure = reply.failureText();
         }
         return users;
     }
@@ -103,16 +95,13 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget* parent)
     , m_aboutAction(createAction(m_helpMenu, "Linguist", AboutTexts))
     , m_statusMessage(new StandingStatusMessage(this))
 {
-    m_replyTable.add(common::InsertUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::insertUserGroupReply,
-                     ReplyTable::Takes::AllReplies);
+    m_replyTable.add(common::InsertUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::insertUserGroupReply);
     m_replyTable.add(common::InsertUserGroupUser, ReplyTable::AnyMinor, this,
-                     &UserGroupBrowserView::insertUserGroupUserReply, ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::UpdateUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::updateUserGroupReply,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::DeleteUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::deleteUserGroupReply,
-                     ReplyTable::Takes::AllReplies);
+                     &UserGroupBrowserView::insertUserGroupUserReply);
+    m_replyTable.add(common::UpdateUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::updateUserGroupReply);
+    m_replyTable.add(common::DeleteUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::deleteUserGroupReply);
     m_replyTable.add(common::DeleteUserGroupUser, ReplyTable::AnyMinor, this,
-                     &UserGroupBrowserView::deleteUserGroupUserReply, ReplyTable::Takes::AllReplies);
+                     &UserGroupBrowserView::deleteUserGroupUserReply);
 
     initializeMode();
     initializeWindow();
@@ -390,24 +379,13 @@ void UserGroupBrowserView::userSelected(QListWidgetItem*)
     setMode(m_modeUserSelected);
 }
 
-void UserGroupBrowserView::reportFailedReply(common::Opcode majorOpcode,
-                                             common::Opcode minorOpcode,
-                                             const ReplyFailure& failure)
-{
-    if (!m_sending) {
-        AbstractViewWindow::reportFailedReply(majorOpcode, minorOpcode, failure);
-        return;
-    }
-    if (m_failure.isEmpty()) {
-        m_failure = tr(m_sending) + QLatin1Char(' ') + Linguist::tr("ServerRefusedRequest").arg(failure.majorErcode);
-    }
-}
-
 void UserGroupBrowserView::sendChange(common::Opcode majorOpcode, const std::string& request, const char* failedText)
 {
-    m_sending = failedText;
-    emit deliverRequest(majorOpcode, common::Untagged, request);
-    m_sending = nullptr;
+    const std::optional<ReplyVerdict> verdict = sendRequest(majorOpcode, common::Untagged, request, Failures::ToCaller);
+    if ((!verdict || !verdict->accepted()) && m_failure.isEmpty()) {
+        m_failure = tr(failedText) + QLatin1Char(' ')
+                    + ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived());
+    }
 }
 
 void UserGroupBrowserView::reportChangeFailure()
@@ -420,27 +398,6 @@ void UserGroupBrowserView::reportChangeFailure()
     QMessageBox::warning(this, windowTitle(), text);
 }
 
-template <typename Reply>
-bool UserGroupBrowserView::succeeded(const BusReply& bus, const Reply& reply)
-{
-    QString failure;
-    if (bus.majorErcode == common::ServiceNoReplyEr) {
-        failure = Linguist::tr("NoReplyFromServer");
-    } else if (bus.majorErcode != common::NoEr || bus.minorErcode != common::NoEr) {
-        failure = Linguist::tr("ServerRefusedRequest")
-                      .arg(bus.majorErcode != common::NoEr ? bus.majorErcode : bus.minorErcode);
-    } else if (reply.sql_diag_rec().sqlc() != 0) {
-        failure = SqlRefusalText(reply.sql_diag_rec().sqlc());
-    }
-    if (failure.isEmpty()) {
-        return true;
-    }
-    if (m_sending && m_failure.isEmpty()) {
-        m_failure = tr(m_sending) + QLatin1Char(' ') + failure;
-    }
-    return false;
-}
-
 bool UserGroupBrowserView::showsUserGroup(int userGroupId) const
 {
     const auto userGroup = m_sidePane->selectedUserGroup();
@@ -450,7 +407,7 @@ bool UserGroupBrowserView::showsUserGroup(int userGroupId) const
 void UserGroupBrowserView::insertUserGroupReply(const BusReply& bus, const zarv::data::InsertUserGroupReply& reply)
 {
     zarv::data::InsertUserGroupRequest request;
-    if (!succeeded(bus, reply) || !request.ParseFromString(bus.request)) {
+    if (!request.ParseFromString(bus.request)) {
         return;
     }
     zarv::data::UserGroup userGroup = request.user_group();
@@ -459,10 +416,10 @@ void UserGroupBrowserView::insertUserGroupReply(const BusReply& bus, const zarv:
 }
 
 void UserGroupBrowserView::insertUserGroupUserReply(const BusReply& bus,
-                                                    const zarv::data::InsertUserGroupUserReply& reply)
+                                                    const zarv::data::InsertUserGroupUserReply&)
 {
     zarv::data::InsertUserGroupUserRequest request;
-    if (!succeeded(bus, reply) || !request.ParseFromString(bus.request)) {
+    if (!request.ParseFromString(bus.request)) {
         return;
     }
     if (showsUserGroup(request.user_group_user().user_group().user_group_group_id())) {
@@ -470,19 +427,19 @@ void UserGroupBrowserView::insertUserGroupUserReply(const BusReply& bus,
     }
 }
 
-void UserGroupBrowserView::updateUserGroupReply(const BusReply& bus, const zarv::data::UpdateUserGroupReply& reply)
+void UserGroupBrowserView::updateUserGroupReply(const BusReply& bus, const zarv::data::UpdateUserGroupReply&)
 {
     zarv::data::UpdateUserGroupRequest request;
-    if (!succeeded(bus, reply) || !request.ParseFromString(bus.request)) {
+    if (!request.ParseFromString(bus.request)) {
         return;
     }
     emit updateUserGroup(request.user_group());
 }
 
-void UserGroupBrowserView::deleteUserGroupReply(const BusReply& bus, const zarv::data::DeleteUserGroupReply& reply)
+void UserGroupBrowserView::deleteUserGroupReply(const BusReply& bus, const zarv::data::DeleteUserGroupReply&)
 {
     zarv::data::DeleteUserGroupRequest request;
-    if (!succeeded(bus, reply) || !request.ParseFromString(bus.request)) {
+    if (!request.ParseFromString(bus.request)) {
         return;
     }
     const int userGroupId = request.user_group_group_id();
@@ -496,10 +453,10 @@ void UserGroupBrowserView::deleteUserGroupReply(const BusReply& bus, const zarv:
 }
 
 void UserGroupBrowserView::deleteUserGroupUserReply(const BusReply& bus,
-                                                    const zarv::data::DeleteUserGroupUserReply& reply)
+                                                    const zarv::data::DeleteUserGroupUserReply&)
 {
     zarv::data::DeleteUserGroupUserRequest request;
-    if (!succeeded(bus, reply) || !request.ParseFromString(bus.request)) {
+    if (!request.ParseFromString(bus.request)) {
         return;
     }
     if (showsUserGroup(request.user_group_user_user_group_group_id())) {

@@ -71,12 +71,6 @@ protected slots:
     void enterMode(int mode) override;
     void leaveMode(int mode) override;
 
-protected:
-    // While this browser sends a change, a reply that cannot be read counts
-    // as the change's failure.
-    void
-    reportFailedReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const ReplyFailure& failure) override;
-
 private:
     void initializeMode();
     void initializeWindow();
@@ -90,10 +84,6 @@ private:
     // anything did (`failedText` is the id of the sentence).
     void sendChange(common::Opcode majorOpcode, const std::string& request, const char* failedText);
     void reportChangeFailure();
-    // False, with the failure noted when this browser sent the change, for
-    // a reply that reports no success.
-    template <typename Reply>
-    bool succeeded(const BusReply& bus, const Reply& reply);
 
     void insertUserGroupReply(const BusReply& bus, const zarv::data::InsertUserGroupReply& reply);
     void insertUserGroupUserReply(const BusReply& bus, const zarv::data::InsertUserGroupUserReply& reply);
@@ -123,7 +113,6 @@ private:
     int m_modeUserSelected = -1;
     int m_modeUserDeleted = -1;
 
-    // The change being sent, and the first failure of the current action.
-    const char* m_sending = nullptr;
+    // The first failure of the current action.
     QString m_failure;
 };
