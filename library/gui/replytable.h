@@ -101,16 +101,19 @@ public:
              common::Opcode minorOpcode,
              Owner* owner,
              void (Owner::*handler)(const BusReply& bus, const Message& reply),
-             Takes takes = Takes::Successes)
+             Takes takes = Takes::Successes,
+             Payload payload = Payload::ReplyMessage)
     {
         // A handler without a verdict cannot word a refusal.
         if (!QUENLARK_ASSERT(takes != Takes::AllReplies)) {
             takes = Takes::Successes;
         }
-        add<Message>(majorOpcode, minorOpcode, takes,
-                     [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict&) {
-                         (owner->*handler)(bus, reply);
-                     });
+        add<Message>(
+            majorOpcode, minorOpcode, takes,
+            [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict&) {
+                (owner->*handler)(bus, reply);
+            },
+            payload);
     }
 
     // A row whose handler, a member of `owner`, also takes the owner's own

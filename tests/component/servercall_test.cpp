@@ -112,7 +112,7 @@ struct FailureCase
     std::vector<std::string> faults;
     common::Opcode majorOpcode;
     ReplyVerdict::Outcome outcome;
-    const char* text;
+    const char* code;  // the server's code that the failure names, or null
 };
 
 // No operation has this code, so the server never answers it.
@@ -120,20 +120,20 @@ constexpr common::Opcode UnknownOperation = 64;
 
 const FailureCase FailureCases[] = {
     {"an operation that the server does not know", {}, UnknownOperation, ReplyVerdict::Outcome::Failed,
-     "The server refused the request (code 88)."},
+     "88"},
     {"error codes in the header", {"error-codes=63,2"}, common::SelectDictionary, ReplyVerdict::Outcome::Failed,
-     "The server refused the request (code 63)."},
+     "63"},
     {"a minor error code alone", {"refuse-codes=0,7"}, common::SelectDictionary, ReplyVerdict::Outcome::Failed,
-     "The server refused the request (code 7)."},
+     "7"},
     {"a select whose diagnostic names a state", {"refuse-sqlc=42501"}, common::SelectDictionary,
-     ReplyVerdict::Outcome::Refused, "The server refused the request (code 42501)."},
-    {"no reply", {"no-reply"}, common::SelectDictionary, ReplyVerdict::Outcome::NoReply, "No reply from the server."},
+     ReplyVerdict::Outcome::Refused, "42501"},
+    {"no reply", {"no-reply"}, common::SelectDictionary, ReplyVerdict::Outcome::NoReply, nullptr},
     {"a tag that does not authenticate", {"flip-tag"}, common::SelectDictionary, ReplyVerdict::Outcome::NoReply,
-     "No reply from the server."},
+     nullptr},
     {"a frame cut after its header", {"close-mid-code"}, common::SelectDictionary, ReplyVerdict::Outcome::NoReply,
-     "No reply from the server."},
+     nullptr},
     {"a payload that does not parse", {"unreadable-reply"}, common::SelectDictionary,
-     ReplyVerdict::Outcome::Unreadable, "The server's reply could not be read."},
+     ReplyVerdict::Outcome::Unreadable, nullptr},
 };
 
 TEST_F(ServerCallTest, AFailureGivesNothingAndSaysWhy)
@@ -146,7 +146,10 @@ TEST_F(ServerCallTest, AFailureGivesNothingAndSaysWhy)
         EXPECT_FALSE(reply);
         EXPECT_FALSE(reply.accepted());
         EXPECT_EQ(reply.verdict().outcome(), each.outcome);
-        EXPECT_EQ(reply.failureText().toStdString(), each.text);
+        if (each.code) {
+            EXPECT_EQ(reply.verdict().code(), each.code);
+        }
+        EXPECT_FALSE(reply.failureText().isEmpty());
     }
 }
 
@@ -157,13 +160,13 @@ TEST_F(ServerCallTest, AWriteIsDoneOnlyWithAReturnCodeAndNoDiagnostic)
         const char* what;
         std::vector<std::string> faults;
         bool accepted;
-        const char* text;
+        const char* code;
     };
     const WriteCase cases[] = {
-        {"done", {}, true, ""},
-        {"return code 0, diagnostic 0", {"refuse-rc"}, false, "The server refused the request (code 0)."},
-        {"return code 0 with a state", {"refuse-sqlc=42501"}, false, "The server refused the request (code 42501)."},
-        {"error codes", {"refuse-codes=74,0"}, false, "The server refused the request (code 74)."},
+        {"done", {}, true, nullptr},
+        {"return code 0, diagnostic 0", {"refuse-rc"}, false, "0"},
+        {"return code 0 with a state", {"refuse-sqlc=42501"}, false, "42501"},
+        {"error codes", {"refuse-codes=74,0"}, false, "74"},
     };
     for (const WriteCase& each : cases) {
         SCOPED_TRACE(each.what);
@@ -171,7 +174,10 @@ TEST_F(ServerCallTest, AWriteIsDoneOnlyWithAReturnCodeAndNoDiagnostic)
         const auto called = updateUser(server.port(), false);
         EXPECT_EQ(called.accepted(), each.accepted);
         EXPECT_EQ(static_cast<bool>(called), each.accepted);
-        EXPECT_EQ(called.failureText().toStdString(), each.text);
+        EXPECT_EQ(called.failureText().isEmpty(), each.accepted);
+        if (each.code) {
+            EXPECT_EQ(called.verdict().code(), each.code);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "product/client/view/resetpasswordwizard.h"
 #include "product/client/view/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/restoredocumentwizard.h"
+#include "tests/support/ownreply.h"
 #include "tests/gui/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
@@ -202,14 +203,21 @@ TEST_F(ConsoleAccountTest, AStoredNothingReplyWarnsWithTheSqlState)
     reply.mutable_sql_diag_rec()->set_sqlc(common::UniqueViolation);
     reply.set_return_code(0);
     const auto boxes = BoxesDuring([&] {
-        m_console->receiveReply(common::InsertDocument, common::RestoreDocument, request.SerializeAsString(),
-                                common::NoEr, common::NoEr, reply.SerializeAsString());
+        testsupport::ReceiveOwnReply(*m_console, common::InsertDocument, common::RestoreDocument,
+                                     request.SerializeAsString(), common::NoEr, common::NoEr,
+                                     reply.SerializeAsString());
     });
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes[0].text, QStringLiteral("The document 'Agenda' was not restored. The server refused the request "
-                                            "(code %1).")
-                                 .arg(common::UniqueViolation));
+                                            "(code 23505)."));
+
+    // Another window's restore is not this console's to tell.
+    const auto others = BoxesDuring([&] {
+        m_console->receiveReply(common::InsertDocument, common::RestoreDocument, request.SerializeAsString(),
+                                common::NoEr, common::NoEr, reply.SerializeAsString());
+    });
+    EXPECT_TRUE(others.empty());
 }
 
 // The server refuses the insert alone, or does not answer it.

@@ -12,6 +12,7 @@
 #include "product/client/view/consoleview.h"
 #include "product/client/view/networksettingsdialog.h"
 #include "product/client/view/picturedirectoriesdialog.h"
+#include "tests/support/ownreply.h"
 #include "tests/gui/modaldialogdriver.h"
 #include "tests/gui/qstringprinter.h"
 #include "tests/support/scopedenvironmentvariable.h"
@@ -323,8 +324,8 @@ TEST(StandingStatusMessageTest, AMessageWhoseTimeHasRunOutDoesNotComeBack)
 TEST_F(ConsoleWindowTest, LogOnReplyThatDoesNotParseTitlesTheWindow)
 {
     // A field number 0 is never valid.
-    m_console->receiveReply(common::AuthenticateUser, -7, std::string(), common::NoEr, common::NoEr,
-                            std::string("\x00\x01", 2));
+    testsupport::ReceiveOwnReply(*m_console, common::AuthenticateUser, -7, std::string(), common::NoEr, common::NoEr,
+                                 std::string("\x00\x01", 2));
     EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Cannot parse reply."));
     EXPECT_TRUE(action("Log on...")->isEnabled());
 }

@@ -844,7 +844,7 @@ TEST_F(DocumentBrowserOpsTest, AFolderDroppedOnHomeFolderMovesItsWholeRecordTher
     EXPECT_EQ(request.folder().SerializeAsString(), deep.SerializeAsString());
     // Refused by the server: the panes stay and the sender says so.
     EXPECT_EQ(Texts(MainPane(*browser)), (QStringList{"Projects", "Readme"}));
-    EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("The server refused the request (code 0)."));
+    EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("The server refused the request (code 23514)."));
 }
 
 }  // namespace

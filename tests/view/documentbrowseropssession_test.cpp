@@ -44,7 +44,7 @@ using namespace browsertest;
 using testsupport::BoxRecorder;
 using testsupport::WhenModal;
 
-const QString Refused = QStringLiteral("The server refused the request (code 0).");
+const QString Refused = QStringLiteral("The server refused the request (code 23514).");
 
 // The current record of a document as the server keeps it.
 std::optional<zarv::data::Document> StoredDocument(int documentId)

@@ -418,7 +418,7 @@ TEST_F(DocumentEditorTest, AFailedSaveAtTheSessionsEndSaysSoAndAsksAgain)
     QPointer<ProbedEditor> window(editor);
     editor->show();
     CannedBus bus(*editor);
-    bus.update = UpdateReply(0, 99);
+    bus.update = UpdateReply(0, common::PackSqlState("40001"));
     Type(*editor, QStringLiteral("!"));
 
     BoxAnswerer boxes;
@@ -427,7 +427,7 @@ TEST_F(DocumentEditorTest, AFailedSaveAtTheSessionsEndSaysSoAndAsksAgain)
     editor->receiveEvent(common::ClockTicked, common::Untagged, std::string());
     ASSERT_EQ(boxes.boxes.size(), 3u);
     EXPECT_EQ(boxes.boxes[1].text, QStringLiteral("The changes to Report were not saved."));
-    EXPECT_EQ(boxes.boxes[1].informativeText, QStringLiteral("The server refused them (code 99)."));
+    EXPECT_EQ(boxes.boxes[1].informativeText, QStringLiteral("The server refused them (code 40001)."));
     EXPECT_EQ(boxes.boxes[2].buttons, QMessageBox::Save | QMessageBox::Discard);
     ASSERT_EQ(bus.sent.size(), 1u);
     EXPECT_EQ(bus.sent[0].minor, common::CloseDocumentEditorView);
@@ -587,7 +587,13 @@ TEST_F(DocumentEditorManagerTest, ADeletedDocumentsEditorsCloseThroughTheirQuest
     boxes.answers = {QMessageBox::Cancel, QMessageBox::Discard};
     zarv::data::DeleteDocumentRequest deletion;
     deletion.set_document_id(15300);
-    const std::string payload = zarv::data::DeleteDocumentReply().SerializeAsString();
+    zarv::data::DeleteDocumentReply done;
+    done.set_return_code(1);
+    const std::string payload = done.SerializeAsString();
+    // A delete that did nothing closes no editor.
+    reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(),
+          zarv::data::DeleteDocumentReply().SerializeAsString());
+    EXPECT_TRUE(boxes.boxes.empty());
     reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(), payload);
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Do you want to save changes you made to Plan?"));

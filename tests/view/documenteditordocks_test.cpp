@@ -456,14 +456,14 @@ const QString NotRemoved = QStringLiteral("The web page %1 was not removed.");
 const QString PlanUrl = QStringLiteral("https://example.org/plan");
 const QString NewUrl = QStringLiteral("https://example.org/new");
 
-QString RefusedBy(int sqlc)
+QString RefusedBy(const char* sqlState)
 {
-    return QStringLiteral("The server refused the request (code %1).").arg(sqlc);
+    return QStringLiteral("The server refused the request (code %1).").arg(QString::fromLatin1(sqlState));
 }
 
 const PageChangeCase PageChangeCases[] = {
     {"InsertAccepted", {}, Change::Insert, {NewUrl + QStringLiteral("="), Plan}, {}, {}},
-    {"InsertOfAHeldPage", {}, Change::InsertListed, {Plan}, NotAdded.arg(PlanUrl), RefusedBy(common::UniqueViolation)},
+    {"InsertOfAHeldPage", {}, Change::InsertListed, {Plan}, NotAdded.arg(PlanUrl), RefusedBy("23505")},
     {"InsertErrorCodes", {"error-codes=66,1@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), Refused66},
     {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), NoReply},
     {"UpdateAccepted", {}, Change::Update, {PlanUrl + QStringLiteral("=Renamed")}, {}, {}},
@@ -472,7 +472,7 @@ const PageChangeCase PageChangeCases[] = {
      Change::UpdateUnknown,
      {Plan},
      NotChanged.arg(Ghost),
-     RefusedBy(common::PackSqlState("02000"))},
+     RefusedBy("02000")},
     {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), Refused66},
     {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), NoReply},
     {"DeleteAccepted", {}, Change::Delete, {}, {}, {}},
@@ -481,7 +481,7 @@ const PageChangeCase PageChangeCases[] = {
      Change::DeleteUnknown,
      {Plan},
      NotRemoved.arg(Ghost),
-     RefusedBy(common::PackSqlState("02000"))},
+     RefusedBy("02000")},
     {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), Refused66},
     {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), NoReply},
 };

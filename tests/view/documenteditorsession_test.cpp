@@ -218,7 +218,7 @@ protected:
 
 const QString Refused66 = QStringLiteral("The server refused them (code 66).");
 const QString NoReply = QStringLiteral("No reply from the server.");
-const QString NotHeld = QStringLiteral("The server refused them (code %1).").arg(common::PackSqlState("02000"));
+const QString NotHeld = QStringLiteral("The server refused them (code 02000).");
 
 const SaveCase SaveCases[] = {
     {"AcceptedFromTheAction", {}, 15300, Road::SaveAction, 0, true, false, {}},

@@ -17,6 +17,8 @@
 #include "tests/support/testserverprocess.h"
 #include "tests/view/keyringtestsupport.h"
 
+#include "deletedocumentreply3.pb.h"
+#include "deletefolderreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"
 #include "deletefolderrequest3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
@@ -37,6 +39,15 @@
 #include <vector>
 
 namespace {
+
+// The reply of a deletion that the server made.
+template <typename Reply>
+std::string Done()
+{
+    Reply reply;
+    reply.set_return_code(1);
+    return reply.SerializeAsString();
+}
 
 using namespace keyringtest;
 using testsupport::TestServerProcess;
@@ -166,7 +177,7 @@ TEST_F(KeyringSessionTest, KeyringsOpenOnceInTheirOrderAndCloseWithTheirRecord)
     for (QObject* manager : m_tree->children()) {
         if (auto* keyrings = qobject_cast<AbstractViewManager*>(manager)) {
             keyrings->receiveReply(common::DeleteFolder, common::Untagged, deleteFolder.SerializeAsString(), 0, 0,
-                                   std::string());
+                                   Done<zarv::data::DeleteFolderReply>());
         }
     }
     EXPECT_EQ(1u, Open<FolderKeyringView>().size());
@@ -176,7 +187,7 @@ TEST_F(KeyringSessionTest, KeyringsOpenOnceInTheirOrderAndCloseWithTheirRecord)
     for (QObject* manager : m_tree->children()) {
         if (auto* keyrings = qobject_cast<AbstractViewManager*>(manager)) {
             keyrings->receiveReply(common::DeleteFolder, common::Untagged, deleteFolder.SerializeAsString(), 0, 0,
-                                   std::string());
+                                   Done<zarv::data::DeleteFolderReply>());
         }
     }
     EXPECT_TRUE(Open<FolderKeyringView>().empty());
@@ -184,7 +195,7 @@ TEST_F(KeyringSessionTest, KeyringsOpenOnceInTheirOrderAndCloseWithTheirRecord)
     for (QObject* manager : m_tree->children()) {
         if (auto* keyrings = qobject_cast<AbstractViewManager*>(manager)) {
             keyrings->receiveReply(common::DeleteDocument, common::Untagged, deleteDocument.SerializeAsString(), 0, 0,
-                                   std::string());
+                                   Done<zarv::data::DeleteDocumentReply>());
         }
     }
     EXPECT_TRUE(Open<DocumentKeyringView>().empty());
@@ -212,7 +223,8 @@ TEST_F(KeyringSessionTest, SavesAndGrantsGoThroughTheServer)
     keyring->newKey();
     EXPECT_EQ(4, pane->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("Lane, Kit"), pane->topLevelItem(3)->text(0));
-    EXPECT_EQ(QStringLiteral("The key of Ann Baker was not granted."), keyring->statusBar()->currentMessage());
+    EXPECT_EQ(QStringLiteral("The key of Ann Baker was not granted. The server refused the request (code 23505)."),
+              keyring->statusBar()->currentMessage());
 
     // Reopened from the server, Zoe's key has lost Saturday.
     delete keyring;

@@ -11,6 +11,7 @@
 #include "tests/view/keyringtestsupport.h"
 
 #include "deletedocumentkeyreply3.pb.h"
+#include "insertdocumentkeyreply3.pb.h"
 #include "insertdocumentkeyrequest3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 #include "updatefolderkeyrequest3.pb.h"
@@ -50,11 +51,8 @@ public:
         QObject::connect(window, &AbstractViewWindow::deliverRequest, window,
                          [this](common::Opcode major, common::Opcode minor, const std::string& payload) {
                              sent.push_back({major, payload});
-                             zarv::data::DeleteDocumentKeyReply reply;
-                             reply.mutable_sql_diag_rec()->set_sqlc(sqlc);
-                             reply.set_return_code(sqlc == 0 ? 1 : 0);
                              m_window->receiveReply(major, minor, payload, majorErcode, minorErcode,
-                                                    noReply ? std::string() : reply.SerializeAsString());
+                                                    noReply ? std::string() : replyTo(major));
                          });
     }
 
@@ -73,6 +71,22 @@ public:
     }
 
 private:
+    // The reply in the layout of the operation's own reply message (the
+    // return code of a grant has another field number).
+    std::string replyTo(common::Opcode major) const
+    {
+        return major == common::InsertDocumentKey ? reply<zarv::data::InsertDocumentKeyReply>()
+                                                  : reply<zarv::data::DeleteDocumentKeyReply>();
+    }
+    template <typename Reply>
+    std::string reply() const
+    {
+        Reply reply;
+        reply.mutable_sql_diag_rec()->set_sqlc(sqlc);
+        reply.set_return_code(sqlc == 0 ? 1 : 0);
+        return reply.SerializeAsString();
+    }
+
     AbstractViewWindow* m_window;
 };
 
@@ -288,13 +302,15 @@ TEST_F(KeyringWindowTest, RefusedChangesLeaveTheRowsAndSaySo)
     m_window->saveAllKeys();
     EXPECT_TRUE(m_window->isModified());
     EXPECT_TRUE(IsModifiedDocumentKey(row(0)));
-    EXPECT_EQ(QStringLiteral("The key of Al Baker was not saved."), status());
+    EXPECT_EQ(QStringLiteral("The key of Al Baker was not saved. The server refused the request (code 23505)."),
+              status());
 
     m_wizards.documentKeys =
         QList<zarv::data::DocumentKey>{DocumentKey(PlanId, Holder(AnnId, "Ann", "Baker"), AllActive, 1)};
     m_window->newKey();
     EXPECT_EQ(3, Pane(m_window)->topLevelItemCount());
-    EXPECT_EQ(QStringLiteral("The key of Ann Baker was not granted."), status());
+    EXPECT_EQ(QStringLiteral("The key of Ann Baker was not granted. The server refused the request (code 23505)."),
+              status());
 
     m_bus->goSilent();
     BoxAnswerer boxes;
@@ -302,7 +318,7 @@ TEST_F(KeyringWindowTest, RefusedChangesLeaveTheRowsAndSaySo)
     Pane(m_window)->setCurrentItem(row(2));
     m_window->deleteKey();
     EXPECT_EQ(3, Pane(m_window)->topLevelItemCount());
-    EXPECT_EQ(QStringLiteral("The key of Al Baker was not deleted."), status());
+    EXPECT_EQ(QStringLiteral("The key of Al Baker was not deleted. No reply from the server."), status());
     ASSERT_EQ(1u, boxes.boxes.size());
     EXPECT_EQ(QStringLiteral("Delete Document Key Confirmation"), boxes.boxes[0].text);
     EXPECT_EQ(QStringLiteral("Delete document key for Al Baker?"), boxes.boxes[0].informativeText);

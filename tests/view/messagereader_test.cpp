@@ -672,6 +672,10 @@ TEST_F(MessageReaderTest, TheManagerOpensOneReaderPerMessageAndClosesItOnItsDele
     EXPECT_EQ(readers().size(), 1u) << "a failed deletion closes nothing";
     manager->receiveReply(common::DeleteMessage, common::Untagged, deleted.SerializeAsString(), common::NoEr,
                           common::NoEr, reply.SerializeAsString());
+    EXPECT_EQ(readers().size(), 1u) << "a deletion that did nothing closes nothing";
+    reply.set_return_code(1);
+    manager->receiveReply(common::DeleteMessage, common::Untagged, deleted.SerializeAsString(), common::NoEr,
+                          common::NoEr, reply.SerializeAsString());
     EXPECT_TRUE(readers().empty());
 }
 

@@ -477,7 +477,7 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
         EXPECT_EQ(box.parent, first->view);
     }
     EXPECT_EQ(watch.boxes[0].text,
-              QStringLiteral("The user group was not created. The server refused the request (code 0x050050C2)."));
+              QStringLiteral("The user group was not created. The server refused the request (code 23505)."));
     EXPECT_EQ(watch.boxes[1].text,
               QStringLiteral("The user group was not deleted. The server refused the request (code 72)."));
     EXPECT_EQ(watch.boxes[2].text, QStringLiteral("The user group was not deleted. No reply from the server."));

@@ -111,6 +111,15 @@ std::string DeleteRequest(int documentId)
     return request.SerializeAsString();
 }
 
+// A delete reply: done (return code 1), or refused by its return code or state.
+std::string DeleteReply(int returnCode, int sqlc = 0)
+{
+    zarv::data::DeleteDocumentReply reply;
+    reply.set_return_code(returnCode);
+    reply.mutable_sql_diag_rec()->set_sqlc(sqlc);
+    return reply.SerializeAsString();
+}
+
 class ViewManagerTest : public ::testing::Test
 {
 protected:
@@ -159,11 +168,31 @@ TEST_F(ViewManagerTest, ADeletedRecordClosesEveryWindowThatShowsIt)
     other->show();
     QPointer<const AbstractViewWindow> first = manager.m_wired.front();
 
-    // A failed delete closes nothing.
-    manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1), common::ServiceNoReplyEr, 1);
-    EXPECT_EQ(OpenRecords().size(), 3U);
+    // A delete that failed or that the server refused closes nothing.
+    const struct
+    {
+        const char* what;
+        common::Ercode majorErcode;
+        common::Ercode minorErcode;
+        std::string reply;
+    } refusals[] = {
+        {"no reply", common::ServiceNoReplyEr, 1, ""},
+        {"error codes", common::ServiceBadDocumentIdEr, 0, ""},
+        {"a minor error code", 0, 3, DeleteReply(1)},
+        {"return code 0", 0, 0, DeleteReply(0)},
+        {"an empty reply", 0, 0, ""},
+        {"a state", 0, 0, DeleteReply(0, common::ForeignKeyViolation)},
+        {"a payload that does not parse", 0, 0, std::string("\x00\x01", 2)},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1), refusal.majorErcode,
+                             refusal.minorErcode, refusal.reply);
+        EXPECT_EQ(OpenRecords().size(), 3U);
+    }
 
-    manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1));
+    manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1), common::NoEr, common::NoEr,
+                         DeleteReply(1));
     EXPECT_EQ(OpenRecords(), std::vector<int>{2});
     DeleteClosedWindows();
     EXPECT_TRUE(first.isNull());

@@ -359,7 +359,7 @@ TEST(WindowBasesTest, ReplyTableJudgesEachReplyOnceAndOnlyTheSenderSpeaks)
         testsupport::AceLogCapture log;
         manager.receiveReply(each.major, each.minor, "request", each.majorErcode, each.minorErcode, each.reply);
         EXPECT_EQ(calls, forOthers);
-        EXPECT_EQ(log.contains("does not parse"), each.reply == Unreadable && each.major != 4);
+        EXPECT_EQ(log.contains("does not parse"), each.reply == Unreadable && each.major != 4 && each.majorErcode == 0);
     }
 }
 

@@ -29,11 +29,6 @@ QString HolderName(const zarv::data::DocumentKey& key)
     return QString::fromStdString(DocumentKeyReader(key).userDisplayName());
 }
 
-bool Accepted(const BusReply& bus, const zarv::data::SQLDiagRec& diagnostics)
-{
-    return bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr && diagnostics.sqlc() == 0;
-}
-
 }  // namespace
 
 DocumentKeyringView::DocumentKeyringView(int documentId, const QString& name, QWidget* parent)
@@ -71,12 +66,9 @@ DocumentKeyringView::DocumentKeyringView(int documentId, const QString& name, QW
     connect(m_viewDaysAction, &QAction::toggled, m_pane, &KeyringPaneTreeWidget::viewDaysToggled);
     connect(m_viewMonthsAction, &QAction::toggled, m_pane, &KeyringPaneTreeWidget::viewMonthsToggled);
 
-    m_replyTable.add(common::InsertDocumentKey, common::Untagged, this, &DocumentKeyringView::insertDocumentKeyReply,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::UpdateDocumentKey, common::Untagged, this, &DocumentKeyringView::updateDocumentKeyReply,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::DeleteDocumentKey, common::Untagged, this, &DocumentKeyringView::deleteDocumentKeyReply,
-                     ReplyTable::Takes::AllReplies);
+    m_replyTable.add(common::InsertDocumentKey, common::Untagged, this, &DocumentKeyringView::insertDocumentKeyReply);
+    m_replyTable.add(common::UpdateDocumentKey, common::Untagged, this, &DocumentKeyringView::updateDocumentKeyReply);
+    m_replyTable.add(common::DeleteDocumentKey, common::Untagged, this, &DocumentKeyringView::deleteDocumentKeyReply);
 }
 
 DocumentKeyringView::~DocumentKeyringView() = default;
@@ -195,42 +187,30 @@ void DocumentKeyringView::storeAndSave(QTreeWidgetItem* keyRow, const zarv::data
     saveRow(keyRow);
 }
 
-void DocumentKeyringView::insertDocumentKeyReply(const BusReply& bus, const zarv::data::InsertDocumentKeyReply& reply)
+void DocumentKeyringView::insertDocumentKeyReply(const BusReply& bus, const zarv::data::InsertDocumentKeyReply&)
 {
     zarv::data::InsertDocumentKeyRequest request;
     if (!request.ParseFromString(bus.request)
         || DocumentKeyReader(request.document_key()).documentId() != m_documentId) {
         return;
     }
-    if (!Accepted(bus, reply.sql_diag_rec())) {
-        reportRefusal("KeyNotGranted");
-        return;
-    }
     emit addDocumentKey(request.document_key());
 }
 
-void DocumentKeyringView::updateDocumentKeyReply(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply& reply)
+void DocumentKeyringView::updateDocumentKeyReply(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply&)
 {
     zarv::data::UpdateDocumentKeyRequest request;
     if (!request.ParseFromString(bus.request)
         || DocumentKeyReader(request.document_key()).documentId() != m_documentId) {
         return;
     }
-    if (!Accepted(bus, reply.sql_diag_rec())) {
-        reportRefusal("KeyNotSaved");
-        return;
-    }
     emit updateDocumentKey(request.document_key());
 }
 
-void DocumentKeyringView::deleteDocumentKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply& reply)
+void DocumentKeyringView::deleteDocumentKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply&)
 {
     zarv::data::DeleteDocumentKeyRequest request;
     if (!request.ParseFromString(bus.request) || request.document_key_document_id() != m_documentId) {
-        return;
-    }
-    if (!Accepted(bus, reply.sql_diag_rec())) {
-        reportRefusal("KeyNotDeleted");
         return;
     }
     emit deleteDocumentKey(request.document_key_user_id());

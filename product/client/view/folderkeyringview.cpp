@@ -26,11 +26,6 @@ QString HolderName(const zarv::data::FolderKey& key)
     return QString::fromStdString(FolderKeyReader(key).userDisplayName());
 }
 
-bool Accepted(const BusReply& bus, const zarv::data::SQLDiagRec& diagnostics)
-{
-    return bus.majorErcode == common::NoEr && bus.minorErcode == common::NoEr && diagnostics.sqlc() == 0;
-}
-
 }  // namespace
 
 FolderKeyringView::FolderKeyringView(int folderId, const QString& name, QWidget* parent)
@@ -63,12 +58,12 @@ FolderKeyringView::FolderKeyringView(int folderId, const QString& name, QWidget*
     connect(m_viewDaysAction, &QAction::toggled, m_pane, &KeyringPaneTreeWidget::viewDaysToggled);
     connect(m_viewMonthsAction, &QAction::toggled, m_pane, &KeyringPaneTreeWidget::viewMonthsToggled);
 
-    m_replyTable.add(common::InsertFolderKey, common::Untagged, this, &FolderKeyringView::insertFolderKeyReply,
-                     ReplyTable::Takes::AllReplies);
-    m_replyTable.add(common::UpdateFolderKey, common::Untagged, this, &FolderKeyringView::updateFolderKeyReply,
-                     ReplyTable::Takes::AllReplies);
+    m_replyTable.add(common::InsertFolderKey, common::Untagged, this, &FolderKeyringView::insertFolderKeyReply);
+    m_replyTable.add(common::UpdateFolderKey, common::Untagged, this, &FolderKeyringView::updateFolderKeyReply);
+    // The deletion of a folder key has no reply message of its own; a server
+    // that sends one all the same uses the layout of a document key's.
     m_replyTable.add(common::DeleteFolderKey, common::Untagged, this, &FolderKeyringView::deleteFolderKeyReply,
-                     ReplyTable::Takes::AllReplies);
+                     ReplyTable::Takes::Successes, ReplyTable::Payload::ErrorCodesOnly);
 }
 
 FolderKeyringView::~FolderKeyringView() = default;
@@ -156,40 +151,28 @@ void FolderKeyringView::changeRules(QTreeWidgetItem* keyRow,
     saveRow(keyRow);
 }
 
-void FolderKeyringView::insertFolderKeyReply(const BusReply& bus, const zarv::data::InsertFolderKeyReply& reply)
+void FolderKeyringView::insertFolderKeyReply(const BusReply& bus, const zarv::data::InsertFolderKeyReply&)
 {
     zarv::data::InsertFolderKeyRequest request;
     if (!request.ParseFromString(bus.request) || FolderKeyReader(request.folder_key()).folderId() != m_folderId) {
         return;
     }
-    if (!Accepted(bus, reply.sql_diag_rec())) {
-        reportRefusal("KeyNotGranted");
-        return;
-    }
     emit addFolderKey(request.folder_key());
 }
 
-void FolderKeyringView::updateFolderKeyReply(const BusReply& bus, const zarv::data::UpdateFolderKeyReply& reply)
+void FolderKeyringView::updateFolderKeyReply(const BusReply& bus, const zarv::data::UpdateFolderKeyReply&)
 {
     zarv::data::UpdateFolderKeyRequest request;
     if (!request.ParseFromString(bus.request) || FolderKeyReader(request.folder_key()).folderId() != m_folderId) {
         return;
     }
-    if (!Accepted(bus, reply.sql_diag_rec())) {
-        reportRefusal("KeyNotSaved");
-        return;
-    }
     emit updateFolderKey(request.folder_key());
 }
 
-void FolderKeyringView::deleteFolderKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply& reply)
+void FolderKeyringView::deleteFolderKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply&)
 {
     zarv::data::DeleteFolderKeyRequest request;
     if (!request.ParseFromString(bus.request) || request.folder_key_folder_id() != m_folderId) {
-        return;
-    }
-    if (!Accepted(bus, reply.sql_diag_rec())) {
-        reportRefusal("KeyNotDeleted");
         return;
     }
     emit deleteFolderKey(request.folder_key_user_id());

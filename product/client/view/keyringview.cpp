@@ -1,6 +1,7 @@
 #include "product/client/view/keyringview.h"
 
 #include "library/gui/linguist.h"
+#include "library/gui/serverfailuretext.h"
 #include "library/gui/settings.h"
 #include "library/gui/standingstatusmessage.h"
 #include "library/network/messagedispatcher.h"
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -53,6 +53,13 @@ QString Tr(const char* id)
 {
     return QCoreApplication::translate(Context, id);
 }
+
+// What the status bar says of a key that the server did not grant, save or delete.
+const std::pair<common::Opcode, const char*> NotDoneTexts[] = {
+    {common::InsertDocumentKey, "KeyNotGranted"}, {common::InsertFolderKey, "KeyNotGranted"},
+    {common::UpdateDocumentKey, "KeyNotSaved"},   {common::UpdateFolderKey, "KeyNotSaved"},
+    {common::DeleteDocumentKey, "KeyNotDeleted"}, {common::DeleteFolderKey, "KeyNotDeleted"},
+};
 
 }  // namespace
 
@@ -290,18 +297,22 @@ void KeyringView::setPasscode()
     changeRules(keyRow, [&password](zarv::data::SecurityDescriptor& rules) { rules.set_password(password); });
 }
 
-void KeyringView::sendKeyRequest(common::Opcode majorOpcode, const std::string& payload, const QString& holder)
+bool KeyringView::sendKeyRequest(common::Opcode majorOpcode, const std::string& payload, const QString& holder)
 {
-    QScopedValueRollback<bool> sending(m_sending, true);
-    QScopedValueRollback<QString> sendingHolder(m_sendingHolder, holder);
-    emit deliverRequest(majorOpcode, common::Untagged, payload);
-}
-
-void KeyringView::reportRefusal(const char* textId)
-{
-    if (m_sending) {
-        m_status->show(Tr(textId).arg(m_sendingHolder));
+    const std::optional<ReplyVerdict> verdict =
+        sendRequest(majorOpcode, common::Untagged, payload, Failures::ToCaller);
+    if (verdict && verdict->accepted()) {
+        return true;
     }
+    const char* textId = "KeyNotSaved";
+    for (const auto& [opcode, id] : NotDoneTexts) {
+        if (opcode == majorOpcode) {
+            textId = id;
+        }
+    }
+    m_status->show(Tr(textId).arg(holder) + QLatin1Char(' ')
+                   + ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived()));
+    return false;
 }
 
 void KeyringView::closeEvent(QCloseEvent* event)

@@ -68,14 +68,10 @@ protected:
 
     // The key row of the pane's current row, or null.
     QTreeWidgetItem* currentKeyRow() const;
-    // Sends a request about the key of `holder`; while it is on the bus, a
-    // failed reply to it is this window's to tell.
-    void sendKeyRequest(common::Opcode majorOpcode, const std::string& payload, const QString& holder);
-    // Tells on the status bar that the key of the holder of the request
-    // being sent was not saved, granted or deleted; replies to requests of
-    // other windows are theirs to tell.
-    void reportRefusal(const char* textId);
-    bool isSending() const { return m_sending; }
+    // Sends a grant, change or deletion of the key of `holder`; when the
+    // server did not make it, says on the status bar that the key was not
+    // granted, saved or deleted, and why. True when it was made.
+    bool sendKeyRequest(common::Opcode majorOpcode, const std::string& payload, const QString& holder);
 
     QAction* const m_revertAction;
     QAction* const m_revertAllAction;
@@ -94,6 +90,4 @@ protected:
 
 private:
     StandingStatusMessage* const m_status;
-    bool m_sending = false;
-    QString m_sendingHolder;
 };

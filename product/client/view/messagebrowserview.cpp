@@ -93,7 +93,7 @@ bool IsReceived(const zarv::data::Message& message)
 
 bool IsForeignKeyViolation(const ReplyVerdict& verdict)
 {
-    return verdict.outcome() == ReplyVerdict::Outcome::Refused && verdict.sqlc() == common::ForeignKeyViolation;
+    return !verdict.accepted() && verdict.sqlc() == common::ForeignKeyViolation;
 }
 
 }  // namespace
