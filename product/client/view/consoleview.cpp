@@ -318,7 +318,8 @@ void ConsoleView::authenticateUserReplyHandler(const BusReply& bus,
                                                const zarv::data::AuthenticateUserReply& authenticateUserReply,
                                                const ReplyVerdict& verdict)
 {
-    if (bus.majorErcode != common::NoEr || bus.minorErcode != common::NoEr) {
+    if (verdict.outcome() == ReplyVerdict::Outcome::Failed || verdict.outcome() == ReplyVerdict::Outcome::NoReply) {
+        // Worded by its error codes.
         AbstractConsoleView::authenticateUserReplyHandler(bus.majorOpcode, bus.minorOpcode, bus.request,
                                                           bus.majorErcode, bus.minorErcode, bus.reply);
         return;

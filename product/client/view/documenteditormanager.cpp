@@ -42,9 +42,6 @@ void DocumentEditorManager::receiveRequest(const common::Opcode majorOpcode, con
 
 void DocumentEditorManager::documentsSelected(const BusReply&, const zarv::data::SelectDocumentReply& reply)
 {
-    if (reply.sql_diag_rec().sqlc() != 0) {
-        return;
-    }
     for (const zarv::data::Document& document : reply.document()) {
         openDocument(document);
     }
@@ -52,7 +49,7 @@ void DocumentEditorManager::documentsSelected(const BusReply&, const zarv::data:
 
 void DocumentEditorManager::documentKeySelected(const BusReply&, const zarv::data::SelectDocumentKeyReply& reply)
 {
-    if (reply.sql_diag_rec().sqlc() != 0 || reply.document_key_size() != 1) {
+    if (reply.document_key_size() != 1) {
         return;
     }
     // The editor enforces the key's rights, not the owner's.

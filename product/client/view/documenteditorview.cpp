@@ -532,7 +532,7 @@ void DocumentEditorView::options()
     if (QMessageBox::question(this, windowTitle(), tr("ApplyUpdatedOptions?"), QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No)
         == QMessageBox::Yes) {
-        emit deliverRequest(common::ApplyDocumentEditorOptions, common::Untagged, std::string());
+        sendRequest(common::ApplyDocumentEditorOptions);
     }
 }
 
@@ -614,7 +614,7 @@ void DocumentEditorView::sendAudit(common::Opcode majorOpcode, unsigned int size
         break;
     }
     if (serialised) {
-        emit deliverRequest(majorOpcode, common::Untagged, payload);
+        sendRequest(majorOpcode, common::Untagged, payload);
     }
 }
 
