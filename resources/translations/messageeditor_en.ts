@@ -72,6 +72,10 @@
         <translation>All document keys have been verified.</translation>
     </message>
     <message>
+        <source>DocumentKeysNotChecked</source>
+        <translation>The recipients' document keys could not be checked for: %1</translation>
+    </message>
+    <message>
         <source>MessageContainsExcessCharacters</source>
         <translation>The message contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
     </message>

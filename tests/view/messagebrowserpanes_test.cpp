@@ -221,6 +221,73 @@ TEST_F(MessageListTest, ModifiedFormsFollowTheTickedPermissions)
     EXPECT_THROW(m_list->isMessageModified(nullptr), std::bad_alloc);
 }
 
+// The draft may only be viewed (bit 0); the user ticks Export to PDF file
+// (bit 5) and another save of the message arrives before hers.
+TEST_F(MessageListTest, ARefreshKeepsTheTicksTheUserChanged)
+{
+    constexpr int ViewBit = 1 << 0;
+    constexpr int PdfBit = 1 << 5;
+    constexpr int ReplyBit = 1 << 8;
+    const struct
+    {
+        const char* name;
+        int saved;
+        int edited;
+    } cases[] = {
+        {"another permission", ViewBit | ReplyBit, ViewBit | PdfBit | ReplyBit},
+        {"the same tick", ViewBit | PdfBit, ViewBit | PdfBit},
+        {"the view bit cleared", 0, PdfBit},
+    };
+    for (const auto& each : cases) {
+        m_list->resetPane(MiaRoot);
+        m_list->addMessageItem(listed(Draft));
+        tick(Draft, 3, true);
+        zarv::data::Message other = listed(Draft);
+        other.set_message_subject("Revised");
+        MessageWriter(other).setPermissions(each.saved);
+        m_list->updateMessageItem(other);
+
+        const zarv::data::Message saved = MessageOf(row(Draft), Main::SavedMessageRole);
+        const zarv::data::Message edited = MessageOf(row(Draft), Main::EditedMessageRole);
+        EXPECT_EQ(saved.message_security_descriptor().permissions(), each.saved) << each.name;
+        EXPECT_EQ(edited.message_security_descriptor().permissions(), each.edited) << each.name;
+        EXPECT_EQ(edited.message_subject(), "Revised") << each.name;
+        EXPECT_EQ(row(Draft)->text(2), QStringLiteral("Revised")) << each.name;
+        EXPECT_EQ(row(Draft)->child(0)->child(0)->checkState(0), (each.edited & ViewBit) ? Qt::Checked : Qt::Unchecked)
+            << each.name;
+        EXPECT_EQ(row(Draft)->child(0)->child(3)->checkState(0), Qt::Checked) << each.name;
+        EXPECT_EQ(row(Draft)->child(0)->child(6)->checkState(0), (each.edited & ReplyBit) ? Qt::Checked : Qt::Unchecked)
+            << each.name;
+        EXPECT_EQ(m_list->isMessageModified(), each.saved != each.edited) << each.name;
+    }
+}
+
+// A message that mia addressed to herself, listed as her own and as received.
+TEST_F(MessageListTest, HerOwnRowAndHerCopyAsARecipientStayWhatTheyAre)
+{
+    const zarv::data::Message own = listed(Draft);
+    zarv::data::Message received = own;
+    received.set_message_user_is_recipient(true);
+    received.set_message_user_user_id(Mia);
+    received.set_message_user_message_folder_id(Inbox);
+    received.set_message_user_properties(1);
+
+    m_list->addMessageItem(own);
+    m_list->addMessageItem(received);
+    EXPECT_FALSE(MessageOf(row(Draft), Main::SavedMessageRole).message_user_is_recipient()) << "her row stays her own";
+
+    m_list->resetPane(Inbox);
+    m_list->addMessageItem(received);
+    zarv::data::Message revised = own;
+    revised.set_message_subject("Revised");
+    m_list->updateMessageItem(revised);
+    const zarv::data::Message copy = MessageOf(row(Draft), Main::SavedMessageRole);
+    EXPECT_EQ(copy.message_subject(), "Revised");
+    EXPECT_TRUE(copy.message_user_is_recipient()) << "her copy as a recipient stays that copy";
+    EXPECT_EQ(copy.message_user_message_folder_id(), Inbox);
+    EXPECT_EQ(copy.message_user_properties(), 1);
+}
+
 TEST_F(MessageListTest, RemovingTheListedFolderEmptiesTheListAnotherRemovesItsRows)
 {
     m_list->resetPane(Inbox);

@@ -105,6 +105,9 @@ struct SentRequest
 class MessageBrowserWindowTest : public MessageBrowserSessionTest
 {
 protected:
+    explicit MessageBrowserWindowTest(const std::vector<std::string>& faults = {})
+        : MessageBrowserSessionTest(faults)
+    {}
     void SetUp() override;
     void TearDown() override;
 

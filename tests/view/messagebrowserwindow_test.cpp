@@ -7,6 +7,7 @@
 #include "library/gui/messagesearchdialog.h"
 #include "library/gui/settings.h"
 #include "library/gui/textreader.h"
+#include "library/network/messagedispatcher.h"
 #include "product/client/view/messagebrowserdrag.h"
 #include "product/client/view/messagebrowserview.h"
 #include "tests/gui/modaldialogdriver.h"
@@ -14,6 +15,8 @@
 #include "tests/view/messagebrowsertestsupport.h"
 
 #include "deletemessageuserrequest3.pb.h"
+#include "insertmessagereply3.pb.h"
+#include "insertmessagerequest3.pb.h"
 #include "openmessagerequest3.pb.h"
 #include "selectmessagefolderrequest3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace messagebrowsertest {
 namespace {
@@ -89,6 +93,10 @@ Request Parsed(const SentRequest& sent)
 class MessageBrowserTest : public MessageBrowserWindowTest
 {
 protected:
+    explicit MessageBrowserTest(const std::vector<std::string>& faults = {})
+        : MessageBrowserWindowTest(faults)
+    {}
+
     std::string enabledStates(const MessageBrowserView* browser) const
     {
         std::string states;
@@ -504,6 +512,161 @@ TEST_F(MessageBrowserTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsEdits)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(browser.isNull());
 }
+
+// Another window saves the message whose ticks the user changed: the row
+// takes the other fields and the permissions that the user did not touch,
+// and keeps the ticks that the user changed; a save then sends both.
+TEST_F(MessageBrowserTest, UnsavedTicksSurviveAnotherWindowsSave)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    clickMessage(browser, Draft);
+    tick(browser, Draft, 3, true);  // Export to PDF file, bit 5
+
+    AbstractViewWindow editor(nullptr);
+    ASSERT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(&editor)));
+    zarv::data::UpdateMessageRequest saved;
+    *saved.mutable_message() = listed(Draft);
+    saved.mutable_message()->set_message_subject("Draft, revised");
+    saved.mutable_message()->mutable_message_security_descriptor()->set_permissions(1 | (1 << 8));
+    emit editor.deliverRequest(common::UpdateMessage, Untagged, saved.SerializeAsString());
+
+    const QTreeWidgetItem* row = browser->mainPane()->findMessageItem(Draft);
+    EXPECT_EQ(subjectOf(browser, Draft), "Draft, revised");
+    EXPECT_EQ(row->child(0)->child(3)->checkState(0), Qt::Checked) << "the user's tick stays";
+    EXPECT_EQ(row->child(0)->child(6)->checkState(0), Qt::Checked) << "the other window's permission shows";
+    EXPECT_EQ(MessageOf(row, Main::SavedMessageRole).message_security_descriptor().permissions(), 1 | (1 << 8));
+    EXPECT_TRUE(browser->mainPane()->isMessageModified());
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessageModified));
+
+    m_requests.clear();
+    browser->saveMessage();
+    ASSERT_EQ(codes(), (Codes{{common::UpdateMessage, Untagged}}));
+    const zarv::data::Message sent = Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message();
+    EXPECT_EQ(sent.message_subject(), "Draft, revised") << "not the row's stale copy";
+    EXPECT_EQ(sent.message_security_descriptor().permissions(), 1 | (1 << 5) | (1 << 8));
+    EXPECT_EQ(listed(Draft).message_security_descriptor().permissions(), 1 | (1 << 5) | (1 << 8));
+    EXPECT_FALSE(browser->mainPane()->isMessageModified());
+}
+
+// A message that mia addressed to herself: the server lists it as her own and
+// as received; her row stays her own.
+TEST_F(MessageBrowserTest, AMessageToHerselfStaysHerOwnRow)
+{
+    zarv::data::InsertMessageRequest insert;
+    zarv::data::Message* message = insert.mutable_message();
+    *message = listed(Draft);
+    message->clear_message_id();
+    message->set_message_folder_id(Sent);
+    message->set_message_subject("Note to self");
+    zarv::data::Message* self = insert.add_message_user();
+    self->set_message_user_user_id(Mia);
+    self->set_message_user_field(zarv::data::Message::TO);
+    self->set_message_user_message_folder_id(Inbox);
+    MessageDispatcher dispatcher(common::InsertMessage, Untagged, insert.SerializeAsString());
+    ASSERT_TRUE(dispatcher.dispatch());
+    zarv::data::InsertMessageReply inserted;
+    ASSERT_TRUE(inserted.ParseFromString(dispatcher.getReply()));
+    const int note = inserted.message_id();
+
+    MessageBrowserView* browser = openBrowser();
+    MessageBrowserView* inbox = openBrowser();
+    chooseRoot(browser);
+    chooseRoot(inbox);
+    chooseFolder(inbox, Inbox);
+    const QTreeWidgetItem* row = browser->mainPane()->findMessageItem(note);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(MessageOf(row, Main::SavedMessageRole).message_user_is_recipient());
+    EXPECT_TRUE(row->child(0)->child(3)->flags().testFlag(Qt::ItemIsEnabled));
+    const zarv::data::Message received = MessageOf(inbox->mainPane()->findMessageItem(note), Main::SavedMessageRole);
+    EXPECT_TRUE(received.message_user_is_recipient()) << "the Inbox lists only her copy as a recipient";
+
+    // Its ticks save.
+    m_requests.clear();
+    clickMessage(browser, note);
+    tick(browser, note, 3, true);
+    browser->saveMessage();
+    ASSERT_EQ(codes(browser), (Codes{{common::UpdateMessage, Untagged}}));
+    EXPECT_EQ(listed(note).message_security_descriptor().permissions(), 1 | (1 << 5));
+
+    // A second click opens the editor.
+    m_requests.clear();
+    clickMessage(browser, note);
+    ASSERT_EQ(codes(), (Codes{{common::OpenMessageEditorView, Untagged}}));
+    EXPECT_EQ(Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message().message_id(), note);
+
+    // Removing her copy as a recipient leaves her own message listed.
+    m_boxes.answer({QMessageBox::Ok});
+    inbox->deleteMessage(received);
+    EXPECT_EQ(inbox->mainPane()->findMessageItem(note), nullptr);
+    EXPECT_NE(browser->mainPane()->findMessageItem(note), nullptr);
+}
+
+// The user answers Yes to "Save permissions?" before another folder, the
+// root or Refresh loads, and the save fails: nothing loads, the list keeps
+// its rows and ticks, the tree shows the folder the list shows, and the
+// sender says why.
+struct FailedSave
+{
+    const char* fault;
+    const char* text;
+};
+
+class FailedSaveBeforeALoadTest : public MessageBrowserTest, public ::testing::WithParamInterface<FailedSave>
+{
+protected:
+    FailedSaveBeforeALoadTest()
+        : MessageBrowserTest({GetParam().fault})
+    {}
+};
+
+TEST_P(FailedSaveBeforeALoadTest, KeepsTheListAndTheTicks)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    chooseFolder(browser, Sent);
+    clickMessage(browser, PlansReply);
+    tick(browser, PlansReply, 3, false);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> load;
+    } loads[] = {
+        {"another folder", [&] { chooseFolder(browser, Inbox); }},
+        {"the root", [&] { chooseRoot(browser); }},
+        {"Refresh", [&] { browser->viewRefresh(); }},
+    };
+    for (const auto& each : loads) {
+        m_requests.clear();
+        m_boxes.clear();
+        m_boxes.answer({QMessageBox::Yes});
+        each.load();
+        ASSERT_EQ(m_boxes.shown().size(), 1u) << each.name;
+        EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Save permissions?"));
+        EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, Untagged}})) << each.name << ": nothing loads";
+        EXPECT_EQ(listedIds(browser), std::vector<int>{PlansReply}) << each.name;
+        EXPECT_EQ(browser->mainPane()->findMessageItem(PlansReply)->child(0)->child(3)->checkState(0), Qt::Unchecked)
+            << each.name;
+        EXPECT_TRUE(browser->mainPane()->isMessageModified()) << each.name;
+        EXPECT_EQ(browser->mainPane()->messageFolderId(), Sent);
+        EXPECT_EQ(MessageFolderOf(browser->sidePane()->currentItem())->message_folder_id(), Sent) << each.name;
+        EXPECT_EQ(browser->statusBar()->currentMessage(), QString::fromUtf8(GetParam().text)) << each.name;
+    }
+
+    // No: the folder loads, and the edits go.
+    m_boxes.answer({QMessageBox::No});
+    chooseFolder(browser, Inbox);
+    EXPECT_EQ(listedIds(browser), (std::vector<int>{Plans, PlansAnswer}));
+    EXPECT_EQ(listed(PlansReply).message_security_descriptor().permissions(), 2041) << "nothing was stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrUnanswered,
+                         FailedSaveBeforeALoadTest,
+                         ::testing::Values(FailedSave{"refuse-rc@61", "The server refused the request (code 0)."},
+                                           FailedSave{"refuse-sqlc=42501@61",
+                                                      "The server refused the request (code 42501)."},
+                                           FailedSave{"no-reply@61", "No reply from the server."}));
 
 TEST_F(MessageBrowserTest, AFailedRequestIsReportedByItsSenderAlone)
 {

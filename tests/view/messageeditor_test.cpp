@@ -895,8 +895,9 @@ TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEa
     EXPECT_EQ(request.document_key().document_key_user().user_id(), Wes);
     EXPECT_EQ(m_boxInformativeTexts, (QStringList{"Notes", "Plan"}));
     EXPECT_EQ(m_boxTexts.size(), 2) << "No suppresses the final box";
-    EXPECT_EQ(messageeditorview::GetMessageUsersWithoutDocumentKeyForDocument(Draft, Notes).user_size(), 0)
-        << "the key was stored";
+    const auto lacking = messageeditorview::GetMessageUsersWithoutDocumentKeyForDocument(Draft, Notes);
+    ASSERT_TRUE(lacking) << lacking.failureText().toStdString();
+    EXPECT_EQ(lacking->user_size(), 0) << "the key was stored";
 }
 
 TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachmentsShowNothing)
@@ -924,6 +925,63 @@ TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachment
     bare->verifyDocumentKeys(0);
     QTest::qWait(50);
 }
+
+// A lookup of the key check, of the addressee fields or of the addressee
+// dialog that fails is not an empty answer: the check says it could not
+// check and offers no keys, the fields say why they show nobody, and the
+// dialog does not open.
+struct FailedLookup
+{
+    const char* fault;
+    const char* reason;
+    bool addresseesFail;
+};
+
+class FailedLookupTest : public MessageEditorTest, public ::testing::WithParamInterface<FailedLookup>
+{
+protected:
+    FailedLookupTest()
+        : MessageEditorTest({GetParam().fault})
+    {}
+};
+
+TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
+{
+    const QString reason = QString::fromUtf8(GetParam().reason);
+    const QString notChecked = QStringLiteral("The recipients' document keys could not be checked for: Notes, Plan");
+    QPointer<TestEditor> editor = openEditor(own(Draft));
+
+    answerBox(QMessageBox::Ok);
+    editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
+    EXPECT_EQ(m_boxTexts, QStringList{notChecked});
+    EXPECT_EQ(m_boxInformativeTexts, QStringList{reason});
+    EXPECT_TRUE(m_wizards.runs.empty());
+    EXPECT_TRUE(codes().empty()) << "no key is sent";
+
+    if (GetParam().addresseesFail) {
+        for (const char* field : {"to", "cc", "bcc"}) {
+            EXPECT_EQ(text(editor, field), QString()) << field;
+            EXPECT_EQ(editor->findChild<QLineEdit*>(QString::fromLatin1(field))->placeholderText(), reason) << field;
+        }
+        testsupport::DialogGuard guard;
+        button(editor, "To")->click();
+        EXPECT_EQ(editor->statusBar()->currentMessage(), reason);
+        EXPECT_TRUE(codes().empty()) << "no addressee is inserted or removed";
+    }
+
+    // Closing checks the same way before the window goes.
+    answerBox(QMessageBox::Ok);
+    editor->close();
+    EXPECT_EQ(m_boxTexts, (QStringList{notChecked, notChecked}));
+    EXPECT_TRUE(codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecipientsOrKeys,
+    FailedLookupTest,
+    ::testing::Values(FailedLookup{"no-reply@47", "No reply from the server.", true},
+                      FailedLookup{"refuse-codes=88,1@47", "The server refused the request (code 88).", true},
+                      FailedLookup{"refuse-sqlc=42501@36", "The server refused the request (code 42501).", false}));
 
 TEST_F(MessageEditorTest, ACancelledWizardSendsNoKey)
 {
@@ -1304,6 +1362,18 @@ TEST_F(MessageEditorTest, TheManagerOpensOneEditorPerOwnMessageAndClosesItOnItsD
 
     zarv::data::DeleteMessageRequest deleted;
     deleted.set_message_id(Fresh);
+    auto* manager = m_tree->findChild<MessageEditorManager*>();
+    ASSERT_NE(manager, nullptr);
+    zarv::data::DeleteMessageReply refused;
+    refused.mutable_sql_diag_rec()->set_sqlc(common::ForeignKeyViolation);
+    manager->receiveReply(common::DeleteMessage, common::Untagged, deleted.SerializeAsString(), common::NoEr,
+                          common::NoEr, refused.SerializeAsString());
+    manager->receiveReply(common::DeleteMessage, common::Untagged, deleted.SerializeAsString(), 4, 1,
+                          refused.SerializeAsString());
+    manager->receiveReply(common::DeleteMessage, common::Untagged, deleted.SerializeAsString(), common::NoEr,
+                          common::NoEr, std::string("\xff\xff", 2));
+    EXPECT_EQ(editors(), std::vector<MessageEditorView*>{editor}) << "a refused or unreadable deletion closes nothing";
+
     emit browser->deliverRequest(common::DeleteMessage, common::Untagged, deleted.SerializeAsString());
     EXPECT_TRUE(editors().empty());
 }

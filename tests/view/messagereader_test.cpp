@@ -44,6 +44,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -604,6 +605,37 @@ TEST_F(UnansweredInsertTest, KeepsTheReaderOpenSendsNoEditorRequestAndWarns)
     EXPECT_EQ(codes(), (std::vector<std::pair<int, int>>{{common::InsertMessage, common::Untagged}}));
     EXPECT_EQ(shown, "No reply from the server.");
     EXPECT_TRUE(reader->isVisible());
+}
+
+// The addressees could not be listed: Reply to All is not a reply to the
+// author alone; Reply still goes to the author.
+TEST_F(MessageReaderTest, ReplyToAllWithTheAddresseesNotListedSendsNothing)
+{
+    const zarv::data::Message message = listed(Third);
+    m_server = std::make_unique<testsupport::TestServerProcess>(
+        std::vector<std::string>{"refuse-codes=88,1@47"},
+        testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+    MessageDispatcher::setServerPort(m_server->port());
+    const QString reason = QStringLiteral("The server refused the request (code 88).");
+
+    QPointer<MessageReaderView> reader = openReader(message);
+    EXPECT_EQ(reader->statusBar()->currentMessage(), reason);
+    EXPECT_EQ(reader->findChild<QLineEdit*>("addressees")->text(), "Jensen, Jon");
+    QString shown;
+    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
+        shown = box->text();
+        box->accept();
+    });
+    reader->findChild<QPushButton*>("ReplyToAll")->click();
+    EXPECT_EQ(shown, reason);
+    EXPECT_TRUE(codes().empty());
+    EXPECT_TRUE(reader->isVisible());
+
+    reader->findChild<QPushButton*>("ReplyTo")->click();
+    EXPECT_EQ(codes(), (std::vector<std::pair<int, int>>{{common::InsertMessage, common::Untagged},
+                                                         {common::OpenMessageEditorView, common::Untagged}}));
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->isVisible());
 }
 
 // Attachments

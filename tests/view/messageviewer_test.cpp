@@ -61,6 +61,9 @@ public:
     using MessageViewer::chainReader;
 };
 
+// The line that ends a page of which part could not be loaded.
+const QString NotLoaded = QStringLiteral("<p><i>Part of this conversation could not be loaded.</i></p>");
+
 zarv::data::Message WithPermissions(int permissions)
 {
     zarv::data::Message message;
@@ -320,10 +323,13 @@ TEST_F(MessageChainTest, PagesKeepTheirTextWhateverCharsetABodyDeclares)
 
 TEST_F(MessageChainTest, AddresseesAndTheUsersNotAddressed)
 {
-    auto ids = [](const zarv::data::Users& users) {
+    auto ids = [](const ServerResult<zarv::data::Users>& users) {
         std::vector<int> found;
-        for (const zarv::data::User& user : users.user()) {
-            found.push_back(user.user_id());
+        EXPECT_TRUE(users) << users.failureText().toStdString();
+        if (users) {
+            for (const zarv::data::User& user : users->user()) {
+                found.push_back(user.user_id());
+            }
         }
         return found;
     };
@@ -331,7 +337,7 @@ TEST_F(MessageChainTest, AddresseesAndTheUsersNotAddressed)
     EXPECT_THAT(ids(SelectMessageUsers(message, zarv::data::Message::TO, ExcludeNoUser)), ElementsAre(4, 5));
     EXPECT_THAT(ids(SelectMessageUsers(message, zarv::data::Message::TO, ExcludeSessionUser)), ElementsAre(4, 5));
     EXPECT_THAT(ids(SelectMessageUsers(message, zarv::data::Message::CC, ExcludeNoUser)), ElementsAre(6));
-    EXPECT_TRUE(SelectMessageUsers(message, zarv::data::Message::BCC, ExcludeNoUser).user().empty());
+    EXPECT_TRUE(ids(SelectMessageUsers(message, zarv::data::Message::BCC, ExcludeNoUser)).empty());
     // Everyone but the addressees and the session user (ada, 1).
     EXPECT_THAT(ids(SelectNonMessageUsers(message)), ElementsAre(2, 3, 7));
 }
@@ -398,7 +404,8 @@ TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTh
     EXPECT_THAT(first.toStdString(), HasSubstr("<b>Subject</b>: &lt;b&gt;Urgent"));
     EXPECT_THAT(first.toStdString(), HasSubstr("<b>To</b>: <br><p>Body"));
     EXPECT_THAT(first.toStdString(), Not(HasSubstr("<hr>")));
-    EXPECT_EQ(second, QString());
+    EXPECT_TRUE(first.endsWith(NotLoaded)) << first.toStdString();
+    EXPECT_EQ(second, NotLoaded) << "the chain alone is not an empty page either";
 
     viewer.displayMessageChain(message, false, false, false, false);
     const QString text = viewer.chainReader()->toPlainText();
@@ -416,9 +423,15 @@ TEST_F(MessageChainTest, ARefusingServerContributesNothingAndTheReaderSaysSo)
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);
     EXPECT_THAT(first.toStdString(), HasSubstr("<b>To</b>: <br><p>Body"));
     EXPECT_THAT(first.toStdString(), Not(HasSubstr("<hr>")));
-    EXPECT_EQ(second, QString());
-    EXPECT_TRUE(SelectMessageUsers(Fetched(9003), zarv::data::Message::TO, ExcludeNoUser).user().empty());
-    EXPECT_TRUE(SelectNonMessageUsers(Fetched(9003)).user().empty());
+    EXPECT_TRUE(first.endsWith(NotLoaded)) << first.toStdString();
+    EXPECT_EQ(second, NotLoaded);
+    // A failed lookup is not an empty list of users.
+    const auto addressees = SelectMessageUsers(Fetched(9003), zarv::data::Message::TO, ExcludeNoUser);
+    EXPECT_FALSE(addressees);
+    EXPECT_EQ(addressees.failureText(), QStringLiteral("The server refused the request (code 88)."));
+    const auto others = SelectNonMessageUsers(Fetched(9003));
+    EXPECT_FALSE(others);
+    EXPECT_EQ(others.failureText(), QStringLiteral("The server refused the request (code 88)."));
 
     viewer.displayMessageChain(message, false, false, false, false);
     EXPECT_TRUE(viewer.chainReader()->toPlainText().endsWith(

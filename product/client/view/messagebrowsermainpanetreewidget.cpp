@@ -88,9 +88,14 @@ QString LocalDate(const std::string& stored)
     return QString::fromStdString(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
 }
 
+bool IsReceived(const zarv::data::Message& message)
+{
+    return message.message_user_is_recipient();
+}
+
 bool IsUnreadReceived(const zarv::data::Message& message)
 {
-    return message.message_user_is_recipient() && (message.message_user_properties() & Unread) != 0;
+    return IsReceived(message) && (message.message_user_properties() & Unread) != 0;
 }
 
 int PermissionsOf(const zarv::data::Message& message)
@@ -101,6 +106,23 @@ int PermissionsOf(const zarv::data::Message& message)
 bool HoldsMessage(const QTreeWidgetItem* item, int role)
 {
     return item->data(0, role).canConvert<zarv::data::Message>();
+}
+
+// The author's record of a message that she addressed to herself, as her
+// copy as a recipient: the message's fields from the record, the
+// recipient's from the copy.
+zarv::data::Message RecipientCopy(const zarv::data::Message& record, const zarv::data::Message& copy)
+{
+    zarv::data::Message refreshed = record;
+    *refreshed.mutable_message_recipient() = copy.message_recipient();
+    refreshed.set_message_user_is_recipient(true);
+    refreshed.set_message_user_message_id(copy.message_user_message_id());
+    refreshed.set_message_user_user_id(copy.message_user_user_id());
+    refreshed.set_message_user_message_folder_id(copy.message_user_message_folder_id());
+    refreshed.set_message_user_field(copy.message_user_field());
+    refreshed.set_message_user_properties(copy.message_user_properties());
+    refreshed.set_message_user_creation_date(copy.message_user_creation_date());
+    return refreshed;
 }
 
 void SetCopies(QTreeWidgetItem* item, const zarv::data::Message& message)
@@ -337,7 +359,12 @@ void MessageBrowserMainPaneTreeWidget::deleteMessage()
 void MessageBrowserMainPaneTreeWidget::setMessageTexts(QTreeWidgetItem* item, const zarv::data::Message& message)
 {
     const MessageReader reader(message);
-    item->setText(ToColumn, FormatUserNames(SelectMessageUsers(message, zarv::data::Message::TO, ExcludeNoUser)));
+    const auto to = SelectMessageUsers(message, zarv::data::Message::TO, ExcludeNoUser);
+    if (to) {
+        item->setText(ToColumn, FormatUserNames(*to));
+    } else {
+        emit addresseesNotListed(to.failureText());
+    }
     item->setText(FromColumn, QString::fromStdString(reader.senderDisplayNameAlphabetical()));
     item->setText(SubjectColumn, QString::fromStdString(message.message_subject()));
     item->setText(ModifiedColumn, LocalDate(message.message_modification_date()));
@@ -387,8 +414,13 @@ QTreeWidgetItem* MessageBrowserMainPaneTreeWidget::createMessageTreeWidgetItem(c
 
 void MessageBrowserMainPaneTreeWidget::addMessageItem(const zarv::data::Message& message)
 {
-    if (findMessageItem(message.message_id())) {
-        updateMessageItem(message);
+    if (const QTreeWidgetItem* item = findMessageItem(message.message_id())) {
+        // The server lists a message that the user addressed to herself both
+        // as her own and as received: her row stays her own, so that its
+        // permissions save and it opens in the editor.
+        if (!IsReceived(message) || IsReceived(MessageOf(item, SavedMessageRole))) {
+            updateMessageItem(message);
+        }
         return;
     }
     QTreeWidgetItem* item = createMessageTreeWidgetItem(message);
@@ -402,11 +434,23 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(const zarv::data::Messa
     if (!item) {
         return;
     }
-    setMessageTexts(item, message);
-    if (item->childCount() > 0 && item->child(0)->data(0, ItemKindRole).toInt() == PermissionsKind) {
-        setCheckStates(item, message);
+    const zarv::data::Message saved = MessageOf(item, SavedMessageRole);
+    const zarv::data::Message refreshed =
+        IsReceived(saved) && !IsReceived(message) ? RecipientCopy(message, saved) : message;
+    // The permissions that the user ticked and has not saved stay ticked;
+    // the others, and every other field, are the message's.
+    const int ticked = PermissionsOf(MessageOf(item, EditedMessageRole));
+    const int unsaved = ticked ^ PermissionsOf(saved);
+    zarv::data::Message edited = refreshed;
+    if (unsaved != 0) {
+        MessageWriter(edited).setPermissions((PermissionsOf(refreshed) & ~unsaved) | (ticked & unsaved));
     }
-    SetCopies(item, message);
+    setMessageTexts(item, refreshed);
+    if (item->childCount() > 0 && item->child(0)->data(0, ItemKindRole).toInt() == PermissionsKind) {
+        setCheckStates(item, edited);
+    }
+    item->setData(0, SavedMessageRole, QVariant::fromValue(refreshed));
+    item->setData(0, EditedMessageRole, QVariant::fromValue(edited));
     if (!isInOrder(item)) {
         sortMessageItems(header()->sortIndicatorSection(), header()->sortIndicatorOrder());
     }

@@ -93,6 +93,8 @@ signals:
     void deleteMessage(const zarv::data::Message& message);
     void moveMessage(const zarv::data::Message& message, int messageFolderId);
     void resetMessageViewerPane();
+    // A row's TO addressees could not be listed; why, in the shared wording.
+    void addresseesNotListed(const QString& reason);
 
 public slots:
     void hidePane();
@@ -103,8 +105,12 @@ public slots:
     void editMessage();
     void deleteMessage();
     // Refreshes the row of a listed id in place, otherwise builds a new row
-    // and makes it current.
+    // and makes it current. A received copy of a message that the list holds
+    // as the user's own leaves her row as it is.
     void addMessageItem(const zarv::data::Message& message);
+    // Refreshes the row of the message's id; the permissions ticked and not
+    // saved stay ticked where they differ from the saved ones, and a row of
+    // the user's copy as a recipient stays that copy.
     void updateMessageItem(const zarv::data::Message& message);
     // Folds the check states of the row's permission rows into its edited
     // copy.

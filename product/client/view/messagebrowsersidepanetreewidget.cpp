@@ -163,6 +163,12 @@ void MessageBrowserSidePaneTreeWidget::removeMessageFolderItem(int messageFolder
     setCurrentItem(m_rootItem);
 }
 
+void MessageBrowserSidePaneTreeWidget::selectMessageFolderItem(int messageFolderId)
+{
+    QTreeWidgetItem* item = findFolderItem(messageFolderId);
+    setCurrentItem(item ? item : m_rootItem);
+}
+
 void MessageBrowserSidePaneTreeWidget::contextMenuEvent(QContextMenuEvent*) {}
 
 void MessageBrowserSidePaneTreeWidget::dragEnterEvent(QDragEnterEvent* event)

@@ -61,6 +61,9 @@ public slots:
     void updateMessageFolderItem(const zarv::data::MessageFolder& messageFolder);
     // Leaves the root current, without emitting any of the pane's signals.
     void removeMessageFolderItem(int messageFolderId);
+    // Makes the folder's item current, the root for any folder not listed,
+    // without emitting any of the pane's signals.
+    void selectMessageFolderItem(int messageFolderId);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

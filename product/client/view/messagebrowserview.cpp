@@ -243,6 +243,8 @@ void MessageBrowserView::connectSignals()
     // A message dropped on the list moves into the list's folder, as one
     // dropped on a folder does.
     connect(m_mainPane, &Main::moveMessage, this, &View::moveMessage);
+    connect(m_mainPane, &Main::addresseesNotListed, this,
+            [this](const QString& reason) { statusBar()->showMessage(reason); });
 }
 
 void MessageBrowserView::initializeMode()
@@ -390,7 +392,10 @@ void MessageBrowserView::messagesSelected()
 {
     const bool rootOnly = MessageBrowserOptionsDialog::GetActivationMode() == 1;
     utils::WaitCursor waitCursor(true);
-    saveAllMessages();
+    if (!saveAllMessages()) {
+        keepListAfterFailedSave();
+        return;
+    }
     const zarv::data::User& user = LoggedOnUser();
     emit resetSidePane();
     emit resetMainPane(user.user_message_folder_id());
@@ -408,12 +413,22 @@ void MessageBrowserView::messagesSelected()
 void MessageBrowserView::messageFolderItemSelected(const zarv::data::MessageFolder& messageFolder)
 {
     utils::WaitCursor waitCursor(true);
-    saveAllMessages();
+    if (!saveAllMessages()) {
+        keepListAfterFailedSave();
+        return;
+    }
     emit resetMainPane(messageFolder.message_folder_id());
     emit resetMessageViewerPane();
     selectMessages(messageFolder.message_folder_id(), false);
     finishLoading();
     setMode(m_modes[ModeMessageFolderSelected]);
+}
+
+void MessageBrowserView::keepListAfterFailedSave()
+{
+    // The list keeps the rows and the ticks whose save failed; the tree shows
+    // the folder that the list still shows.
+    m_sidePane->selectMessageFolderItem(m_mainPane->messageFolderId());
 }
 
 void MessageBrowserView::selectMessages(int messageFolderId, bool wholeTree)
@@ -814,8 +829,11 @@ void MessageBrowserView::handleDeleteMessageUser(const BusReply& bus,
     }
     if (verdict.accepted()) {
         // Another user's recipient row (an addressee removed in an editor)
-        // leaves the author's message listed.
-        if (request.message_user_user_id() == LoggedOnUser().user_id()) {
+        // leaves the author's message listed, and so does the user's own
+        // recipient row of a message she addressed to herself.
+        const QTreeWidgetItem* row = m_mainPane->findMessageItem(request.message_user_message_id());
+        if (request.message_user_user_id() == LoggedOnUser().user_id()
+            && (!row || IsReceived(MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole)))) {
             emit removeMessageItem(request.message_user_message_id());
             setMode(m_modes[ModeMessageDeleted]);
         }
@@ -911,16 +929,21 @@ void MessageBrowserView::handleUpdateMessage(const BusReply& bus, const zarv::da
     setModeFromList();
 }
 
-std::optional<zarv::data::Message> MessageBrowserView::movedMessage(const BusReply& bus,
-                                                                    const zarv::data::Message& request) const
+std::optional<zarv::data::Message>
+MessageBrowserView::movedMessage(const BusReply& bus, const zarv::data::Message& request, bool received) const
 {
+    std::optional<zarv::data::Message> moved;
     if (const QTreeWidgetItem* row = m_mainPane->findMessageItem(request.message_id())) {
-        return MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole);
+        moved = MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole);
+    } else if (bus.sentHere && m_draggedMessage && m_draggedMessage->message_id() == request.message_id()) {
+        moved = m_draggedMessage;
     }
-    if (bus.sentHere && m_draggedMessage && m_draggedMessage->message_id() == request.message_id()) {
-        return m_draggedMessage;
+    // A message that the user addressed to herself is her own and received:
+    // moving one copy leaves the other where it lies.
+    if (moved && IsReceived(*moved) != received) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return moved;
 }
 
 void MessageBrowserView::handleMoveMessage(const BusReply& bus, const zarv::data::UpdateMessageReply&)
@@ -929,7 +952,7 @@ void MessageBrowserView::handleMoveMessage(const BusReply& bus, const zarv::data
     if (!request.ParseFromString(bus.request)) {
         return;
     }
-    if (auto moved = movedMessage(bus, request.message())) {
+    if (auto moved = movedMessage(bus, request.message(), false)) {
         MessageWriter(*moved).setFolderId(request.message().message_folder_id());
         emit moveMessageItem(*moved);
     }
@@ -944,7 +967,7 @@ void MessageBrowserView::handleUpdateMessageUser(const BusReply& bus, const zarv
     if (!request.ParseFromString(bus.request)) {
         return;
     }
-    if (auto moved = movedMessage(bus, request.message())) {
+    if (auto moved = movedMessage(bus, request.message(), true)) {
         MessageWriter(*moved).setFolderId(request.message().message_user_message_folder_id());
         emit moveMessageItem(*moved);
     }

@@ -145,6 +145,8 @@ private:
                                      const google::protobuf::MessageLite& request);
     void renderChain(const zarv::data::Message& message);
     void setModeFromList();
+    // After Save All failed before a load: nothing is loaded.
+    void keepListAfterFailedSave();
     void selectMessages(int messageFolderId, bool wholeTree);
     void finishLoading();
     void showInformation(const QString& text);
@@ -162,8 +164,10 @@ private:
     void handleMoveMessage(const BusReply& bus, const zarv::data::UpdateMessageReply& reply);
     void handleUpdateMessageUser(const BusReply& bus, const zarv::data::UpdateMessageUserReply& reply);
     // The full record that a move reply applies to: the listed row, else the
-    // dragged record in the sending browser.
-    std::optional<zarv::data::Message> movedMessage(const BusReply& bus, const zarv::data::Message& request) const;
+    // dragged record in the sending browser; nothing when that record is not
+    // the received (or own) copy that the move names.
+    std::optional<zarv::data::Message>
+    movedMessage(const BusReply& bus, const zarv::data::Message& request, bool received) const;
 
     QMenu* const m_newMenu;
     QAction* const m_newMessageFolderAction;

@@ -173,32 +173,34 @@ bool UserLessOperatorClass::operator()(const zarv::data::User& a, const zarv::da
     return b.has_user_id() && (!a.has_user_id() || a.user_id() < b.user_id());
 }
 
-zarv::data::Users GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId)
+ServerResult<zarv::data::Users> GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId)
 {
     zarv::data::SelectMessageUserRequest recipientsRequest;
     recipientsRequest.set_message_user_message_id(messageId);
     const auto recipients =
         ServerCall(common::SelectMessageUser).call<zarv::data::SelectMessageUserReply>(recipientsRequest);
+    if (!recipients) {
+        return ServerResult<zarv::data::Users>(std::nullopt, recipients.verdict());
+    }
 
     zarv::data::SelectDocumentKeyRequest keysRequest;
     keysRequest.set_document_key_document_id(documentId);
     const auto keys = ServerCall(common::SelectDocumentKey).call<zarv::data::SelectDocumentKeyReply>(keysRequest);
+    if (!keys) {
+        return ServerResult<zarv::data::Users>(std::nullopt, keys.verdict());
+    }
 
     std::set<int> holders;
-    if (keys) {
-        for (const zarv::data::DocumentKey& key : keys->document_key()) {
-            holders.insert(key.document_key_user().user_id());
-        }
+    for (const zarv::data::DocumentKey& key : keys->document_key()) {
+        holders.insert(key.document_key_user().user_id());
     }
     zarv::data::Users lacking;
-    if (recipients) {
-        for (const zarv::data::Message& row : recipients->message()) {
-            if (holders.count(row.message_recipient().user_id()) == 0) {
-                *lacking.add_user() = row.message_recipient();
-            }
+    for (const zarv::data::Message& row : recipients->message()) {
+        if (holders.count(row.message_recipient().user_id()) == 0) {
+            *lacking.add_user() = row.message_recipient();
         }
     }
-    return lacking;
+    return ServerResult<zarv::data::Users>(std::move(lacking), keys.verdict());
 }
 
 }  // namespace messageeditorview
@@ -366,7 +368,14 @@ void MessageEditorView::initializeWindow()
                   {m_bccLineEdit, zarv::data::Message::BCC}};
     for (const auto& entry : fields) {
         entry.edit->setReadOnly(true);
-        entry.edit->setText(FormatUserNames(SelectMessageUsers(m_message, entry.field, ExcludeNoUser)));
+        const auto addressees = SelectMessageUsers(m_message, entry.field, ExcludeNoUser);
+        if (addressees) {
+            entry.edit->setText(FormatUserNames(*addressees));
+        } else {
+            // Not an empty field: the field says why it shows nobody.
+            entry.edit->setPlaceholderText(addressees.failureText());
+            statusBar()->showMessage(addressees.failureText());
+        }
     }
     m_subjectLineEdit->setReadOnly(true);
     m_subjectLineEdit->setText(FromUtf8(m_message.message_subject()));
@@ -460,15 +469,23 @@ void MessageEditorView::initializeMessageEditor()
 
 void MessageEditorView::initializeDocumentsListWidget()
 {
+    listHeldAttachments();
+}
+
+bool MessageEditorView::listHeldAttachments()
+{
     zarv::data::SelectMessageDocumentRequest request;
     request.set_message_document_message_id(m_message.message_id());
     const auto reply = ServerCall(common::SelectMessageDocument).call<zarv::data::SelectMessageDocumentReply>(request);
     if (!reply) {
-        return;
+        statusBar()->showMessage(reply.failureText());
+        return false;
     }
+    m_documentsListWidget->clear();
     for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
         m_documentsListWidget->addItem(recorditems::NewDocumentItem(attachment.message_document_document()));
     }
+    return true;
 }
 
 void MessageEditorView::initializeMessageReader()
@@ -491,7 +508,12 @@ void MessageEditorView::displayMessageParentChain()
     zarv::data::SelectMessageRequest request;
     request.set_message_id(m_message.message_parent_id());
     const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
-    if (!reply || reply->message_size() != 1) {
+    if (!reply) {
+        // Not the chain as it was: it may have been shown under other filters.
+        displayChainNotLoaded();
+        return;
+    }
+    if (reply->message_size() != 1) {
         return;
     }
     displayFilteredMessageChain(reply->message(0));
@@ -750,6 +772,7 @@ void MessageEditorView::addUsersToField(zarv::data::Message_ufield field, QLineE
 {
     QString names;
     if (addUsers(m_message, names, field)) {
+        lineEdit->setPlaceholderText(QString());
         lineEdit->setText(names);
     }
 }
@@ -761,12 +784,17 @@ bool MessageEditorView::addUsers(const zarv::data::Message& message, QString& na
     zarv::data::Users old;
     SelectUsersDialog dialog(this);
     for (const zarv::data::Message_ufield each : fields) {
-        const zarv::data::Users current = SelectMessageUsers(message, each, ExcludeNoUser);
+        const auto current = SelectMessageUsers(message, each, ExcludeNoUser);
+        if (!current) {
+            // Without the addressees held, the difference to send is unknown.
+            statusBar()->showMessage(current.failureText());
+            return false;
+        }
         if (each == field) {
-            old = current;
+            old = *current;
             continue;
         }
-        for (const zarv::data::User& user : current.user()) {
+        for (const zarv::data::User& user : current->user()) {
             dialog.addExcludedUser(user.user_id());
         }
     }
@@ -786,8 +814,13 @@ bool MessageEditorView::addUsers(const zarv::data::Message& message, QString& na
     const bool inserted = insertUsers(message, Difference(chosen, kept), field);
     const bool deleted = deleteUsers(message, Difference(held, kept));
     if (!inserted || !deleted) {
-        // The line edit shows what the server holds, not what was asked.
-        names = FormatUserNames(SelectMessageUsers(message, field, ExcludeNoUser));
+        // The line edit shows what the server holds, not what was asked; it
+        // stays as it was when that cannot be read either.
+        const auto held = SelectMessageUsers(message, field, ExcludeNoUser);
+        if (!held) {
+            return false;
+        }
+        names = FormatUserNames(*held);
         return true;
     }
     QStringList list;
@@ -851,12 +884,6 @@ bool MessageEditorView::deleteUsers(const zarv::data::Message& message, const st
 
 // Attachments
 
-void MessageEditorView::showHeldAttachments()
-{
-    m_documentsListWidget->clear();
-    initializeDocumentsListWidget();
-}
-
 void MessageEditorView::attachDocument()
 {
     SelectDocumentsDialog dialog(this);
@@ -869,6 +896,8 @@ void MessageEditorView::attachDocument()
         return;
     }
     std::optional<ReplyVerdict> failed;
+    // The items of the attachments that the server did not take.
+    std::vector<QListWidgetItem*> refused;
     {
         utils::WaitCursor waitCursor(true);
         const zarv::data::Documents documents = dialog.selectedDocuments();
@@ -883,15 +912,25 @@ void MessageEditorView::attachDocument()
             if (!request.SerializeToString(&payload)) {
                 continue;
             }
-            m_documentsListWidget->addItem(recorditems::NewDocumentItem(document));
+            QListWidgetItem* item = recorditems::NewDocumentItem(document);
+            m_documentsListWidget->addItem(item);
             const ReplyVerdict change = sendOwnChange(common::InsertMessageDocument, payload);
-            if (!change.accepted() && !failed) {
-                failed = change;
+            if (!change.accepted()) {
+                refused.push_back(item);
+                if (!failed) {
+                    failed = change;
+                }
             }
         }
     }
     if (failed) {
-        showHeldAttachments();
+        // The list shows what the server holds; when that cannot be read,
+        // the attachments it did not take go.
+        if (!listHeldAttachments()) {
+            for (QListWidgetItem* item : refused) {
+                delete m_documentsListWidget->takeItem(m_documentsListWidget->row(item));
+            }
+        }
         warnChangeFailed(*failed);
     }
 }
@@ -909,7 +948,7 @@ void MessageEditorView::detachDocument()
         }
         const ReplyVerdict change = sendOwnChange(common::DeleteMessageDocument, payload);
         if (!change.accepted()) {
-            showHeldAttachments();
+            listHeldAttachments();
             warnChangeFailed(change);
             return;
         }
@@ -951,16 +990,28 @@ void MessageEditorView::verifyDocumentKeys(int confirmation)
     }
     bool allVerified = true;
     std::optional<ReplyVerdict> failed;
+    // The documents whose recipients or keys could not be looked up, and why.
+    QStringList unchecked;
+    QString uncheckedReason;
     for (int row = 0; row < m_documentsListWidget->count(); ++row) {
         const zarv::data::Document document =
             m_documentsListWidget->item(row)->data(recorditems::DocumentRole).value<zarv::data::Document>();
-        const zarv::data::Users users = messageeditorview::GetMessageUsersWithoutDocumentKeyForDocument(
-            m_message.message_id(), document.document_id());
+        const QString name = FromUtf8(document.document_name());
+        const auto lacking = messageeditorview::GetMessageUsersWithoutDocumentKeyForDocument(m_message.message_id(),
+                                                                                             document.document_id());
+        if (!lacking) {
+            allVerified = false;
+            unchecked.append(name);
+            if (uncheckedReason.isEmpty()) {
+                uncheckedReason = lacking.failureText();
+            }
+            continue;
+        }
+        const zarv::data::Users& users = *lacking;
         if (users.user_size() == 0) {
             continue;
         }
         allVerified = false;
-        const QString name = FromUtf8(document.document_name());
         QMessageBox box(this);
         box.setWindowTitle(Tr("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
         box.setWindowIcon(ResourceIcon(KeysIcon));
@@ -992,6 +1043,12 @@ void MessageEditorView::verifyDocumentKeys(int confirmation)
     }
     if (failed) {
         warnChangeFailed(*failed);
+    }
+    if (!unchecked.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"),
+                        Tr("DocumentKeysNotChecked").arg(unchecked.join(QStringLiteral(", "))), QMessageBox::Ok, this);
+        box.setInformativeText(uncheckedReason);
+        box.exec();
     }
     if (confirmation == 0 && allVerified) {
         QMessageBox::information(this, Tr("AllDocumentKeysVerifiedWindowTitle"), Tr("AllDocumentKeysVerified"),

@@ -2,6 +2,7 @@
 
 #include "library/common/codes.h"
 #include "library/gui/messageeditor.h"
+#include "library/gui/servercall.h"
 #include "library/gui/texteditorview.h"
 #include "product/client/view/messagereadermixin.h"
 
@@ -43,9 +44,8 @@ struct UserLessOperatorClass
 };
 
 // The recipients of the message, in the server's order, that hold no key to
-// the document. A lookup that fails contributes no users: a failed key
-// lookup leaves every recipient without a key.
-zarv::data::Users GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId);
+// the document, or the failure of the recipients' or the keys' lookup.
+ServerResult<zarv::data::Users> GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId);
 
 }  // namespace messageeditorview
 
@@ -151,7 +151,9 @@ private:
                      zarv::data::Message_ufield field);
     bool deleteUsers(const zarv::data::Message& message, const std::vector<zarv::data::User>& users);
     void addUsersToField(zarv::data::Message_ufield field, QLineEdit* lineEdit);
-    void showHeldAttachments();
+    // Lists the attachments that the server holds; false, with the list as
+    // it was and the reason on the status bar, when they cannot be read.
+    bool listHeldAttachments();
 
     // The body as stored, or nothing (after the excess-characters box) when
     // it is over the limit.

@@ -166,13 +166,22 @@ void MessageReaderView::initializeWindow()
 
     m_senderLineEdit->setText(FromUtf8(reader.senderDisplayNameAlphabetical()));
     const int userId = LoggedOnUser().user_id();
+    zarv::data::Users others;
     for (const zarv::data::Message_ufield field : {zarv::data::Message::TO, zarv::data::Message::CC}) {
-        const zarv::data::Users users = SelectMessageUsers(m_message, field, ExcludeSessionUser);
-        for (const zarv::data::User& user : users.user()) {
+        const auto users = SelectMessageUsers(m_message, field, ExcludeSessionUser);
+        if (!users) {
+            m_addresseesNotListed = users.failureText();
+            statusBar()->showMessage(m_addresseesNotListed);
+            break;
+        }
+        for (const zarv::data::User& user : users->user()) {
             if (user.user_id() != userId) {
-                *m_otherAddressees.add_user() = user;
+                *others.add_user() = user;
             }
         }
+    }
+    if (m_addresseesNotListed.isEmpty()) {
+        m_otherAddressees = others;
     }
     zarv::data::Users shown;
     *shown.add_user() = m_message.message_sender();
@@ -493,6 +502,11 @@ void MessageReaderView::forwardTo()
 
 void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
 {
+    if (relation == zarv::data::Message::PARENT_RELATION_REPLY_ALL && !m_addresseesNotListed.isEmpty()) {
+        // Not a reply to the author alone: the others are not known.
+        QMessageBox::warning(this, windowTitle(), m_addresseesNotListed);
+        return;
+    }
     std::string payload;
     if (!buildInsertMessageRequest(relation).SerializeToString(&payload)) {
         ACE_DEBUG((LM_WARNING, ACE_TEXT("MessageReaderView: the new message could not be written\n")));

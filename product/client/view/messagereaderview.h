@@ -9,6 +9,8 @@
 #include "message3.pb.h"
 #include "users3.pb.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -92,6 +94,8 @@ private:
     zarv::data::Message m_message;
     // The To and then the Cc addressees, without the logged-on user.
     zarv::data::Users m_otherAddressees;
+    // Why the addressees could not be listed; empty when they were.
+    QString m_addresseesNotListed;
 
     QAction* const m_closeAction;
     QAction* const m_exportToTextFileAction;

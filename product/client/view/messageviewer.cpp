@@ -19,26 +19,35 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QString Rule = QStringLiteral("<hr>");
 
-// The addressees of one field; `complete` is cleared when the exchange failed.
-zarv::data::Users
-FetchMessageUsers(const zarv::data::Message& message, zarv::data::Message_ufield field, bool& complete)
+// The addressees of one field, or the failure of the call.
+ServerResult<zarv::data::Users> FetchMessageUsers(const zarv::data::Message& message, zarv::data::Message_ufield field)
 {
     zarv::data::SelectMessageUserRequest request;
     request.set_message_user_message_id(message.has_message_id() ? message.message_id() : 0);
     request.set_message_user_field(field);
     const auto reply = ServerCall(common::SelectMessageUser).call<zarv::data::SelectMessageUserReply>(request);
-    complete = reply && complete;
-    zarv::data::Users users;
-    if (reply) {
-        for (const zarv::data::Message& row : reply->message()) {
-            *users.add_user() = row.message_recipient();
-        }
+    if (!reply) {
+        return ServerResult<zarv::data::Users>(std::nullopt, reply.verdict());
     }
-    return users;
+    zarv::data::Users users;
+    for (const zarv::data::Message& row : reply->message()) {
+        *users.add_user() = row.message_recipient();
+    }
+    return ServerResult<zarv::data::Users>(std::move(users), reply.verdict());
+}
+
+// The users of a lookup; none, and `complete` cleared, when it failed.
+zarv::data::Users UsersOf(const ServerResult<zarv::data::Users>& result, bool& complete)
+{
+    complete = complete && result;
+    return result ? *result : zarv::data::Users();
 }
 
 QString FromUtf8(const std::string& text)
@@ -56,8 +65,8 @@ QString LocalDate(const std::string& stored)
 QString MessageBlock(const zarv::data::Message& message, bool& complete)
 {
     const MessageReader reader(message);
-    const zarv::data::Users to = FetchMessageUsers(message, zarv::data::Message::TO, complete);
-    const zarv::data::Users cc = FetchMessageUsers(message, zarv::data::Message::CC, complete);
+    const zarv::data::Users to = UsersOf(FetchMessageUsers(message, zarv::data::Message::TO), complete);
+    const zarv::data::Users cc = UsersOf(FetchMessageUsers(message, zarv::data::Message::CC), complete);
     const QString sender = FromUtf8(reader.senderDisplayNameAlphabetical()).toHtmlEscaped();
     const QString created = LocalDate(message.message_creation_date()).toHtmlEscaped();
     const QString modified = LocalDate(message.message_modification_date()).toHtmlEscaped();
@@ -83,6 +92,13 @@ QString Joined(const QString& first, const QString& second)
         return first;
     }
     return first + Rule + second;
+}
+
+// The line below a page of which part could not be loaded.
+QString NotLoadedLine()
+{
+    return QStringLiteral("<p><i>%1</i></p>")
+        .arg(QCoreApplication::translate("MessageViewer", "ConversationIncomplete").toHtmlEscaped());
 }
 
 }  // namespace
@@ -157,26 +173,29 @@ std::pair<QString, QString>
 MessageViewer::getMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const
 {
     const ChainPages pages = buildChainPages(message, copy, text, pdf, print);
-    return {Joined(pages.own, pages.chain), pages.chain};
+    const QString note = pages.complete ? QString() : NotLoadedLine();
+    return {Joined(pages.own, pages.chain) + note, pages.chain + note};
 }
 
 void MessageViewer::displayMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print)
 {
     utils::WaitCursor waitCursor(true);
-    const ChainPages pages = buildChainPages(message, copy, text, pdf, print);
-    QString page = Joined(pages.own, pages.chain);
-    if (!pages.complete) {
-        page += QStringLiteral("<p><i>%1</i></p>")
-                    .arg(QCoreApplication::translate("MessageViewer", "ConversationIncomplete").toHtmlEscaped());
-    }
+    const QString page = getMessageChain(message, copy, text, pdf, print).first;
     m_chainReader->clear();
     m_chainReader->setHtml(page);
+}
+
+void MessageViewer::displayChainNotLoaded()
+{
+    m_chainReader->clear();
+    m_chainReader->setHtml(NotLoadedLine());
 }
 
 QString FormatMessageReplyContent(const zarv::data::Message& message)
 {
     bool complete = true;
-    return MessageBlock(message, complete);
+    const QString block = MessageBlock(message, complete);
+    return complete ? block : block + NotLoadedLine();
 }
 
 QString FormatMessageReplySubject(const zarv::data::Message& message)
@@ -193,27 +212,32 @@ QString FormatUserNames(const zarv::data::Users& users)
     return names.join(QStringLiteral("; "));
 }
 
-zarv::data::Users
+ServerResult<zarv::data::Users>
 SelectMessageUsers(const zarv::data::Message& message, zarv::data::Message_ufield field, ExcludeUserOption)
 {
-    bool complete = true;
-    return FetchMessageUsers(message, field, complete);
+    return FetchMessageUsers(message, field);
 }
 
-zarv::data::Users SelectNonMessageUsers(const zarv::data::Message& message)
+ServerResult<zarv::data::Users> SelectNonMessageUsers(const zarv::data::Message& message)
 {
     zarv::data::SelectUserRequest request;
     for (zarv::data::Message_ufield field : {zarv::data::Message::TO, zarv::data::Message::CC}) {
-        const zarv::data::Users addressees = SelectMessageUsers(message, field, ExcludeNoUser);
-        for (const zarv::data::User& user : addressees.user()) {
+        const auto addressees = SelectMessageUsers(message, field, ExcludeNoUser);
+        if (!addressees) {
+            // Without them the addressees would count as not addressed.
+            return addressees;
+        }
+        for (const zarv::data::User& user : addressees->user()) {
             request.add_exclude_user_id(user.has_user_id() ? user.user_id() : 0);
         }
     }
-    zarv::data::Users users;
-    if (const auto reply = ServerCall(common::SelectUser).call<zarv::data::SelectUserReply>(request)) {
-        *users.mutable_user() = reply->user();
+    const auto reply = ServerCall(common::SelectUser).call<zarv::data::SelectUserReply>(request);
+    if (!reply) {
+        return ServerResult<zarv::data::Users>(std::nullopt, reply.verdict());
     }
-    return users;
+    zarv::data::Users users;
+    *users.mutable_user() = reply->user();
+    return ServerResult<zarv::data::Users>(std::move(users), reply.verdict());
 }
 
 namespace zarv::data {

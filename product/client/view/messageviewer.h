@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/gui/servercall.h"
 #include "library/gui/textreader.h"
 
 #include "message3.pb.h"
@@ -29,7 +30,8 @@ enum ExcludeUserOption
 //
 // Every request is a synchronous call to the server on the GUI thread; one
 // that is not answered, is refused or whose reply does not parse contributes
-// nothing to the pages.
+// nothing to the pages, and the pages then end with a line that says part of
+// the conversation could not be loaded.
 class MessageViewer
 {
 public:
@@ -45,16 +47,18 @@ public:
     bool canDisplayMessage(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const;
     // The page of the message with its chain, and the page of the chain
     // alone. The chain is the reply to the message's parent id (0 when it
-    // has none), in reply order.
+    // has none), in reply order. When part of the conversation could not be
+    // fetched, both pages end with a line that says so.
     std::pair<QString, QString>
     getMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const;
     // Replaces the reader's content by the first page, under a wait cursor.
-    // When part of the conversation could not be fetched, a line below the
-    // page says so.
     void displayMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print);
 
 protected:
     TextReader* chainReader() const { return m_chainReader; }
+    // Replaces the reader's content by the line that says the conversation
+    // could not be loaded.
+    void displayChainNotLoaded();
 
 private:
     struct ChainPages;
@@ -72,13 +76,13 @@ QString FormatMessageReplySubject(const zarv::data::Message& message);
 // The users' alphabetical names in list order, joined with "; "; a user
 // without a name gives an empty item.
 QString FormatUserNames(const zarv::data::Users& users);
-// The addressees of one field of the message, as the server lists them;
-// empty when the call fails.
-zarv::data::Users
+// The addressees of one field of the message, as the server lists them, or
+// the failure of the call.
+ServerResult<zarv::data::Users>
 SelectMessageUsers(const zarv::data::Message& message, zarv::data::Message_ufield field, ExcludeUserOption option);
 // The users that the server lists when asked for everyone but the message's
-// TO and CC addressees; empty when the last call fails.
-zarv::data::Users SelectNonMessageUsers(const zarv::data::Message& message);
+// TO and CC addressees, or the failure of the first call that failed.
+ServerResult<zarv::data::Users> SelectNonMessageUsers(const zarv::data::Message& message);
 
 namespace zarv::data {
 
