@@ -646,11 +646,14 @@ TEST_P(FailedSaveBeforeALoadTest, KeepsTheListAndTheTicks)
         EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Save permissions?"));
         EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, Untagged}})) << each.name << ": nothing loads";
         EXPECT_EQ(listedIds(browser), std::vector<int>{PlansReply}) << each.name;
-        EXPECT_EQ(browser->mainPane()->findMessageItem(PlansReply)->child(0)->child(3)->checkState(0), Qt::Unchecked)
-            << each.name;
+        const QTreeWidgetItem* kept = browser->mainPane()->findMessageItem(PlansReply);
+        ASSERT_NE(kept, nullptr) << each.name;
+        EXPECT_EQ(kept->child(0)->child(3)->checkState(0), Qt::Unchecked) << each.name;
         EXPECT_TRUE(browser->mainPane()->isMessageModified()) << each.name;
         EXPECT_EQ(browser->mainPane()->messageFolderId(), Sent);
-        EXPECT_EQ(MessageFolderOf(browser->sidePane()->currentItem())->message_folder_id(), Sent) << each.name;
+        const auto shown = MessageFolderOf(browser->sidePane()->currentItem());
+        ASSERT_TRUE(shown.has_value()) << each.name;
+        EXPECT_EQ(shown->message_folder_id(), Sent) << each.name;
         EXPECT_EQ(browser->statusBar()->currentMessage(), QString::fromUtf8(GetParam().text)) << each.name;
     }
 

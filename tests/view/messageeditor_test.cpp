@@ -983,6 +983,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLookup{"refuse-codes=88,1@47", "The server refused the request (code 88).", true},
                       FailedLookup{"refuse-sqlc=42501@36", "The server refused the request (code 42501).", false}));
 
+TEST_F(MessageEditorTest, AParentChainThatCannotBeLoadedSaysSo)
+{
+    const zarv::data::Message message = own(Draft);
+    m_server = m_log.start({"no-reply@46"});
+    MessageDispatcher::setServerPort(m_server->port());
+    TestEditor* editor = openEditor(message);
+    EXPECT_EQ(editor->reader()->toPlainText(), "Part of this conversation could not be loaded.");
+}
+
 TEST_F(MessageEditorTest, ACancelledWizardSendsNoKey)
 {
     m_wizards.finish = false;
