@@ -94,6 +94,21 @@ bool PasscodeGiven(const std::string& storedPasscode, AbstractViewWindow* window
     return false;
 }
 
+// The update that marks a key as opened: the key's ids (its document and its
+// holder, who is the user opening it) and its property word without the
+// emphasis. Nothing else of the key is written back, so the owner's changes
+// to its rights, expiry or passcode since it was listed stay as they are.
+zarv::data::UpdateDocumentKeyRequest OpenedKey(const zarv::data::DocumentKey& listed, const DocumentKeyReader& reader)
+{
+    zarv::data::UpdateDocumentKeyRequest update;
+    zarv::data::DocumentKey& key = *update.mutable_document_key();
+    key.mutable_document_key_document()->set_document_id(listed.document_key_document().document_id());
+    key.mutable_document_key_user()->set_user_id(
+        listed.document_key_user().has_user_id() ? listed.document_key_user().user_id() : LoggedOnUserId());
+    key.set_document_key_properties(reader.properties() & ~(1 << DocumentKeyReader::EmphasizeName));
+    return update;
+}
+
 bool Send(AbstractViewWindow* window,
           common::Opcode majorOpcode,
           common::Opcode minorOpcode,
@@ -127,10 +142,7 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window) const
         return false;
     }
     if (reader.property(DocumentKeyReader::EmphasizeName)) {
-        zarv::data::UpdateDocumentKeyRequest update;
-        zarv::data::DocumentKey& key = *update.mutable_document_key() = m_key;
-        key.set_document_key_properties(reader.properties() & ~(1 << DocumentKeyReader::EmphasizeName));
-        Send(window, common::UpdateDocumentKey, common::DisableEmphasizeName, update);
+        Send(window, common::UpdateDocumentKey, common::DisableEmphasizeName, OpenedKey(m_key, reader));
     }
     return true;
 }

@@ -362,6 +362,18 @@ TEST_F(DocumentBrowserTest, AnUpdatedKeyTurnsItsBoldNameNormal)
     EXPECT_EQ(
         browser::ItemRecord<zarv::data::DocumentKey>(pane.item(0), browser::DocumentKeyRole).document_key_properties(),
         4);
+
+    // An update of the key's ids and property word alone is merged into the
+    // stored key, which keeps its document and rules.
+    zarv::data::DocumentKey partial;
+    partial.mutable_document_key_document()->set_document_id(1600);
+    partial.mutable_document_key_user()->set_user_id(UserId);
+    partial.set_document_key_properties(5);
+    pane.updateDocumentKeyItem(partial);
+    EXPECT_TRUE(pane.item(0)->font().bold());
+    const auto stored = browser::ItemRecord<zarv::data::DocumentKey>(pane.item(0), browser::DocumentKeyRole);
+    zarv::data::DocumentKey expected = DocumentKey(1600, "Budget", emphasized);
+    EXPECT_EQ(stored.SerializeAsString(), expected.SerializeAsString());
 }
 
 TEST_F(DocumentBrowserTest, RemovingAFolderTakesItsSubfoldersAndDocumentsButNoKeys)
@@ -602,11 +614,14 @@ std::vector<ChangeCase> ChangeCases()
     renameProjects.mutable_folder()->set_folder_id(1110);
     renameProjects.mutable_folder()->set_folder_name("Ventures");
     zarv::data::UpdateFolderRequest moveProjects;
-    *moveProjects.mutable_folder() = Folder(1110, 1111, "Projects");
+    moveProjects.mutable_folder()->set_folder_id(1110);
+    moveProjects.mutable_folder()->set_folder_parent_id(1111);
     zarv::data::UpdateDocumentRequest renameReadme;
-    *renameReadme.mutable_document() = Document(1500, HomeFolderId, "Read me first");
+    renameReadme.mutable_document()->set_document_id(1500);
+    renameReadme.mutable_document()->set_document_name("Read me first");
     zarv::data::UpdateDocumentRequest moveReadme;
-    *moveReadme.mutable_document() = Document(1500, 1110, "Readme");
+    moveReadme.mutable_document()->set_document_id(1500);
+    moveReadme.mutable_document()->set_document_folder_id(1110);
     zarv::data::DeleteDocumentRequest deleteReadme;
     deleteReadme.set_document_id(1500);
     const QStringList unchanged = {"Projects", "Readme"};

@@ -97,18 +97,6 @@ private:
     std::vector<DocumentBrowserView*> m_browsers;
 };
 
-// The names of the fields set in a message, in field order.
-std::vector<std::string> FieldsPresent(const google::protobuf::Message& message)
-{
-    std::vector<const google::protobuf::FieldDescriptor*> fields;
-    message.GetReflection()->ListFields(message, &fields);
-    std::vector<std::string> names;
-    for (const auto* field : fields) {
-        names.push_back(field->name());
-    }
-    return names;
-}
-
 template <typename Reply>
 std::string Answered(int returnCode, int sqlc = 0)
 {
@@ -245,15 +233,12 @@ TEST_F(DocumentBrowserOpsTest, RenameAndRedescribeTrimTheTextAndSendTheFieldsOfT
         } else {
             zarv::data::UpdateDocumentRequest request;
             ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
-            zarv::data::Document expected = document;
-            if (each.minor == common::RenameDocument) {
-                EXPECT_EQ(FieldsPresent(request.document()),
-                          (std::vector<std::string>{"document_id", "document_name"}));
-                EXPECT_EQ(request.document().document_name(), "New text");
-            } else {
-                expected.set_document_description("New text");
-                EXPECT_EQ(request.document().SerializeAsString(), expected.SerializeAsString());
-            }
+            const std::string field = each.minor == common::RenameDocument ? "document_name" : "document_description";
+            EXPECT_EQ(FieldsPresent(request.document()), (std::vector<std::string>{"document_id", field}));
+            EXPECT_EQ(request.document().document_id(), 1500);
+            EXPECT_EQ(each.minor == common::RenameDocument ? request.document().document_name()
+                                                           : request.document().document_description(),
+                      "New text");
         }
 
         // Blanks only: the table's warning, and nothing sent.
@@ -485,7 +470,9 @@ TEST_F(DocumentBrowserOpsTest, AnOversizeOrUnreadableClipboardIsNotPasted)
               QStringLiteral("The clipboard holds no document that can be read."));
 }
 
-TEST_F(DocumentBrowserOpsTest, ARenamedRowKeepsItsWholeRecordForCopyAndMove)
+// A renamed row keeps its whole record for a copy; a move of it names the
+// document and its new folder only.
+TEST_F(DocumentBrowserOpsTest, ARenamedRowKeepsItsWholeRecordForCopyAndAMoveSendsItsPlaceOnly)
 {
     bus.answer = [](common::Opcode, const std::string&) { return Answered<zarv::data::UpdateDocumentReply>(1); };
     const auto browser = makeBrowser();
@@ -515,8 +502,9 @@ TEST_F(DocumentBrowserOpsTest, ARenamedRowKeepsItsWholeRecordForCopyAndMove)
     EXPECT_EQ(bus.sent[0].minor, common::MoveDocument);
     zarv::data::UpdateDocumentRequest request;
     ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
-    expected.set_document_folder_id(1110);
-    EXPECT_EQ(request.document().SerializeAsString(), expected.SerializeAsString());
+    EXPECT_EQ(FieldsPresent(request.document()), (std::vector<std::string>{"document_id", "document_folder_id"}));
+    EXPECT_EQ(request.document().document_id(), 1500);
+    EXPECT_EQ(request.document().document_folder_id(), 1110);
 }
 
 TEST(DocumentBrowserMenus, EachItemKindHasItsEntriesAndTags)
@@ -819,7 +807,7 @@ TEST(DocumentBrowserDrops, EachPaneDecidesByDataSourceTargetAndAction)
     EXPECT_FALSE(browser::MainPaneTakesDrag(Qt::MoveAction, text, false, std::nullopt));
 }
 
-TEST_F(DocumentBrowserOpsTest, AFolderDroppedOnHomeFolderMovesItsWholeRecordThere)
+TEST_F(DocumentBrowserOpsTest, AFolderDroppedOnHomeFolderIsMovedThereByItsIdAlone)
 {
     bus.answer = [](common::Opcode, const std::string&) {
         return Answered<zarv::data::UpdateFolderReply>(0, common::PackSqlState("23514"));
@@ -840,8 +828,9 @@ TEST_F(DocumentBrowserOpsTest, AFolderDroppedOnHomeFolderMovesItsWholeRecordTher
     EXPECT_EQ(bus.sent[0].minor, common::MoveFolder);
     zarv::data::UpdateFolderRequest request;
     ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
-    deep.set_folder_parent_id(HomeFolderId);
-    EXPECT_EQ(request.folder().SerializeAsString(), deep.SerializeAsString());
+    EXPECT_EQ(FieldsPresent(request.folder()), (std::vector<std::string>{"folder_id", "folder_parent_id"}));
+    EXPECT_EQ(request.folder().folder_id(), 1120);
+    EXPECT_EQ(request.folder().folder_parent_id(), HomeFolderId);
     // Refused by the server: the panes stay and the sender says so.
     EXPECT_EQ(Texts(MainPane(*browser)), (QStringList{"Projects", "Readme"}));
     EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("The server refused the request (code 23514)."));

@@ -17,7 +17,9 @@
 #include "selectdocumentreply3.pb.h"
 #include "selectfolderreply3.pb.h"
 #include "selectfolderrequest3.pb.h"
+#include "updatedocumentreply3.pb.h"
 #include "updatedocumentrequest3.pb.h"
+#include "updatefolderreply3.pb.h"
 #include "updatefolderrequest3.pb.h"
 
 #include <QApplication>
@@ -197,15 +199,13 @@ TEST_F(DocumentBrowserOpsSessionTest, ANewFolderCannotTakeASiblingsNameAndAFullF
 }
 
 // Drops onto a folder of the main pane and onto the side pane's Home Folder,
-// each decided as the panes decide, sent with the whole record, stored by the
-// server and followed by every browser.
+// each decided as the panes decide, sent as the record's id and new place,
+// stored by the server and followed by every browser.
 TEST_F(DocumentBrowserOpsSessionTest, DraggedItemsMoveOnTheServerAndEveryBrowserFollows)
 {
     DocumentBrowserView& first = openHome();
     DocumentBrowserView& second = openHome();
     ASSERT_EQ(Texts(MainPane(first)), (QStringList{"Projects", "Letters", "Readme"}));
-    const std::optional<zarv::data::Document> readme = StoredDocument(1500);
-    ASSERT_TRUE(readme);
 
     // Readme onto Letters, in the pane it is shown in.
     m_requests.clear();
@@ -216,9 +216,9 @@ TEST_F(DocumentBrowserOpsSessionTest, DraggedItemsMoveOnTheServerAndEveryBrowser
     ASSERT_EQ(m_requests, std::vector<std::string>{"53 -22"});
     zarv::data::UpdateDocumentRequest moveDocument;
     ASSERT_TRUE(moveDocument.ParseFromString(m_payloads[0]));
-    zarv::data::Document moved = *readme;
-    moved.set_document_folder_id(1111);
-    EXPECT_EQ(moveDocument.document().SerializeAsString(), moved.SerializeAsString());
+    EXPECT_EQ(FieldsPresent(moveDocument.document()), (std::vector<std::string>{"document_id", "document_folder_id"}));
+    EXPECT_EQ(moveDocument.document().document_id(), 1500);
+    EXPECT_EQ(moveDocument.document().document_folder_id(), 1111);
     EXPECT_EQ(Texts(MainPane(first)), (QStringList{"Projects", "Letters"}));
     EXPECT_EQ(Texts(MainPane(second)), (QStringList{"Projects", "Letters"}));
     EXPECT_EQ(StoredDocumentNames(1111), QStringList{"Readme"});
@@ -241,12 +241,15 @@ TEST_F(DocumentBrowserOpsSessionTest, DraggedItemsMoveOnTheServerAndEveryBrowser
     ASSERT_EQ(side.item(0)->text(), QStringLiteral("Home Folder"));
     Drop(side, browser::DecideSidePaneDrop(Qt::MoveAction, &MainPane(first), &side,
                                            *Dragged(first, QStringLiteral("Letters")), side.item(0)));
-    ASSERT_EQ(m_requests, std::vector<std::string>{"56 -23"});
+    // Requests are written down once answered: the second browser, which
+    // shows Home Folder, lists the folder that arrives there while the move's
+    // reply passes.
+    ASSERT_EQ(m_requests, (std::vector<std::string>{"40 -38", "56 -23"}));
     zarv::data::UpdateFolderRequest moveFolder;
-    ASSERT_TRUE(moveFolder.ParseFromString(m_payloads[0]));
-    zarv::data::Folder home = *letters;
-    home.set_folder_parent_id(HomeFolderId);
-    EXPECT_EQ(moveFolder.folder().SerializeAsString(), home.SerializeAsString());
+    ASSERT_TRUE(moveFolder.ParseFromString(m_payloads[1]));
+    EXPECT_EQ(FieldsPresent(moveFolder.folder()), (std::vector<std::string>{"folder_id", "folder_parent_id"}));
+    EXPECT_EQ(moveFolder.folder().folder_id(), 1111);
+    EXPECT_EQ(moveFolder.folder().folder_parent_id(), HomeFolderId);
     EXPECT_EQ(Texts(MainPane(first)), (QStringList{"Plan", "Minutes"}));
     EXPECT_EQ(Texts(MainPane(second)), (QStringList{"Projects", "Letters"}));
     EXPECT_EQ(StoredFolder(1111)->folder_parent_id(), HomeFolderId);
@@ -281,6 +284,109 @@ TEST_F(DocumentBrowserOpsSessionTest, AFolderMovedBelowItselfIsRefusedAndThePane
     EXPECT_EQ(Texts(MainPane(inside)), (QStringList{"Plan", "Minutes", "Drafts"}));
     EXPECT_EQ(Texts(MainPane(outside)), (QStringList{"Projects", "Letters", "Readme"}));
     EXPECT_EQ(StoredFolder(1110)->folder_parent_id(), HomeFolderId);
+}
+
+// While a browser lists them, another session of Dana's saves a new body of
+// Readme from its editor and renames Letters. A redescription and a move of
+// the listed rows send only the record's id and what they change, so the
+// server keeps the new body and the new name.
+TEST_F(DocumentBrowserOpsSessionTest, AMoveOrRedescriptionOfAListedRowKeepsWhatWasSavedMeanwhile)
+{
+    DocumentBrowserView& browser = openHome();
+    ASSERT_EQ(Texts(MainPane(browser)), (QStringList{"Projects", "Letters", "Readme"}));
+    ASSERT_EQ(browser::ItemRecord<zarv::data::Document>(item(browser, QStringLiteral("Readme")), browser::DocumentRole)
+                  .document_body(),
+              "<p>Readme</p>");
+
+    zarv::data::UpdateDocumentRequest save;
+    save.mutable_document()->set_document_id(1500);
+    save.mutable_document()->set_document_body("<p>Saved by the editor</p>");
+    ASSERT_TRUE(ServerCall(common::UpdateDocument).call<zarv::data::UpdateDocumentReply>(save));
+    zarv::data::UpdateFolderRequest rename;
+    rename.mutable_folder()->set_folder_id(1111);
+    rename.mutable_folder()->set_folder_name("Post");
+    ASSERT_TRUE(ServerCall(common::UpdateFolder, common::RenameFolder).call<zarv::data::UpdateFolderReply>(rename));
+
+    Answer(QStringLiteral("Read this first"));
+    select(browser, QStringLiteral("Readme"));
+    MainPane(browser).redescribeItem();
+    std::optional<zarv::data::Document> readme = StoredDocument(1500);
+    ASSERT_TRUE(readme);
+    EXPECT_EQ(readme->document_body(), "<p>Saved by the editor</p>");
+    EXPECT_EQ(readme->document_description(), "Read this first");
+    EXPECT_EQ(item(browser, QStringLiteral("Readme"))->toolTip(), QStringLiteral("Read this first"));
+
+    Drop(MainPane(browser), browser::DecideMainPaneDrop(Qt::MoveAction, &MainPane(browser), &MainPane(browser),
+                                                        *Dragged(browser, QStringLiteral("Readme")),
+                                                        item(browser, QStringLiteral("Letters"))));
+    readme = StoredDocument(1500);
+    ASSERT_TRUE(readme);
+    EXPECT_EQ(readme->document_folder_id(), 1111);
+    EXPECT_EQ(readme->document_body(), "<p>Saved by the editor</p>");
+    EXPECT_EQ(readme->document_name(), "Readme");
+    EXPECT_EQ(readme->document_description(), "Read this first");
+
+    Drop(MainPane(browser), browser::DecideMainPaneDrop(Qt::MoveAction, &MainPane(browser), &MainPane(browser),
+                                                        *Dragged(browser, QStringLiteral("Letters")),
+                                                        item(browser, QStringLiteral("Projects"))));
+    const std::optional<zarv::data::Folder> post = StoredFolder(1111);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(post->folder_parent_id(), 1110);
+    EXPECT_EQ(post->folder_name(), "Post");
+    EXPECT_EQ(Texts(MainPane(browser)), QStringList{"Projects"});
+
+    // The editor's save, the redescription and the move; the rename and the move.
+    const auto documents = m_server.received<zarv::data::UpdateDocumentRequest>(common::UpdateDocument);
+    ASSERT_EQ(documents.size(), 3U);
+    EXPECT_EQ(FieldsPresent(documents[1].document()),
+              (std::vector<std::string>{"document_id", "document_description"}));
+    EXPECT_EQ(FieldsPresent(documents[2].document()), (std::vector<std::string>{"document_id", "document_folder_id"}));
+    const auto folders = m_server.received<zarv::data::UpdateFolderRequest>(common::UpdateFolder);
+    ASSERT_EQ(folders.size(), 2U);
+    EXPECT_EQ(FieldsPresent(folders[1].folder()), (std::vector<std::string>{"folder_id", "folder_parent_id"}));
+    EXPECT_EQ(folders[1].folder().folder_parent_id(), 1110);
+}
+
+// A move names only the record and its new place: a browser whose open
+// folder it lands in lists the record from the server, whole; the browser it
+// left drops it.
+TEST_F(DocumentBrowserOpsSessionTest, AnItemMovedIntoAnotherBrowsersFolderIsListedThereWhole)
+{
+    DocumentBrowserView& home = openHome();
+    DocumentBrowserView& letters = openHome();
+    doubleClick(letters, QStringLiteral("Letters"));
+    ASSERT_EQ(MainPane(letters).count(), 0);
+
+    m_requests.clear();
+    const browser::DropDecision readme = browser::DecideMainPaneDrop(
+        Qt::MoveAction, &MainPane(home), &MainPane(letters), *Dragged(home, QStringLiteral("Readme")), nullptr);
+    ASSERT_EQ(readme.signal, browser::DropSignal::MoveDocumentToOpenFolder);
+    emit MainPane(letters).moveDocument(readme.document);
+    // Written down once answered: the listing sent while the move's reply
+    // passed comes first.
+    EXPECT_EQ(m_requests, (std::vector<std::string>{"37 -38", "53 -22"}));
+    EXPECT_EQ(Texts(MainPane(home)), (QStringList{"Projects", "Letters"}));
+    ASSERT_EQ(Texts(MainPane(letters)), QStringList{"Readme"});
+    const auto moved = browser::ItemRecord<zarv::data::Document>(MainPane(letters).item(0), browser::DocumentRole);
+    EXPECT_EQ(moved.document_id(), 1500);
+    EXPECT_EQ(moved.document_folder_id(), 1111);
+    EXPECT_EQ(moved.document_description(), "Start here");
+    EXPECT_EQ(moved.document_body(), "<p>Readme</p>");
+    EXPECT_EQ(MainPane(letters).item(0)->toolTip(), QStringLiteral("Start here"));
+
+    m_requests.clear();
+    const browser::DropDecision projects = browser::DecideMainPaneDrop(
+        Qt::MoveAction, &MainPane(home), &MainPane(letters), *Dragged(home, QStringLiteral("Projects")), nullptr);
+    ASSERT_EQ(projects.signal, browser::DropSignal::MoveFolderToOpenFolder);
+    emit MainPane(letters).moveFolder(projects.folder);
+    EXPECT_EQ(m_requests, (std::vector<std::string>{"40 -38", "56 -23"}));
+    EXPECT_EQ(Texts(MainPane(home)), QStringList{"Letters"});
+    EXPECT_EQ(Texts(MainPane(letters)), (QStringList{"Readme", "Projects"}));
+    const auto folder = browser::ItemRecord<zarv::data::Folder>(MainPane(letters).item(1), browser::FolderRole);
+    EXPECT_EQ(folder.folder_parent_id(), 1111);
+    EXPECT_EQ(folder.folder_description(), "Plans");
+    EXPECT_EQ(home.statusBar()->currentMessage(), QString());
+    EXPECT_EQ(letters.statusBar()->currentMessage(), QString());
 }
 
 // A renamed row keeps its whole record: its copy, pasted under a fixed clock

@@ -3,6 +3,7 @@
 // (product/testserver/fixtures/docbrowser.textproto) under its open session.
 
 #include "library/common/codes.h"
+#include "library/gui/servercall.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
@@ -17,12 +18,15 @@
 #include "library/gui/passcodedialog.h"
 
 #include "openfolderkeyrequest3.pb.h"
+#include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 #include "selectfolderrequest3.pb.h"
 #include "selectgroupkeyrequest3.pb.h"
 #include "selectuserrequest3.pb.h"
+#include "updatedocumentkeyreply3.pb.h"
+#include "updatedocumentkeyrequest3.pb.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -273,6 +277,65 @@ TEST_F(DocumentBrowserSessionTest, ARefusedPasscodeLeavesThePaneEmptyAndTheRight
     EXPECT_EQ(m_requests, (std::vector<std::string>{"39 -6 parent=1210 user=101", "36 -5 user=101 folder=1210"}));
     EXPECT_EQ(Texts(MainPane(browser)), QStringList({"Archive", "Budget summary", "Old figures"}));
     EXPECT_EQ(countdown(browser), QStringLiteral("Session Duration [02:00]"));
+}
+
+// Eli narrows Dana's key to Budget summary after her browser listed it: its
+// first opening writes back only the key's ids and its property word without
+// the emphasis, so the narrowed rules stay on the server, and the row merges
+// the update into its record.
+TEST_F(DocumentBrowserSessionTest, AKeysFirstOpeningKeepsTheRulesNarrowedMeanwhile)
+{
+    DocumentBrowserView& browser = openBrowser();
+    click(browser, "Home Groups");
+    doubleClick(browser, "Staff");
+    doubleClick(browser, "Eaton, Eli");
+    WhenModal<PasscodeDialog>([](PasscodeDialog* dialog) {
+        dialog->setPasscode(QStringLiteral("2468"));
+        dialog->accept();
+    });
+    doubleClick(browser, "Shared Reports");
+    ASSERT_EQ(Texts(MainPane(browser)), QStringList({"Archive", "Budget summary", "Old figures"}));
+    ASSERT_TRUE(MainPane(browser).item(1)->font().bold());
+
+    zarv::data::UpdateDocumentKeyRequest narrowing;
+    zarv::data::DocumentKey& narrowed = *narrowing.mutable_document_key();
+    narrowed.mutable_document_key_document()->set_document_id(1600);
+    narrowed.mutable_document_key_user()->set_user_id(UserId);
+    narrowed.mutable_document_key_security_descriptor()->set_permissions(1);
+    narrowed.mutable_document_key_security_descriptor()->set_session_duration(600);
+    narrowed.mutable_document_key_security_descriptor()->set_expiration_date("2099-01-01 00:00:00");
+    ASSERT_TRUE(ServerCall(common::UpdateDocumentKey).call<zarv::data::UpdateDocumentKeyReply>(narrowing));
+
+    doubleClick(browser, "Budget summary");
+    EXPECT_TRUE(m_boxes.boxes.empty());
+    const auto updates = m_server.received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey);
+    ASSERT_EQ(updates.size(), 2U);
+    EXPECT_EQ(FieldsPresent(updates[1].document_key()),
+              (std::vector<std::string>{"document_key_document.document_id", "document_key_user.user_id",
+                                        "document_key_properties"}));
+    EXPECT_EQ(updates[1].document_key().document_key_document().document_id(), 1600);
+    EXPECT_EQ(updates[1].document_key().document_key_user().user_id(), UserId);
+    EXPECT_EQ(updates[1].document_key().document_key_properties(), 4);
+
+    zarv::data::SelectDocumentKeyRequest select;
+    select.set_document_key_document_id(1600);
+    select.set_document_key_user_id(UserId);
+    const auto stored = ServerCall(common::SelectDocumentKey).call<zarv::data::SelectDocumentKeyReply>(select);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->document_key_size(), 1);
+    const zarv::data::DocumentKey& key = stored->document_key(0);
+    EXPECT_EQ(key.document_key_properties(), 4);
+    EXPECT_EQ(key.document_key_security_descriptor().permissions(), 1);
+    EXPECT_EQ(key.document_key_security_descriptor().session_duration(), 600);
+    EXPECT_EQ(key.document_key_security_descriptor().expiration_date(), "2099-01-01 00:00:00");
+
+    const QListWidgetItem* row = MainPane(browser).item(1);
+    EXPECT_FALSE(row->font().bold());
+    const auto shown = browser::ItemRecord<zarv::data::DocumentKey>(row, browser::DocumentKeyRole);
+    EXPECT_EQ(shown.document_key_properties(), 4);
+    EXPECT_EQ(shown.document_key_document().document_name(), "Budget summary");
+    EXPECT_EQ(shown.document_key_description(), "Budget");
+    EXPECT_EQ(browser.statusBar()->currentMessage(), QString());
 }
 
 TEST_F(DocumentBrowserSessionTest, TheManagerOpensOneBrowserPerFolderKeyEachFilledWhileAnotherWindowIsActive)

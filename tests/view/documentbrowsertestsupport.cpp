@@ -14,6 +14,7 @@
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+#include <google/protobuf/descriptor.h>
 #include <gtest/gtest.h>
 
 // The bundle lives in a static library; its registration may be dropped by
@@ -120,6 +121,27 @@ zarv::data::DocumentKey DocumentKey(int documentId, const std::string& documentN
     key.set_document_key_properties(rules.properties);
     Describe(*key.mutable_document_key_security_descriptor(), rules);
     return key;
+}
+
+std::vector<std::string> FieldsPresent(const google::protobuf::Message& message)
+{
+    std::vector<const google::protobuf::FieldDescriptor*> fields;
+    message.GetReflection()->ListFields(message, &fields);
+    std::vector<std::string> names;
+    for (const auto* field : fields) {
+        if (field->type() != google::protobuf::FieldDescriptor::TYPE_MESSAGE || field->is_repeated()) {
+            names.push_back(field->name());
+            continue;
+        }
+        const std::vector<std::string> inner = FieldsPresent(message.GetReflection()->GetMessage(message, field));
+        if (inner.empty()) {
+            names.push_back(field->name());
+        }
+        for (const std::string& each : inner) {
+            names.push_back(field->name() + "." + each);
+        }
+    }
+    return names;
 }
 
 MainPaneListWidget& MainPane(const DocumentBrowserView& browser)

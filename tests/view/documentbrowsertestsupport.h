@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <google/protobuf/message.h>
+
 #include <string>
 #include <vector>
 
@@ -49,6 +51,10 @@ struct KeyRules
 
 zarv::data::FolderKey FolderKey(int folderId, const std::string& folderName, const KeyRules& rules = {});
 zarv::data::DocumentKey DocumentKey(int documentId, const std::string& documentName, const KeyRules& rules = {});
+
+// The names of the fields set in a message, in field order; the fields set
+// in a record within it as "record.field".
+std::vector<std::string> FieldsPresent(const google::protobuf::Message& message);
 
 MainPaneListWidget& MainPane(const DocumentBrowserView& browser);
 SidePaneListWidget& SidePane(const DocumentBrowserView& browser);

@@ -200,11 +200,25 @@ TEST_F(KeyOpenersTest, ADocumentKeyNotOpenedBeforeLosesItsEmphasisAfterTheSelect
     EXPECT_EQ(m_window.sent[0].major, common::SelectDocumentKey);
     EXPECT_EQ(m_window.sent[1].major, common::UpdateDocumentKey);
     EXPECT_EQ(m_window.sent[1].minor, common::DisableEmphasizeName);
+    // The key's ids and its property word: nothing else of the listed key is
+    // written back.
     zarv::data::UpdateDocumentKeyRequest update;
     ASSERT_TRUE(update.ParseFromString(m_window.sent[1].payload));
-    zarv::data::DocumentKey expected = key;
-    expected.set_document_key_properties(4);
-    EXPECT_EQ(update.document_key().SerializeAsString(), expected.SerializeAsString());
+    EXPECT_EQ(FieldsPresent(update.document_key()),
+              (std::vector<std::string>{"document_key_document.document_id", "document_key_user.user_id",
+                                        "document_key_properties"}));
+    EXPECT_EQ(update.document_key().document_key_document().document_id(), 1600);
+    EXPECT_EQ(update.document_key().document_key_user().user_id(), UserId);
+    EXPECT_EQ(update.document_key().document_key_properties(), 4);
+
+    // A key listed without its holder is the key of the user who opens it.
+    m_window.sent.clear();
+    zarv::data::DocumentKey unnamed = key;
+    unnamed.clear_document_key_user();
+    ASSERT_TRUE(DocumentKeyOpener(unnamed).open(&m_window));
+    ASSERT_EQ(m_window.sent.size(), 2U);
+    ASSERT_TRUE(update.ParseFromString(m_window.sent[1].payload));
+    EXPECT_EQ(update.document_key().document_key_user().user_id(), UserId);
 
     m_window.sent.clear();
     rules.properties = 4;

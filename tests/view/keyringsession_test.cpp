@@ -23,6 +23,7 @@
 #include "deletefolderrequest3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
+#include "updatedocumentkeyrequest3.pb.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -233,6 +234,45 @@ TEST_F(KeyringSessionTest, SavesAndGrantsGoThroughTheServer)
         qobject_cast<QTreeWidget*>(Open<DocumentKeyringView>()[0]->centralWidget())->topLevelItem(1);
     EXPECT_EQ(Qt::Unchecked, reloaded->child(1)->child(5)->checkState(1));
     EXPECT_EQ(Qt::Checked, reloaded->child(1)->child(4)->checkState(1));
+}
+
+class KeyringRefusingTest : public KeyringSessionTest
+{
+protected:
+    KeyringRefusingTest()
+        : KeyringSessionTest({"refuse-sqlc=42501@52"})
+    {}
+};
+
+// A Set Revision that the server refuses leaves Zoe's row with the key it
+// had, told once by the keyring; the save that follows carries no refused
+// revision.
+TEST_F(KeyringRefusingTest, ARefusedSetRevisionLeavesTheRowsKeyAsItWas)
+{
+    StandInWizards wizards;
+    openDocumentKeyring();
+    DocumentKeyringView* keyring = Open<DocumentKeyringView>()[0];
+    auto* pane = qobject_cast<QTreeWidget*>(keyring->centralWidget());
+    QTreeWidgetItem* zoe = pane->topLevelItem(1);
+    ASSERT_EQ(QStringLiteral("cole, Zoe"), zoe->text(0));
+    const zarv::data::DocumentKey before = GetDocumentKey(zoe);
+    const QString revisionShown = zoe->text(2);
+
+    pane->setCurrentItem(zoe);
+    wizards.revision = RevisionChoice{false, "2024-05-06 07:08:09"};
+    keyring->setRevision();
+    EXPECT_EQ(QStringLiteral("The key of Zoe cole was not saved. The server refused the request (code 42501)."),
+              keyring->statusBar()->currentMessage());
+    EXPECT_EQ(QString(), m_sender.statusBar()->currentMessage());
+    EXPECT_EQ(before.SerializeAsString(), GetDocumentKey(zoe).SerializeAsString());
+    EXPECT_EQ(revisionShown, zoe->text(2));
+    EXPECT_FALSE(keyring->isModified());
+
+    keyring->saveKey();
+    const auto sent = m_server.received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey);
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ("2024-05-06 07:08:09", sent[0].document_key().document_key_document_revision());
+    EXPECT_EQ(before.SerializeAsString(), sent[1].document_key().SerializeAsString());
 }
 
 TEST_F(KeyringSessionTest, KeyListsListTheUsersKeysReadOnlyAndOpenThemThroughTheirOpener)

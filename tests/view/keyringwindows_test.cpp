@@ -324,6 +324,77 @@ TEST_F(KeyringWindowTest, RefusedChangesLeaveTheRowsAndSaySo)
     EXPECT_EQ(QStringLiteral("Delete document key for Al Baker?"), boxes.boxes[0].informativeText);
 }
 
+// A Set whose save the server refuses leaves the row's edited key as it was
+// before, an unsaved tick included, so that a later save does not carry the
+// refused rule; the window says so once, on its status bar.
+TEST_F(KeyringWindowTest, ARefusedSetLeavesTheEditedKeyAsItWas)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(StandInWizards&)> choose;
+        std::function<void(KeyringView&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"revision",
+         [](StandInWizards& w) {
+             w.revision = RevisionChoice{false, "2024-05-06 07:08:09"};
+         },
+         [](KeyringView& v) { static_cast<DocumentKeyringView&>(v).setRevision(); }},
+        {"hours",
+         [](StandInWizards& w) {
+             w.activeHours = ActiveHoursChoice{true, {8, 0}, {17, 0}, "Europe/Berlin"};
+         },
+         [](KeyringView& v) { v.setActiveHours(); }},
+        {"duration",
+         [](StandInWizards& w) {
+             w.sessionDuration = SessionDurationChoice{true, 90, 0};
+         },
+         [](KeyringView& v) { v.setSessionDuration(); }},
+        {"expiration", [](StandInWizards& w) { w.expirationDate = ExpirationDateChoice{QDate(2027, 3, 15)}; },
+         [](KeyringView& v) { v.setExpirationDate(); }},
+        {"passcode",
+         [](StandInWizards& w) {
+             w.passcode = PasscodeChoice{false, true, "stored passcode"};
+         },
+         [](KeyringView& v) { v.setPasscode(); }},
+    };
+    m_bus->refuseWith(common::PackSqlState("42501"));
+    QTreeWidgetItem* zoe = row(1);
+    zoe->child(1)->child(5)->setCheckState(1, Qt::Unchecked);
+    ASSERT_TRUE(IsModifiedDocumentKey(zoe));
+    BoxAnswerer boxes;
+    for (const Case& c : cases) {
+        const std::string before = GetDocumentKey(zoe).SerializeAsString();
+        m_bus->sent.clear();
+        m_window->statusBar()->clearMessage();
+        Pane(m_window)->setCurrentItem(zoe);
+        c.choose(m_wizards);
+        c.run(*m_window);
+        ASSERT_EQ(1u, m_bus->sent.size()) << c.what;
+        EXPECT_NE(before, lastSaved().SerializeAsString()) << c.what;
+        EXPECT_EQ(before, GetDocumentKey(zoe).SerializeAsString()) << c.what;
+        EXPECT_TRUE(IsModifiedDocumentKey(zoe)) << c.what;
+        EXPECT_EQ(QStringLiteral("The key of Zoe cole was not saved. The server refused the request (code 42501)."),
+                  status())
+            << c.what;
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    FolderKeyringView folders(SharedId, QStringLiteral("Shared"), nullptr);
+    Bus bus(&folders);
+    bus.refuseWith(common::PackSqlState("42501"));
+    emit folders.addFolderKey(FolderKey(SharedId, Holder(ZoeId, "Zoe", "cole"), AllActive, 65));
+    QTreeWidgetItem* folderRow = Pane(&folders)->topLevelItem(0);
+    const std::string before = GetFolderKey(folderRow).SerializeAsString();
+    Pane(&folders)->setCurrentItem(folderRow);
+    m_wizards.sessionDuration = SessionDurationChoice{true, 2, 1};
+    folders.setSessionDuration();
+    ASSERT_EQ(1u, bus.sent.size());
+    EXPECT_EQ(before, GetFolderKey(folderRow).SerializeAsString());
+    EXPECT_FALSE(folders.isModified());
+}
+
 TEST_F(KeyringWindowTest, NewGrantsOneKeyPerHolderAndDeleteRemovesTheRowOnSuccess)
 {
     m_wizards.documentKeys =

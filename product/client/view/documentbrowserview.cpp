@@ -492,6 +492,22 @@ void DocumentBrowserView::sendChange(common::Opcode majorOpcode,
     sendRequest(majorOpcode, minorOpcode, request);
 }
 
+void DocumentBrowserView::listMovedItem(browser::ItemType type, int id)
+{
+    if (m_mainPane->findItem(type, id)) {
+        return;
+    }
+    if (type == browser::FolderItem) {
+        zarv::data::SelectFolderRequest request;
+        request.set_folder_id(id);
+        sendListing(common::SelectFolder, common::ListFolderContents, request);
+    } else {
+        zarv::data::SelectDocumentRequest request;
+        request.set_document_id(id);
+        sendListing(common::SelectDocument, common::ListFolderContents, request);
+    }
+}
+
 void DocumentBrowserView::openHomeFolder()
 {
     zarv::data::Folder home;
@@ -701,7 +717,7 @@ void DocumentBrowserView::redescribeDocument(const zarv::data::Document& documen
 {
     if (const auto text = askText(RedescribeDocumentPrompt, document.document_description())) {
         zarv::data::UpdateDocumentRequest request;
-        *request.mutable_document() = document;
+        request.mutable_document()->set_document_id(document.document_id());
         request.mutable_document()->set_document_description(text->toStdString());
         sendChange(common::UpdateDocument, common::RedescribeDocument, request);
     }
@@ -737,10 +753,13 @@ void DocumentBrowserView::deleteDocument(const zarv::data::Document& document)
     }
 }
 
+// A move names the record and its new place only: the listed row may be older
+// than the record on the server, which another window or session may have
+// changed meanwhile.
 void DocumentBrowserView::moveFolder(const zarv::data::Folder& folder, int folderId)
 {
     zarv::data::UpdateFolderRequest request;
-    *request.mutable_folder() = folder;
+    request.mutable_folder()->set_folder_id(folder.folder_id());
     request.mutable_folder()->set_folder_parent_id(folderId);
     sendChange(common::UpdateFolder, common::MoveFolder, request);
 }
@@ -756,7 +775,7 @@ void DocumentBrowserView::moveFolder(const zarv::data::Folder& folder)
 void DocumentBrowserView::moveDocument(const zarv::data::Document& document, int folderId)
 {
     zarv::data::UpdateDocumentRequest request;
-    *request.mutable_document() = document;
+    request.mutable_document()->set_document_id(document.document_id());
     request.mutable_document()->set_document_folder_id(folderId);
     sendChange(common::UpdateDocument, common::MoveDocument, request);
 }
@@ -1029,7 +1048,7 @@ void DocumentBrowserView::folderUpdated(const BusReply& bus,
             break;
         }
         if (folder.folder_parent_id() == folderId) {
-            emit addFolderItem(folder);
+            listMovedItem(browser::FolderItem, folder.folder_id());
         } else {
             emit removeFolderItem(folder.folder_id());
         }
@@ -1055,11 +1074,12 @@ void DocumentBrowserView::documentUpdated(const BusReply& bus,
                                      : QString());
         return;
     }
+    // The request holds the fields that changed: the row merges them.
     emit updateDocumentItem(document);
     int folderId = 0;
     if (bus.minorOpcode == common::MoveDocument && currentFolderId(folderId)) {
         if (document.document_folder_id() == folderId) {
-            emit addDocumentItem(document);
+            listMovedItem(browser::DocumentItem, document.document_id());
         } else {
             emit removeDocumentItem(document.document_id());
         }

@@ -190,6 +190,10 @@ private:
 
     // Sends a request whose reply fills this browser alone.
     void sendListing(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::Message& request);
+    // A folder or document moved into the open folder: a move names only the
+    // record and its place, so an item not shown yet is listed from the
+    // server (a folder item or a document item).
+    void listMovedItem(browser::ItemType type, int id);
     // Tells the refusal of this browser's own change: a clash in a box, any
     // other refusal on the status bar.
     void reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash);
@@ -204,9 +208,11 @@ private:
     void documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply& reply);
     void folderDeleted(const BusReply& bus, const zarv::data::DeleteFolderReply& reply, const ReplyVerdict& verdict);
     void folderInserted(const BusReply& bus, const zarv::data::InsertFolderReply& reply, const ReplyVerdict& verdict);
-    void documentInserted(const BusReply& bus, const zarv::data::InsertDocumentReply& reply, const ReplyVerdict& verdict);
+    void
+    documentInserted(const BusReply& bus, const zarv::data::InsertDocumentReply& reply, const ReplyVerdict& verdict);
     void folderUpdated(const BusReply& bus, const zarv::data::UpdateFolderReply& reply, const ReplyVerdict& verdict);
-    void documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply, const ReplyVerdict& verdict);
+    void
+    documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply, const ReplyVerdict& verdict);
 
     std::array<QAction*, browser::ActionCount> m_actions;
     QAction* m_closeAction;

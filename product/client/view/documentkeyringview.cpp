@@ -88,17 +88,16 @@ bool DocumentKeyringView::isRowModified(QTreeWidgetItem* keyRow) const
     return IsModifiedDocumentKey(keyRow);
 }
 
-void DocumentKeyringView::saveRow(QTreeWidgetItem* keyRow)
+bool DocumentKeyringView::saveRow(QTreeWidgetItem* keyRow)
 {
     if (!IsDocumentKeyTreeWidgetItem(keyRow)) {
-        return;
+        return true;
     }
     zarv::data::UpdateDocumentKeyRequest request;
     *request.mutable_document_key() = GetDocumentKey(keyRow);
     std::string payload;
-    if (request.SerializeToString(&payload)) {
-        sendKeyRequest(common::UpdateDocumentKey, payload, HolderName(request.document_key()));
-    }
+    return request.SerializeToString(&payload)
+           && sendKeyRequest(common::UpdateDocumentKey, payload, HolderName(request.document_key()));
 }
 
 void DocumentKeyringView::revertRow(QTreeWidgetItem* keyRow)
@@ -170,7 +169,7 @@ void DocumentKeyringView::setRevision()
         revision = choice->revisionSysStart.toStdString();
     }
     key.set_document_key_document_revision(revision);
-    storeAndSave(keyRow, key);
+    storeAndSave(keyRow, QVariant::fromValue(key));
 }
 
 void DocumentKeyringView::changeRules(QTreeWidgetItem* keyRow,
@@ -178,13 +177,7 @@ void DocumentKeyringView::changeRules(QTreeWidgetItem* keyRow,
 {
     zarv::data::DocumentKey key = GetDocumentKey(keyRow);
     change(*key.mutable_document_key_security_descriptor());
-    storeAndSave(keyRow, key);
-}
-
-void DocumentKeyringView::storeAndSave(QTreeWidgetItem* keyRow, const zarv::data::DocumentKey& key)
-{
-    keyRow->setData(0, KeyringKeyRole, QVariant::fromValue(key));
-    saveRow(keyRow);
+    storeAndSave(keyRow, QVariant::fromValue(key));
 }
 
 void DocumentKeyringView::insertDocumentKeyReply(const BusReply& bus, const zarv::data::InsertDocumentKeyReply&)

@@ -42,7 +42,7 @@ protected:
     QString keyringName() const override { return m_documentName; }
     QString holderName(QTreeWidgetItem* keyRow) const override;
     bool isRowModified(QTreeWidgetItem* keyRow) const override;
-    void saveRow(QTreeWidgetItem* keyRow) override;
+    bool saveRow(QTreeWidgetItem* keyRow) override;
     void revertRow(QTreeWidgetItem* keyRow) override;
     void deleteRow(QTreeWidgetItem* keyRow) override;
     void changeRules(QTreeWidgetItem* keyRow,
@@ -52,8 +52,6 @@ private:
     void insertDocumentKeyReply(const BusReply& bus, const zarv::data::InsertDocumentKeyReply& reply);
     void updateDocumentKeyReply(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply& reply);
     void deleteDocumentKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply& reply);
-    // Stores the changed key as the row's edited key and saves it.
-    void storeAndSave(QTreeWidgetItem* keyRow, const zarv::data::DocumentKey& key);
 
     const int m_documentId;
     const QString m_documentName;

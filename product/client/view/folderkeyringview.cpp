@@ -83,17 +83,16 @@ bool FolderKeyringView::isRowModified(QTreeWidgetItem* keyRow) const
     return IsModifiedFolderKey(keyRow);
 }
 
-void FolderKeyringView::saveRow(QTreeWidgetItem* keyRow)
+bool FolderKeyringView::saveRow(QTreeWidgetItem* keyRow)
 {
     if (!IsFolderKeyTreeWidgetItem(keyRow) || !isRowModified(keyRow)) {
-        return;
+        return true;
     }
     zarv::data::UpdateFolderKeyRequest request;
     *request.mutable_folder_key() = GetFolderKey(keyRow);
     std::string payload;
-    if (request.SerializeToString(&payload)) {
-        sendKeyRequest(common::UpdateFolderKey, payload, HolderName(request.folder_key()));
-    }
+    return request.SerializeToString(&payload)
+           && sendKeyRequest(common::UpdateFolderKey, payload, HolderName(request.folder_key()));
 }
 
 void FolderKeyringView::revertRow(QTreeWidgetItem* keyRow)
@@ -147,8 +146,7 @@ void FolderKeyringView::changeRules(QTreeWidgetItem* keyRow,
 {
     zarv::data::FolderKey key = GetFolderKey(keyRow);
     change(*key.mutable_folder_key_security_descriptor());
-    keyRow->setData(0, KeyringKeyRole, QVariant::fromValue(key));
-    saveRow(keyRow);
+    storeAndSave(keyRow, QVariant::fromValue(key));
 }
 
 void FolderKeyringView::insertFolderKeyReply(const BusReply& bus, const zarv::data::InsertFolderKeyReply&)

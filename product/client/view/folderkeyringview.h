@@ -37,7 +37,7 @@ protected:
     QString keyringName() const override { return m_folderName; }
     QString holderName(QTreeWidgetItem* keyRow) const override;
     bool isRowModified(QTreeWidgetItem* keyRow) const override;
-    void saveRow(QTreeWidgetItem* keyRow) override;
+    bool saveRow(QTreeWidgetItem* keyRow) override;
     void revertRow(QTreeWidgetItem* keyRow) override;
     void deleteRow(QTreeWidgetItem* keyRow) override;
     void changeRules(QTreeWidgetItem* keyRow,

@@ -5,6 +5,7 @@
 #include "library/gui/settings.h"
 #include "library/gui/standingstatusmessage.h"
 #include "library/network/messagedispatcher.h"
+#include "product/client/view/keyringpanes.h"
 #include "product/client/view/keyrulestorage.h"
 #include "product/client/view/keywizards.h"
 
@@ -297,10 +298,18 @@ void KeyringView::setPasscode()
     changeRules(keyRow, [&password](zarv::data::SecurityDescriptor& rules) { rules.set_password(password); });
 }
 
+void KeyringView::storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey)
+{
+    const QVariant before = keyRow->data(0, KeyringKeyRole);
+    keyRow->setData(0, KeyringKeyRole, editedKey);
+    if (!saveRow(keyRow)) {
+        keyRow->setData(0, KeyringKeyRole, before);
+    }
+}
+
 bool KeyringView::sendKeyRequest(common::Opcode majorOpcode, const std::string& payload, const QString& holder)
 {
-    const std::optional<ReplyVerdict> verdict =
-        sendRequest(majorOpcode, common::Untagged, payload, Failures::ToCaller);
+    const std::optional<ReplyVerdict> verdict = sendRequest(majorOpcode, common::Untagged, payload, Failures::ToCaller);
     if (verdict && verdict->accepted()) {
         return true;
     }

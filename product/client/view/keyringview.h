@@ -5,6 +5,7 @@
 #include "securitydescriptor3.pb.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -59,12 +60,21 @@ protected:
     // The display name of the key row's holder.
     virtual QString holderName(QTreeWidgetItem* keyRow) const = 0;
     virtual bool isRowModified(QTreeWidgetItem* keyRow) const = 0;
-    virtual void saveRow(QTreeWidgetItem* keyRow) = 0;
+    // Sends the row's edited key; false when the server did not save it (the
+    // status bar says why) or it could not be sent. A row with nothing to
+    // send counts as saved.
+    virtual bool saveRow(QTreeWidgetItem* keyRow) = 0;
     virtual void revertRow(QTreeWidgetItem* keyRow) = 0;
     virtual void deleteRow(QTreeWidgetItem* keyRow) = 0;
-    // Stores the edited key of the row with its rules changed, then saves it.
+    // Stores the edited key of the row with its rules changed, then saves it
+    // (storeAndSave).
     virtual void changeRules(QTreeWidgetItem* keyRow,
                              const std::function<void(zarv::data::SecurityDescriptor&)>& change) = 0;
+
+    // Stores `editedKey` as the row's edited key and saves the row at once.
+    // When the save fails the row's edited key is put back as it was, so that
+    // no refused value waits there for a later save.
+    void storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey);
 
     // The key row of the pane's current row, or null.
     QTreeWidgetItem* currentKeyRow() const;

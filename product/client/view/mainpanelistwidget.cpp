@@ -644,8 +644,8 @@ void MainPaneListWidget::removeDocumentItem(int documentId)
 
 void MainPaneListWidget::updateDocumentItem(const zarv::data::Document& document)
 {
-    // A rename carries only the id and the name: the fields present are
-    // merged into the stored record.
+    // A rename, redescription, move or save carries only the id and the
+    // fields it changes: they are merged into the stored record.
     if (QListWidgetItem* item = findItem(DocumentItem, DocumentIdentity(document))) {
         auto stored = ItemRecord<zarv::data::Document>(item, DocumentRole);
         stored.MergeFrom(document);
@@ -687,8 +687,12 @@ void MainPaneListWidget::addDocumentKeyItem(const zarv::data::DocumentKey& docum
 
 void MainPaneListWidget::updateDocumentKeyItem(const zarv::data::DocumentKey& documentKey)
 {
+    // An update carries the key's ids and the fields that changed: they are
+    // merged into the stored key.
     if (QListWidgetItem* item = findItem(DocumentKeyItem, DocumentKeyAdapter::identity(documentKey))) {
-        SetWeight(item, Emphasized(documentKey.document_key_properties()) ? QFont::Bold : QFont::Normal);
-        item->setData(DocumentKeyRole, QVariant::fromValue(documentKey));
+        auto stored = ItemRecord<zarv::data::DocumentKey>(item, DocumentKeyRole);
+        stored.MergeFrom(documentKey);
+        SetWeight(item, Emphasized(stored.document_key_properties()) ? QFont::Bold : QFont::Normal);
+        item->setData(DocumentKeyRole, QVariant::fromValue(stored));
     }
 }

@@ -147,7 +147,8 @@ public slots:
     // Appended, tested again when shown already, or removed once expired.
     void addFolderKeyItem(const zarv::data::FolderKey& folderKey);
     void addDocumentKeyItem(const zarv::data::DocumentKey& documentKey);
-    // The emphasis follows the key's property word.
+    // The fields present are merged into the stored key; the emphasis
+    // follows its property word.
     void updateDocumentKeyItem(const zarv::data::DocumentKey& documentKey);
 
 public:
