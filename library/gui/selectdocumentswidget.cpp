@@ -184,8 +184,7 @@ void SelectDocumentsWidget::selectFolder(int folderId)
     clear();
     zarv::data::SelectFolderRequest request;
     request.set_folder_parent_id(folderId);
-    ServerCall call(common::SelectFolder);
-    if (const auto reply = call.call<zarv::data::SelectFolderReply>(request)) {
+    if (const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request)) {
         for (const zarv::data::Folder& folder : reply->folder()) {
             m_sourcesList->addItem(recorditems::NewFolderItem(folder));
         }
@@ -196,9 +195,9 @@ void SelectDocumentsWidget::selectFolder(int folderId)
     emit setMode(m_sourcesList->count() > 0 ? m_modeSubfolders : m_modeNoSubfolders);
 }
 
-void SelectDocumentsWidget::includeSource(QListWidgetItem* source)
+bool SelectDocumentsWidget::includeSource(QListWidgetItem* source)
 {
-    includeFolder(source->data(recorditems::FolderRole).value<zarv::data::Folder>());
+    return includeFolder(source->data(recorditems::FolderRole).value<zarv::data::Folder>());
 }
 
 void SelectDocumentsWidget::enterUnselectedModeAfterInclude(int)
@@ -206,24 +205,24 @@ void SelectDocumentsWidget::enterUnselectedModeAfterInclude(int)
     emit setMode(m_unselectedList->count() > 0 ? m_modeUnselectedDocumentsFilled : m_modeUnselectedDocumentsEmpty);
 }
 
-void SelectDocumentsWidget::includeFolder(const zarv::data::Folder& folder)
+bool SelectDocumentsWidget::includeFolder(const zarv::data::Folder& folder)
 {
     zarv::data::SelectDocumentRequest request;
     request.set_document_folder_id(folder.folder_id());
     for (const int documentId : m_excludedDocuments) {
         request.add_exclude_document_id(documentId);
     }
-    ServerCall call(common::SelectDocument);
-    const auto reply = call.call<zarv::data::SelectDocumentReply>(request);
+    const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
     if (!reply) {
         noteFailure(reply.failureText());
-        return;
+        return false;
     }
     for (const zarv::data::Document& document : reply->document()) {
         if (!isAdded(document.document_id())) {
             includeItem(recorditems::NewDocumentItem(document), document.document_id());
         }
     }
+    return true;
 }
 
 void SelectDocumentsWidget::addDocument(const zarv::data::Document& document)

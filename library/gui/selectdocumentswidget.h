@@ -67,7 +67,7 @@ public slots:
     void folderItemDoubleClicked(QListWidgetItem* item);
 
 protected:
-    void includeSource(QListWidgetItem* source) override;
+    bool includeSource(QListWidgetItem* source) override;
     void enterUnselectedModeAfterInclude(int countBefore) override;
 
 protected slots:
@@ -78,7 +78,7 @@ private:
     void openHomeFolder();
     // Lists the subfolders; the id joins the back history when that worked.
     void selectFolder(int folderId);
-    void includeFolder(const zarv::data::Folder& folder);
+    bool includeFolder(const zarv::data::Folder& folder);
 
     QToolButton* const m_back;
     QToolButton* const m_home;

@@ -126,11 +126,16 @@ void SelectRecordsWidget::include()
         return;
     }
     const int countBefore = m_unselectedList->count();
+    QList<QListWidgetItem*> included;
     for (QListWidgetItem* source : sources) {
-        includeSource(source);
+        if (includeSource(source)) {
+            included.append(source);
+        }
     }
-    // An included source leaves the list.
-    qDeleteAll(sources);
+    // An included source leaves the list; one whose records could not be
+    // listed stays, to be included again.
+    qDeleteAll(included);
+    m_sourcesList->clearSelection();
     emit setMode(m_sourcesList->count() > 0 ? SourcesIncluded : SourcesEmpty);
     enterUnselectedModeAfterInclude(countBefore);
     reportFailure();

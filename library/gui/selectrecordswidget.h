@@ -119,8 +119,9 @@ protected:
     // the start mode.
     void initializeMode(std::initializer_list<ModeValue> values);
 
-    // The records of a highlighted source go to the unselected list.
-    virtual void includeSource(QListWidgetItem* source) = 0;
+    // The records of a highlighted source go to the unselected list; false
+    // when they could not be listed (the failure is noted).
+    virtual bool includeSource(QListWidgetItem* source) = 0;
     // The mode of the unselected list after an include, which found it with
     // `countBefore` items.
     virtual void enterUnselectedModeAfterInclude(int countBefore) = 0;

@@ -163,8 +163,7 @@ void SelectUsersWidget::listHomeGroups()
     clear();
     zarv::data::SelectGroupKeyRequest request;
     request.set_group_key_user_id(LoggedOnUserId());
-    ServerCall call(common::SelectGroupKey);
-    const auto reply = call.call<zarv::data::SelectGroupKeyReply>(request);
+    const auto reply = ServerCall(common::SelectGroupKey).call<zarv::data::SelectGroupKeyReply>(request);
     if (!reply) {
         // The lists stay empty and the mode before stays in force.
         noteFailure(reply.failureText());
@@ -187,8 +186,7 @@ void SelectUsersWidget::selectUserGroups(bool checked)
     for (const int userGroupId : m_excludedUserGroups) {
         request.add_exclude_group_id(userGroupId);
     }
-    ServerCall call(common::SelectUserGroup);
-    if (const auto reply = call.call<zarv::data::SelectUserGroupReply>(request)) {
+    if (const auto reply = ServerCall(common::SelectUserGroup).call<zarv::data::SelectUserGroupReply>(request)) {
         for (const zarv::data::UserGroup& userGroup : reply->user_group()) {
             m_sourcesList->addItem(recorditems::NewUserGroupItem(userGroup));
         }
@@ -199,18 +197,16 @@ void SelectUsersWidget::selectUserGroups(bool checked)
     reportFailure();
 }
 
-void SelectUsersWidget::includeSource(QListWidgetItem* source)
+bool SelectUsersWidget::includeSource(QListWidgetItem* source)
 {
     switch (source->type()) {
     case recorditems::GroupItem:
-        includeGroup(source->data(recorditems::GroupRole).value<zarv::data::Group>());
-        break;
+        return includeGroup(source->data(recorditems::GroupRole).value<zarv::data::Group>());
     case recorditems::UserGroupItem:
-        includeUserGroup(source->data(recorditems::UserGroupRole).value<zarv::data::UserGroup>());
-        break;
+        return includeUserGroup(source->data(recorditems::UserGroupRole).value<zarv::data::UserGroup>());
     default:
         ACE_ERROR((LM_CRITICAL, ACE_TEXT("SelectUsersWidget::include: unknown list widget item type!\n")));
-        break;
+        return true;
     }
 }
 
@@ -221,36 +217,36 @@ void SelectUsersWidget::enterUnselectedModeAfterInclude(int countBefore)
     }
 }
 
-void SelectUsersWidget::includeGroup(const zarv::data::Group& group)
+bool SelectUsersWidget::includeGroup(const zarv::data::Group& group)
 {
     zarv::data::SelectUserRequest request;
     request.set_user_group_id(group.group_id());
     ExcludeUsers(request, m_excludedUsers);
-    ServerCall call(common::SelectUser);
-    const auto reply = call.call<zarv::data::SelectUserReply>(request);
+    const auto reply = ServerCall(common::SelectUser).call<zarv::data::SelectUserReply>(request);
     if (!reply) {
         noteFailure(reply.failureText());
-        return;
+        return false;
     }
     for (const zarv::data::User& user : reply->user()) {
         offerUser(user);
     }
+    return true;
 }
 
-void SelectUsersWidget::includeUserGroup(const zarv::data::UserGroup& userGroup)
+bool SelectUsersWidget::includeUserGroup(const zarv::data::UserGroup& userGroup)
 {
     zarv::data::SelectUserGroupUserRequest request;
     request.set_user_group_user_user_group_group_id(userGroup.user_group_group_id());
     ExcludeUsers(request, m_excludedUsers);
-    ServerCall call(common::SelectUserGroupUser);
-    const auto reply = call.call<zarv::data::SelectUserGroupUserReply>(request);
+    const auto reply = ServerCall(common::SelectUserGroupUser).call<zarv::data::SelectUserGroupUserReply>(request);
     if (!reply) {
         noteFailure(reply.failureText());
-        return;
+        return false;
     }
     for (const zarv::data::UserGroupUser& member : reply->user_group_user()) {
         offerUser(member.user());
     }
+    return true;
 }
 
 void SelectUsersWidget::offerUser(const zarv::data::User& user)

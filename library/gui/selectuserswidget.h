@@ -62,15 +62,15 @@ public slots:
     void selectUserGroups(bool checked);
 
 protected:
-    void includeSource(QListWidgetItem* source) override;
+    bool includeSource(QListWidgetItem* source) override;
     void enterUnselectedModeAfterInclude(int countBefore) override;
     // Lists a member of an included group unless it is listed or selected.
     void offerUser(const zarv::data::User& user);
 
 private:
     void listHomeGroups();
-    void includeGroup(const zarv::data::Group& group);
-    void includeUserGroup(const zarv::data::UserGroup& userGroup);
+    bool includeGroup(const zarv::data::Group& group);
+    bool includeUserGroup(const zarv::data::UserGroup& userGroup);
 
     QRadioButton* const m_homeGroupsRadio;
     QRadioButton* const m_userGroupsRadio;

@@ -65,6 +65,10 @@
         <translation>Log on to access your account.</translation>
     </message>
     <message>
+        <source>DictionaryWordsNotLoaded</source>
+        <translation>Your own dictionary words could not be loaded. %1</translation>
+    </message>
+    <message>
         <source>UserGroupBrowser</source>
         <translation>My User Groups...</translation>
     </message>

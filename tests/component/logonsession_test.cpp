@@ -2,6 +2,7 @@
 // replies open a session, and that one that opens none leaves the earlier
 // session whole, its session id included.
 
+#include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
@@ -34,10 +35,10 @@ bool LoggedOnUser()
     return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().has_user_id();
 }
 
-std::string Reply(bool nameFound, bool passwordDecoded, bool sessionInserted)
+std::string Reply(bool nameFound, bool passwordDecoded, bool sessionInserted, int sqlc = 0)
 {
     zarv::data::AuthenticateUserReply reply;
-    reply.mutable_sql_diag_rec();
+    reply.mutable_sql_diag_rec()->set_sqlc(sqlc);
     reply.set_user_name_found(nameFound);
     reply.set_user_password_decoded(passwordDecoded);
     reply.set_user_session_inserted(sessionInserted);
@@ -60,6 +61,8 @@ TEST(LogonSessionTest, AReplyThatOpensNoSessionLeavesTheEarlierOneWhole)
         {"password not decoded", Reply(true, false, false), Outcome::PasswordNotDecoded},
         {"session not inserted", Reply(true, true, false), Outcome::SessionNotInserted},
         {"flags set, fields that do not decrypt", Reply(true, true, true), Outcome::Unreadable},
+        {"flags set, diagnostic record names a state", Reply(true, true, true, common::UniqueViolation),
+         Outcome::Refused},
         {"not a reply", std::string("\xff\xff\xff", 3), Outcome::Unreadable},
         {"empty", std::string(), Outcome::UserNameNotFound},
     };

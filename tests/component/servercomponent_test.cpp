@@ -257,6 +257,9 @@ TEST_F(ServerComponentTest, ALogOnInstallsAWholeSessionOrNothing)
          false,
          true},
         {"server error codes", {"error-codes=2,3"}, Password, 2, 3, false, true},
+        // A reply that brings the session the server opened, with a minor
+        // error code alone.
+        {"minor error code alone", {"error-codes=0,5"}, Password, common::NoEr, 5, false, true},
         // The refused reply arrives with 0 and 0: its flags say it opened no
         // session, and it goes on for the console to word.
         {"refusal without error codes", {"error-codes=1,1"}, "wrong", common::NoEr, common::NoEr, false, true},

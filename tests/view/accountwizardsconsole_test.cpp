@@ -178,6 +178,61 @@ TEST_F(ConsoleAccountTest, AResetPasswordHoldsForTheNextLogOnTypedWithBlanks)
     EXPECT_EQ(userId(), accountwizardstest::UserId);
 }
 
+// The server refuses the new password with codes 0 and a payload that says
+// nothing was stored.
+struct RefusedResetCase
+{
+    const char* name;
+    const char* fault;
+    const char* warning;
+};
+
+const RefusedResetCase RefusedResets[] = {
+    {"SqlState", "refuse-sqlc=42501@65", "The server refused the request (code 42501)."},
+    {"ReturnCode", "refuse-rc@65", "The server refused the request (code 0)."},
+};
+
+class RefusedResetTest : public ConsoleAccountTest, public ::testing::WithParamInterface<RefusedResetCase>
+{
+protected:
+    RefusedResetTest()
+        : ConsoleAccountTest({GetParam().fault})
+    {}
+};
+
+TEST_P(RefusedResetTest, TheWizardWarnsAndStaysAndTheOldPasswordStillLogsOn)
+{
+    std::vector<consoletest::ShownBox> boxes;
+    int pageAfterCommit = -1;
+    WhenModal<ResetPasswordWizard>([&](ResetPasswordWizard* wizard) {
+        wizard->next();
+        Field(*wizard, "User name:")->setText(QStringLiteral("dana"));
+        Field(*wizard, "Current password:")->setText(QString::fromLatin1(accountwizardstest::Password));
+        wizard->next();
+        if (wizard->currentId() == 2) {
+            Field(*wizard, "Enter the new password:")->setText(QStringLiteral("Fresh-Start9"));
+            Field(*wizard, "Confirm the new password:")->setText(QStringLiteral("Fresh-Start9"));
+            boxes = BoxesDuring([wizard] { wizard->next(); });
+            pageAfterCommit = wizard->currentId();
+        }
+        wizard->reject();
+    });
+    consoletest::ConsoleAction(m_console, "Reset Password...")->trigger();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes[0].text, QString::fromLatin1(GetParam().warning));
+    EXPECT_EQ(pageAfterCommit, 2);
+
+    BoxesDuring([this] { logOn(QStringLiteral("Fresh-Start9")); });
+    EXPECT_NE(userId(), accountwizardstest::UserId);
+    EXPECT_TRUE(BoxesDuring([this] { logOn(QString::fromLatin1(accountwizardstest::Password)); }).empty());
+    EXPECT_EQ(userId(), accountwizardstest::UserId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RefusedResetTest, ::testing::ValuesIn(RefusedResets), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
 TEST_F(ConsoleAccountTest, AnAcceptedRestoreInsertsTheRevisionAsANewDocumentInTheFolder)
 {
     EXPECT_TRUE(restoreLettersAgenda().empty());

@@ -386,6 +386,41 @@ TEST_F(FlagRefusalConsoleSessionTest, IsWordedFromTheFlagsAndOpensNoSession)
     expectLoggedOff();
 }
 
+// A server whose log-on reply names an SQL state in its diagnostic record.
+class StateRefusalConsoleSessionTest : public ConsoleSessionTest
+{
+protected:
+    StateRefusalConsoleSessionTest()
+        : ConsoleSessionTest({"refuse-sqlc=28000@3"})
+    {}
+};
+
+TEST_F(StateRefusalConsoleSessionTest, NamesTheStateAndOpensNoSession)
+{
+    EXPECT_TRUE(logOn());
+    EXPECT_EQ(m_console->statusBar()->currentMessage(), QStringLiteral("The server refused the request (code 28000)."));
+    expectLoggedOff();
+}
+
+// A server that does not give the user's own words at log-on.
+class DictionaryFailureConsoleSessionTest : public ConsoleSessionTest
+{
+protected:
+    DictionaryFailureConsoleSessionTest()
+        : ConsoleSessionTest({"no-reply@35"})
+    {}
+};
+
+TEST_F(DictionaryFailureConsoleSessionTest, TheLogOnSucceedsAndTheStatusBarTellsBoth)
+{
+    EXPECT_TRUE(logOn());
+    expectLoggedOn();
+    EXPECT_EQ(m_console->statusBar()->currentMessage(),
+              QStringLiteral("You have been successfully authenticated. Your own dictionary words could not be "
+                             "loaded. No reply from the server."));
+    EXPECT_FALSE(Known(SampleUserWord));
+}
+
 // The log-on against a server whose replies carry the given error codes.
 struct LogonError
 {
@@ -430,6 +465,14 @@ const LogonError LogonErrors[] = {
      "Administrator."},
     {"error-codes=66,0", QMessageBox::Critical,
      "Authentication failed (with major error code 66 and minor error code 0); please contact your Quenlark "
+     "Administrator."},
+    // A minor code alone fails the log-on too, whether the reply brings the
+    // session that the server opened or nothing.
+    {"error-codes=0,5@3", QMessageBox::Critical,
+     "Authentication failed (with major error code 0 and minor error code 5); please contact your Quenlark "
+     "Administrator."},
+    {"refuse-codes=0,5@3", QMessageBox::Critical,
+     "Authentication failed (with major error code 0 and minor error code 5); please contact your Quenlark "
      "Administrator."},
 };
 

@@ -10,12 +10,12 @@
 #include "product/client/view/selectkeyuserwizardpages.h"
 #include "product/client/view/selectrevisionwizardpage.h"
 #include "tests/gui/modaldialogdriver.h"
-#include "tests/gui/qtmessagecapture.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keywizardstestsupport.h"
 #include "tests/view/wizardpagetestsupport.h"
 
 #include "library/common/clock.h"
+#include "library/gui/servercall.h"
 #include "library/gui/recorditems.h"
 #include "library/gui/selectuserswidget.h"
 
@@ -148,23 +148,33 @@ protected:
     Server m_server;
 };
 
-TEST_F(CreateKeyWizardTest, LooksUpTheHoldersOfAKey)
+// The holders that a look-up found; none when it failed, which fails the
+// test.
+std::vector<int> Holders(const ServerResult<std::vector<int>>& holders)
 {
-    EXPECT_THAT(keyholders::DocumentKeyHolderIds(CharterId), ElementsAre(UlaId, VicId));
-    EXPECT_THAT(keyholders::DocumentKeyHolderIds(MemoId), ElementsAre(0));
-    EXPECT_THAT(keyholders::FolderKeyHolderIds(ProjectsId), ElementsAre(WesId));
-    EXPECT_THAT(keyholders::FolderKeyHolderIds(MemoId), IsEmpty());
+    EXPECT_TRUE(holders) << holders.failureText().toStdString();
+    return holders ? *holders : std::vector<int>();
 }
 
-TEST(KeyHolderLookupTest, WithoutAReplyNobodyIsExcludedAndAWarningIsLogged)
+TEST_F(CreateKeyWizardTest, LooksUpTheHoldersOfAKey)
+{
+    EXPECT_THAT(Holders(keyholders::DocumentKeyHolderIds(CharterId)), ElementsAre(UlaId, VicId));
+    EXPECT_THAT(Holders(keyholders::DocumentKeyHolderIds(MemoId)), ElementsAre(0));
+    EXPECT_THAT(Holders(keyholders::FolderKeyHolderIds(ProjectsId)), ElementsAre(WesId));
+    EXPECT_THAT(Holders(keyholders::FolderKeyHolderIds(MemoId)), IsEmpty());
+}
+
+TEST(KeyHolderLookupTest, AFailedLookUpGivesNoHoldersButTheFailure)
 {
     PrepareServices();
-    const Server server({"no-reply@36", "no-reply@39"});
+    const Server server({"no-reply@36", "refuse-sqlc=42501@39"});
     ASSERT_TRUE(server.running());
-    testsupport::QtMessageCapture capture;
-    EXPECT_THAT(keyholders::DocumentKeyHolderIds(CharterId), IsEmpty());
-    EXPECT_THAT(keyholders::FolderKeyHolderIds(ProjectsId), IsEmpty());
-    EXPECT_EQ(capture.messages().size(), 2u);
+    const auto documentHolders = keyholders::DocumentKeyHolderIds(CharterId);
+    EXPECT_FALSE(documentHolders);
+    EXPECT_EQ(documentHolders.failureText(), QStringLiteral("No reply from the server."));
+    const auto folderHolders = keyholders::FolderKeyHolderIds(ProjectsId);
+    EXPECT_FALSE(folderHolders);
+    EXPECT_EQ(folderHolders.failureText(), QStringLiteral("The server refused the request (code 42501)."));
 }
 
 TEST_F(CreateKeyWizardTest, TheHolderPageNeverOffersTheHolders)
@@ -185,17 +195,42 @@ TEST_F(CreateKeyWizardTest, TheHolderPageNeverOffersTheHolders)
               (std::set<int>{UlaId, VicId, WesId, XiaId}));
 }
 
-TEST(HolderPageWithoutHoldersTest, OffersEveryoneWhenTheLookUpGetsNoReply)
+// Without the holders nobody can be chosen: the page says why when it shows,
+// and asks again each time it is entered.
+TEST(HolderPageWithoutHoldersTest, TellsTheFailureAndWaitsForTheHolders)
 {
     PrepareServices();
-    const Server server({"no-reply@36"});
-    ASSERT_TRUE(server.running());
-    testsupport::QtMessageCapture capture;
-    CreateDocumentKeyWizard charter(CharterId, QStringLiteral("Charter"), nullptr);
-    IncludeStaff(*charter.getSelectDocumentKeyUserWizardPage());
-    EXPECT_EQ(UserIds(ListsOf(*charter.getSelectDocumentKeyUserWizardPage()).unselected),
-              (std::set<int>{UlaId, VicId, WesId, XiaId}));
-    EXPECT_EQ(capture.messages().size(), 1u);
+    std::optional<Server> server(std::in_place, std::vector<std::string>{"no-reply@36"});
+    ASSERT_TRUE(server->running());
+    CreateDocumentKeyWizard wizard(CharterId, QStringLiteral("Charter"), nullptr);
+    SelectDocumentKeyUserWizardPage& page = *wizard.getSelectDocumentKeyUserWizardPage();
+    EXPECT_FALSE(page.isEnabled());
+    EXPECT_EQ(ListsOf(page).sources->count(), 0) << "no group is offered";
+
+    QString shown;
+    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    wizard.show();
+    NextTo(wizard, 10);
+    EXPECT_EQ(shown, QStringLiteral("No reply from the server."));
+    EXPECT_FALSE(page.isEnabled());
+    // A user chosen beforehand, as the message editor does, does not let the
+    // wizard go on.
+    page.m_selectUsersWidget->addUser(Person(XiaId, "Xia", "Zane"));
+    EXPECT_FALSE(NextEnabled(wizard));
+
+    server.emplace();
+    ASSERT_TRUE(server->running());
+    wizard.back();
+    wizard.next();
+    Settle();
+    ASSERT_EQ(wizard.currentId(), 10);
+    EXPECT_TRUE(page.isEnabled());
+    EXPECT_TRUE(NextEnabled(wizard));
+    IncludeStaff(page);
+    EXPECT_EQ(UserIds(ListsOf(page).unselected), (std::set<int>{WesId}));
 }
 
 TEST_F(CreateKeyWizardTest, NextNeedsAChosenHolder)

@@ -1,12 +1,14 @@
 // The user and document pickers against the test server, as Gwen (see
 // usergroupsession.h): the modes as the controls' properties after each step,
 // what an include offers and leaves out, the folder history, the dialogs'
-// OK button, and a failed listing said once per user action.
+// OK button, and a failed listing said once per user action; the user-group
+// browser, which picks no members without the group's member list.
 
 #include "library/gui/recorditems.h"
 #include "library/gui/selectdocumentswidget.h"
 #include "library/gui/selectrecordsdialogs.h"
 #include "library/gui/selectuserswidget.h"
+#include "product/client/view/usergroupbrowserview.h"
 #include "tests/gui/modaldialogdriver.h"
 #include "tests/gui/qstringprinter.h"
 #include "tests/view/usergroupsession.h"
@@ -16,12 +18,15 @@
 #include "folder3.pb.h"
 #include "users3.pb.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
@@ -236,13 +241,22 @@ TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
     EXPECT_EQ(boxes.texts, QStringList{"No reply from the server."});
     EXPECT_EQ(controls(), "01010000") << "My Groups is entered even when its listing fails";
 
-    // Two groups, two failed member requests, one box.
+    // Two groups, two failed member requests, one box; groups whose members
+    // could not be listed stay, to be included again.
     startServer();
     m_homeGroups->click();
     startServer({"no-reply"});
     m_picker->includeAll();
     EXPECT_EQ(boxes.texts.size(), 2);
-    EXPECT_THAT(Texts(m_picker->m_sourcesList), IsEmpty()) << "included groups leave the list all the same";
+    EXPECT_EQ(Texts(m_picker->m_sourcesList), (QStringList{"Board", "Crew"}));
+    EXPECT_THAT(Texts(m_picker->m_unselectedList), IsEmpty());
+    EXPECT_TRUE(m_picker->m_includeAll->isEnabled());
+    startServer();
+    m_picker->includeAll();
+    EXPECT_EQ(boxes.texts.size(), 2);
+    EXPECT_THAT(Texts(m_picker->m_sourcesList), IsEmpty());
+    EXPECT_EQ(Texts(m_picker->m_unselectedList).size(), 4) << "Hal, Ivy, Jon and Kim";
+    startServer({"no-reply"});
 
     m_userGroups->click();
     boxes.texts.clear();
@@ -355,6 +369,64 @@ TEST(SelectUsersDialogTest, OkIsAlwaysEnabledAndGivesTheSelectedUsersInListOrder
     ASSERT_EQ(users.user_size(), 2);
     EXPECT_EQ(users.user(0).user_id(), 1) << "sorted by name";
     EXPECT_EQ(users.user(1).user_id(), 2);
+}
+
+class GroupMembersTest : public GwenSession
+{
+protected:
+    static UserGroupSidePaneTreeWidget* sidePaneOf(const UserGroupBrowserView& view)
+    {
+        return view.findChild<UserGroupSidePaneTreeWidget*>();
+    }
+    static UserGroupMainPaneListWidget* mainPaneOf(const UserGroupBrowserView& view)
+    {
+        return view.findChild<UserGroupMainPaneListWidget*>();
+    }
+
+    void SetUp() override { startServer(); }
+
+    static void select(UserGroupBrowserView& view, const char* group)
+    {
+        const QList<QTreeWidgetItem*> found = sidePaneOf(view)->findItems(QString::fromLatin1(group), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << group;
+        sidePaneOf(view)->setCurrentItem(found.front());
+    }
+
+    static QAction* newUserAction(const UserGroupBrowserView& view)
+    {
+        for (QAction* action : view.findChildren<QAction*>()) {
+            if (action->text() == QStringLiteral("User...")) {
+                return action;
+            }
+        }
+        ADD_FAILURE() << "no New User action";
+        return nullptr;
+    }
+};
+
+TEST_F(GroupMembersTest, AMemberListThatFailedIsSaidAndNoMembersArePickedWithoutIt)
+{
+    testsupport::DialogGuard noDialogs;
+    UserGroupBrowserView view(nullptr);
+    ASSERT_EQ(mainPaneOf(view)->count(), 2) << "Friends: Hal and Kim";
+
+    startServer({"no-reply@49"});
+    const auto members = usergroupbrowserview::GetGroupUsers(
+        sidePaneOf(view)->currentItem()->data(0, recorditems::UserGroupRole).value<zarv::data::UserGroup>());
+    EXPECT_FALSE(members);
+    EXPECT_EQ(members.failureText(), QStringLiteral("No reply from the server."));
+
+    select(view, "Empty");
+    EXPECT_EQ(mainPaneOf(view)->count(), 0);
+    EXPECT_EQ(view.statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+
+    // New User would offer the members again: no picker opens.
+    view.statusBar()->clearMessage();
+    QAction* newUser = newUserAction(view);
+    ASSERT_NE(newUser, nullptr);
+    ASSERT_TRUE(newUser->isEnabled());
+    newUser->trigger();
+    EXPECT_EQ(view.statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
 }
 
 }  // namespace

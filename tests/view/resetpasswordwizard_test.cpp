@@ -415,6 +415,10 @@ struct FailureCase
 const FailureCase FailureCases[] = {
     {"Refused", "error-codes=74,0", "The server refused the request (code 74)."},
     {"NoReply", "no-reply", "No reply from the server."},
+    // Codes 0, and a payload that says nothing was stored.
+    {"RefusedWithSqlState", "refuse-sqlc=42501@65", "The server refused the request (code 42501)."},
+    {"RefusedWithReturnCode", "refuse-rc@65", "The server refused the request (code 0)."},
+    {"Unreadable", "unreadable-reply@65", "The server's reply could not be read."},
 };
 
 class FailedCommitTest : public ResetPasswordTest, public ::testing::WithParamInterface<FailureCase>

@@ -13,6 +13,7 @@
 
 #include "library/common/clock.h"
 #include "library/gui/documentrevisiondialog.h"
+#include "library/gui/servercall.h"
 #include "library/network/messagedispatcher.h"
 
 #include "document3.pb.h"
@@ -400,25 +401,183 @@ TEST_F(RestoreWizardTest, ARevisionDoubleClickedShowsIt)
     EXPECT_EQ(title, QStringLiteral("Document 'Budget' (revision 2024-03-01 10:00:00)"));
 }
 
-TEST(RestoreDocumentLookups, AskTheServerAndReadFailuresAsNothing)
+// The answer of a look-up, or nothing when it failed.
+template <typename Answer>
+std::optional<Answer> AnswerOf(const ServerResult<Answer>& result)
+{
+    return result ? std::optional<Answer>(*result) : std::nullopt;
+}
+
+std::optional<std::string> FolderNameOf(int folderId)
+{
+    const auto folder = RestoreDocumentWizard::GetFolder(folderId);
+    return folder ? std::optional<std::string>(folder->folder_name()) : std::nullopt;
+}
+
+TEST(RestoreDocumentLookups, AskTheServer)
 {
     wizardtest::PrepareResources();
+    WizardServer server;
+    EXPECT_EQ(FolderNameOf(accountwizardstest::ArchiveFolderId), "Archive");
+    const auto twins = RestoreDocumentWizard::GetFolder(accountwizardstest::TwinsFolderId);
+    ASSERT_TRUE(twins);
+    EXPECT_EQ(twins->folder_name(), "");
+    EXPECT_EQ(twins->folder_id(), 0);
+    EXPECT_EQ(FolderNameOf(13999), "");
+    EXPECT_EQ(
+        AnswerOf(RestoreDocumentWizard::IsFolderParentOfDocumentName(accountwizardstest::LettersFolderId, "budget")),
+        true);
+    EXPECT_EQ(
+        AnswerOf(RestoreDocumentWizard::IsFolderParentOfDocumentName(accountwizardstest::LettersFolderId, "Budget")),
+        false);
+    EXPECT_EQ(AnswerOf(RestoreDocumentWizard::IsFolderParentOfDocument(accountwizardstest::ArchiveFolderId, 13200)),
+              true);
+    EXPECT_EQ(AnswerOf(RestoreDocumentWizard::IsFolderParentOfDocument(accountwizardstest::ArchiveFolderId, 13300)),
+              false);
+}
+
+// A look-up that failed answers nothing, neither "no folder" nor "no
+// document", and says why.
+struct LookupFailure
+{
+    const char* name;
+    const char* fault;
+    const char* text;
+};
+
+const LookupFailure LookupFailures[] = {
+    {"ErrorCodes", "error-codes=74,0", "The server refused the request (code 74)."},
+    {"SqlState", "refuse-sqlc=42501", "The server refused the request (code 42501)."},
+    {"NoReply", "no-reply", "No reply from the server."},
+    {"Unreadable", "unreadable-reply", "The server's reply could not be read."},
+};
+
+class RestoreDocumentLookupFailure : public ::testing::TestWithParam<LookupFailure>
+{};
+
+TEST_P(RestoreDocumentLookupFailure, AnswersNothingAndSaysWhy)
+{
+    wizardtest::PrepareResources();
+    WizardServer failing({GetParam().fault});
+    const QString text = QString::fromLatin1(GetParam().text);
+    const auto folder = RestoreDocumentWizard::GetFolder(accountwizardstest::ArchiveFolderId);
+    EXPECT_FALSE(folder);
+    EXPECT_EQ(folder.failureText(), text);
+    const auto byId = RestoreDocumentWizard::IsFolderParentOfDocument(accountwizardstest::ArchiveFolderId, 13200);
+    EXPECT_FALSE(byId);
+    EXPECT_EQ(byId.failureText(), text);
+    const auto byName =
+        RestoreDocumentWizard::IsFolderParentOfDocumentName(accountwizardstest::LettersFolderId, "budget");
+    EXPECT_FALSE(byName);
+    EXPECT_EQ(byName.failureText(), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults,
+                         RestoreDocumentLookupFailure,
+                         ::testing::ValuesIn(LookupFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const char* const Refused74 = "The server refused the request (code 74).";
+
+// Another server of the fixture, with the faults given; the transport is
+// pointed at it when it starts.
+class OtherServer
+{
+public:
+    explicit OtherServer(const std::vector<std::string>& faults = {})
+        : m_process(faults, testsupport::TestServerProcess::FixturePath(accountwizardstest::Fixture))
     {
-        WizardServer server;
-        EXPECT_EQ(RestoreDocumentWizard::GetFolder(accountwizardstest::ArchiveFolderId).folder_name(), "Archive");
-        const zarv::data::Folder twins = RestoreDocumentWizard::GetFolder(accountwizardstest::TwinsFolderId);
-        EXPECT_EQ(twins.folder_name(), "");
-        EXPECT_EQ(twins.folder_id(), 0);
-        EXPECT_EQ(RestoreDocumentWizard::GetFolder(13999).folder_name(), "");
-        EXPECT_TRUE(RestoreDocumentWizard::IsFolderParentOfDocumentName(accountwizardstest::LettersFolderId, "budget"));
-        EXPECT_FALSE(
-            RestoreDocumentWizard::IsFolderParentOfDocumentName(accountwizardstest::LettersFolderId, "Budget"));
-        EXPECT_TRUE(RestoreDocumentWizard::IsFolderParentOfDocument(accountwizardstest::ArchiveFolderId, 13200));
-        EXPECT_FALSE(RestoreDocumentWizard::IsFolderParentOfDocument(accountwizardstest::ArchiveFolderId, 13300));
+        MessageDispatcher::setServerPort(m_process.port());
     }
-    WizardServer refusing({"error-codes=74,0"});
-    EXPECT_EQ(RestoreDocumentWizard::GetFolder(accountwizardstest::ArchiveFolderId).folder_name(), "");
-    EXPECT_FALSE(RestoreDocumentWizard::IsFolderParentOfDocument(accountwizardstest::ArchiveFolderId, 13200));
+
+private:
+    testsupport::TestServerProcess m_process;
+};
+
+TEST_F(RestoreWizardTest, NextTellsALookUpThatFailedAndStays)
+{
+    listMarch();
+    clickName(QStringLiteral("Report"));
+    ASSERT_TRUE(nextEnabled());
+    // The folder that held the document, then the documents of that folder.
+    for (const char* fault : {"error-codes=74,0@40", "error-codes=74,0@37"}) {
+        SCOPED_TRACE(fault);
+        const OtherServer failing({fault});
+        EXPECT_EQ(pressNext(), QStringList{QString::fromLatin1(Refused74)});
+        EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::SelectDocumentPage);
+        EXPECT_EQ(m_wizard->getDocumentFolderId(), 0);
+    }
+    m_server.pointHere();
+    EXPECT_EQ(pressNext(), QStringList());
+    EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::ConfirmationPage);
+}
+
+// The server cannot look folders up.
+class FolderLookupFailsTest : public RestoreWizardTest
+{
+protected:
+    FolderLookupFailsTest()
+        : RestoreWizardTest("UTC", {"error-codes=74,0@40"})
+    {}
+
+    QToolButton* homeButton() const { return m_folderPage->findChildren<QToolButton*>().at(1); }
+};
+
+TEST_F(FolderLookupFailsTest, TheFolderThatHeldTheDocumentIsNotTakenForGone)
+{
+    listMarch();
+    // Zeta's folder is gone; Report's is there. Neither can be looked up.
+    for (const char* name : {"Zeta", "Report"}) {
+        SCOPED_TRACE(name);
+        const auto boxes = BoxesDuring([this, name] { clickName(QString::fromLatin1(name)); });
+        ASSERT_EQ(boxes.size(), 1U);
+        EXPECT_EQ(boxes[0].text, QString::fromLatin1(Refused74));
+        EXPECT_EQ(boxes[0].title, QStringLiteral("Restore Document"));
+        EXPECT_TRUE(m_original->isChecked());
+        EXPECT_TRUE(m_original->isEnabled());
+        EXPECT_FALSE(nextEnabled());
+    }
+    // The user asks again by choosing the folder again ...
+    EXPECT_EQ(BoxesDuring([this] { m_original->click(); }).size(), 1U);
+    EXPECT_FALSE(nextEnabled());
+    // ... or picks a folder himself.
+    EXPECT_TRUE(BoxesDuring([this] { m_selected->click(); }).empty());
+    EXPECT_TRUE(nextEnabled());
+    EXPECT_EQ(m_page->nextId(), RestoreDocumentWizard::SelectFolderPage);
+    // Once the server answers, the choice is decided by its answer.
+    const OtherServer answering;
+    EXPECT_TRUE(BoxesDuring([this] { m_original->click(); }).empty());
+    EXPECT_TRUE(nextEnabled());
+    EXPECT_EQ(m_page->nextId(), RestoreDocumentWizard::ConfirmationPage);
+}
+
+TEST_F(FolderLookupFailsTest, AFolderListingThatFailedLeavesNoTarget)
+{
+    listMarch();
+    BoxesDuring([this] { clickName(QStringLiteral("Zeta")); });
+    m_selected->click();
+    EXPECT_EQ(pressNext(), QStringList{QString::fromLatin1(Refused74)});
+    ASSERT_EQ(m_wizard->currentId(), RestoreDocumentWizard::SelectFolderPage);
+    EXPECT_TRUE(m_folderPage->history().isEmpty());
+    EXPECT_FALSE(nextEnabled());
+
+    // Home asks again.
+    {
+        const OtherServer answering;
+        EXPECT_TRUE(BoxesDuring([this] { homeButton()->click(); }).empty());
+        EXPECT_EQ(m_folders->count(), 2);
+        EXPECT_TRUE(nextEnabled());
+    }
+    // A subfolder that cannot be listed is no way back to the home folder.
+    m_server.pointHere();
+    QListWidgetItem* archive = m_folders->item(0);
+    const auto boxes = BoxesDuring([this, archive] { DoubleClick(m_folders, archive); });
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text, QString::fromLatin1(Refused74));
+    EXPECT_EQ(m_folders->count(), 0);
+    EXPECT_FALSE(nextEnabled());
+    EXPECT_EQ(BoxesDuring([this] { homeButton()->click(); }).size(), 1U);
+    EXPECT_FALSE(nextEnabled());
 }
 
 // A failed query of the deleted documents is told once, until one succeeds.
@@ -533,6 +692,22 @@ TEST_F(FolderPageTest, TheSelectedSubfolderIsTheTarget)
     EXPECT_EQ(m_wizard->getDocumentFolderId(), accountwizardstest::Folder2024Id);
     EXPECT_EQ(confirmation(), QStringLiteral("Click Finish to restore 'Zeta' (revision 2024-03-01 07:00:00) in the "
                                              "'2024' folder."));
+}
+
+TEST_F(FolderPageTest, NextTellsALookUpThatFailedAndStays)
+{
+    select(QStringLiteral("Letters"));
+    // The documents of the folder, then the folder.
+    for (const char* fault : {"error-codes=74,0@37", "error-codes=74,0@40"}) {
+        SCOPED_TRACE(fault);
+        const OtherServer failing({fault});
+        EXPECT_EQ(pressNext(), QStringList{QString::fromLatin1(Refused74)});
+        EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::SelectFolderPage);
+        EXPECT_EQ(m_wizard->getDocumentFolderName(), QString());
+    }
+    m_server.pointHere();
+    EXPECT_EQ(pressNext(), QStringList());
+    EXPECT_EQ(m_wizard->getDocumentFolderName(), QStringLiteral("Letters"));
 }
 
 TEST_F(FolderPageTest, AFolderHoldingTheNameIsRefused)

@@ -361,8 +361,11 @@ void ConsoleView::loadDictionaryWords()
     request.set_dictionary_user_id(LoggedOnUserId());
     const auto reply = ServerCall(common::SelectDictionary).call<zarv::data::SelectDictionaryReply>(request);
     if (!reply) {
-        // The session goes on without the user's own words.
-        m_statusMessage->show(reply.failureText(), StatusTimeout);
+        // The session goes on without the user's own words; the success of
+        // the log-on stays in sight beside the failure.
+        m_statusMessage->show(QCoreApplication::translate("AbstractConsoleView", "AuthenticateUserNoEr")
+                                  + QLatin1Char(' ') + tr("DictionaryWordsNotLoaded").arg(reply.failureText()),
+                              StatusTimeout);
         return;
     }
     for (const zarv::data::Dictionary& dictionary : reply->dictionary()) {

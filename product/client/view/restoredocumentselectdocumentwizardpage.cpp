@@ -187,6 +187,11 @@ void RestoreDocumentSelectDocumentWizardPage::initializeWidgets()
     connect(m_revisionsListWidget, &QListWidget::itemDoubleClicked, this,
             &RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClicked);
     connect(m_revisionsListWidget, &QListWidget::itemSelectionChanged, this, &QWizardPage::completeChanged);
+    connect(m_originalFolderRadioButton, &QRadioButton::clicked, this, [this] {
+        checkOriginalFolder();
+        emit completeChanged();
+    });
+    connect(m_selectedFolderRadioButton, &QRadioButton::clicked, this, &QWizardPage::completeChanged);
 
     registerField(QStringLiteral("fromDateTimeEdit"), m_fromDateTimeEdit);
     registerField(QStringLiteral("toDateTimeEdit"), m_toDateTimeEdit);
@@ -232,7 +237,7 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
     m_originalFolderRadioButton->setEnabled(true);
     m_originalFolderRadioButton->setChecked(true);
     m_selectedFolderRadioButton->setEnabled(true);
-    m_folderCheckedDocumentId.reset();
+    m_originalFolderFoundFor.reset();
 
     zarv::data::SelectDocumentRequest request;
     request.set_select_deleted_documents(true);
@@ -247,7 +252,7 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage()
         m_documentsTableWidget->setCurrentCell(-1, -1);
     } else if (!m_queryFailureShown) {
         m_queryFailureShown = true;
-        QMessageBox::warning(this, title(), reply.failureText(), QMessageBox::Ok);
+        warnOfFailure(reply.failureText());
     }
     emit completeChanged();
 }
@@ -283,7 +288,7 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentRowChan
     m_originalFolderRadioButton->setChecked(true);
     m_selectedFolderRadioButton->setEnabled(true);
     m_revisionsListWidget->clear();
-    m_folderCheckedDocumentId.reset();
+    m_originalFolderFoundFor.reset();
     const std::optional<zarv::data::Document> document = DocumentOf(m_documentsTableWidget->item(row, NameColumn));
     if (!document) {
         emit completeChanged();
@@ -307,8 +312,9 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentRowChan
             m_revisionsListWidget->sortItems(Qt::DescendingOrder);
             m_revisionsListWidget->setCurrentRow(0);
         }
+        checkOriginalFolder();
     } else {
-        QMessageBox::warning(this, title(), reply.failureText(), QMessageBox::Ok);
+        warnOfFailure(reply.failureText());
     }
     emit completeChanged();
 }
@@ -344,20 +350,30 @@ bool RestoreDocumentSelectDocumentWizardPage::isComplete() const
     if (!document || !selectedRevision()) {
         return false;
     }
-    if (m_selectedFolderRadioButton->isChecked()
-        || document->document_folder_id() == RestoreDocumentWizard::HomeFolderId()) {
-        return true;
+    return m_selectedFolderRadioButton->isChecked()
+           || document->document_folder_id() == RestoreDocumentWizard::HomeFolderId()
+           || m_originalFolderFoundFor == document->document_id();
+}
+
+void RestoreDocumentSelectDocumentWizardPage::checkOriginalFolder()
+{
+    const std::optional<zarv::data::Document> document = selectedDocument();
+    if (!document || !m_originalFolderRadioButton->isChecked()
+        || document->document_folder_id() == RestoreDocumentWizard::HomeFolderId()
+        || m_originalFolderFoundFor == document->document_id()) {
+        return;
     }
-    if (m_folderCheckedDocumentId != document->document_id()) {
-        m_folderCheckedDocumentId = document->document_id();
-        m_originalFolderExists =
-            !RestoreDocumentWizard::GetFolder(document->document_folder_id()).folder_name().empty();
+    const auto folder = RestoreDocumentWizard::GetFolder(document->document_folder_id());
+    if (!folder) {
+        warnOfFailure(folder.failureText());
+        return;
     }
-    if (!m_originalFolderExists) {
+    if (folder->folder_name().empty()) {
         m_originalFolderRadioButton->setEnabled(false);
         m_selectedFolderRadioButton->setChecked(true);
+        return;
     }
-    return true;
+    m_originalFolderFoundFor = document->document_id();
 }
 
 int RestoreDocumentSelectDocumentWizardPage::nextId() const
@@ -369,6 +385,11 @@ int RestoreDocumentSelectDocumentWizardPage::nextId() const
 void RestoreDocumentSelectDocumentWizardPage::warn(const char* textId)
 {
     QMessageBox::warning(this, tr("RestoreDocumentSelectFolderWizardPageTitle"), tr(textId), QMessageBox::Ok);
+}
+
+void RestoreDocumentSelectDocumentWizardPage::warnOfFailure(const QString& failure)
+{
+    QMessageBox::warning(this, title(), failure, QMessageBox::Ok);
 }
 
 bool RestoreDocumentSelectDocumentWizardPage::validatePage()
@@ -390,17 +411,27 @@ bool RestoreDocumentSelectDocumentWizardPage::validatePage()
     if (folderId.null() || revision->document_name().empty()) {
         return false;
     }
-    const zarv::data::Folder folder = RestoreDocumentWizard::GetFolder(folderId);
-    if (folder.folder_name().empty()) {
+    const auto folder = RestoreDocumentWizard::GetFolder(folderId);
+    if (!folder) {
+        warnOfFailure(folder.failureText());
+        return false;
+    }
+    if (folder->folder_name().empty()) {
         warn("FolderDoesNotExist");
         return false;
     }
-    if (RestoreDocumentWizard::IsFolderParentOfDocumentName(folder.folder_id(), revision->document_name())) {
+    const auto clash =
+        RestoreDocumentWizard::IsFolderParentOfDocumentName(folder->folder_id(), revision->document_name());
+    if (!clash) {
+        warnOfFailure(clash.failureText());
+        return false;
+    }
+    if (*clash) {
         warn("FolderIsParentOfDocumentWithNameOfDocumentToBeRestored");
         return false;
     }
-    wizard()->setProperty("documentFolderId", folder.folder_id());
-    wizard()->setProperty("documentFolderName", QString::fromStdString(folder.folder_name()));
+    wizard()->setProperty("documentFolderId", folder->folder_id());
+    wizard()->setProperty("documentFolderName", QString::fromStdString(folder->folder_name()));
     wizard()->setProperty("document", QVariant::fromValue(*revision));
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWizardPage>
 
 #include <optional>
@@ -35,9 +36,8 @@ public:
     // once, until a query succeeds again.
     void initializePage() override;
     bool validatePage() override;
-    // A row and one of its revisions are chosen. With the folder that held
-    // the document chosen, that folder must still exist: looked up once per
-    // chosen row; when it is gone, the page switches to a picked folder.
+    // A row and one of its revisions are chosen; with the folder that held
+    // the document chosen, that folder was found to exist.
     bool isComplete() const override;
     int nextId() const override;
 
@@ -55,7 +55,13 @@ private:
     // The record of the selected row, or null.
     std::optional<zarv::data::Document> selectedDocument() const;
     std::optional<zarv::data::Document> selectedRevision() const;
+    // With the folder that held the chosen document chosen, looks that folder
+    // up once per chosen row: when it is gone, the page switches to a folder
+    // that the user picks; when the look-up fails, the user is told and Next
+    // waits until the folder is chosen again.
+    void checkOriginalFolder();
     void warn(const char* textId);
+    void warnOfFailure(const QString& failure);
 
     QDateTimeEdit* const m_fromDateTimeEdit;
     QDateTimeEdit* const m_toDateTimeEdit;
@@ -63,9 +69,8 @@ private:
     QListWidget* const m_revisionsListWidget;
     QRadioButton* const m_originalFolderRadioButton;
     QRadioButton* const m_selectedFolderRadioButton;
-    // The document whose original folder was looked up, and whether it exists.
-    mutable std::optional<int> m_folderCheckedDocumentId;
-    mutable bool m_originalFolderExists = false;
+    // The document whose original folder was found to exist.
+    std::optional<int> m_originalFolderFoundFor;
     bool m_queryFailureShown = false;
 };
 

@@ -87,7 +87,9 @@ void RestoreDocumentSelectFolderWizardPage::selectFolder(int folderId)
     m_folderListWidget->clear();
     zarv::data::SelectFolderRequest request;
     request.set_folder_parent_id(folderId);
-    if (const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request)) {
+    const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request);
+    m_listingFailed = !reply;
+    if (reply) {
         for (const zarv::data::Folder& folder : reply->folder()) {
             auto* item =
                 new QListWidgetItem(QIcon(wizardpage::IconPath(FolderIcon)),
@@ -97,6 +99,14 @@ void RestoreDocumentSelectFolderWizardPage::selectFolder(int folderId)
         m_history.append(folderId);
     }
     emit completeChanged();
+    if (!reply) {
+        warnOfFailure(reply.failureText());
+    }
+}
+
+void RestoreDocumentSelectFolderWizardPage::warnOfFailure(const QString& failure)
+{
+    QMessageBox::warning(this, title(), failure, QMessageBox::Ok);
 }
 
 bool RestoreDocumentSelectFolderWizardPage::isHomeFolderSelected() const
@@ -139,7 +149,7 @@ void RestoreDocumentSelectFolderWizardPage::redoSelectFolder()
 
 bool RestoreDocumentSelectFolderWizardPage::isComplete() const
 {
-    return isHomeFolderSelected() || m_folderListWidget->selectedItems().size() == 1;
+    return !m_listingFailed && (isHomeFolderSelected() || m_folderListWidget->selectedItems().size() == 1);
 }
 
 bool RestoreDocumentSelectFolderWizardPage::validatePage()
@@ -157,7 +167,12 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage()
         target = folder.value<zarv::data::Folder>().folder_id();
     }
     const std::string name = wizard()->property("document").value<zarv::data::Document>().document_name();
-    if (RestoreDocumentWizard::IsFolderParentOfDocumentName(target, name)) {
+    const auto clash = RestoreDocumentWizard::IsFolderParentOfDocumentName(target, name);
+    if (!clash) {
+        warnOfFailure(clash.failureText());
+        return false;
+    }
+    if (*clash) {
         QMessageBox::warning(this, tr("RestoreDocumentSelectFolderWizardPageTitle"),
                              tr("FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"), QMessageBox::Ok);
         return false;
@@ -165,11 +180,15 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage()
     if (target == home) {
         return true;
     }
-    const zarv::data::Folder folder = RestoreDocumentWizard::GetFolder(target);
-    if (folder.folder_name().empty()) {
+    const auto folder = RestoreDocumentWizard::GetFolder(target);
+    if (!folder) {
+        warnOfFailure(folder.failureText());
         return false;
     }
-    wizard()->setProperty("documentFolderId", folder.folder_id());
-    wizard()->setProperty("documentFolderName", QString::fromStdString(folder.folder_name()));
+    if (folder->folder_name().empty()) {
+        return false;
+    }
+    wizard()->setProperty("documentFolderId", folder->folder_id());
+    wizard()->setProperty("documentFolderName", QString::fromStdString(folder->folder_name()));
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QWizardPage>
 
 class QListWidget;
@@ -24,9 +25,12 @@ public:
     explicit RestoreDocumentSelectFolderWizardPage(QWidget* parent);
 
     void initializePage() override;
+    // A listing that failed leaves no target: Next waits for one that
+    // succeeds (Home, Back or Forward).
     bool isComplete() const override;
     // Refuses a target that holds a document of the restored document's
-    // name; otherwise writes `documentFolderId` and `documentFolderName`.
+    // name, or that could not be looked up; otherwise writes
+    // `documentFolderId` and `documentFolderName`.
     bool validatePage() override;
 
     // The folders listed so far on the way from home (the last is the one
@@ -45,9 +49,10 @@ private:
     void initializeWindow();
     void initializeLayout();
     // Lists the subfolders; the folder enters the history only when that
-    // succeeded.
+    // succeeded, and the user is told when it did not.
     void selectFolder(int folderId);
     bool isHomeFolderSelected() const;
+    void warnOfFailure(const QString& failure);
 
     QListWidget* const m_folderListWidget;
     QToolButton* const m_backButton;
@@ -55,4 +60,5 @@ private:
     QToolButton* const m_forwardButton;
     QList<int> m_history;
     QList<int> m_forward;
+    bool m_listingFailed = false;
 };

@@ -38,6 +38,25 @@ ServerResult<zarv::data::SelectDocumentReply> FolderDocuments(int folderId)
     return ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
 }
 
+// What `read` finds in an accepted reply, or the reply's failure.
+template <typename Answer, typename Reply, typename Read>
+ServerResult<Answer> AnswerOf(const ServerResult<Reply>& reply, Read read)
+{
+    if (!reply) {
+        return ServerResult<Answer>(std::nullopt, reply.verdict());
+    }
+    return ServerResult<Answer>(read(*reply), reply.verdict());
+}
+
+// Whether some document of the folder's reply meets the test.
+template <typename Test>
+ServerResult<bool> FolderHoldsDocument(int folderId, Test test)
+{
+    return AnswerOf<bool>(FolderDocuments(folderId), [&test](const zarv::data::SelectDocumentReply& reply) {
+        return std::any_of(reply.document().begin(), reply.document().end(), test);
+    });
+}
+
 // The start of a revision in local database form; empty when it is not a
 // valid stamp the machine can show.
 QString RevisionText(const zarv::data::Document& document)
@@ -98,32 +117,26 @@ void RestoreDocumentWizard::setDocumentFolderName(const QString& folderName)
     }
 }
 
-bool RestoreDocumentWizard::IsFolderParentOfDocument(int folderId, int documentId)
+ServerResult<bool> RestoreDocumentWizard::IsFolderParentOfDocument(int folderId, int documentId)
 {
-    const auto reply = FolderDocuments(folderId);
-    return reply
-           && std::any_of(
-               reply->document().begin(), reply->document().end(),
-               [documentId](const zarv::data::Document& document) { return document.document_id() == documentId; });
+    return FolderHoldsDocument(
+        folderId, [documentId](const zarv::data::Document& document) { return document.document_id() == documentId; });
 }
 
-bool RestoreDocumentWizard::IsFolderParentOfDocumentName(int folderId, const std::string& name)
+ServerResult<bool> RestoreDocumentWizard::IsFolderParentOfDocumentName(int folderId, const std::string& name)
 {
-    const auto reply = FolderDocuments(folderId);
-    return reply
-           && std::any_of(reply->document().begin(), reply->document().end(),
-                          [&name](const zarv::data::Document& document) { return document.document_name() == name; });
+    return FolderHoldsDocument(
+        folderId, [&name](const zarv::data::Document& document) { return document.document_name() == name; });
 }
 
-zarv::data::Folder RestoreDocumentWizard::GetFolder(int folderId)
+ServerResult<zarv::data::Folder> RestoreDocumentWizard::GetFolder(int folderId)
 {
     zarv::data::SelectFolderRequest request;
     request.set_folder_id(folderId);
-    const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request);
-    if (!reply || reply->folder_size() != 1) {
-        return zarv::data::Folder();
-    }
-    return reply->folder(0);
+    return AnswerOf<zarv::data::Folder>(ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request),
+                                        [](const zarv::data::SelectFolderReply& reply) {
+                                            return reply.folder_size() == 1 ? reply.folder(0) : zarv::data::Folder();
+                                        });
 }
 
 int RestoreDocumentWizard::HomeFolderId()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/database/lib/dbid.h"
+#include "library/gui/servercall.h"
 
 #include "document3.pb.h"
 #include "folder3.pb.h"
@@ -44,13 +45,15 @@ public:
     void setDocumentFolderId(DbId folderId);
     void setDocumentFolderName(const QString& folderName);
 
-    // Each asks the server once; a failed request reads as no document, or
-    // as an empty folder record (whose name is empty).
-    static bool IsFolderParentOfDocument(int folderId, int documentId);
+    // Each asks the server once. A request that did not get its answer gives
+    // none, only the failure to tell: it is never read as "no document" or
+    // "no folder".
+    static ServerResult<bool> IsFolderParentOfDocument(int folderId, int documentId);
     // A document of exactly that name (case-sensitive).
-    static bool IsFolderParentOfDocumentName(int folderId, const std::string& name);
-    // The folder of that id; empty unless the server returns exactly one.
-    static zarv::data::Folder GetFolder(int folderId);
+    static ServerResult<bool> IsFolderParentOfDocumentName(int folderId, const std::string& name);
+    // The folder of that id: an empty record (whose name is empty) unless the
+    // server returns exactly one.
+    static ServerResult<zarv::data::Folder> GetFolder(int folderId);
     // The logged-on user's home folder.
     static int HomeFolderId();
 

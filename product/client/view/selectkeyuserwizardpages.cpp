@@ -16,7 +16,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QListWidgetItem>
-#include <QtGlobal>
+#include <QMessageBox>
 
 #include <optional>
 
@@ -25,17 +25,15 @@ namespace {
 const char* const UsersIcon = "user-groups";
 
 // The holders' ids that `keysOf` reads from the reply (0 for a key without a
-// holder record); none when the server could not be asked.
+// holder record), or the failure of the request.
 template <typename Reply, typename Request, typename Keys>
-std::vector<int> HolderIds(common::Opcode majorOpcode, const Request& request, Keys keysOf)
+ServerResult<std::vector<int>> HolderIds(common::Opcode majorOpcode, const Request& request, Keys keysOf)
 {
     const auto reply = ServerCall(majorOpcode).call<Reply>(request);
     if (!reply) {
-        qWarning("The holders of the keys could not be listed (codes %d, %d): nobody is excluded.",
-                 static_cast<int>(reply.verdict().majorErcode()), static_cast<int>(reply.verdict().minorErcode()));
-        return {};
+        return ServerResult<std::vector<int>>(std::nullopt, reply.verdict());
     }
-    return keysOf(*reply);
+    return ServerResult<std::vector<int>>(keysOf(*reply), reply.verdict());
 }
 
 // The id of the object whose keys the parent wizard creates.
@@ -50,7 +48,7 @@ int ObjectIdOf(QWidget* parent, Id (Wizard::*id)() const)
 
 namespace keyholders {
 
-std::vector<int> DocumentKeyHolderIds(int documentId)
+ServerResult<std::vector<int>> DocumentKeyHolderIds(int documentId)
 {
     zarv::data::SelectDocumentKeyRequest request;
     request.set_document_key_document_id(documentId);
@@ -64,7 +62,7 @@ std::vector<int> DocumentKeyHolderIds(int documentId)
         });
 }
 
-std::vector<int> FolderKeyHolderIds(int folderId)
+ServerResult<std::vector<int>> FolderKeyHolderIds(int folderId)
 {
     zarv::data::SelectFolderKeyRequest request;
     request.set_folder_key_folder_id(folderId);
@@ -80,26 +78,49 @@ std::vector<int> FolderKeyHolderIds(int folderId)
 
 }  // namespace keyholders
 
-KeyUserWizardPage::KeyUserWizardPage(QWidget* parent, const char* context)
+KeyUserWizardPage::KeyUserWizardPage(QWidget* parent, const char* context, HolderLookup holderIds, int objectId)
     : QWizardPage(parent)
     , m_selectUsersWidget(new SelectUsersWidget(this))
+    , m_holderIds(holderIds)
+    , m_objectId(objectId)
 {
     const QByteArray title = QByteArray(context) + "Title";
     const QByteArray subTitle = QByteArray(context) + "SubTitle";
     wizardpage::InitializeHeader(this, QCoreApplication::translate(context, title.constData()),
                                  QCoreApplication::translate(context, subTitle.constData()), UsersIcon);
     setLayout(m_selectUsersWidget->getLayout());
+    // The page tells a failure when it shows.
+    excludeHolders();
+    connect(m_selectUsersWidget, &SelectUsersWidget::setMode, this, &KeyUserWizardPage::setMode);
 }
 
 KeyUserWizardPage::~KeyUserWizardPage() = default;
 
-void KeyUserWizardPage::initializeWidgets(const std::vector<int>& holderIds)
+QString KeyUserWizardPage::excludeHolders()
 {
-    for (const int id : holderIds) {
+    const auto holderIds = m_holderIds(m_objectId);
+    m_holdersKnown = static_cast<bool>(holderIds);
+    // The picker's controls are the page's children.
+    setEnabled(m_holdersKnown);
+    if (!holderIds) {
+        return holderIds.failureText();
+    }
+    for (const int id : *holderIds) {
         m_selectUsersWidget->addExcludedUser(id);
     }
     m_selectUsersWidget->init();
-    connect(m_selectUsersWidget, &SelectUsersWidget::setMode, this, &KeyUserWizardPage::setMode);
+    return QString();
+}
+
+void KeyUserWizardPage::initializePage()
+{
+    if (m_holdersKnown) {
+        return;
+    }
+    const QString failure = excludeHolders();
+    if (!failure.isEmpty()) {
+        QMessageBox::warning(this, title(), failure, QMessageBox::Ok);
+    }
 }
 
 QList<QListWidgetItem*> KeyUserWizardPage::selectedItems() const
@@ -109,7 +130,7 @@ QList<QListWidgetItem*> KeyUserWizardPage::selectedItems() const
 
 bool KeyUserWizardPage::isComplete() const
 {
-    return !selectedItems().isEmpty();
+    return m_holdersKnown && !selectedItems().isEmpty();
 }
 
 void KeyUserWizardPage::cleanupPage() {}
@@ -124,13 +145,15 @@ void KeyUserWizardPage::setMode(int mode)
 }
 
 SelectDocumentKeyUserWizardPage::SelectDocumentKeyUserWizardPage(QWidget* parent)
-    : KeyUserWizardPage(parent, "SelectDocumentKeyUserWizardPage")
-{
-    initializeWidgets(keyholders::DocumentKeyHolderIds(ObjectIdOf(parent, &CreateDocumentKeyWizard::getDocumentId)));
-}
+    : KeyUserWizardPage(parent,
+                        "SelectDocumentKeyUserWizardPage",
+                        &keyholders::DocumentKeyHolderIds,
+                        ObjectIdOf(parent, &CreateDocumentKeyWizard::getDocumentId))
+{}
 
 SelectFolderKeyUserWizardPage::SelectFolderKeyUserWizardPage(QWidget* parent)
-    : KeyUserWizardPage(parent, "SelectFolderKeyUserWizardPage")
-{
-    initializeWidgets(keyholders::FolderKeyHolderIds(ObjectIdOf(parent, &CreateFolderKeyWizard::getFolderId)));
-}
+    : KeyUserWizardPage(parent,
+                        "SelectFolderKeyUserWizardPage",
+                        &keyholders::FolderKeyHolderIds,
+                        ObjectIdOf(parent, &CreateFolderKeyWizard::getFolderId))
+{}

@@ -63,23 +63,20 @@ int LoggedOnUserId()
 
 namespace usergroupbrowserview {
 
-QList<zarv::data::User> GetGroupUsers(const zarv::data::UserGroup& userGroup, QString* failure)
+ServerResult<QList<zarv::data::User>> GetGroupUsers(const zarv::data::UserGroup& userGroup)
 {
     zarv::data::SelectUserGroupUserRequest request;
     request.set_user_group_user_user_group_group_id(userGroup.user_group_group_id());
     request.set_exclude_session_user_id(true);
     const auto reply = ServerCall(common::SelectUserGroupUser).call<zarv::data::SelectUserGroupUserReply>(request);
-    QList<zarv::data::User> users;
     if (!reply) {
-        if (failure) {
-            *failure = reply.failureText();
-        }
-        return users;
+        return ServerResult<QList<zarv::data::User>>(std::nullopt, reply.verdict());
     }
+    QList<zarv::data::User> users;
     for (const zarv::data::UserGroupUser& member : reply->user_group_user()) {
         users.append(member.user());
     }
-    return users;
+    return ServerResult<QList<zarv::data::User>>(users, reply.verdict());
 }
 
 }  // namespace usergroupbrowserview
@@ -268,13 +265,15 @@ void UserGroupBrowserView::newUserGroup()
 
 void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
 {
-    SelectUsersDialog dialog(this);
-    QString failure;
-    for (const zarv::data::User& member : usergroupbrowserview::GetGroupUsers(userGroup, &failure)) {
-        dialog.addExcludedUser(member.user_id());
+    // Without the members the picker would offer them again.
+    const auto members = usergroupbrowserview::GetGroupUsers(userGroup);
+    if (!members) {
+        m_statusMessage->show(members.failureText());
+        return;
     }
-    if (!failure.isEmpty()) {
-        m_statusMessage->show(failure);
+    SelectUsersDialog dialog(this);
+    for (const zarv::data::User& member : *members) {
+        dialog.addExcludedUser(member.user_id());
     }
     dialog.addExcludedUserGroup(userGroup.user_group_group_id());
     dialog.init();
@@ -354,12 +353,12 @@ void UserGroupBrowserView::userGroupNotSelected()
 void UserGroupBrowserView::userGroupSelected(const zarv::data::UserGroup& userGroup)
 {
     setMode(m_modeUserGroupSelected);
-    QString failure;
-    const QList<zarv::data::User> members = usergroupbrowserview::GetGroupUsers(userGroup, &failure);
-    if (!failure.isEmpty()) {
-        m_statusMessage->show(failure);
+    const auto members = usergroupbrowserview::GetGroupUsers(userGroup);
+    if (!members) {
+        m_statusMessage->show(members.failureText());
+        return;
     }
-    for (const zarv::data::User& member : members) {
+    for (const zarv::data::User& member : *members) {
         emit addUserItem(member);
     }
 }

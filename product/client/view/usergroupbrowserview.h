@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/abstractbrowserview.h"
+#include "library/gui/servercall.h"
 #include "library/gui/usergroupmainpanelistwidget.h"
 #include "library/gui/usergroupsidepanetreewidget.h"
 
@@ -23,9 +24,8 @@ class StandingStatusMessage;
 namespace usergroupbrowserview {
 
 // The members of the group, in reply order, never the logged-on user; one
-// synchronous request. Empty when it failed, and `failure` (when given) then
-// says why.
-QList<zarv::data::User> GetGroupUsers(const zarv::data::UserGroup& userGroup, QString* failure = nullptr);
+// synchronous request. A request that failed gives no list, only the failure.
+ServerResult<QList<zarv::data::User>> GetGroupUsers(const zarv::data::UserGroup& userGroup);
 
 }  // namespace usergroupbrowserview
 
@@ -38,7 +38,7 @@ QList<zarv::data::User> GetGroupUsers(const zarv::data::UserGroup& userGroup, QS
 //
 // A change that the server refused or never answered is said in one box, by
 // the browser that sent it; a member list that cannot be read is said on the
-// status bar.
+// status bar, and no members are picked without it.
 class UserGroupBrowserView : public AbstractBrowserView<UserGroupMainPaneListWidget, UserGroupSidePaneTreeWidget>
 {
     Q_OBJECT
