@@ -16,8 +16,7 @@ void NameCaseStoppedBySanitizer()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     if (info != nullptr) {
-        std::fprintf(stderr, "[  FAILED  ] %s.%s (stopped by the sanitizer)\n", info->test_suite_name(),
-                     info->name());
+        std::fprintf(stderr, "[  FAILED  ] %s.%s (stopped by the sanitizer)\n", info->test_suite_name(), info->name());
     }
 }
 #endif
