@@ -17,6 +17,19 @@ if(QUENLARK_SANITIZERS)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Linking the test programs, each with the libraries it tests, is a good part
+# of the build: lld links them several times faster than the default linker,
+# gold about twice as fast. The first of them that the compiler can use links
+# every program.
+include(CheckLinkerFlag)
+foreach(linker lld gold)
+    check_linker_flag(CXX -fuse-ld=${linker} QUENLARK_LINKER_${linker})
+    if(QUENLARK_LINKER_${linker})
+        add_link_options(-fuse-ld=${linker})
+        break()
+    endif()
+endforeach()
+
 # Adds the project's warning settings to a target of its own code.
 function(quenlark_target target)
     target_link_libraries(${target} PRIVATE quenlark_options)

@@ -1,11 +1,35 @@
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// A program runs all its cases in one process: when a sanitizer stops it,
+// the case that was running is named in GoogleTest's words, after the report.
+void NameCaseStoppedBySanitizer()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (info != nullptr) {
+        std::fprintf(stderr, "[  FAILED  ] %s.%s (stopped by the sanitizer)\n", info->test_suite_name(), info->name());
+    }
+}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     // Widgets never need a display in tests.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_set_death_callback(NameCaseStoppedBySanitizer);
+#endif
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
