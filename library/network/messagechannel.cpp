@@ -1,9 +1,7 @@
 #include "library/network/messagechannel.h"
 
 #include "library/common/codes.h"
-
-#include <ace/INET_Addr.h>
-#include <ace/OS_NS_sys_socket.h>
+#include "library/network/serveraddresses.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -57,22 +55,29 @@ MessageChannel::~MessageChannel()
 int MessageChannel::connect()
 {
     // An empty name would resolve to this machine's wildcard address.
-    ACE_INET_Addr address;
-    if (m_host.empty() || address.set(m_port, m_host.c_str(), 1, AF_UNSPEC) != 0) {
+    if (m_host.empty()) {
         return common::Error;
     }
+    ServerAddresses& server = ServerAddresses::instance();
+    const std::vector<ServerAddress>& addresses = server.find(m_host, m_port, m_deadline);
     // A name can resolve to several addresses (IPv6 and IPv4 for "localhost");
     // the first that accepts is the server.
-    do {
+    for (const ServerAddress& address : addresses) {
         if (connectTo(address) == 0) {
             return 0;
         }
         m_sockStream.close();
-    } while (address.next());
+    }
+    // The server may have moved: the next exchange looks its name up again.
+    if (!addresses.empty()) {
+        const int error = errno;
+        server.forget();
+        errno = error;
+    }
     return common::Error;
 }
 
-int MessageChannel::connectTo(const ACE_INET_Addr& address)
+int MessageChannel::connectTo(const ServerAddress& address)
 {
     // A blocking connect gives up after the socket's send time-out (socket(7)),
     // here what is left of the deadline; a time-out of zero would mean none.
@@ -84,11 +89,11 @@ int MessageChannel::connectTo(const ACE_INET_Addr& address)
     timeval timeout{};
     timeout.tv_sec = static_cast<time_t>(left.count() / 1000000);
     timeout.tv_usec = static_cast<suseconds_t>(left.count() % 1000000);
-    if (m_sockStream.open(SOCK_STREAM, address.get_type(), 0, 0) == -1
+    if (m_sockStream.open(SOCK_STREAM, address.storage.ss_family, 0, 0) == -1
         || m_sockStream.set_option(SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout) == -1) {
         return common::Error;
     }
-    if (ACE_OS::connect(m_sockStream.get_handle(), static_cast<sockaddr*>(address.get_addr()), address.get_size())
+    if (::connect(m_sockStream.get_handle(), reinterpret_cast<const sockaddr*>(&address.storage), address.length)
         == -1) {
         // The send time-out ends a connect with EINPROGRESS.
         if (errno == EINPROGRESS) {

@@ -11,15 +11,19 @@
 #include <memory>
 #include <string>
 
-class ACE_INET_Addr;
+struct ServerAddress;
 
 // The frame's connection: one TCP connection to the server, made by connect()
-// and closed when the channel goes. The whole exchange (connecting, sending
-// and receiving) must end by one deadline, the time-out after the channel is
-// made, so that a server that stops answering, or answers a byte at a time,
-// ends the exchange instead of freezing the caller. Past the deadline a call
-// fails with errno ETIME. A peer that has gone away never ends the process
-// through SIGPIPE.
+// and closed when the channel goes. The whole exchange (finding the host's
+// addresses, connecting, sending and receiving) must end by one deadline, the
+// time-out after the channel is made, so that a slow name lookup, a server
+// that stops answering, or one that answers a byte at a time, ends the
+// exchange instead of freezing the caller. Past the deadline a call fails with
+// errno ETIME. A peer that has gone away never ends the process through
+// SIGPIPE.
+//
+// The addresses come from ServerAddresses, which looks the host up once and
+// keeps what it found until the server setting changes or a connect fails.
 //
 // The socket stays blocking; sends and receives never block in the call but
 // wait for the peer in poll, for what is left of the deadline.
@@ -37,7 +41,8 @@ public:
     MessageChannel(const MessageChannel&) = delete;
     MessageChannel& operator=(const MessageChannel&) = delete;
 
-    // 0, or common::Error when no address of the host accepts by the deadline.
+    // 0, or common::Error when the host has no address by the deadline or
+    // none of its addresses accepts by then.
     int connect();
 
     unsigned short getPort() const { return m_port; }
@@ -60,7 +65,7 @@ private:
 
     static constexpr std::size_t m_ReadAheadCapacity = 16 * 1024;
 
-    int connectTo(const ACE_INET_Addr& address);
+    int connectTo(const ServerAddress& address);
     // Waits in poll until the socket is ready for `events` or the deadline
     // passes; false at the deadline, on a signal or on an error of poll.
     bool waitUntilReady(short events) const;

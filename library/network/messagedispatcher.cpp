@@ -4,6 +4,7 @@
 #include "library/common/codes.h"
 #include "library/network/message.h"
 #include "library/network/port.h"
+#include "library/network/serveraddresses.h"
 #include "library/security/cryptographer.h"
 
 #include <ace/Log_Msg.h>
@@ -77,6 +78,7 @@ void MessageDispatcher::setServerName(const std::string& name)
 {
     QUENLARK_ASSERT(!name.empty());
     m_serverName = name;
+    ServerAddresses::instance().forget();
 }
 
 std::string MessageDispatcher::getServerName()
@@ -88,6 +90,7 @@ void MessageDispatcher::setServerPort(int port)
 {
     if (QUENLARK_ASSERT(network::IsValidPort(port))) {
         m_serverPort = port;
+        ServerAddresses::instance().forget();
     }
 }
 

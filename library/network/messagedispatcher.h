@@ -18,7 +18,9 @@
 //
 // The statics are what every exchange shares: the server's host name and
 // port, the session id (replaced by the reply header's after every successful
-// exchange) and the session creation date.
+// exchange) and the session creation date. Setting the name or the port is a
+// new server setting: the next exchange looks the name up afresh, and later
+// ones reuse what it found (ServerAddresses).
 class MessageDispatcher
 {
 public:
@@ -47,7 +49,8 @@ public:
     static int getSessionId();
     static void setSessionCreationDate(const std::string& date);
     static std::string getSessionCreationDate();
-    // The bound on the whole exchange: connecting, sending and receiving.
+    // The bound on the whole exchange: finding the server's addresses,
+    // connecting, sending and receiving.
     static void setTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds getTimeout();
 

@@ -1,5 +1,5 @@
+#include "library/common/zoneclock.h"
 #include "library/core/lib/timezonedatabase.h"
-#include "library/core/lib/zoneclock.h"
 
 #include <boost/date_time/local_time/local_time.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>

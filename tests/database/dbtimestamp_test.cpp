@@ -225,6 +225,67 @@ TEST(DbTimestamp, LocalFormsFollowTheMachineZoneWithoutAZone)
     }
 }
 
+// The shipped region table, read by the date library's own loader.
+const boost::local_time::tz_database& ShippedRegions()
+{
+    static const boost::local_time::tz_database regions = [] {
+        boost::local_time::tz_database table;
+        table.load_from_file(QUENLARK_SOURCE_DIR "/resources/resource.tmz");
+        return table;
+    }();
+    return regions;
+}
+
+// Summer time that starts or ends at or near local midnight: the last second
+// before, the first instant of and half an hour into every change of 2027, with
+// the local times that the system's tzdata gives.
+TEST(DbTimestamp, LocalFormsAroundTheChangesOfRegionsThatChangeAtMidnight)
+{
+    struct Case
+    {
+        const char* region;
+        const char* utc;
+        const char* local;
+    };
+    const Case cases[] = {
+        {"Africa/Cairo", "2027-04-29 21:59:59", "2027-04-29 23:59:59"},
+        {"Africa/Cairo", "2027-04-29 22:00:00", "2027-04-30 01:00:00"},
+        {"Africa/Cairo", "2027-04-29 22:30:00", "2027-04-30 01:30:00"},
+        {"Africa/Cairo", "2027-10-28 20:59:59", "2027-10-28 23:59:59"},
+        {"Africa/Cairo", "2027-10-28 21:00:00", "2027-10-28 23:00:00"},
+        {"Africa/Cairo", "2027-10-28 21:30:00", "2027-10-28 23:30:00"},
+        {"Asia/Beirut", "2027-03-27 21:59:59", "2027-03-27 23:59:59"},
+        {"Asia/Beirut", "2027-03-27 22:00:00", "2027-03-28 01:00:00"},
+        {"Asia/Beirut", "2027-03-27 22:30:00", "2027-03-28 01:30:00"},
+        {"Asia/Beirut", "2027-10-30 20:59:59", "2027-10-30 23:59:59"},
+        {"Asia/Beirut", "2027-10-30 21:00:00", "2027-10-30 23:00:00"},
+        {"Asia/Beirut", "2027-10-30 21:30:00", "2027-10-30 23:30:00"},
+        {"America/Nuuk", "2027-03-28 00:59:59", "2027-03-27 22:59:59"},
+        {"America/Nuuk", "2027-03-28 01:00:00", "2027-03-28 00:00:00"},
+        {"America/Nuuk", "2027-03-28 01:30:00", "2027-03-28 00:30:00"},
+        {"America/Nuuk", "2027-10-31 00:59:59", "2027-10-30 23:59:59"},
+        {"America/Nuuk", "2027-10-31 01:00:00", "2027-10-30 23:00:00"},
+        {"America/Nuuk", "2027-10-31 01:30:00", "2027-10-30 23:30:00"},
+        {"America/Santiago", "2027-04-04 02:59:59", "2027-04-03 23:59:59"},
+        {"America/Santiago", "2027-04-04 03:00:00", "2027-04-03 23:00:00"},
+        {"America/Santiago", "2027-04-04 03:30:00", "2027-04-03 23:30:00"},
+        {"America/Santiago", "2027-09-05 03:59:59", "2027-09-04 23:59:59"},
+        {"America/Santiago", "2027-09-05 04:00:00", "2027-09-05 01:00:00"},
+        {"America/Santiago", "2027-09-05 04:30:00", "2027-09-05 01:30:00"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.region) + " " + test.utc);
+        const time_zone_ptr zone = ShippedRegions().time_zone_from_region(test.region);
+        ASSERT_TRUE(zone);
+        const DbTimestamp timestamp{std::string(test.utc)};
+        std::string isoExtended = test.local;
+        isoExtended[10] = 'T';
+        EXPECT_EQ(test.local, timestamp.toLocalRfcString(zone));
+        EXPECT_EQ(test.local, timestamp.toLocalDbString(zone));
+        EXPECT_EQ(isoExtended, timestamp.toLocalIsoExtendedString(zone));
+    }
+}
+
 TEST(DbTimestamp, LocalIsoFormsCarryNoZoneLetter)
 {
     const DbTimestamp timestamp{std::string("2024-01-31T12:34:56Z")};

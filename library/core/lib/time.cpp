@@ -1,8 +1,8 @@
 #include "library/core/lib/time.h"
 
 #include "library/common/clock.h"
+#include "library/common/zoneclock.h"
 #include "library/core/lib/i18n.h"
-#include "library/core/lib/zoneclock.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 

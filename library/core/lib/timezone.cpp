@@ -2,9 +2,9 @@
 
 #include "library/common/assertion.h"
 #include "library/common/clock.h"
+#include "library/common/zoneclock.h"
 #include "library/core/lib/i18n.h"
 #include "library/core/lib/timezonedatabase.h"
-#include "library/core/lib/zoneclock.h"
 
 #include <boost/date_time/local_time/local_time.hpp>
 

@@ -1,6 +1,6 @@
 #include "library/core/proxy/keyvalidator.h"
 
-#include "library/core/lib/zoneclock.h"
+#include "library/common/zoneclock.h"
 
 #include <ace/Log_Msg.h>
 #include <boost/date_time/gregorian/gregorian.hpp>

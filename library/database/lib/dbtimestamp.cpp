@@ -2,6 +2,7 @@
 
 #include "library/common/assertion.h"
 #include "library/common/clock.h"
+#include "library/common/zoneclock.h"
 
 #include <ace/Log_Msg.h>
 #include <boost/date_time/local_time/local_time.hpp>
@@ -182,7 +183,7 @@ std::string DbTimestamp::localText(Formatter formatter, const boost::local_time:
     if (!isValid()) {
         return std::string();
     }
-    return formatter(zone ? toLocalDateTime(zone).local_time() : toLocalPosixTime());
+    return formatter(zone ? ZoneClock(zone).localTime(m_timestamp) : toLocalPosixTime());
 }
 
 std::string DbTimestamp::toDbString() const

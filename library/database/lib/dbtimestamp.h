@@ -36,6 +36,9 @@ public:
     // The stored time in the machine's local time zone (not-a-date-time when
     // not valid). Throws std::out_of_range before 1970-01-01 00:00:00 UTC.
     boost::posix_time::ptime toLocalPosixTime() const;
+    // The date library's own local time, which still reads the hour after a
+    // change at local midnight as daylight saving; the local text forms below
+    // take their local time from the zone's ZoneClock instead.
     boost::local_time::local_date_time toLocalDateTime(boost::local_time::time_zone_ptr time_zone) const;
 
     // "%Y-%m-%d %H:%M:%S%F": six fraction digits only when the fraction is not
@@ -53,9 +56,10 @@ public:
     // "2024-Jan-31 12:34:56" with the same fraction rule.
     std::string toSimpleString() const;
 
-    // The same forms of the local time in `zone` (daylight saving included),
-    // or in the machine's local time zone when `zone` is null; the ISO forms
-    // carry no "Z". The date library's range errors pass to the caller.
+    // The same forms of the local time in `zone` (daylight saving included, as
+    // the zone's ZoneClock decides it for the instant), or in the machine's
+    // local time zone when `zone` is null; the ISO forms carry no "Z". The
+    // date library's range errors pass to the caller.
     std::string toLocalDbString(boost::local_time::time_zone_ptr zone) const;
     std::string toLocalRfcString(boost::local_time::time_zone_ptr zone) const;
     std::string toLocalDisplayString(boost::local_time::time_zone_ptr zone) const;

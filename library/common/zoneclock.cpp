@@ -1,4 +1,4 @@
-#include "library/core/lib/zoneclock.h"
+#include "library/common/zoneclock.h"
 
 #include <boost/date_time/local_time/local_time.hpp>
 
