@@ -10,11 +10,13 @@
 #include "library/gui/abstractviewwindow.h"
 #include "library/gui/linguist.h"
 #include "library/gui/passcodedialog.h"
+#include "library/gui/replytable.h"
 #include "library/security/cryptographer.h"
 
 #include "openfolderkeyrequest3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
+#include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 
 #include <QMessageBox>
@@ -123,6 +125,12 @@ bool Send(AbstractViewWindow* window,
 }
 
 }  // namespace
+
+void JudgeKeyOpenings(ReplyTable& table)
+{
+    table.add<zarv::data::UpdateDocumentKeyReply>(common::UpdateDocumentKey, common::DisableEmphasizeName,
+                                                  ReplyTable::Takes::OwnSuccesses, nullptr);
+}
 
 DocumentKeyOpener::DocumentKeyOpener(const zarv::data::DocumentKey& key)
     : m_key(key)

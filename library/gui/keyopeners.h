@@ -11,6 +11,13 @@ class AbstractViewWindow;
 // nothing. An opener lives on the caller's stack around the caller's key,
 // which must outlive it.
 
+class ReplyTable;
+
+// The row that judges the reply to a first opening's clearing of the
+// emphasised name, for a window that opens document keys and shows no
+// emphasis itself: a refusal is then reported by that window.
+void JudgeKeyOpenings(ReplyTable& table);
+
 // Asks the document editor's manager for the key's document and, for a key
 // opened for the first time, clears its emphasised name.
 class DocumentKeyOpener

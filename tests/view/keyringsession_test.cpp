@@ -268,11 +268,11 @@ TEST_F(KeyringRefusingTest, ARefusedSetRevisionLeavesTheRowsKeyAsItWas)
     EXPECT_EQ(revisionShown, zoe->text(2));
     EXPECT_FALSE(keyring->isModified());
 
+    // Nothing waits to be saved: a Save sends nothing more.
     keyring->saveKey();
     const auto sent = m_server.received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey);
-    ASSERT_EQ(2u, sent.size());
+    ASSERT_EQ(1u, sent.size());
     EXPECT_EQ("2024-05-06 07:08:09", sent[0].document_key().document_key_document_revision());
-    EXPECT_EQ(before.SerializeAsString(), sent[1].document_key().SerializeAsString());
 }
 
 TEST_F(KeyringSessionTest, KeyListsListTheUsersKeysReadOnlyAndOpenThemThroughTheirOpener)

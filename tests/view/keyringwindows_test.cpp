@@ -127,13 +127,16 @@ protected:
     StandInWizards m_wizards;
 };
 
-TEST_F(KeyringWindowTest, SaveAllSendsEveryRowAndTheFolderKeyringOnlyModifiedRows)
+// A row as loaded is never written back: its copy may be stale.
+TEST_F(KeyringWindowTest, SaveAllSendsOnlyChangedRows)
 {
     m_window->saveAllKeys();
-    ASSERT_EQ(3u, m_bus->sent.size());
-    for (const Sent& sent : m_bus->sent) {
-        EXPECT_EQ(common::UpdateDocumentKey, sent.major);
-    }
+    EXPECT_TRUE(m_bus->sent.empty());
+    row(1)->child(0)->child(0)->setCheckState(0, Qt::Unchecked);
+    m_window->saveAllKeys();
+    ASSERT_EQ(1u, m_bus->sent.size());
+    EXPECT_EQ(common::UpdateDocumentKey, m_bus->sent[0].major);
+    EXPECT_EQ(ZoeId, lastSaved().document_key_user().user_id());
 
     FolderKeyringView folders(SharedId, QStringLiteral("Shared"), nullptr);
     Bus bus(&folders);
@@ -302,7 +305,7 @@ TEST_F(KeyringWindowTest, RefusedChangesLeaveTheRowsAndSaySo)
     m_window->saveAllKeys();
     EXPECT_TRUE(m_window->isModified());
     EXPECT_TRUE(IsModifiedDocumentKey(row(0)));
-    EXPECT_EQ(QStringLiteral("The key of Al Baker was not saved. The server refused the request (code 23505)."),
+    EXPECT_EQ(QStringLiteral("The key of Ann Baker was not saved. The server refused the request (code 23505)."),
               status());
 
     m_wizards.documentKeys =
@@ -451,8 +454,8 @@ TEST_F(KeyringWindowTest, ClosingAsksOnlyWithChangesAndKeepsThemUnlessSavedOrDis
         {"no changes", false, QMessageBox::NoButton, 0, true, 0},
         {"cancel", true, QMessageBox::Cancel, 0, false, 0},
         {"discard", true, QMessageBox::Discard, 0, true, 0},
-        {"save accepted", true, QMessageBox::Save, 0, true, 3},
-        {"save refused", true, QMessageBox::Save, common::UniqueViolation, false, 3},
+        {"save accepted", true, QMessageBox::Save, 0, true, 1},
+        {"save refused", true, QMessageBox::Save, common::UniqueViolation, false, 1},
     };
     for (const Case& c : cases) {
         TearDown();

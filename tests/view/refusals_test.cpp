@@ -58,9 +58,6 @@ struct Write
     // The operation has no reply message of its own, so an empty reply, as
     // `refuse-rc` gives, cannot be told from one that did the write.
     bool errorCodesOnly = false;
-    // A fault of the client that makes the row fail; the row is skipped
-    // until it is mended.
-    const char* knownFault = nullptr;
 };
 
 template <typename F>
@@ -101,9 +98,7 @@ const Write Table[] = {
     {WRITE(BrowserFamily, openNewDocumentKey, UpdateDocumentKey, common::DisableEmphasizeName)},
     // The same first opening from the list of the user's document keys,
     // which lists no row of the pair.
-    {WRITE(BrowserFamily, openNewDocumentKeyFromKeyList, UpdateDocumentKey, common::DisableEmphasizeName), false,
-     "DocumentKeysView lists no row of the pair: a refusal with error codes 0 is judged by its codes, taken as "
-     "done and not reported"},
+    {WRITE(BrowserFamily, openNewDocumentKeyFromKeyList, UpdateDocumentKey, common::DisableEmphasizeName)},
 
     // The document editor: its body and its web pages.
     // Save sends minor 0 (a save on closing CloseDocumentEditorView).
@@ -116,15 +111,12 @@ const Write Table[] = {
     // The keyrings: grants, saves, rules and deletions of keys.
     {WRITE(KeyringFamily, grantDocumentKey, InsertDocumentKey, Untagged)},
     {WRITE(KeyringFamily, saveDocumentKey, UpdateDocumentKey, Untagged)},
-    {WRITE(KeyringFamily, saveDocumentKeyOnClosing, UpdateDocumentKey, Untagged), false,
-     "KeyringView::saveAllKeys saves every row, modified or not: three writes and three reports"},
-    {WRITE(KeyringFamily, setDocumentKeyRevision, UpdateDocumentKey, Untagged), false,
-     "DocumentKeyringView::storeAndSave leaves the refused revision in the row's edited key"},
+    {WRITE(KeyringFamily, saveDocumentKeyOnClosing, UpdateDocumentKey, Untagged)},
+    {WRITE(KeyringFamily, setDocumentKeyRevision, UpdateDocumentKey, Untagged)},
     {WRITE(KeyringFamily, deleteDocumentKey, DeleteDocumentKey, Untagged)},
     {WRITE(KeyringFamily, grantFolderKey, InsertFolderKey, Untagged)},
     {WRITE(KeyringFamily, saveFolderKey, UpdateFolderKey, Untagged)},
-    {WRITE(KeyringFamily, setFolderKeySessionDuration, UpdateFolderKey, Untagged), false,
-     "FolderKeyringView::changeRules leaves the refused rule in the row's edited key"},
+    {WRITE(KeyringFamily, setFolderKeySessionDuration, UpdateFolderKey, Untagged)},
     {WRITE(KeyringFamily, deleteFolderKey, DeleteFolderKey, Untagged), true},
 
     // The message browser: folders, own messages and received rows; the
@@ -134,8 +126,7 @@ const Write Table[] = {
     {WRITE(MessageFamily, deleteMessageFolder, DeleteMessageFolder, Untagged)},
     {WRITE(MessageFamily, newMessage, InsertMessage, Untagged)},
     {WRITE(MessageFamily, savePermissions, UpdateMessage, Untagged)},
-    {WRITE(MessageFamily, savePermissionsBeforeOpeningAFolder, UpdateMessage, Untagged), false,
-     "MessageBrowserView::messageFolderItemSelected opens the folder though the save failed: the ticks are lost"},
+    {WRITE(MessageFamily, savePermissionsBeforeOpeningAFolder, UpdateMessage, Untagged)},
     {WRITE(MessageFamily, moveOwnMessage, UpdateMessage, common::MoveMessage)},
     {WRITE(MessageFamily, deleteOwnMessage, DeleteMessage, Untagged)},
     {WRITE(MessageFamily, moveReceivedMessage, UpdateMessageUser, common::MoveMessage)},
@@ -148,8 +139,7 @@ const Write Table[] = {
     // The message editor: its message, addressees, attachments and keys.
     {WRITE(MessageEditorFamily, save, UpdateMessage, Untagged)},
     {WRITE(MessageEditorFamily, saveOnClosing, UpdateMessage, Untagged)},
-    {WRITE(MessageEditorFamily, send, UpdateMessage, Untagged), false,
-     "MessageEditorView::send closes the window after a refused save of an unchanged body"},
+    {WRITE(MessageEditorFamily, send, UpdateMessage, Untagged)},
     {WRITE(MessageEditorFamily, editSubject, UpdateMessage, Untagged)},
     {WRITE(MessageEditorFamily, addAddressee, InsertMessageUser, Untagged)},
     {WRITE(MessageEditorFamily, removeAddressee, DeleteMessageUser, Untagged)},
@@ -217,9 +207,6 @@ std::string Listed(const std::vector<Reports::Report>& reports)
 TEST_P(RefusedWrite, ChangesNothingAndOnlyTheSenderSaysSo)
 {
     const Write& row = write();
-    if (row.knownFault) {
-        GTEST_SKIP() << "known fault: " << row.knownFault;
-    }
     if (row.errorCodesOnly && std::get<1>(GetParam()) == RefuseRcForm) {
         GTEST_SKIP() << "an operation without a reply message answers nothing that a refusal could say";
     }

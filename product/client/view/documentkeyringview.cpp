@@ -88,7 +88,14 @@ bool DocumentKeyringView::isRowModified(QTreeWidgetItem* keyRow) const
     return IsModifiedDocumentKey(keyRow);
 }
 
-bool DocumentKeyringView::saveRow(QTreeWidgetItem* keyRow)
+bool DocumentKeyringView::isRowChanged(QTreeWidgetItem* keyRow) const
+{
+    // The revision is no rule of the descriptor: the whole key is compared.
+    return IsDocumentKeyTreeWidgetItem(keyRow)
+           && GetDocumentKey(keyRow).SerializeAsString() != GetDocumentKeyBase(keyRow).SerializeAsString();
+}
+
+bool DocumentKeyringView::sendRow(QTreeWidgetItem* keyRow)
 {
     if (!IsDocumentKeyTreeWidgetItem(keyRow)) {
         return true;

@@ -83,9 +83,16 @@ bool FolderKeyringView::isRowModified(QTreeWidgetItem* keyRow) const
     return IsModifiedFolderKey(keyRow);
 }
 
-bool FolderKeyringView::saveRow(QTreeWidgetItem* keyRow)
+bool FolderKeyringView::isRowChanged(QTreeWidgetItem* keyRow) const
 {
-    if (!IsFolderKeyTreeWidgetItem(keyRow) || !isRowModified(keyRow)) {
+    return IsFolderKeyTreeWidgetItem(keyRow) && isRowModified(keyRow);
+}
+
+bool FolderKeyringView::sendRow(QTreeWidgetItem* keyRow)
+{
+    // A folder key's rules are all it has to save: a Set that left them as
+    // loaded sends nothing.
+    if (!isRowChanged(keyRow)) {
         return true;
     }
     zarv::data::UpdateFolderKeyRequest request;

@@ -37,7 +37,8 @@ protected:
     QString keyringName() const override { return m_folderName; }
     QString holderName(QTreeWidgetItem* keyRow) const override;
     bool isRowModified(QTreeWidgetItem* keyRow) const override;
-    bool saveRow(QTreeWidgetItem* keyRow) override;
+    bool sendRow(QTreeWidgetItem* keyRow) override;
+    bool isRowChanged(QTreeWidgetItem* keyRow) const override;
     void revertRow(QTreeWidgetItem* keyRow) override;
     void deleteRow(QTreeWidgetItem* keyRow) override;
     void changeRules(QTreeWidgetItem* keyRow,

@@ -150,6 +150,7 @@ DocumentKeysView::DocumentKeysView(QWidget* parent)
     , m_documentKeysPaneTreeWidget(static_cast<DocumentKeysPaneTreeWidget*>(centralWidget()))
 {
     connect(m_openAction, &QAction::triggered, this, &DocumentKeysView::openDocument);
+    JudgeKeyOpenings(m_replyTable);
     connect(this, &DocumentKeysView::addDocumentKey, m_documentKeysPaneTreeWidget,
             &DocumentKeysPaneTreeWidget::addDocumentKey);
     refresh();

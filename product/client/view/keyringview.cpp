@@ -298,11 +298,16 @@ void KeyringView::setPasscode()
     changeRules(keyRow, [&password](zarv::data::SecurityDescriptor& rules) { rules.set_password(password); });
 }
 
+bool KeyringView::saveRow(QTreeWidgetItem* keyRow)
+{
+    return !isRowChanged(keyRow) || sendRow(keyRow);
+}
+
 void KeyringView::storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey)
 {
     const QVariant before = keyRow->data(0, KeyringKeyRole);
     keyRow->setData(0, KeyringKeyRole, editedKey);
-    if (!saveRow(keyRow)) {
+    if (!sendRow(keyRow)) {
         keyRow->setData(0, KeyringKeyRole, before);
     }
 }

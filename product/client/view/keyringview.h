@@ -60,10 +60,16 @@ protected:
     // The display name of the key row's holder.
     virtual QString holderName(QTreeWidgetItem* keyRow) const = 0;
     virtual bool isRowModified(QTreeWidgetItem* keyRow) const = 0;
-    // Sends the row's edited key; false when the server did not save it (the
-    // status bar says why) or it could not be sent. A row with nothing to
-    // send counts as saved.
-    virtual bool saveRow(QTreeWidgetItem* keyRow) = 0;
+    // Sends the row's edited key after a Set (a side whose rules are the whole
+    // key skips one left as loaded); false when the server did not save it
+    // (the status bar says why) or it could not be sent.
+    virtual bool sendRow(QTreeWidgetItem* keyRow) = 0;
+    // Whether the row's edited key differs from the key as loaded.
+    virtual bool isRowChanged(QTreeWidgetItem* keyRow) const = 0;
+    // Sends the row's edited key when it was changed: a row as loaded is not
+    // written back, since its copy may be stale. True when there was nothing
+    // to send or the server saved it.
+    bool saveRow(QTreeWidgetItem* keyRow);
     virtual void revertRow(QTreeWidgetItem* keyRow) = 0;
     virtual void deleteRow(QTreeWidgetItem* keyRow) = 0;
     // Stores the edited key of the row with its rules changed, then saves it

@@ -1098,16 +1098,16 @@ void MessageEditorView::warnNotSaved(const ReplyVerdict& verdict)
     box.exec();
 }
 
-void MessageEditorView::saveMessage()
+bool MessageEditorView::saveMessage()
 {
     if (m_textDocument->isModified()) {
         const std::optional<std::string> body = checkedBody();
         if (!body) {
-            return;
+            return false;
         }
         m_message.set_message_body(*body);
     }
-    sendMessageCopy();
+    return sendMessageCopy();
 }
 
 void MessageEditorView::editSubject()
@@ -1134,8 +1134,8 @@ void MessageEditorView::editSubject()
 
 void MessageEditorView::send()
 {
-    saveMessage();
-    if (!m_textDocument->isModified()) {
+    // A message whose save the server refused stays open with its text.
+    if (saveMessage()) {
         close();
     }
 }

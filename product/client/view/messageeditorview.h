@@ -117,7 +117,8 @@ public slots:
     void send();
     void discard();
     void editSubject();
-    void saveMessage();
+    // True when the server stored the message.
+    bool saveMessage();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

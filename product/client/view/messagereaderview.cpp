@@ -121,6 +121,7 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     m_addresseesLineEdit->setObjectName(QStringLiteral("addressees"));
     m_subjectLineEdit->setObjectName(QStringLiteral("subject"));
     m_documentsListWidget->setObjectName(QStringLiteral("documents"));
+    JudgeKeyOpenings(m_replyTable);
     m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageReaderView::handleInsertMessage,
                      ReplyTable::Takes::OwnSuccesses);
 
