@@ -7,8 +7,8 @@
 #include "library/core/lib/time.h"
 #include "library/core/lib/timezone.h"
 #include "library/core/lib/timezonedatabase.h"
-#include "library/gui/resourcecopy.h"
-#include "product/client/view/selectactivehourswizardpage.h"
+#include "library/gui/framework/resourcecopy.h"
+#include "product/client/view/keys/wizards/selectactivehourswizardpage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 // does to every entry for comparison.
 
 #include "benchmarks/runbenchmarks.h"
-#include "library/gui/iconpicker.h"
+#include "library/gui/richtext/iconpicker.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 // the columns have been fitted, once, on return to the event loop.
 
 #include "benchmarks/runbenchmarks.h"
-#include "product/client/view/keyringpanes.h"
-#include "product/client/view/keylisttrees.h"
+#include "product/client/view/keys/keyringpanes.h"
+#include "product/client/view/keys/keylisttrees.h"
 
 #include <QApplication>
 #include <QTreeWidget>

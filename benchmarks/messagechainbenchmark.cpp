@@ -6,10 +6,10 @@
 
 #include "benchmarks/runbenchmarks.h"
 #include "library/common/codes.h"
-#include "library/gui/textreader.h"
+#include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
-#include "product/client/view/messageviewer.h"
+#include "product/client/view/messages/messageviewer.h"
 #include "tests/support/testserverprocess.h"
 
 #include "selectmessagereply3.pb.h"

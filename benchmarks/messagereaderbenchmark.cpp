@@ -8,10 +8,10 @@
 #include "benchmarks/runbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
-#include "library/gui/textreader.h"
+#include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
-#include "product/client/view/messagereaderview.h"
+#include "product/client/view/messages/messagereaderview.h"
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
 

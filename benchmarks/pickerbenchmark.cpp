@@ -5,7 +5,7 @@
 // N, not with N x N.
 
 #include "benchmarks/runbenchmarks.h"
-#include "library/gui/selectuserswidget.h"
+#include "library/gui/pickers/selectuserswidget.h"
 
 #include "user3.pb.h"
 

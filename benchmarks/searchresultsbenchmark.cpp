@@ -4,7 +4,7 @@
 
 #include "benchmarks/runbenchmarks.h"
 
-#include "library/gui/searchresults.h"
+#include "library/gui/search/searchresults.h"
 
 #include "document3.pb.h"
 

@@ -3,7 +3,7 @@
 // about linearly with the number of matches.
 
 #include "benchmarks/runbenchmarks.h"
-#include "library/gui/replacedialog.h"
+#include "library/gui/richtext/replacedialog.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -16,7 +16,23 @@ layers=(
     library/security
     library/network
     library/gui
+    library/gui/framework
+    library/gui/search
+    library/gui/richtext
+    library/gui/dialogs
+    library/gui/pickers
+    library/gui/groups
+    library/gui/log
     product/client/component
+    product/client/view
+    product/client/view/shared
+    product/client/view/keys/wizards
+    product/client/view/keys
+    product/client/view/documents
+    product/client/view/messages
+    product/client/view/groups
+    product/client/view/account
+    product/client/view/console
     product
 )
 

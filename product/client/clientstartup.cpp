@@ -1,8 +1,8 @@
 #include "product/client/clientstartup.h"
 
 #include "library/core/lib/timezonedatabase.h"
-#include "library/gui/resourcecopy.h"
-#include "library/gui/spellchecker.h"
+#include "library/gui/framework/resourcecopy.h"
+#include "library/gui/richtext/spellchecker.h"
 
 #include "document3.pb.h"
 #include "documentkey3.pb.h"

@@ -1,13 +1,13 @@
 #include "product/client/viewmanagers.h"
 
-#include "product/client/view/consolemanager.h"
-#include "product/client/view/documentbrowsermanager.h"
-#include "product/client/view/documenteditormanager.h"
-#include "product/client/view/keymanagers.h"
-#include "product/client/view/messagebrowsermanager.h"
-#include "product/client/view/messageeditormanager.h"
-#include "product/client/view/messagereadermanager.h"
-#include "product/client/view/usergroupbrowsermanager.h"
+#include "product/client/view/console/consolemanager.h"
+#include "product/client/view/documents/documentbrowsermanager.h"
+#include "product/client/view/documents/documenteditormanager.h"
+#include "product/client/view/keys/keymanagers.h"
+#include "product/client/view/messages/messagebrowsermanager.h"
+#include "product/client/view/messages/messageeditormanager.h"
+#include "product/client/view/messages/messagereadermanager.h"
+#include "product/client/view/groups/usergroupbrowsermanager.h"
 
 const std::vector<ApplicationComponent::ViewManagerFactory>& ClientViewManagers()
 {

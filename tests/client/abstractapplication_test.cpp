@@ -1,4 +1,4 @@
-#include "tests/gui/qtmessagecapture.h"
+#include "tests/support/qtmessagecapture.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,7 +3,7 @@
 #include "product/client/clientstartup.h"
 
 #include "library/core/lib/timezonedatabase.h"
-#include "library/gui/spellchecker.h"
+#include "library/gui/richtext/spellchecker.h"
 #include "tests/support/scopedenvironmentvariable.h"
 
 #include <QCoreApplication>

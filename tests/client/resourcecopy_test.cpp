@@ -1,6 +1,6 @@
 #include "tests/client/clienttestenvironment.h"
 
-#include "library/gui/resourcecopy.h"
+#include "library/gui/framework/resourcecopy.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // not parse, each with its verdict and its wording.
 
 #include "library/common/codes.h"
-#include "library/gui/servercall.h"
+#include "library/gui/framework/servercall.h"
 #include "library/network/messagechannel.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"

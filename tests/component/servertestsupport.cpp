@@ -1,7 +1,7 @@
 #include "tests/component/servertestsupport.h"
 
 #include "library/core/lib/registry.h"
-#include "library/gui/component.h"
+#include "library/gui/framework/component.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/clientauthenticationcontext.h"
 #include "library/security/cryptographer.h"

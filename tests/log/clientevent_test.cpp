@@ -1,7 +1,7 @@
 #include "library/common/ercodenames.h"
 #include "library/gui/log/auditevents.h"
 #include "library/network/messagedispatcher.h"
-#include "tests/gui/qtmessagecapture.h"
+#include "tests/support/qtmessagecapture.h"
 #include "tests/log/logtestsupport.h"
 
 #include "logeventprintdocumentrequest3.pb.h"

@@ -1,7 +1,7 @@
 #include "tests/log/eventchecks.h"
 
 #include "library/gui/log/describedlogevent.h"
-#include "tests/gui/qtmessagecapture.h"
+#include "tests/support/qtmessagecapture.h"
 #include "tests/log/logtestsupport.h"
 
 namespace logtest {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/common/codes.h"
-#include "library/gui/abstractmainwindow.h"
-#include "library/gui/requestsinflight.h"
+#include "library/gui/framework/abstractmainwindow.h"
+#include "library/gui/framework/requestsinflight.h"
 
 #include <string>
 

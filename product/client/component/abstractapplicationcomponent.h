@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/component.h"
+#include "library/gui/framework/component.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "product/client/component/abstractservercomponent.h"
 
-#include "library/gui/servercall.h"
+#include "library/gui/framework/servercall.h"
 
 AbstractServerComponent::AbstractServerComponent(QObject* parent)
     : Component(parent)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/common/codes.h"
-#include "library/gui/busdeclarations.h"
-#include "library/gui/component.h"
+#include "library/gui/framework/busdeclarations.h"
+#include "library/gui/framework/component.h"
 
 #include <string>
 

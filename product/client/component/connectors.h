@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/connector.h"
+#include "library/gui/framework/connector.h"
 
 // The three connectors of the bus. From the bottom: the system connector
 // joins the clock to the system router, the server component and the

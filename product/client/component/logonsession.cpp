@@ -3,7 +3,7 @@
 #include "library/common/assertion.h"
 #include "library/core/lib/registry.h"
 #include "library/core/lib/timezonedatabase.h"
-#include "library/gui/replyverdict.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/clientauthenticationcontext.h"
 #include "library/security/cryptographer.h"

@@ -2,7 +2,7 @@
 
 #include "library/common/clock.h"
 #include "library/database/lib/dbtimestamp.h"
-#include "library/gui/servercall.h"
+#include "library/gui/framework/servercall.h"
 #include "product/client/component/logonsession.h"
 
 #include "updatemessagerequest3.pb.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/common/codes.h"
-#include "library/gui/busdeclarations.h"
+#include "library/gui/framework/busdeclarations.h"
 #include "product/client/component/abstractservercomponent.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/common/codes.h"
-#include "library/gui/busdeclarations.h"
-#include "library/gui/connector.h"
+#include "library/gui/framework/busdeclarations.h"
+#include "library/gui/framework/connector.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/connector.h"
+#include "library/gui/framework/connector.h"
 
 class AbstractSystemRouter : public Connector
 {

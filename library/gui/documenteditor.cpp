@@ -1,5 +1,0 @@
-#include "library/gui/documenteditor.h"
-
-DocumentEditor::DocumentEditor(AbstractTextEditorView* view)
-    : TextEditor(view)
-{}

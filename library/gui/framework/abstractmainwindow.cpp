@@ -1,0 +1,88 @@
+#include "library/gui/framework/abstractmainwindow.h"
+
+#include "library/gui/framework/requestsinflight.h"
+#include "library/gui/framework/serverfailuretext.h"
+
+#include <google/protobuf/message_lite.h>
+
+#include <QStatusBar>
+
+AbstractMainWindow::AbstractMainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{}
+
+AbstractMainWindow::~AbstractMainWindow() = default;
+
+std::optional<ReplyVerdict> AbstractMainWindow::sendRequest(const common::Opcode majorOpcode,
+                                                            const common::Opcode minorOpcode,
+                                                            const std::string& request,
+                                                            const Failures failures)
+{
+    const RequestsInFlight::Sending sending(this, majorOpcode, minorOpcode, failures == Failures::ToCaller);
+    emit deliverRequest(majorOpcode, minorOpcode, request);
+    return sending.verdict();
+}
+
+std::optional<ReplyVerdict> AbstractMainWindow::sendRequest(const common::Opcode majorOpcode,
+                                                            const common::Opcode minorOpcode,
+                                                            const google::protobuf::MessageLite& request,
+                                                            const Failures failures)
+{
+    std::string payload;
+    if (!request.SerializeToString(&payload)) {
+        return ReplyVerdict::FromCodes(common::ProtoSerializeToStringEr, common::UnsetEr);
+    }
+    return sendRequest(majorOpcode, minorOpcode, payload, failures);
+}
+
+void AbstractMainWindow::receiveRequest(const common::Opcode, const common::Opcode, const std::string&) {}
+
+void AbstractMainWindow::receiveReply(const common::Opcode majorOpcode,
+                                      const common::Opcode minorOpcode,
+                                      const std::string& request,
+                                      const common::Ercode majorErcode,
+                                      const common::Ercode minorErcode,
+                                      const std::string& reply)
+{
+    ReplyTable::Split(*this, BusReply{majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply});
+}
+
+void AbstractMainWindow::receiveEvent(const common::Evcode, const common::Evcode, const std::string&) {}
+
+void AbstractMainWindow::processReply(const common::Opcode majorOpcode,
+                                      const common::Opcode minorOpcode,
+                                      const std::string& request,
+                                      const std::string& reply)
+{
+    takeFromTable(BusReply{majorOpcode, minorOpcode, request, common::NoEr, common::NoEr, reply});
+}
+
+void AbstractMainWindow::processError(const common::Opcode majorOpcode,
+                                      const common::Opcode minorOpcode,
+                                      const std::string& request,
+                                      const common::Ercode majorErcode,
+                                      const common::Ercode minorErcode,
+                                      const std::string& reply)
+{
+    takeFromTable(BusReply{majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply});
+}
+
+void AbstractMainWindow::takeFromTable(const BusReply& received)
+{
+    BusReply bus = received;
+    RequestsInFlight::Sending* sending = RequestsInFlight::SentBy(this, bus.majorOpcode, bus.minorOpcode);
+    bus.sentHere = sending != nullptr;
+    const ReplyTable::Taken taken = m_replyTable.take(bus);
+    if (!sending) {
+        return;
+    }
+    sending->judged(taken.verdict);
+    if (taken.toReport && !sending->callerReports()) {
+        reportFailedReply(bus, taken.verdict);
+    }
+}
+
+void AbstractMainWindow::reportFailedReply(const BusReply&, const ReplyVerdict& verdict)
+{
+    statusBar()->showMessage(ReplyFailureText(verdict));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "library/common/codes.h"
+#include "library/gui/framework/busdeclarations.h"
+#include "library/gui/framework/icomponent.h"
+#include "library/gui/framework/replytable.h"
+
+#include <QMainWindow>
+
+#include <optional>
+#include <string>
+
+namespace google::protobuf {
+class MessageLite;
+}  // namespace google::protobuf
+
+// A main window on the component bus. It carries the three deliver signals
+// and the three receive slots, and splits every reply it receives: both error
+// codes 0 go to processReply, anything else to processError. Both hand the
+// reply to the window's reply table (filled in the subclass's constructor).
+//
+// A window sends its requests with sendRequest, so that it knows the replies
+// to its own requests (BusReply::sentHere). A reply that the server did not
+// accept, or whose payload does not parse, is reported once, on the status
+// bar of the window that sent the request (unless a handler that takes all
+// replies words it, or the code that sent it asked for the verdict); every
+// other window ignores it.
+class AbstractMainWindow : public QMainWindow, public IComponent
+{
+    Q_OBJECT
+
+public:
+    explicit AbstractMainWindow(QWidget* parent);
+    ~AbstractMainWindow() override;
+
+    // Who tells a failed reply to a request: the window's base, on its status
+    // bar, or the code that sent it, from the verdict that sendRequest gives.
+    enum class Failures
+    {
+        Reported,
+        ToCaller
+    };
+
+    // Emits deliverRequest as this window's own request. The verdict on its
+    // reply as this window judged it; nothing when no reply came (a request
+    // that stays in the client, or a server exchange that broke off).
+    std::optional<ReplyVerdict> sendRequest(common::Opcode majorOpcode,
+                                            common::Opcode minorOpcode = common::Untagged,
+                                            const std::string& request = std::string(),
+                                            Failures failures = Failures::Reported);
+    // The same for a record; nothing sent when it does not serialise.
+    std::optional<ReplyVerdict> sendRequest(common::Opcode majorOpcode,
+                                            common::Opcode minorOpcode,
+                                            const google::protobuf::MessageLite& request,
+                                            Failures failures = Failures::Reported);
+
+signals:
+    QUENLARK_BUS_DELIVER_SIGNALS
+
+public slots:
+    void receiveRequest(QUENLARK_BUS_REQUEST_PARAMETERS) override;
+    void receiveReply(QUENLARK_BUS_REPLY_PARAMETERS) override;
+    void receiveEvent(QUENLARK_BUS_EVENT_PARAMETERS) override;
+
+protected slots:
+    virtual void processReply(QUENLARK_BUS_PROCESS_REPLY_PARAMETERS);
+    virtual void processError(QUENLARK_BUS_PROCESS_ERROR_PARAMETERS);
+
+protected:
+    // Says on the status bar why the window's own request did not get done
+    // (ReplyFailureText). Called for the sender only.
+    virtual void reportFailedReply(const BusReply& bus, const ReplyVerdict& verdict);
+
+    ReplyTable m_replyTable;
+
+private:
+    friend class ReplyTable;
+
+    void takeFromTable(const BusReply& bus);
+};

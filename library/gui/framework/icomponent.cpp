@@ -1,0 +1,3 @@
+#include "library/gui/framework/icomponent.h"
+
+IComponent::~IComponent() = default;

@@ -1,0 +1,5 @@
+#include "library/gui/framework/linguist.h"
+
+Linguist::Linguist()
+    : QObject(nullptr)
+{}

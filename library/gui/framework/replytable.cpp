@@ -1,0 +1,36 @@
+#include "library/gui/framework/replytable.h"
+
+#include <ace/Log_Msg.h>
+
+#include <algorithm>
+
+ReplyTable::Taken ReplyTable::take(const BusReply& bus) const
+{
+    const auto row = std::find_if(m_rows.begin(), m_rows.end(), [&bus](const Row& each) {
+        return each.majorOpcode == bus.majorOpcode
+               && (each.minorOpcode == AnyMinor || each.minorOpcode == bus.minorOpcode);
+    });
+    if (row == m_rows.end()) {
+        const ReplyVerdict verdict = ReplyVerdict::FromCodes(bus.majorErcode, bus.minorErcode);
+        return Taken{verdict, !verdict.accepted()};
+    }
+    const Read read = row->read(bus);
+    if (read.verdict.outcome() == ReplyVerdict::Outcome::Unreadable) {
+        ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) the reply to operation %d (minor %d) does not parse (%B bytes)\n"),
+                   bus.majorOpcode, bus.minorOpcode, static_cast<ACE_UINT64>(bus.reply.size())));
+    }
+    return Taken{read.verdict, !read.handled && !read.verdict.accepted()};
+}
+
+bool ReplyTable::HandsOver(Takes takes, const BusReply& bus, const ReplyVerdict& verdict)
+{
+    switch (takes) {
+    case Takes::Successes:
+        return verdict.accepted();
+    case Takes::OwnSuccesses:
+        return verdict.accepted() && bus.sentHere;
+    case Takes::AllReplies:
+        return verdict.accepted() || bus.sentHere;
+    }
+    return false;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "library/common/codes.h"
+#include "library/gui/framework/replyverdict.h"
+#include "library/gui/framework/serverfailuretext.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+class MessageDispatcher;
+
+// What a synchronous call got: the reply, when there is one to read, and the
+// verdict on it. A caller must look at it: a failed lookup is never an empty
+// list.
+template <typename Reply>
+class [[nodiscard]] ServerResult
+{
+public:
+    ServerResult(std::optional<Reply> reply, ReplyVerdict verdict)
+        : m_reply(std::move(reply))
+        , m_verdict(std::move(verdict))
+    {}
+
+    // A reply to read: for call() an accepted one, for read() any that parses.
+    explicit operator bool() const { return m_reply.has_value(); }
+    const Reply& operator*() const { return *m_reply; }
+    const Reply* operator->() const { return &*m_reply; }
+
+    bool accepted() const { return m_verdict.accepted(); }
+    const ReplyVerdict& verdict() const { return m_verdict; }
+    // Why the call did not get done, in the shared wording; empty when accepted.
+    QString failureText() const { return ReplyFailureText(m_verdict); }
+
+private:
+    std::optional<Reply> m_reply;
+    ReplyVerdict m_verdict;
+};
+
+// One synchronous request to the server outside the bus, for the pickers,
+// dialogs and lists that wait for their answer: the request goes out through
+// the transport under the wait cursor, and the call gives the reply with the
+// verdict on it (`ReplyVerdict`). Neither windows nor managers see it, and it
+// is not audited.
+//
+//     const auto reply = ServerCall(common::SelectDictionary).call<zarv::data::SelectDictionaryReply>(request);
+//     if (!reply) { status(reply.failureText()); return; }
+class ServerCall
+{
+public:
+    // The minor error code of the failures that the client finds itself.
+    static constexpr common::Ercode ClientMinorErcode = 1;
+
+    explicit ServerCall(common::Opcode majorOpcode, common::Opcode minorOpcode = common::Untagged);
+
+    // Sends the request and reads the reply as a `Reply`: there only when the
+    // server accepted the request.
+    template <typename Reply, typename Request>
+    ServerResult<Reply> call(const Request& request)
+    {
+        ServerResult<Reply> result = read<Reply>(request);
+        if (result && !result.accepted()) {
+            return ServerResult<Reply>(std::nullopt, result.verdict());
+        }
+        return result;
+    }
+
+    // Sends the request and reads the reply whatever its codes, for a caller
+    // that shows what a refusal carries; the verdict says whether it was
+    // accepted. Nothing to read when the request does not serialise (nothing
+    // is sent), no reply arrived, or the payload does not parse.
+    template <typename Reply, typename Request>
+    ServerResult<Reply> read(const Request& request)
+    {
+        std::string payload;
+        if (!request.SerializeToString(&payload)) {
+            fail(common::ProtoSerializeToStringEr);
+            return ServerResult<Reply>(std::nullopt, ReplyVerdict::FromCodes(m_majorErcode, m_minorErcode));
+        }
+        if (!send(payload)) {
+            return ServerResult<Reply>(std::nullopt, ReplyVerdict::NoReplyArrived());
+        }
+        Reply reply;
+        if (!reply.ParseFromString(m_reply)) {
+            return ServerResult<Reply>(std::nullopt, ReplyVerdict::Unparsed(m_majorErcode, m_minorErcode));
+        }
+        ReplyVerdict verdict = ReplyVerdict::Judge(m_majorErcode, m_minorErcode, reply);
+        return ServerResult<Reply>(std::move(reply), std::move(verdict));
+    }
+
+    // Sends the serialised request and waits for the reply; true when one
+    // arrived whole. The error codes and the payload are then the server's;
+    // otherwise the codes are those that the transport left (1 and 1 when no
+    // reply arrived) and the payload is empty. For the server component,
+    // which hands the raw reply to the bus.
+    bool send(const std::string& request);
+
+    common::Ercode majorErcode() const { return m_majorErcode; }
+    common::Ercode minorErcode() const { return m_minorErcode; }
+    const std::string& reply() const { return m_reply; }
+    // Both error codes 0.
+    bool succeeded() const;
+    // No reply arrived: the codes are still 1 and 1.
+    bool noReply() const;
+
+    // Runs the dispatcher's exchange; false when no reply arrived, an
+    // exception out of the transport included (it is logged).
+    static bool Dispatch(MessageDispatcher& dispatcher);
+
+private:
+    void fail(common::Ercode majorErcode);
+
+    const common::Opcode m_majorOpcode;
+    const common::Opcode m_minorOpcode;
+    common::Ercode m_majorErcode = common::UnsetEr;
+    common::Ercode m_minorErcode = common::UnsetEr;
+    std::string m_reply;
+};

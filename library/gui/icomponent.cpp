@@ -1,3 +1,0 @@
-#include "library/gui/icomponent.h"
-
-IComponent::~IComponent() = default;

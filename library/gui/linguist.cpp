@@ -1,5 +1,0 @@
-#include "library/gui/linguist.h"
-
-Linguist::Linguist()
-    : QObject(nullptr)
-{}

@@ -1,5 +1,0 @@
-#include "library/gui/messageeditor.h"
-
-MessageEditor::MessageEditor(AbstractTextEditorView* view)
-    : TextEditor(view)
-{}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "library/gui/framework/abstractviewwindow.h"
+
+#include "securitydescriptor3.pb.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QAction;
+class QCloseEvent;
+class QTreeWidget;
+class QTreeWidgetItem;
+class StandingStatusMessage;
+
+// The base of the two keyring windows, which list the keys that other users
+// hold to one document or folder, one row per holder, and let the owner
+// change, save, revert, grant and delete them. It brings the actions, menus
+// and tool bar both share, the Set actions (each runs its key wizard and
+// saves the current key with the chosen rule at once), and the question on
+// closing with unsaved changes. The subclass owns the pane and the requests.
+class KeyringView : public AbstractViewWindow
+{
+    Q_OBJECT
+
+public:
+    explicit KeyringView(QWidget* parent);
+    ~KeyringView() override;
+
+    // Some key row holds changes that are not saved.
+    bool isModified() const;
+
+public slots:
+    void revertKey();
+    void revertAllKeys();
+    void saveKey();
+    void saveAllKeys();
+    void setActiveHours();
+    void setSessionDuration();
+    void setExpirationDate();
+    void setPasscode();
+    void deleteKey();
+
+protected:
+    void initializeFileMenu();
+    void initializeEditMenu();
+    void initializeViewMenu();
+    void initializeToolsMenu();
+    void initializeStandardToolBar();
+    // Caption "<name> <kind> Keyring", icon, central pane, geometry.
+    void initializeWindow(const QString& caption, QTreeWidget* pane);
+
+    void closeEvent(QCloseEvent* event) override;
+
+    // What the document and the folder keyring do each their own way.
+    virtual QTreeWidget* keyPane() const = 0;
+    virtual QString keyringName() const = 0;
+    // The display name of the key row's holder.
+    virtual QString holderName(QTreeWidgetItem* keyRow) const = 0;
+    virtual bool isRowModified(QTreeWidgetItem* keyRow) const = 0;
+    // Sends the row's edited key after a Set (a side whose rules are the whole
+    // key skips one left as loaded); false when the server did not save it
+    // (the status bar says why) or it could not be sent.
+    virtual bool sendRow(QTreeWidgetItem* keyRow) = 0;
+    // Whether the row's edited key differs from the key as loaded.
+    virtual bool isRowChanged(QTreeWidgetItem* keyRow) const = 0;
+    // Sends the row's edited key when it was changed: a row as loaded is not
+    // written back, since its copy may be stale. True when there was nothing
+    // to send or the server saved it.
+    bool saveRow(QTreeWidgetItem* keyRow);
+    virtual void revertRow(QTreeWidgetItem* keyRow) = 0;
+    virtual void deleteRow(QTreeWidgetItem* keyRow) = 0;
+    // Stores the edited key of the row with its rules changed, then saves it
+    // (storeAndSave).
+    virtual void changeRules(QTreeWidgetItem* keyRow,
+                             const std::function<void(zarv::data::SecurityDescriptor&)>& change) = 0;
+
+    // Stores `editedKey` as the row's edited key and saves the row at once.
+    // When the save fails the row's edited key is put back as it was, so that
+    // no refused value waits there for a later save.
+    void storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey);
+
+    // The key row of the pane's current row, or null.
+    QTreeWidgetItem* currentKeyRow() const;
+    // Sends a grant, change or deletion of the key of `holder`; when the
+    // server did not make it, says on the status bar that the key was not
+    // granted, saved or deleted, and why. True when it was made.
+    bool sendKeyRequest(common::Opcode majorOpcode, const std::string& payload, const QString& holder);
+
+    QAction* const m_revertAction;
+    QAction* const m_revertAllAction;
+    QAction* const m_saveAction;
+    QAction* const m_saveAllAction;
+    QAction* const m_closeAction;
+    QAction* const m_setActiveHoursAction;
+    QAction* const m_setSessionDurationAction;
+    QAction* const m_setExpirationDateAction;
+    QAction* const m_setPasscodeAction;
+    QAction* const m_deleteAction;
+    QAction* const m_viewMonthsAction;
+    QAction* const m_viewDaysAction;
+    QAction* const m_viewPermissionsAction;
+    QAction* const m_aboutAction;
+
+private:
+    StandingStatusMessage* const m_status;
+};

@@ -1,0 +1,199 @@
+#pragma once
+
+// What the table of refused writes shares: the four ways a server turns down
+// a write, the session of a fixture as a log-on leaves it, the reports that
+// windows give while a write is refused, and the visible state of every open
+// window, to prove that a refusal changed none of them.
+
+#include "library/common/codes.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "product/client/component/applicationcomponent.h"
+#include "tests/support/testserverprocess.h"
+
+#include "user3.pb.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QStatusBar;
+class QWidget;
+
+namespace refusaltest {
+
+// One way for a server to turn a write down without doing it.
+struct Form
+{
+    const char* name;
+    // The test server's fault mode, limited to the write's major opcode.
+    std::string fault(common::Opcode majorOpcode) const;
+    // What the report must say: the server's own code, or the shared text of
+    // a reply that does not parse.
+    QString expected;
+    // The mode without its "@M" suffix.
+    const char* mode;
+};
+
+extern const Form Forms[4];
+// The index in Forms of `refuse-rc`, which a write without a reply message
+// cannot tell from success (its reply is empty either way).
+constexpr int RefuseRcForm = 1;
+
+// The open session of a fixture: its id and key, and the user that a log-on
+// puts in the Registry.
+struct Session
+{
+    int id;
+    std::array<unsigned char, 16> key;
+    zarv::data::User user;
+};
+
+// The client's services as start-up prepares them, once per program.
+void PrepareServices();
+// Points the transport at the server under the session and puts its user in
+// the Registry.
+void OpenSession(const testsupport::TestServerProcess& server, const Session& session);
+// Clears what OpenSession set.
+void CloseSession();
+
+// The key that the test fixtures' sessions are open under.
+constexpr std::array<unsigned char, 16> CommonKey = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
+                                                     0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
+
+// What any window told the user while it lives: the status-bar messages of
+// every main window and the message boxes shown. Boxes are answered in turn
+// with the buttons given to answer() (the questions the action asks, which
+// are not reports); a box shown when none is left is a report, closed with
+// its default button.
+class Reports : public QObject
+{
+public:
+    struct Report
+    {
+        // Compared only: a dialog may be gone by the time it is read.
+        const QWidget* window;
+        // Its class and caption when it reported.
+        std::string described;
+        // "status bar" or "box".
+        const char* channel;
+        QString text;
+    };
+
+    Reports();
+    ~Reports() override;
+
+    void answer(std::vector<QMessageBox::StandardButton> buttons);
+    // Starts listening to every status bar and forgets what came before;
+    // status bars are cleared first so that a repeated text counts.
+    void start();
+    const std::vector<Report>& reports() const { return m_reports; }
+    // Answers given to answer() that no question took.
+    int unansweredQuestions() const { return static_cast<int>(m_buttons.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void watch(QStatusBar* statusBar, const QWidget* window);
+
+    bool m_started = false;
+    std::deque<QMessageBox::StandardButton> m_buttons;
+    std::vector<Report> m_reports;
+    QSet<QStatusBar*> m_watched;
+};
+
+// The state of every open main window, one sorted entry per window: its
+// class and caption, the enabled state of its actions, the items (texts,
+// check states, emphasis and the records they keep) of its lists and trees,
+// and the texts of its line and text edits.
+std::vector<std::string> WindowStates();
+
+// Triggers the enabled action of a window that shows `text` (its mnemonic
+// left out) or has it as its status tip; a missing or disabled one fails the
+// test.
+void Trigger(const QWidget& window, const QString& text);
+
+// Names a window for messages: its class and caption.
+std::string Describe(const QWidget* window);
+
+// The part of the client that a family of windows lives in, against the test
+// server over the family's fixture. A family opens its windows, puts them in
+// the state that a write starts from, and calls ready() just before the
+// user's step that sends the write.
+class Family
+{
+public:
+    virtual ~Family();
+
+    virtual std::string fixture() const = 0;
+    virtual Session session() const = 0;
+    virtual std::vector<ApplicationComponent::ViewManagerFactory> managers() const = 0;
+
+    // What the windows hold that they do not show, as the family knows it.
+    virtual std::vector<std::string> state() const { return {}; }
+
+    // Opens the session and the client's managers; then open().
+    void start(const testsupport::TestServerProcess& server);
+    // Deletes every window and the managers; closes the session.
+    void stop();
+
+    // The hook that the test runs at ready().
+    std::function<void()> onReady;
+    const Reports& reports() const { return m_reports; }
+
+protected:
+    // Opens the windows that every write of the family starts from.
+    virtual void open() = 0;
+    // The state is taken and the reports start here.
+    void ready();
+
+    // Sends a request from a window of another part of the client.
+    void ask(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string& payload);
+    // The shown top-level windows of a kind.
+    template <typename Window>
+    static std::vector<Window*> Shown()
+    {
+        std::vector<Window*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible()) {
+                found.push_back(window);
+            }
+        }
+        return found;
+    }
+    // The window of a kind that is shown now and was not in `before`; null
+    // (and the test fails) when none.
+    template <typename Window>
+    static Window* Opened(const std::vector<Window*>& before)
+    {
+        for (Window* window : Shown<Window>()) {
+            if (std::find(before.begin(), before.end(), window) == before.end()) {
+                return window;
+            }
+        }
+        ADD_FAILURE() << "no new " << Window::staticMetaObject.className();
+        return nullptr;
+    }
+
+    std::unique_ptr<ApplicationComponent> m_tree;
+    const testsupport::TestServerProcess* m_server = nullptr;
+    // Answers the questions that an action asks and notes the reports.
+    Reports m_reports;
+
+private:
+    std::unique_ptr<AbstractViewWindow> m_asker;
+};
+
+}  // namespace refusaltest
