@@ -195,7 +195,7 @@ TEST_F(ViewManagerTest, ADeletedRecordClosesEveryWindowThatShowsIt)
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
         m_manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1), refusal.majorErcode,
-                             refusal.minorErcode, refusal.reply);
+                               refusal.minorErcode, refusal.reply);
         EXPECT_EQ(OpenRecords().size(), 3U);
     }
 
