@@ -1,7 +1,8 @@
 #include "library/gui/framework/abstractviewmanager.h"
 
-AbstractViewManager::AbstractViewManager(QObject* parent)
-    : Component(parent)
+AbstractViewManager::AbstractViewManager(ViewWindowHost* host)
+    : Component(host)
+    , m_host(host)
 {}
 
 AbstractViewManager::~AbstractViewManager() = default;
@@ -14,6 +15,13 @@ void AbstractViewManager::receiveReply(const common::Opcode majorOpcode,
                                        const std::string& reply)
 {
     ReplyTable::Split(*this, BusReply{majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply});
+}
+
+void AbstractViewManager::receiveRequest(const common::Opcode majorOpcode,
+                                         const common::Opcode minorOpcode,
+                                         const std::string& request)
+{
+    m_requestTable.take(BusRequest{majorOpcode, minorOpcode, request});
 }
 
 void AbstractViewManager::processReply(const common::Opcode majorOpcode,
@@ -36,14 +44,9 @@ void AbstractViewManager::processError(const common::Opcode majorOpcode,
 
 bool AbstractViewManager::openWindow(AbstractViewWindow* window, Show show)
 {
-    const bool wired = connectViewWindow(window);
+    const bool wired = m_host && m_host->connectViewWindow(window);
     if (wired || show == Show::Always) {
         window->show();
     }
     return wired;
-}
-
-bool AbstractViewManager::connectViewWindow(const AbstractViewWindow*)
-{
-    return false;
 }

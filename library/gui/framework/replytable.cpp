@@ -1,5 +1,7 @@
 #include "library/gui/framework/replytable.h"
 
+#include "library/common/assertion.h"
+
 #include <ace/Log_Msg.h>
 
 #include <algorithm>
@@ -33,4 +35,12 @@ bool ReplyTable::HandsOver(Takes takes, const BusReply& bus, const ReplyVerdict&
         return verdict.accepted() || bus.sentHere;
     }
     return false;
+}
+
+ReplyTable::Takes ReplyTable::SuccessesOnly(Takes takes)
+{
+    if (!QUENLARK_ASSERT(takes != Takes::AllReplies)) {
+        return Takes::Successes;
+    }
+    return takes;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "library/common/codes.h"
-#include "library/common/assertion.h"
 #include "library/gui/framework/replyverdict.h"
 
 #include <functional>
@@ -36,6 +35,9 @@ struct BusReply
 //   listing fills only the window that asked for it);
 // - `AllReplies`: accepted replies, and the receiver's own refused or failed
 //   ones, for a handler that words a refusal itself; it is given the verdict.
+//
+// A handler may also take the request that the reply answers, as its second
+// parameter: the row reads it once, as it reads the reply.
 //
 // Whatever a row does not hand to a handler and is not accepted comes back
 // from take() to be reported, by the sender alone, and so does a failed reply
@@ -74,24 +76,14 @@ public:
              Handler<Message> handler,
              Payload payload = Payload::ReplyMessage)
     {
-        m_rows.push_back({majorOpcode, minorOpcode,
-                          [handler = std::move(handler), takes, payload](const BusReply& bus) {
-                              Message message;
-                              if (!message.ParseFromString(bus.reply)) {
-                                  return Read{ReplyVerdict::Unparsed(bus.majorErcode, bus.minorErcode), false};
-                              }
-                              const ReplyVerdict verdict =
-                                  payload == Payload::ErrorCodesOnly && bus.reply.empty()
-                                      ? ReplyVerdict::FromCodes(bus.majorErcode, bus.minorErcode)
-                                      : ReplyVerdict::Judge(bus.majorErcode, bus.minorErcode, message);
-                              if (!HandsOver(takes, bus, verdict)) {
-                                  return Read{verdict, false};
-                              }
-                              if (handler) {
-                                  handler(bus, message, verdict);
-                              }
-                              return Read{verdict, true};
-                          }});
+        addRow<Message>(
+            majorOpcode, minorOpcode, takes, payload,
+            [handler = std::move(handler)](const BusReply& bus, const Message& reply, const ReplyVerdict& verdict) {
+                if (handler) {
+                    handler(bus, reply, verdict);
+                }
+                return true;
+            });
     }
 
     // A row whose handler of successes (`Successes` or `OwnSuccesses`) is a
@@ -104,16 +96,11 @@ public:
              Takes takes = Takes::Successes,
              Payload payload = Payload::ReplyMessage)
     {
-        // A handler without a verdict cannot word a refusal.
-        if (!QUENLARK_ASSERT(takes != Takes::AllReplies)) {
-            takes = Takes::Successes;
-        }
-        add<Message>(
-            majorOpcode, minorOpcode, takes,
-            [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict&) {
-                (owner->*handler)(bus, reply);
-            },
-            payload);
+        addRow<Message>(majorOpcode, minorOpcode, SuccessesOnly(takes), payload,
+                        [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict&) {
+                            (owner->*handler)(bus, reply);
+                            return true;
+                        });
     }
 
     // A row whose handler, a member of `owner`, also takes the owner's own
@@ -125,12 +112,50 @@ public:
              void (Owner::*handler)(const BusReply& bus, const Message& reply, const ReplyVerdict& verdict),
              Payload payload = Payload::ReplyMessage)
     {
-        add<Message>(
-            majorOpcode, minorOpcode, Takes::AllReplies,
-            [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict& verdict) {
-                (owner->*handler)(bus, reply, verdict);
-            },
-            payload);
+        addRow<Message>(majorOpcode, minorOpcode, Takes::AllReplies, payload,
+                        [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict& verdict) {
+                            (owner->*handler)(bus, reply, verdict);
+                            return true;
+                        });
+    }
+
+    // The same two rows for a handler that is also given the request that
+    // the reply answers, read once into its own type. A request that does
+    // not parse reaches no handler: the reply is then treated as one that
+    // the row does not take.
+    template <typename Request,
+              typename Message,
+              typename Owner,
+              typename = std::enable_if_t<!std::is_same_v<Message, ReplyVerdict>>>
+    void add(common::Opcode majorOpcode,
+             common::Opcode minorOpcode,
+             Owner* owner,
+             void (Owner::*handler)(const BusReply& bus, const Request& request, const Message& reply),
+             Takes takes = Takes::Successes,
+             Payload payload = Payload::ReplyMessage)
+    {
+        addRow<Message>(majorOpcode, minorOpcode, SuccessesOnly(takes), payload,
+                        [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict&) {
+                            return HandRequest<Request>(
+                                bus, [&](const Request& request) { (owner->*handler)(bus, request, reply); });
+                        });
+    }
+
+    template <typename Request, typename Message, typename Owner>
+    void add(common::Opcode majorOpcode,
+             common::Opcode minorOpcode,
+             Owner* owner,
+             void (Owner::*handler)(const BusReply& bus,
+                                    const Request& request,
+                                    const Message& reply,
+                                    const ReplyVerdict& verdict),
+             Payload payload = Payload::ReplyMessage)
+    {
+        addRow<Message>(majorOpcode, minorOpcode, Takes::AllReplies, payload,
+                        [owner, handler](const BusReply& bus, const Message& reply, const ReplyVerdict& verdict) {
+                            return HandRequest<Request>(
+                                bus, [&](const Request& request) { (owner->*handler)(bus, request, reply, verdict); });
+                        });
     }
 
     // What take() made of a reply.
@@ -165,6 +190,44 @@ private:
         ReplyVerdict verdict;
         bool handled;
     };
+
+    // Reads the reply into `Message`, judges it and, when the row takes it,
+    // hands it to `hand(bus, reply, verdict)`, which tells whether a handler
+    // took it.
+    template <typename Message, typename Hand>
+    void addRow(common::Opcode majorOpcode, common::Opcode minorOpcode, Takes takes, Payload payload, Hand hand)
+    {
+        m_rows.push_back({majorOpcode, minorOpcode, [hand = std::move(hand), takes, payload](const BusReply& bus) {
+                              Message message;
+                              if (!message.ParseFromString(bus.reply)) {
+                                  return Read{ReplyVerdict::Unparsed(bus.majorErcode, bus.minorErcode), false};
+                              }
+                              const ReplyVerdict verdict =
+                                  payload == Payload::ErrorCodesOnly && bus.reply.empty()
+                                      ? ReplyVerdict::FromCodes(bus.majorErcode, bus.minorErcode)
+                                      : ReplyVerdict::Judge(bus.majorErcode, bus.minorErcode, message);
+                              if (!HandsOver(takes, bus, verdict)) {
+                                  return Read{verdict, false};
+                              }
+                              return Read{verdict, hand(bus, message, verdict)};
+                          }});
+    }
+
+    // Reads the request that the reply answers and gives it to `handle`;
+    // false when it does not parse.
+    template <typename Request, typename Handle>
+    static bool HandRequest(const BusReply& bus, Handle handle)
+    {
+        Request request;
+        if (!request.ParseFromString(bus.request)) {
+            return false;
+        }
+        handle(request);
+        return true;
+    }
+
+    // A handler without a verdict cannot word a refusal.
+    static Takes SuccessesOnly(Takes takes);
 
     struct Row
     {

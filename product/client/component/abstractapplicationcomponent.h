@@ -1,6 +1,7 @@
 #pragma once
 
-#include "library/gui/framework/component.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/viewwindowhost.h"
 
 #include <QObject>
 
@@ -23,11 +24,11 @@ template <typename SystemConnectorType,
           typename ServiceConnectorType,
           typename ServiceRouterType,
           typename ExecutiveConnectorType>
-class AbstractApplicationComponent : public Component
+class AbstractApplicationComponent : public ViewWindowHost
 {
 public:
     explicit AbstractApplicationComponent(QObject* parent)
-        : Component(parent)
+        : ViewWindowHost(parent)
         , m_systemConnector(new SystemConnectorType(this))
         , m_systemRouter(new SystemRouterType(this))
         , m_serverComponent(new ServerComponentType(this))
@@ -60,6 +61,12 @@ public:
                                    &Window::receiveReply)
                && QObject::connect(window, &Window::deliverRequest, m_executiveConnector,
                                    &ExecutiveConnectorType::receiveRequest);
+    }
+
+    // The same for the view managers' windows.
+    bool connectViewWindow(const AbstractViewWindow* window) const override
+    {
+        return connectAbstractViewWindow(window);
     }
 
 protected:

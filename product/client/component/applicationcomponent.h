@@ -28,7 +28,7 @@ class ApplicationComponent : public ApplicationBus
 
 public:
     // Makes one view manager; the manager takes the application component as
-    // its parent and keeps it, to hang the windows it opens.
+    // its parent and hangs the windows it opens through it.
     using ViewManagerFactory = std::function<Component*(ApplicationComponent* applicationComponent)>;
 
     template <typename Manager>

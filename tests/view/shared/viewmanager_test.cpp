@@ -5,6 +5,7 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewmanager.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/viewwindowhost.h"
 
 #include "deletedocumentreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"
@@ -58,50 +59,56 @@ void DeleteClosedWindows()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Opens a record's window on the request OpenDocumentKeysView whose payload
-// is the record id, and closes the windows of a deleted document.
-class RecordManager : public AbstractViewManager
+// Hangs nothing on a bus: it writes down the windows it is given and says
+// whether they were wired.
+class RecordingHost : public ViewWindowHost
 {
 public:
-    explicit RecordManager(bool wires = true)
-        : AbstractViewManager(nullptr)
+    explicit RecordingHost(bool wires)
+        : ViewWindowHost(nullptr)
         , m_wires(wires)
-    {
-        m_replyTable.add(common::DeleteDocument, ReplyTable::AnyMinor, this, &RecordManager::deleteDocument);
-    }
+    {}
 
-    void receiveRequest(const common::Opcode majorOpcode,
-                        const common::Opcode minorOpcode,
-                        const std::string& request) override
-    {
-        if (majorOpcode != common::OpenDocumentKeysView) {
-            return;
-        }
-        const int recordId = std::stoi(request);
-        raiseOrOpenWindow<RecordWindow>(
-            recordId, &RecordOf, [recordId] { return new RecordWindow(recordId); },
-            minorOpcode == common::Untagged ? Show::Always : Show::WhenWired);
-    }
-
-    std::vector<const AbstractViewWindow*> m_wired;
-
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override
+    bool connectViewWindow(const AbstractViewWindow* window) const override
     {
         m_wired.push_back(window);
         return m_wires;
     }
 
+    mutable std::vector<const AbstractViewWindow*> m_wired;
+
 private:
-    void deleteDocument(const BusReply& bus, const zarv::data::DeleteDocumentReply&)
+    const bool m_wires;
+};
+
+// Opens a record's window on the request OpenDocumentKeysView whose payload
+// is the record id, and closes the windows of a deleted document; its
+// windows hang on the bus through the host.
+class RecordManager : public AbstractViewManager
+{
+public:
+    explicit RecordManager(RecordingHost& host)
+        : AbstractViewManager(&host)
     {
-        zarv::data::DeleteDocumentRequest request;
-        if (request.ParseFromString(bus.request)) {
-            CloseWindows<RecordWindow>(request.document_id(), &RecordOf);
-        }
+        m_requestTable.add(common::OpenDocumentKeysView, RequestTable::AnyMinor, this, &RecordManager::openRecord);
+        m_replyTable.add(common::DeleteDocument, ReplyTable::AnyMinor, this, &RecordManager::deleteDocument);
     }
 
-    const bool m_wires;
+private:
+    void openRecord(const BusRequest& bus)
+    {
+        const int recordId = std::stoi(bus.request);
+        raiseOrOpenWindow<RecordWindow>(
+            recordId, &RecordOf, [recordId] { return new RecordWindow(recordId); },
+            bus.minorOpcode == common::Untagged ? Show::Always : Show::WhenWired);
+    }
+
+    void deleteDocument(const BusReply&,
+                        const zarv::data::DeleteDocumentRequest& request,
+                        const zarv::data::DeleteDocumentReply&)
+    {
+        CloseWindows<RecordWindow>(request.document_id(), &RecordOf);
+    }
 };
 
 std::string DeleteRequest(int documentId)
@@ -133,40 +140,41 @@ protected:
         DeleteClosedWindows();
     }
 
-    void open(RecordManager& manager, int recordId, common::Opcode minor = common::Untagged)
+    void open(int recordId, common::Opcode minor = common::Untagged)
     {
-        manager.receiveRequest(common::OpenDocumentKeysView, minor, std::to_string(recordId));
+        m_manager.receiveRequest(common::OpenDocumentKeysView, minor, std::to_string(recordId));
     }
+
+    RecordingHost m_host{true};
+    RecordManager m_manager{m_host};
 };
 
 TEST_F(ViewManagerTest, TheSameRecordRaisesItsWindowAndAnotherOpensASecond)
 {
-    RecordManager manager;
-    open(manager, 1);
+    open(1);
     ASSERT_EQ(OpenRecords(), std::vector<int>{1});
-    ASSERT_EQ(manager.m_wired.size(), 1U);
-    const AbstractViewWindow* first = manager.m_wired.front();
+    ASSERT_EQ(m_host.m_wired.size(), 1U);
+    const AbstractViewWindow* first = m_host.m_wired.front();
 
-    open(manager, 1);
+    open(1);
     EXPECT_EQ(OpenRecords(), std::vector<int>{1});
-    EXPECT_EQ(manager.m_wired, std::vector<const AbstractViewWindow*>{first});
+    EXPECT_EQ(m_host.m_wired, std::vector<const AbstractViewWindow*>{first});
 
-    open(manager, 2);
+    open(2);
     std::vector<int> records = OpenRecords();
     std::sort(records.begin(), records.end());
     EXPECT_EQ(records, (std::vector<int>{1, 2}));
-    EXPECT_EQ(manager.m_wired.size(), 2U);
+    EXPECT_EQ(m_host.m_wired.size(), 2U);
 }
 
 TEST_F(ViewManagerTest, ADeletedRecordClosesEveryWindowThatShowsIt)
 {
-    RecordManager manager;
-    open(manager, 1);
-    open(manager, 2);
+    open(1);
+    open(2);
     // A second window of the same record, opened some other way.
     QPointer<RecordWindow> other = new RecordWindow(1);
     other->show();
-    QPointer<const AbstractViewWindow> first = manager.m_wired.front();
+    QPointer<const AbstractViewWindow> first = m_host.m_wired.front();
 
     // A delete that failed or that the server refused closes nothing.
     const struct
@@ -186,33 +194,34 @@ TEST_F(ViewManagerTest, ADeletedRecordClosesEveryWindowThatShowsIt)
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.what);
-        manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1), refusal.majorErcode,
-                             refusal.minorErcode, refusal.reply);
+        m_manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1), refusal.majorErcode,
+                               refusal.minorErcode, refusal.reply);
         EXPECT_EQ(OpenRecords().size(), 3U);
     }
 
-    manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1), common::NoEr, common::NoEr,
-                         DeleteReply(1));
+    m_manager.receiveReply(common::DeleteDocument, common::Untagged, DeleteRequest(1), common::NoEr, common::NoEr,
+                           DeleteReply(1));
     EXPECT_EQ(OpenRecords(), std::vector<int>{2});
     DeleteClosedWindows();
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(other.isNull());
 
     // Once closed, the record opens a new window again.
-    open(manager, 1);
+    open(1);
     EXPECT_EQ(OpenRecords().size(), 2U);
-    EXPECT_EQ(manager.m_wired.size(), 3U);
+    EXPECT_EQ(m_host.m_wired.size(), 3U);
 }
 
 TEST_F(ViewManagerTest, AWindowThatMustBeWiredIsShownOnlyWhenItIs)
 {
-    RecordManager unwired(false);
-    open(unwired, 1, common::OpenDocumentKeyringView);
-    ASSERT_EQ(unwired.m_wired.size(), 1U);
-    EXPECT_FALSE(unwired.m_wired.front()->isVisible());
-    delete unwired.m_wired.front();
+    RecordingHost refusing(false);
+    RecordManager unwired(refusing);
+    unwired.receiveRequest(common::OpenDocumentKeysView, common::OpenDocumentKeyringView, "1");
+    ASSERT_EQ(refusing.m_wired.size(), 1U);
+    EXPECT_FALSE(refusing.m_wired.front()->isVisible());
+    delete refusing.m_wired.front();
 
-    open(unwired, 1);
+    unwired.receiveRequest(common::OpenDocumentKeysView, common::Untagged, "1");
     EXPECT_EQ(OpenRecords(), std::vector<int>{1});
 }
 

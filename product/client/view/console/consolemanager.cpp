@@ -7,7 +7,6 @@
 
 ConsoleManager::ConsoleManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
-    , m_applicationComponent(applicationComponent)
 {}
 
 ConsoleManager::~ConsoleManager() = default;
@@ -20,9 +19,4 @@ void ConsoleManager::receiveEvent(const common::Evcode majorEvcode,
         return;
     }
     openWindow(new ConsoleView(QApplication::activeWindow()));
-}
-
-bool ConsoleManager::connectViewWindow(const AbstractViewWindow* window)
-{
-    return m_applicationComponent->connectAbstractViewWindow(window);
 }

@@ -22,10 +22,4 @@ protected slots:
     // ApplicationStarted with minor code 1: the console is created with the
     // application's active window as parent, hung on the bus and shown.
     void receiveEvent(QUENLARK_BUS_EVENT_PARAMETERS) override;
-
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
-private:
-    ApplicationComponent* const m_applicationComponent;
 };

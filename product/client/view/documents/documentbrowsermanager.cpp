@@ -3,42 +3,27 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documentbrowserview.h"
 
-#include "openfolderkeyrequest3.pb.h"
-
 DocumentBrowserManager::DocumentBrowserManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
-    , m_applicationComponent(applicationComponent)
-{}
+{
+    m_requestTable.add(common::OpenDocumentBrowserView, common::Untagged, this, &DocumentBrowserManager::openBrowser);
+    m_requestTable.add(common::OpenDocumentBrowserView, common::OpenFolderKey, this,
+                       &DocumentBrowserManager::openFolderKeys);
+}
 
 DocumentBrowserManager::~DocumentBrowserManager() = default;
 
-void DocumentBrowserManager::receiveRequest(const common::Opcode majorOpcode,
-                                            const common::Opcode minorOpcode,
-                                            const std::string& request)
+void DocumentBrowserManager::openBrowser(const BusRequest&)
 {
-    if (majorOpcode != common::OpenDocumentBrowserView) {
-        return;
-    }
-    if (minorOpcode == common::Untagged) {
-        openWindow(new DocumentBrowserView(nullptr));
-        return;
-    }
-    if (minorOpcode != common::OpenFolderKey) {
-        return;
-    }
-    zarv::data::OpenFolderKeyRequest keys;
-    if (!keys.ParseFromString(request)) {
-        return;
-    }
-    for (const zarv::data::FolderKey& key : keys.folder_key()) {
+    openWindow(new DocumentBrowserView(nullptr));
+}
+
+void DocumentBrowserManager::openFolderKeys(const BusRequest&, const zarv::data::OpenFolderKeyRequest& request)
+{
+    for (const zarv::data::FolderKey& key : request.folder_key()) {
         auto* browser = new DocumentBrowserView(nullptr);
         openWindow(browser);
         emit browser->addFolderKeyShortcutItem(key);
         browser->openFolderKey(key);
     }
-}
-
-bool DocumentBrowserManager::connectViewWindow(const AbstractViewWindow* window)
-{
-    return m_applicationComponent->connectAbstractViewWindow(window);
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "library/common/codes.h"
 #include "library/gui/framework/abstractviewmanager.h"
-#include "library/gui/framework/busdeclarations.h"
 
-#include <string>
+#include "openfolderkeyrequest3.pb.h"
 
 class ApplicationComponent;
 
@@ -19,12 +17,7 @@ public:
     explicit DocumentBrowserManager(ApplicationComponent* applicationComponent);
     ~DocumentBrowserManager() override;
 
-protected slots:
-    void receiveRequest(QUENLARK_BUS_REQUEST_PARAMETERS) override;
-
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
 private:
-    ApplicationComponent* const m_applicationComponent;
+    void openBrowser(const BusRequest& bus);
+    void openFolderKeys(const BusRequest& bus, const zarv::data::OpenFolderKeyRequest& request);
 };

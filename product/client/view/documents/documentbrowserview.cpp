@@ -164,12 +164,6 @@ std::string Now()
     return DbTimestamp(common::Clock::universalTime()).toDbString();
 }
 
-template <typename Request>
-bool ParseRequest(const BusReply& bus, Request& request)
-{
-    return request.ParseFromString(bus.request);
-}
-
 }  // namespace
 
 DocumentBrowserView::DocumentBrowserView(QWidget* parent)
@@ -927,20 +921,18 @@ void DocumentBrowserView::documentKeysListed(const BusReply&, const zarv::data::
     }
 }
 
-void DocumentBrowserView::documentKeyUpdated(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply&)
+void DocumentBrowserView::documentKeyUpdated(const BusReply&,
+                                             const zarv::data::UpdateDocumentKeyRequest& request,
+                                             const zarv::data::UpdateDocumentKeyReply&)
 {
-    zarv::data::UpdateDocumentKeyRequest request;
-    if (ParseRequest(bus, request)) {
-        emit updateDocumentKeyItem(request.document_key());
-    }
+    emit updateDocumentKeyItem(request.document_key());
 }
 
-void DocumentBrowserView::documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply&)
+void DocumentBrowserView::documentDeleted(const BusReply&,
+                                          const zarv::data::DeleteDocumentRequest& request,
+                                          const zarv::data::DeleteDocumentReply&)
 {
-    zarv::data::DeleteDocumentRequest request;
-    if (ParseRequest(bus, request)) {
-        emit removeDocumentItem(request.document_id());
-    }
+    emit removeDocumentItem(request.document_id());
 }
 
 void DocumentBrowserView::reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash)
@@ -953,13 +945,10 @@ void DocumentBrowserView::reportRefusedChange(const BusReply& bus, const ReplyVe
 }
 
 void DocumentBrowserView::folderDeleted(const BusReply& bus,
+                                        const zarv::data::DeleteFolderRequest& request,
                                         const zarv::data::DeleteFolderReply&,
                                         const ReplyVerdict& verdict)
 {
-    zarv::data::DeleteFolderRequest request;
-    if (!ParseRequest(bus, request)) {
-        return;
-    }
     if (verdict.accepted()) {
         emit removeFolderItem(request.folder_id());
     } else {
@@ -969,13 +958,10 @@ void DocumentBrowserView::folderDeleted(const BusReply& bus,
 }
 
 void DocumentBrowserView::folderInserted(const BusReply& bus,
+                                         const zarv::data::InsertFolderRequest& request,
                                          const zarv::data::InsertFolderReply& reply,
                                          const ReplyVerdict& verdict)
 {
-    zarv::data::InsertFolderRequest request;
-    if (!ParseRequest(bus, request)) {
-        return;
-    }
     int folderId = 0;
     if (verdict.accepted()) {
         if (currentFolderId(folderId) && request.folder().folder_parent_id() == folderId) {
@@ -992,13 +978,10 @@ void DocumentBrowserView::folderInserted(const BusReply& bus,
 }
 
 void DocumentBrowserView::documentInserted(const BusReply& bus,
+                                           const zarv::data::InsertDocumentRequest& request,
                                            const zarv::data::InsertDocumentReply& reply,
                                            const ReplyVerdict& verdict)
 {
-    zarv::data::InsertDocumentRequest request;
-    if (!ParseRequest(bus, request)) {
-        return;
-    }
     int folderId = 0;
     if (verdict.accepted()) {
         if (currentFolderId(folderId) && request.document().document_folder_id() == folderId) {
@@ -1016,13 +999,10 @@ void DocumentBrowserView::documentInserted(const BusReply& bus,
 }
 
 void DocumentBrowserView::folderUpdated(const BusReply& bus,
+                                        const zarv::data::UpdateFolderRequest& request,
                                         const zarv::data::UpdateFolderReply&,
                                         const ReplyVerdict& verdict)
 {
-    zarv::data::UpdateFolderRequest request;
-    if (!ParseRequest(bus, request)) {
-        return;
-    }
     const zarv::data::Folder& folder = request.folder();
     if (!verdict.accepted()) {
         reportRefusedChange(bus, verdict,
@@ -1059,13 +1039,10 @@ void DocumentBrowserView::folderUpdated(const BusReply& bus,
 }
 
 void DocumentBrowserView::documentUpdated(const BusReply& bus,
+                                          const zarv::data::UpdateDocumentRequest& request,
                                           const zarv::data::UpdateDocumentReply&,
                                           const ReplyVerdict& verdict)
 {
-    zarv::data::UpdateDocumentRequest request;
-    if (!ParseRequest(bus, request)) {
-        return;
-    }
     const zarv::data::Document& document = request.document();
     if (!verdict.accepted()) {
         reportRefusedChange(bus, verdict,

@@ -29,6 +29,16 @@ namespace google::protobuf {
 class Message;
 }
 
+namespace zarv::data {
+class DeleteDocumentRequest;
+class DeleteFolderRequest;
+class InsertDocumentRequest;
+class InsertFolderRequest;
+class UpdateDocumentKeyRequest;
+class UpdateDocumentRequest;
+class UpdateFolderRequest;
+}  // namespace zarv::data
+
 class QAction;
 class SessionDuration;
 
@@ -204,15 +214,32 @@ private:
     void usersListed(const BusReply& bus, const zarv::data::SelectUserReply& reply);
     void folderKeysListed(const BusReply& bus, const zarv::data::SelectFolderKeyReply& reply);
     void documentKeysListed(const BusReply& bus, const zarv::data::SelectDocumentKeyReply& reply);
-    void documentKeyUpdated(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply& reply);
-    void documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply& reply);
-    void folderDeleted(const BusReply& bus, const zarv::data::DeleteFolderReply& reply, const ReplyVerdict& verdict);
-    void folderInserted(const BusReply& bus, const zarv::data::InsertFolderReply& reply, const ReplyVerdict& verdict);
-    void
-    documentInserted(const BusReply& bus, const zarv::data::InsertDocumentReply& reply, const ReplyVerdict& verdict);
-    void folderUpdated(const BusReply& bus, const zarv::data::UpdateFolderReply& reply, const ReplyVerdict& verdict);
-    void
-    documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply, const ReplyVerdict& verdict);
+    void documentKeyUpdated(const BusReply& bus,
+                            const zarv::data::UpdateDocumentKeyRequest& request,
+                            const zarv::data::UpdateDocumentKeyReply& reply);
+    void documentDeleted(const BusReply& bus,
+                         const zarv::data::DeleteDocumentRequest& request,
+                         const zarv::data::DeleteDocumentReply& reply);
+    void folderDeleted(const BusReply& bus,
+                       const zarv::data::DeleteFolderRequest& request,
+                       const zarv::data::DeleteFolderReply& reply,
+                       const ReplyVerdict& verdict);
+    void folderInserted(const BusReply& bus,
+                        const zarv::data::InsertFolderRequest& request,
+                        const zarv::data::InsertFolderReply& reply,
+                        const ReplyVerdict& verdict);
+    void documentInserted(const BusReply& bus,
+                          const zarv::data::InsertDocumentRequest& request,
+                          const zarv::data::InsertDocumentReply& reply,
+                          const ReplyVerdict& verdict);
+    void folderUpdated(const BusReply& bus,
+                       const zarv::data::UpdateFolderRequest& request,
+                       const zarv::data::UpdateFolderReply& reply,
+                       const ReplyVerdict& verdict);
+    void documentUpdated(const BusReply& bus,
+                         const zarv::data::UpdateDocumentRequest& request,
+                         const zarv::data::UpdateDocumentReply& reply,
+                         const ReplyVerdict& verdict);
 
     std::array<QAction*, browser::ActionCount> m_actions;
     QAction* m_closeAction;

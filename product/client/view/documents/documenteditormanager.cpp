@@ -3,8 +3,6 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documenteditorview.h"
 
-#include "deletedocumentrequest3.pb.h"
-
 namespace {
 
 int DocumentIdOf(const DocumentEditorView& editor)
@@ -16,8 +14,9 @@ int DocumentIdOf(const DocumentEditorView& editor)
 
 DocumentEditorManager::DocumentEditorManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
-    , m_applicationComponent(applicationComponent)
 {
+    m_requestTable.add(common::ApplyDocumentEditorOptions, RequestTable::AnyMinor, this,
+                       &DocumentEditorManager::optionsApplied);
     m_replyTable.add(common::SelectDocument, common::OpenDocumentEditorView, this,
                      &DocumentEditorManager::documentsSelected);
     m_replyTable.add(common::SelectDocumentKey, common::OpenDocumentEditorView, this,
@@ -33,11 +32,9 @@ void DocumentEditorManager::openDocument(const zarv::data::Document& document)
                                           [&document]() { return new DocumentEditorView(document, nullptr); });
 }
 
-void DocumentEditorManager::receiveRequest(const common::Opcode majorOpcode, const common::Opcode, const std::string&)
+void DocumentEditorManager::optionsApplied(const BusRequest&)
 {
-    if (majorOpcode == common::ApplyDocumentEditorOptions) {
-        emit deliverEvent(common::DocumentEditorOptionsChanged, common::Untagged, std::string());
-    }
+    emit deliverEvent(common::DocumentEditorOptionsChanged, common::Untagged, std::string());
 }
 
 void DocumentEditorManager::documentsSelected(const BusReply&, const zarv::data::SelectDocumentReply& reply)
@@ -59,15 +56,9 @@ void DocumentEditorManager::documentKeySelected(const BusReply&, const zarv::dat
     openDocument(document);
 }
 
-void DocumentEditorManager::documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply&)
+void DocumentEditorManager::documentDeleted(const BusReply&,
+                                            const zarv::data::DeleteDocumentRequest& request,
+                                            const zarv::data::DeleteDocumentReply&)
 {
-    zarv::data::DeleteDocumentRequest request;
-    if (request.ParseFromString(bus.request)) {
-        CloseWindows<DocumentEditorView>(request.document_id(), DocumentIdOf);
-    }
-}
-
-bool DocumentEditorManager::connectViewWindow(const AbstractViewWindow* window)
-{
-    return m_applicationComponent->connectAbstractViewWindow(window);
+    CloseWindows<DocumentEditorView>(request.document_id(), DocumentIdOf);
 }

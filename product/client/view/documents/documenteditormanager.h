@@ -1,15 +1,12 @@
 #pragma once
 
-#include "library/common/codes.h"
 #include "library/gui/framework/abstractviewmanager.h"
-#include "library/gui/framework/busdeclarations.h"
 
 #include "deletedocumentreply3.pb.h"
+#include "deletedocumentrequest3.pb.h"
 #include "document3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentreply3.pb.h"
-
-#include <string>
 
 class ApplicationComponent;
 
@@ -31,16 +28,11 @@ public:
     // Raises the open editor of the document, or opens one.
     void openDocument(const zarv::data::Document& document);
 
-protected slots:
-    void receiveRequest(QUENLARK_BUS_REQUEST_PARAMETERS) override;
-
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
 private:
+    void optionsApplied(const BusRequest& bus);
     void documentsSelected(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
     void documentKeySelected(const BusReply& bus, const zarv::data::SelectDocumentKeyReply& reply);
-    void documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply& reply);
-
-    ApplicationComponent* const m_applicationComponent;
+    void documentDeleted(const BusReply& bus,
+                         const zarv::data::DeleteDocumentRequest& request,
+                         const zarv::data::DeleteDocumentReply& reply);
 };

@@ -679,12 +679,11 @@ bool DocumentEditorView::saveDocument(common::Opcode minorOpcode)
 }
 
 void DocumentEditorView::documentUpdated(const BusReply& bus,
+                                         const zarv::data::UpdateDocumentRequest& request,
                                          const zarv::data::UpdateDocumentReply&,
                                          const ReplyVerdict& verdict)
 {
-    zarv::data::UpdateDocumentRequest request;
-    if (!verdict.accepted() || !request.ParseFromString(bus.request)
-        || request.document().document_id() != m_document.document_id()) {
+    if (!verdict.accepted() || request.document().document_id() != m_document.document_id()) {
         return;
     }
     if (bus.sentHere) {

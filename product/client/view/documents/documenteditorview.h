@@ -27,6 +27,7 @@ struct BusReply;
 namespace zarv::data {
 class SelectDocumentReply;
 class SelectDocumentWebpageReply;
+class UpdateDocumentRequest;
 }  // namespace zarv::data
 
 // The window in which the user reads and edits the body of one document,
@@ -136,7 +137,10 @@ private:
     // An accepted save of this window clears its modified flag; another
     // window's change is followed; this window's own refused save is told by
     // saveDocument.
-    void documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply, const ReplyVerdict& verdict);
+    void documentUpdated(const BusReply& bus,
+                         const zarv::data::UpdateDocumentRequest& request,
+                         const zarv::data::UpdateDocumentReply& reply,
+                         const ReplyVerdict& verdict);
     void listRevisions(const zarv::data::SelectDocumentReply& revisions);
     void showRevision(const zarv::data::SelectDocumentReply& revision);
     void listWebpages(const zarv::data::SelectDocumentWebpageReply& pages);

@@ -5,19 +5,14 @@
 
 UserGroupBrowserManager::UserGroupBrowserManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
-    , m_applicationComponent(applicationComponent)
-{}
+{
+    m_requestTable.add(common::OpenUserGroupBrowserView, RequestTable::AnyMinor, this,
+                       &UserGroupBrowserManager::openBrowser);
+}
 
 UserGroupBrowserManager::~UserGroupBrowserManager() = default;
 
-void UserGroupBrowserManager::receiveRequest(const common::Opcode majorOpcode, const common::Opcode, const std::string&)
+void UserGroupBrowserManager::openBrowser(const BusRequest&)
 {
-    if (majorOpcode == common::OpenUserGroupBrowserView) {
-        openWindow(new UserGroupBrowserView(nullptr));
-    }
-}
-
-bool UserGroupBrowserManager::connectViewWindow(const AbstractViewWindow* window)
-{
-    return m_applicationComponent->connectAbstractViewWindow(window);
+    openWindow(new UserGroupBrowserView(nullptr));
 }

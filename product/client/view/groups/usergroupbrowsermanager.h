@@ -1,10 +1,6 @@
 #pragma once
 
-#include "library/common/codes.h"
 #include "library/gui/framework/abstractviewmanager.h"
-#include "library/gui/framework/busdeclarations.h"
-
-#include <string>
 
 class ApplicationComponent;
 
@@ -18,12 +14,6 @@ public:
     explicit UserGroupBrowserManager(ApplicationComponent* applicationComponent);
     ~UserGroupBrowserManager() override;
 
-protected slots:
-    void receiveRequest(QUENLARK_BUS_REQUEST_PARAMETERS) override;
-
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
 private:
-    ApplicationComponent* const m_applicationComponent;
+    void openBrowser(const BusRequest& bus);
 };

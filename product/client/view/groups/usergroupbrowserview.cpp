@@ -403,44 +403,35 @@ bool UserGroupBrowserView::showsUserGroup(int userGroupId) const
     return userGroup && userGroup->user_group_group_id() == userGroupId;
 }
 
-void UserGroupBrowserView::insertUserGroupReply(const BusReply& bus, const zarv::data::InsertUserGroupReply& reply)
+void UserGroupBrowserView::insertUserGroupReply(const BusReply&,
+                                                const zarv::data::InsertUserGroupRequest& request,
+                                                const zarv::data::InsertUserGroupReply& reply)
 {
-    zarv::data::InsertUserGroupRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     zarv::data::UserGroup userGroup = request.user_group();
     userGroup.set_user_group_group_id(reply.user_group_group_id());
     emit addUserGroupItem(userGroup);
 }
 
-void UserGroupBrowserView::insertUserGroupUserReply(const BusReply& bus,
+void UserGroupBrowserView::insertUserGroupUserReply(const BusReply&,
+                                                    const zarv::data::InsertUserGroupUserRequest& request,
                                                     const zarv::data::InsertUserGroupUserReply&)
 {
-    zarv::data::InsertUserGroupUserRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     if (showsUserGroup(request.user_group_user().user_group().user_group_group_id())) {
         emit addUserItem(request.user_group_user().user());
     }
 }
 
-void UserGroupBrowserView::updateUserGroupReply(const BusReply& bus, const zarv::data::UpdateUserGroupReply&)
+void UserGroupBrowserView::updateUserGroupReply(const BusReply&,
+                                                const zarv::data::UpdateUserGroupRequest& request,
+                                                const zarv::data::UpdateUserGroupReply&)
 {
-    zarv::data::UpdateUserGroupRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     emit updateUserGroup(request.user_group());
 }
 
-void UserGroupBrowserView::deleteUserGroupReply(const BusReply& bus, const zarv::data::DeleteUserGroupReply&)
+void UserGroupBrowserView::deleteUserGroupReply(const BusReply&,
+                                                const zarv::data::DeleteUserGroupRequest& request,
+                                                const zarv::data::DeleteUserGroupReply&)
 {
-    zarv::data::DeleteUserGroupRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     const int userGroupId = request.user_group_group_id();
     if (!showsUserGroup(userGroupId)) {
         emit removeUserGroupItem(userGroupId);
@@ -451,13 +442,10 @@ void UserGroupBrowserView::deleteUserGroupReply(const BusReply& bus, const zarv:
     setMode(m_modeUserGroupNotSelected);
 }
 
-void UserGroupBrowserView::deleteUserGroupUserReply(const BusReply& bus,
+void UserGroupBrowserView::deleteUserGroupUserReply(const BusReply&,
+                                                    const zarv::data::DeleteUserGroupUserRequest& request,
                                                     const zarv::data::DeleteUserGroupUserReply&)
 {
-    zarv::data::DeleteUserGroupUserRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     if (showsUserGroup(request.user_group_user_user_group_group_id())) {
         emit removeUserItem(request.user_group_user_user_id());
         setMode(m_modeUserNotSelected);

@@ -6,10 +6,15 @@
 #include "library/gui/groups/usergroupsidepanetreewidget.h"
 
 #include "deleteusergroupreply3.pb.h"
+#include "deleteusergrouprequest3.pb.h"
 #include "deleteusergroupuserreply3.pb.h"
+#include "deleteusergroupuserrequest3.pb.h"
 #include "insertusergroupreply3.pb.h"
+#include "insertusergrouprequest3.pb.h"
 #include "insertusergroupuserreply3.pb.h"
+#include "insertusergroupuserrequest3.pb.h"
 #include "updateusergroupreply3.pb.h"
+#include "updateusergrouprequest3.pb.h"
 #include "user3.pb.h"
 #include "usergroup3.pb.h"
 
@@ -85,11 +90,21 @@ private:
     void sendChange(common::Opcode majorOpcode, const std::string& request, const char* failedText);
     void reportChangeFailure();
 
-    void insertUserGroupReply(const BusReply& bus, const zarv::data::InsertUserGroupReply& reply);
-    void insertUserGroupUserReply(const BusReply& bus, const zarv::data::InsertUserGroupUserReply& reply);
-    void updateUserGroupReply(const BusReply& bus, const zarv::data::UpdateUserGroupReply& reply);
-    void deleteUserGroupReply(const BusReply& bus, const zarv::data::DeleteUserGroupReply& reply);
-    void deleteUserGroupUserReply(const BusReply& bus, const zarv::data::DeleteUserGroupUserReply& reply);
+    void insertUserGroupReply(const BusReply& bus,
+                              const zarv::data::InsertUserGroupRequest& request,
+                              const zarv::data::InsertUserGroupReply& reply);
+    void insertUserGroupUserReply(const BusReply& bus,
+                                  const zarv::data::InsertUserGroupUserRequest& request,
+                                  const zarv::data::InsertUserGroupUserReply& reply);
+    void updateUserGroupReply(const BusReply& bus,
+                              const zarv::data::UpdateUserGroupRequest& request,
+                              const zarv::data::UpdateUserGroupReply& reply);
+    void deleteUserGroupReply(const BusReply& bus,
+                              const zarv::data::DeleteUserGroupRequest& request,
+                              const zarv::data::DeleteUserGroupReply& reply);
+    void deleteUserGroupUserReply(const BusReply& bus,
+                                  const zarv::data::DeleteUserGroupUserRequest& request,
+                                  const zarv::data::DeleteUserGroupUserReply& reply);
 
     // Whether the group of the id is the one selected here.
     bool showsUserGroup(int userGroupId) const;

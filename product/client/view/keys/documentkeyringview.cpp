@@ -187,30 +187,31 @@ void DocumentKeyringView::changeRules(QTreeWidgetItem* keyRow,
     storeAndSave(keyRow, QVariant::fromValue(key));
 }
 
-void DocumentKeyringView::insertDocumentKeyReply(const BusReply& bus, const zarv::data::InsertDocumentKeyReply&)
+void DocumentKeyringView::insertDocumentKeyReply(const BusReply&,
+                                                 const zarv::data::InsertDocumentKeyRequest& request,
+                                                 const zarv::data::InsertDocumentKeyReply&)
 {
-    zarv::data::InsertDocumentKeyRequest request;
-    if (!request.ParseFromString(bus.request)
-        || DocumentKeyReader(request.document_key()).documentId() != m_documentId) {
+    if (DocumentKeyReader(request.document_key()).documentId() != m_documentId) {
         return;
     }
     emit addDocumentKey(request.document_key());
 }
 
-void DocumentKeyringView::updateDocumentKeyReply(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply&)
+void DocumentKeyringView::updateDocumentKeyReply(const BusReply&,
+                                                 const zarv::data::UpdateDocumentKeyRequest& request,
+                                                 const zarv::data::UpdateDocumentKeyReply&)
 {
-    zarv::data::UpdateDocumentKeyRequest request;
-    if (!request.ParseFromString(bus.request)
-        || DocumentKeyReader(request.document_key()).documentId() != m_documentId) {
+    if (DocumentKeyReader(request.document_key()).documentId() != m_documentId) {
         return;
     }
     emit updateDocumentKey(request.document_key());
 }
 
-void DocumentKeyringView::deleteDocumentKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply&)
+void DocumentKeyringView::deleteDocumentKeyReply(const BusReply&,
+                                                 const zarv::data::DeleteDocumentKeyRequest& request,
+                                                 const zarv::data::DeleteDocumentKeyReply&)
 {
-    zarv::data::DeleteDocumentKeyRequest request;
-    if (!request.ParseFromString(bus.request) || request.document_key_document_id() != m_documentId) {
+    if (request.document_key_document_id() != m_documentId) {
         return;
     }
     emit deleteDocumentKey(request.document_key_user_id());

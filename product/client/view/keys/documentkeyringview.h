@@ -4,9 +4,12 @@
 #include "product/client/view/keys/keyringview.h"
 
 #include "deletedocumentkeyreply3.pb.h"
+#include "deletedocumentkeyrequest3.pb.h"
 #include "documentkey3.pb.h"
 #include "insertdocumentkeyreply3.pb.h"
+#include "insertdocumentkeyrequest3.pb.h"
 #include "updatedocumentkeyreply3.pb.h"
+#include "updatedocumentkeyrequest3.pb.h"
 
 class DocumentKeyringPaneTreeWidget;
 
@@ -50,9 +53,15 @@ protected:
                      const std::function<void(zarv::data::SecurityDescriptor&)>& change) override;
 
 private:
-    void insertDocumentKeyReply(const BusReply& bus, const zarv::data::InsertDocumentKeyReply& reply);
-    void updateDocumentKeyReply(const BusReply& bus, const zarv::data::UpdateDocumentKeyReply& reply);
-    void deleteDocumentKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply& reply);
+    void insertDocumentKeyReply(const BusReply& bus,
+                                const zarv::data::InsertDocumentKeyRequest& request,
+                                const zarv::data::InsertDocumentKeyReply& reply);
+    void updateDocumentKeyReply(const BusReply& bus,
+                                const zarv::data::UpdateDocumentKeyRequest& request,
+                                const zarv::data::UpdateDocumentKeyReply& reply);
+    void deleteDocumentKeyReply(const BusReply& bus,
+                                const zarv::data::DeleteDocumentKeyRequest& request,
+                                const zarv::data::DeleteDocumentKeyReply& reply);
 
     const int m_documentId;
     const QString m_documentName;

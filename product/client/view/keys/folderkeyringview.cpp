@@ -156,28 +156,31 @@ void FolderKeyringView::changeRules(QTreeWidgetItem* keyRow,
     storeAndSave(keyRow, QVariant::fromValue(key));
 }
 
-void FolderKeyringView::insertFolderKeyReply(const BusReply& bus, const zarv::data::InsertFolderKeyReply&)
+void FolderKeyringView::insertFolderKeyReply(const BusReply&,
+                                             const zarv::data::InsertFolderKeyRequest& request,
+                                             const zarv::data::InsertFolderKeyReply&)
 {
-    zarv::data::InsertFolderKeyRequest request;
-    if (!request.ParseFromString(bus.request) || FolderKeyReader(request.folder_key()).folderId() != m_folderId) {
+    if (FolderKeyReader(request.folder_key()).folderId() != m_folderId) {
         return;
     }
     emit addFolderKey(request.folder_key());
 }
 
-void FolderKeyringView::updateFolderKeyReply(const BusReply& bus, const zarv::data::UpdateFolderKeyReply&)
+void FolderKeyringView::updateFolderKeyReply(const BusReply&,
+                                             const zarv::data::UpdateFolderKeyRequest& request,
+                                             const zarv::data::UpdateFolderKeyReply&)
 {
-    zarv::data::UpdateFolderKeyRequest request;
-    if (!request.ParseFromString(bus.request) || FolderKeyReader(request.folder_key()).folderId() != m_folderId) {
+    if (FolderKeyReader(request.folder_key()).folderId() != m_folderId) {
         return;
     }
     emit updateFolderKey(request.folder_key());
 }
 
-void FolderKeyringView::deleteFolderKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply&)
+void FolderKeyringView::deleteFolderKeyReply(const BusReply&,
+                                             const zarv::data::DeleteFolderKeyRequest& request,
+                                             const zarv::data::DeleteDocumentKeyReply&)
 {
-    zarv::data::DeleteFolderKeyRequest request;
-    if (!request.ParseFromString(bus.request) || request.folder_key_folder_id() != m_folderId) {
+    if (request.folder_key_folder_id() != m_folderId) {
         return;
     }
     emit deleteFolderKey(request.folder_key_user_id());

@@ -4,9 +4,12 @@
 #include "product/client/view/keys/keyringview.h"
 
 #include "deletedocumentkeyreply3.pb.h"
+#include "deletefolderkeyrequest3.pb.h"
 #include "folderkey3.pb.h"
 #include "insertfolderkeyreply3.pb.h"
+#include "insertfolderkeyrequest3.pb.h"
 #include "updatefolderkeyreply3.pb.h"
+#include "updatefolderkeyrequest3.pb.h"
 
 class FolderKeyringPaneTreeWidget;
 
@@ -45,10 +48,16 @@ protected:
                      const std::function<void(zarv::data::SecurityDescriptor&)>& change) override;
 
 private:
-    void insertFolderKeyReply(const BusReply& bus, const zarv::data::InsertFolderKeyReply& reply);
-    void updateFolderKeyReply(const BusReply& bus, const zarv::data::UpdateFolderKeyReply& reply);
+    void insertFolderKeyReply(const BusReply& bus,
+                              const zarv::data::InsertFolderKeyRequest& request,
+                              const zarv::data::InsertFolderKeyReply& reply);
+    void updateFolderKeyReply(const BusReply& bus,
+                              const zarv::data::UpdateFolderKeyRequest& request,
+                              const zarv::data::UpdateFolderKeyReply& reply);
     // The reply to a folder key's delete has the shape of a document key's.
-    void deleteFolderKeyReply(const BusReply& bus, const zarv::data::DeleteDocumentKeyReply& reply);
+    void deleteFolderKeyReply(const BusReply& bus,
+                              const zarv::data::DeleteFolderKeyRequest& request,
+                              const zarv::data::DeleteDocumentKeyReply& reply);
 
     const int m_folderId;
     const QString m_folderName;

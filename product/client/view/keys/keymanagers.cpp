@@ -6,11 +6,6 @@
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keylistviews.h"
 
-#include "deletedocumentrequest3.pb.h"
-#include "deletefolderrequest3.pb.h"
-#include "selectdocumentkeyrequest3.pb.h"
-#include "selectfolderkeyrequest3.pb.h"
-
 #include <algorithm>
 
 namespace {
@@ -43,7 +38,6 @@ void SortByHolder(google::protobuf::RepeatedPtrField<zarv::data::FolderKey>& key
 
 FolderKeyringManager::FolderKeyringManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
-    , m_applicationComponent(applicationComponent)
 {
     m_replyTable.add(common::SelectFolderKey, common::OpenFolderKeyringView, this,
                      &FolderKeyringManager::folderKeysSelected);
@@ -52,12 +46,10 @@ FolderKeyringManager::FolderKeyringManager(ApplicationComponent* applicationComp
 
 FolderKeyringManager::~FolderKeyringManager() = default;
 
-void FolderKeyringManager::folderKeysSelected(const BusReply& bus, const zarv::data::SelectFolderKeyReply& reply)
+void FolderKeyringManager::folderKeysSelected(const BusReply&,
+                                              const zarv::data::SelectFolderKeyRequest& request,
+                                              const zarv::data::SelectFolderKeyReply& reply)
 {
-    zarv::data::SelectFolderKeyRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     const int folderId = request.folder_key_folder_id();
     raiseOrOpenWindow<FolderKeyringView>(folderId, FolderIdOf, [&]() {
         auto* keyring = new FolderKeyringView(folderId, NameOf(request.folder_key_folder_name()), nullptr);
@@ -70,22 +62,17 @@ void FolderKeyringManager::folderKeysSelected(const BusReply& bus, const zarv::d
     });
 }
 
-void FolderKeyringManager::folderDeleted(const BusReply& bus, const zarv::data::DeleteFolderReply&)
+void FolderKeyringManager::folderDeleted(const BusReply&,
+                                         const zarv::data::DeleteFolderRequest& request,
+                                         const zarv::data::DeleteFolderReply&)
 {
-    zarv::data::DeleteFolderRequest request;
-    if (request.ParseFromString(bus.request) && request.has_folder_id()) {
+    if (request.has_folder_id()) {
         CloseWindows<FolderKeyringView>(request.folder_id(), FolderIdOf);
     }
 }
 
-bool FolderKeyringManager::connectViewWindow(const AbstractViewWindow* window)
-{
-    return m_applicationComponent->connectAbstractViewWindow(window);
-}
-
 DocumentKeyringManager::DocumentKeyringManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
-    , m_applicationComponent(applicationComponent)
 {
     m_replyTable.add(common::SelectDocumentKey, common::OpenDocumentKeyringView, this,
                      &DocumentKeyringManager::documentKeysSelected);
@@ -94,12 +81,10 @@ DocumentKeyringManager::DocumentKeyringManager(ApplicationComponent* application
 
 DocumentKeyringManager::~DocumentKeyringManager() = default;
 
-void DocumentKeyringManager::documentKeysSelected(const BusReply& bus, const zarv::data::SelectDocumentKeyReply& reply)
+void DocumentKeyringManager::documentKeysSelected(const BusReply&,
+                                                  const zarv::data::SelectDocumentKeyRequest& request,
+                                                  const zarv::data::SelectDocumentKeyReply& reply)
 {
-    zarv::data::SelectDocumentKeyRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     const int documentId = request.document_key_document_id();
     raiseOrOpenWindow<DocumentKeyringView>(documentId, DocumentIdOf, [&]() {
         auto* keyring = new DocumentKeyringView(documentId, NameOf(request.document_key_document_name()), nullptr);
@@ -110,53 +95,37 @@ void DocumentKeyringManager::documentKeysSelected(const BusReply& bus, const zar
     });
 }
 
-void DocumentKeyringManager::documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply&)
+void DocumentKeyringManager::documentDeleted(const BusReply&,
+                                             const zarv::data::DeleteDocumentRequest& request,
+                                             const zarv::data::DeleteDocumentReply&)
 {
-    zarv::data::DeleteDocumentRequest request;
-    if (request.ParseFromString(bus.request) && request.has_document_id()) {
+    if (request.has_document_id()) {
         CloseWindows<DocumentKeyringView>(request.document_id(), DocumentIdOf);
     }
 }
 
-bool DocumentKeyringManager::connectViewWindow(const AbstractViewWindow* window)
-{
-    return m_applicationComponent->connectAbstractViewWindow(window);
-}
-
 DocumentKeysManager::DocumentKeysManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
-    , m_applicationComponent(applicationComponent)
-{}
+{
+    m_requestTable.add(common::OpenDocumentKeysView, RequestTable::AnyMinor, this, &DocumentKeysManager::openKeys);
+}
 
 DocumentKeysManager::~DocumentKeysManager() = default;
 
-void DocumentKeysManager::receiveRequest(const common::Opcode majorOpcode, const common::Opcode, const std::string&)
+void DocumentKeysManager::openKeys(const BusRequest&)
 {
-    if (majorOpcode == common::OpenDocumentKeysView) {
-        openWindow(new DocumentKeysView(nullptr));
-    }
-}
-
-bool DocumentKeysManager::connectViewWindow(const AbstractViewWindow* window)
-{
-    return m_applicationComponent->connectAbstractViewWindow(window);
+    openWindow(new DocumentKeysView(nullptr));
 }
 
 FolderKeysManager::FolderKeysManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
-    , m_applicationComponent(applicationComponent)
-{}
+{
+    m_requestTable.add(common::OpenFolderKeysView, RequestTable::AnyMinor, this, &FolderKeysManager::openKeys);
+}
 
 FolderKeysManager::~FolderKeysManager() = default;
 
-void FolderKeysManager::receiveRequest(const common::Opcode majorOpcode, const common::Opcode, const std::string&)
+void FolderKeysManager::openKeys(const BusRequest&)
 {
-    if (majorOpcode == common::OpenFolderKeysView) {
-        openWindow(new FolderKeysView(nullptr));
-    }
-}
-
-bool FolderKeysManager::connectViewWindow(const AbstractViewWindow* window)
-{
-    return m_applicationComponent->connectAbstractViewWindow(window);
+    openWindow(new FolderKeysView(nullptr));
 }

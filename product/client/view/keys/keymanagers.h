@@ -1,16 +1,16 @@
 #pragma once
 
-#include "library/common/codes.h"
 #include "library/gui/framework/abstractviewmanager.h"
-#include "library/gui/framework/busdeclarations.h"
 
 #include "deletedocumentreply3.pb.h"
+#include "deletedocumentrequest3.pb.h"
 #include "deletefolderreply3.pb.h"
+#include "deletefolderrequest3.pb.h"
 #include "folderkey3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
+#include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyreply3.pb.h"
-
-#include <string>
+#include "selectfolderkeyrequest3.pb.h"
 
 class ApplicationComponent;
 
@@ -26,14 +26,13 @@ public:
     explicit FolderKeyringManager(ApplicationComponent* applicationComponent);
     ~FolderKeyringManager() override;
 
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
 private:
-    void folderKeysSelected(const BusReply& bus, const zarv::data::SelectFolderKeyReply& reply);
-    void folderDeleted(const BusReply& bus, const zarv::data::DeleteFolderReply& reply);
-
-    ApplicationComponent* const m_applicationComponent;
+    void folderKeysSelected(const BusReply& bus,
+                            const zarv::data::SelectFolderKeyRequest& request,
+                            const zarv::data::SelectFolderKeyReply& reply);
+    void folderDeleted(const BusReply& bus,
+                       const zarv::data::DeleteFolderRequest& request,
+                       const zarv::data::DeleteFolderReply& reply);
 };
 
 // The same for a document's keyring, with the keys in reply order; closes the
@@ -46,14 +45,13 @@ public:
     explicit DocumentKeyringManager(ApplicationComponent* applicationComponent);
     ~DocumentKeyringManager() override;
 
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
 private:
-    void documentKeysSelected(const BusReply& bus, const zarv::data::SelectDocumentKeyReply& reply);
-    void documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply& reply);
-
-    ApplicationComponent* const m_applicationComponent;
+    void documentKeysSelected(const BusReply& bus,
+                              const zarv::data::SelectDocumentKeyRequest& request,
+                              const zarv::data::SelectDocumentKeyReply& reply);
+    void documentDeleted(const BusReply& bus,
+                         const zarv::data::DeleteDocumentRequest& request,
+                         const zarv::data::DeleteDocumentReply& reply);
 };
 
 // Opens a new "My Document Keyring" for every request to, whatever its minor
@@ -66,14 +64,8 @@ public:
     explicit DocumentKeysManager(ApplicationComponent* applicationComponent);
     ~DocumentKeysManager() override;
 
-protected slots:
-    void receiveRequest(QUENLARK_BUS_REQUEST_PARAMETERS) override;
-
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
 private:
-    ApplicationComponent* const m_applicationComponent;
+    void openKeys(const BusRequest& bus);
 };
 
 // The same for "My Folder Keyring".
@@ -85,14 +77,8 @@ public:
     explicit FolderKeysManager(ApplicationComponent* applicationComponent);
     ~FolderKeysManager() override;
 
-protected slots:
-    void receiveRequest(QUENLARK_BUS_REQUEST_PARAMETERS) override;
-
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
 private:
-    ApplicationComponent* const m_applicationComponent;
+    void openKeys(const BusRequest& bus);
 };
 
 // Sorts folder keys by their holders' alphabetical names, byte by byte: upper

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "library/common/codes.h"
 #include "library/gui/framework/abstractviewmanager.h"
-#include "library/gui/framework/busdeclarations.h"
 
-#include <string>
+#include "openmessagerequest3.pb.h"
 
 class ApplicationComponent;
 
@@ -18,15 +16,7 @@ public:
     explicit MessageBrowserManager(ApplicationComponent* applicationComponent);
     ~MessageBrowserManager() override;
 
-public slots:
-    void receiveRequest(QUENLARK_BUS_REQUEST_PARAMETERS) override;
-
-protected:
-    bool connectViewWindow(const AbstractViewWindow* window) override;
-
 private:
-    void handleNewMessageBrowser();
-    void handleOpenMessage(const std::string& request);
-
-    ApplicationComponent* const m_applicationComponent;
+    void openBrowser(const BusRequest& bus);
+    void openMessage(const BusRequest& bus, const zarv::data::OpenMessageRequest& open);
 };

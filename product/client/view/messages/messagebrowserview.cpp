@@ -783,13 +783,10 @@ void MessageBrowserView::showInformation(const QString& text)
 }
 
 void MessageBrowserView::handleDeleteMessageFolder(const BusReply& bus,
+                                                   const zarv::data::DeleteMessageFolderRequest& request,
                                                    const zarv::data::DeleteMessageFolderReply&,
                                                    const ReplyVerdict& verdict)
 {
-    zarv::data::DeleteMessageFolderRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     if (verdict.accepted()) {
         emit removeMessageFolderItem(request.message_folder_id());
         emit removeMessageFolderMessageItems(request.message_folder_id());
@@ -802,13 +799,10 @@ void MessageBrowserView::handleDeleteMessageFolder(const BusReply& bus,
 }
 
 void MessageBrowserView::handleDeleteMessage(const BusReply& bus,
+                                             const zarv::data::DeleteMessageRequest& request,
                                              const zarv::data::DeleteMessageReply&,
                                              const ReplyVerdict& verdict)
 {
-    zarv::data::DeleteMessageRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     if (verdict.accepted()) {
         emit removeMessageItem(request.message_id());
         setMode(m_modes[ModeMessageDeleted]);
@@ -820,13 +814,10 @@ void MessageBrowserView::handleDeleteMessage(const BusReply& bus,
 }
 
 void MessageBrowserView::handleDeleteMessageUser(const BusReply& bus,
+                                                 const zarv::data::DeleteMessageUserRequest& request,
                                                  const zarv::data::DeleteMessageUserReply&,
                                                  const ReplyVerdict& verdict)
 {
-    zarv::data::DeleteMessageUserRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     if (verdict.accepted()) {
         // Another user's recipient row (an addressee removed in an editor)
         // leaves the author's message listed, and so does the user's own
@@ -844,24 +835,19 @@ void MessageBrowserView::handleDeleteMessageUser(const BusReply& bus,
     }
 }
 
-void MessageBrowserView::handleInsertMessageFolder(const BusReply& bus,
+void MessageBrowserView::handleInsertMessageFolder(const BusReply&,
+                                                   const zarv::data::InsertMessageFolderRequest& request,
                                                    const zarv::data::InsertMessageFolderReply& reply)
 {
-    zarv::data::InsertMessageFolderRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     zarv::data::MessageFolder folder = request.message_folder();
     folder.set_message_folder_id(reply.message_folder_id());
     emit addMessageFolderItem(folder);
 }
 
-void MessageBrowserView::handleInsertMessage(const BusReply& bus, const zarv::data::InsertMessageReply& reply)
+void MessageBrowserView::handleInsertMessage(const BusReply& bus,
+                                             const zarv::data::InsertMessageRequest& request,
+                                             const zarv::data::InsertMessageReply& reply)
 {
-    zarv::data::InsertMessageRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     zarv::data::Message message = request.message();
     message.set_message_id(reply.message_id());
     emit addMessageItem(message);
@@ -894,12 +880,11 @@ void MessageBrowserView::handleSelectMessageUser(const BusReply&, const zarv::da
     }
 }
 
-void MessageBrowserView::handleUpdateMessageFolder(const BusReply& bus, const zarv::data::UpdateMessageFolderReply&)
+void MessageBrowserView::handleUpdateMessageFolder(const BusReply&,
+                                                   const zarv::data::UpdateMessageFolderRequest& request,
+                                                   const zarv::data::UpdateMessageFolderReply&)
 {
-    zarv::data::UpdateMessageFolderRequest request;
-    if (request.ParseFromString(bus.request)) {
-        emit updateMessageFolderItem(request.message_folder());
-    }
+    emit updateMessageFolderItem(request.message_folder());
 }
 
 void MessageBrowserView::setModeFromList()
@@ -915,12 +900,10 @@ void MessageBrowserView::setModeFromList()
     }
 }
 
-void MessageBrowserView::handleUpdateMessage(const BusReply& bus, const zarv::data::UpdateMessageReply&)
+void MessageBrowserView::handleUpdateMessage(const BusReply&,
+                                             const zarv::data::UpdateMessageRequest& request,
+                                             const zarv::data::UpdateMessageReply&)
 {
-    zarv::data::UpdateMessageRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     utils::WaitCursor waitCursor(true);
     emit updateMessageItem(request.message());
     const auto [whole, parents] = getMessageChain(request.message(), false, false, false, false);
@@ -946,25 +929,21 @@ MessageBrowserView::movedMessage(const BusReply& bus, const zarv::data::Message&
     return moved;
 }
 
-void MessageBrowserView::handleMoveMessage(const BusReply& bus, const zarv::data::UpdateMessageReply&)
+void MessageBrowserView::handleMoveMessage(const BusReply& bus,
+                                           const zarv::data::UpdateMessageRequest& request,
+                                           const zarv::data::UpdateMessageReply&)
 {
-    zarv::data::UpdateMessageRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     if (auto moved = movedMessage(bus, request.message(), false)) {
         MessageWriter(*moved).setFolderId(request.message().message_folder_id());
         emit moveMessageItem(*moved);
     }
 }
 
-void MessageBrowserView::handleUpdateMessageUser(const BusReply& bus, const zarv::data::UpdateMessageUserReply&)
+void MessageBrowserView::handleUpdateMessageUser(const BusReply& bus,
+                                                 const zarv::data::UpdateMessageUserRequest& request,
+                                                 const zarv::data::UpdateMessageUserReply&)
 {
     if (bus.minorOpcode != common::MoveMessage) {
-        return;
-    }
-    zarv::data::UpdateMessageUserRequest request;
-    if (!request.ParseFromString(bus.request)) {
         return;
     }
     if (auto moved = movedMessage(bus, request.message(), true)) {

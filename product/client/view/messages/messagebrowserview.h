@@ -31,6 +31,17 @@ class QCloseEvent;
 class QMenu;
 class QTimerEvent;
 
+namespace zarv::data {
+class DeleteMessageFolderRequest;
+class DeleteMessageRequest;
+class DeleteMessageUserRequest;
+class InsertMessageFolderRequest;
+class InsertMessageRequest;
+class UpdateMessageFolderRequest;
+class UpdateMessageRequest;
+class UpdateMessageUserRequest;
+}  // namespace zarv::data
+
 // The window in which the logged-on user works with his messages: the
 // message folders on the left, the messages of the chosen folder in the
 // middle and the chain of the chosen message on the right. Any number may be
@@ -151,18 +162,39 @@ private:
     void finishLoading();
     void showInformation(const QString& text);
 
-    void handleDeleteMessageFolder(const BusReply& bus, const zarv::data::DeleteMessageFolderReply& reply, const ReplyVerdict& verdict);
-    void handleDeleteMessage(const BusReply& bus, const zarv::data::DeleteMessageReply& reply, const ReplyVerdict& verdict);
-    void handleDeleteMessageUser(const BusReply& bus, const zarv::data::DeleteMessageUserReply& reply, const ReplyVerdict& verdict);
-    void handleInsertMessageFolder(const BusReply& bus, const zarv::data::InsertMessageFolderReply& reply);
-    void handleInsertMessage(const BusReply& bus, const zarv::data::InsertMessageReply& reply);
+    void handleDeleteMessageFolder(const BusReply& bus,
+                                   const zarv::data::DeleteMessageFolderRequest& request,
+                                   const zarv::data::DeleteMessageFolderReply& reply,
+                                   const ReplyVerdict& verdict);
+    void handleDeleteMessage(const BusReply& bus,
+                             const zarv::data::DeleteMessageRequest& request,
+                             const zarv::data::DeleteMessageReply& reply,
+                             const ReplyVerdict& verdict);
+    void handleDeleteMessageUser(const BusReply& bus,
+                                 const zarv::data::DeleteMessageUserRequest& request,
+                                 const zarv::data::DeleteMessageUserReply& reply,
+                                 const ReplyVerdict& verdict);
+    void handleInsertMessageFolder(const BusReply& bus,
+                                   const zarv::data::InsertMessageFolderRequest& request,
+                                   const zarv::data::InsertMessageFolderReply& reply);
+    void handleInsertMessage(const BusReply& bus,
+                             const zarv::data::InsertMessageRequest& request,
+                             const zarv::data::InsertMessageReply& reply);
     void handleSelectMessageFolder(const BusReply& bus, const zarv::data::SelectMessageFolderReply& reply);
     void handleSelectMessage(const BusReply& bus, const zarv::data::SelectMessageReply& reply);
     void handleSelectMessageUser(const BusReply& bus, const zarv::data::SelectMessageUserReply& reply);
-    void handleUpdateMessageFolder(const BusReply& bus, const zarv::data::UpdateMessageFolderReply& reply);
-    void handleUpdateMessage(const BusReply& bus, const zarv::data::UpdateMessageReply& reply);
-    void handleMoveMessage(const BusReply& bus, const zarv::data::UpdateMessageReply& reply);
-    void handleUpdateMessageUser(const BusReply& bus, const zarv::data::UpdateMessageUserReply& reply);
+    void handleUpdateMessageFolder(const BusReply& bus,
+                                   const zarv::data::UpdateMessageFolderRequest& request,
+                                   const zarv::data::UpdateMessageFolderReply& reply);
+    void handleUpdateMessage(const BusReply& bus,
+                             const zarv::data::UpdateMessageRequest& request,
+                             const zarv::data::UpdateMessageReply& reply);
+    void handleMoveMessage(const BusReply& bus,
+                           const zarv::data::UpdateMessageRequest& request,
+                           const zarv::data::UpdateMessageReply& reply);
+    void handleUpdateMessageUser(const BusReply& bus,
+                                 const zarv::data::UpdateMessageUserRequest& request,
+                                 const zarv::data::UpdateMessageUserReply& reply);
     // The full record that a move reply applies to: the listed row, else the
     // dragged record in the sending browser; nothing when that record is not
     // the received (or own) copy that the move names.

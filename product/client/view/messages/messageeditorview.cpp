@@ -955,12 +955,11 @@ void MessageEditorView::detachDocument()
     }
 }
 
-void MessageEditorView::handleDeleteMessageDocument(const BusReply& bus,
+void MessageEditorView::handleDeleteMessageDocument(const BusReply&,
+                                                    const zarv::data::DeleteMessageDocumentRequest& request,
                                                     const zarv::data::DeleteMessageDocumentReply&)
 {
-    zarv::data::DeleteMessageDocumentRequest request;
-    if (!request.ParseFromString(bus.request)
-        || request.message_document_message_id() != m_message.message_id()) {
+    if (request.message_document_message_id() != m_message.message_id()) {
         return;
     }
     for (int row = 0; row < m_documentsListWidget->count(); ++row) {
@@ -1178,10 +1177,11 @@ void MessageEditorView::discard()
     warnChangeFailed(change);
 }
 
-void MessageEditorView::handleUpdateMessage(const BusReply& bus, const zarv::data::UpdateMessageReply&)
+void MessageEditorView::handleUpdateMessage(const BusReply& bus,
+                                            const zarv::data::UpdateMessageRequest& request,
+                                            const zarv::data::UpdateMessageReply&)
 {
-    zarv::data::UpdateMessageRequest request;
-    if (!request.ParseFromString(bus.request) || request.message().message_id() != m_message.message_id()) {
+    if (request.message().message_id() != m_message.message_id()) {
         return;
     }
     if (bus.sentHere) {

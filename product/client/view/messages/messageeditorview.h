@@ -31,8 +31,10 @@ struct BusReply;
 
 namespace zarv::data {
 class DeleteMessageDocumentReply;
+class DeleteMessageDocumentRequest;
 class DeleteMessageReply;
 class UpdateMessageReply;
+class UpdateMessageRequest;
 }  // namespace zarv::data
 
 namespace messageeditorview {
@@ -168,8 +170,12 @@ private:
     ReplyVerdict sendOwnChange(common::Opcode majorOpcode, const std::string& payload);
     void warnChangeFailed(const ReplyVerdict& verdict);
 
-    void handleUpdateMessage(const BusReply& bus, const zarv::data::UpdateMessageReply& reply);
-    void handleDeleteMessageDocument(const BusReply& bus, const zarv::data::DeleteMessageDocumentReply& reply);
+    void handleUpdateMessage(const BusReply& bus,
+                             const zarv::data::UpdateMessageRequest& request,
+                             const zarv::data::UpdateMessageReply& reply);
+    void handleDeleteMessageDocument(const BusReply& bus,
+                                     const zarv::data::DeleteMessageDocumentRequest& request,
+                                     const zarv::data::DeleteMessageDocumentReply& reply);
 
     zarv::data::Message m_message;
     QMenu* const m_attachMenu;

@@ -524,12 +524,10 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
                          verdict ? ReplyFailureText(*verdict) : ReplyFailureText(ReplyVerdict::NoReplyArrived()));
 }
 
-void MessageReaderView::handleInsertMessage(const BusReply& bus, const zarv::data::InsertMessageReply& reply)
+void MessageReaderView::handleInsertMessage(const BusReply&,
+                                            const zarv::data::InsertMessageRequest& request,
+                                            const zarv::data::InsertMessageReply& reply)
 {
-    zarv::data::InsertMessageRequest request;
-    if (!request.ParseFromString(bus.request)) {
-        return;
-    }
     zarv::data::OpenMessageRequest open;
     *open.mutable_message() = request.message();
     open.mutable_message()->set_message_id(reply.message_id());

@@ -89,7 +89,9 @@ private:
     template <typename Request>
     void sendAudit(common::Opcode majorOpcode, unsigned int bytesOut);
     void sendInsertMessage(zarv::data::Message_rfield relation);
-    void handleInsertMessage(const BusReply& bus, const zarv::data::InsertMessageReply& reply);
+    void handleInsertMessage(const BusReply& bus,
+                             const zarv::data::InsertMessageRequest& request,
+                             const zarv::data::InsertMessageReply& reply);
 
     zarv::data::Message m_message;
     // The To and then the Cc addressees, without the logged-on user.

@@ -1,0 +1,7 @@
+#include "library/gui/framework/viewwindowhost.h"
+
+ViewWindowHost::ViewWindowHost(QObject* parent)
+    : Component(parent)
+{}
+
+ViewWindowHost::~ViewWindowHost() = default;
