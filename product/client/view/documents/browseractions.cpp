@@ -41,12 +41,13 @@ bool ClipboardOffersDocument()
     return data && data->hasFormat(DocumentMimeType);
 }
 
-ActionStates::ActionStates(const Actions& actions, std::function<bool()> folderOpen)
+ActionStates::ActionStates(const Actions& actions, std::function<bool()> folderOpen, std::function<bool()> keySearch)
     : m_actions(actions)
     , m_folderOpen(std::move(folderOpen))
+    , m_keySearch(std::move(keySearch))
 {}
 
-void ActionStates::apply(const ActionRow& row, bool keySearch) const
+void ActionStates::apply(const ActionRow& row) const
 {
     const bool folderOpen = m_folderOpen();
     for (int index = 0; index < ActionCount; ++index) {
@@ -64,7 +65,7 @@ void ActionStates::apply(const ActionRow& row, bool keySearch) const
             action->setEnabled(ClipboardOffersDocument());
             break;
         case Switch::KeySearch:
-            action->setEnabled(keySearch);
+            action->setEnabled(m_keySearch());
             break;
         case Switch::IfFolderOpen:
             action->setEnabled(folderOpen);

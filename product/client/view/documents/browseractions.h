@@ -33,7 +33,7 @@ enum class Switch
     On,
     // On when the clipboard offers a document.
     Clip,
-    // On when the key grants the search permission.
+    // On when Search may run through the folder key that the browser opened.
     KeySearch,
     // On when a folder is open.
     IfFolderOpen,
@@ -60,20 +60,21 @@ extern const ActionRow ClipboardChangedRow;
 bool ClipboardOffersDocument();
 
 // Switches the browser's ten actions by the rows of the table. Whether a
-// folder is open is asked of the window each time a row is applied.
+// folder is open, and whether Search may run through the opened key, are
+// asked of the window each time a row is applied.
 class ActionStates
 {
 public:
     using Actions = std::array<QAction*, ActionCount>;
 
-    ActionStates(const Actions& actions, std::function<bool()> folderOpen);
+    ActionStates(const Actions& actions, std::function<bool()> folderOpen, std::function<bool()> keySearch);
 
-    // `keySearch` decides the KeySearch switches of the row.
-    void apply(const ActionRow& row, bool keySearch = false) const;
+    void apply(const ActionRow& row) const;
 
 private:
     const Actions& m_actions;
     const std::function<bool()> m_folderOpen;
+    const std::function<bool()> m_keySearch;
 };
 
 }  // namespace browser

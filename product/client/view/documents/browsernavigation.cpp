@@ -30,11 +30,6 @@ const zarv::data::User& LoggedOnUser()
     return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
 }
 
-bool GrantsSearch(const zarv::data::FolderKey& key)
-{
-    return FolderKeyReader(key).permission(FolderKeyReader::Search);
-}
-
 }  // namespace
 
 Navigation::Navigation(DocumentBrowserView& window,
@@ -49,6 +44,7 @@ Navigation::Navigation(DocumentBrowserView& window,
 
 void Navigation::reset()
 {
+    m_openedFolderKey.reset();
     m_countdown.reset();
     m_mainPane.hide();
     m_mainPane.clear();
@@ -132,15 +128,23 @@ void Navigation::openFolderKey(const zarv::data::FolderKey& folderKey)
     reset();
     // The opener sends the listing of the key's folder keys as this browser's.
     if (!FolderKeyOpener(folderKey).open(&m_window)) {
+        // No key is left to search through.
+        m_actions.apply(FolderKeyOpenedRow);
         return;
     }
+    m_openedFolderKey = folderKey;
     const FolderKeyReader reader(folderKey);
     zarv::data::SelectDocumentKeyRequest documentKeys;
     documentKeys.set_document_key_user_id(LoggedOnUser().user_id());
     documentKeys.set_document_folder_id(reader.folderId());
     sendListing(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys);
     m_countdown.initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
-    m_actions.apply(FolderKeyOpenedRow, GrantsSearch(folderKey));
+    m_actions.apply(FolderKeyOpenedRow);
+}
+
+const zarv::data::FolderKey* Navigation::openedFolderKey() const
+{
+    return m_openedFolderKey ? &*m_openedFolderKey : nullptr;
 }
 
 void Navigation::openDocument(const zarv::data::Document& document)

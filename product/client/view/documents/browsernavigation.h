@@ -4,6 +4,8 @@
 
 #include "library/common/codes.h"
 
+#include <optional>
+
 class DocumentBrowserView;
 class MainPaneListWidget;
 class SessionDuration;
@@ -28,7 +30,7 @@ public:
                SessionDuration& countdown,
                const ActionStates& actions);
 
-    // Stops the countdown and empties the main pane.
+    // Stops the countdown, empties the main pane and forgets the opened key.
     void reset();
 
     void openHomeFolder();
@@ -37,8 +39,11 @@ public:
     void openGroupKey(const zarv::data::GroupKey& groupKey);
     void openUser(const zarv::data::User& user);
     // The key's folder keys, then its document keys, and its countdown; a key
-    // that its opener refuses leaves the pane empty.
+    // that its opener refuses leaves the pane empty and no key opened.
     void openFolderKey(const zarv::data::FolderKey& folderKey);
+    // The folder key that this browser opened last, as its opener let it
+    // through, until the next navigation; null when there is none.
+    const zarv::data::FolderKey* openedFolderKey() const;
     void openDocument(const zarv::data::Document& document);
     void openDocumentKey(const zarv::data::DocumentKey& documentKey);
     void openFolderKeyring(const zarv::data::Folder& folder);
@@ -57,6 +62,7 @@ private:
     MainPaneListWidget& m_mainPane;
     SessionDuration& m_countdown;
     const ActionStates& m_actions;
+    std::optional<zarv::data::FolderKey> m_openedFolderKey;
 };
 
 }  // namespace browser

@@ -1,6 +1,5 @@
 #include "product/client/view/documents/documentbrowserview.h"
 
-#include "library/core/proxy/folderkeyreader.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
 #include "library/network/messagedispatcher.h"
@@ -36,11 +35,6 @@ const AbstractViewWindow::ActionTexts ActionTable[] = {
      "FolderDocumentSearchToolTip"},
 };
 
-bool GrantsSearch(const zarv::data::FolderKey& key)
-{
-    return FolderKeyReader(key).permission(FolderKeyReader::Search);
-}
-
 const QString WindowIconFileName = QStringLiteral(":icons/32x32/document-browser.png");
 
 }  // namespace
@@ -51,14 +45,16 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
     , m_closeAction(nullptr)
     , m_aboutAction(nullptr)
     , m_sessionDuration(std::make_unique<SessionDuration>(this))
-    , m_actionStates(m_actions,
-                     [this]() {
-                         int folderId = 0;
-                         return currentFolderId(folderId);
-                     })
+    , m_actionStates(
+          m_actions,
+          [this]() {
+              int folderId = 0;
+              return currentFolderId(folderId);
+          },
+          [this]() { return m_search.mayRunThroughKey(); })
     , m_navigation(*this, *m_mainPane, *m_sessionDuration, m_actionStates)
     , m_operations(*this)
-    , m_search(*this, *m_sidePane, m_navigation)
+    , m_search(*this, *m_sidePane, m_navigation, m_actionStates)
     , m_replies(*this, m_navigation, m_replyTable, [this](const BusReply& bus, const ReplyVerdict& verdict) {
         reportFailedReply(bus, verdict);
     })
@@ -290,9 +286,11 @@ void DocumentBrowserView::documentKeyItemSelected(const zarv::data::DocumentKey&
     m_actionStates.apply(KeyOrUserSelectedRow);
 }
 
-void DocumentBrowserView::folderKeyItemSelected(const zarv::data::FolderKey& folderKey)
+// Search follows the key that the browser opened, which it runs through, not
+// the key selected.
+void DocumentBrowserView::folderKeyItemSelected(const zarv::data::FolderKey&)
 {
-    m_actionStates.apply(FolderKeyItemSelectedRow, GrantsSearch(folderKey));
+    m_actionStates.apply(FolderKeyItemSelectedRow);
 }
 
 void DocumentBrowserView::folderShortcutItemSelected(const zarv::data::Folder&)
@@ -300,9 +298,9 @@ void DocumentBrowserView::folderShortcutItemSelected(const zarv::data::Folder&)
     m_actionStates.apply(FolderShortcutSelectedRow);
 }
 
-void DocumentBrowserView::folderKeyShortcutItemSelected(const zarv::data::FolderKey& folderKey)
+void DocumentBrowserView::folderKeyShortcutItemSelected(const zarv::data::FolderKey&)
 {
-    m_actionStates.apply(FolderKeyShortcutSelectedRow, GrantsSearch(folderKey));
+    m_actionStates.apply(FolderKeyShortcutSelectedRow);
 }
 
 void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode)
