@@ -161,8 +161,12 @@ FolderKeyOpener::FolderKeyOpener(const zarv::data::FolderKey& key)
 
 bool FolderKeyOpener::mayOpen(AbstractViewWindow* window) const
 {
-    return ConditionsHold(FolderKeyValidator(m_key, TimeZones()).flags(), window)
-           && PasscodeGiven(FolderKeyReader(m_key).password(), window);
+    return stillHolds(window) && PasscodeGiven(FolderKeyReader(m_key).password(), window);
+}
+
+bool FolderKeyOpener::stillHolds(AbstractViewWindow* window) const
+{
+    return ConditionsHold(FolderKeyValidator(m_key, TimeZones()).flags(), window);
 }
 
 bool FolderKeyOpener::open(AbstractViewWindow* window) const

@@ -44,6 +44,10 @@ public:
     bool open(AbstractViewWindow* window) const;
     // True when the request for a new browser was sent.
     bool openInNewBrowser(AbstractViewWindow* window) const;
+    // Whether the rules of a key opened earlier still hold now (it may have
+    // expired or left its hours since); the passcode is not asked again. A
+    // refusal shows its warning over the window.
+    bool stillHolds(AbstractViewWindow* window) const;
 
 private:
     bool mayOpen(AbstractViewWindow* window) const;

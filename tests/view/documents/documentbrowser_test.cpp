@@ -174,8 +174,9 @@ TEST_F(DocumentBrowserTest, TheActionsFollowTheActionTable)
         {"selection cleared in an open folder",
          [&](DocumentBrowserView& b) { home(b), select(b, 0), MainPane(b).clearSelection(); }, "1100000001"},
         {"Home Groups clicked", [](DocumentBrowserView& b) { click(b, 1); }, "0000000000"},
+        // Search follows the key that the browser opened, and none is open.
         {"a folder key granting search selected",
-         [&](DocumentBrowserView& b) { MainPane(b).addFolderKeyItem(keyWith(65)), select(b, 0); }, "0010000001"},
+         [&](DocumentBrowserView& b) { MainPane(b).addFolderKeyItem(keyWith(65)), select(b, 0); }, "0010000000"},
         {"a folder key without search selected",
          [&](DocumentBrowserView& b) { MainPane(b).addFolderKeyItem(keyWith(1)), select(b, 0); }, "0010000000"},
         {"a user selected",

@@ -1,84 +1,25 @@
 #pragma once
 
 #include "library/gui/framework/abstractbrowserview.h"
+#include "product/client/view/documents/browseractions.h"
+#include "product/client/view/documents/browsernavigation.h"
+#include "product/client/view/documents/browseroperations.h"
+#include "product/client/view/documents/browserreplies.h"
+#include "product/client/view/documents/browsersearch.h"
 #include "product/client/view/documents/mainpanelistwidget.h"
 #include "product/client/view/documents/sidepanelistwidget.h"
-
-#include "deletedocumentreply3.pb.h"
-#include "deletefolderreply3.pb.h"
-#include "insertdocumentreply3.pb.h"
-#include "insertfolderreply3.pb.h"
-#include "selectdocumentkeyreply3.pb.h"
-#include "selectdocumentreply3.pb.h"
-#include "selectfolderkeyreply3.pb.h"
-#include "selectfolderreply3.pb.h"
-#include "selectgroupkeyreply3.pb.h"
-#include "selectuserreply3.pb.h"
-#include "updatedocumentkeyreply3.pb.h"
-#include "updatedocumentreply3.pb.h"
-#include "updatefolderreply3.pb.h"
 
 #include <QClipboard>
 
 #include <array>
 #include <memory>
-#include <optional>
-#include <string>
 
 namespace google::protobuf {
 class Message;
 }
 
-namespace zarv::data {
-class DeleteDocumentRequest;
-class DeleteFolderRequest;
-class InsertDocumentRequest;
-class InsertFolderRequest;
-class UpdateDocumentKeyRequest;
-class UpdateDocumentRequest;
-class UpdateFolderRequest;
-}  // namespace zarv::data
-
 class QAction;
 class SessionDuration;
-
-namespace browser {
-
-// The document browser's actions that switch with what is selected or open.
-enum BrowserAction
-{
-    NewFolder,
-    NewDocument,
-    Open,
-    Copy,
-    Paste,
-    Delete,
-    Rename,
-    Redescribe,
-    OpenKeyring,
-    Search,
-    ActionCount
-};
-
-// What a row of the browser's action table does to one action.
-enum class Switch
-{
-    Keep,
-    Off,
-    On,
-    // On when the clipboard offers a document.
-    Clip,
-    // On when the key grants the search permission.
-    KeySearch,
-    // On when a folder is open.
-    IfFolderOpen,
-    // On when a folder is open and the clipboard offers a document.
-    ClipIfFolderOpen
-};
-
-using ActionRow = std::array<Switch, ActionCount>;
-
-}  // namespace browser
 
 // The window in which the user browses his home folder, the folders and
 // documents that others opened to him through keys, and his home groups with
@@ -88,6 +29,10 @@ using ActionRow = std::array<Switch, ActionCount>;
 // a change of a stored folder, document or key from every reply, so that
 // every open browser follows it. A box about a refused change shows only in
 // the browser that asked for it.
+//
+// The window builds itself and wires its panes; what its slots do lives in
+// the sections it owns: the action states, the navigation, the operations on
+// folders and documents, the search and the replies.
 class DocumentBrowserView : public AbstractBrowserView<MainPaneListWidget, SidePaneListWidget>
 {
     Q_OBJECT
@@ -181,16 +126,6 @@ public slots:
     void folderDocumentSearch();
 
 private:
-    using Action = browser::BrowserAction;
-    using ActionRow = browser::ActionRow;
-
-    void apply(const ActionRow& row, bool keySearch = false);
-    // The trimmed text that the user enters for a rename or redescription;
-    // nothing when cancelled or blank (blank is warned about).
-    std::optional<QString> askText(int prompt, const std::string& initial);
-    // Whether the user confirms a deletion of the named record.
-    bool confirmDeletion(int deletion, const std::string& name);
-
     void initializeWindow();
     void initializeSidePane();
     void initializeMainPane();
@@ -198,51 +133,14 @@ private:
     void initializeEditMenu();
     void initializeStandardToolBar();
 
-    // Sends a request whose reply fills this browser alone.
-    void sendListing(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::Message& request);
-    // A folder or document moved into the open folder: a move names only the
-    // record and its place, so an item not shown yet is listed from the
-    // server (a folder item or a document item).
-    void listMovedItem(browser::ItemType type, int id);
-    // Tells the refusal of this browser's own change: a clash in a box, any
-    // other refusal on the status bar.
-    void reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash);
-
-    void documentsListed(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
-    void foldersListed(const BusReply& bus, const zarv::data::SelectFolderReply& reply);
-    void groupKeysListed(const BusReply& bus, const zarv::data::SelectGroupKeyReply& reply);
-    void usersListed(const BusReply& bus, const zarv::data::SelectUserReply& reply);
-    void folderKeysListed(const BusReply& bus, const zarv::data::SelectFolderKeyReply& reply);
-    void documentKeysListed(const BusReply& bus, const zarv::data::SelectDocumentKeyReply& reply);
-    void documentKeyUpdated(const BusReply& bus,
-                            const zarv::data::UpdateDocumentKeyRequest& request,
-                            const zarv::data::UpdateDocumentKeyReply& reply);
-    void documentDeleted(const BusReply& bus,
-                         const zarv::data::DeleteDocumentRequest& request,
-                         const zarv::data::DeleteDocumentReply& reply);
-    void folderDeleted(const BusReply& bus,
-                       const zarv::data::DeleteFolderRequest& request,
-                       const zarv::data::DeleteFolderReply& reply,
-                       const ReplyVerdict& verdict);
-    void folderInserted(const BusReply& bus,
-                        const zarv::data::InsertFolderRequest& request,
-                        const zarv::data::InsertFolderReply& reply,
-                        const ReplyVerdict& verdict);
-    void documentInserted(const BusReply& bus,
-                          const zarv::data::InsertDocumentRequest& request,
-                          const zarv::data::InsertDocumentReply& reply,
-                          const ReplyVerdict& verdict);
-    void folderUpdated(const BusReply& bus,
-                       const zarv::data::UpdateFolderRequest& request,
-                       const zarv::data::UpdateFolderReply& reply,
-                       const ReplyVerdict& verdict);
-    void documentUpdated(const BusReply& bus,
-                         const zarv::data::UpdateDocumentRequest& request,
-                         const zarv::data::UpdateDocumentReply& reply,
-                         const ReplyVerdict& verdict);
-
     std::array<QAction*, browser::ActionCount> m_actions;
     QAction* m_closeAction;
     QAction* m_aboutAction;
     std::unique_ptr<SessionDuration> m_sessionDuration;
+    // The window's sections, in the order in which they rely on each other.
+    browser::ActionStates m_actionStates;
+    browser::Navigation m_navigation;
+    browser::Operations m_operations;
+    browser::DocumentSearch m_search;
+    browser::Replies m_replies;
 };

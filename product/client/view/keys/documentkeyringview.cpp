@@ -5,15 +5,8 @@
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keywizards.h"
 
-#include "deletedocumentkeyrequest3.pb.h"
-#include "insertdocumentkeyrequest3.pb.h"
-#include "updatedocumentkeyrequest3.pb.h"
-
 #include <QAction>
-#include <QCoreApplication>
-#include <QIcon>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolBar>
 
 namespace {
@@ -24,17 +17,10 @@ const AbstractViewWindow::ActionTexts NewTexts = {"New", ":icons/32x32/add.png",
 const AbstractViewWindow::ActionTexts SetRevisionTexts = {"SetRevision", ":icons/32x32/revision.png",
                                                           "SetRevisionStatusTip", "SetRevisionToolTip"};
 
-QString HolderName(const zarv::data::DocumentKey& key)
-{
-    return QString::fromStdString(DocumentKeyReader(key).userDisplayName());
-}
-
 }  // namespace
 
 DocumentKeyringView::DocumentKeyringView(int documentId, const QString& name, QWidget* parent)
-    : KeyringView(parent)
-    , m_documentId(documentId)
-    , m_documentName(name)
+    : KeyringSideView(documentId, name, parent)
     , m_pane(new DocumentKeyringPaneTreeWidget(this))
     , m_newAction(createAction(m_fileMenu, Context, NewTexts))
     , m_setRevisionAction(createAction(m_editMenu, Context, SetRevisionTexts))
@@ -65,10 +51,6 @@ DocumentKeyringView::DocumentKeyringView(int documentId, const QString& name, QW
     connect(m_viewPermissionsAction, &QAction::toggled, m_pane, &KeyringPaneTreeWidget::viewPermissionsToggled);
     connect(m_viewDaysAction, &QAction::toggled, m_pane, &KeyringPaneTreeWidget::viewDaysToggled);
     connect(m_viewMonthsAction, &QAction::toggled, m_pane, &KeyringPaneTreeWidget::viewMonthsToggled);
-
-    m_replyTable.add(common::InsertDocumentKey, common::Untagged, this, &DocumentKeyringView::insertDocumentKeyReply);
-    m_replyTable.add(common::UpdateDocumentKey, common::Untagged, this, &DocumentKeyringView::updateDocumentKeyReply);
-    m_replyTable.add(common::DeleteDocumentKey, common::Untagged, this, &DocumentKeyringView::deleteDocumentKeyReply);
 }
 
 DocumentKeyringView::~DocumentKeyringView() = default;
@@ -78,79 +60,9 @@ QTreeWidget* DocumentKeyringView::keyPane() const
     return m_pane;
 }
 
-QString DocumentKeyringView::holderName(QTreeWidgetItem* keyRow) const
-{
-    return HolderName(GetDocumentKey(keyRow));
-}
-
-bool DocumentKeyringView::isRowModified(QTreeWidgetItem* keyRow) const
-{
-    return IsModifiedDocumentKey(keyRow);
-}
-
-bool DocumentKeyringView::isRowChanged(QTreeWidgetItem* keyRow) const
-{
-    // The revision is no rule of the descriptor: the whole key is compared.
-    return IsDocumentKeyTreeWidgetItem(keyRow)
-           && GetDocumentKey(keyRow).SerializeAsString() != GetDocumentKeyBase(keyRow).SerializeAsString();
-}
-
-bool DocumentKeyringView::sendRow(QTreeWidgetItem* keyRow)
-{
-    if (!IsDocumentKeyTreeWidgetItem(keyRow)) {
-        return true;
-    }
-    zarv::data::UpdateDocumentKeyRequest request;
-    *request.mutable_document_key() = GetDocumentKey(keyRow);
-    std::string payload;
-    return request.SerializeToString(&payload)
-           && sendKeyRequest(common::UpdateDocumentKey, payload, HolderName(request.document_key()));
-}
-
-void DocumentKeyringView::revertRow(QTreeWidgetItem* keyRow)
-{
-    if (keyRow && isRowModified(keyRow)) {
-        emit revertDocumentKey(GetDocumentKeyBase(keyRow));
-    }
-}
-
-void DocumentKeyringView::deleteRow(QTreeWidgetItem* keyRow)
-{
-    if (!IsDocumentKeyTreeWidgetItem(keyRow)) {
-        return;
-    }
-    const zarv::data::DocumentKey key = GetDocumentKey(keyRow);
-    QMessageBox box(this);
-    box.setText(QCoreApplication::translate(Context, "DeleteDocumentKeyConfirmationWindowTitle"));
-    box.setInformativeText(QCoreApplication::translate(Context, "DeleteDocumentKeyConfirmation").arg(HolderName(key)));
-    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok) {
-        return;
-    }
-    zarv::data::DeleteDocumentKeyRequest request;
-    request.set_document_key_document_id(key.document_key_document().document_id());
-    request.set_document_key_user_id(key.document_key_user().user_id());
-    std::string payload;
-    if (request.SerializeToString(&payload)) {
-        sendKeyRequest(common::DeleteDocumentKey, payload, HolderName(key));
-    }
-}
-
 void DocumentKeyringView::newKey()
 {
-    const auto keys = KeyWizards::current().createDocumentKeys(m_documentId, m_documentName, this);
-    if (!keys) {
-        return;
-    }
-    for (const zarv::data::DocumentKey& key : *keys) {
-        zarv::data::InsertDocumentKeyRequest request;
-        *request.mutable_document_key() = key;
-        std::string payload;
-        if (request.SerializeToString(&payload)) {
-            sendKeyRequest(common::InsertDocumentKey, payload, HolderName(key));
-        }
-    }
+    grantKeys();
 }
 
 void DocumentKeyringView::setRevision()
@@ -162,7 +74,7 @@ void DocumentKeyringView::setRevision()
     zarv::data::DocumentKey key = GetDocumentKey(keyRow);
     const DocumentKeyReader reader(key);
     const std::optional<RevisionChoice> choice = KeyWizards::current().setRevision(
-        QString::fromStdString(reader.documentName()), HolderName(key), reader.documentId(), this);
+        QString::fromStdString(reader.documentName()), DocumentKeyringSide::holderName(key), reader.documentId(), this);
     if (!choice) {
         return;
     }
@@ -177,42 +89,4 @@ void DocumentKeyringView::setRevision()
     }
     key.set_document_key_document_revision(revision);
     storeAndSave(keyRow, QVariant::fromValue(key));
-}
-
-void DocumentKeyringView::changeRules(QTreeWidgetItem* keyRow,
-                                      const std::function<void(zarv::data::SecurityDescriptor&)>& change)
-{
-    zarv::data::DocumentKey key = GetDocumentKey(keyRow);
-    change(*key.mutable_document_key_security_descriptor());
-    storeAndSave(keyRow, QVariant::fromValue(key));
-}
-
-void DocumentKeyringView::insertDocumentKeyReply(const BusReply&,
-                                                 const zarv::data::InsertDocumentKeyRequest& request,
-                                                 const zarv::data::InsertDocumentKeyReply&)
-{
-    if (DocumentKeyReader(request.document_key()).documentId() != m_documentId) {
-        return;
-    }
-    emit addDocumentKey(request.document_key());
-}
-
-void DocumentKeyringView::updateDocumentKeyReply(const BusReply&,
-                                                 const zarv::data::UpdateDocumentKeyRequest& request,
-                                                 const zarv::data::UpdateDocumentKeyReply&)
-{
-    if (DocumentKeyReader(request.document_key()).documentId() != m_documentId) {
-        return;
-    }
-    emit updateDocumentKey(request.document_key());
-}
-
-void DocumentKeyringView::deleteDocumentKeyReply(const BusReply&,
-                                                 const zarv::data::DeleteDocumentKeyRequest& request,
-                                                 const zarv::data::DeleteDocumentKeyReply&)
-{
-    if (request.document_key_document_id() != m_documentId) {
-        return;
-    }
-    emit deleteDocumentKey(request.document_key_user_id());
 }

@@ -20,7 +20,9 @@ class StandingStatusMessage;
 // change, save, revert, grant and delete them. It brings the actions, menus
 // and tool bar both share, the Set actions (each runs its key wizard and
 // saves the current key with the chosen rule at once), and the question on
-// closing with unsaved changes. The subclass owns the pane and the requests.
+// closing with unsaved changes. The rows' operations and requests are
+// KeyringSideView's, one template over the document and the folder side; the
+// window of each side owns its pane.
 class KeyringView : public AbstractViewWindow
 {
     Q_OBJECT

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "folderkey3.pb.h"
+
+class AbstractViewWindow;
+class SidePaneListWidget;
+
+namespace browser {
+
+class ActionStates;
+class Navigation;
+
+// The browser's Search: finds documents in the folder of the side pane's
+// selected entry, or through its selected folder key, and opens the ones
+// that the user chose, each in an editor of its own. A search through a key
+// runs only through the key that this browser opened, while its rules still
+// hold, and only when that key grants Search.
+class DocumentSearch
+{
+public:
+    DocumentSearch(AbstractViewWindow& window,
+                   const SidePaneListWidget& sidePane,
+                   Navigation& navigation,
+                   const ActionStates& actions);
+
+    // Whether Search may run through the opened key now. Nothing is shown.
+    bool mayRunThroughKey() const;
+
+    void run();
+
+private:
+    // The key that this browser opened, when the side pane shows its folder
+    // and it grants Search; whether its rules still hold is not asked.
+    const zarv::data::FolderKey* keyToRunThrough() const;
+    void runThroughKey();
+    void runInFolder();
+
+    AbstractViewWindow& m_window;
+    const SidePaneListWidget& m_sidePane;
+    Navigation& m_navigation;
+    const ActionStates& m_actions;
+};
+
+}  // namespace browser

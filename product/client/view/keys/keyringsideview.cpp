@@ -1,0 +1,323 @@
+#include "product/client/view/keys/keyringsideview.h"
+
+#include "library/core/proxy/documentkeyreader.h"
+#include "library/core/proxy/folderkeyreader.h"
+#include "product/client/view/keys/documentkeyringview.h"
+#include "product/client/view/keys/folderkeyringview.h"
+#include "product/client/view/keys/keyringpanes.h"
+#include "product/client/view/keys/wizards/keywizards.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <string>
+#include <utility>
+
+bool DocumentKeyringSide::isKeyRow(const QTreeWidgetItem* row)
+{
+    return IsDocumentKeyTreeWidgetItem(row);
+}
+
+DocumentKeyringSide::Key DocumentKeyringSide::edited(QTreeWidgetItem* row)
+{
+    return GetDocumentKey(row);
+}
+
+DocumentKeyringSide::Key DocumentKeyringSide::loaded(QTreeWidgetItem* row)
+{
+    return GetDocumentKeyBase(row);
+}
+
+bool DocumentKeyringSide::isModified(QTreeWidgetItem* keyRow)
+{
+    return IsModifiedDocumentKey(keyRow);
+}
+
+bool DocumentKeyringSide::isChanged(QTreeWidgetItem* keyRow)
+{
+    // The revision is no rule of the descriptor: the whole key is compared.
+    return edited(keyRow).SerializeAsString() != loaded(keyRow).SerializeAsString();
+}
+
+zarv::data::SecurityDescriptor& DocumentKeyringSide::rules(Key& key)
+{
+    return *key.mutable_document_key_security_descriptor();
+}
+
+QString DocumentKeyringSide::holderName(const Key& key)
+{
+    return QString::fromStdString(DocumentKeyReader(key).userDisplayName());
+}
+
+int DocumentKeyringSide::recordId(const Key& key)
+{
+    return DocumentKeyReader(key).documentId();
+}
+
+int DocumentKeyringSide::recordId(const DeleteRequest& request)
+{
+    return request.document_key_document_id();
+}
+
+int DocumentKeyringSide::holderId(const DeleteRequest& request)
+{
+    return request.document_key_user_id();
+}
+
+DocumentKeyringSide::DeleteRequest DocumentKeyringSide::deletion(const Key& key)
+{
+    DeleteRequest request;
+    request.set_document_key_document_id(key.document_key_document().document_id());
+    request.set_document_key_user_id(key.document_key_user().user_id());
+    return request;
+}
+
+std::optional<QList<DocumentKeyringSide::Key>>
+DocumentKeyringSide::create(int recordId, const QString& recordName, QWidget* parent)
+{
+    return KeyWizards::current().createDocumentKeys(recordId, recordName, parent);
+}
+
+void DocumentKeyringSide::add(View& view, const Key& key)
+{
+    emit view.addDocumentKey(key);
+}
+
+void DocumentKeyringSide::update(View& view, const Key& key)
+{
+    emit view.updateDocumentKey(key);
+}
+
+void DocumentKeyringSide::revert(View& view, const Key& loadedKey)
+{
+    emit view.revertDocumentKey(loadedKey);
+}
+
+void DocumentKeyringSide::remove(View& view, int holderId)
+{
+    emit view.deleteDocumentKey(holderId);
+}
+
+bool FolderKeyringSide::isKeyRow(const QTreeWidgetItem* row)
+{
+    return IsFolderKeyTreeWidgetItem(row);
+}
+
+FolderKeyringSide::Key FolderKeyringSide::edited(QTreeWidgetItem* row)
+{
+    return GetFolderKey(row);
+}
+
+FolderKeyringSide::Key FolderKeyringSide::loaded(QTreeWidgetItem* row)
+{
+    return GetFolderKeyBase(row);
+}
+
+bool FolderKeyringSide::isModified(QTreeWidgetItem* keyRow)
+{
+    return IsModifiedFolderKey(keyRow);
+}
+
+bool FolderKeyringSide::isChanged(QTreeWidgetItem* keyRow)
+{
+    return isModified(keyRow);
+}
+
+zarv::data::SecurityDescriptor& FolderKeyringSide::rules(Key& key)
+{
+    return *key.mutable_folder_key_security_descriptor();
+}
+
+QString FolderKeyringSide::holderName(const Key& key)
+{
+    return QString::fromStdString(FolderKeyReader(key).userDisplayName());
+}
+
+int FolderKeyringSide::recordId(const Key& key)
+{
+    return FolderKeyReader(key).folderId();
+}
+
+int FolderKeyringSide::recordId(const DeleteRequest& request)
+{
+    return request.folder_key_folder_id();
+}
+
+int FolderKeyringSide::holderId(const DeleteRequest& request)
+{
+    return request.folder_key_user_id();
+}
+
+FolderKeyringSide::DeleteRequest FolderKeyringSide::deletion(const Key& key)
+{
+    DeleteRequest request;
+    request.set_folder_key_folder_id(key.folder_key_folder().folder_id());
+    request.set_folder_key_user_id(key.folder_key_user().user_id());
+    return request;
+}
+
+std::optional<QList<FolderKeyringSide::Key>>
+FolderKeyringSide::create(int recordId, const QString& recordName, QWidget* parent)
+{
+    return KeyWizards::current().createFolderKeys(recordId, recordName, parent);
+}
+
+void FolderKeyringSide::add(View& view, const Key& key)
+{
+    emit view.addFolderKey(key);
+}
+
+void FolderKeyringSide::update(View& view, const Key& key)
+{
+    emit view.updateFolderKey(key);
+}
+
+void FolderKeyringSide::revert(View& view, const Key& loadedKey)
+{
+    emit view.revertFolderKey(loadedKey);
+}
+
+void FolderKeyringSide::remove(View& view, int holderId)
+{
+    emit view.deleteFolderKey(holderId);
+}
+
+template <class Side>
+KeyringSideView<Side>::KeyringSideView(int recordId, const QString& recordName, QWidget* parent)
+    : KeyringView(parent)
+    , m_recordId(recordId)
+    , m_recordName(recordName)
+{
+    m_replyTable.add(Side::Insert, common::Untagged, this, &KeyringSideView::insertReply);
+    m_replyTable.add(Side::Update, common::Untagged, this, &KeyringSideView::updateReply);
+    m_replyTable.add(Side::Delete, common::Untagged, this, &KeyringSideView::deleteReply, ReplyTable::Takes::Successes,
+                     Side::DeletePayload);
+}
+
+template <class Side>
+typename Side::View& KeyringSideView<Side>::view()
+{
+    return static_cast<typename Side::View&>(*this);
+}
+
+template <class Side>
+QString KeyringSideView<Side>::holderName(QTreeWidgetItem* keyRow) const
+{
+    return Side::holderName(Side::edited(keyRow));
+}
+
+template <class Side>
+bool KeyringSideView<Side>::isRowModified(QTreeWidgetItem* keyRow) const
+{
+    return Side::isModified(keyRow);
+}
+
+template <class Side>
+bool KeyringSideView<Side>::isRowChanged(QTreeWidgetItem* keyRow) const
+{
+    return Side::isKeyRow(keyRow) && Side::isChanged(keyRow);
+}
+
+template <class Side>
+bool KeyringSideView<Side>::sendRow(QTreeWidgetItem* keyRow)
+{
+    if (!Side::isKeyRow(keyRow) || (!Side::SetSendsUnchangedKey && !isRowChanged(keyRow))) {
+        return true;
+    }
+    typename Side::UpdateRequest request;
+    Side::keyIn(request) = Side::edited(keyRow);
+    std::string payload;
+    return request.SerializeToString(&payload)
+           && sendKeyRequest(Side::Update, payload, Side::holderName(Side::keyIn(std::as_const(request))));
+}
+
+template <class Side>
+void KeyringSideView<Side>::revertRow(QTreeWidgetItem* keyRow)
+{
+    if (keyRow && isRowModified(keyRow)) {
+        Side::revert(view(), Side::loaded(keyRow));
+    }
+}
+
+template <class Side>
+void KeyringSideView<Side>::deleteRow(QTreeWidgetItem* keyRow)
+{
+    if (!Side::isKeyRow(keyRow)) {
+        return;
+    }
+    const typename Side::Key key = Side::edited(keyRow);
+    QMessageBox box(this);
+    box.setText(QCoreApplication::translate(Side::Context, Side::DeleteTitle));
+    box.setInformativeText(QCoreApplication::translate(Side::Context, Side::DeleteQuestion).arg(Side::holderName(key)));
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    if (box.exec() != QMessageBox::Ok) {
+        return;
+    }
+    std::string payload;
+    if (Side::deletion(key).SerializeToString(&payload)) {
+        sendKeyRequest(Side::Delete, payload, Side::holderName(key));
+    }
+}
+
+template <class Side>
+void KeyringSideView<Side>::grantKeys()
+{
+    const auto keys = Side::create(m_recordId, m_recordName, this);
+    if (!keys) {
+        return;
+    }
+    for (const typename Side::Key& key : *keys) {
+        typename Side::InsertRequest request;
+        Side::keyIn(request) = key;
+        std::string payload;
+        if (request.SerializeToString(&payload)) {
+            sendKeyRequest(Side::Insert, payload, Side::holderName(key));
+        }
+    }
+}
+
+template <class Side>
+void KeyringSideView<Side>::changeRules(QTreeWidgetItem* keyRow,
+                                        const std::function<void(zarv::data::SecurityDescriptor&)>& change)
+{
+    typename Side::Key key = Side::edited(keyRow);
+    change(Side::rules(key));
+    storeAndSave(keyRow, QVariant::fromValue(key));
+}
+
+template <class Side>
+void KeyringSideView<Side>::insertReply(const BusReply&,
+                                        const typename Side::InsertRequest& request,
+                                        const typename Side::InsertReply&)
+{
+    if (Side::recordId(Side::keyIn(std::as_const(request))) != m_recordId) {
+        return;
+    }
+    Side::add(view(), Side::keyIn(std::as_const(request)));
+}
+
+template <class Side>
+void KeyringSideView<Side>::updateReply(const BusReply&,
+                                        const typename Side::UpdateRequest& request,
+                                        const typename Side::UpdateReply&)
+{
+    if (Side::recordId(Side::keyIn(std::as_const(request))) != m_recordId) {
+        return;
+    }
+    Side::update(view(), Side::keyIn(std::as_const(request)));
+}
+
+template <class Side>
+void KeyringSideView<Side>::deleteReply(const BusReply&,
+                                        const typename Side::DeleteRequest& request,
+                                        const typename Side::DeleteReply&)
+{
+    if (Side::recordId(request) != m_recordId) {
+        return;
+    }
+    Side::remove(view(), Side::holderId(request));
+}
+
+template class KeyringSideView<DocumentKeyringSide>;
+template class KeyringSideView<FolderKeyringSide>;

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "library/gui/framework/replytable.h"
+#include "product/client/view/keys/keyringview.h"
+
+#include "deletedocumentkeyreply3.pb.h"
+#include "deletedocumentkeyrequest3.pb.h"
+#include "deletefolderkeyrequest3.pb.h"
+#include "documentkey3.pb.h"
+#include "folderkey3.pb.h"
+#include "insertdocumentkeyreply3.pb.h"
+#include "insertdocumentkeyrequest3.pb.h"
+#include "insertfolderkeyreply3.pb.h"
+#include "insertfolderkeyrequest3.pb.h"
+#include "updatedocumentkeyreply3.pb.h"
+#include "updatedocumentkeyrequest3.pb.h"
+#include "updatefolderkeyreply3.pb.h"
+#include "updatefolderkeyrequest3.pb.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class DocumentKeyringView;
+class FolderKeyringView;
+
+// What the keyring of a document and the keyring of a folder differ in: the
+// key record and its requests and replies, the operation codes, the texts of
+// the delete question, and how a Set saves. Everything else of their rows is
+// one template, KeyringSideView.
+struct DocumentKeyringSide
+{
+    using Key = zarv::data::DocumentKey;
+    using View = DocumentKeyringView;
+    using InsertRequest = zarv::data::InsertDocumentKeyRequest;
+    using UpdateRequest = zarv::data::UpdateDocumentKeyRequest;
+    using DeleteRequest = zarv::data::DeleteDocumentKeyRequest;
+    using InsertReply = zarv::data::InsertDocumentKeyReply;
+    using UpdateReply = zarv::data::UpdateDocumentKeyReply;
+    using DeleteReply = zarv::data::DeleteDocumentKeyReply;
+
+    static constexpr common::Opcode Insert = common::InsertDocumentKey;
+    static constexpr common::Opcode Update = common::UpdateDocumentKey;
+    static constexpr common::Opcode Delete = common::DeleteDocumentKey;
+    static constexpr ReplyTable::Payload DeletePayload = ReplyTable::Payload::ReplyMessage;
+    static constexpr const char* Context = "DocumentKeyringView";
+    static constexpr const char* DeleteTitle = "DeleteDocumentKeyConfirmationWindowTitle";
+    static constexpr const char* DeleteQuestion = "DeleteDocumentKeyConfirmation";
+    // A document key carries its revision beside its rules: a Set sends the
+    // row's key whether or not it changed, and Save compares the whole key.
+    static constexpr bool SetSendsUnchangedKey = true;
+
+    static bool isKeyRow(const QTreeWidgetItem* row);
+    static Key edited(QTreeWidgetItem* row);
+    static Key loaded(QTreeWidgetItem* row);
+    // The rules differ from those loaded.
+    static bool isModified(QTreeWidgetItem* keyRow);
+    // The key differs from the one loaded, as far as Save is concerned.
+    static bool isChanged(QTreeWidgetItem* keyRow);
+    static zarv::data::SecurityDescriptor& rules(Key& key);
+    static QString holderName(const Key& key);
+    // The document of a key or of a deletion.
+    static int recordId(const Key& key);
+    static int recordId(const DeleteRequest& request);
+    static int holderId(const DeleteRequest& request);
+    static DeleteRequest deletion(const Key& key);
+    static Key& keyIn(InsertRequest& request) { return *request.mutable_document_key(); }
+    static Key& keyIn(UpdateRequest& request) { return *request.mutable_document_key(); }
+    static const Key& keyIn(const InsertRequest& request) { return request.document_key(); }
+    static const Key& keyIn(const UpdateRequest& request) { return request.document_key(); }
+    static std::optional<QList<Key>> create(int recordId, const QString& recordName, QWidget* parent);
+
+    // The window's signals to its pane.
+    static void add(View& view, const Key& key);
+    static void update(View& view, const Key& key);
+    static void revert(View& view, const Key& loadedKey);
+    static void remove(View& view, int holderId);
+};
+
+struct FolderKeyringSide
+{
+    using Key = zarv::data::FolderKey;
+    using View = FolderKeyringView;
+    using InsertRequest = zarv::data::InsertFolderKeyRequest;
+    using UpdateRequest = zarv::data::UpdateFolderKeyRequest;
+    using DeleteRequest = zarv::data::DeleteFolderKeyRequest;
+    using InsertReply = zarv::data::InsertFolderKeyReply;
+    using UpdateReply = zarv::data::UpdateFolderKeyReply;
+    // The deletion of a folder key has no reply message of its own; a server
+    // that sends one all the same uses the layout of a document key's.
+    using DeleteReply = zarv::data::DeleteDocumentKeyReply;
+
+    static constexpr common::Opcode Insert = common::InsertFolderKey;
+    static constexpr common::Opcode Update = common::UpdateFolderKey;
+    static constexpr common::Opcode Delete = common::DeleteFolderKey;
+    static constexpr ReplyTable::Payload DeletePayload = ReplyTable::Payload::ErrorCodesOnly;
+    static constexpr const char* Context = "FolderKeyringView";
+    static constexpr const char* DeleteTitle = "DeleteFolderKeyConfirmationWindowTitle";
+    static constexpr const char* DeleteQuestion = "DeleteFolderKeyConfirmation";
+    // A folder key's rules are all it has to save: a Set that left them as
+    // loaded sends nothing.
+    static constexpr bool SetSendsUnchangedKey = false;
+
+    static bool isKeyRow(const QTreeWidgetItem* row);
+    static Key edited(QTreeWidgetItem* row);
+    static Key loaded(QTreeWidgetItem* row);
+    static bool isModified(QTreeWidgetItem* keyRow);
+    static bool isChanged(QTreeWidgetItem* keyRow);
+    static zarv::data::SecurityDescriptor& rules(Key& key);
+    static QString holderName(const Key& key);
+    // The folder of a key or of a deletion.
+    static int recordId(const Key& key);
+    static int recordId(const DeleteRequest& request);
+    static int holderId(const DeleteRequest& request);
+    static DeleteRequest deletion(const Key& key);
+    static Key& keyIn(InsertRequest& request) { return *request.mutable_folder_key(); }
+    static Key& keyIn(UpdateRequest& request) { return *request.mutable_folder_key(); }
+    static const Key& keyIn(const InsertRequest& request) { return request.folder_key(); }
+    static const Key& keyIn(const UpdateRequest& request) { return request.folder_key(); }
+    static std::optional<QList<Key>> create(int recordId, const QString& recordName, QWidget* parent);
+
+    static void add(View& view, const Key& key);
+    static void update(View& view, const Key& key);
+    static void revert(View& view, const Key& loadedKey);
+    static void remove(View& view, int holderId);
+};
+
+// The keys that other users hold to one document or folder (the record), and
+// what the owner does with their rows. A change goes to the server as a bus
+// request and reaches the rows only through its accepted reply; a refused or
+// unanswered one leaves the rows as they were and says so. Save All sends
+// only the rows whose key changed.
+template <class Side>
+class KeyringSideView : public KeyringView
+{
+public:
+    KeyringSideView(int recordId, const QString& recordName, QWidget* parent);
+
+protected:
+    // Grants new keys through the create-key wizard.
+    void grantKeys();
+
+    QString keyringName() const override { return m_recordName; }
+    QString holderName(QTreeWidgetItem* keyRow) const override;
+    bool isRowModified(QTreeWidgetItem* keyRow) const override;
+    bool sendRow(QTreeWidgetItem* keyRow) override;
+    bool isRowChanged(QTreeWidgetItem* keyRow) const override;
+    void revertRow(QTreeWidgetItem* keyRow) override;
+    void deleteRow(QTreeWidgetItem* keyRow) override;
+    void changeRules(QTreeWidgetItem* keyRow,
+                     const std::function<void(zarv::data::SecurityDescriptor&)>& change) override;
+
+    const int m_recordId;
+    const QString m_recordName;
+
+private:
+    typename Side::View& view();
+
+    void insertReply(const BusReply& bus,
+                     const typename Side::InsertRequest& request,
+                     const typename Side::InsertReply& reply);
+    void updateReply(const BusReply& bus,
+                     const typename Side::UpdateRequest& request,
+                     const typename Side::UpdateReply& reply);
+    void deleteReply(const BusReply& bus,
+                     const typename Side::DeleteRequest& request,
+                     const typename Side::DeleteReply& reply);
+};
+
+extern template class KeyringSideView<DocumentKeyringSide>;
+extern template class KeyringSideView<FolderKeyringSide>;
