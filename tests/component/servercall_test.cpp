@@ -12,6 +12,7 @@
 #include "tests/support/acelogcapture.h"
 #include "tests/support/hexbytes.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 
 #include "dictionary3.pb.h"
 #include "selectdictionaryreply3.pb.h"
@@ -48,7 +49,7 @@ protected:
         MessageDispatcher::setServerName("127.0.0.1");
         MessageDispatcher::setTimeout(std::chrono::seconds(5));
         const std::string key = testsupport::BytesFromHex(OpenSessionKey);
-        std::copy(key.begin(), key.end(), ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+        testsupport::InstallSessionKey(reinterpret_cast<const unsigned char*>(key.data()));
         MessageDispatcher::setSessionId(OpenSessionId);
     }
 

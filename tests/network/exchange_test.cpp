@@ -10,6 +10,7 @@
 #include "tests/network/dispatcherfixture.h"
 #include "tests/network/peers.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 
 #include "authenticateuserreply3.pb.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -60,10 +62,11 @@ protected:
     {
         const std::string keyText = AuthenticationContext().getDecryptedServerEncryptionKey();
         ASSERT_EQ(34u, keyText.size());
-        for (std::size_t i = 0; i < 16; ++i) {
-            cryptographer().getEkey()[i] =
-                static_cast<unsigned char>(std::stoi(keyText.substr(2 + 2 * i, 2), nullptr, 16));
+        std::array<unsigned char, 16> key{};
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            key[i] = static_cast<unsigned char>(std::stoi(keyText.substr(2 + 2 * i, 2), nullptr, 16));
         }
+        testsupport::InstallSessionKey(key);
         MessageDispatcher::setSessionCreationDate(AuthenticationContext().getDecryptedServerTimestamp());
         MessageDispatcher::setSessionId(std::stoi(AuthenticationContext().getDecryptedServerSessionId()));
     }

@@ -12,7 +12,6 @@
 #include "library/gui/dialogs/keyopeners.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
-#include "library/network/messagedispatcher.h"
 #include "product/client/view/shared/sessionduration.h"
 
 #include "deletedocumentrequest3.pb.h"
@@ -42,9 +41,6 @@
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolBar>
-
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -96,11 +92,6 @@ bool GrantsSearch(const zarv::data::FolderKey& key)
 }
 
 const QString WindowIconFileName = QStringLiteral(":icons/32x32/document-browser.png");
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-}
 
 bool ClipboardOffersDocument()
 {
@@ -223,8 +214,7 @@ DocumentBrowserView::~DocumentBrowserView()
 
 void DocumentBrowserView::initializeWindow()
 {
-    setWindowCaption(tr("DocumentBrowserWindowTitle"), QString::fromStdString(MessageDispatcher::getServerName()),
-                     QString());
+    setSessionCaption(tr("DocumentBrowserWindowTitle"));
     setWindowIcon(QIcon(WindowIconFileName));
     connect(QApplication::clipboard(), &QClipboard::changed, this, &DocumentBrowserView::clipboardChanged);
     connect(m_actions[Open], &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::openItem));
