@@ -13,6 +13,7 @@
 #include "library/security/cryptographer.h"
 #include "product/client/view/messages/messagebrowsermainpanetreewidget.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -91,7 +92,7 @@ void UseServer(int count)
     }
     static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                           0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-    std::copy(std::begin(key), std::end(key), ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+    testsupport::InstallSessionKey(key);
     MessageDispatcher::setServerName("127.0.0.1");
     MessageDispatcher::setServerPort(server->port());
     MessageDispatcher::setSessionId(3);

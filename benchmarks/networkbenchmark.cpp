@@ -11,6 +11,7 @@
 #include "library/security/clientauthenticationcontext.h"
 #include "library/security/cryptographer.h"
 #include "tests/support/loopbacksocket.h"
+#include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/wireframe.h"
 
@@ -29,6 +30,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <thread>
@@ -64,10 +66,11 @@ public:
             return;
         }
         const std::string keyText = context.getDecryptedServerEncryptionKey();
-        for (std::size_t i = 0; i < 16; ++i) {
-            Instance<Cryptographer>().getEkey()[i] =
-                static_cast<unsigned char>(std::stoi(keyText.substr(2 + 2 * i, 2), nullptr, 16));
+        std::array<unsigned char, 16> key{};
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            key[i] = static_cast<unsigned char>(std::stoi(keyText.substr(2 + 2 * i, 2), nullptr, 16));
         }
+        testsupport::InstallSessionKey(key);
         MessageDispatcher::setSessionId(std::stoi(context.getDecryptedServerSessionId()));
     }
 

@@ -11,11 +11,14 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <algorithm>
+
 std::string MessageDispatcher::m_serverName;
 int MessageDispatcher::m_serverPort = 0;
 DbId MessageDispatcher::m_sessionId = DbId::m_NullId;
 std::string MessageDispatcher::m_sessionCreationDate;
 std::chrono::milliseconds MessageDispatcher::m_timeout = MessageChannel::m_DefaultTimeout;
+std::optional<std::chrono::steady_clock::time_point> MessageDispatcher::m_sharedDeadline;
 
 MessageDispatcher::MessageDispatcher(int majorOpcode, int minorOpcode, const std::string& request)
     : m_majorOpcode(majorOpcode)
@@ -35,9 +38,19 @@ bool MessageDispatcher::dispatch()
 
 bool MessageDispatcher::exchange()
 {
+    std::chrono::milliseconds timeout = m_timeout;
+    if (m_sharedDeadline) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*m_sharedDeadline - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds::zero()) {
+            ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) MessageDispatcher::dispatch(): no time left for the exchange\n")));
+            return false;
+        }
+        timeout = std::min(timeout, left);
+    }
     const unsigned char* key = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey();
 
-    Message message(static_cast<unsigned short>(m_serverPort), m_serverName.c_str(), m_timeout);
+    Message message(static_cast<unsigned short>(m_serverPort), m_serverName.c_str(), timeout);
     message.setMajorOpcode(m_majorOpcode);
     message.setMinorOpcode(m_minorOpcode);
     message.setSessionId(m_sessionId);
@@ -127,4 +140,16 @@ void MessageDispatcher::setTimeout(std::chrono::milliseconds timeout)
 std::chrono::milliseconds MessageDispatcher::getTimeout()
 {
     return m_timeout;
+}
+
+MessageDispatcher::SharedDeadline::SharedDeadline()
+    : m_outer(m_sharedDeadline)
+{
+    const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + m_timeout;
+    m_sharedDeadline = m_outer ? std::min(*m_outer, deadline) : deadline;
+}
+
+MessageDispatcher::SharedDeadline::~SharedDeadline()
+{
+    m_sharedDeadline = m_outer;
 }

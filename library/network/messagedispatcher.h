@@ -3,6 +3,7 @@
 #include "library/database/lib/dbid.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 // One synchronous exchange with the server: a request frame out over a
@@ -54,6 +55,23 @@ public:
     static void setTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds getTimeout();
 
+    // While one lives, every exchange ends by the deadline that it took when
+    // it was made (the time-out from then), however many exchanges run in the
+    // meantime: the bound of a sequence of requests that must end together,
+    // such as the log-off. An exchange that starts with no time left fails at
+    // once as one without a reply. They nest; the earliest deadline holds.
+    class SharedDeadline
+    {
+    public:
+        SharedDeadline();
+        ~SharedDeadline();
+        SharedDeadline(const SharedDeadline&) = delete;
+        SharedDeadline& operator=(const SharedDeadline&) = delete;
+
+    private:
+        const std::optional<std::chrono::steady_clock::time_point> m_outer;
+    };
+
 private:
     bool exchange();
 
@@ -69,4 +87,5 @@ private:
     static DbId m_sessionId;
     static std::string m_sessionCreationDate;
     static std::chrono::milliseconds m_timeout;
+    static std::optional<std::chrono::steady_clock::time_point> m_sharedDeadline;
 };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+static_assert(SessionKeyLength == AES_EKEY_BLOCK_SIZE, "the session key is one AES-128 key");
+
 Cryptographer::Cryptographer()
     : m_ekey(new unsigned char[AES_EKEY_BLOCK_SIZE]())
 {}
@@ -16,9 +18,14 @@ Cryptographer::~Cryptographer()
     OPENSSL_cleanse(m_ekey.get(), AES_EKEY_BLOCK_SIZE);
 }
 
-unsigned char* Cryptographer::getEkey()
+const unsigned char* Cryptographer::getEkey() const
 {
     return m_ekey.get();
+}
+
+void Cryptographer::installSessionKey(const std::array<unsigned char, SessionKeyLength>& key)
+{
+    std::copy(key.begin(), key.end(), m_ekey.get());
 }
 
 void Cryptographer::clear()

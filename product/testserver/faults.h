@@ -31,6 +31,7 @@ struct Faults
     int trickleMs = 0;                                 // trickle-ms=T
     std::optional<int> sessionId;                      // session-id=S
     bool noReply = false;                              // no-reply
+    bool hang = false;                                 // hang: take the request in, answer nothing, keep the line open
     // Refusals: the operation is not run and its reply says that nothing was
     // done, in one of the ways a real server may.
     bool refuseReturnCode = false;                     // refuse-rc: return_code 0, sqlc 0
@@ -52,8 +53,8 @@ struct Faults
     // the refusal modes; nothing otherwise.
     std::optional<std::pair<std::pair<int, int>, std::string>> refusal() const;
 
-    // The bytes that go out for a reply, every fault applied. Delay, trickle
-    // and no-reply are the caller's.
+    // The bytes that go out for a reply, every fault applied. Delay, trickle,
+    // no-reply and hang are the caller's.
     std::string shape(Frame reply) const;
 };
 

@@ -45,6 +45,15 @@ bool WriteTrickled(int connection, const std::string& bytes, int pauseMs)
     return true;
 }
 
+// Waits until the client closes its end (or the socket time-out passes),
+// reading and dropping whatever it still sends.
+void WaitForClose(int connection)
+{
+    char buffer[256];
+    while (::recv(connection, buffer, sizeof buffer, 0) > 0) {
+    }
+}
+
 }  // namespace
 
 Server::Server(ServerState& state, Faults faults, RequestLog* log)
@@ -121,6 +130,15 @@ void Server::serve(int connection)
         std::optional<Answer> refusal;
         if (const auto refused = faults.refusal()) {
             refusal = Answer{refused->first.first, refused->first.second, refused->second, std::nullopt};
+        }
+        if (faults.hang) {
+            // A server that stopped answering: the request is taken in and
+            // logged but not carried out, and the client waits for nothing
+            // until it gives up.
+            const Answer nothing;
+            Exchange(m_state, request, &nothing, m_log);
+            WaitForClose(connection);
+            return;
         }
         const Frame reply = Exchange(m_state, request, refusal ? &*refusal : nullptr, m_log);
         std::fprintf(stderr, "request %d/%d session %d: reply %d/%d, %zu code bytes\n",

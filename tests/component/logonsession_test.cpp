@@ -8,6 +8,7 @@
 #include "library/security/cryptographer.h"
 #include "product/client/component/logonsession.h"
 #include "tests/component/servertestsupport.h"
+#include "tests/support/sessionkey.h"
 
 #include "authenticateuserreply3.pb.h"
 #include "authenticateuserrequest3.pb.h"
@@ -16,6 +17,7 @@
 #include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 namespace {
@@ -82,7 +84,7 @@ TEST(LogonSessionTest, AReplyThatOpensNoSessionLeavesTheEarlierOneWhole)
 TEST(LogonSessionTest, ARequestClosesTheEarlierSessionAndPointsTheTransportAtTheServer)
 {
     InstallSentinelSession();
-    TheCryptographer().getEkey()[0] = 0x5a;
+    testsupport::InstallSessionKey(std::array<unsigned char, 16>{0x5a});
 
     const std::optional<std::string> payload =
         LogonSession::Request("ada", "secret", "server.test", 4433, "Europe/Paris");
@@ -102,7 +104,7 @@ TEST(LogonSessionTest, ARequestClosesTheEarlierSessionAndPointsTheTransportAtThe
 TEST(LogonSessionTest, CloseClearsTheUserAndTheKey)
 {
     InstallSentinelSession();
-    TheCryptographer().getEkey()[3] = 0x11;
+    testsupport::InstallSessionKey(std::array<unsigned char, 16>{0, 0, 0, 0x11});
     LogonSession::Close();
     EXPECT_TRUE(TheCryptographer().isClear());
     EXPECT_FALSE(LoggedOnUser());

@@ -6,12 +6,15 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/servercall.h"
 #include "library/network/messagechannel.h"
+#include "library/network/addressresolver.h"
 #include "library/network/messagedispatcher.h"
+#include "library/network/serveraddresses.h"
 #include "library/security/cryptographer.h"
 #include "tests/component/refusingport.h"
 #include "tests/support/acelogcapture.h"
 #include "tests/support/hexbytes.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 
 #include "dictionary3.pb.h"
 #include "selectdictionaryreply3.pb.h"
@@ -19,14 +22,23 @@
 #include "updateuserreply3.pb.h"
 #include "updateuserrequest3.pb.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +60,7 @@ protected:
         MessageDispatcher::setServerName("127.0.0.1");
         MessageDispatcher::setTimeout(std::chrono::seconds(5));
         const std::string key = testsupport::BytesFromHex(OpenSessionKey);
-        std::copy(key.begin(), key.end(), ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+        testsupport::InstallSessionKey(reinterpret_cast<const unsigned char*>(key.data()));
         MessageDispatcher::setSessionId(OpenSessionId);
     }
 
@@ -230,6 +242,89 @@ TEST_F(ServerCallTest, SendGivesTheServersCodesAndPayload)
     EXPECT_EQ(call.majorErcode(), 8);
     EXPECT_EQ(call.minorErcode(), 3);
     EXPECT_FALSE(call.succeeded());
+}
+
+// A label whose paints are counted; the count is read from the resolver's
+// thread too.
+class PaintCountingLabel : public QLabel
+{
+public:
+    std::atomic<int> paints{0};
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ++paints;
+        QLabel::paintEvent(event);
+    }
+};
+
+// The system's lookup, noting how often the label had been painted when the
+// exchange asked for the server's addresses: the first thing it does.
+class PaintWitnessResolver : public AddressResolver
+{
+public:
+    explicit PaintWitnessResolver(const PaintCountingLabel& label)
+        : m_label(label)
+    {}
+
+    std::vector<ServerAddress> resolve(const std::string& host, unsigned short port) override
+    {
+        paintsWhenAsked = m_label.paints.load();
+        return SystemAddressResolver().resolve(host, port);
+    }
+
+    std::atomic<int> paintsWhenAsked{-1};
+
+private:
+    const PaintCountingLabel& m_label;
+};
+
+TEST_F(ServerCallTest, PaintsWhatWaitsBeforeItBlocksAndHandlesNothingElse)
+{
+    TestServerProcess server;
+    QWidget window;
+    auto* label = new PaintCountingLabel;
+    auto* edit = new QLineEdit;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    label->setText(QStringLiteral("Ready"));
+    window.show();
+    for (int tries = 0; tries < 100 && label->paints == 0; ++tries) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_GT(label->paints, 0);
+
+    // The state the user left the window in waits to be painted; a key, a
+    // timer and a posted call wait as well.
+    const int paintedBefore = label->paints;
+    label->setText(QStringLiteral("Saving your changes"));
+    edit->setFocus();
+    QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    bool timerRan = false;
+    QTimer::singleShot(0, [&timerRan] { timerRan = true; });
+    bool postedCallRan = false;
+    QMetaObject::invokeMethod(
+        edit, [&postedCallRan] { postedCallRan = true; }, Qt::QueuedConnection);
+
+    const auto resolver = std::make_shared<PaintWitnessResolver>(*label);
+    ServerAddresses::instance().setResolver(resolver);
+    ServerCall call(common::SelectDictionary);
+    const auto reply = selectDictionary<zarv::data::SelectDictionaryReply>(call, server.port());
+    ServerAddresses::instance().setResolver(nullptr);
+    EXPECT_TRUE(reply);
+
+    EXPECT_GT(resolver->paintsWhenAsked.load(), paintedBefore) << "the new text was painted before the exchange";
+    EXPECT_TRUE(edit->text().isEmpty()) << "no key was handled";
+    EXPECT_FALSE(timerRan);
+    EXPECT_FALSE(postedCallRan);
+
+    // They were only held back.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edit->text(), QStringLiteral("a"));
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(postedCallRan);
 }
 
 }  // namespace

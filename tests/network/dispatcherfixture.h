@@ -3,6 +3,7 @@
 #include "library/network/messagechannel.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
+#include "tests/support/sessionkey.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
 
     static void usePort(int port) { MessageDispatcher::setServerPort(port); }
 
-    static void useSessionKey() { std::copy(std::begin(SessionKey), std::end(SessionKey), cryptographer().getEkey()); }
+    static void useSessionKey() { testsupport::InstallSessionKey(SessionKey); }
 };
 
 }  // namespace networktest

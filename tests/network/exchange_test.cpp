@@ -10,6 +10,7 @@
 #include "tests/network/dispatcherfixture.h"
 #include "tests/network/peers.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 
 #include "authenticateuserreply3.pb.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -60,10 +62,11 @@ protected:
     {
         const std::string keyText = AuthenticationContext().getDecryptedServerEncryptionKey();
         ASSERT_EQ(34u, keyText.size());
-        for (std::size_t i = 0; i < 16; ++i) {
-            cryptographer().getEkey()[i] =
-                static_cast<unsigned char>(std::stoi(keyText.substr(2 + 2 * i, 2), nullptr, 16));
+        std::array<unsigned char, 16> key{};
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            key[i] = static_cast<unsigned char>(std::stoi(keyText.substr(2 + 2 * i, 2), nullptr, 16));
         }
+        testsupport::InstallSessionKey(key);
         MessageDispatcher::setSessionCreationDate(AuthenticationContext().getDecryptedServerTimestamp());
         MessageDispatcher::setSessionId(std::stoi(AuthenticationContext().getDecryptedServerSessionId()));
     }
@@ -236,6 +239,41 @@ TEST_F(ServerExchange, TrickledReplyFailsAtTheDeadlineOfTheWholeExchange)
         EXPECT_LE(elapsed, deadline + margin);
         EXPECT_TRUE(log.contains(c.logged));
     }
+}
+
+TEST_F(ServerExchange, ExchangesUnderASharedDeadlineEndTogetherByIt)
+{
+    // A server that takes every request in and never answers.
+    TestServerProcess server({"hang"});
+    usePort(server.port());
+    const std::chrono::milliseconds deadline(1500);
+    // Room for a loaded machine, less than a second deadline.
+    const std::chrono::milliseconds margin(1000);
+    MessageDispatcher::setTimeout(deadline);
+    const std::string request = zarv::data::SelectDictionaryRequest().SerializeAsString();
+
+    AceLogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const MessageDispatcher::SharedDeadline shared;
+        for (int i = 0; i < 3; ++i) {
+            MessageDispatcher dispatcher(common::SelectDictionary, common::Untagged, request);
+            EXPECT_FALSE(dispatcher.dispatch()) << i;
+            EXPECT_EQ(common::UnsetEr, dispatcher.getMajorErcode()) << i;
+        }
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, deadline);
+    EXPECT_LE(elapsed, deadline + margin);
+    // The first waited out the deadline; the others found no time left.
+    EXPECT_TRUE(log.contains("no time left for the exchange"));
+
+    // Past the scope, an exchange has its own time-out again.
+    MessageDispatcher::setTimeout(std::chrono::milliseconds(300));
+    const auto again = std::chrono::steady_clock::now();
+    MessageDispatcher dispatcher(common::SelectDictionary, common::Untagged, request);
+    EXPECT_FALSE(dispatcher.dispatch());
+    EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(300));
 }
 
 TEST_F(ServerExchange, LogOnOpensASessionThatLaterRequestsUse)

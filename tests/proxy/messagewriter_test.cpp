@@ -79,16 +79,31 @@ TEST_F(MessageWriterTest, PresentFieldsKeepTheirValues)
     EXPECT_TRUE(MessageDifferencer::Equals(full, message));
 }
 
-TEST_F(MessageWriterTest, AuthorBecomesSenderAndUser)
+TEST_F(MessageWriterTest, AuthorBecomesSenderByIdAndNamesAndUser)
 {
+    // The logged-on user's record as the log-on gives it: the stored password,
+    // the user-name hash and the rest stay in the client.
     zarv::data::User user;
     user.set_user_id(77);
+    user.set_user_group_id(8);
+    user.set_user_name(std::string(64, 'A'));
     user.set_user_last_name("Cole");
+    user.set_user_first_name("Ann");
+    user.set_user_middle_name("B.");
+    user.set_user_description("Accounts");
     user.set_user_message_folder_id(3);
+    user.set_user_folder_id(4);
+    user.mutable_user_security_descriptor()->set_password(std::string(64, 'F'));
+    user.mutable_user_security_descriptor()->set_audits(0x3FF);
+    user.set_user_security_descriptor_password_length(12);
     zarv::data::Message message;
     message.mutable_message_sender()->set_user_first_name("Old");
     MessageWriter writer(message, user);
-    EXPECT_TRUE(MessageDifferencer::Equals(user, message.message_sender()));
+    EXPECT_EQ((std::set<std::string>{"user_id", "user_last_name", "user_first_name", "user_middle_name"}),
+              proxytest::PresentFields(message.message_sender()));
+    EXPECT_EQ(77, message.message_sender().user_id());
+    EXPECT_EQ("Ann B. Cole", MessageReader(message).senderDisplayName());
+    EXPECT_EQ(std::string::npos, message.SerializeAsString().find(std::string(64, 'F')));
     EXPECT_EQ(77, message.message_user_id());
 
     zarv::data::Message owned;

@@ -3,12 +3,14 @@
 #include "library/security/hash.h"
 #include "library/security/sharedconstants.h"
 #include "tests/security/testkeys.h"
+#include "tests/support/sessionkey.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -272,17 +274,23 @@ TEST(Cryptographer, SessionKeyIsClearUntilAKeyIsWrittenAndAfterClear)
 {
     Cryptographer cryptographer;
     EXPECT_TRUE(cryptographer.isClear());
-    unsigned char* key = cryptographer.getEkey();
+    const unsigned char* key = cryptographer.getEkey();
     EXPECT_EQ(std::vector<unsigned char>(AES_EKEY_BLOCK_SIZE, 0),
               std::vector<unsigned char>(key, key + AES_EKEY_BLOCK_SIZE));
 
-    key[AES_EKEY_BLOCK_SIZE - 1] = 0x01;
+    unsigned char installed[AES_EKEY_BLOCK_SIZE] = {};
+    installed[AES_EKEY_BLOCK_SIZE - 1] = 0x01;
+    SessionKeyForTests::Install(cryptographer, installed);
     EXPECT_FALSE(cryptographer.isClear());
+    EXPECT_EQ(std::vector<unsigned char>(std::begin(installed), std::end(installed)),
+              std::vector<unsigned char>(key, key + AES_EKEY_BLOCK_SIZE));
     cryptographer.clear();
     EXPECT_TRUE(cryptographer.isClear());
     EXPECT_EQ(key, cryptographer.getEkey());
 
-    std::fill(key, key + AES_EKEY_BLOCK_SIZE, 0);
+    // An all-zero key is the clear state, however it came.
+    const unsigned char zeros[AES_EKEY_BLOCK_SIZE] = {};
+    SessionKeyForTests::Install(cryptographer, zeros);
     EXPECT_TRUE(cryptographer.isClear());
 }
 

@@ -179,6 +179,9 @@ const FaultCase FaultCases[] = {
          ExpectSoundFrame(frame);
      }},
     {"no_reply", {"no-reply"}, [](const std::string& frame) { EXPECT_EQ(0u, frame.size()); }},
+    // The bare client half-closes after its request, which a hanging server
+    // takes as the client giving up.
+    {"hang", {"hang"}, [](const std::string& frame) { EXPECT_EQ(0u, frame.size()); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(TestServer,

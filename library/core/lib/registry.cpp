@@ -47,3 +47,8 @@ void Registry::clear()
 {
     m_user.Clear();
 }
+
+const zarv::data::User& LoggedOnUser()
+{
+    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
+}

@@ -9,7 +9,9 @@
 
 // The record of the user who is logged on, for the whole process; empty
 // before log-on and after log-off. The process uses one instance:
-// ACE_Singleton<Registry, ACE_Null_Mutex>::instance().
+// ACE_Singleton<Registry, ACE_Null_Mutex>::instance(). The log-on session
+// (LogonSession) is the only code that writes it; everything else reads the
+// user through LoggedOnUser().
 class Registry
 {
 public:
@@ -35,3 +37,8 @@ public:
 private:
     zarv::data::User m_user;
 };
+
+// The logged-on user's record as the process-wide Registry holds it: empty
+// fields (a user id of 0) when nobody is logged on. It carries the stored form
+// of the password: send or hand out UserReader::identity(), never the record.
+const zarv::data::User& LoggedOnUser();

@@ -4,6 +4,7 @@
 #include "library/core/lib/timezonedatabase.h"
 #include "library/core/proxy/bitword.h"
 #include "library/core/proxy/messagereader.h"
+#include "library/core/proxy/userreader.h"
 #include "library/database/lib/dbid.h"
 #include "library/database/lib/dbtimestamp.h"
 
@@ -25,7 +26,7 @@ MessageWriter::MessageWriter(zarv::data::Message& message)
 MessageWriter::MessageWriter(zarv::data::Message& message, const zarv::data::User& user)
     : m_message(&message)
 {
-    m_message->mutable_message_sender()->CopyFrom(user);
+    *m_message->mutable_message_sender() = UserReader(user).identity();
     if (!m_message->has_message_user_id()) {
         m_message->set_message_user_id(user.user_id());
     }

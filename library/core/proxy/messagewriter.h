@@ -18,8 +18,9 @@ class MessageWriter : public MessageProxy
 {
 public:
     explicit MessageWriter(zarv::data::Message& message);
-    // `user` becomes the sender (a whole copy) and, when the message has no
-    // user id yet, its user id.
+    // `user` becomes the sender, as its id and names only (UserReader::identity:
+    // the stored password never travels with a message), and, when the
+    // message has no user id yet, gives the message its user id.
     MessageWriter(zarv::data::Message& message, const zarv::data::User& user);
     ~MessageWriter() override = default;
 

@@ -97,3 +97,21 @@ std::string UserReader::displayNameAlphabetical() const
 {
     return FormatName(*m_user, &proxy::FormatDisplayNameAlphabetical);
 }
+
+zarv::data::User UserReader::identity() const
+{
+    zarv::data::User identity;
+    if (m_user->has_user_id()) {
+        identity.set_user_id(m_user->user_id());
+    }
+    if (m_user->has_user_last_name()) {
+        identity.set_user_last_name(m_user->user_last_name());
+    }
+    if (m_user->has_user_first_name()) {
+        identity.set_user_first_name(m_user->user_first_name());
+    }
+    if (m_user->has_user_middle_name()) {
+        identity.set_user_middle_name(m_user->user_middle_name());
+    }
+    return identity;
+}

@@ -33,6 +33,13 @@ public:
     std::string displayName() const;
     std::string displayNameAlphabetical() const;
 
+    // The user as the client names him to others: the id and the last, first
+    // and middle name, each only when present. Never the user-name hash, the
+    // security descriptor with its stored password, or the other fields: this
+    // is what a record built from the logged-on user carries when it is sent
+    // or handed out (a message's sender, a drag or clipboard payload).
+    zarv::data::User identity() const;
+
 private:
     const zarv::data::User* m_user;
 };

@@ -43,12 +43,6 @@ const Reason Reasons[] = {
     {KeyHasExpiredDate, "ConditionKeyHasExpiredDate"}, {KeyViewPermissionDenied, "ConditionKeyViewPermissionDenied"},
 };
 
-int LoggedOnUserId()
-{
-    const zarv::data::User& user = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-    return user.has_user_id() ? user.user_id() : 0;
-}
-
 const boost::local_time::tz_database& TimeZones()
 {
     return ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->getTimeZoneDatabase();
@@ -106,7 +100,7 @@ zarv::data::UpdateDocumentKeyRequest OpenedKey(const zarv::data::DocumentKey& li
     zarv::data::DocumentKey& key = *update.mutable_document_key();
     key.mutable_document_key_document()->set_document_id(listed.document_key_document().document_id());
     key.mutable_document_key_user()->set_user_id(
-        listed.document_key_user().has_user_id() ? listed.document_key_user().user_id() : LoggedOnUserId());
+        listed.document_key_user().has_user_id() ? listed.document_key_user().user_id() : LoggedOnUser().user_id());
     key.set_document_key_properties(reader.properties() & ~(1 << DocumentKeyReader::EmphasizeName));
     return update;
 }
@@ -144,7 +138,7 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window) const
         return false;
     }
     zarv::data::SelectDocumentKeyRequest select;
-    select.set_document_key_user_id(LoggedOnUserId());
+    select.set_document_key_user_id(LoggedOnUser().user_id());
     select.set_document_key_document_id(reader.documentId());
     if (!Send(window, common::SelectDocumentKey, common::OpenDocumentEditorView, select)) {
         return false;
@@ -175,7 +169,7 @@ bool FolderKeyOpener::open(AbstractViewWindow* window) const
         return false;
     }
     zarv::data::SelectFolderKeyRequest request;
-    request.set_folder_key_user_id(LoggedOnUserId());
+    request.set_folder_key_user_id(LoggedOnUser().user_id());
     request.set_folder_parent_id(FolderKeyReader(m_key).folderId());
     return Send(window, common::SelectFolderKey, common::ListFolderKeys, request);
 }

@@ -1,8 +1,11 @@
 #include "library/gui/framework/abstractviewwindow.h"
 
+#include "library/core/lib/registry.h"
+#include "library/core/proxy/userreader.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/textdialog.h"
+#include "library/network/messagedispatcher.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -123,6 +126,14 @@ void AbstractViewWindow::setWindowCaption(const QString& caption, const QString&
     } else {
         setWindowTitle(QStringLiteral("%1 [%2 @ %3]").arg(caption, user, server));
     }
+}
+
+void AbstractViewWindow::setSessionCaption(const QString& caption, CaptionParts parts)
+{
+    const QString user = parts == CaptionParts::UserAndServer
+                             ? QString::fromStdString(UserReader(LoggedOnUser()).displayName())
+                             : QString();
+    setWindowCaption(caption, QString::fromStdString(MessageDispatcher::getServerName()), user);
 }
 
 void AbstractViewWindow::helpAbout()

@@ -65,6 +65,18 @@ public:
     // caption alone without a server (or when both caption and user are empty).
     void setWindowCaption(const QString& caption, const QString& server, const QString& user);
 
+    // Which parts of the session a window's caption names.
+    enum class CaptionParts
+    {
+        Server,
+        UserAndServer,
+    };
+    // The caption with the server that the transport holds and, when asked
+    // for, the logged-on user's display name: "caption [server]" or
+    // "caption [user @ server]". The one place where a caption reads the
+    // session.
+    void setSessionCaption(const QString& caption, CaptionParts parts = CaptionParts::Server);
+
 protected slots:
     // The About box: the product notice above the licence text.
     void helpAbout();

@@ -43,7 +43,9 @@ private:
 // dialogs and lists that wait for their answer: the request goes out through
 // the transport under the wait cursor, and the call gives the reply with the
 // verdict on it (`ReplyVerdict`). Neither windows nor managers see it, and it
-// is not audited.
+// is not audited. Every exchange of the client, the bus's included, waits
+// here: before the wait the pending paints are flushed (and nothing else is
+// handled), so the screen shows what the user left under the wait cursor.
 //
 //     const auto reply = ServerCall(common::SelectDictionary).call<zarv::data::SelectDictionaryReply>(request);
 //     if (!reply) { status(reply.failureText()); return; }

@@ -13,16 +13,13 @@
 #include <QMessageBox>
 #include <QTreeWidgetItem>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 namespace {
 
 // The logged-on user's groups, in reply order; the failure's text, or empty.
 QString InitializeTreeWidget(QTreeWidget* tree)
 {
     zarv::data::SelectUserGroupRequest request;
-    request.set_user_group_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
+    request.set_user_group_user_id(LoggedOnUser().user_id());
     ServerCall call(common::SelectUserGroup);
     const auto reply = call.call<zarv::data::SelectUserGroupReply>(request);
     if (!reply) {

@@ -106,8 +106,7 @@ LogEvent::~LogEvent() = default;
 bool LogEvent::auditSeverity(cef::Severity position) const
 {
     // The getters give 0 when there is no user, no descriptor or no audits.
-    const std::int32_t audits =
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_security_descriptor().audits();
+    const std::int32_t audits = LoggedOnUser().user_security_descriptor().audits();
     return std::bitset<32>(static_cast<std::uint32_t>(audits)).test(static_cast<std::size_t>(position));
 }
 

@@ -20,9 +20,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 namespace {
 
 const SelectRecordsWidget::Texts DocumentTexts = {
@@ -145,7 +142,7 @@ void SelectDocumentsWidget::openHomeFolder()
 {
     m_backHistory.clear();
     m_forwardHistory.clear();
-    const int homeFolderId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_folder_id();
+    const int homeFolderId = LoggedOnUser().user_folder_id();
     selectFolder(homeFolderId);
     zarv::data::Folder home;
     home.set_folder_id(homeFolderId);

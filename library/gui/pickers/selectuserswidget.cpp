@@ -25,8 +25,6 @@
 #include <QVBoxLayout>
 
 #include <ace/Log_Msg.h>
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 namespace {
 
@@ -43,11 +41,6 @@ const SelectRecordsWidget::Texts UserTexts = {
     ":icons/32x32/remove.png",
     ":icons/32x32/remove-all.png",
 };
-
-int LoggedOnUserId()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
-}
 
 QRadioButton* Radio(const char* text, const char* icon)
 {
@@ -68,7 +61,7 @@ void FixHeight(QWidget* widget)
 template <typename Request>
 void ExcludeUsers(Request& request, const std::set<int>& excluded)
 {
-    request.add_exclude_user_id(LoggedOnUserId());
+    request.add_exclude_user_id(LoggedOnUser().user_id());
     for (const int userId : excluded) {
         request.add_exclude_user_id(userId);
     }
@@ -162,7 +155,7 @@ void SelectUsersWidget::listHomeGroups()
 {
     clear();
     zarv::data::SelectGroupKeyRequest request;
-    request.set_group_key_user_id(LoggedOnUserId());
+    request.set_group_key_user_id(LoggedOnUser().user_id());
     const auto reply = ServerCall(common::SelectGroupKey).call<zarv::data::SelectGroupKeyReply>(request);
     if (!reply) {
         // The lists stay empty and the mode before stays in force.
@@ -182,7 +175,7 @@ void SelectUsersWidget::selectUserGroups(bool checked)
     }
     clear();
     zarv::data::SelectUserGroupRequest request;
-    request.set_user_group_user_id(LoggedOnUserId());
+    request.set_user_group_user_id(LoggedOnUser().user_id());
     for (const int userGroupId : m_excludedUserGroups) {
         request.add_exclude_group_id(userGroupId);
     }

@@ -13,15 +13,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 namespace {
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-}
 
 search::ResultRow DocumentRow(const zarv::data::Document& document, QVariant record)
 {

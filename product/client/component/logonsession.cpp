@@ -16,7 +16,6 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include <algorithm>
 #include <array>
 
 namespace {
@@ -53,6 +52,11 @@ std::optional<std::string> LogonSession::Request(const std::string& userName,
         return std::nullopt;
     }
     return payload;
+}
+
+void LogonSession::KeepPassword(const std::string& storedPassword)
+{
+    Instance<Registry>().setUserPassword(storedPassword);
 }
 
 void LogonSession::Close()
@@ -104,7 +108,7 @@ LogonSession::Outcome LogonSession::open(const std::string& reply)
         return Outcome::Unreadable;
     }
 
-    std::copy(sessionKey.begin(), sessionKey.end(), Instance<Cryptographer>().getEkey());
+    Instance<Cryptographer>().installSessionKey(sessionKey);
     MessageDispatcher::setSessionCreationDate(context.getDecryptedServerTimestamp());
     MessageDispatcher::setSessionId(sessionId);
     Instance<Registry>().setUser(user);

@@ -5,7 +5,7 @@
 
 // The one owner of what a log-on writes: the session key of the cryptographer,
 // the server, session id and session creation date of the transport, and the
-// logged-on user of the registry. The console starts a log-on with Request and
+// logged-on user of the registry (the only code that writes either). The console starts a log-on with Request and
 // ends the session with Close; the server component opens the session of the
 // reply. A reply is read and checked in full before any of it is installed, so
 // a log-on either installs a whole session or leaves the earlier one as it was.
@@ -37,6 +37,10 @@ public:
                                               const std::string& serverName,
                                               int serverPort,
                                               const std::string& defaultTimeZone);
+
+    // Keeps the stored form of the user's new password, once the server has
+    // taken it, for the checks of a later password change.
+    static void KeepPassword(const std::string& storedPassword);
 
     // Clears the logged-on user and the session key.
     static void Close();

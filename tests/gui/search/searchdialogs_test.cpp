@@ -6,6 +6,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 
 #include "library/core/lib/registry.h"
 #include "library/gui/search/abstractsearcheditor.h"
@@ -81,8 +82,7 @@ protected:
         MessageDispatcher::setServerPort(m_server->port());
         MessageDispatcher::setSessionId(OpenSessionId);
         MessageDispatcher::setTimeout(std::chrono::seconds(5));
-        std::copy(std::begin(OpenSessionKey), std::end(OpenSessionKey),
-                  ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+        testsupport::InstallSessionKey(OpenSessionKey);
     }
 
     static QTableWidget& results(const QDialog& dialog) { return *dialog.findChild<QTableWidget*>(); }

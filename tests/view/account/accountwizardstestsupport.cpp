@@ -6,6 +6,7 @@
 #include "library/network/messagechannel.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
+#include "tests/support/sessionkey.h"
 
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
@@ -74,7 +75,7 @@ WizardServer::WizardServer(const std::vector<std::string>& faults)
     pointHere();
     MessageDispatcher::setSessionId(OpenSessionId);
     MessageDispatcher::setTimeout(std::chrono::seconds(5));
-    std::copy(std::begin(OpenSessionKey), std::end(OpenSessionKey), TheCryptographer().getEkey());
+    testsupport::InstallSessionKey(OpenSessionKey);
     PutUserInRegistry();
 }
 

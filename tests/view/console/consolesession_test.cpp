@@ -21,6 +21,8 @@
 #include "tests/support/testserverprocess.h"
 #include "tests/view/console/consoletestsupport.h"
 
+#include "insertdictionaryrequest3.pb.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
@@ -33,7 +35,10 @@
 #include <gtest/gtest.h>
 #include <hunspell/hunspell.hxx>
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -420,6 +425,117 @@ TEST_F(DictionaryFailureConsoleSessionTest, TheLogOnSucceedsAndTheStatusBarTells
                              "loaded. No reply from the server."));
     EXPECT_FALSE(Known(SampleUserWord));
 }
+
+// A server that stops answering during the log-off: the faults, then what
+// the server took in before the client stopped asking.
+struct StoppedServer
+{
+    const char* name;
+    std::vector<std::string> faults;
+    std::size_t wordsTakenIn;
+    std::vector<std::string> consoleRequests;  // "<major> <minor>"
+};
+
+void PrintTo(const StoppedServer& stopped, std::ostream* out)
+{
+    *out << stopped.name;
+}
+
+constexpr std::chrono::milliseconds LogOffDeadline(1500);
+// Room for a loaded machine, less than a second deadline.
+constexpr std::chrono::milliseconds LogOffMargin(1000);
+
+const StoppedServer StoppedServers[] = {
+    // It takes the first word in and never answers: nothing more is asked.
+    {"AtTheFirstWord", {"hang@20", "hang@4"}, 1, {}},
+    // Each word is answered late: the second outlasts what is left of the
+    // deadline, and the third and the end of the session are not asked for.
+    {"WordsAnsweredLate", {"delay-ms=1050@20"}, 2, {}},
+    // Every word is stored; the end of the session goes unanswered.
+    {"AtTheEndOfTheSession", {"hang@4"}, 3, {"4 1"}},
+};
+
+class StoppedServerLogOffTest : public ConsoleSessionTest, public ::testing::WithParamInterface<StoppedServer>
+{
+protected:
+    StoppedServerLogOffTest()
+        : ConsoleSessionTest(GetParam().faults)
+    {}
+
+    void TearDown() override
+    {
+        MessageDispatcher::setTimeout(std::chrono::seconds(10));
+        ConsoleSessionTest::TearDown();
+    }
+};
+
+// Counts the message boxes that show.
+class BoxCounter : public QObject
+{
+public:
+    BoxCounter() { qApp->installEventFilter(this); }
+    ~BoxCounter() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
+            ++shown;
+        }
+        return false;
+    }
+};
+
+TEST_P(StoppedServerLogOffTest, EndsWithinOneDeadlineAndSaysSoOnce)
+{
+    ASSERT_TRUE(logOn());
+    expectLoggedOn();
+    for (const char* word : {"Zyxquorble", "Plimbatch", "Vorpelink"}) {
+        Speller().addDictionaryEntry(DictionaryEntry(word, std::string(), std::string(), DictionaryEntry::Access(0)));
+    }
+    MessageDispatcher::setTimeout(LogOffDeadline);
+    m_requests.clear();
+
+    m_guard.allow<QMessageBox>();
+    BoxCounter boxes;
+    ShownBox question;
+    ShownBox warning;
+    testsupport::WhenModal<QMessageBox>([&question, &warning](QMessageBox* box) {
+        question.shown = true;
+        question.text = box->text();
+        AnswerNextMessageBox(warning, QMessageBox::Ok);
+        box->button(QMessageBox::Yes)->click();
+    });
+    bool loggedOff = false;
+    std::chrono::steady_clock::duration elapsed{};
+    const bool quit = RunUntilQuit([&] {
+        const auto start = std::chrono::steady_clock::now();
+        loggedOff = m_console->logOff();
+        elapsed = std::chrono::steady_clock::now() - start;
+    });
+    m_console = nullptr;
+
+    EXPECT_TRUE(quit && loggedOff);
+    EXPECT_GE(elapsed, LogOffDeadline) << "the server did stop answering";
+    EXPECT_LE(elapsed, LogOffDeadline + LogOffMargin);
+    EXPECT_EQ(question.text, QStringLiteral("Do you want to log off and exit the application?"));
+    ASSERT_TRUE(warning.shown);
+    EXPECT_EQ(warning.icon, QMessageBox::Warning);
+    EXPECT_EQ(warning.text, QStringLiteral("No reply from the server. You have been logged off here; the server may "
+                                           "not have stored your new dictionary words or ended your session."));
+    EXPECT_EQ(boxes.shown, 2);
+    expectNoSession();
+
+    EXPECT_EQ(m_server.received<zarv::data::InsertDictionaryRequest>(common::InsertDictionary).size(),
+              GetParam().wordsTakenIn);
+    EXPECT_EQ(m_requests, GetParam().consoleRequests);
+}
+
+INSTANTIATE_TEST_SUITE_P(LogOff,
+                         StoppedServerLogOffTest,
+                         ::testing::ValuesIn(StoppedServers),
+                         [](const ::testing::TestParamInfo<StoppedServer>& info) { return info.param.name; });
 
 // The log-on against a server whose replies carry the given error codes.
 struct LogonError

@@ -8,6 +8,7 @@
 #include "product/client/view/console/consoleview.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/temporarysettingsstore.h"
+#include "tests/support/sessionkey.h"
 
 #include "selectdictionaryreply3.pb.h"
 #include "selectdictionaryrequest3.pb.h"
@@ -129,8 +130,7 @@ Session CurrentSession()
 
 void InstallSession(const Session& session)
 {
-    std::copy(session.key.begin(), session.key.end(),
-              ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+    testsupport::InstallSessionKey(session.key);
     MessageDispatcher::setSessionId(session.id);
 }
 

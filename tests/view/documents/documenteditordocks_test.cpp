@@ -18,6 +18,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 #include "tests/view/documents/documenteditortestsupport.h"
 
 #include "deletedocumentwebpagerequest3.pb.h"
@@ -125,7 +126,7 @@ protected:
         MessageDispatcher::setSessionId(7);
         const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                        0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        std::copy(key, key + 16, ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+        testsupport::InstallSessionKey(key);
     }
 
     void TearDown() override { ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear(); }

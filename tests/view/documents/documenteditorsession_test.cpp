@@ -14,6 +14,7 @@
 #include "product/client/view/documents/documenteditormanager.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 #include "tests/view/documents/documenteditortestsupport.h"
 
 #include "logeventcopydocumenttoclipboardrequest3.pb.h"
@@ -90,7 +91,7 @@ protected:
         MessageDispatcher::setSessionId(7);
         const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                        0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        std::copy(key, key + 16, ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+        testsupport::InstallSessionKey(key);
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentEditorManager>});

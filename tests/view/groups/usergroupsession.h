@@ -13,6 +13,7 @@
 #include "library/security/cryptographer.h"
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 
 #include "user3.pb.h"
 
@@ -61,7 +62,7 @@ protected:
         ASSERT_NE(m_server->port(), 0);
         static const unsigned char key[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07,
                                               0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
-        std::copy(std::begin(key), std::end(key), ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+        testsupport::InstallSessionKey(key);
         MessageDispatcher::setServerName("127.0.0.1");
         MessageDispatcher::setServerPort(m_server->port());
         MessageDispatcher::setSessionId(Gwen);

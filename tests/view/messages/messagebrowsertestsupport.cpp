@@ -9,6 +9,7 @@
 #include "product/client/view/messages/messagebrowserview.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/temporarysettingsstore.h"
+#include "tests/support/sessionkey.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -125,7 +126,7 @@ void MessageBrowserSessionTest::SetUp()
     ASSERT_NE(m_server->port(), 0);
     static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                           0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-    std::copy(std::begin(key), std::end(key), TheCryptographer().getEkey());
+    testsupport::InstallSessionKey(key);
     MessageDispatcher::setServerName("127.0.0.1");
     MessageDispatcher::setServerPort(m_server->port());
     MessageDispatcher::setSessionId(14);

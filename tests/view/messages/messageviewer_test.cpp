@@ -14,6 +14,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -199,7 +200,7 @@ protected:
     {
         static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                               0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        std::copy(std::begin(key), std::end(key), cryptographer().getEkey());
+        testsupport::InstallSessionKey(key);
         MessageDispatcher::setServerName("127.0.0.1");
         MessageDispatcher::setServerPort(port);
         MessageDispatcher::setSessionId(7);

@@ -7,6 +7,7 @@
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "tests/view/console/consoletestsupport.h"
+#include "tests/support/sessionkey.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -201,7 +202,7 @@ void OpenSession(const testsupport::TestServerProcess& server, const Session& se
     MessageDispatcher::setServerPort(server.port());
     MessageDispatcher::setSessionId(session.id);
     MessageDispatcher::setTimeout(std::chrono::seconds(10));
-    std::copy(session.key.begin(), session.key.end(), TheCryptographer().getEkey());
+    testsupport::InstallSessionKey(session.key);
     TheRegistry().setUser(session.user);
 }
 

@@ -3,6 +3,7 @@
 // deletion on close), the single-selection query of the panes and the browser
 // window's splitter.
 
+#include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractbrowserview.h"
 #include "library/gui/framework/abstractpanelistwidget.h"
 #include "library/gui/framework/abstractpanetreeview.h"
@@ -11,6 +12,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/textdialog.h"
+#include "library/network/messagedispatcher.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/acelogcapture.h"
@@ -19,6 +21,7 @@
 #include "dictionary3.pb.h"
 #include "insertfolderreply3.pb.h"
 #include "selectfolderreply3.pb.h"
+#include "user3.pb.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -466,6 +469,33 @@ TEST(WindowBasesTest, CaptionCarriesTheUserAndTheServer)
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8(each.title))
             << each.caption << "|" << each.server << "|" << each.user;
     }
+}
+
+TEST(WindowBasesTest, SessionCaptionReadsTheServerAndTheLoggedOnUser)
+{
+    const std::string server = MessageDispatcher::getServerName();
+    Registry& registry = *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+    zarv::data::User user;
+    user.set_user_id(5);
+    user.set_user_first_name("Jane");
+    user.set_user_middle_name("Q.");
+    user.set_user_last_name("Doe");
+    registry.setUser(user);
+    MessageDispatcher::setServerName("srv");
+
+    Calls calls;
+    RecordingWindow window(calls);
+    window.setSessionCaption(QStringLiteral("Keys"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Keys [srv]"));
+    window.setSessionCaption(QStringLiteral("Console"), AbstractViewWindow::CaptionParts::UserAndServer);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Console [Jane Q. Doe @ srv]"));
+    registry.clear();
+    window.setSessionCaption(QStringLiteral("Console"), AbstractViewWindow::CaptionParts::UserAndServer);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Console [srv]"));
+
+    // An empty name is refused with an assertion, and stored all the same.
+    testsupport::AceLogCapture log;
+    MessageDispatcher::setServerName(server);
 }
 
 TEST(WindowBasesTest, CreateActionBuildsActionsFromTheirTexts)

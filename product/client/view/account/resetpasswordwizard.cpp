@@ -9,6 +9,7 @@
 #include "library/gui/framework/horizontalline.h"
 #include "library/gui/framework/servercall.h"
 #include "library/security/cryptographer.h"
+#include "product/client/component/logonsession.h"
 
 #include "updateuserreply3.pb.h"
 #include "updateuserrequest3.pb.h"
@@ -39,11 +40,6 @@ const char* const FairIcon = "password-fair";
 const char* const StrongIcon = "password-strong";
 const char* const ConfirmationIcon = "wizard-finish";
 
-Registry& TheRegistry()
-{
-    return *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-}
-
 const Cryptographer& TheCryptographer()
 {
     return *ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
@@ -58,7 +54,8 @@ std::string PasswordHash(const QString& password)
 // The password is the one that the Registry's record holds.
 bool IsCurrentPassword(const QString& password)
 {
-    return TheCryptographer().decodePassword(PasswordHash(password), TheRegistry().getUserPassword());
+    return TheCryptographer().decodePassword(PasswordHash(password),
+                                             LoggedOnUser().user_security_descriptor().password());
 }
 
 QString OptionalTextId(const char* textId)
@@ -91,7 +88,7 @@ std::optional<QString> StorePassword(const std::string& storedPassword)
 {
     zarv::data::UpdateUserRequest request;
     zarv::data::User& user = *request.mutable_user();
-    user.set_user_id(TheRegistry().getUser().user_id());
+    user.set_user_id(LoggedOnUser().user_id());
     user.mutable_user_security_descriptor()->set_password(storedPassword);
     const auto reply = ServerCall(common::UpdateUser).call<zarv::data::UpdateUserReply>(request);
     if (!reply) {
@@ -161,7 +158,7 @@ bool ResetPasswordAuthenticateWizardPage::validatePage()
         return false;
     }
     const bool nameMatches =
-        TheCryptographer().hashUserName(userName.toUtf8().toStdString()) == TheRegistry().getUserName();
+        TheCryptographer().hashUserName(userName.toUtf8().toStdString()) == LoggedOnUser().user_name();
     if (!PassesChecks(this, {{!nameMatches, "InvalidUserNameWarning"}}, metaObject()->className())) {
         return false;
     }
@@ -274,7 +271,7 @@ bool ResetPasswordReinitializeWizardPage::validatePage()
         QMessageBox::warning(this, title(), *failure, QMessageBox::Ok);
         return false;
     }
-    TheRegistry().setUserPassword(storedPassword);
+    LogonSession::KeepPassword(storedPassword);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "product/client/view/console/consoleview.h"
 
 #include "library/core/lib/registry.h"
-#include "library/core/proxy/userreader.h"
 #include "library/database/lib/dbid.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/servercall.h"
@@ -65,11 +64,6 @@ const AbstractViewWindow::ActionTexts ResetPasswordTexts = {"ResetPassword", ":i
 
 const QString WindowIconFileName = QStringLiteral(":icons/32x32/application.png");
 const QString PicturesPrefix = QStringLiteral("pictures");
-
-int LoggedOnUserId()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
-}
 
 }  // namespace
 
@@ -230,7 +224,7 @@ void ConsoleView::restoreDocument()
     zarv::data::InsertDocumentRequest request;
     zarv::data::Document& document = *request.mutable_document() = wizard.getDocument();
     document.set_document_id(DbId::m_NullId);
-    document.set_document_user_id(LoggedOnUserId());
+    document.set_document_user_id(LoggedOnUser().user_id());
     document.set_document_folder_id(wizard.getDocumentFolderId());
     sendRequest(common::InsertDocument, common::RestoreDocument, request);
 }
@@ -343,9 +337,7 @@ void ConsoleView::authenticateUserReplyHandler(const BusReply& bus,
 
     AbstractConsoleView::authenticateUserReplyHandler(bus.majorOpcode, bus.minorOpcode, bus.request, bus.majorErcode,
                                                       bus.minorErcode, bus.reply);
-    const zarv::data::User& user = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-    setWindowCaption(tr("ConsoleViewWindowTitle"), QString::fromStdString(MessageDispatcher::getServerName()),
-                     QString::fromStdString(UserReader(user).displayName()));
+    setSessionCaption(tr("ConsoleViewWindowTitle"), CaptionParts::UserAndServer);
     setPictureSearchPaths();
     setMode(m_loggedOnMode);
     loadDictionaryWords();
@@ -358,7 +350,7 @@ void ConsoleView::loadDictionaryWords()
         return;
     }
     zarv::data::SelectDictionaryRequest request;
-    request.set_dictionary_user_id(LoggedOnUserId());
+    request.set_dictionary_user_id(LoggedOnUser().user_id());
     const auto reply = ServerCall(common::SelectDictionary).call<zarv::data::SelectDictionaryReply>(request);
     if (!reply) {
         // The session goes on without the user's own words; the success of
@@ -393,12 +385,29 @@ bool ConsoleView::logOff()
 
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString(), QString());
     setMode(m_loggedOffMode);
-    storeDictionaryWords();
-    sendRequest(common::TerminateUserSession);
+    const bool answered = endSessionOnServer();
     ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->reset();
     LogonSession::Close();
+    if (!answered) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("LogOffNoReply").arg(ReplyFailureText(ReplyVerdict::NoReplyArrived())),
+                             QMessageBox::Ok);
+    }
     QCoreApplication::quit();
     return true;
+}
+
+bool ConsoleView::endSessionOnServer()
+{
+    // A server that stopped answering holds the log-off for one time-out, not
+    // for one per request.
+    const MessageDispatcher::SharedDeadline deadline;
+    if (!storeDictionaryWords()) {
+        return false;
+    }
+    const std::optional<ReplyVerdict> verdict =
+        sendRequest(common::TerminateUserSession, common::Untagged, std::string(), Failures::ToCaller);
+    return verdict && verdict->outcome() != ReplyVerdict::Outcome::NoReply;
 }
 
 bool ConsoleView::closeOtherWindows()
@@ -417,9 +426,9 @@ bool ConsoleView::closeOtherWindows()
     return true;
 }
 
-void ConsoleView::storeDictionaryWords()
+bool ConsoleView::storeDictionaryWords()
 {
-    const int userId = LoggedOnUserId();
+    const int userId = LoggedOnUser().user_id();
     for (const DictionaryEntry& entry :
          ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->getDictionaryEntries()) {
         zarv::data::InsertDictionaryRequest request;
@@ -434,7 +443,8 @@ void ConsoleView::storeDictionaryWords()
         // longer answers, the rest are not sent.
         ServerCall call(common::InsertDictionary);
         if (!call.send(payload)) {
-            break;
+            return false;
         }
     }
+    return true;
 }

@@ -58,7 +58,9 @@ public slots:
     // Asks whether to log off (unless logged off), closes every other window
     // (a window that refuses stops the log-off, the session intact), stores
     // the session's new dictionary words, ends the session and quits the
-    // event loop. False when the user declined or a window stayed open.
+    // event loop; a server that does not answer holds it for one time-out at
+    // most, and is told of once. False when the user declined or a window
+    // stayed open.
     bool logOff() override;
 
 protected:
@@ -89,7 +91,12 @@ private:
     QList<QAction*> loggedOnActions() const;
     bool closeOtherWindows();
     void loadDictionaryWords();
-    void storeDictionaryWords();
+    // Stores the session's new dictionary words and ends the session on the
+    // server, all by one deadline. False when the server stopped answering:
+    // nothing more was asked of it after the first request it left unanswered.
+    bool endSessionOnServer();
+    // False at the first word that got no reply; the rest are not sent.
+    bool storeDictionaryWords();
     void setPictureSearchPaths();
     void warnNotRestored(const BusReply& bus, const QString& reason);
 

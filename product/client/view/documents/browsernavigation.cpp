@@ -16,19 +16,12 @@
 #include "selectgroupkeyrequest3.pb.h"
 #include "selectuserrequest3.pb.h"
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 #include <algorithm>
 
 namespace browser {
 
 namespace {
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-}
 
 }  // namespace
 

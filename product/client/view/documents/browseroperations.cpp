@@ -26,8 +26,6 @@
 #include <QStatusBar>
 #include <QTime>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 namespace browser {
 
@@ -36,11 +34,6 @@ namespace {
 QString Tr(const char* id)
 {
     return QCoreApplication::translate("DocumentBrowserView", id);
-}
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
 }
 
 // The rename and redescribe prompts: window title, label, and the title and

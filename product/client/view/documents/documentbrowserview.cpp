@@ -2,7 +2,6 @@
 
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
-#include "library/network/messagedispatcher.h"
 #include "product/client/view/shared/sessionduration.h"
 
 #include <QAction>
@@ -85,8 +84,7 @@ DocumentBrowserView::~DocumentBrowserView()
 
 void DocumentBrowserView::initializeWindow()
 {
-    setWindowCaption(tr("DocumentBrowserWindowTitle"), QString::fromStdString(MessageDispatcher::getServerName()),
-                     QString());
+    setSessionCaption(tr("DocumentBrowserWindowTitle"));
     setWindowIcon(QIcon(WindowIconFileName));
     connect(QApplication::clipboard(), &QClipboard::changed, this, &DocumentBrowserView::clipboardChanged);
     connect(m_actions[Open], &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::openItem));

@@ -11,7 +11,6 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textdocument.h"
-#include "library/network/messagedispatcher.h"
 #include "library/security/hash.h"
 #include "product/client/view/shared/sessionduration.h"
 
@@ -208,8 +207,7 @@ void DocumentEditorView::initializeWindow()
 void DocumentEditorView::setCaption(bool modified)
 {
     const QString name = QString::fromStdString(m_document.document_name());
-    setWindowCaption(modified ? name + QStringLiteral("*") : name,
-                     QString::fromStdString(MessageDispatcher::getServerName()), QString());
+    setSessionCaption(modified ? name + QStringLiteral("*") : name);
 }
 
 void DocumentEditorView::initializeFileMenu()
@@ -393,7 +391,7 @@ void DocumentEditorView::updateOptions()
 
 bool DocumentEditorView::isOwner() const
 {
-    const zarv::data::User& user = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
+    const zarv::data::User& user = LoggedOnUser();
     return user.user_id() == m_document.document_user_id();
 }
 
@@ -990,7 +988,7 @@ void DocumentEditorView::removeUrl(QListWidgetItem* item)
     }
     zarv::data::DeleteDocumentWebpageRequest request;
     request.set_document_webpage_document_id(documentId());
-    request.set_document_webpage_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id());
+    request.set_document_webpage_user_id(LoggedOnUser().user_id());
     request.set_document_webpage_url_hash(HashUrl(std::string(url)));
     std::string payload;
     if (!request.SerializeToString(&payload)) {

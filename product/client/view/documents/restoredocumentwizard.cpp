@@ -18,9 +18,6 @@
 #include <QIcon>
 #include <QTextEdit>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
@@ -141,7 +138,7 @@ ServerResult<zarv::data::Folder> RestoreDocumentWizard::GetFolder(int folderId)
 
 int RestoreDocumentWizard::HomeFolderId()
 {
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_folder_id();
+    return LoggedOnUser().user_folder_id();
 }
 
 RestoreDocumentIntroductionWizardPage::RestoreDocumentIntroductionWizardPage(QWidget* parent)

@@ -12,9 +12,6 @@
 #include <QIcon>
 #include <QMimeData>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 using namespace browser;
 
 namespace {
@@ -89,7 +86,7 @@ SidePaneListWidget::SidePaneListWidget(QWidget* parent)
     : AbstractSidePaneListWidget(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    const zarv::data::User& user = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
+    const zarv::data::User& user = LoggedOnUser();
     zarv::data::Folder home;
     home.set_folder_id(user.has_user_folder_id() ? user.user_folder_id() : 0);
     appendShortcut(HomeFolderItem, Linguist::tr("HomeFolder"), FolderRole, QVariant::fromValue(home));

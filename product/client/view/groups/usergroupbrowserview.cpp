@@ -12,7 +12,6 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
-#include "library/network/messagedispatcher.h"
 
 #include "deleteusergrouprequest3.pb.h"
 #include "deleteusergroupuserrequest3.pb.h"
@@ -28,9 +27,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QToolBar>
-
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 namespace {
 
@@ -52,11 +48,6 @@ const AbstractViewWindow::ActionTexts AboutTexts = {"AboutZARV", nullptr, nullpt
 std::string Now()
 {
     return DbTimestamp(common::Clock::universalTime()).toDbString();
-}
-
-int LoggedOnUserId()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
 }
 
 }  // namespace
@@ -161,8 +152,7 @@ void UserGroupBrowserView::initializeMode()
 
 void UserGroupBrowserView::initializeWindow()
 {
-    setWindowCaption(tr("UserGroupBrowserWindowTitle"), QString::fromStdString(MessageDispatcher::getServerName()),
-                     QString());
+    setSessionCaption(tr("UserGroupBrowserWindowTitle"));
     setWindowIcon(QIcon(QStringLiteral(":icons/32x32/user-group.png")));
     connect(this, &UserGroupBrowserView::addUserGroupItem, m_sidePane, &UserGroupSidePaneTreeWidget::addUserGroupItem);
     connect(this, &UserGroupBrowserView::updateUserGroup, m_sidePane,
@@ -255,7 +245,7 @@ void UserGroupBrowserView::newUserGroup()
     }
     zarv::data::InsertUserGroupRequest request;
     zarv::data::UserGroup& userGroup = *request.mutable_user_group();
-    userGroup.set_user_group_user_id(LoggedOnUserId());
+    userGroup.set_user_group_user_id(LoggedOnUser().user_id());
     userGroup.set_user_group_name(name.toStdString());
     userGroup.set_user_group_description(dialog.getGroupDescription().toStdString());
     userGroup.set_user_group_creation_date(Now());

@@ -6,7 +6,6 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
-#include "library/network/messagedispatcher.h"
 #include "product/client/view/keys/keylisttrees.h"
 
 #include "selectdocumentkeyreply3.pb.h"
@@ -21,15 +20,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 namespace {
-
-int LoggedOnUserId()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
-}
 
 AbstractViewWindow::ActionTexts RefreshTexts = {"Refresh", ":icons/32x32/refresh.png", "RefreshStatusTip",
                                                 "RefreshToolTip"};
@@ -71,8 +62,7 @@ KeyListView::KeyListView(QWidget* parent,
     connect(m_helpAboutAction, &QAction::triggered, this, &KeyListView::helpAbout);
 
     Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
-    setWindowCaption(QCoreApplication::translate(context, titleId),
-                     QString::fromStdString(MessageDispatcher::getServerName()), QString());
+    setSessionCaption(QCoreApplication::translate(context, titleId));
     setWindowIcon(QIcon(QString::fromLatin1(icon)));
     setCentralWidget(m_tree);
 
@@ -113,7 +103,7 @@ void KeyListView::refresh()
     }
     m_tree->clear();
     m_tree->setUpdatesEnabled(false);
-    const QString failure = fill(LoggedOnUserId());
+    const QString failure = fill(LoggedOnUser().user_id());
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* keyRow = m_tree->topLevelItem(i);
         keyRow->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);

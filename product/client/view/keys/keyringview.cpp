@@ -4,7 +4,6 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
-#include "library/network/messagedispatcher.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -102,7 +101,7 @@ KeyringView::~KeyringView()
 
 void KeyringView::initializeWindow(const QString& caption, QTreeWidget* pane)
 {
-    setWindowCaption(caption, QString::fromStdString(MessageDispatcher::getServerName()), QString());
+    setSessionCaption(caption);
     setWindowIcon(QIcon(QStringLiteral(":icons/32x32/item-keyring.png")));
     setCentralWidget(pane);
     Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));

@@ -23,8 +23,6 @@
 #include <QPixmap>
 
 #include <ace/Log_Msg.h>
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 #include <iterator>
 #include <new>
@@ -63,11 +61,6 @@ constexpr int PermissionRowCount = static_cast<int>(std::size(PermissionRows));
 constexpr int Unread = 1 << 0;
 
 const QString DragPixmap = QStringLiteral(":icons/32x32/message.png");
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-}
 
 QString IconOf(const zarv::data::Message& message)
 {

@@ -11,18 +11,10 @@
 #include <QIcon>
 #include <QSignalBlocker>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 namespace {
 
 const QString RootIcon = QStringLiteral(":icons/32x32/messages.png");
 const QString FolderIcon = QStringLiteral(":icons/32x32/message-folder.png");
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-}
 
 }  // namespace
 

@@ -13,7 +13,6 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/gui/framework/waitcursor.h"
-#include "library/network/messagedispatcher.h"
 
 #include "deletemessagefolderrequest3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -41,8 +40,6 @@
 #include <QToolBar>
 
 #include <ace/Log_Msg.h>
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 #include <new>
 #include <vector>
@@ -80,11 +77,6 @@ const std::vector<const char*> ModeNames = {
     "modeMessageSelected", "modeMessageModified",  "modeMessageReverted",       "modeMessageDeleted",
     "modeMessageSaved",    "modeMessagesSaved",
 };
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-}
 
 bool IsReceived(const zarv::data::Message& message)
 {
@@ -297,8 +289,7 @@ void MessageBrowserView::initializeMode()
 void MessageBrowserView::initializeWindow()
 {
     m_splitter->addWidget(chainReader());
-    setWindowCaption(tr("MessageBrowserWindowTitle"), QString::fromStdString(MessageDispatcher::getServerName()),
-                     QString());
+    setSessionCaption(tr("MessageBrowserWindowTitle"));
     setWindowIcon(QIcon(WindowIcon));
     chainReader()->setDocument(new TextDocument(chainReader()));
     chainReader()->setReadOnly(true);

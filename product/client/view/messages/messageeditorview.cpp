@@ -16,7 +16,6 @@
 #include "library/gui/richtext/textreader.h"
 #include "library/gui/framework/utils.h"
 #include "library/gui/framework/waitcursor.h"
-#include "library/network/messagedispatcher.h"
 #include "product/client/view/keys/wizards/keywizards.h"
 
 #include "deletemessagedocumentreply3.pb.h"
@@ -71,9 +70,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <algorithm>
 #include <iterator>
 #include <set>
@@ -96,11 +92,6 @@ QString FromUtf8(const std::string& text)
 QString Tr(const char* id)
 {
     return QCoreApplication::translate(Context, id);
-}
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
 }
 
 std::string UtcNow()
@@ -525,7 +516,7 @@ void MessageEditorView::modificationChanged(bool changed)
 {
     const QString title =
         QStringLiteral("%1%2").arg(FromUtf8(m_message.message_subject()), changed ? QStringLiteral("*") : QString());
-    setWindowCaption(title, QString::fromStdString(MessageDispatcher::getServerName()), QString());
+    setSessionCaption(title);
 }
 
 void MessageEditorView::addressLineEditTextChanged(const QString&)

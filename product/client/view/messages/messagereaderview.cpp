@@ -14,7 +14,6 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
-#include "library/network/messagedispatcher.h"
 
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
 #include "logeventexportmessagetopdffilerequest3.pb.h"
@@ -42,8 +41,6 @@
 #include <QVBoxLayout>
 
 #include <ace/Log_Msg.h>
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 
 #include <set>
 
@@ -64,11 +61,6 @@ const Texts FindTexts = {"Find", ":icons/32x32/find.png", nullptr, nullptr};
 const Texts AboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
 const QString WindowIcon = QStringLiteral(":icons/32x32/messages.png");
-
-const zarv::data::User& LoggedOnUser()
-{
-    return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser();
-}
 
 QString FromUtf8(const std::string& text)
 {
@@ -159,7 +151,7 @@ void MessageReaderView::initializeWindow()
     setCentralWidget(central);
 
     const MessageReader reader(m_message);
-    setWindowCaption(FromUtf8(reader.subject()), QString::fromStdString(MessageDispatcher::getServerName()), QString());
+    setSessionCaption(FromUtf8(reader.subject()));
     setWindowIcon(ResourceIcon(WindowIcon));
     m_replyToPushButton->setEnabled(reader.permission(MessageProxy::Reply));
     m_replyToAllPushButton->setEnabled(reader.permission(MessageProxy::ReplyAll));

@@ -2,6 +2,7 @@
 
 #include "tests/core/fixturetable.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/sessionkey.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include "library/core/lib/registry.h"
@@ -51,8 +52,7 @@ Server::Server(const std::vector<std::string>& faults)
     MessageDispatcher::setServerPort(m_process.port());
     MessageDispatcher::setSessionId(OpenSessionId);
     MessageDispatcher::setTimeout(std::chrono::seconds(5));
-    std::copy(std::begin(OpenSessionKey), std::end(OpenSessionKey),
-              ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+    testsupport::InstallSessionKey(OpenSessionKey);
 }
 
 Server::~Server()

@@ -7,6 +7,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/sessionkey.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include "library/network/messagechannel.h"
@@ -60,8 +61,7 @@ protected:
         MessageDispatcher::setServerPort(m_server->port());
         MessageDispatcher::setSessionId(OpenSessionId);
         MessageDispatcher::setTimeout(std::chrono::seconds(5));
-        std::copy(std::begin(OpenSessionKey), std::end(OpenSessionKey),
-                  ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey());
+        testsupport::InstallSessionKey(OpenSessionKey);
     }
 
     void build(int documentId)
