@@ -1,0 +1,211 @@
+#include "product/client/view/messages/messageeditoraddressees.h"
+
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/utils.h"
+#include "library/gui/pickers/selectrecordsdialogs.h"
+#include "product/client/view/messages/messageeditorsupport.h"
+#include "product/client/view/messages/messageviewer.h"
+
+#include "deletemessageuserrequest3.pb.h"
+#include "insertmessageuserrequest3.pb.h"
+#include "users3.pb.h"
+
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+using messageeditor::SendOwnChange;
+using messageeditor::WarnChangeFailed;
+
+std::vector<zarv::data::User> Sorted(const zarv::data::Users& users)
+{
+    std::vector<zarv::data::User> sorted(users.user().begin(), users.user().end());
+    std::stable_sort(sorted.begin(), sorted.end(), messageeditorview::UserLessOperatorClass());
+    return sorted;
+}
+
+// `from` less the users of `less`, both sorted.
+std::vector<zarv::data::User> Difference(const std::vector<zarv::data::User>& from,
+                                         const std::vector<zarv::data::User>& less)
+{
+    std::vector<zarv::data::User> result;
+    std::set_difference(from.begin(), from.end(), less.begin(), less.end(), std::back_inserter(result),
+                        messageeditorview::UserLessOperatorClass());
+    return result;
+}
+
+}  // namespace
+
+namespace messageeditorview {
+
+bool UserLessOperatorClass::operator()(const zarv::data::User& a, const zarv::data::User& b) const
+{
+    return b.has_user_id() && (!a.has_user_id() || a.user_id() < b.user_id());
+}
+
+}  // namespace messageeditorview
+
+MessageEditorAddressees::MessageEditorAddressees(AbstractViewWindow& window,
+                                                 const zarv::data::Message& message,
+                                                 QLineEdit* to,
+                                                 QLineEdit* cc,
+                                                 QLineEdit* bcc)
+    : m_window(window)
+    , m_message(message)
+    , m_to(to)
+    , m_cc(cc)
+    , m_bcc(bcc)
+{}
+
+QLineEdit* MessageEditorAddressees::lineEdit(zarv::data::Message_ufield field) const
+{
+    switch (field) {
+    case zarv::data::Message::CC:
+        return m_cc;
+    case zarv::data::Message::BCC:
+        return m_bcc;
+    default:
+        return m_to;
+    }
+}
+
+void MessageEditorAddressees::showHeld()
+{
+    for (const zarv::data::Message_ufield field :
+         {zarv::data::Message::TO, zarv::data::Message::CC, zarv::data::Message::BCC}) {
+        QLineEdit* edit = lineEdit(field);
+        edit->setReadOnly(true);
+        const auto addressees = SelectMessageUsers(m_message, field, ExcludeNoUser);
+        if (addressees) {
+            edit->setText(FormatUserNames(*addressees));
+        } else {
+            // Not an empty field: the field says why it shows nobody.
+            edit->setPlaceholderText(addressees.failureText());
+            m_window.statusBar()->showMessage(addressees.failureText());
+        }
+    }
+}
+
+void MessageEditorAddressees::edit(zarv::data::Message_ufield field)
+{
+    QString names;
+    if (addUsers(m_message, names, field)) {
+        QLineEdit* edit = lineEdit(field);
+        edit->setPlaceholderText(QString());
+        edit->setText(names);
+    }
+}
+
+bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
+                                       QString& names,
+                                       zarv::data::Message_ufield field)
+{
+    const zarv::data::Message_ufield fields[] = {zarv::data::Message::TO, zarv::data::Message::CC,
+                                                 zarv::data::Message::BCC};
+    zarv::data::Users old;
+    SelectUsersDialog dialog(&m_window);
+    for (const zarv::data::Message_ufield each : fields) {
+        const auto current = SelectMessageUsers(message, each, ExcludeNoUser);
+        if (!current) {
+            // Without the addressees held, the difference to send is unknown.
+            m_window.statusBar()->showMessage(current.failureText());
+            return false;
+        }
+        if (each == field) {
+            old = *current;
+            continue;
+        }
+        for (const zarv::data::User& user : current->user()) {
+            dialog.addExcludedUser(user.user_id());
+        }
+    }
+    for (const zarv::data::User& user : old.user()) {
+        dialog.addUser(user);
+    }
+    dialog.init();
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    const zarv::data::Users selected = dialog.selectedUsers();
+    const std::vector<zarv::data::User> chosen = Sorted(selected);
+    const std::vector<zarv::data::User> held = Sorted(old);
+    std::vector<zarv::data::User> kept;
+    std::set_intersection(chosen.begin(), chosen.end(), held.begin(), held.end(), std::back_inserter(kept),
+                          messageeditorview::UserLessOperatorClass());
+    const bool inserted = insertUsers(message, Difference(chosen, kept), field);
+    const bool deleted = deleteUsers(message, Difference(held, kept));
+    if (!inserted || !deleted) {
+        // The line edit shows what the server holds, not what was asked; it
+        // stays as it was when that cannot be read either.
+        const auto held = SelectMessageUsers(message, field, ExcludeNoUser);
+        if (!held) {
+            return false;
+        }
+        names = FormatUserNames(*held);
+        return true;
+    }
+    QStringList list;
+    for (const zarv::data::User& user : selected.user()) {
+        list.append(utils::GetAlphabeticalName(user.user_first_name(), user.user_middle_name(), user.user_last_name()));
+    }
+    names = list.join(QStringLiteral("; "));
+    return true;
+}
+
+bool MessageEditorAddressees::insertUsers(const zarv::data::Message& message,
+                                          const std::vector<zarv::data::User>& users,
+                                          zarv::data::Message_ufield field)
+{
+    std::optional<ReplyVerdict> failed;
+    for (const zarv::data::User& user : users) {
+        zarv::data::InsertMessageUserRequest request;
+        zarv::data::Message& row = *request.mutable_message();
+        row.set_message_user_message_id(message.message_id());
+        row.set_message_user_user_id(user.user_id());
+        row.set_message_user_message_folder_id(user.user_message_folder_id());
+        row.set_message_user_field(field);
+        row.set_message_user_properties(0);
+        row.set_message_user_creation_date(messageeditor::UtcNow());
+        std::string payload;
+        if (!request.SerializeToString(&payload)) {
+            continue;
+        }
+        const ReplyVerdict change = SendOwnChange(m_window, common::InsertMessageUser, payload);
+        if (!change.accepted() && !failed) {
+            failed = change;
+        }
+    }
+    if (failed) {
+        WarnChangeFailed(m_window, *failed);
+    }
+    return !failed;
+}
+
+bool MessageEditorAddressees::deleteUsers(const zarv::data::Message& message,
+                                          const std::vector<zarv::data::User>& users)
+{
+    std::optional<ReplyVerdict> failed;
+    for (const zarv::data::User& user : users) {
+        zarv::data::DeleteMessageUserRequest request;
+        request.set_message_user_message_id(message.message_id());
+        request.set_message_user_user_id(user.user_id());
+        std::string payload;
+        if (!request.SerializeToString(&payload)) {
+            continue;
+        }
+        const ReplyVerdict change = SendOwnChange(m_window, common::DeleteMessageUser, payload);
+        if (!change.accepted() && !failed) {
+            failed = change;
+        }
+    }
+    if (failed) {
+        WarnChangeFailed(m_window, *failed);
+    }
+    return !failed;
+}
