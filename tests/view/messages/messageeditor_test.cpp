@@ -756,6 +756,8 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
          "Xu, Xan"},
         {"Vic removed", Draft, {Vic}, {}, {{common::DeleteMessageUser, Vic}}, ""},
         {"OK without a change", Draft, {}, {}, {}, "Vance, Vic"},
+        // The author's own row is the one new row that is not unread.
+        {"una addresses herself", Empty, {}, {UnaRecord()}, {{common::InsertMessageUser, Una}}, "Ueda, Una"},
     };
     for (const auto& each : cases) {
         m_requests.clear();
@@ -771,8 +773,10 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
                 sent.push_back({request.majorOpcode, row.message_user_user_id()});
                 EXPECT_EQ(row.message_user_message_id(), each.message) << each.name;
                 EXPECT_EQ(row.message_user_field(), zarv::data::Message::TO) << each.name;
-                EXPECT_EQ(row.message_user_properties(), 0) << each.name;
-                EXPECT_EQ(row.message_user_message_folder_id(), row.message_user_user_id() == Vic ? VicRoot : XanRoot)
+                const int user = row.message_user_user_id();
+                EXPECT_EQ(row.message_user_properties(), user == Una ? 0 : 1) << each.name << ": bit 0, unread";
+                EXPECT_EQ(row.message_user_message_folder_id(),
+                          user == Vic ? VicRoot : (user == Una ? UnaRoot : XanRoot))
                     << each.name;
                 EXPECT_FALSE(row.message_user_creation_date().empty()) << each.name;
             } else if (request.majorOpcode == common::DeleteMessageUser) {

@@ -23,6 +23,16 @@ namespace {
 using messageeditor::SendOwnChange;
 using messageeditor::WarnChangeFailed;
 
+// Bit 0 of a recipient row's properties: the recipient has not read the
+// message yet.
+constexpr int Unread = 1 << 0;
+
+// A new row arrives unread, except the author's own.
+int NewRowProperties(const zarv::data::User& recipient)
+{
+    return recipient.user_id() == messageeditor::LoggedOnUser().user_id() ? 0 : Unread;
+}
+
 std::vector<zarv::data::User> Sorted(const zarv::data::Users& users)
 {
     std::vector<zarv::data::User> sorted(users.user().begin(), users.user().end());
@@ -170,7 +180,7 @@ bool MessageEditorAddressees::insertUsers(const zarv::data::Message& message,
         row.set_message_user_user_id(user.user_id());
         row.set_message_user_message_folder_id(user.user_message_folder_id());
         row.set_message_user_field(field);
-        row.set_message_user_properties(0);
+        row.set_message_user_properties(NewRowProperties(user));
         row.set_message_user_creation_date(messageeditor::UtcNow());
         std::string payload;
         if (!request.SerializeToString(&payload)) {
