@@ -930,6 +930,8 @@ TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachment
     QTest::qWait(50);
 }
 
+const QString MayNotOpen = QStringLiteral("Its recipients may not be able to open these documents.");
+
 // A lookup of the key check, of the addressee fields or of the addressee
 // dialog that fails is not an empty answer: the check says it could not
 // check and offers no keys, the fields say why they show nobody, and the
@@ -973,10 +975,31 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
         EXPECT_TRUE(codes().empty()) << "no addressee is inserted or removed";
     }
 
-    // Closing checks the same way before the window goes.
-    answerBox(QMessageBox::Ok);
+    // Send and closing check the same way: the window stays open and says
+    // what failed, unless the user goes on without the keys.
+    const QString unsent = notChecked + "\n\nSend the message anyway? " + MayNotOpen;
+    const QString unclosed = notChecked + "\n\nClose the message anyway? " + MayNotOpen;
+    editor->statusBar()->clearMessage();
+    answerBox(QMessageBox::No);
+    // The slot: with no addressee listed the button is disabled.
+    editor->send();
+    EXPECT_EQ(m_boxTexts.back(), unsent);
+    EXPECT_EQ(m_boxInformativeTexts.back(), reason);
+    EXPECT_TRUE(codes().empty()) << "the message is not saved without its keys";
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->statusBar()->currentMessage(), notChecked + " " + reason);
+
+    answerBox(QMessageBox::No);
     editor->close();
-    EXPECT_EQ(m_boxTexts, (QStringList{notChecked, notChecked}));
+    EXPECT_EQ(m_boxTexts.back(), unclosed);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    answerBox(QMessageBox::Yes);
+    editor->close();
+    EXPECT_FALSE(editor->isVisible()) << "the user closes it without the keys";
+    EXPECT_EQ(m_boxTexts.size(), 4);
+    EXPECT_FALSE(m_boxTexts.contains("All document keys have been verified."));
     EXPECT_TRUE(codes().empty());
 }
 
@@ -986,6 +1009,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedLookup{"no-reply@47", "No reply from the server.", true},
                       FailedLookup{"refuse-codes=88,1@47", "The server refused the request (code 88).", true},
                       FailedLookup{"refuse-sqlc=42501@36", "The server refused the request (code 42501).", false}));
+
+class RefusedKeyTest : public MessageEditorTest
+{
+protected:
+    RefusedKeyTest()
+        : MessageEditorTest({"refuse-sqlc=42501@21"})
+    {}
+};
+
+TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWithoutIt)
+{
+    const QString notCreated = QStringLiteral("The recipients' document keys could not be created for: Notes");
+    const QString refused = QStringLiteral("The server refused the request (code 42501).");
+    QPointer<TestEditor> editor = openEditor(own(Draft));
+    editor->editor()->insertPlainText("unsent ");
+    // Wes's key to Notes, which the server refuses; none to Plan; then not
+    // without the key.
+    answerBox(QMessageBox::Yes);
+    answerBox(QMessageBox::No);
+    answerBox(QMessageBox::No);
+    button(editor, "Send")->click();
+    EXPECT_EQ(codes(), (Codes{{common::InsertDocumentKey, common::Untagged}})) << "the message is not saved";
+    ASSERT_EQ(m_boxTexts.size(), 3);
+    EXPECT_EQ(m_boxTexts.back(), notCreated + "\n\nSend the message anyway? " + MayNotOpen);
+    EXPECT_EQ(m_boxInformativeTexts.back(), refused);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->textDocument()->isModified());
+    EXPECT_EQ(editor->statusBar()->currentMessage(), notCreated + " " + refused);
+    EXPECT_FALSE(QString::fromStdString(stored(Draft).message_body()).contains("unsent"));
+
+    // The user sends it without the key.
+    m_requests.clear();
+    answerBox(QMessageBox::Yes);
+    answerBox(QMessageBox::No);
+    answerBox(QMessageBox::Yes);
+    button(editor, "Send")->click();
+    EXPECT_EQ(codes(),
+              (Codes{{common::InsertDocumentKey, common::Untagged}, {common::UpdateMessage, common::Untagged}}));
+    EXPECT_EQ(m_boxTexts.size(), 6) << "the key check runs once";
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    EXPECT_TRUE(QString::fromStdString(stored(Draft).message_body()).contains("unsent"));
+}
 
 TEST_F(MessageEditorTest, AParentChainThatCannotBeLoadedSaysSo)
 {

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QStatusBar>
 
 CloseAnswer AskToSaveChanges(QWidget* parent, const QString& subject)
 {
@@ -38,9 +39,25 @@ MessageEditorClosing::MessageEditorClosing(AbstractViewWindow& window,
     , m_saving(saving)
 {}
 
+void MessageEditorClosing::send()
+{
+    if (!keysAllowLeaving(Leaving::Send)) {
+        return;
+    }
+    // A message whose save the server refused stays open with its text.
+    if (!m_saving.save()) {
+        return;
+    }
+    m_keysChecked = true;
+    m_window.close();
+    m_keysChecked = false;
+}
+
 bool MessageEditorClosing::mayClose()
 {
-    m_keyCheck.verify(1);
+    if (!m_keysChecked && !keysAllowLeaving(Leaving::Close)) {
+        return false;
+    }
     if (!m_document->isModified()) {
         return true;
     }
@@ -53,5 +70,27 @@ bool MessageEditorClosing::mayClose()
     case CloseAnswer::Cancel:
         return false;
     }
+    return false;
+}
+
+bool MessageEditorClosing::keysAllowLeaving(Leaving leaving)
+{
+    using messageeditor::Tr;
+    const DocumentKeyCheck check = m_keyCheck.run();
+    if (!check.failed()) {
+        return true;
+    }
+    const QString question = Tr(leaving == Leaving::Send ? "SendWithoutDocumentKeys" : "CloseWithoutDocumentKeys");
+    QMessageBox box(QMessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"),
+                    QStringLiteral("%1\n\n%2").arg(check.failureText(), question), QMessageBox::Yes | QMessageBox::No,
+                    &m_window);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(check.reason);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes) {
+        return true;
+    }
+    m_window.statusBar()->showMessage(
+        QStringLiteral("%1 %2").arg(check.failureText().replace(QLatin1Char('\n'), QLatin1Char(' ')), check.reason));
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/resourceicon.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/keys/wizards/keywizards.h"
 #include "product/client/view/messages/messageeditorattachments.h"
 #include "product/client/view/messages/messageeditorsupport.h"
@@ -69,26 +70,32 @@ MessageEditorKeyCheck::MessageEditorKeyCheck(AbstractViewWindow& window,
     , m_attachments(attachments)
 {}
 
-void MessageEditorKeyCheck::verify(int confirmation)
+QString DocumentKeyCheck::failureText() const
 {
-    const std::vector<zarv::data::Document> documents = m_attachments.documents();
-    if (documents.empty()) {
-        return;
+    QStringList lines;
+    if (!notChecked.isEmpty()) {
+        lines.append(Tr("DocumentKeysNotChecked").arg(notChecked.join(QStringLiteral(", "))));
     }
-    bool allVerified = true;
-    std::optional<ReplyVerdict> failed;
-    // The documents whose recipients or keys could not be looked up, and why.
-    QStringList unchecked;
-    QString uncheckedReason;
-    for (const zarv::data::Document& document : documents) {
+    if (!notCreated.isEmpty()) {
+        lines.append(Tr("DocumentKeysNotCreated").arg(notCreated.join(QStringLiteral(", "))));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+DocumentKeyCheck MessageEditorKeyCheck::run()
+{
+    DocumentKeyCheck check;
+    for (const zarv::data::Document& document : m_attachments.documents()) {
         const QString name = messageeditor::FromUtf8(document.document_name());
         const auto lacking = messageeditorview::GetMessageUsersWithoutDocumentKeyForDocument(m_message.message_id(),
                                                                                              document.document_id());
         if (!lacking) {
-            allVerified = false;
-            unchecked.append(name);
-            if (uncheckedReason.isEmpty()) {
-                uncheckedReason = lacking.failureText();
+            // Not an empty answer: nobody is offered a key, nobody counts
+            // as holding one.
+            check.allHeld = false;
+            check.notChecked.append(name);
+            if (check.reason.isEmpty()) {
+                check.reason = lacking.failureText();
             }
             continue;
         }
@@ -96,7 +103,7 @@ void MessageEditorKeyCheck::verify(int confirmation)
         if (users.user_size() == 0) {
             continue;
         }
-        allVerified = false;
+        check.allHeld = false;
         QMessageBox box(&m_window);
         box.setWindowTitle(Tr("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
         box.setWindowIcon(ResourceIcon(KeysIcon));
@@ -113,6 +120,7 @@ void MessageEditorKeyCheck::verify(int confirmation)
         if (!keys) {
             continue;
         }
+        bool created = true;
         for (const zarv::data::DocumentKey& key : *keys) {
             zarv::data::InsertDocumentKeyRequest request;
             *request.mutable_document_key() = key;
@@ -121,22 +129,33 @@ void MessageEditorKeyCheck::verify(int confirmation)
                 continue;
             }
             const ReplyVerdict change = messageeditor::SendOwnChange(m_window, common::InsertDocumentKey, payload);
-            if (!change.accepted() && !failed) {
-                failed = change;
+            if (!change.accepted() && created) {
+                created = false;
+                check.notCreated.append(name);
+                if (check.reason.isEmpty()) {
+                    check.reason = ReplyFailureText(change);
+                }
             }
         }
     }
-    if (failed) {
-        messageeditor::WarnChangeFailed(m_window, *failed);
+    return check;
+}
+
+void MessageEditorKeyCheck::verify(int confirmation)
+{
+    if (m_attachments.documents().empty()) {
+        return;
     }
-    if (!unchecked.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"),
-                        Tr("DocumentKeysNotChecked").arg(unchecked.join(QStringLiteral(", "))), QMessageBox::Ok,
-                        &m_window);
-        box.setInformativeText(uncheckedReason);
+    const DocumentKeyCheck check = run();
+    if (check.failed()) {
+        QMessageBox box(QMessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"), check.failureText(),
+                        QMessageBox::Ok, &m_window);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(check.reason);
         box.exec();
+        return;
     }
-    if (confirmation == 0 && allVerified) {
+    if (confirmation == 0 && check.allHeld) {
         QMessageBox::information(&m_window, Tr("AllDocumentKeysVerifiedWindowTitle"), Tr("AllDocumentKeysVerified"),
                                  QMessageBox::Ok);
     }

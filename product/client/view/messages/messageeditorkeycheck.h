@@ -5,6 +5,9 @@
 #include "message3.pb.h"
 #include "users3.pb.h"
 
+#include <QString>
+#include <QStringList>
+
 class AbstractViewWindow;
 class MessageEditorAttachments;
 
@@ -15,6 +18,23 @@ namespace messageeditorview {
 ServerResult<zarv::data::Users> GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId);
 
 }  // namespace messageeditorview
+
+// What one run of the key check could not do.
+struct DocumentKeyCheck
+{
+    // The documents whose recipients or keys could not be looked up.
+    QStringList notChecked;
+    // The documents to which the server did not take every key made.
+    QStringList notCreated;
+    // The first failure, in the shared words.
+    QString reason;
+    // Every recipient held a key to every document: nothing was offered.
+    bool allHeld = true;
+
+    bool failed() const { return !notChecked.isEmpty() || !notCreated.isEmpty(); }
+    // What failed, a line for each kind, as plain text.
+    QString failureText() const;
+};
 
 // The check that every recipient of the edited message holds a key to every
 // attached document: for each document whose recipients lack one, it offers
@@ -27,8 +47,11 @@ public:
                           const zarv::data::Message& message,
                           const MessageEditorAttachments& attachments);
 
-    // Confirmation 0 (the Verify actions) ends with a box that says every
-    // key was verified when nothing was missing; 1 (closing) does not.
+    // Offers the missing keys and sends those made; tells nothing else.
+    DocumentKeyCheck run();
+    // The check of the Verify actions: run, then tell what failed.
+    // Confirmation 0 ends with a box that says every key was verified when
+    // nothing was missing; 1 does not.
     void verify(int confirmation);
 
 private:

@@ -646,10 +646,7 @@ void MessageEditorView::editSubject()
 
 void MessageEditorView::send()
 {
-    // A message whose save the server refused stays open with its text.
-    if (m_saving.save()) {
-        close();
-    }
+    m_closing.send();
 }
 
 void MessageEditorView::discard()
