@@ -88,6 +88,10 @@
         <translation>Close the message anyway? Its recipients may not be able to open these documents.</translation>
     </message>
     <message>
+        <source>AddresseesNotForwardable</source>
+        <translation>%1 cannot be added. The message this one answers may not be forwarded, so only the people who received it or wrote it can be addressed.</translation>
+    </message>
+    <message>
         <source>MessageContainsExcessCharacters</source>
         <translation>The message contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
     </message>

@@ -1,6 +1,8 @@
 #include "product/client/view/messages/messageeditoraddressees.h"
 
+#include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/utils.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "product/client/view/messages/messageeditorsupport.h"
@@ -8,15 +10,22 @@
 
 #include "deletemessageuserrequest3.pb.h"
 #include "insertmessageuserrequest3.pb.h"
+#include "selectmessagereply3.pb.h"
+#include "selectmessagerequest3.pb.h"
+#include "selectmessageuserreply3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
 #include "users3.pb.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QStringList>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -48,6 +57,73 @@ std::vector<zarv::data::User> Difference(const std::vector<zarv::data::User>& fr
     std::set_difference(from.begin(), from.end(), less.begin(), less.end(), std::back_inserter(result),
                         messageeditorview::UserLessOperatorClass());
     return result;
+}
+
+QString AlphabeticalName(const zarv::data::User& user)
+{
+    return utils::GetAlphabeticalName(user.user_first_name(), user.user_middle_name(), user.user_last_name());
+}
+
+// Who may be added to a message: everyone, or, when it answers a message
+// that may not be forwarded, only the people who already had that message,
+// its author and its addressees, since every reader of the answer sees it.
+// The same holds for every message further up the chain.
+struct AddableUsers
+{
+    bool everyone = true;
+    std::set<int> userIds;
+};
+
+// The author and the addressees of one message, or the failure of the lookup.
+ServerResult<std::set<int>> PeopleOn(const zarv::data::Message& message)
+{
+    zarv::data::SelectMessageUserRequest request;
+    request.set_message_user_message_id(message.message_id());
+    const auto rows = ServerCall(common::SelectMessageUser).call<zarv::data::SelectMessageUserReply>(request);
+    if (!rows) {
+        return ServerResult<std::set<int>>(std::nullopt, rows.verdict());
+    }
+    std::set<int> people = {message.has_message_user_id() ? message.message_user_id()
+                                                          : message.message_sender().user_id()};
+    for (const zarv::data::Message& row : rows->message()) {
+        people.insert(row.has_message_user_user_id() ? row.message_user_user_id() : row.message_recipient().user_id());
+    }
+    return ServerResult<std::set<int>>(std::move(people), rows.verdict());
+}
+
+ServerResult<AddableUsers> AddableUsersOf(const zarv::data::Message& message)
+{
+    if (!message.has_message_parent_id() || !message.has_message_parent_relation()
+        || message.message_parent_relation() == zarv::data::Message::PARENT_RELATION_NONE) {
+        return ServerResult<AddableUsers>(AddableUsers(), ReplyVerdict::FromCodes(common::NoEr, common::NoEr));
+    }
+    zarv::data::SelectMessageRequest request;
+    request.set_message_chain_id(message.message_parent_id());
+    const auto chain = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
+    if (!chain) {
+        return ServerResult<AddableUsers>(std::nullopt, chain.verdict());
+    }
+    AddableUsers addable;
+    std::set<int> seen;
+    for (const zarv::data::Message& link : chain->message()) {
+        if (!seen.insert(link.message_id()).second || MessageReader(link).permission(MessageProxy::Forward)) {
+            continue;
+        }
+        const auto people = PeopleOn(link);
+        if (!people) {
+            return ServerResult<AddableUsers>(std::nullopt, people.verdict());
+        }
+        if (addable.everyone) {
+            addable.everyone = false;
+            addable.userIds = *people;
+            continue;
+        }
+        std::set<int> both;
+        std::set_intersection(addable.userIds.begin(), addable.userIds.end(), people->begin(), people->end(),
+                              std::inserter(both, both.end()));
+        addable.userIds = std::move(both);
+    }
+    return ServerResult<AddableUsers>(std::move(addable), chain.verdict());
 }
 
 }  // namespace
@@ -135,6 +211,12 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
             dialog.addExcludedUser(user.user_id());
         }
     }
+    const auto addable = AddableUsersOf(message);
+    if (!addable) {
+        // Without the chain, who may see it is unknown.
+        m_window.statusBar()->showMessage(addable.failureText());
+        return false;
+    }
     for (const zarv::data::User& user : old.user()) {
         dialog.addUser(user);
     }
@@ -148,7 +230,20 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
     std::vector<zarv::data::User> kept;
     std::set_intersection(chosen.begin(), chosen.end(), held.begin(), held.end(), std::back_inserter(kept),
                           messageeditorview::UserLessOperatorClass());
-    const bool inserted = insertUsers(message, Difference(chosen, kept), field);
+    const std::vector<zarv::data::User> added = Difference(chosen, kept);
+    if (!addable->everyone) {
+        QStringList outsiders;
+        for (const zarv::data::User& user : added) {
+            if (addable->userIds.count(user.user_id()) == 0) {
+                outsiders.append(AlphabeticalName(user));
+            }
+        }
+        if (!outsiders.isEmpty()) {
+            refuseOutsiders(outsiders);
+            return false;
+        }
+    }
+    const bool inserted = insertUsers(message, added, field);
     const bool deleted = deleteUsers(message, Difference(held, kept));
     if (!inserted || !deleted) {
         // The line edit shows what the server holds, not what was asked; it
@@ -162,10 +257,20 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
     }
     QStringList list;
     for (const zarv::data::User& user : selected.user()) {
-        list.append(utils::GetAlphabeticalName(user.user_first_name(), user.user_middle_name(), user.user_last_name()));
+        list.append(AlphabeticalName(user));
     }
     names = list.join(QStringLiteral("; "));
     return true;
+}
+
+void MessageEditorAddressees::refuseOutsiders(const QStringList& names)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
+                    messageeditor::Tr("AddresseesNotForwardable").arg(names.join(QStringLiteral("; "))),
+                    QMessageBox::Ok, &m_window);
+    // Names are other users' text.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 bool MessageEditorAddressees::insertUsers(const zarv::data::Message& message,

@@ -4,6 +4,7 @@
 #include "user3.pb.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -24,7 +25,8 @@ struct UserLessOperatorClass
 // they change: the addressee dialog of a field sends the difference between
 // the recipients the server holds and the dialog's choice, one request per
 // recipient row. The window's three line edits show them; the user changes
-// them only through the dialogs.
+// them only through the dialogs. A message that answers one that may not be
+// forwarded is addressed only to people who had that one.
 class MessageEditorAddressees
 {
 public:
@@ -53,6 +55,8 @@ public:
 
 private:
     QLineEdit* lineEdit(zarv::data::Message_ufield field) const;
+    // Says that the users named may not be added, and why.
+    void refuseOutsiders(const QStringList& names);
 
     AbstractViewWindow& m_window;
     const zarv::data::Message& m_message;

@@ -352,19 +352,20 @@ void MessageEditorView::initializeMessageReader()
 
 void MessageEditorView::displayMessageParentChain()
 {
+    // Whatever the pane showed was rendered under other filters: unless the
+    // chain is shown again under the boxes' states, it goes before a box can
+    // offer a use of the pane's text.
     if (!m_message.has_message_parent_id() || !m_message.has_message_parent_relation()
         || m_message.message_parent_relation() == zarv::data::Message::PARENT_RELATION_NONE) {
+        chainReader()->clear();
         return;
     }
     zarv::data::SelectMessageRequest request;
     request.set_message_id(m_message.message_parent_id());
     const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
-    if (!reply) {
-        // Not the chain as it was: it may have been shown under other filters.
+    if (!reply || reply->message_size() != 1) {
+        // No parent, or two, is no chain either.
         displayChainNotLoaded();
-        return;
-    }
-    if (reply->message_size() != 1) {
         return;
     }
     displayFilteredMessageChain(reply->message(0));
