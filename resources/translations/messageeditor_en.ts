@@ -76,6 +76,22 @@
         <translation>The recipients' document keys could not be checked for: %1</translation>
     </message>
     <message>
+        <source>DocumentKeysNotCreated</source>
+        <translation>The recipients' document keys could not be created for: %1</translation>
+    </message>
+    <message>
+        <source>SendWithoutDocumentKeys</source>
+        <translation>Send the message anyway? Its recipients may not be able to open these documents.</translation>
+    </message>
+    <message>
+        <source>CloseWithoutDocumentKeys</source>
+        <translation>Close the message anyway? Its recipients may not be able to open these documents.</translation>
+    </message>
+    <message>
+        <source>AddresseesNotForwardable</source>
+        <translation>%1 cannot be added. The message this one answers may not be forwarded, so only the people who received it or wrote it can be addressed.</translation>
+    </message>
+    <message>
         <source>MessageContainsExcessCharacters</source>
         <translation>The message contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
     </message>

@@ -74,6 +74,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -98,6 +99,8 @@ constexpr int Draft = 34502;
 constexpr int Fresh = 34503;
 constexpr int Empty = 34504;
 constexpr int Answered = 34505;
+constexpr int PrivateReply = 34508;
+constexpr int UncopyableReply = 34510;
 constexpr int Notes = 34601;
 constexpr int Plan = 34602;
 constexpr int Spare = 34603;
@@ -757,6 +760,8 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
          "Xu, Xan"},
         {"Vic removed", Draft, {Vic}, {}, {{common::DeleteMessageUser, Vic}}, ""},
         {"OK without a change", Draft, {}, {}, {}, "Vance, Vic"},
+        // The author's own row is the one new row that is not unread.
+        {"una addresses herself", Empty, {}, {UnaRecord()}, {{common::InsertMessageUser, Una}}, "Ueda, Una"},
     };
     for (const auto& each : cases) {
         m_requests.clear();
@@ -772,8 +777,10 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
                 sent.push_back({request.majorOpcode, row.message_user_user_id()});
                 EXPECT_EQ(row.message_user_message_id(), each.message) << each.name;
                 EXPECT_EQ(row.message_user_field(), zarv::data::Message::TO) << each.name;
-                EXPECT_EQ(row.message_user_properties(), 0) << each.name;
-                EXPECT_EQ(row.message_user_message_folder_id(), row.message_user_user_id() == Vic ? VicRoot : XanRoot)
+                const int user = row.message_user_user_id();
+                EXPECT_EQ(row.message_user_properties(), user == Una ? 0 : 1) << each.name << ": bit 0, unread";
+                EXPECT_EQ(row.message_user_message_folder_id(),
+                          user == Vic ? VicRoot : (user == Una ? UnaRoot : XanRoot))
                     << each.name;
                 EXPECT_FALSE(row.message_user_creation_date().empty()) << each.name;
             } else if (request.majorOpcode == common::DeleteMessageUser) {
@@ -927,6 +934,8 @@ TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachment
     QTest::qWait(50);
 }
 
+const QString MayNotOpen = QStringLiteral("Its recipients may not be able to open these documents.");
+
 // A lookup of the key check, of the addressee fields or of the addressee
 // dialog that fails is not an empty answer: the check says it could not
 // check and offers no keys, the fields say why they show nobody, and the
@@ -970,10 +979,31 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
         EXPECT_TRUE(codes().empty()) << "no addressee is inserted or removed";
     }
 
-    // Closing checks the same way before the window goes.
-    answerBox(QMessageBox::Ok);
+    // Send and closing check the same way: the window stays open and says
+    // what failed, unless the user goes on without the keys.
+    const QString unsent = notChecked + "\n\nSend the message anyway? " + MayNotOpen;
+    const QString unclosed = notChecked + "\n\nClose the message anyway? " + MayNotOpen;
+    editor->statusBar()->clearMessage();
+    answerBox(QMessageBox::No);
+    // The slot: with no addressee listed the button is disabled.
+    editor->send();
+    EXPECT_EQ(m_boxTexts.back(), unsent);
+    EXPECT_EQ(m_boxInformativeTexts.back(), reason);
+    EXPECT_TRUE(codes().empty()) << "the message is not saved without its keys";
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->statusBar()->currentMessage(), notChecked + " " + reason);
+
+    answerBox(QMessageBox::No);
     editor->close();
-    EXPECT_EQ(m_boxTexts, (QStringList{notChecked, notChecked}));
+    EXPECT_EQ(m_boxTexts.back(), unclosed);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    answerBox(QMessageBox::Yes);
+    editor->close();
+    EXPECT_FALSE(editor->isVisible()) << "the user closes it without the keys";
+    EXPECT_EQ(m_boxTexts.size(), 4);
+    EXPECT_FALSE(m_boxTexts.contains("All document keys have been verified."));
     EXPECT_TRUE(codes().empty());
 }
 
@@ -984,6 +1014,49 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLookup{"refuse-codes=88,1@47", "The server refused the request (code 88).", true},
                       FailedLookup{"refuse-sqlc=42501@36", "The server refused the request (code 42501).", false}));
 
+class RefusedKeyTest : public MessageEditorTest
+{
+protected:
+    RefusedKeyTest()
+        : MessageEditorTest({"refuse-sqlc=42501@21"})
+    {}
+};
+
+TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWithoutIt)
+{
+    const QString notCreated = QStringLiteral("The recipients' document keys could not be created for: Notes");
+    const QString refused = QStringLiteral("The server refused the request (code 42501).");
+    QPointer<TestEditor> editor = openEditor(own(Draft));
+    editor->editor()->insertPlainText("unsent ");
+    // Wes's key to Notes, which the server refuses; none to Plan; then not
+    // without the key.
+    answerBox(QMessageBox::Yes);
+    answerBox(QMessageBox::No);
+    answerBox(QMessageBox::No);
+    button(editor, "Send")->click();
+    EXPECT_EQ(codes(), (Codes{{common::InsertDocumentKey, common::Untagged}})) << "the message is not saved";
+    ASSERT_EQ(m_boxTexts.size(), 3);
+    EXPECT_EQ(m_boxTexts.back(), notCreated + "\n\nSend the message anyway? " + MayNotOpen);
+    EXPECT_EQ(m_boxInformativeTexts.back(), refused);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->textDocument()->isModified());
+    EXPECT_EQ(editor->statusBar()->currentMessage(), notCreated + " " + refused);
+    EXPECT_FALSE(QString::fromStdString(stored(Draft).message_body()).contains("unsent"));
+
+    // The user sends it without the key.
+    m_requests.clear();
+    answerBox(QMessageBox::Yes);
+    answerBox(QMessageBox::No);
+    answerBox(QMessageBox::Yes);
+    button(editor, "Send")->click();
+    EXPECT_EQ(codes(),
+              (Codes{{common::InsertDocumentKey, common::Untagged}, {common::UpdateMessage, common::Untagged}}));
+    EXPECT_EQ(m_boxTexts.size(), 6) << "the key check runs once";
+    EXPECT_TRUE(!editor || !editor->isVisible());
+    EXPECT_TRUE(QString::fromStdString(stored(Draft).message_body()).contains("unsent"));
+}
+
 TEST_F(MessageEditorTest, AParentChainThatCannotBeLoadedSaysSo)
 {
     const zarv::data::Message message = own(Draft);
@@ -991,6 +1064,143 @@ TEST_F(MessageEditorTest, AParentChainThatCannotBeLoadedSaysSo)
     MessageDispatcher::setServerPort(m_server->port());
     TestEditor* editor = openEditor(message);
     EXPECT_EQ(editor->reader()->toPlainText(), "Part of this conversation could not be loaded.");
+}
+
+// A box that re-fetches the chain grants its use of the pane only after the
+// pane shows the chain again under the boxes; when the re-fetch fails, the
+// page shown before (the browser's, under no filter) goes first.
+TEST_F(MessageEditorTest, AFailedRefetchClearsTheChainBeforeABoxGrantsItsUse)
+{
+    const zarv::data::Message reply = own(UncopyableReply);
+    const struct
+    {
+        const char* fault;
+        const char* box;
+        const char* action;
+    } cases[] = {
+        {"refuse-rc@46", "filterCopiedToClipboard", "copy"},
+        {"refuse-rc@46", "filterExportedToTextFile", "exportText"},
+        {"refuse-rc@46", "filterExportedToPdfFile", "exportPdf"},
+        {"refuse-rc@46", "filterPrinted", "print"},
+        {"no-reply@46", "filterCopiedToClipboard", "copy"},
+        {"refuse-sqlc=42501@46", "filterPrinted", "print"},
+    };
+    for (const auto& each : cases) {
+        const std::string label = std::string(each.fault) + " " + each.box;
+        // The server answers the parent's lookup with nothing, or not at all.
+        m_server = m_log.start({each.fault});
+        MessageDispatcher::setServerPort(m_server->port());
+        zarv::data::Message cached = reply;
+        cached.set_message_parent_chain_cache("<p>Uncopyable words.</p>");
+        TestEditor* editor = openEditor(cached);
+        emit editor->reader()->focusIn(nullptr);
+        const std::map<std::string, QAction*> actions = {{"copy", editor->copy()},
+                                                         {"exportText", editor->exportText()},
+                                                         {"exportPdf", editor->exportPdf()},
+                                                         {"print", editor->print()}};
+        QAction* granted = actions.at(each.action);
+        ASSERT_FALSE(granted->isEnabled()) << label;
+        QString shownWhenGranted = QStringLiteral("(not granted)");
+        QObject::connect(granted, &QAction::changed, editor, [&] {
+            if (granted->isEnabled()) {
+                shownWhenGranted = editor->reader()->toPlainText();
+            }
+        });
+        box(editor, each.box)->setChecked(true);
+        EXPECT_EQ(shownWhenGranted, "Part of this conversation could not be loaded.") << label;
+        EXPECT_EQ(editor->reader()->toPlainText(), "Part of this conversation could not be loaded.") << label;
+        delete editor;
+    }
+}
+
+TEST_F(MessageEditorTest, ABoxShowsTheChainAgainWithoutTheMessagesThatDisallowItsUse)
+{
+    TestEditor* editor = openEditor(own(UncopyableReply));
+    EXPECT_TRUE(editor->reader()->toPlainText().contains("Uncopyable words."));
+    emit editor->reader()->focusIn(nullptr);
+    QString shownWhenGranted;
+    QObject::connect(editor->copy(), &QAction::changed, editor, [&] {
+        if (editor->copy()->isEnabled()) {
+            shownWhenGranted = editor->reader()->toPlainText();
+        }
+    });
+    box(editor, "filterCopiedToClipboard")->setChecked(true);
+    EXPECT_TRUE(editor->copy()->isEnabled());
+    EXPECT_FALSE(shownWhenGranted.contains("Uncopyable words.")) << shownWhenGranted.toStdString();
+    box(editor, "filterCopiedToClipboard")->setChecked(false);
+    box(editor, "filterPrinted")->setChecked(true);
+    EXPECT_TRUE(editor->reader()->toPlainText().contains("Uncopyable words.")) << "it may be printed";
+}
+
+// A reply to a message that may not be forwarded goes only to the people who
+// had that message; the existing addressees, and the others on it, stay
+// addressable.
+TEST_F(MessageEditorTest, AReplyToAMessageWithoutForwardTakesOnlyThePeopleOnIt)
+{
+    const zarv::data::User wes = Person(Wes, "Wes", "Wong", 34300);
+    const zarv::data::User xan = Person(Xan, "Xan", "Xu", XanRoot);
+    const QString refusal = QStringLiteral("Xu, Xan cannot be added. The message this one answers may not be "
+                                           "forwarded, so only the people who received it or wrote it can be "
+                                           "addressed.");
+    const struct
+    {
+        const char* name;
+        const char* field;
+        std::vector<int> removed;
+        std::vector<zarv::data::User> added;
+        Codes requests;
+        const char* line;
+        bool refused;
+    } cases[] = {
+        {"an outsider", "To", {}, {xan}, {}, "Vance, Vic", true},
+        {"an outsider with one on it", "Cc", {}, {wes, xan}, {}, "", true},
+        {"one on it", "Cc", {}, {wes}, {{common::InsertMessageUser, common::Untagged}}, "Wong, Wes", false},
+        {"the author removed", "To", {Vic}, {}, {{common::DeleteMessageUser, common::Untagged}}, "", false},
+        {"the author again",
+         "To",
+         {},
+         {Person(Vic, "Vic", "Vance", VicRoot)},
+         {{common::InsertMessageUser, common::Untagged}},
+         "Vance, Vic",
+         false},
+    };
+    TestEditor* editor = openEditor(own(PrivateReply));
+    for (const auto& each : cases) {
+        m_requests.clear();
+        m_boxTexts.clear();
+        AnswerAddresseeDialog(each.removed, each.added);
+        if (each.refused) {
+            answerBox(QMessageBox::Ok);
+        }
+        button(editor, each.field)->click();
+        EXPECT_EQ(codes(), each.requests) << each.name;
+        EXPECT_EQ(m_boxTexts, each.refused ? QStringList{refusal} : QStringList()) << each.name;
+        EXPECT_EQ(text(editor, QString::fromLatin1(each.field).toLower().toLatin1().constData()), each.line)
+            << each.name;
+    }
+
+    // Una's draft answers a message that may be forwarded: anybody may be
+    // added.
+    m_requests.clear();
+    TestEditor* draft = openEditor(own(Draft));
+    testsupport::DialogGuard guard;
+    guard.allow<SelectUsersDialog>();
+    AnswerAddresseeDialog({}, {xan});
+    button(draft, "To")->click();
+    EXPECT_EQ(codes(), (Codes{{common::InsertMessageUser, common::Untagged}}));
+}
+
+TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
+{
+    zarv::data::Message cached = own(PrivateReply);
+    cached.set_message_parent_chain_cache("<p>Private words.</p>");
+    m_server = m_log.start({"no-reply@46"});
+    MessageDispatcher::setServerPort(m_server->port());
+    TestEditor* editor = openEditor(cached);
+    testsupport::DialogGuard guard;
+    button(editor, "Cc")->click();
+    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_TRUE(codes().empty());
 }
 
 TEST_F(MessageEditorTest, ACancelledWizardSendsNoKey)

@@ -536,7 +536,9 @@ TEST_F(MessageReaderTest, ReplyReplyToAllAndForwardSendTheNewMessageAndItsAddres
         for (const zarv::data::Message& row : request.message_user()) {
             rows.push_back(
                 {row.message_user_user_id(), row.message_user_field(), row.message_user_message_folder_id()});
-            EXPECT_EQ(row.message_user_properties(), 0) << label;
+            // Bit 0: a new recipient has not read the reply; ida's own row
+            // would be read.
+            EXPECT_EQ(row.message_user_properties(), row.message_user_user_id() == Ida ? 0 : 1) << label;
             EXPECT_FALSE(row.message_user_creation_date().empty()) << label;
         }
         EXPECT_EQ(rows, each.rows) << label;

@@ -390,6 +390,9 @@ QWidget* MessageEditorFamily::saveOnClosing()
 QWidget* MessageEditorFamily::send()
 {
     ready();
+    // Send first offers keys to the addressees who lack them (declined for
+    // Notes and Plan), then saves.
+    m_reports.answer({QMessageBox::No, QMessageBox::No});
     Child<QPushButton>(*m_sender, "Send")->click();
     return m_sender;
 }

@@ -2,19 +2,17 @@
 
 #include "library/common/codes.h"
 #include "library/gui/richtext/messageeditor.h"
-#include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/texteditorview.h"
+#include "product/client/view/messages/messageeditoraddressees.h"
+#include "product/client/view/messages/messageeditorattachments.h"
+#include "product/client/view/messages/messageeditorclosing.h"
+#include "product/client/view/messages/messageeditorkeycheck.h"
+#include "product/client/view/messages/messageeditorsaving.h"
 #include "product/client/view/messages/messagereadermixin.h"
 
 #include "message3.pb.h"
-#include "user3.pb.h"
-#include "users3.pb.h"
 
 #include <QString>
-
-#include <optional>
-#include <string>
-#include <vector>
 
 class QCloseEvent;
 class QFocusEvent;
@@ -31,25 +29,8 @@ struct BusReply;
 
 namespace zarv::data {
 class DeleteMessageDocumentReply;
-class DeleteMessageDocumentRequest;
-class DeleteMessageReply;
 class UpdateMessageReply;
-class UpdateMessageRequest;
 }  // namespace zarv::data
-
-namespace messageeditorview {
-
-// Users by user id, those without one first.
-struct UserLessOperatorClass
-{
-    bool operator()(const zarv::data::User& a, const zarv::data::User& b) const;
-};
-
-// The recipients of the message, in the server's order, that hold no key to
-// the document, or the failure of the recipients' or the keys' lookup.
-ServerResult<zarv::data::Users> GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId);
-
-}  // namespace messageeditorview
 
 // The window in which the author writes one own message: its body, its To,
 // Cc and Bcc addressees, its subject and its attached documents, above the
@@ -58,14 +39,16 @@ ServerResult<zarv::data::Users> GetMessageUsersWithoutDocumentKeyForDocument(int
 // message with its body and subject, Send saves and closes, Discard deletes
 // the message. Before the window closes, the recipients' keys to the
 // attachments are checked and the missing ones offered. Every export, print,
-// copy, cut and paste of either pane is audited.
+// copy, cut and paste of either pane is audited. The addressees, the
+// attachments, their key check, saving and closing are parts that the
+// window owns; its slots hand each request to its part.
 class MessageEditorView : public TextEditorView<MessageEditor>, public MessageReaderMixin
 {
     Q_OBJECT
 
 public:
     // The largest body, in bytes of its HTML as UTF-8, that a save sends.
-    static constexpr long long MaximumBodyBytes = 1048576;
+    static constexpr long long MaximumBodyBytes = MessageEditorSaving::MaximumBodyBytes;
 
     MessageEditorView(const zarv::data::Message& message, QWidget* parent);
     ~MessageEditorView() override;
@@ -147,29 +130,6 @@ private:
     template <typename Request>
     void sendAudit(common::Opcode majorOpcode, unsigned int size);
 
-    bool addUsers(const zarv::data::Message& message, QString& names, zarv::data::Message_ufield field);
-    // Each true when the server made every change.
-    bool insertUsers(const zarv::data::Message& message,
-                     const std::vector<zarv::data::User>& users,
-                     zarv::data::Message_ufield field);
-    bool deleteUsers(const zarv::data::Message& message, const std::vector<zarv::data::User>& users);
-    void addUsersToField(zarv::data::Message_ufield field, QLineEdit* lineEdit);
-    // Lists the attachments that the server holds; false, with the list as
-    // it was and the reason on the status bar, when they cannot be read.
-    bool listHeldAttachments();
-
-    // The body as stored, or nothing (after the excess-characters box) when
-    // it is over the limit.
-    std::optional<std::string> checkedBody();
-    // Sends the message copy; true when the server stored it.
-    bool sendMessageCopy();
-    void warnNotSaved(const ReplyVerdict& verdict);
-
-    // Sends a change of this window and gives the verdict on it; the caller
-    // tells a failure.
-    ReplyVerdict sendOwnChange(common::Opcode majorOpcode, const std::string& payload);
-    void warnChangeFailed(const ReplyVerdict& verdict);
-
     void handleUpdateMessage(const BusReply& bus,
                              const zarv::data::UpdateMessageRequest& request,
                              const zarv::data::UpdateMessageReply& reply);
@@ -197,4 +157,9 @@ private:
     QToolButton* const m_detachDocumentToolButton;
     QToolButton* const m_verifyDocumentKeysToolButton;
     TextDocument* const m_textDocument;
+    MessageEditorAddressees m_addressees;
+    MessageEditorAttachments m_attachments;
+    MessageEditorKeyCheck m_keyCheck;
+    MessageEditorSaving m_saving;
+    MessageEditorClosing m_closing;
 };

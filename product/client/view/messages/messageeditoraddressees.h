@@ -1,0 +1,66 @@
+#pragma once
+
+#include "message3.pb.h"
+#include "user3.pb.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class AbstractViewWindow;
+class QLineEdit;
+
+namespace messageeditorview {
+
+// Users by user id, those without one first.
+struct UserLessOperatorClass
+{
+    bool operator()(const zarv::data::User& a, const zarv::data::User& b) const;
+};
+
+}  // namespace messageeditorview
+
+// The To, Cc and Bcc addressees of the edited message, kept on the server as
+// they change: the addressee dialog of a field sends the difference between
+// the recipients the server holds and the dialog's choice, one request per
+// recipient row. The window's three line edits show them; the user changes
+// them only through the dialogs. A message that answers one that may not be
+// forwarded is addressed only to people who had that one.
+class MessageEditorAddressees
+{
+public:
+    MessageEditorAddressees(AbstractViewWindow& window,
+                            const zarv::data::Message& message,
+                            QLineEdit* to,
+                            QLineEdit* cc,
+                            QLineEdit* bcc);
+
+    // Makes the line edits read-only and fills them with the recipients the
+    // server holds; a field whose lookup failed says why it shows nobody.
+    void showHeld();
+
+    // Runs the addressee dialog of the field; its line edit then shows the
+    // recipients.
+    void edit(zarv::data::Message_ufield field);
+
+    // Runs the dialog for the field and sends the difference; true, with the
+    // names the field is to show, when the dialog was accepted.
+    bool addUsers(const zarv::data::Message& message, QString& names, zarv::data::Message_ufield field);
+    // Each true when the server made every change.
+    bool insertUsers(const zarv::data::Message& message,
+                     const std::vector<zarv::data::User>& users,
+                     zarv::data::Message_ufield field);
+    bool deleteUsers(const zarv::data::Message& message, const std::vector<zarv::data::User>& users);
+
+private:
+    QLineEdit* lineEdit(zarv::data::Message_ufield field) const;
+    // Says that the users named may not be added, and why.
+    void refuseOutsiders(const QStringList& names);
+
+    AbstractViewWindow& m_window;
+    const zarv::data::Message& m_message;
+    QLineEdit* const m_to;
+    QLineEdit* const m_cc;
+    QLineEdit* const m_bcc;
+};

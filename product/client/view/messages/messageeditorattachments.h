@@ -1,0 +1,43 @@
+#pragma once
+
+#include "deletemessagedocumentrequest3.pb.h"
+#include "document3.pb.h"
+#include "message3.pb.h"
+
+#include <string>
+#include <vector>
+
+class AbstractViewWindow;
+class QListWidget;
+class QListWidgetItem;
+
+// The documents attached to the edited message, kept on the server as they
+// change: each attach and each detach is its own request. The window's
+// documents list shows them, one item per document with its record; an
+// attached document opens in the document editor.
+class MessageEditorAttachments
+{
+public:
+    MessageEditorAttachments(AbstractViewWindow& window, const zarv::data::Message& message, QListWidget* list);
+
+    // Lists the attachments that the server holds; false, with the list as
+    // it was and the reason on the status bar, when they cannot be read.
+    bool listHeld();
+    // Runs the documents dialog and attaches the documents chosen.
+    void attach();
+    // Detaches the selected document.
+    void detach();
+    // Asks for the document of the item, which opens it in its editor.
+    void open(QListWidgetItem* item);
+    // Takes the item of a detached document off the list when the request
+    // names this message.
+    void removeDetached(const zarv::data::DeleteMessageDocumentRequest& request);
+
+    // The attached documents in list order.
+    std::vector<zarv::data::Document> documents() const;
+
+private:
+    AbstractViewWindow& m_window;
+    const zarv::data::Message& m_message;
+    QListWidget* const m_list;
+};

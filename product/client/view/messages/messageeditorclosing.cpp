@@ -1,0 +1,96 @@
+#include "product/client/view/messages/messageeditorclosing.h"
+
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/richtext/textdocument.h"
+#include "product/client/view/messages/messageeditorkeycheck.h"
+#include "product/client/view/messages/messageeditorsaving.h"
+#include "product/client/view/messages/messageeditorsupport.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QStatusBar>
+
+CloseAnswer AskToSaveChanges(QWidget* parent, const QString& subject)
+{
+    using messageeditor::Tr;
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
+                    QStringLiteral("%1 %2%3").arg(Tr("DoYouWantToSaveChangesYouMadeTo"), subject, Tr("QuestionMark")),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return CloseAnswer::Save;
+    case QMessageBox::Discard:
+        return CloseAnswer::Discard;
+    default:
+        return CloseAnswer::Cancel;
+    }
+}
+
+MessageEditorClosing::MessageEditorClosing(AbstractViewWindow& window,
+                                           const zarv::data::Message& message,
+                                           TextDocument* document,
+                                           MessageEditorKeyCheck& keyCheck,
+                                           MessageEditorSaving& saving)
+    : m_window(window)
+    , m_message(message)
+    , m_document(document)
+    , m_keyCheck(keyCheck)
+    , m_saving(saving)
+{}
+
+void MessageEditorClosing::send()
+{
+    if (!keysAllowLeaving(Leaving::Send)) {
+        return;
+    }
+    // A message whose save the server refused stays open with its text.
+    if (!m_saving.save()) {
+        return;
+    }
+    m_keysChecked = true;
+    m_window.close();
+    m_keysChecked = false;
+}
+
+bool MessageEditorClosing::mayClose()
+{
+    if (!m_keysChecked && !keysAllowLeaving(Leaving::Close)) {
+        return false;
+    }
+    if (!m_document->isModified()) {
+        return true;
+    }
+    switch (AskToSaveChanges(&m_window, messageeditor::FromUtf8(m_message.message_subject()))) {
+    case CloseAnswer::Save:
+        m_saving.save();
+        return !m_document->isModified();
+    case CloseAnswer::Discard:
+        return true;
+    case CloseAnswer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+bool MessageEditorClosing::keysAllowLeaving(Leaving leaving)
+{
+    using messageeditor::Tr;
+    const DocumentKeyCheck check = m_keyCheck.run();
+    if (!check.failed()) {
+        return true;
+    }
+    const QString question = Tr(leaving == Leaving::Send ? "SendWithoutDocumentKeys" : "CloseWithoutDocumentKeys");
+    QMessageBox box(QMessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"),
+                    QStringLiteral("%1\n\n%2").arg(check.failureText(), question), QMessageBox::Yes | QMessageBox::No,
+                    &m_window);
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(check.reason);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes) {
+        return true;
+    }
+    m_window.statusBar()->showMessage(
+        QStringLiteral("%1 %2").arg(check.failureText().replace(QLatin1Char('\n'), QLatin1Char(' ')), check.reason));
+    return false;
+}
