@@ -100,6 +100,7 @@ const Mode Modes[] = {
     {"trickle-ms", true, [](Faults& f, const std::string& v) { return SetMilliseconds(v, 1, f.trickleMs); }},
     {"session-id", true, [](Faults& f, const std::string& v) { return SetNumber(v, INT_MIN, INT_MAX, f.sessionId); }},
     {"no-reply", false, [](Faults& f, const std::string&) { return f.noReply = true; }},
+    {"hang-after", true, [](Faults& f, const std::string& v) { return SetNumber(v, 0, INT_MAX, f.hangAfter); }},
     {"refuse-rc", false, [](Faults& f, const std::string&) { return f.refuseReturnCode = true; }},
     {"refuse-sqlc", true, [](Faults& f, const std::string& v) { return SetSqlState(v, f.refuseSqlState); }},
     {"refuse-codes", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.refuseCodes); }},

@@ -348,14 +348,14 @@ TEST_F(MessageChainTest, AddresseesAndTheUsersNotAddressed)
 class ExchangeLog
 {
 public:
-    ExchangeLog()
+    explicit ExchangeLog(const std::vector<std::string>& faults = {})
     {
         std::fflush(stderr);
         const int saved = ::dup(STDERR_FILENO);
         std::FILE* file = std::fopen(m_path.c_str(), "w");
         ::dup2(::fileno(file), STDERR_FILENO);
         std::fclose(file);
-        m_server = std::make_unique<TestServerProcess>();
+        m_server = std::make_unique<TestServerProcess>(faults);
         ::dup2(saved, STDERR_FILENO);
         ::close(saved);
     }
@@ -363,15 +363,16 @@ public:
 
     unsigned short port() const { return m_server->port(); }
 
-    // Stops the server and counts its exchanges of each major opcode.
-    std::vector<int> stopAndCount(const std::vector<int>& majorOpcodes)
+    // Stops the server and counts its exchanges of each major opcode, or,
+    // with the prefix of hanging-after lines, the requests it left hanging.
+    std::vector<int> stopAndCount(const std::vector<int>& majorOpcodes, const std::string& prefix = "request ")
     {
         m_server->stop();
         std::ifstream log(m_path);
         std::vector<int> counts(majorOpcodes.size(), 0);
         for (std::string line; std::getline(log, line);) {
             for (std::size_t index = 0; index < majorOpcodes.size(); ++index) {
-                if (line.rfind("request " + std::to_string(majorOpcodes[index]) + "/", 0) == 0) {
+                if (line.rfind(prefix + std::to_string(majorOpcodes[index]) + "/", 0) == 0) {
                     ++counts[index];
                 }
             }
@@ -393,6 +394,28 @@ TEST_F(MessageChainTest, OneChainRequestAndTwoAddresseeRequestsPerShownMessage)
     viewer.displayMessageChain(message, false, false, false, false);
     // 9004, 9003 and 9002 are shown; 9001 may not be viewed.
     EXPECT_EQ(log.stopAndCount({common::SelectMessage, common::SelectMessageUser}), (std::vector<int>{1, 6}));
+}
+
+TEST_F(MessageChainTest, AServerThatHangsMidwayIsWaitedForOnceAndThePageShowsWhatCameWithTheNote)
+{
+    const zarv::data::Message message = Fetched(9004);
+    // The two lookups of 9004's addressees and the chain are answered; the
+    // lookup of 9003's addressees is the first that hangs.
+    ExchangeLog log({"hang-after=2@47"});
+    useServer(log.port());
+    MessageDispatcher::setTimeout(std::chrono::milliseconds(400));
+    Viewer viewer;
+    viewer.displayMessageChain(message, false, false, false, false);
+    const std::string text = viewer.chainReader()->toPlainText().toStdString();
+    EXPECT_THAT(text, HasSubstr("To: <b>Bold</b> & Co, <img src=x>\nCc: <b>Bold</b> & Co")) << "9004 whole";
+    EXPECT_THAT(text, HasSubstr("Subject: RE: RE: Kick-off\nTo: \n\nThird")) << "9003 without its addressees";
+    EXPECT_THAT(text, HasSubstr("Subject: RE: Kick-off\nTo: \n\nSecond")) << "9002 without its addressees";
+    EXPECT_TRUE(
+        QString::fromStdString(text).endsWith(QStringLiteral("\nPart of this conversation could not be loaded.")))
+        << text;
+    const std::vector<int> opcodes = {common::SelectMessage, common::SelectMessageUser};
+    EXPECT_EQ(log.stopAndCount(opcodes, "left hanging: request "), (std::vector<int>{0, 1}))
+        << "one deadline: nothing is asked after the first request that got no reply";
 }
 
 TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTheRestIsMissing)

@@ -43,12 +43,52 @@ ServerResult<zarv::data::Users> FetchMessageUsers(const zarv::data::Message& mes
     return ServerResult<zarv::data::Users>(std::move(users), reply.verdict());
 }
 
-// The users of a lookup; none, and `complete` cleared, when it failed.
-zarv::data::Users UsersOf(const ServerResult<zarv::data::Users>& result, bool& complete)
+// The requests for one page. A lookup that fails leaves the page incomplete;
+// after the first that got no reply the server is not asked again, so a server
+// that stopped answering holds the page for one deadline, not one per request.
+class PageFetch
 {
-    complete = complete && result;
-    return result ? *result : zarv::data::Users();
-}
+public:
+    // The addressees of one field; none when the lookup failed or was not
+    // made.
+    zarv::data::Users users(const zarv::data::Message& message, zarv::data::Message_ufield field)
+    {
+        if (m_silent) {
+            m_complete = false;
+            return zarv::data::Users();
+        }
+        const ServerResult<zarv::data::Users> result = FetchMessageUsers(message, field);
+        note(result.verdict());
+        return result ? *result : zarv::data::Users();
+    }
+
+    // The messages of the chain; nothing when the request failed or was not
+    // made.
+    std::optional<zarv::data::SelectMessageReply> chain(int chainId)
+    {
+        if (m_silent) {
+            m_complete = false;
+            return std::nullopt;
+        }
+        zarv::data::SelectMessageRequest request;
+        request.set_message_chain_id(chainId);
+        auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
+        note(reply.verdict());
+        return reply ? std::make_optional(*reply) : std::nullopt;
+    }
+
+    bool complete() const { return m_complete; }
+
+private:
+    void note(const ReplyVerdict& verdict)
+    {
+        m_complete = m_complete && verdict.accepted();
+        m_silent = m_silent || verdict.outcome() == ReplyVerdict::Outcome::NoReply;
+    }
+
+    bool m_complete = true;
+    bool m_silent = false;
+};
 
 QString FromUtf8(const std::string& text)
 {
@@ -60,13 +100,13 @@ QString LocalDate(const std::string& stored)
     return FromUtf8(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
 }
 
-// The block of one message; `complete` is cleared when an addressee list
-// could not be fetched.
-QString MessageBlock(const zarv::data::Message& message, bool& complete)
+// The block of one message, its addressees fetched through the page's
+// requests.
+QString MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
 {
     const MessageReader reader(message);
-    const zarv::data::Users to = UsersOf(FetchMessageUsers(message, zarv::data::Message::TO), complete);
-    const zarv::data::Users cc = UsersOf(FetchMessageUsers(message, zarv::data::Message::CC), complete);
+    const zarv::data::Users to = fetch.users(message, zarv::data::Message::TO);
+    const zarv::data::Users cc = fetch.users(message, zarv::data::Message::CC);
     const QString sender = FromUtf8(reader.senderDisplayNameAlphabetical()).toHtmlEscaped();
     const QString created = LocalDate(message.message_creation_date()).toHtmlEscaped();
     const QString modified = LocalDate(message.message_modification_date()).toHtmlEscaped();
@@ -151,21 +191,19 @@ MessageViewer::ChainPages
 MessageViewer::buildChainPages(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const
 {
     ChainPages pages;
+    PageFetch fetch;
     if (canDisplayMessage(message, copy, text, pdf, print)) {
-        pages.own = MessageBlock(message, pages.complete);
+        pages.own = MessageBlock(message, fetch);
     }
-    zarv::data::SelectMessageRequest request;
-    request.set_message_chain_id(message.has_message_parent_id() ? message.message_parent_id() : 0);
-    const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
-    if (!reply) {
-        pages.complete = false;
-        return pages;
-    }
-    for (const zarv::data::Message& link : reply->message()) {
-        if (canDisplayMessage(link, copy, text, pdf, print)) {
-            pages.chain = Joined(pages.chain, MessageBlock(link, pages.complete));
+    const auto reply = fetch.chain(message.has_message_parent_id() ? message.message_parent_id() : 0);
+    if (reply) {
+        for (const zarv::data::Message& link : reply->message()) {
+            if (canDisplayMessage(link, copy, text, pdf, print)) {
+                pages.chain = Joined(pages.chain, MessageBlock(link, fetch));
+            }
         }
     }
+    pages.complete = fetch.complete();
     return pages;
 }
 
@@ -193,9 +231,9 @@ void MessageViewer::displayChainNotLoaded()
 
 QString FormatMessageReplyContent(const zarv::data::Message& message)
 {
-    bool complete = true;
-    const QString block = MessageBlock(message, complete);
-    return complete ? block : block + NotLoadedLine();
+    PageFetch fetch;
+    const QString block = MessageBlock(message, fetch);
+    return fetch.complete() ? block : block + NotLoadedLine();
 }
 
 QString FormatMessageReplySubject(const zarv::data::Message& message)

@@ -31,7 +31,9 @@ enum ExcludeUserOption
 // Every request is a synchronous call to the server on the GUI thread; one
 // that is not answered, is refused or whose reply does not parse contributes
 // nothing to the pages, and the pages then end with a line that says part of
-// the conversation could not be loaded.
+// the conversation could not be loaded. After the first request that got no
+// reply at all the pages ask nothing more, so a server that stopped answering
+// holds them for one deadline.
 class MessageViewer
 {
 public:
