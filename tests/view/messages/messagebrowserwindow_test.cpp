@@ -10,6 +10,7 @@
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/messages/messagebrowserdrag.h"
 #include "product/client/view/messages/messagebrowserview.h"
+#include "product/client/view/messages/messagereaderview.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/messages/messagebrowsertestsupport.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace messagebrowsertest {
 namespace {
@@ -270,6 +272,45 @@ TEST_F(MessageBrowserTest, ANewMessageIsListedEverywhereAndOpenedByItsSender)
     testsupport::WhenModal<CreateMessageDialog>([](CreateMessageDialog* dialog) { dialog->reject(); });
     browser->sidePane()->newMessage();
     EXPECT_TRUE(m_requests.empty());
+}
+
+// A reply and a forward made in a reader are filed in the folder of the
+// message they answer (Plans, in mia's Inbox): a browser lists them only
+// where that folder is shown, the root showing every folder included.
+TEST_F(MessageBrowserTest, AReplyOrForwardMadeInAReaderIsListedOnlyWhereItsFolderIsShown)
+{
+    MessageBrowserView* inbox = openBrowser();
+    chooseRoot(inbox);
+    chooseFolder(inbox, Inbox);
+    MessageBrowserView* sent = openBrowser();
+    chooseRoot(sent);
+    chooseFolder(sent, Sent);
+    MessageBrowserView* everyFolder = openBrowser();
+    chooseRoot(everyFolder);
+    Settings().setValue(QStringLiteral("MessageBrowser/Options/ActivationMode"), 1);
+    MessageBrowserView* rootOnly = openBrowser();
+    chooseRoot(rootOnly);
+    const std::vector<int> sentBefore = listedIds(sent);
+    const std::vector<int> rootBefore = listedIds(rootOnly);
+
+    for (const char* button : {"ReplyTo", "ForwardTo"}) {
+        const std::vector<int> inboxBefore = listedIds(inbox);
+        QPointer<MessageReaderView> reader = new MessageReaderView(listed(Plans), nullptr);
+        ASSERT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(reader.data())));
+        reader->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        delete reader.data();
+        const std::vector<int> inboxAfter = listedIds(inbox);
+        std::vector<int> added;
+        std::set_difference(inboxAfter.begin(), inboxAfter.end(), inboxBefore.begin(), inboxBefore.end(),
+                            std::back_inserter(added));
+        ASSERT_EQ(added.size(), 1u) << button;
+        EXPECT_EQ(MessageOf(inbox->mainPane()->findMessageItem(added[0]), Main::SavedMessageRole).message_folder_id(),
+                  Inbox)
+            << button;
+        EXPECT_NE(everyFolder->mainPane()->findMessageItem(added[0]), nullptr) << button;
+        EXPECT_EQ(listedIds(sent), sentBefore) << button;
+        EXPECT_EQ(listedIds(rootOnly), rootBefore) << button;
+    }
 }
 
 TEST_F(MessageBrowserTest, SaveAndSaveAllSendTheEditedOwnMessages)

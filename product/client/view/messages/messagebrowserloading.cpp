@@ -36,6 +36,9 @@ void MessageBrowserLoading::messagesSelected()
     const zarv::data::User& user = LoggedOnUser();
     emit m_window.resetSidePane();
     emit m_window.resetMainPane(user.user_message_folder_id());
+    if (!rootOnly) {
+        m_window.mainPane()->showEveryFolder();
+    }
     emit m_window.resetMessageViewerPane();
 
     zarv::data::SelectMessageFolderRequest folders;

@@ -331,8 +331,19 @@ void MessageBrowserMainPaneTreeWidget::showPane()
 void MessageBrowserMainPaneTreeWidget::resetPane(int messageFolderId)
 {
     m_messageFolderId = messageFolderId;
+    m_showsEveryFolder = false;
     m_itemsById.clear();
     clear();
+}
+
+void MessageBrowserMainPaneTreeWidget::showEveryFolder()
+{
+    m_showsEveryFolder = true;
+}
+
+bool MessageBrowserMainPaneTreeWidget::showsMessageFolder(int messageFolderId) const
+{
+    return m_showsEveryFolder || messageFolderId == m_messageFolderId;
 }
 
 void MessageBrowserMainPaneTreeWidget::resetPane()

@@ -1,6 +1,7 @@
 #include "product/client/view/messages/messagebrowserreplies.h"
 
 #include "library/core/lib/registry.h"
+#include "library/core/proxy/messagereader.h"
 #include "library/core/proxy/messagewriter.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/textreader.h"
@@ -152,7 +153,11 @@ void MessageBrowserReplies::handleInsertMessage(const BusReply& bus, const zarv:
     }
     zarv::data::Message message = request.message();
     message.set_message_id(reply.message_id());
-    emit m_window.addMessageItem(message);
+    // A reply or forward made in a reader is filed in the folder of the
+    // message it answers, which this list may not show.
+    if (m_window.mainPane()->showsMessageFolder(MessageReader(message).folderId())) {
+        emit m_window.addMessageItem(message);
+    }
     if (bus.sentHere) {
         zarv::data::OpenMessageRequest open;
         *open.mutable_message() = message;

@@ -1,9 +1,11 @@
 #include "product/client/view/messages/messagereadermanager.h"
 
+#include "library/core/lib/registry.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/messagereaderview.h"
 
 #include "deletemessagerequest3.pb.h"
+#include "deletemessageuserrequest3.pb.h"
 #include "openmessagerequest3.pb.h"
 
 namespace {
@@ -20,6 +22,8 @@ MessageReaderManager::MessageReaderManager(ApplicationComponent* applicationComp
     , m_applicationComponent(applicationComponent)
 {
     m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageReaderManager::handleDeleteMessage);
+    m_replyTable.add(common::DeleteMessageUser, ReplyTable::AnyMinor, this,
+                     &MessageReaderManager::handleDeleteMessageUser);
 }
 
 MessageReaderManager::~MessageReaderManager() = default;
@@ -55,5 +59,16 @@ void MessageReaderManager::handleDeleteMessage(const BusReply& bus, const zarv::
     zarv::data::DeleteMessageRequest request;
     if (request.ParseFromString(bus.request)) {
         CloseWindows<MessageReaderView>(request.message_id(), MessageIdOf);
+    }
+}
+
+void MessageReaderManager::handleDeleteMessageUser(const BusReply& bus, const zarv::data::DeleteMessageUserReply&)
+{
+    // A reader shows the user's own copy; another addressee's row, removed in
+    // an editor, leaves it.
+    zarv::data::DeleteMessageUserRequest request;
+    const int userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id();
+    if (request.ParseFromString(bus.request) && request.message_user_user_id() == userId) {
+        CloseWindows<MessageReaderView>(request.message_user_message_id(), MessageIdOf);
     }
 }

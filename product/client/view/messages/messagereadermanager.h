@@ -5,6 +5,7 @@
 #include "library/gui/framework/busdeclarations.h"
 
 #include "deletemessagereply3.pb.h"
+#include "deletemessageuserreply3.pb.h"
 
 #include <string>
 
@@ -12,7 +13,8 @@ class ApplicationComponent;
 
 // Opens a message reader for every received message that a browser opens,
 // or raises the reader that already shows it; closes the readers of a
-// message when its deletion succeeded.
+// message when its deletion, or the deletion of the user's own copy of it,
+// succeeded.
 class MessageReaderManager : public AbstractViewManager
 {
     Q_OBJECT
@@ -30,6 +32,7 @@ protected:
 private:
     void handleOpenMessage(const std::string& request);
     void handleDeleteMessage(const BusReply& bus, const zarv::data::DeleteMessageReply& reply);
+    void handleDeleteMessageUser(const BusReply& bus, const zarv::data::DeleteMessageUserReply& reply);
 
     ApplicationComponent* const m_applicationComponent;
 };
