@@ -18,6 +18,7 @@
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/view/messages/shownboxtext.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -57,6 +58,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -696,6 +698,37 @@ TEST_F(MessageReaderTest, AnAttachmentTheServerRefusesToOpenIsReportedByTheReade
         EXPECT_EQ(codes(reader).size(), lookupRefused ? 0u : 1u);
         delete reader;
     }
+}
+
+// Text that other users wrote holds markup (fixture messagemarkup.textproto):
+// the subject and the name of the attachment show as typed, in the box that
+// refuses the attachment too, live in no link or picture.
+TEST_F(MessageReaderTest, OtherUsersTextShowsAsTypedAlsoInTheBoxThatRefusesAnAttachment)
+{
+    m_server = std::make_unique<testsupport::TestServerProcess>(
+        std::vector<std::string>{}, testsupport::TestServerProcess::FixturePath("messagemarkup.textproto"));
+    MessageDispatcher::setServerPort(m_server->port());
+    const QString subject = QStringLiteral(
+        "<a href=\"https://example.org/click\">Click</a> <img src=\"https://example.org/x.png\"> Agenda");
+    const QString name =
+        QStringLiteral("<a href=\"https://example.org/doc\">Minutes</a> <img src=\"https://example.org/d.png\">");
+    MessageReaderView* reader = openReader(listed(14602));
+    EXPECT_EQ(reader->findChild<QLineEdit*>("subject")->text(), subject);
+    EXPECT_TRUE(pane(reader).contains(QStringLiteral("Earlier words."))) << pane(reader).toStdString();
+    auto* documents = reader->findChild<QListWidget*>("documents");
+    ASSERT_EQ(documents->count(), 1);
+    EXPECT_EQ(documents->item(0)->text(), name);
+
+    std::optional<messagetest::ShownBox> shown;
+    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
+        shown.emplace(*box);
+        box->accept();
+    });
+    emit documents->itemDoubleClicked(documents->item(0));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->text, "Access denied: " + name);
+    EXPECT_TRUE(shown->informativeText.contains("('" + name + "')")) << shown->informativeText.toStdString();
+    EXPECT_FALSE(shown->live);
 }
 
 // Manager

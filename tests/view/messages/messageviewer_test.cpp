@@ -18,6 +18,7 @@
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -43,8 +44,10 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 using testsupport::TestServerProcess;
 
 constexpr int View = 1 << 0;
@@ -228,28 +231,80 @@ protected:
 
     static std::string Block(int messageId) { return FormatMessageReplyContent(Fetched(messageId)).toStdString(); }
 
+    // The text that a page shows.
+    static std::string Text(const std::string& html)
+    {
+        QTextDocument page;
+        page.setHtml(QString::fromStdString(html));
+        return page.toPlainText().toStdString();
+    }
+
     testsupport::ScopedTimeZone m_zone{"Asia/Tokyo"};
     std::unique_ptr<TestServerProcess> m_server = std::make_unique<TestServerProcess>();
 };
 
 TEST_F(MessageChainTest, BlockShowsTheHeaderAndTheBodyWithACcLineOnlyForCcAddressees)
 {
-    EXPECT_EQ(Block(9003), "<b>From</b>: Lovelace, Ada<br><b>Created</b>: 2024-05-01 20:00:00<br><b>Modified</b>: "
-                           "2024-05-01 20:00:00<br><b>Subject</b>: RE: RE: Kick-off<br><b>To</b>: Smith, Ann; "
-                           "<br><b>Cc</b>: Jones, Bob<br><p>Third</p>");
-    EXPECT_EQ(Block(9002), "<b>From</b>: Brecht, Bert<br><b>Created</b>: 2024-05-01 19:00:00<br><b>Modified</b>: "
-                           "2024-05-01 19:00:00<br><b>Subject</b>: RE: Kick-off<br><b>To</b>: Smith, Ann<br>"
-                           "<p>Second</p>");
+    EXPECT_THAT(Block(9003), StartsWith("<b>From</b>: Lovelace, Ada<br><b>Created</b>: 2024-05-01 20:00:00<br>"
+                                        "<b>Modified</b>: 2024-05-01 20:00:00<br><b>Subject</b>: RE: RE: Kick-off<br>"
+                                        "<b>To</b>: Smith, Ann; <br><b>Cc</b>: Jones, Bob<br><"));
+    EXPECT_THAT(Text(Block(9003)), EndsWith("Cc: Jones, Bob\n\nThird"));
+    EXPECT_THAT(Block(9002), StartsWith("<b>From</b>: Brecht, Bert<br><b>Created</b>: 2024-05-01 19:00:00<br>"
+                                        "<b>Modified</b>: 2024-05-01 19:00:00<br><b>Subject</b>: RE: Kick-off<br>"
+                                        "<b>To</b>: Smith, Ann<br><"));
+    EXPECT_THAT(Text(Block(9002)), EndsWith("To: Smith, Ann\n\nSecond"));
 }
 
 TEST_F(MessageChainTest, EveryHeaderFieldIsEscaped)
 {
-    EXPECT_EQ(
+    EXPECT_THAT(
         Block(9004),
-        "<b>From</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, &lt;img src=x&gt;<br><b>Created</b>: "
-        "2024-05-01 21:00:00<br><b>Modified</b>: 2024-05-01 21:00:00<br><b>Subject</b>: &lt;b&gt;Urgent&lt;/b&gt; "
-        "&lt;img src=x&gt; &amp; more<br><b>To</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, &lt;img src=x&gt;<br>"
-        "<b>Cc</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, &lt;img src=x&gt;<br><p>Body <b>bold</b></p>");
+        StartsWith("<b>From</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, &lt;img src=x&gt;<br><b>Created</b>: "
+                   "2024-05-01 21:00:00<br><b>Modified</b>: 2024-05-01 21:00:00<br><b>Subject</b>: "
+                   "&lt;b&gt;Urgent&lt;/b&gt; &lt;img src=x&gt; &amp; more<br><b>To</b>: &lt;b&gt;Bold&lt;/b&gt; "
+                   "&amp; Co, &lt;img src=x&gt;<br><b>Cc</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, "
+                   "&lt;img src=x&gt;<br><"));
+}
+
+// Each body is a fragment of its own: markup in one (an unclosed comment, an
+// unclosed colour, a style sheet) hides or restyles neither the blocks after
+// it nor the note that ends a page of which part is missing.
+TEST_F(MessageChainTest, MarkupInOneBodyCannotHideOrRestyleWhatFollowsIt)
+{
+    const char* const bodies[] = {
+        "<p>Mine</p><!--",
+        "<p>Mine</p><font color=\"#ff0000\">red",
+        "<p>Mine</p><style>p { color: #ff0000 }</style>",
+    };
+    const auto isRed = [](const QTextDocument& page, const QString& text) {
+        const QTextCursor found = page.find(text);
+        return !found.isNull() && found.charFormat().foreground().color() == QColor(Qt::red);
+    };
+    for (const char* body : bodies) {
+        zarv::data::Message message = Fetched(9004);
+        message.set_message_body(body);
+        QTextDocument page;
+        page.setHtml(Viewer().getMessageChain(message, false, false, false, false).first);
+        const std::string text = page.toPlainText().toStdString();
+        EXPECT_THAT(text, HasSubstr("Mine")) << body;
+        EXPECT_THAT(text, HasSubstr("Lovelace, Ada")) << body << ": the block of 9003";
+        EXPECT_THAT(text, EndsWith("Second")) << body << ": the block of 9002 ends the page";
+        EXPECT_FALSE(isRed(page, QStringLiteral("Lovelace, Ada"))) << body;
+        EXPECT_FALSE(isRed(page, QStringLiteral("Third"))) << body;
+        EXPECT_FALSE(isRed(page, QStringLiteral("Second"))) << body;
+    }
+    // The server gone: the note follows the own block.
+    m_server.reset();
+    for (const char* body : bodies) {
+        zarv::data::Message message;
+        message.set_message_body(body);
+        MessageWriter(message).setPermissions(View);
+        QTextDocument page;
+        page.setHtml(Viewer().getMessageChain(message, false, false, false, false).first);
+        EXPECT_THAT(page.toPlainText().toStdString(), EndsWith("Part of this conversation could not be loaded."))
+            << body;
+        EXPECT_FALSE(isRed(page, QStringLiteral("Part of this conversation"))) << body;
+    }
 }
 
 TEST_F(MessageChainTest, Pages)
@@ -425,7 +480,7 @@ TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTh
     Viewer viewer;
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);
     EXPECT_THAT(first.toStdString(), HasSubstr("<b>Subject</b>: &lt;b&gt;Urgent"));
-    EXPECT_THAT(first.toStdString(), HasSubstr("<b>To</b>: <br><p>Body"));
+    EXPECT_THAT(Text(first.toStdString()), HasSubstr("To: \n\nBody bold"));
     EXPECT_THAT(first.toStdString(), Not(HasSubstr("<hr>")));
     EXPECT_TRUE(first.endsWith(NotLoaded)) << first.toStdString();
     EXPECT_EQ(second, NotLoaded) << "the chain alone is not an empty page either";
@@ -444,7 +499,7 @@ TEST_F(MessageChainTest, ARefusingServerContributesNothingAndTheReaderSaysSo)
     const zarv::data::Message message = Fetched(9004);
     Viewer viewer;
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);
-    EXPECT_THAT(first.toStdString(), HasSubstr("<b>To</b>: <br><p>Body"));
+    EXPECT_THAT(Text(first.toStdString()), HasSubstr("To: \n\nBody bold"));
     EXPECT_THAT(first.toStdString(), Not(HasSubstr("<hr>")));
     EXPECT_TRUE(first.endsWith(NotLoaded)) << first.toStdString();
     EXPECT_EQ(second, NotLoaded);

@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTextDocument>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -88,7 +89,8 @@ void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder&
     QMessageBox box(QMessageBox::Question, Tr("DeleteMessageFolderDialogTitle"), Tr("DeleteMessageFolderDialogText"),
                     QMessageBox::Ok | QMessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(DeleteMessageFolderIcon));
-    box.setInformativeText(QString::fromStdString(messageFolder.message_folder_name()));
+    box.setInformativeText(
+        Qt::convertFromPlainText(QString::fromStdString(messageFolder.message_folder_name()), Qt::WhiteSpaceNormal));
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok) {
         return;

@@ -590,7 +590,7 @@ std::optional<zarv::data::Message> MessageBrowserMainPaneTreeWidget::acceptedDro
     if (!qobject_cast<const QTreeWidget*>(source) || source == this || action != Qt::MoveAction) {
         return std::nullopt;
     }
-    const auto message = MessageFromMimeData(mimeData);
+    const auto message = DroppedMessage(source, mimeData);
     if (!message || MessageReader(*message).folderId() == m_messageFolderId) {
         return std::nullopt;
     }

@@ -15,6 +15,7 @@
 
 #include <QIcon>
 #include <QMessageBox>
+#include <QTextDocument>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -92,7 +93,9 @@ void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
                     QMessageBox::Ok | QMessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(DeleteMessageIcon));
     box.setMinimumWidth(400);
-    box.setInformativeText(QString::fromStdString(message.message_subject()));
+    // The subject another user may have written shows as typed.
+    box.setInformativeText(
+        Qt::convertFromPlainText(QString::fromStdString(message.message_subject()), Qt::WhiteSpaceNormal));
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok) {
         return;
@@ -137,7 +140,7 @@ bool MessageBrowserMessages::saveAllMessages()
     }
     QMessageBox box(QMessageBox::Question, Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
                     Tr("SaveModifiedPermissionsConfirmation"), QMessageBox::Yes | QMessageBox::No, &m_window);
-    box.setInformativeText(subjects.join(QStringLiteral("<br>")));
+    box.setInformativeText(Qt::convertFromPlainText(subjects.join(QLatin1Char('\n')), Qt::WhiteSpaceNormal));
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes) {
         m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageReverted));

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTextDocument>
 
 #include <optional>
 #include <utility>
@@ -100,6 +101,26 @@ QString LocalDate(const std::string& stored)
     return FromUtf8(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
 }
 
+// A body as a fragment of its own: parsed alone and written back as balanced
+// rich text, so that nothing in it (an unclosed comment or tag, a style sheet)
+// reaches the blocks after it. Spaces keep their width, as in the editor that
+// wrote it.
+QString BodyFragment(const std::string& body)
+{
+    if (body.empty()) {
+        return QString();
+    }
+    QTextDocument document;
+    document.setHtml(FromUtf8(body));
+    const QString html = document.toHtml();
+    const int bodyTag = html.indexOf(QLatin1String("<body"));
+    const int start = bodyTag < 0 ? -1 : html.indexOf(QLatin1Char('>'), bodyTag);
+    const int end = html.lastIndexOf(QLatin1String("</body>"));
+    const QString blocks = start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed()
+                                                     : document.toPlainText().toHtmlEscaped();
+    return QStringLiteral("<div style=\"white-space:pre-wrap\">%1</div>").arg(blocks);
+}
+
 // The block of one message, its addressees fetched through the page's
 // requests.
 QString MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
@@ -112,7 +133,7 @@ QString MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
     const QString modified = LocalDate(message.message_modification_date()).toHtmlEscaped();
     const QString subject = FromUtf8(message.message_subject()).toHtmlEscaped();
     const QString toNames = FormatUserNames(to).toHtmlEscaped();
-    const QString body = FromUtf8(message.message_body());
+    const QString body = BodyFragment(message.message_body());
     if (cc.user_size() > 0) {
         return QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
                               "%4<br><b>To</b>: %5<br><b>Cc</b>: %6<br>%7")

@@ -71,7 +71,9 @@ private:
 
 // The header block and body of one message as HTML. The header fields are
 // escaped, so that names and subjects always show as text; the body is the
-// stored rich text. Fetches the TO and the CC addressees from the server.
+// stored rich text as a fragment of its own, so that markup in it cannot hide
+// or restyle what follows it on a page. Fetches the TO and the CC addressees
+// from the server.
 QString FormatMessageReplyContent(const zarv::data::Message& message);
 // "RE: " and the subject, also before a subject that starts with it.
 QString FormatMessageReplySubject(const zarv::data::Message& message);
