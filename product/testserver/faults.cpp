@@ -101,6 +101,7 @@ const Mode Modes[] = {
     {"session-id", true, [](Faults& f, const std::string& v) { return SetNumber(v, INT_MIN, INT_MAX, f.sessionId); }},
     {"no-reply", false, [](Faults& f, const std::string&) { return f.noReply = true; }},
     {"hang", false, [](Faults& f, const std::string&) { return f.hang = true; }},
+    {"hang-after", true, [](Faults& f, const std::string& v) { return SetNumber(v, 0, INT_MAX, f.hangAfter); }},
     {"refuse-rc", false, [](Faults& f, const std::string&) { return f.refuseReturnCode = true; }},
     {"refuse-sqlc", true, [](Faults& f, const std::string& v) { return SetSqlState(v, f.refuseSqlState); }},
     {"refuse-codes", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.refuseCodes); }},

@@ -32,6 +32,9 @@ struct Faults
     std::optional<int> sessionId;                      // session-id=S
     bool noReply = false;                              // no-reply
     bool hang = false;                                 // hang: take the request in, answer nothing, keep the line open
+    // Answers N requests, then reads every later one and keeps its connection
+    // open without answering, as a server that hangs.
+    std::optional<int> hangAfter;                      // hang-after=N
     // Refusals: the operation is not run and its reply says that nothing was
     // done, in one of the ways a real server may.
     bool refuseReturnCode = false;                     // refuse-rc: return_code 0, sqlc 0

@@ -108,23 +108,31 @@ void Server::run()
             }
             continue;
         }
-        serve(connection);
-        ::close(connection);
+        if (serve(connection)) {
+            ::close(connection);
+        } else {
+            m_hanging.push_back(connection);
+        }
     }
 }
 
-void Server::serve(int connection)
+bool Server::serve(int connection)
 {
     SetTimeouts(connection);
     Frame request;
     std::string error;
     if (!ReadFrame(connection, request, error)) {
         std::fprintf(stderr, "request refused: %s\n", error.c_str());
-        return;
+        return true;
     }
     const Faults faults = m_faults.forOpcode(static_cast<int>(request.header.majorOpcode));
     if (faults.noReply) {
-        return;
+        return true;
+    }
+    if (faults.hangAfter && m_hangCounted++ >= *faults.hangAfter) {
+        std::fprintf(stderr, "left hanging: request %d/%d\n", static_cast<int>(request.header.majorOpcode),
+                     static_cast<int>(request.header.minorOpcode));
+        return false;
     }
     try {
         std::optional<Answer> refusal;
@@ -138,7 +146,7 @@ void Server::serve(int connection)
             const Answer nothing;
             Exchange(m_state, request, &nothing, m_log);
             WaitForClose(connection);
-            return;
+            return true;
         }
         const Frame reply = Exchange(m_state, request, refusal ? &*refusal : nullptr, m_log);
         std::fprintf(stderr, "request %d/%d session %d: reply %d/%d, %zu code bytes\n",
@@ -155,6 +163,7 @@ void Server::serve(int connection)
     } catch (const std::exception& exception) {
         std::fprintf(stderr, "request %d failed: %s\n", static_cast<int>(request.header.majorOpcode), exception.what());
     }
+    return true;
 }
 
 }  // namespace testserver

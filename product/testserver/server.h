@@ -5,6 +5,7 @@
 #include "product/testserver/serverstate.h"
 
 #include <string>
+#include <vector>
 
 namespace testserver {
 
@@ -29,12 +30,18 @@ public:
     [[noreturn]] void run();
 
 private:
-    void serve(int connection);
+    // False when the connection is to stay open unanswered.
+    bool serve(int connection);
 
     ServerState& m_state;
     Faults m_faults;
     RequestLog* m_log;
     int m_socket = -1;
+    // The requests that hang-after has counted so far.
+    int m_hangCounted = 0;
+    // The connections of the requests left hanging, open until the process
+    // ends.
+    std::vector<int> m_hanging;
 };
 
 }  // namespace testserver

@@ -209,6 +209,32 @@ TEST(TestServerFaultTrickle, SendsTheWholeReplyAByteAtATime)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5 * 111));
 }
 
+TEST(TestServerFaultHang, AnswersTheFirstRequestsThenHoldsEveryLaterOneUnanswered)
+{
+    using namespace std::chrono_literals;
+    const std::string logOn = LogOnRequest("ada", "ada-secret");
+    // A refused request of opcode 35, which the log-ons do not count for.
+    const std::string other = Request(35, 1, 8, "", ZeroKey);
+    struct Case
+    {
+        const char* fault;
+        int logOnsAnswered;
+        const std::string& hanging;
+    };
+    for (const Case& c :
+         {Case{"hang-after=0", 0, logOn}, Case{"hang-after=2", 2, logOn}, Case{"hang-after=0@35", 3, other}}) {
+        TestServerProcess server({c.fault});
+        for (int index = 0; index < c.logOnsAnswered; ++index) {
+            ExpectSoundFrame(Exchange(server.port(), logOn));
+        }
+        for (int round = 0; round < 2; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(0u, Exchange(server.port(), c.hanging, "127.0.0.1", 300ms).size()) << c.fault;
+            EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << c.fault << ": held open, not closed";
+        }
+    }
+}
+
 TEST(TestServerFaultScope, FaultsApplyToRefusalsToo)
 {
     TestServerProcess server({"error-codes=2,1", "session-id=9"});
@@ -227,7 +253,8 @@ TEST(TestServerFaultScope, AModeLimitedToAnOpcodeLeavesTheOthersAlone)
 
 TEST(TestServerFaultScope, ALimitNeedsAKnownModeAndAnOpcode)
 {
-    for (const char* mode : {"no-reply@", "no-reply@x", "nothing@40", "delay-ms@40", "error-codes=2@40"}) {
+    for (const char* mode :
+         {"no-reply@", "no-reply@x", "nothing@40", "delay-ms@40", "error-codes=2@40", "hang-after=-1", "hang-after"}) {
         testserver::Faults faults;
         std::string error;
         EXPECT_FALSE(faults.add(mode, error)) << mode;

@@ -126,7 +126,7 @@ std::optional<std::string> Decrypt(const std::string& frame, const Key& key)
     return plain;
 }
 
-std::string Exchange(unsigned short port, const std::string& bytes, const char* host)
+std::string Exchange(unsigned short port, const std::string& bytes, const char* host, std::chrono::milliseconds wait)
 {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -138,7 +138,7 @@ std::string Exchange(unsigned short port, const std::string& bytes, const char* 
         ::close(socket);
         return {};
     }
-    timeval timeout{30, 0};
+    timeval timeout{static_cast<time_t>(wait.count() / 1000), static_cast<suseconds_t>(wait.count() % 1000 * 1000)};
     ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     ::shutdown(socket, SHUT_WR);

@@ -14,6 +14,7 @@
 #include "library/security/cryptographer.h"
 
 #include "openfolderkeyrequest3.pb.h"
+#include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 #include "updatedocumentkeyreply3.pb.h"
@@ -122,6 +123,10 @@ bool Send(AbstractViewWindow* window,
 
 void JudgeKeyOpenings(ReplyTable& table)
 {
+    // The document editor's manager opens the document of an accepted reply;
+    // a refusal is the window's to tell.
+    table.add<zarv::data::SelectDocumentKeyReply>(common::SelectDocumentKey, common::OpenDocumentEditorView,
+                                                  ReplyTable::Takes::OwnSuccesses, nullptr);
     table.add<zarv::data::UpdateDocumentKeyReply>(common::UpdateDocumentKey, common::DisableEmphasizeName,
                                                   ReplyTable::Takes::OwnSuccesses, nullptr);
 }

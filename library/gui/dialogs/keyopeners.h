@@ -13,9 +13,10 @@ class AbstractViewWindow;
 
 class ReplyTable;
 
-// The row that judges the reply to a first opening's clearing of the
-// emphasised name, for a window that opens document keys and shows no
-// emphasis itself: a refusal is then reported by that window.
+// The rows that judge the replies to a document key's opening and to a first
+// opening's clearing of the emphasised name, for a window that opens document
+// keys and shows no emphasis itself: a refusal of either is then reported by
+// that window.
 void JudgeKeyOpenings(ReplyTable& table);
 
 // Asks the document editor's manager for the key's document and, for a key

@@ -44,6 +44,8 @@ void UserGroupMainPaneListWidget::deleteUser()
     QMessageBox box(QMessageBox::Question, tr("DeleteGroupUserWindowTitle"),
                     tr("DeleteGroupUserConfirmation").arg(QString::fromStdString(UserReader(*user).displayName())),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
+    // The name another user wrote shows as typed.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/remove.png")));
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() == QMessageBox::Ok) {

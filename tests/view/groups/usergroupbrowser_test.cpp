@@ -172,6 +172,24 @@ TEST_F(UserGroupPanesTest, CancelledConfirmationsEmitNothing)
     EXPECT_EQ(deleteUser.front().front().toInt(), Hal);
 }
 
+// Another user wrote the member's name: the confirmation shows it as typed.
+TEST_F(UserGroupPanesTest, AMembersNameShowsAsTypedInTheConfirmation)
+{
+    UserGroupMainPaneListWidget main(nullptr);
+    main.addUserItem(User(Hal, "<b>Hal</b>", "<a href=\"https://example.org/\">Ingram</a>"));
+    main.item(0)->setSelected(true);
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    WhenModal<QMessageBox>([&](QMessageBox* box) {
+        format = box->textFormat();
+        text = box->text();
+        box->done(QMessageBox::Cancel);
+    });
+    main.deleteUser();
+    EXPECT_EQ(text, QStringLiteral("Delete group user <b>Hal</b> <a href=\"https://example.org/\">Ingram</a>?"));
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST_F(UserGroupPanesTest, AMemberAddedTwiceIsListedOnceAndReportedTwice)
 {
     UserGroupMainPaneListWidget main(nullptr);

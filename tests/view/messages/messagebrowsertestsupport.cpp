@@ -96,7 +96,7 @@ bool MessageBoxAnswerer::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QMessageBox*>(watched);
     if (box && event->type() == QEvent::Show) {
-        m_shown.push_back({box->parentWidget(), box->text(), box->informativeText()});
+        m_shown.push_back({box->parentWidget(), box->text(), box->informativeText(), messagetest::ShownBox(*box)});
         QMessageBox::StandardButton button = QMessageBox::Ok;
         if (!m_buttons.empty()) {
             button = m_buttons.front();
@@ -114,10 +114,9 @@ bool MessageBoxAnswerer::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-MessageBrowserSessionTest::MessageBrowserSessionTest(const std::vector<std::string>& faults)
-    : m_server(std::make_unique<testsupport::TestServerProcess>(
-        faults,
-        testsupport::TestServerProcess::FixturePath("messagebrowser.textproto")))
+MessageBrowserSessionTest::MessageBrowserSessionTest(const std::vector<std::string>& faults, const std::string& fixture)
+    : m_server(
+        std::make_unique<testsupport::TestServerProcess>(faults, testsupport::TestServerProcess::FixturePath(fixture)))
 {}
 
 void MessageBrowserSessionTest::SetUp()

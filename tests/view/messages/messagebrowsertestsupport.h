@@ -14,6 +14,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/view/messages/shownboxtext.h"
 
 #include "message3.pb.h"
 #include "user3.pb.h"
@@ -60,6 +61,8 @@ public:
         const QWidget* parent;
         QString text;
         QString informativeText;
+        // As the box showed them.
+        messagetest::ShownBox shown;
     };
 
     MessageBoxAnswerer();
@@ -82,7 +85,8 @@ private:
 class MessageBrowserSessionTest : public ::testing::Test
 {
 protected:
-    explicit MessageBrowserSessionTest(const std::vector<std::string>& faults = {});
+    explicit MessageBrowserSessionTest(const std::vector<std::string>& faults = {},
+                                       const std::string& fixture = "messagebrowser.textproto");
     void SetUp() override;
     void TearDown() override;
 
@@ -105,8 +109,9 @@ struct SentRequest
 class MessageBrowserWindowTest : public MessageBrowserSessionTest
 {
 protected:
-    explicit MessageBrowserWindowTest(const std::vector<std::string>& faults = {})
-        : MessageBrowserSessionTest(faults)
+    explicit MessageBrowserWindowTest(const std::vector<std::string>& faults = {},
+                                      const std::string& fixture = "messagebrowser.textproto")
+        : MessageBrowserSessionTest(faults, fixture)
     {}
     void SetUp() override;
     void TearDown() override;

@@ -10,6 +10,7 @@
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/messages/messagebrowserdrag.h"
 #include "product/client/view/messages/messagebrowserview.h"
+#include "product/client/view/messages/messagereaderview.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/messages/messagebrowsertestsupport.h"
@@ -27,7 +28,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDrag>
 #include <QInputDialog>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -40,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace messagebrowsertest {
 namespace {
@@ -230,7 +234,7 @@ TEST_F(MessageBrowserTest, FoldersAreCreatedRenamedAndDeletedInEveryBrowser)
     browser->deleteMessageFolder(*MessageFolderOf(browser->sidePane()->rootItem()->child(0)));
     ASSERT_EQ(m_boxes.shown().size(), 2u);
     EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Are you sure you want to delete this folder?"));
-    EXPECT_EQ(m_boxes.shown()[0].informativeText, QStringLiteral("Inbox"));
+    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText, QStringLiteral("Inbox"));
     EXPECT_EQ(m_boxes.shown()[1].text, QStringLiteral("You cannot delete a non-empty message folder."));
     EXPECT_EQ(m_boxes.shown()[1].parent, browser);
     EXPECT_THAT(folderIds(other), ElementsAre(Inbox, Sent, Empty));
@@ -270,6 +274,45 @@ TEST_F(MessageBrowserTest, ANewMessageIsListedEverywhereAndOpenedByItsSender)
     testsupport::WhenModal<CreateMessageDialog>([](CreateMessageDialog* dialog) { dialog->reject(); });
     browser->sidePane()->newMessage();
     EXPECT_TRUE(m_requests.empty());
+}
+
+// A reply and a forward made in a reader are filed in the folder of the
+// message they answer (Plans, in mia's Inbox): a browser lists them only
+// where that folder is shown, the root showing every folder included.
+TEST_F(MessageBrowserTest, AReplyOrForwardMadeInAReaderIsListedOnlyWhereItsFolderIsShown)
+{
+    MessageBrowserView* inbox = openBrowser();
+    chooseRoot(inbox);
+    chooseFolder(inbox, Inbox);
+    MessageBrowserView* sent = openBrowser();
+    chooseRoot(sent);
+    chooseFolder(sent, Sent);
+    MessageBrowserView* everyFolder = openBrowser();
+    chooseRoot(everyFolder);
+    Settings().setValue(QStringLiteral("MessageBrowser/Options/ActivationMode"), 1);
+    MessageBrowserView* rootOnly = openBrowser();
+    chooseRoot(rootOnly);
+    const std::vector<int> sentBefore = listedIds(sent);
+    const std::vector<int> rootBefore = listedIds(rootOnly);
+
+    for (const char* button : {"ReplyTo", "ForwardTo"}) {
+        const std::vector<int> inboxBefore = listedIds(inbox);
+        QPointer<MessageReaderView> reader = new MessageReaderView(listed(Plans), nullptr);
+        ASSERT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(reader.data())));
+        reader->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        delete reader.data();
+        const std::vector<int> inboxAfter = listedIds(inbox);
+        std::vector<int> added;
+        std::set_difference(inboxAfter.begin(), inboxAfter.end(), inboxBefore.begin(), inboxBefore.end(),
+                            std::back_inserter(added));
+        ASSERT_EQ(added.size(), 1u) << button;
+        EXPECT_EQ(MessageOf(inbox->mainPane()->findMessageItem(added[0]), Main::SavedMessageRole).message_folder_id(),
+                  Inbox)
+            << button;
+        EXPECT_NE(everyFolder->mainPane()->findMessageItem(added[0]), nullptr) << button;
+        EXPECT_EQ(listedIds(sent), sentBefore) << button;
+        EXPECT_EQ(listedIds(rootOnly), rootBefore) << button;
+    }
 }
 
 TEST_F(MessageBrowserTest, SaveAndSaveAllSendTheEditedOwnMessages)
@@ -386,7 +429,8 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessagesSelected)) << "moves keep the mode";
 
     // Onto the other browser's list, which shows the Inbox: the sender adds
-    // the dragged record; the root list drops the row.
+    // the dragged record, whole although the draft may not be copied and its
+    // payload carries no body; the root list drops the row.
     chooseFolder(other, Inbox);
     m_requests.clear();
     std::unique_ptr<QMimeData> data(CreateMessageMimeData(listed(Draft)));
@@ -398,10 +442,48 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     EXPECT_EQ(Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message().message_folder_id(), Inbox);
     EXPECT_EQ(subjectOf(other, Draft), "Draft");
     EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), Main::SavedMessageRole).message_folder_id(), Inbox);
+    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), Main::SavedMessageRole).message_body(),
+              "<p>Not sent yet.</p>");
     EXPECT_EQ(browser->mainPane()->findMessageItem(Draft), nullptr);
 
     chooseFolder(browser, Inbox);
     EXPECT_EQ(listedIds(browser), (std::vector<int>{PlansAnswer, Draft})) << "the server moved both";
+}
+
+// A row dragged out of the list may land in any program: the draft, which may
+// not be copied, travels without its body; Welcome, which may, with it.
+// Nothing is sent either way.
+TEST_F(MessageBrowserTest, AMessageThatMayNotBeCopiedDragsOutWithoutItsBody)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    Main* list = browser->mainPane();
+    struct Case
+    {
+        int messageId;
+        const char* body;
+    };
+    for (const Case& c : {Case{Draft, nullptr}, Case{Welcome, "<p>Welcome aboard.</p>"}}) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_requests.clear();
+        const QPoint press = list->visualItemRect(list->findMessageItem(c.messageId)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, press);
+        const QPoint moved = press + QPoint(QApplication::startDragDistance() + Main::ExtraDragDistance + 1, 0);
+        QMouseEvent move(QEvent::MouseMove, moved, list->viewport()->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &move);
+        const QDrag* drag = list->findChild<QDrag*>();
+        ASSERT_NE(drag, nullptr) << c.messageId;
+        const auto dragged = MessageFromMimeData(drag->mimeData());
+        ASSERT_TRUE(dragged.has_value());
+        EXPECT_EQ(dragged->message_id(), c.messageId);
+        EXPECT_EQ(dragged->has_message_body(), c.body != nullptr) << c.messageId;
+        if (c.body) {
+            EXPECT_EQ(dragged->message_body(), c.body);
+        }
+        EXPECT_TRUE(m_requests.empty()) << "nothing sent, nothing audited";
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, moved);
+    }
 }
 
 TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOncePerBrowser)
@@ -738,6 +820,56 @@ TEST_F(MessageBrowserTest, EveryMessageChosenInTheSearchOpens)
     }
     std::sort(opened.begin(), opened.end());
     EXPECT_EQ(opened, (std::vector<int>{Plans, PlansAnswer}));
+}
+
+// Text that other users wrote holds markup (fixture messagemarkup.textproto):
+// the boxes show it as typed, live in no link or picture, and the chain shows
+// the message whose body ends in an unclosed comment and, after it, the message
+// it answers.
+class MessageMarkupTest : public MessageBrowserWindowTest
+{
+protected:
+    MessageMarkupTest()
+        : MessageBrowserWindowTest({}, "messagemarkup.textproto")
+    {}
+
+    static constexpr int Earlier = 14601;
+    static constexpr int Agenda = 14602;
+    static constexpr int Mine = 14603;
+};
+
+TEST_F(MessageMarkupTest, OtherUsersTextShowsAsTypedInTheBoxesAndTheChain)
+{
+    const QString subject = QStringLiteral(
+        "<a href=\"https://example.org/click\">Click</a> <img src=\"https://example.org/x.png\"> Agenda");
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    ASSERT_EQ(listedIds(browser), (std::vector<int>{Earlier, Agenda, Mine}));
+    EXPECT_EQ(browser->mainPane()->findMessageItem(Agenda)->text(2), subject);
+
+    clickMessage(browser, Agenda);
+    const QString chain = browser->chainReader()->toPlainText();
+    EXPECT_TRUE(chain.contains(QStringLiteral("Subject: ") + subject)) << chain.toStdString();
+    EXPECT_TRUE(chain.contains(QStringLiteral("Before the comment."))) << chain.toStdString();
+    EXPECT_TRUE(chain.contains(QStringLiteral("Earlier words."))) << "the block after the comment";
+
+    m_boxes.answer({QMessageBox::Cancel});
+    browser->deleteMessage(listed(Agenda));
+    ASSERT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText, subject);
+    EXPECT_FALSE(m_boxes.shown()[0].shown.live);
+
+    // Save All lists the subjects of the modified messages, one a line.
+    m_boxes.clear();
+    QTreeWidgetItem* permission = browser->mainPane()->findMessageItem(Mine)->child(0)->child(1);
+    permission->setCheckState(0, Qt::Unchecked);
+    emit browser->mainPane()->itemClicked(permission, 0);
+    m_boxes.answer({QMessageBox::No});
+    chooseRoot(browser);
+    ASSERT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText,
+              QStringLiteral("<b>Bold</b> & <a href=\"https://example.org/mine\">mine</a>"));
+    EXPECT_FALSE(m_boxes.shown()[0].shown.live);
 }
 
 }  // namespace

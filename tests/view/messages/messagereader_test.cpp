@@ -19,9 +19,11 @@
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
+#include "tests/view/messages/shownboxtext.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
+#include "deletemessageuserrequest3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
 #include "openmessagerequest3.pb.h"
@@ -57,6 +59,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -667,6 +670,70 @@ TEST_F(MessageReaderTest, AnAttachmentOpensUnderTheOneKeyAndIsRefusedWithNoneOrT
     }
 }
 
+// The server refuses to open an attachment: when asked for the user's key
+// (the lookup), or when asked for the document under it (the opening, sent to
+// a second server that refuses it while the first answered the lookup). The
+// reader says so.
+TEST_F(MessageReaderTest, AnAttachmentTheServerRefusesToOpenIsReportedByTheReader)
+{
+    const zarv::data::Message third = listed(Third);
+    const QString refused = QStringLiteral("The server refused the request (code 42501).");
+    testsupport::TestServerProcess refusing({"refuse-sqlc=42501@36"},
+                                            testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+    for (const bool lookupRefused : {true, false}) {
+        MessageDispatcher::setServerPort(lookupRefused ? refusing.port() : m_server->port());
+        auto* reader = new MessageReaderView(third, nullptr);
+        // Connected before the bus, so that the opening goes to the refusing
+        // server.
+        QObject::connect(reader, &AbstractMainWindow::deliverRequest,
+                         [&refusing](common::Opcode major, common::Opcode, const std::string&) {
+                             if (major == common::SelectDocumentKey) {
+                                 MessageDispatcher::setServerPort(refusing.port());
+                             }
+                         });
+        record(reader);
+        ASSERT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(reader)));
+        reader->show();
+        reader->statusBar()->clearMessage();
+        auto* documents = reader->findChild<QListWidget*>("documents");
+        emit documents->itemDoubleClicked(documents->item(0));
+        EXPECT_EQ(reader->statusBar()->currentMessage(), refused) << (lookupRefused ? "lookup" : "opening");
+        EXPECT_EQ(codes(reader).size(), lookupRefused ? 0u : 1u);
+        delete reader;
+    }
+}
+
+// Text that other users wrote holds markup (fixture messagemarkup.textproto):
+// the subject and the name of the attachment show as typed, in the box that
+// refuses the attachment too, live in no link or picture.
+TEST_F(MessageReaderTest, OtherUsersTextShowsAsTypedAlsoInTheBoxThatRefusesAnAttachment)
+{
+    m_server = std::make_unique<testsupport::TestServerProcess>(
+        std::vector<std::string>{}, testsupport::TestServerProcess::FixturePath("messagemarkup.textproto"));
+    MessageDispatcher::setServerPort(m_server->port());
+    const QString subject = QStringLiteral(
+        "<a href=\"https://example.org/click\">Click</a> <img src=\"https://example.org/x.png\"> Agenda");
+    const QString name =
+        QStringLiteral("<a href=\"https://example.org/doc\">Minutes</a> <img src=\"https://example.org/d.png\">");
+    MessageReaderView* reader = openReader(listed(14602));
+    EXPECT_EQ(reader->findChild<QLineEdit*>("subject")->text(), subject);
+    EXPECT_TRUE(pane(reader).contains(QStringLiteral("Earlier words."))) << pane(reader).toStdString();
+    auto* documents = reader->findChild<QListWidget*>("documents");
+    ASSERT_EQ(documents->count(), 1);
+    EXPECT_EQ(documents->item(0)->text(), name);
+
+    std::optional<messagetest::ShownBox> shown;
+    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
+        shown.emplace(*box);
+        box->accept();
+    });
+    emit documents->itemDoubleClicked(documents->item(0));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->text, "Access denied: " + name);
+    EXPECT_TRUE(shown->informativeText.contains("('" + name + "')")) << shown->informativeText.toStdString();
+    EXPECT_FALSE(shown->live);
+}
+
 // Manager
 
 TEST_F(MessageReaderTest, TheManagerOpensOneReaderPerMessageAndClosesItOnItsDeletion)
@@ -712,6 +779,32 @@ TEST_F(MessageReaderTest, TheManagerOpensOneReaderPerMessageAndClosesItOnItsDele
     manager->receiveReply(common::DeleteMessage, common::Untagged, deleted.SerializeAsString(), common::NoEr,
                           common::NoEr, reply.SerializeAsString());
     EXPECT_TRUE(readers().empty());
+}
+
+// Deleting the user's copy of a received message, as a browser does, closes
+// its readers; removing another addressee's row, as an editor does, leaves
+// them.
+TEST_F(MessageReaderTest, DeletingTheUsersCopyOfAMessageClosesItsReaders)
+{
+    auto* browser = new AbstractViewWindow(nullptr);
+    ASSERT_TRUE(m_tree->connectAbstractViewWindow(browser));
+    QPointer<MessageReaderView> third = openReader(listed(Third));
+    QPointer<MessageReaderView> other = openReader(listed(OnlyIda));
+    const auto removeRow = [browser](int userId) {
+        zarv::data::DeleteMessageUserRequest request;
+        request.set_message_user_user_id(userId);
+        request.set_message_user_message_id(Third);
+        const std::optional<ReplyVerdict> verdict =
+            browser->sendRequest(common::DeleteMessageUser, common::Untagged, request);
+        EXPECT_TRUE(verdict && verdict->accepted());
+    };
+    removeRow(Kim);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->isVisible()) << "another addressee's row";
+    removeRow(Ida);
+    EXPECT_TRUE(!third || !third->isVisible()) << "the user's own copy";
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->isVisible());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -44,8 +45,10 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 using testsupport::TestServerProcess;
 
 constexpr int View = 1 << 0;
@@ -229,28 +232,80 @@ protected:
 
     static std::string Block(int messageId) { return FormatMessageReplyContent(Fetched(messageId)).toStdString(); }
 
+    // The text that a page shows.
+    static std::string Text(const std::string& html)
+    {
+        QTextDocument page;
+        page.setHtml(QString::fromStdString(html));
+        return page.toPlainText().toStdString();
+    }
+
     testsupport::ScopedTimeZone m_zone{"Asia/Tokyo"};
     std::unique_ptr<TestServerProcess> m_server = std::make_unique<TestServerProcess>();
 };
 
 TEST_F(MessageChainTest, BlockShowsTheHeaderAndTheBodyWithACcLineOnlyForCcAddressees)
 {
-    EXPECT_EQ(Block(9003), "<b>From</b>: Lovelace, Ada<br><b>Created</b>: 2024-05-01 20:00:00<br><b>Modified</b>: "
-                           "2024-05-01 20:00:00<br><b>Subject</b>: RE: RE: Kick-off<br><b>To</b>: Smith, Ann; "
-                           "<br><b>Cc</b>: Jones, Bob<br><p>Third</p>");
-    EXPECT_EQ(Block(9002), "<b>From</b>: Brecht, Bert<br><b>Created</b>: 2024-05-01 19:00:00<br><b>Modified</b>: "
-                           "2024-05-01 19:00:00<br><b>Subject</b>: RE: Kick-off<br><b>To</b>: Smith, Ann<br>"
-                           "<p>Second</p>");
+    EXPECT_THAT(Block(9003), StartsWith("<b>From</b>: Lovelace, Ada<br><b>Created</b>: 2024-05-01 20:00:00<br>"
+                                        "<b>Modified</b>: 2024-05-01 20:00:00<br><b>Subject</b>: RE: RE: Kick-off<br>"
+                                        "<b>To</b>: Smith, Ann; <br><b>Cc</b>: Jones, Bob<br><"));
+    EXPECT_THAT(Text(Block(9003)), EndsWith("Cc: Jones, Bob\n\nThird"));
+    EXPECT_THAT(Block(9002), StartsWith("<b>From</b>: Brecht, Bert<br><b>Created</b>: 2024-05-01 19:00:00<br>"
+                                        "<b>Modified</b>: 2024-05-01 19:00:00<br><b>Subject</b>: RE: Kick-off<br>"
+                                        "<b>To</b>: Smith, Ann<br><"));
+    EXPECT_THAT(Text(Block(9002)), EndsWith("To: Smith, Ann\n\nSecond"));
 }
 
 TEST_F(MessageChainTest, EveryHeaderFieldIsEscaped)
 {
-    EXPECT_EQ(
+    EXPECT_THAT(
         Block(9004),
-        "<b>From</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, &lt;img src=x&gt;<br><b>Created</b>: "
-        "2024-05-01 21:00:00<br><b>Modified</b>: 2024-05-01 21:00:00<br><b>Subject</b>: &lt;b&gt;Urgent&lt;/b&gt; "
-        "&lt;img src=x&gt; &amp; more<br><b>To</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, &lt;img src=x&gt;<br>"
-        "<b>Cc</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, &lt;img src=x&gt;<br><p>Body <b>bold</b></p>");
+        StartsWith("<b>From</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, &lt;img src=x&gt;<br><b>Created</b>: "
+                   "2024-05-01 21:00:00<br><b>Modified</b>: 2024-05-01 21:00:00<br><b>Subject</b>: "
+                   "&lt;b&gt;Urgent&lt;/b&gt; &lt;img src=x&gt; &amp; more<br><b>To</b>: &lt;b&gt;Bold&lt;/b&gt; "
+                   "&amp; Co, &lt;img src=x&gt;<br><b>Cc</b>: &lt;b&gt;Bold&lt;/b&gt; &amp; Co, "
+                   "&lt;img src=x&gt;<br><"));
+}
+
+// Each body is a fragment of its own: markup in one (an unclosed comment, an
+// unclosed colour, a style sheet) hides or restyles neither the blocks after
+// it nor the note that ends a page of which part is missing.
+TEST_F(MessageChainTest, MarkupInOneBodyCannotHideOrRestyleWhatFollowsIt)
+{
+    const char* const bodies[] = {
+        "<p>Mine</p><!--",
+        "<p>Mine</p><font color=\"#ff0000\">red",
+        "<p>Mine</p><style>p { color: #ff0000 }</style>",
+    };
+    const auto isRed = [](const QTextDocument& page, const QString& text) {
+        const QTextCursor found = page.find(text);
+        return !found.isNull() && found.charFormat().foreground().color() == QColor(Qt::red);
+    };
+    for (const char* body : bodies) {
+        zarv::data::Message message = Fetched(9004);
+        message.set_message_body(body);
+        QTextDocument page;
+        page.setHtml(Viewer().getMessageChain(message, false, false, false, false).first);
+        const std::string text = page.toPlainText().toStdString();
+        EXPECT_THAT(text, HasSubstr("Mine")) << body;
+        EXPECT_THAT(text, HasSubstr("Lovelace, Ada")) << body << ": the block of 9003";
+        EXPECT_THAT(text, EndsWith("Second")) << body << ": the block of 9002 ends the page";
+        EXPECT_FALSE(isRed(page, QStringLiteral("Lovelace, Ada"))) << body;
+        EXPECT_FALSE(isRed(page, QStringLiteral("Third"))) << body;
+        EXPECT_FALSE(isRed(page, QStringLiteral("Second"))) << body;
+    }
+    // The server gone: the note follows the own block.
+    m_server.reset();
+    for (const char* body : bodies) {
+        zarv::data::Message message;
+        message.set_message_body(body);
+        MessageWriter(message).setPermissions(View);
+        QTextDocument page;
+        page.setHtml(Viewer().getMessageChain(message, false, false, false, false).first);
+        EXPECT_THAT(page.toPlainText().toStdString(), EndsWith("Part of this conversation could not be loaded."))
+            << body;
+        EXPECT_FALSE(isRed(page, QStringLiteral("Part of this conversation"))) << body;
+    }
 }
 
 TEST_F(MessageChainTest, Pages)
@@ -349,14 +404,14 @@ TEST_F(MessageChainTest, AddresseesAndTheUsersNotAddressed)
 class ExchangeLog
 {
 public:
-    ExchangeLog()
+    explicit ExchangeLog(const std::vector<std::string>& faults = {})
     {
         std::fflush(stderr);
         const int saved = ::dup(STDERR_FILENO);
         std::FILE* file = std::fopen(m_path.c_str(), "w");
         ::dup2(::fileno(file), STDERR_FILENO);
         std::fclose(file);
-        m_server = std::make_unique<TestServerProcess>();
+        m_server = std::make_unique<TestServerProcess>(faults);
         ::dup2(saved, STDERR_FILENO);
         ::close(saved);
     }
@@ -364,15 +419,16 @@ public:
 
     unsigned short port() const { return m_server->port(); }
 
-    // Stops the server and counts its exchanges of each major opcode.
-    std::vector<int> stopAndCount(const std::vector<int>& majorOpcodes)
+    // Stops the server and counts its exchanges of each major opcode, or,
+    // with the prefix of hanging-after lines, the requests it left hanging.
+    std::vector<int> stopAndCount(const std::vector<int>& majorOpcodes, const std::string& prefix = "request ")
     {
         m_server->stop();
         std::ifstream log(m_path);
         std::vector<int> counts(majorOpcodes.size(), 0);
         for (std::string line; std::getline(log, line);) {
             for (std::size_t index = 0; index < majorOpcodes.size(); ++index) {
-                if (line.rfind("request " + std::to_string(majorOpcodes[index]) + "/", 0) == 0) {
+                if (line.rfind(prefix + std::to_string(majorOpcodes[index]) + "/", 0) == 0) {
                     ++counts[index];
                 }
             }
@@ -396,6 +452,28 @@ TEST_F(MessageChainTest, OneChainRequestAndTwoAddresseeRequestsPerShownMessage)
     EXPECT_EQ(log.stopAndCount({common::SelectMessage, common::SelectMessageUser}), (std::vector<int>{1, 6}));
 }
 
+TEST_F(MessageChainTest, AServerThatHangsMidwayIsWaitedForOnceAndThePageShowsWhatCameWithTheNote)
+{
+    const zarv::data::Message message = Fetched(9004);
+    // The two lookups of 9004's addressees and the chain are answered; the
+    // lookup of 9003's addressees is the first that hangs.
+    ExchangeLog log({"hang-after=2@47"});
+    useServer(log.port());
+    MessageDispatcher::setTimeout(std::chrono::milliseconds(400));
+    Viewer viewer;
+    viewer.displayMessageChain(message, false, false, false, false);
+    const std::string text = viewer.chainReader()->toPlainText().toStdString();
+    EXPECT_THAT(text, HasSubstr("To: <b>Bold</b> & Co, <img src=x>\nCc: <b>Bold</b> & Co")) << "9004 whole";
+    EXPECT_THAT(text, HasSubstr("Subject: RE: RE: Kick-off\nTo: \n\nThird")) << "9003 without its addressees";
+    EXPECT_THAT(text, HasSubstr("Subject: RE: Kick-off\nTo: \n\nSecond")) << "9002 without its addressees";
+    EXPECT_TRUE(
+        QString::fromStdString(text).endsWith(QStringLiteral("\nPart of this conversation could not be loaded.")))
+        << text;
+    const std::vector<int> opcodes = {common::SelectMessage, common::SelectMessageUser};
+    EXPECT_EQ(log.stopAndCount(opcodes, "left hanging: request "), (std::vector<int>{0, 1}))
+        << "one deadline: nothing is asked after the first request that got no reply";
+}
+
 TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTheRestIsMissing)
 {
     const zarv::data::Message message = Fetched(9004);
@@ -403,7 +481,7 @@ TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTh
     Viewer viewer;
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);
     EXPECT_THAT(first.toStdString(), HasSubstr("<b>Subject</b>: &lt;b&gt;Urgent"));
-    EXPECT_THAT(first.toStdString(), HasSubstr("<b>To</b>: <br><p>Body"));
+    EXPECT_THAT(Text(first.toStdString()), HasSubstr("To: \n\nBody bold"));
     EXPECT_THAT(first.toStdString(), Not(HasSubstr("<hr>")));
     EXPECT_TRUE(first.endsWith(NotLoaded)) << first.toStdString();
     EXPECT_EQ(second, NotLoaded) << "the chain alone is not an empty page either";
@@ -422,7 +500,7 @@ TEST_F(MessageChainTest, ARefusingServerContributesNothingAndTheReaderSaysSo)
     const zarv::data::Message message = Fetched(9004);
     Viewer viewer;
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);
-    EXPECT_THAT(first.toStdString(), HasSubstr("<b>To</b>: <br><p>Body"));
+    EXPECT_THAT(Text(first.toStdString()), HasSubstr("To: \n\nBody bold"));
     EXPECT_THAT(first.toStdString(), Not(HasSubstr("<hr>")));
     EXPECT_TRUE(first.endsWith(NotLoaded)) << first.toStdString();
     EXPECT_EQ(second, NotLoaded);

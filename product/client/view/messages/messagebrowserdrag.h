@@ -8,15 +8,23 @@
 
 class QDragMoveEvent;
 class QMimeData;
+class QObject;
 
 // A dragged message travels as one serialised record under this format.
 extern const QString MessageMimeType;
 
-// The payload of a dragged message, owned by the caller.
+// The payload of a dragged message, owned by the caller. It may be dropped
+// on any program: a message that may not be copied travels without its body
+// (and the chain pages rendered from it); a move inside the client needs no
+// more than its ids and folders.
 QMimeData* CreateMessageMimeData(const zarv::data::Message& message);
 // The message a payload carries; nothing without the format or when it does
 // not parse.
 std::optional<zarv::data::Message> MessageFromMimeData(const QMimeData* mimeData);
+// The message that a drop brings: when the drag started in a message list of
+// this client that still lists it, the whole record of that row; otherwise
+// the payload's record.
+std::optional<zarv::data::Message> DroppedMessage(const QObject* source, const QMimeData* mimeData);
 // Drag enter and drag move over a message pane: accepted for a message
 // payload proposed as a move, otherwise ignored.
 void AcceptMessageDrag(QDragMoveEvent* event);

@@ -324,8 +324,19 @@ void MessageBrowserMainPaneTreeWidget::showPane()
 void MessageBrowserMainPaneTreeWidget::resetPane(int messageFolderId)
 {
     m_messageFolderId = messageFolderId;
+    m_showsEveryFolder = false;
     m_itemsById.clear();
     clear();
+}
+
+void MessageBrowserMainPaneTreeWidget::showEveryFolder()
+{
+    m_showsEveryFolder = true;
+}
+
+bool MessageBrowserMainPaneTreeWidget::showsMessageFolder(int messageFolderId) const
+{
+    return m_showsEveryFolder || messageFolderId == m_messageFolderId;
 }
 
 void MessageBrowserMainPaneTreeWidget::resetPane()
@@ -572,7 +583,7 @@ std::optional<zarv::data::Message> MessageBrowserMainPaneTreeWidget::acceptedDro
     if (!qobject_cast<const QTreeWidget*>(source) || source == this || action != Qt::MoveAction) {
         return std::nullopt;
     }
-    const auto message = MessageFromMimeData(mimeData);
+    const auto message = DroppedMessage(source, mimeData);
     if (!message || MessageReader(*message).folderId() == m_messageFolderId) {
         return std::nullopt;
     }

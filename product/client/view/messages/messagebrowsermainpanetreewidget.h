@@ -86,6 +86,11 @@ public:
     QTreeWidgetItem* findMessageItem(int messageId) const;
     // The folder whose messages the list shows.
     int messageFolderId() const { return m_messageFolderId; }
+    // After a reset: the list shows the messages of every folder (the root
+    // chosen while all messages are shown), until the next reset.
+    void showEveryFolder();
+    // Whether a message filed in the folder belongs in the list.
+    bool showsMessageFolder(int messageFolderId) const;
 
 signals:
     void editMessage(const zarv::data::Message& message);
@@ -146,6 +151,7 @@ private:
 
     QPoint m_pressPosition;
     int m_messageFolderId = 0;
+    bool m_showsEveryFolder = false;
     QHash<int, QTreeWidgetItem*> m_itemsById;
     QTimer m_fitColumnsTimer;
 };

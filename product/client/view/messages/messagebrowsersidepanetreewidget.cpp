@@ -183,7 +183,7 @@ void MessageBrowserSidePaneTreeWidget::dropEvent(QDropEvent* event)
     if (!item || (item->type() != RootMessageFolderItem && item->type() != MessageFolderItem)) {
         return;
     }
-    const auto message = MessageFromMimeData(event->mimeData());
+    const auto message = DroppedMessage(event->source(), event->mimeData());
     const auto folder = MessageFolderOf(item);
     if (!message || !folder || MessageReader(*message).folderId() == folder->message_folder_id()) {
         return;

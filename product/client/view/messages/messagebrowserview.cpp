@@ -1,37 +1,16 @@
 #include "product/client/view/messages/messagebrowserview.h"
 
-#include "library/common/clock.h"
-#include "library/core/lib/registry.h"
-#include "library/core/proxy/messagereader.h"
-#include "library/core/proxy/messagewriter.h"
-#include "library/database/lib/dbtimestamp.h"
-#include "library/gui/dialogs/createmessagedialog.h"
-#include "library/gui/framework/linguist.h"
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
-#include "library/gui/search/messagesearchdialog.h"
+#include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
+#include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
-#include "library/gui/framework/waitcursor.h"
-
-#include "deletemessagefolderrequest3.pb.h"
-#include "deletemessagerequest3.pb.h"
-#include "deletemessageuserrequest3.pb.h"
-#include "insertmessagefolderrequest3.pb.h"
-#include "insertmessagerequest3.pb.h"
-#include "openmessagerequest3.pb.h"
-#include "selectmessagefolderrequest3.pb.h"
-#include "selectmessagerequest3.pb.h"
-#include "selectmessageuserrequest3.pb.h"
-#include "updatemessagefolderrequest3.pb.h"
-#include "updatemessagerequest3.pb.h"
-#include "updatemessageuserrequest3.pb.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIcon>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSplitter>
@@ -39,8 +18,7 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
-#include <ace/Log_Msg.h>
-
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -69,8 +47,6 @@ const Texts CloseTexts = {"Close", nullptr, nullptr, nullptr};
 const Texts AboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
 const QString WindowIcon = QStringLiteral(":icons/32x32/message-browser.png");
-const QString DeleteMessageFolderIcon = QStringLiteral(":icons/32x32/message-folder-delete.png");
-const QString DeleteMessageIcon = QStringLiteral(":icons/32x32/message-delete.png");
 
 const std::vector<const char*> ModeNames = {
     "modeStart",           "modeMessagesSelected", "modeMessageFolderSelected", "modeMessageFolderDeleted",
@@ -78,18 +54,7 @@ const std::vector<const char*> ModeNames = {
     "modeMessageSaved",    "modeMessagesSaved",
 };
 
-bool IsReceived(const zarv::data::Message& message)
-{
-    return message.message_user_is_recipient();
-}
-
-bool IsForeignKeyViolation(const ReplyVerdict& verdict)
-{
-    return !verdict.accepted() && verdict.sqlc() == common::ForeignKeyViolation;
-}
-
 }  // namespace
-
 
 // The enabled state that each mode sets for each of the eleven actions it
 // controls; a mode is entered after its parent, so the state in a mode is that
@@ -118,6 +83,11 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
     , m_optionsAction(createAction(m_toolsMenu, Context, OptionsTexts))
     , m_closeAction(createAction(nullptr, SharedContext, CloseTexts))
     , m_aboutAction(createAction(m_helpMenu, SharedContext, AboutTexts))
+    , m_loading(*this)
+    , m_folders(*this)
+    , m_messages(*this)
+    , m_chain(*this)
+    , m_replies(*this)
 {
     connect(m_newMessageFolderAction, &QAction::triggered, m_sidePane,
             qOverload<>(&MessageBrowserSidePaneTreeWidget::newMessageFolder));
@@ -157,26 +127,7 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
         m_modes[mode] = registerMode(mode == ModeStart ? -1 : m_modes[Parents[mode]], ModeNames[mode]);
     }
 
-    m_replyTable.add(common::DeleteMessageFolder, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleDeleteMessageFolder);
-    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleDeleteMessage);
-    m_replyTable.add(common::DeleteMessageUser, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleDeleteMessageUser);
-    m_replyTable.add(common::InsertMessageFolder, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleInsertMessageFolder);
-    m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleInsertMessage);
-    m_replyTable.add(common::SelectMessageFolder, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleSelectMessageFolder, ReplyTable::Takes::OwnSuccesses);
-    m_replyTable.add(common::SelectMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleSelectMessage,
-                     ReplyTable::Takes::OwnSuccesses);
-    m_replyTable.add(common::SelectMessageUser, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleSelectMessageUser, ReplyTable::Takes::OwnSuccesses);
-    m_replyTable.add(common::UpdateMessageFolder, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleUpdateMessageFolder);
-    m_replyTable.add(common::UpdateMessage, common::MoveMessage, this, &MessageBrowserView::handleMoveMessage);
-    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageBrowserView::handleUpdateMessage);
-    m_replyTable.add(common::UpdateMessageUser, ReplyTable::AnyMinor, this,
-                     &MessageBrowserView::handleUpdateMessageUser);
+    m_replies.addRows(m_replyTable);
 
     connectSignals();
     initializeMode();
@@ -191,7 +142,6 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
 
 MessageBrowserView::~MessageBrowserView()
 {
-    m_chainTimer.stop();
     Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
 }
 
@@ -377,288 +327,96 @@ zarv::data::Message MessageBrowserView::getMessage(const QTreeWidgetItem* item) 
     return MessageOf(row, MessageBrowserMainPaneTreeWidget::EditedMessageRole);
 }
 
-// Loading
+// The slots hand the work to the helpers.
 
 void MessageBrowserView::messagesSelected()
 {
-    const bool rootOnly = MessageBrowserOptionsDialog::GetActivationMode() == 1;
-    utils::WaitCursor waitCursor(true);
-    if (!saveAllMessages()) {
-        keepListAfterFailedSave();
-        return;
-    }
-    const zarv::data::User& user = LoggedOnUser();
-    emit resetSidePane();
-    emit resetMainPane(user.user_message_folder_id());
-    emit resetMessageViewerPane();
-
-    zarv::data::SelectMessageFolderRequest folders;
-    folders.set_message_folder_user_id(user.user_id());
-    folders.set_message_folder_parent_id(user.user_message_folder_id());
-    send(common::SelectMessageFolder, common::Untagged, folders);
-    selectMessages(user.user_message_folder_id(), !rootOnly);
-    finishLoading();
-    setMode(m_modes[ModeMessagesSelected]);
+    m_loading.messagesSelected();
 }
 
 void MessageBrowserView::messageFolderItemSelected(const zarv::data::MessageFolder& messageFolder)
 {
-    utils::WaitCursor waitCursor(true);
-    if (!saveAllMessages()) {
-        keepListAfterFailedSave();
-        return;
-    }
-    emit resetMainPane(messageFolder.message_folder_id());
-    emit resetMessageViewerPane();
-    selectMessages(messageFolder.message_folder_id(), false);
-    finishLoading();
-    setMode(m_modes[ModeMessageFolderSelected]);
-}
-
-void MessageBrowserView::keepListAfterFailedSave()
-{
-    // The list keeps the rows and the ticks whose save failed; the tree shows
-    // the folder that the list still shows.
-    m_sidePane->selectMessageFolderItem(m_mainPane->messageFolderId());
-}
-
-void MessageBrowserView::selectMessages(int messageFolderId, bool wholeTree)
-{
-    const zarv::data::User& user = LoggedOnUser();
-    zarv::data::SelectMessageRequest own;
-    own.set_message_user_id(user.user_id());
-    zarv::data::SelectMessageUserRequest received;
-    received.set_message_user_user_id(user.user_id());
-    if (!wholeTree) {
-        own.set_message_folder_id(messageFolderId);
-        received.set_message_user_message_folder_id(messageFolderId);
-    }
-    send(common::SelectMessage, common::Untagged, own);
-    send(common::SelectMessageUser, common::Untagged, received);
-}
-
-void MessageBrowserView::finishLoading()
-{
-    if (m_mainPane->topLevelItemCount() > 0) {
-        m_mainPane->scrollToTop();
-        m_mainPane->clearSelection();
-        m_mainPane->setFocus();
-    }
+    m_loading.messageFolderItemSelected(messageFolder);
 }
 
 void MessageBrowserView::viewRefresh()
 {
-    const QTreeWidgetItem* item = m_sidePane->getSelectedTreeWidgetItem();
-    if (!item) {
-        emit showPanes();
-    } else if (item->type() == MessageBrowserSidePaneTreeWidget::RootMessageFolderItem) {
-        messagesSelected();
-    } else if (item->type() == MessageBrowserSidePaneTreeWidget::MessageFolderItem) {
-        if (const auto folder = MessageFolderOf(item)) {
-            messageFolderItemSelected(*folder);
-        }
-    }
-    m_mainPane->setFocus();
+    m_loading.viewRefresh();
 }
-
-// Folders
 
 void MessageBrowserView::newMessageFolder(int messageFolderParentId)
 {
-    bool accepted = false;
-    const QString name = QInputDialog::getText(this, tr("NewMessageFolderInputDialog"), tr("MessageFolderName"),
-                                               QLineEdit::Normal, QString(), &accepted);
-    if (!accepted || name.isEmpty()) {
-        return;
-    }
-    zarv::data::InsertMessageFolderRequest request;
-    zarv::data::MessageFolder* folder = request.mutable_message_folder();
-    folder->set_message_folder_user_id(LoggedOnUser().user_id());
-    folder->set_message_folder_parent_id(messageFolderParentId);
-    folder->set_message_folder_name(name.toStdString());
-    folder->set_message_folder_description(std::string());
-    folder->set_message_folder_properties(0);
-    folder->set_message_folder_creation_date(DbTimestamp(common::Clock::universalTime()).toDbString());
-    zarv::data::SecurityDescriptor* descriptor = folder->mutable_message_folder_security_descriptor();
-    descriptor->set_active(1);
-    descriptor->set_active_region(std::string());
-    descriptor->set_active_from("00:00:00");
-    descriptor->set_active_to("00:00:00");
-    descriptor->set_audits(0);
-    descriptor->set_password(std::string());
-    descriptor->set_permissions(0);
-    descriptor->set_session_duration(0);
-    descriptor->set_expiration_date(DbTimestamp::m_MaxTimestamp);
-    descriptor->set_expiration_action(0);
-    send(common::InsertMessageFolder, common::Untagged, request);
+    m_folders.newMessageFolder(messageFolderParentId);
 }
 
 void MessageBrowserView::editMessageFolder(const zarv::data::MessageFolder& messageFolder)
 {
-    bool accepted = false;
-    const QString name =
-        QInputDialog::getText(this, tr("EditMessageFolderInputDialog"), tr("MessageFolderName"), QLineEdit::Normal,
-                              QString::fromStdString(messageFolder.message_folder_name()), &accepted);
-    if (!accepted || name.isEmpty()) {
-        return;
-    }
-    zarv::data::UpdateMessageFolderRequest request;
-    request.mutable_message_folder()->set_message_folder_id(messageFolder.message_folder_id());
-    request.mutable_message_folder()->set_message_folder_name(name.toStdString());
-    send(common::UpdateMessageFolder, common::Untagged, request);
+    m_folders.editMessageFolder(messageFolder);
 }
 
 void MessageBrowserView::deleteMessageFolder(const zarv::data::MessageFolder& messageFolder)
 {
-    QMessageBox box(QMessageBox::Question, tr("DeleteMessageFolderDialogTitle"), tr("DeleteMessageFolderDialogText"),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setWindowIcon(QIcon(DeleteMessageFolderIcon));
-    box.setInformativeText(QString::fromStdString(messageFolder.message_folder_name()));
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok) {
-        return;
-    }
-    zarv::data::DeleteMessageFolderRequest request;
-    request.set_message_folder_id(messageFolder.message_folder_id());
-    send(common::DeleteMessageFolder, common::Untagged, request);
+    m_folders.deleteMessageFolder(messageFolder);
 }
-
-// Messages
 
 void MessageBrowserView::newMessage(int messageFolderId)
 {
-    zarv::data::InsertMessageRequest request;
-    zarv::data::Message* message = request.mutable_message();
-    MessageWriter(*message, LoggedOnUser()).setFolderId(messageFolderId);
-    CreateMessageDialog dialog(message, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    send(common::InsertMessage, common::Untagged, request);
+    m_messages.newMessage(messageFolderId);
 }
 
 void MessageBrowserView::editMessage(const zarv::data::Message& message)
 {
-    zarv::data::OpenMessageRequest request;
-    *request.mutable_message() = message;
-    send(IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView, common::Untagged,
-         request);
-}
-
-void MessageBrowserView::updateMessage(const zarv::data::Message& message)
-{
-    displayMessageChain(message, false, false, false, false);
+    m_messages.editMessage(message);
 }
 
 void MessageBrowserView::moveMessage(const zarv::data::Message& message, int messageFolderId)
 {
-    m_draggedMessage = message;
-    if (IsReceived(message)) {
-        zarv::data::UpdateMessageUserRequest request;
-        zarv::data::Message* moved = request.mutable_message();
-        moved->set_message_id(message.message_id());
-        moved->set_message_user_message_id(message.message_id());
-        moved->set_message_user_user_id(LoggedOnUser().user_id());
-        moved->set_message_user_message_folder_id(messageFolderId);
-        send(common::UpdateMessageUser, common::MoveMessage, request);
-    } else {
-        zarv::data::UpdateMessageRequest request;
-        request.mutable_message()->set_message_id(message.message_id());
-        request.mutable_message()->set_message_folder_id(messageFolderId);
-        send(common::UpdateMessage, common::MoveMessage, request);
-    }
-    m_draggedMessage.reset();
+    m_messages.moveMessage(message, messageFolderId);
 }
 
 void MessageBrowserView::deleteMessage(const zarv::data::Message& message)
 {
-    QMessageBox box(QMessageBox::Question, tr("DeleteMessageDialogTitle"), tr("DeleteMessageDialogText"),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setWindowIcon(QIcon(DeleteMessageIcon));
-    box.setMinimumWidth(400);
-    box.setInformativeText(QString::fromStdString(message.message_subject()));
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok) {
-        return;
-    }
-    if (IsReceived(message)) {
-        zarv::data::DeleteMessageUserRequest request;
-        request.set_message_user_user_id(LoggedOnUser().user_id());
-        request.set_message_user_message_id(message.message_id());
-        send(common::DeleteMessageUser, common::Untagged, request);
-    } else {
-        zarv::data::DeleteMessageRequest request;
-        request.set_message_id(message.message_id());
-        request.set_message_subject(message.message_subject());
-        send(common::DeleteMessage, common::Untagged, request);
-    }
+    m_messages.deleteMessage(message);
 }
 
 void MessageBrowserView::saveMessage()
 {
-    const QTreeWidgetItem* item = m_mainPane->currentItem();
-    const QTreeWidgetItem* row = item ? m_mainPane->getTopLevelItem(item) : nullptr;
-    if (!row) {
-        return;
-    }
-    zarv::data::Message edited;
-    zarv::data::Message saved;
-    if (!m_mainPane->isMessageModified(row, edited, saved) || IsReceived(edited)) {
-        return;
-    }
-    zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = edited;
-    send(common::UpdateMessage, common::Untagged, request);
+    m_messages.saveMessage();
 }
 
 bool MessageBrowserView::saveAllMessages()
 {
-    QList<QString> subjects;
-    if (!m_mainPane->isMessageModified(subjects)) {
-        return true;
-    }
-    QMessageBox box(QMessageBox::Question, tr("SaveModifiedPermissionsConfirmationWindowTitle"),
-                    tr("SaveModifiedPermissionsConfirmation"), QMessageBox::Yes | QMessageBox::No, this);
-    box.setInformativeText(subjects.join(QStringLiteral("<br>")));
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes) {
-        setMode(m_modes[ModeMessageReverted]);
-        return true;
-    }
-    // Each reply refreshes its row, which may move it: the records are
-    // gathered before the first one is sent.
-    std::vector<zarv::data::Message> modified;
-    for (int index = 0; index < m_mainPane->topLevelItemCount(); ++index) {
-        zarv::data::Message edited;
-        zarv::data::Message saved;
-        if (m_mainPane->isMessageModified(m_mainPane->topLevelItem(index), edited, saved) && !IsReceived(edited)) {
-            modified.push_back(edited);
-        }
-    }
-    bool allSaved = true;
-    for (const zarv::data::Message& message : modified) {
-        zarv::data::UpdateMessageRequest request;
-        *request.mutable_message() = message;
-        const std::optional<ReplyVerdict> verdict = send(common::UpdateMessage, common::Untagged, request);
-        allSaved = allSaved && verdict && verdict->accepted();
-    }
-    return allSaved;
+    return m_messages.saveAllMessages();
 }
 
 void MessageBrowserView::searchMessages()
 {
-    const auto folder = MessageFolderOf(m_sidePane->getSelectedTreeWidgetItem());
-    if (!folder) {
-        return;
-    }
-    MessageSearchDialog dialog(folder->message_folder_id(), LoggedOnUser().user_id(), this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const zarv::data::Messages chosen = dialog.selectedMessages();
-    for (const zarv::data::Message& message : chosen.message()) {
-        editMessage(message);
-    }
+    m_messages.searchMessages();
+}
+
+void MessageBrowserView::handleOpenMessage(const zarv::data::Message& message)
+{
+    m_messages.handleOpenMessage(message);
+}
+
+void MessageBrowserView::messageItemClicked(QTreeWidgetItem* treeWidgetItem, int)
+{
+    m_chain.messageItemClicked(treeWidgetItem);
+}
+
+void MessageBrowserView::messageItemClickedUpdateActions(QTreeWidgetItem* treeWidgetItem, int)
+{
+    m_chain.messageItemClickedUpdateActions(treeWidgetItem);
+}
+
+void MessageBrowserView::updateMessage(const zarv::data::Message& message)
+{
+    m_chain.updateMessage(message);
+}
+
+void MessageBrowserView::timerEvent(QTimerEvent* event)
+{
+    m_chain.timerEvent(event);
 }
 
 void MessageBrowserView::toolsOptions()
@@ -676,85 +434,6 @@ void MessageBrowserView::viewPermissionsToggled(bool checked)
     }
 }
 
-void MessageBrowserView::handleOpenMessage(const zarv::data::Message& message)
-{
-    if (!IsReceived(message) || !message.has_message_user_properties()
-        || (message.message_user_properties() & 1) == 0) {
-        return;
-    }
-    zarv::data::UpdateMessageUserRequest request;
-    zarv::data::Message* read = request.mutable_message();
-    read->set_message_id(message.message_id());
-    read->set_message_user_message_id(message.message_id());
-    read->set_message_user_user_id(LoggedOnUser().user_id());
-    read->set_message_user_properties(message.message_user_properties() & ~1);
-    // The row shows the message read only once the server took it so.
-    const std::optional<ReplyVerdict> verdict = send(common::UpdateMessageUser, common::Untagged, request);
-    if (verdict && verdict->accepted()) {
-        m_mainPane->handleOpenMessage(message);
-    }
-}
-
-// The chain viewer and its cache
-
-void MessageBrowserView::messageItemClicked(QTreeWidgetItem* treeWidgetItem, int)
-{
-    QTreeWidgetItem* top = treeWidgetItem ? m_mainPane->getTopLevelItem(treeWidgetItem) : nullptr;
-    if (!top) {
-        throw std::bad_alloc();
-    }
-    utils::WaitCursor waitCursor(true);
-    emit updateMessageItem(top, 0);
-    const zarv::data::Message message = getMessage(top);
-    if (m_cachedMessage.message_id() != message.message_id()) {
-        m_chainTimer.stop();
-        renderChain(message);
-    } else if (m_chainTimer.isActive()) {
-        if (treeWidgetItem == top) {
-            waitCursor.restore();
-            editMessage(m_cachedMessage);
-        }
-    } else {
-        renderChain(message);
-    }
-    setMode(m_modes[ModeMessageSelected]);
-}
-
-void MessageBrowserView::renderChain(const zarv::data::Message& message)
-{
-    m_cachedMessage = message;
-    const auto [whole, parents] = getMessageChain(m_cachedMessage, false, false, false, false);
-    chainReader()->clear();
-    chainReader()->setHtml(whole);
-    if (IsReceived(m_cachedMessage)) {
-        m_cachedMessage.set_message_chain_cache(whole.toStdString());
-    } else {
-        m_cachedMessage.set_message_parent_chain_cache(parents.toStdString());
-    }
-    m_chainTimer.start(static_cast<int>(m_chainCacheInterval.count()), this);
-}
-
-void MessageBrowserView::messageItemClickedUpdateActions(QTreeWidgetItem* treeWidgetItem, int)
-{
-    const QTreeWidgetItem* top = treeWidgetItem ? m_mainPane->getTopLevelItem(treeWidgetItem) : nullptr;
-    if (top && m_mainPane->isMessageModified(top)) {
-        setMode(m_modes[ModeMessageModified]);
-    } else if (m_mainPane->isMessageModified()) {
-        setMode(m_modes[ModeMessageSaved]);
-    } else {
-        setMode(m_modes[ModeMessagesSaved]);
-    }
-}
-
-void MessageBrowserView::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() != m_chainTimer.timerId()) {
-        return;
-    }
-    m_chainTimer.stop();
-    m_cachedMessage = zarv::data::Message();
-}
-
 void MessageBrowserView::closeEvent(QCloseEvent* event)
 {
     if (!saveAllMessages()) {
@@ -764,181 +443,4 @@ void MessageBrowserView::closeEvent(QCloseEvent* event)
         return;
     }
     AbstractBrowserView::closeEvent(event);
-}
-
-// Replies
-
-void MessageBrowserView::showInformation(const QString& text)
-{
-    QMessageBox::information(this, QCoreApplication::applicationName(), text);
-}
-
-void MessageBrowserView::handleDeleteMessageFolder(const BusReply& bus,
-                                                   const zarv::data::DeleteMessageFolderRequest& request,
-                                                   const zarv::data::DeleteMessageFolderReply&,
-                                                   const ReplyVerdict& verdict)
-{
-    if (verdict.accepted()) {
-        emit removeMessageFolderItem(request.message_folder_id());
-        emit removeMessageFolderMessageItems(request.message_folder_id());
-        setMode(m_modes[ModeMessageFolderDeleted]);
-    } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(tr("CannotDeleteNonEmptyMessageFolder"));
-    } else {
-        reportFailedReply(bus, verdict);
-    }
-}
-
-void MessageBrowserView::handleDeleteMessage(const BusReply& bus,
-                                             const zarv::data::DeleteMessageRequest& request,
-                                             const zarv::data::DeleteMessageReply&,
-                                             const ReplyVerdict& verdict)
-{
-    if (verdict.accepted()) {
-        emit removeMessageItem(request.message_id());
-        setMode(m_modes[ModeMessageDeleted]);
-    } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(tr("CannotDeleteReferencedMessage"));
-    } else {
-        reportFailedReply(bus, verdict);
-    }
-}
-
-void MessageBrowserView::handleDeleteMessageUser(const BusReply& bus,
-                                                 const zarv::data::DeleteMessageUserRequest& request,
-                                                 const zarv::data::DeleteMessageUserReply&,
-                                                 const ReplyVerdict& verdict)
-{
-    if (verdict.accepted()) {
-        // Another user's recipient row (an addressee removed in an editor)
-        // leaves the author's message listed, and so does the user's own
-        // recipient row of a message she addressed to herself.
-        const QTreeWidgetItem* row = m_mainPane->findMessageItem(request.message_user_message_id());
-        if (request.message_user_user_id() == LoggedOnUser().user_id()
-            && (!row || IsReceived(MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole)))) {
-            emit removeMessageItem(request.message_user_message_id());
-            setMode(m_modes[ModeMessageDeleted]);
-        }
-    } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(tr("CannotDeleteReferencedMessage"));
-    } else {
-        reportFailedReply(bus, verdict);
-    }
-}
-
-void MessageBrowserView::handleInsertMessageFolder(const BusReply&,
-                                                   const zarv::data::InsertMessageFolderRequest& request,
-                                                   const zarv::data::InsertMessageFolderReply& reply)
-{
-    zarv::data::MessageFolder folder = request.message_folder();
-    folder.set_message_folder_id(reply.message_folder_id());
-    emit addMessageFolderItem(folder);
-}
-
-void MessageBrowserView::handleInsertMessage(const BusReply& bus,
-                                             const zarv::data::InsertMessageRequest& request,
-                                             const zarv::data::InsertMessageReply& reply)
-{
-    zarv::data::Message message = request.message();
-    message.set_message_id(reply.message_id());
-    emit addMessageItem(message);
-    if (bus.sentHere) {
-        zarv::data::OpenMessageRequest open;
-        *open.mutable_message() = message;
-        send(common::OpenMessageEditorView, common::Untagged, open);
-    }
-}
-
-void MessageBrowserView::handleSelectMessageFolder(const BusReply&, const zarv::data::SelectMessageFolderReply& reply)
-{
-    for (const zarv::data::MessageFolder& folder : reply.message_folder()) {
-        emit addMessageFolderItem(folder);
-    }
-}
-
-void MessageBrowserView::handleSelectMessage(const BusReply&, const zarv::data::SelectMessageReply& reply)
-{
-    for (const zarv::data::Message& message : reply.message()) {
-        emit addMessageItem(message);
-    }
-    viewPermissionsToggled(m_viewPermissionsAction->isChecked());
-}
-
-void MessageBrowserView::handleSelectMessageUser(const BusReply&, const zarv::data::SelectMessageUserReply& reply)
-{
-    for (const zarv::data::Message& message : reply.message()) {
-        emit addMessageItem(message);
-    }
-}
-
-void MessageBrowserView::handleUpdateMessageFolder(const BusReply&,
-                                                   const zarv::data::UpdateMessageFolderRequest& request,
-                                                   const zarv::data::UpdateMessageFolderReply&)
-{
-    emit updateMessageFolderItem(request.message_folder());
-}
-
-void MessageBrowserView::setModeFromList()
-{
-    if (!m_mainPane->isMessageModified()) {
-        setMode(m_modes[ModeMessagesSaved]);
-        return;
-    }
-    setMode(m_modes[ModeMessageModified]);
-    const QTreeWidgetItem* current = m_mainPane->currentItem();
-    if (current && m_mainPane->getTopLevelItem(current) && !m_mainPane->isMessageModified(current)) {
-        setMode(m_modes[ModeMessageSaved]);
-    }
-}
-
-void MessageBrowserView::handleUpdateMessage(const BusReply&,
-                                             const zarv::data::UpdateMessageRequest& request,
-                                             const zarv::data::UpdateMessageReply&)
-{
-    utils::WaitCursor waitCursor(true);
-    emit updateMessageItem(request.message());
-    const auto [whole, parents] = getMessageChain(request.message(), false, false, false, false);
-    chainReader()->clear();
-    chainReader()->setHtml(whole);
-    setModeFromList();
-}
-
-std::optional<zarv::data::Message>
-MessageBrowserView::movedMessage(const BusReply& bus, const zarv::data::Message& request, bool received) const
-{
-    std::optional<zarv::data::Message> moved;
-    if (const QTreeWidgetItem* row = m_mainPane->findMessageItem(request.message_id())) {
-        moved = MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole);
-    } else if (bus.sentHere && m_draggedMessage && m_draggedMessage->message_id() == request.message_id()) {
-        moved = m_draggedMessage;
-    }
-    // A message that the user addressed to herself is her own and received:
-    // moving one copy leaves the other where it lies.
-    if (moved && IsReceived(*moved) != received) {
-        return std::nullopt;
-    }
-    return moved;
-}
-
-void MessageBrowserView::handleMoveMessage(const BusReply& bus,
-                                           const zarv::data::UpdateMessageRequest& request,
-                                           const zarv::data::UpdateMessageReply&)
-{
-    if (auto moved = movedMessage(bus, request.message(), false)) {
-        MessageWriter(*moved).setFolderId(request.message().message_folder_id());
-        emit moveMessageItem(*moved);
-    }
-}
-
-void MessageBrowserView::handleUpdateMessageUser(const BusReply& bus,
-                                                 const zarv::data::UpdateMessageUserRequest& request,
-                                                 const zarv::data::UpdateMessageUserReply&)
-{
-    if (bus.minorOpcode != common::MoveMessage) {
-        return;
-    }
-    if (auto moved = movedMessage(bus, request.message(), true)) {
-        MessageWriter(*moved).setFolderId(request.message().message_user_message_folder_id());
-        emit moveMessageItem(*moved);
-    }
 }

@@ -2,56 +2,38 @@
 
 #include "library/gui/framework/abstractbrowserview.h"
 #include "library/gui/richtext/textreader.h"
+#include "product/client/view/messages/messagebrowserchain.h"
+#include "product/client/view/messages/messagebrowserfolders.h"
+#include "product/client/view/messages/messagebrowserloading.h"
 #include "product/client/view/messages/messagebrowsermainpanetreewidget.h"
+#include "product/client/view/messages/messagebrowsermessages.h"
+#include "product/client/view/messages/messagebrowserreplies.h"
 #include "product/client/view/messages/messagebrowsersidepanetreewidget.h"
 #include "product/client/view/messages/messageviewer.h"
 
-#include "deletemessagefolderreply3.pb.h"
-#include "deletemessagereply3.pb.h"
-#include "deletemessageuserreply3.pb.h"
-#include "insertmessagefolderreply3.pb.h"
-#include "insertmessagereply3.pb.h"
 #include "message3.pb.h"
 #include "messagefolder3.pb.h"
-#include "selectmessagefolderreply3.pb.h"
-#include "selectmessagereply3.pb.h"
-#include "selectmessageuserreply3.pb.h"
-#include "updatemessagefolderreply3.pb.h"
-#include "updatemessagereply3.pb.h"
-#include "updatemessageuserreply3.pb.h"
-
-#include <QBasicTimer>
 
 #include <chrono>
 #include <optional>
-#include <string>
 
 class QAction;
 class QCloseEvent;
 class QMenu;
 class QTimerEvent;
-
-namespace zarv::data {
-class DeleteMessageFolderRequest;
-class DeleteMessageRequest;
-class DeleteMessageUserRequest;
-class InsertMessageFolderRequest;
-class InsertMessageRequest;
-class UpdateMessageFolderRequest;
-class UpdateMessageRequest;
-class UpdateMessageUserRequest;
-}  // namespace zarv::data
+class QTreeWidgetItem;
 
 // The window in which the logged-on user works with his messages: the
 // message folders on the left, the messages of the chosen folder in the
 // middle and the chain of the chosen message on the right. Any number may be
 // open; every open browser follows the replies to every window's message
-// requests, and the few replies that only the sender acts on are told by the
-// active-browser marker, which the sending browser sets just before it sends.
+// requests, and the few replies that only the sender acts on are taken by the
+// browser whose request they answer.
 //
-// A first click on a message renders its chain and keeps the message, with
-// the rendered page in the field that the opened window reads, for the chain
-// cache's interval; a second click on it within that time opens it.
+// The window builds its actions, menus, panes and modes. Its slots hand the
+// work to the helpers it owns, which reach its panes, signals and modes as
+// its friends: loading the tree and the list, the folders, the messages, the
+// chain viewer with its cache, and the replies.
 class MessageBrowserView
     : public AbstractBrowserView<MessageBrowserMainPaneTreeWidget, MessageBrowserSidePaneTreeWidget>,
       public MessageViewer
@@ -60,7 +42,7 @@ class MessageBrowserView
 
 public:
     // How long a rendered chain is kept for a second click.
-    static constexpr std::chrono::milliseconds DefaultChainCacheInterval{5000};
+    static constexpr std::chrono::milliseconds DefaultChainCacheInterval = MessageBrowserChain::DefaultInterval;
 
     explicit MessageBrowserView(QWidget* parent);
     ~MessageBrowserView() override;
@@ -72,8 +54,8 @@ public:
     zarv::data::Message getMessage(const QTreeWidgetItem* item) const;
 
     // Tests shorten the chain cache.
-    void setChainCacheInterval(std::chrono::milliseconds interval) { m_chainCacheInterval = interval; }
-    const zarv::data::Message& cachedMessage() const { return m_cachedMessage; }
+    void setChainCacheInterval(std::chrono::milliseconds interval) { m_chain.setInterval(interval); }
+    const zarv::data::Message& cachedMessage() const { return m_chain.cachedMessage(); }
 
     MessageBrowserMainPaneTreeWidget* mainPane() const { return m_mainPane; }
     MessageBrowserSidePaneTreeWidget* sidePane() const { return m_sidePane; }
@@ -139,6 +121,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class MessageBrowserLoading;
+    friend class MessageBrowserFolders;
+    friend class MessageBrowserMessages;
+    friend class MessageBrowserChain;
+    friend class MessageBrowserReplies;
+
     void connectSignals();
     void initializeMode();
     void initializeWindow();
@@ -151,55 +139,8 @@ private:
 
     // Sends the request as this browser's own, under the wait cursor; the
     // verdict on its reply, nothing when none came.
-    std::optional<ReplyVerdict> send(common::Opcode majorOpcode,
-                                     common::Opcode minorOpcode,
-                                     const google::protobuf::MessageLite& request);
-    void renderChain(const zarv::data::Message& message);
-    void setModeFromList();
-    // After Save All failed before a load: nothing is loaded.
-    void keepListAfterFailedSave();
-    void selectMessages(int messageFolderId, bool wholeTree);
-    void finishLoading();
-    void showInformation(const QString& text);
-
-    void handleDeleteMessageFolder(const BusReply& bus,
-                                   const zarv::data::DeleteMessageFolderRequest& request,
-                                   const zarv::data::DeleteMessageFolderReply& reply,
-                                   const ReplyVerdict& verdict);
-    void handleDeleteMessage(const BusReply& bus,
-                             const zarv::data::DeleteMessageRequest& request,
-                             const zarv::data::DeleteMessageReply& reply,
-                             const ReplyVerdict& verdict);
-    void handleDeleteMessageUser(const BusReply& bus,
-                                 const zarv::data::DeleteMessageUserRequest& request,
-                                 const zarv::data::DeleteMessageUserReply& reply,
-                                 const ReplyVerdict& verdict);
-    void handleInsertMessageFolder(const BusReply& bus,
-                                   const zarv::data::InsertMessageFolderRequest& request,
-                                   const zarv::data::InsertMessageFolderReply& reply);
-    void handleInsertMessage(const BusReply& bus,
-                             const zarv::data::InsertMessageRequest& request,
-                             const zarv::data::InsertMessageReply& reply);
-    void handleSelectMessageFolder(const BusReply& bus, const zarv::data::SelectMessageFolderReply& reply);
-    void handleSelectMessage(const BusReply& bus, const zarv::data::SelectMessageReply& reply);
-    void handleSelectMessageUser(const BusReply& bus, const zarv::data::SelectMessageUserReply& reply);
-    void handleUpdateMessageFolder(const BusReply& bus,
-                                   const zarv::data::UpdateMessageFolderRequest& request,
-                                   const zarv::data::UpdateMessageFolderReply& reply);
-    void handleUpdateMessage(const BusReply& bus,
-                             const zarv::data::UpdateMessageRequest& request,
-                             const zarv::data::UpdateMessageReply& reply);
-    void handleMoveMessage(const BusReply& bus,
-                           const zarv::data::UpdateMessageRequest& request,
-                           const zarv::data::UpdateMessageReply& reply);
-    void handleUpdateMessageUser(const BusReply& bus,
-                                 const zarv::data::UpdateMessageUserRequest& request,
-                                 const zarv::data::UpdateMessageUserReply& reply);
-    // The full record that a move reply applies to: the listed row, else the
-    // dragged record in the sending browser; nothing when that record is not
-    // the received (or own) copy that the move names.
-    std::optional<zarv::data::Message>
-    movedMessage(const BusReply& bus, const zarv::data::Message& request, bool received) const;
+    std::optional<ReplyVerdict>
+    send(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite& request);
 
     QMenu* const m_newMenu;
     QAction* const m_newMessageFolderAction;
@@ -217,10 +158,11 @@ private:
     QAction* const m_closeAction;
     QAction* const m_aboutAction;
 
-    QBasicTimer m_chainTimer;
-    std::chrono::milliseconds m_chainCacheInterval = DefaultChainCacheInterval;
-    zarv::data::Message m_cachedMessage;
     int m_modes[ModeCount] = {};
-    // The record the last move sent from here was dragged with.
-    std::optional<zarv::data::Message> m_draggedMessage;
+
+    MessageBrowserLoading m_loading;
+    MessageBrowserFolders m_folders;
+    MessageBrowserMessages m_messages;
+    MessageBrowserChain m_chain;
+    MessageBrowserReplies m_replies;
 };

@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -427,12 +428,15 @@ void MessageReaderView::openDocument(const zarv::data::Document& document)
         DocumentKeyOpener(reply->document_key(0)).open(this);
         return;
     }
+    // The name that the document's owner wrote shows as typed.
     const QString name = FromUtf8(document.document_name());
     QMessageBox box(this);
     box.setIcon(QMessageBox::NoIcon);
+    box.setTextFormat(Qt::PlainText);
     box.setText(QCoreApplication::translate(Context, "HandleSelectDocumentKeyFailureText").arg(name));
-    box.setInformativeText(
-        QCoreApplication::translate(Context, "HandleSelectDocumentKeyFailureInformativeText").arg(name));
+    box.setInformativeText(Qt::convertFromPlainText(
+        QCoreApplication::translate(Context, "HandleSelectDocumentKeyFailureInformativeText").arg(name),
+        Qt::WhiteSpaceNormal));
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTextDocument>
 
 #include <optional>
 #include <utility>
@@ -43,12 +44,52 @@ ServerResult<zarv::data::Users> FetchMessageUsers(const zarv::data::Message& mes
     return ServerResult<zarv::data::Users>(std::move(users), reply.verdict());
 }
 
-// The users of a lookup; none, and `complete` cleared, when it failed.
-zarv::data::Users UsersOf(const ServerResult<zarv::data::Users>& result, bool& complete)
+// The requests for one page. A lookup that fails leaves the page incomplete;
+// after the first that got no reply the server is not asked again, so a server
+// that stopped answering holds the page for one deadline, not one per request.
+class PageFetch
 {
-    complete = complete && result;
-    return result ? *result : zarv::data::Users();
-}
+public:
+    // The addressees of one field; none when the lookup failed or was not
+    // made.
+    zarv::data::Users users(const zarv::data::Message& message, zarv::data::Message_ufield field)
+    {
+        if (m_silent) {
+            m_complete = false;
+            return zarv::data::Users();
+        }
+        const ServerResult<zarv::data::Users> result = FetchMessageUsers(message, field);
+        note(result.verdict());
+        return result ? *result : zarv::data::Users();
+    }
+
+    // The messages of the chain; nothing when the request failed or was not
+    // made.
+    std::optional<zarv::data::SelectMessageReply> chain(int chainId)
+    {
+        if (m_silent) {
+            m_complete = false;
+            return std::nullopt;
+        }
+        zarv::data::SelectMessageRequest request;
+        request.set_message_chain_id(chainId);
+        auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
+        note(reply.verdict());
+        return reply ? std::make_optional(*reply) : std::nullopt;
+    }
+
+    bool complete() const { return m_complete; }
+
+private:
+    void note(const ReplyVerdict& verdict)
+    {
+        m_complete = m_complete && verdict.accepted();
+        m_silent = m_silent || verdict.outcome() == ReplyVerdict::Outcome::NoReply;
+    }
+
+    bool m_complete = true;
+    bool m_silent = false;
+};
 
 QString FromUtf8(const std::string& text)
 {
@@ -60,19 +101,39 @@ QString LocalDate(const std::string& stored)
     return FromUtf8(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
 }
 
-// The block of one message; `complete` is cleared when an addressee list
-// could not be fetched.
-QString MessageBlock(const zarv::data::Message& message, bool& complete)
+// A body as a fragment of its own: parsed alone and written back as balanced
+// rich text, so that nothing in it (an unclosed comment or tag, a style sheet)
+// reaches the blocks after it. Spaces keep their width, as in the editor that
+// wrote it.
+QString BodyFragment(const std::string& body)
+{
+    if (body.empty()) {
+        return QString();
+    }
+    QTextDocument document;
+    document.setHtml(FromUtf8(body));
+    const QString html = document.toHtml();
+    const int bodyTag = html.indexOf(QLatin1String("<body"));
+    const int start = bodyTag < 0 ? -1 : html.indexOf(QLatin1Char('>'), bodyTag);
+    const int end = html.lastIndexOf(QLatin1String("</body>"));
+    const QString blocks = start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed()
+                                                     : document.toPlainText().toHtmlEscaped();
+    return QStringLiteral("<div style=\"white-space:pre-wrap\">%1</div>").arg(blocks);
+}
+
+// The block of one message, its addressees fetched through the page's
+// requests.
+QString MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
 {
     const MessageReader reader(message);
-    const zarv::data::Users to = UsersOf(FetchMessageUsers(message, zarv::data::Message::TO), complete);
-    const zarv::data::Users cc = UsersOf(FetchMessageUsers(message, zarv::data::Message::CC), complete);
+    const zarv::data::Users to = fetch.users(message, zarv::data::Message::TO);
+    const zarv::data::Users cc = fetch.users(message, zarv::data::Message::CC);
     const QString sender = FromUtf8(reader.senderDisplayNameAlphabetical()).toHtmlEscaped();
     const QString created = LocalDate(message.message_creation_date()).toHtmlEscaped();
     const QString modified = LocalDate(message.message_modification_date()).toHtmlEscaped();
     const QString subject = FromUtf8(message.message_subject()).toHtmlEscaped();
     const QString toNames = FormatUserNames(to).toHtmlEscaped();
-    const QString body = FromUtf8(message.message_body());
+    const QString body = BodyFragment(message.message_body());
     if (cc.user_size() > 0) {
         return QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
                               "%4<br><b>To</b>: %5<br><b>Cc</b>: %6<br>%7")
@@ -151,21 +212,19 @@ MessageViewer::ChainPages
 MessageViewer::buildChainPages(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const
 {
     ChainPages pages;
+    PageFetch fetch;
     if (canDisplayMessage(message, copy, text, pdf, print)) {
-        pages.own = MessageBlock(message, pages.complete);
+        pages.own = MessageBlock(message, fetch);
     }
-    zarv::data::SelectMessageRequest request;
-    request.set_message_chain_id(message.has_message_parent_id() ? message.message_parent_id() : 0);
-    const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
-    if (!reply) {
-        pages.complete = false;
-        return pages;
-    }
-    for (const zarv::data::Message& link : reply->message()) {
-        if (canDisplayMessage(link, copy, text, pdf, print)) {
-            pages.chain = Joined(pages.chain, MessageBlock(link, pages.complete));
+    const auto reply = fetch.chain(message.has_message_parent_id() ? message.message_parent_id() : 0);
+    if (reply) {
+        for (const zarv::data::Message& link : reply->message()) {
+            if (canDisplayMessage(link, copy, text, pdf, print)) {
+                pages.chain = Joined(pages.chain, MessageBlock(link, fetch));
+            }
         }
     }
+    pages.complete = fetch.complete();
     return pages;
 }
 
@@ -193,9 +252,9 @@ void MessageViewer::displayChainNotLoaded()
 
 QString FormatMessageReplyContent(const zarv::data::Message& message)
 {
-    bool complete = true;
-    const QString block = MessageBlock(message, complete);
-    return complete ? block : block + NotLoadedLine();
+    PageFetch fetch;
+    const QString block = MessageBlock(message, fetch);
+    return fetch.complete() ? block : block + NotLoadedLine();
 }
 
 QString FormatMessageReplySubject(const zarv::data::Message& message)

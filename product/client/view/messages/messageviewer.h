@@ -31,7 +31,9 @@ enum ExcludeUserOption
 // Every request is a synchronous call to the server on the GUI thread; one
 // that is not answered, is refused or whose reply does not parse contributes
 // nothing to the pages, and the pages then end with a line that says part of
-// the conversation could not be loaded.
+// the conversation could not be loaded. After the first request that got no
+// reply at all the pages ask nothing more, so a server that stopped answering
+// holds them for one deadline.
 class MessageViewer
 {
 public:
@@ -69,7 +71,9 @@ private:
 
 // The header block and body of one message as HTML. The header fields are
 // escaped, so that names and subjects always show as text; the body is the
-// stored rich text. Fetches the TO and the CC addressees from the server.
+// stored rich text as a fragment of its own, so that markup in it cannot hide
+// or restyle what follows it on a page. Fetches the TO and the CC addressees
+// from the server.
 QString FormatMessageReplyContent(const zarv::data::Message& message);
 // "RE: " and the subject, also before a subject that starts with it.
 QString FormatMessageReplySubject(const zarv::data::Message& message);

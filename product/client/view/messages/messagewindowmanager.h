@@ -26,7 +26,7 @@ inline MessageSide SideOf(const zarv::data::Message& message)
 // `View` (made from a message, with getMessage()): on the request that opens
 // a message of the kind's side, raise the window that shows the message, or
 // open one and show it when it is wired; on an accepted deletion of a
-// message, close its windows. A DeleteMessageUser reply closes nothing.
+// message, close its windows.
 template <typename View>
 class MessageWindowManager : public AbstractViewManager
 {
@@ -39,9 +39,10 @@ public:
         m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageWindowManager::messageDeleted);
     }
 
-private:
+protected:
     static int MessageIdOf(const View& view) { return view.getMessage().message_id(); }
 
+private:
     void openMessage(const BusRequest&, const zarv::data::OpenMessageRequest& open)
     {
         const zarv::data::Message& message = open.message();
