@@ -10,6 +10,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/dialogs/passcodedialog.h"
+#include "library/gui/framework/plaintextbox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/security/cryptographer.h"
 
@@ -51,7 +52,7 @@ const boost::local_time::tz_database& TimeZones()
 
 void Warn(AbstractViewWindow* window, const char* title, const char* text)
 {
-    QMessageBox::warning(window, Linguist::tr(title), Linguist::tr(text), QMessageBox::Ok, QMessageBox::NoButton);
+    ShowPlainTextBox(QMessageBox::Warning, window, Linguist::tr(title), Linguist::tr(text));
 }
 
 bool ConditionsHold(std::uint64_t flags, AbstractViewWindow* window)

@@ -2,6 +2,7 @@
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
+#include "library/gui/framework/plaintextbox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -85,7 +86,7 @@ void UserGroupSidePaneTreeWidget::deleteUserGroup()
     }
     QMessageBox box(QMessageBox::Question, tr("DeleteUserGroupWindowTitle"), tr("DeleteUserGroupConfirmation"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setInformativeText(QString::fromStdString(userGroup->user_group_name()));
+    box.setInformativeText(TypedText(QString::fromStdString(userGroup->user_group_name())));
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() == QMessageBox::Ok) {
         emit deleteUserGroup(userGroup->user_group_group_id());

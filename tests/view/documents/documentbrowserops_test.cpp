@@ -6,9 +6,12 @@
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/dialogs/keyopeners.h"
 #include "product/client/view/documents/browserdrops.h"
+#include "product/client/view/keys/documentkeyringview.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/shownboxtext.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "deletedocumentreply3.pb.h"
@@ -40,6 +43,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <google/protobuf/descriptor.h>
@@ -356,7 +360,7 @@ TEST_F(DocumentBrowserOpsTest, EnterCancelsADeletionAndOkDeletesInEveryBrowser)
     bus.sent.clear();
     QString informative;
     WhenModal<QMessageBox>([&](QMessageBox* box) {
-        informative = box->informativeText();
+        informative = boxtest::ShownBox(*box).informativeText;
         QTest::keyClick(box, Qt::Key_Return);
     });
     MainPane(*first).setCurrentRow(0);
@@ -834,6 +838,93 @@ TEST_F(DocumentBrowserOpsTest, AFolderDroppedOnHomeFolderIsMovedThereByItsIdAlon
     // Refused by the server: the panes stay and the sender says so.
     EXPECT_EQ(Texts(MainPane(*browser)), (QStringList{"Projects", "Readme"}));
     EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("The server refused the request (code 23514)."));
+}
+
+// Names and holders come from other users: a box shows them as typed, never
+// as a link or a picture to load.
+TEST_F(DocumentBrowserOpsTest, BoxesShowOtherUsersNamesAsTyped)
+{
+    const std::string markup = "<b>x</b><img src=x.png>";
+    bus.listing = [&markup](common::Opcode major) {
+        if (major == common::SelectFolder) {
+            zarv::data::SelectFolderReply reply;
+            *reply.add_folder() = Folder(1110, HomeFolderId, markup);
+            return reply.SerializeAsString();
+        }
+        zarv::data::SelectDocumentReply reply;
+        *reply.add_document() = FullDocument(1500, markup);
+        return reply.SerializeAsString();
+    };
+    bus.answer = [](common::Opcode, const std::string&) {
+        return Answered<zarv::data::InsertDocumentReply>(0, common::UniqueViolation);
+    };
+    const auto browser = makeBrowser();
+    zarv::data::DocumentKey heldKey = DocumentKey(1500, "Readme");
+    zarv::data::User& holder = *heldKey.mutable_document_key_user();
+    holder.set_user_id(555);
+    holder.set_user_first_name(markup);
+    holder.set_user_last_name("Baker");
+    DocumentKeyringView keyring(1500, QStringLiteral("Readme"), nullptr);
+    emit keyring.addDocumentKey(heldKey);
+    KeyRules off;
+    off.active = 0;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> show;
+        // What the box shows with the name in it, or empty when no name shows.
+        QString shown;
+    };
+    const QString name = QString::fromStdString(markup);
+    const std::vector<Case> cases = {
+        {"delete a folder",
+         [&] {
+             MainPane(*browser).setCurrentRow(0);
+             MainPane(*browser).deleteItem();
+         },
+         name},
+        {"delete a document",
+         [&] {
+             MainPane(*browser).setCurrentRow(1);
+             MainPane(*browser).deleteItem();
+         },
+         name},
+        {"a pasted name that clashes",
+         [&] {
+             PutOnClipboard(FullDocument(1500, markup));
+             browser->pasteItem();
+         },
+         QStringLiteral("A document named '") + name},
+        {"delete a key of a holder",
+         [&] {
+             auto* pane = qobject_cast<QTreeWidget*>(keyring.centralWidget());
+             pane->setCurrentItem(pane->topLevelItem(0));
+             keyring.deleteKey();
+         },
+         QStringLiteral("Delete document key for %1 Baker?").arg(name)},
+        {"a key refused by its rules",
+         [&] { EXPECT_FALSE(DocumentKeyOpener(DocumentKey(1600, markup, off)).open(browser.get())); }, QString()},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::optional<boxtest::ShownBox> shown;
+        Qt::TextFormat format = Qt::AutoText;
+        WhenModal<QMessageBox>([&](QMessageBox* box) {
+            shown.emplace(*box);
+            format = box->textFormat();
+            box->reject();
+        });
+        each.show();
+        ASSERT_TRUE(shown.has_value());
+        EXPECT_FALSE(shown->live);
+        const QString texts = shown->text + QLatin1Char('\n') + shown->informativeText;
+        if (each.shown.isEmpty()) {
+            EXPECT_EQ(format, Qt::PlainText);
+        } else {
+            EXPECT_TRUE(texts.contains(each.shown)) << texts.toStdString();
+        }
+    }
 }
 
 }  // namespace

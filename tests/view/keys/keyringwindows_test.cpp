@@ -7,6 +7,7 @@
 #include "product/client/view/keys/keyringpanes.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
+#include "tests/support/shownboxtext.h"
 #include "tests/view/documents/documenteditortestsupport.h"
 #include "tests/view/keys/keyringtestsupport.h"
 
@@ -324,7 +325,8 @@ TEST_F(KeyringWindowTest, RefusedChangesLeaveTheRowsAndSaySo)
     EXPECT_EQ(QStringLiteral("The key of Al Baker was not deleted. No reply from the server."), status());
     ASSERT_EQ(1u, boxes.boxes.size());
     EXPECT_EQ(QStringLiteral("Delete Document Key Confirmation"), boxes.boxes[0].text);
-    EXPECT_EQ(QStringLiteral("Delete document key for Al Baker?"), boxes.boxes[0].informativeText);
+    EXPECT_EQ(QStringLiteral("Delete document key for Al Baker?"),
+              boxtest::ShownText(boxes.boxes[0].informativeText, Qt::AutoText));
 }
 
 // A Set whose save the server refuses leaves the row's edited key as it was

@@ -96,7 +96,7 @@ bool MessageBoxAnswerer::eventFilter(QObject* watched, QEvent* event)
 {
     auto* box = qobject_cast<QMessageBox*>(watched);
     if (box && event->type() == QEvent::Show) {
-        m_shown.push_back({box->parentWidget(), box->text(), box->informativeText(), messagetest::ShownBox(*box)});
+        m_shown.push_back({box->parentWidget(), box->text(), box->informativeText(), boxtest::ShownBox(*box)});
         QMessageBox::StandardButton button = QMessageBox::Ok;
         if (!m_buttons.empty()) {
             button = m_buttons.front();

@@ -13,8 +13,8 @@
 
 #include "product/client/component/applicationcomponent.h"
 #include "tests/support/scopedtimezone.h"
+#include "tests/support/shownboxtext.h"
 #include "tests/support/testserverprocess.h"
-#include "tests/view/messages/shownboxtext.h"
 
 #include "message3.pb.h"
 #include "user3.pb.h"
@@ -62,7 +62,7 @@ public:
         QString text;
         QString informativeText;
         // As the box showed them.
-        messagetest::ShownBox shown;
+        boxtest::ShownBox shown;
     };
 
     MessageBoxAnswerer();

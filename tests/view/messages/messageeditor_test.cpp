@@ -24,6 +24,7 @@
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
+#include "tests/support/shownboxtext.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
 
 #include "deletemessagedocumentreply3.pb.h"
@@ -378,7 +379,7 @@ protected:
     {
         testsupport::WhenModal<QMessageBox>([this, answer](QMessageBox* box) {
             m_boxTexts << box->text();
-            m_boxInformativeTexts << box->informativeText();
+            m_boxInformativeTexts << boxtest::ShownText(box->informativeText(), Qt::AutoText);
             box->button(answer)->click();
         });
     }

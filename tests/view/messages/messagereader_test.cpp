@@ -19,7 +19,7 @@
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
-#include "tests/view/messages/shownboxtext.h"
+#include "tests/support/shownboxtext.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -722,7 +722,7 @@ TEST_F(MessageReaderTest, OtherUsersTextShowsAsTypedAlsoInTheBoxThatRefusesAnAtt
     ASSERT_EQ(documents->count(), 1);
     EXPECT_EQ(documents->item(0)->text(), name);
 
-    std::optional<messagetest::ShownBox> shown;
+    std::optional<boxtest::ShownBox> shown;
     testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
         shown.emplace(*box);
         box->accept();

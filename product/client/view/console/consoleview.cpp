@@ -3,6 +3,7 @@
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbid.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/plaintextbox.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/spellchecker.h"
@@ -243,8 +244,8 @@ void ConsoleView::warnNotRestored(const BusReply& bus, const QString& reason)
     zarv::data::InsertDocumentRequest request;
     request.ParseFromString(bus.request);
     const QString document = QStringLiteral("'%1'").arg(QString::fromStdString(request.document().document_name()));
-    QMessageBox::warning(this, windowTitle(), tr("DocumentNotRestored").arg(document) + QLatin1Char(' ') + reason,
-                         QMessageBox::Ok);
+    ShowPlainTextBox(QMessageBox::Warning, this, windowTitle(),
+                     tr("DocumentNotRestored").arg(document) + QLatin1Char(' ') + reason);
 }
 
 void ConsoleView::resetPassword()

@@ -6,6 +6,7 @@
 #include "library/database/lib/dbid.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/framework/plaintextbox.h"
 #include "product/client/view/documents/browseritems.h"
 #include "product/client/view/documents/documentbrowserview.h"
 
@@ -226,7 +227,7 @@ bool Operations::confirmDeletion(int deletion, const std::string& name)
     QMessageBox box(QMessageBox::Question, Tr(texts.title), Tr(texts.text), QMessageBox::Ok | QMessageBox::Cancel,
                     &m_window);
     box.setWindowIcon(QIcon(QString::fromLatin1(texts.icon)));
-    box.setInformativeText(QString::fromStdString(name));
+    box.setInformativeText(TypedText(QString::fromStdString(name)));
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
 }

@@ -1,5 +1,6 @@
 #include "product/client/view/documents/browserreplies.h"
 
+#include "library/gui/framework/plaintextbox.h"
 #include "product/client/view/documents/browsernavigation.h"
 #include "product/client/view/documents/documentbrowserview.h"
 
@@ -104,7 +105,7 @@ void Replies::documentDeleted(const BusReply&,
 void Replies::reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash)
 {
     if (!clash.isEmpty()) {
-        QMessageBox::information(&m_window, QCoreApplication::applicationName(), clash);
+        ShowPlainTextBox(QMessageBox::Information, &m_window, QCoreApplication::applicationName(), clash);
     } else {
         m_reportFailure(bus, verdict);
     }

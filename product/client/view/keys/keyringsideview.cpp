@@ -2,6 +2,7 @@
 
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/folderkeyreader.h"
+#include "library/gui/framework/plaintextbox.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keyringpanes.h"
@@ -248,7 +249,8 @@ void KeyringSideView<Side>::deleteRow(QTreeWidgetItem* keyRow)
     const typename Side::Key key = Side::edited(keyRow);
     QMessageBox box(this);
     box.setText(QCoreApplication::translate(Side::Context, Side::DeleteTitle));
-    box.setInformativeText(QCoreApplication::translate(Side::Context, Side::DeleteQuestion).arg(Side::holderName(key)));
+    box.setInformativeText(
+        TypedText(QCoreApplication::translate(Side::Context, Side::DeleteQuestion).arg(Side::holderName(key))));
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     if (box.exec() != QMessageBox::Ok) {

@@ -1,6 +1,7 @@
 #include "product/client/view/messages/messageeditorkeycheck.h"
 
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/plaintextbox.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -109,7 +110,7 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
         box.setWindowIcon(ResourceIcon(KeysIcon));
         box.setIcon(QMessageBox::Question);
         box.setText(Tr("CreateDocumentKeysForMessageUsersConfirmation"));
-        box.setInformativeText(name);
+        box.setInformativeText(TypedText(name));
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::No);
         if (box.exec() != QMessageBox::Yes) {

@@ -1,6 +1,7 @@
 #include "product/client/view/messages/messageeditorsaving.h"
 
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/plaintextbox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -119,7 +120,7 @@ void MessageEditorSaving::discard()
         box.setWindowIcon(ResourceIcon(QStringLiteral(":icons/32x32/message-delete.png")));
         box.setIcon(QMessageBox::Question);
         box.setText(Tr("DeleteMessageDialogText"));
-        box.setInformativeText(FromUtf8(m_message.message_subject()));
+        box.setInformativeText(TypedText(FromUtf8(m_message.message_subject())));
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Cancel);
         if (box.exec() != QMessageBox::Ok) {

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-namespace messagetest {
+namespace boxtest {
 
 // The text that a label in the format shows.
 inline QString ShownText(const QString& text, Qt::TextFormat format)
@@ -42,4 +42,4 @@ struct ShownBox
     bool live;
 };
 
-}  // namespace messagetest
+}  // namespace boxtest
