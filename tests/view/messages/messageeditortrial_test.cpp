@@ -26,6 +26,7 @@
 #include "product/client/view/messages/messagereaderview.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/shownboxtext.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/view/console/consoletestsupport.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
@@ -150,7 +151,7 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     const int messageId = editor->getMessage().message_id();
     QString offer;
     testsupport::WhenModal<QMessageBox>([&offer](QMessageBox* box) {
-        offer = box->informativeText();
+        offer = boxtest::ShownText(box->informativeText(), Qt::AutoText);
         box->button(QMessageBox::Yes)->click();
     });
     editor->findChild<QPushButton*>("Send")->click();
