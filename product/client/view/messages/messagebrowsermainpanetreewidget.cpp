@@ -58,8 +58,6 @@ const PermissionRow PermissionRows[] = {
 };
 constexpr int PermissionRowCount = static_cast<int>(std::size(PermissionRows));
 
-constexpr int Unread = 1 << 0;
-
 const QString DragPixmap = QStringLiteral(":icons/32x32/message.png");
 
 QString IconOf(const zarv::data::Message& message)
@@ -88,7 +86,7 @@ bool IsReceived(const zarv::data::Message& message)
 
 bool IsUnreadReceived(const zarv::data::Message& message)
 {
-    return IsReceived(message) && (message.message_user_properties() & Unread) != 0;
+    return IsReceived(message) && (message.message_user_properties() & (1 << MessageProxy::Unread)) != 0;
 }
 
 int PermissionsOf(const zarv::data::Message& message)
@@ -305,7 +303,7 @@ void MessageBrowserMainPaneTreeWidget::handleOpenMessage(const zarv::data::Messa
     SetWeight(item, QFont::Normal);
     for (const int role : {SavedMessageRole, EditedMessageRole}) {
         zarv::data::Message copy = MessageOf(item, role);
-        copy.set_message_user_properties(copy.message_user_properties() & ~Unread);
+        copy.set_message_user_properties(copy.message_user_properties() & ~(1 << MessageProxy::Unread));
         item->setData(0, role, QVariant::fromValue(copy));
     }
 }

@@ -679,7 +679,7 @@ void MessageBrowserView::viewPermissionsToggled(bool checked)
 void MessageBrowserView::handleOpenMessage(const zarv::data::Message& message)
 {
     if (!IsReceived(message) || !message.has_message_user_properties()
-        || (message.message_user_properties() & 1) == 0) {
+        || (message.message_user_properties() & (1 << MessageProxy::Unread)) == 0) {
         return;
     }
     zarv::data::UpdateMessageUserRequest request;
@@ -687,7 +687,7 @@ void MessageBrowserView::handleOpenMessage(const zarv::data::Message& message)
     read->set_message_id(message.message_id());
     read->set_message_user_message_id(message.message_id());
     read->set_message_user_user_id(LoggedOnUser().user_id());
-    read->set_message_user_properties(message.message_user_properties() & ~1);
+    read->set_message_user_properties(message.message_user_properties() & ~(1 << MessageProxy::Unread));
     // The row shows the message read only once the server took it so.
     const std::optional<ReplyVerdict> verdict = send(common::UpdateMessageUser, common::Untagged, request);
     if (verdict && verdict->accepted()) {

@@ -74,17 +74,13 @@ QPushButton* NewButton(const char* text, QWidget* parent)
     return button;
 }
 
-// Bit 0 of a recipient row's properties: the recipient has not read the
-// message yet.
-constexpr int Unread = 1 << 0;
-
 // A new row arrives unread, except the author's own.
 zarv::data::Message RecipientRow(int userId, zarv::data::Message_ufield field, int folderId, const std::string& date)
 {
     zarv::data::Message row;
     row.set_message_user_user_id(userId);
     row.set_message_user_field(field);
-    row.set_message_user_properties(userId == LoggedOnUser().user_id() ? 0 : Unread);
+    row.set_message_user_properties(userId == LoggedOnUser().user_id() ? 0 : 1 << MessageProxy::Unread);
     row.set_message_user_creation_date(date);
     row.set_message_user_message_folder_id(folderId);
     return row;
