@@ -193,7 +193,6 @@ DocumentEditorView::~DocumentEditorView()
     // longer reach this part of the window.
     disconnect(m_urlDockWidget->toggleViewAction(), nullptr, this, nullptr);
     disconnect(m_revisionHistoryDockWidget->toggleViewAction(), nullptr, this, nullptr);
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
 }
 
 void DocumentEditorView::initializeWindow()
@@ -201,7 +200,7 @@ void DocumentEditorView::initializeWindow()
     setCaption(false);
     setWindowIcon(QIcon(QString::fromLatin1(WindowIconFileName)));
     setCentralWidget(m_textEditor);
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
 void DocumentEditorView::setCaption(bool modified)

@@ -4,7 +4,6 @@
 #include "library/gui/dialogs/keyopeners.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
 #include "product/client/view/keys/keylisttrees.h"
 
@@ -61,7 +60,7 @@ KeyListView::KeyListView(QWidget* parent,
     connect(m_viewPermissionsAction, &QAction::triggered, this, &KeyListView::viewPermissionsToggled);
     connect(m_helpAboutAction, &QAction::triggered, this, &KeyListView::helpAbout);
 
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
     setSessionCaption(QCoreApplication::translate(context, titleId));
     setWindowIcon(QIcon(QString::fromLatin1(icon)));
     setCentralWidget(m_tree);
@@ -89,10 +88,7 @@ KeyListView::KeyListView(QWidget* parent,
     connect(this, &KeyListView::viewMonthsToggled, m_tree, &KeyListPaneTreeWidget::viewMonthsToggled);
 }
 
-KeyListView::~KeyListView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+KeyListView::~KeyListView() = default;
 
 void KeyListView::refresh()
 {

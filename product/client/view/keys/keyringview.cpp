@@ -2,7 +2,6 @@
 
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/serverfailuretext.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
@@ -94,17 +93,14 @@ KeyringView::KeyringView(QWidget* parent)
     connect(m_aboutAction, &QAction::triggered, this, &KeyringView::helpAbout);
 }
 
-KeyringView::~KeyringView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+KeyringView::~KeyringView() = default;
 
 void KeyringView::initializeWindow(const QString& caption, QTreeWidget* pane)
 {
     setSessionCaption(caption);
     setWindowIcon(QIcon(QStringLiteral(":icons/32x32/item-keyring.png")));
     setCentralWidget(pane);
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
 void KeyringView::initializeFileMenu()

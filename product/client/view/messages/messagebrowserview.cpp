@@ -9,7 +9,6 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
 #include "library/gui/search/messagesearchdialog.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/gui/framework/waitcursor.h"
@@ -192,7 +191,6 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
 MessageBrowserView::~MessageBrowserView()
 {
     m_chainTimer.stop();
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
 }
 
 void MessageBrowserView::connectSignals()
@@ -294,7 +292,7 @@ void MessageBrowserView::initializeWindow()
     chainReader()->setDocument(new TextDocument(chainReader()));
     chainReader()->setReadOnly(true);
     chainReader()->setTextInteractionFlags(Qt::NoTextInteraction);
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
 void MessageBrowserView::initializeSidePane()

@@ -12,7 +12,6 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
 
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
@@ -127,13 +126,10 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     initializeMessageReader();
     initializeDocumentsListWidget();
     connectSignals();
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
-MessageReaderView::~MessageReaderView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+MessageReaderView::~MessageReaderView() = default;
 
 void MessageReaderView::initializeWindow()
 {
