@@ -4,6 +4,7 @@
 // enabled actions of every mode.
 
 #include "library/gui/dialogs/createmessagedialog.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
@@ -375,11 +376,12 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     for (const MessageBrowserView* each : {browser, other}) {
         EXPECT_EQ(subjectOf(each, PlansReply), "RE: Plans");
         EXPECT_EQ(each->mainPane()->findMessageItem(PlansReply)->text(1), QStringLiteral("Moreau, Mia"));
-        EXPECT_EQ(MessageOf(each->mainPane()->findMessageItem(PlansReply), Main::SavedMessageRole).message_folder_id(),
-                  MiaRoot);
+        EXPECT_EQ(
+            MessageOf(each->mainPane()->findMessageItem(PlansReply), recorditems::SavedMessageRole).message_folder_id(),
+            MiaRoot);
         EXPECT_EQ(subjectOf(each, Plans), "Plans");
         const zarv::data::Message received =
-            MessageOf(each->mainPane()->findMessageItem(Plans), Main::SavedMessageRole);
+            MessageOf(each->mainPane()->findMessageItem(Plans), recorditems::SavedMessageRole);
         EXPECT_TRUE(received.message_user_is_recipient());
         EXPECT_EQ(received.message_user_message_folder_id(), MiaRoot);
     }
@@ -397,7 +399,8 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     EXPECT_EQ(m_requests[0].browser, other);
     EXPECT_EQ(Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message().message_folder_id(), Inbox);
     EXPECT_EQ(subjectOf(other, Draft), "Draft");
-    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), Main::SavedMessageRole).message_folder_id(), Inbox);
+    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole).message_folder_id(),
+              Inbox);
     EXPECT_EQ(browser->mainPane()->findMessageItem(Draft), nullptr);
 
     chooseFolder(browser, Inbox);
@@ -535,7 +538,7 @@ TEST_F(MessageBrowserTest, UnsavedTicksSurviveAnotherWindowsSave)
     EXPECT_EQ(subjectOf(browser, Draft), "Draft, revised");
     EXPECT_EQ(row->child(0)->child(3)->checkState(0), Qt::Checked) << "the user's tick stays";
     EXPECT_EQ(row->child(0)->child(6)->checkState(0), Qt::Checked) << "the other window's permission shows";
-    EXPECT_EQ(MessageOf(row, Main::SavedMessageRole).message_security_descriptor().permissions(), 1 | (1 << 8));
+    EXPECT_EQ(MessageOf(row, recorditems::SavedMessageRole).message_security_descriptor().permissions(), 1 | (1 << 8));
     EXPECT_TRUE(browser->mainPane()->isMessageModified());
     EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessageModified));
 
@@ -576,9 +579,10 @@ TEST_F(MessageBrowserTest, AMessageToHerselfStaysHerOwnRow)
     chooseFolder(inbox, Inbox);
     const QTreeWidgetItem* row = browser->mainPane()->findMessageItem(note);
     ASSERT_NE(row, nullptr);
-    EXPECT_FALSE(MessageOf(row, Main::SavedMessageRole).message_user_is_recipient());
+    EXPECT_FALSE(MessageOf(row, recorditems::SavedMessageRole).message_user_is_recipient());
     EXPECT_TRUE(row->child(0)->child(3)->flags().testFlag(Qt::ItemIsEnabled));
-    const zarv::data::Message received = MessageOf(inbox->mainPane()->findMessageItem(note), Main::SavedMessageRole);
+    const zarv::data::Message received =
+        MessageOf(inbox->mainPane()->findMessageItem(note), recorditems::SavedMessageRole);
     EXPECT_TRUE(received.message_user_is_recipient()) << "the Inbox lists only her copy as a recipient";
 
     // Its ticks save.

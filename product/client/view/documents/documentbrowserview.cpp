@@ -227,10 +227,10 @@ void DocumentBrowserView::initializeStandardToolBar()
 bool DocumentBrowserView::currentFolderId(int& folderId) const
 {
     const QListWidgetItem* item = m_sidePane->getSelectedListWidgetItem();
-    if (!item || (item->type() != browser::HomeFolderItem && item->type() != browser::FolderItem)) {
+    if (!item || (item->type() != recorditems::HomeFolderItem && item->type() != recorditems::FolderItem)) {
         return false;
     }
-    folderId = browser::ItemRecord<zarv::data::Folder>(item, browser::FolderRole).folder_id();
+    folderId = browser::ItemRecord<zarv::data::Folder>(item, recorditems::FolderRole).folder_id();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/standingstatusmessage.h"
@@ -123,7 +124,7 @@ QVariant KeyListView::currentKey() const
     while (item && item->parent()) {
         item = item->parent();
     }
-    return item ? item->data(0, KeyListRecordRole) : QVariant();
+    return item ? item->data(0, recorditems::KeyListRecordRole) : QVariant();
 }
 
 DocumentKeysView::DocumentKeysView(QWidget* parent)

@@ -1,6 +1,7 @@
 #include "product/client/view/keys/keyringview.h"
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/standingstatusmessage.h"
 #include "product/client/view/keys/keyringpanes.h"
@@ -300,10 +301,10 @@ bool KeyringView::saveRow(QTreeWidgetItem* keyRow)
 
 void KeyringView::storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey)
 {
-    const QVariant before = keyRow->data(0, KeyringKeyRole);
-    keyRow->setData(0, KeyringKeyRole, editedKey);
+    const QVariant before = keyRow->data(0, recorditems::KeyringKeyRole);
+    keyRow->setData(0, recorditems::KeyringKeyRole, editedKey);
     if (!sendRow(keyRow)) {
-        keyRow->setData(0, KeyringKeyRole, before);
+        keyRow->setData(0, recorditems::KeyringKeyRole, before);
     }
 }
 

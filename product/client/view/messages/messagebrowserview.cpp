@@ -8,6 +8,7 @@
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
@@ -372,7 +373,7 @@ zarv::data::Message MessageBrowserView::getMessage(const QTreeWidgetItem* item) 
     if (!row) {
         throw std::bad_alloc();
     }
-    return MessageOf(row, MessageBrowserMainPaneTreeWidget::EditedMessageRole);
+    return MessageOf(row, recorditems::EditedMessageRole);
 }
 
 // Loading
@@ -449,9 +450,9 @@ void MessageBrowserView::viewRefresh()
     const QTreeWidgetItem* item = m_sidePane->getSelectedTreeWidgetItem();
     if (!item) {
         emit showPanes();
-    } else if (item->type() == MessageBrowserSidePaneTreeWidget::RootMessageFolderItem) {
+    } else if (item->type() == recorditems::RootMessageFolderItem) {
         messagesSelected();
-    } else if (item->type() == MessageBrowserSidePaneTreeWidget::MessageFolderItem) {
+    } else if (item->type() == recorditems::MessageFolderItem) {
         if (const auto folder = MessageFolderOf(item)) {
             messageFolderItemSelected(*folder);
         }
@@ -813,7 +814,7 @@ void MessageBrowserView::handleDeleteMessageUser(const BusReply& bus,
         // recipient row of a message she addressed to herself.
         const QTreeWidgetItem* row = m_mainPane->findMessageItem(request.message_user_message_id());
         if (request.message_user_user_id() == LoggedOnUser().user_id()
-            && (!row || IsReceived(MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole)))) {
+            && (!row || IsReceived(MessageOf(row, recorditems::SavedMessageRole)))) {
             emit removeMessageItem(request.message_user_message_id());
             setMode(m_modes[ModeMessageDeleted]);
         }
@@ -906,7 +907,7 @@ MessageBrowserView::movedMessage(const BusReply& bus, const zarv::data::Message&
 {
     std::optional<zarv::data::Message> moved;
     if (const QTreeWidgetItem* row = m_mainPane->findMessageItem(request.message_id())) {
-        moved = MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole);
+        moved = MessageOf(row, recorditems::SavedMessageRole);
     } else if (bus.sentHere && m_draggedMessage && m_draggedMessage->message_id() == request.message_id()) {
         moved = m_draggedMessage;
     }
