@@ -87,9 +87,9 @@ void BM_BareListOfDocuments(benchmark::State& state)
         reply.ParseFromString(documents);
         for (const zarv::data::Document& document : reply.document()) {
             auto* item = new QListWidgetItem(icon, QString::fromStdString(document.document_name()), nullptr,
-                                             browser::DocumentItem);
+                                             recorditems::DocumentItem);
             item->setToolTip(QString::fromStdString(document.document_description()));
-            item->setData(browser::DocumentRole, QVariant::fromValue(document));
+            item->setData(recorditems::DocumentRole, QVariant::fromValue(document));
             list.addItem(item);
         }
     };

@@ -4,6 +4,7 @@
 // the columns have been fitted, once, on return to the event loop.
 
 #include "benchmarks/runbenchmarks.h"
+#include "library/gui/framework/recorditems.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/keylisttrees.h"
 
@@ -95,17 +96,17 @@ void BM_BareTree(benchmark::State& state)
         tree.setColumnCount(7);
         for (int i = 0; i < count; ++i) {
             auto* row = new QTreeWidgetItem(texts);
-            row->setData(0, Qt::UserRole + 2, 0);
+            row->setData(0, recorditems::KeyringItemKindRole, 0);
             row->setCheckState(1, Qt::Checked);
             for (int g = 0; g < 3; ++g) {
                 const int column = g == 0 ? 0 : 1;
                 auto* group = new QTreeWidgetItem(row);
                 group->setText(column, QStringLiteral("Group"));
-                group->setData(column, Qt::UserRole + 2, g);
+                group->setData(column, recorditems::KeyringItemKindRole, g);
                 for (int r = 0; r < groupSizes[g]; ++r) {
                     auto* check = new QTreeWidgetItem(group);
                     check->setText(column, QStringLiteral("Check"));
-                    check->setData(column, Qt::UserRole + 2, r);
+                    check->setData(column, recorditems::KeyringItemKindRole, r);
                     check->setCheckState(column, r % 2 ? Qt::Checked : Qt::Unchecked);
                 }
             }

@@ -4,6 +4,7 @@
 
 #include "benchmarks/runbenchmarks.h"
 
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/search/searchresults.h"
 
 #include "document3.pb.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int DocumentRole = Qt::UserRole + 3;
 
 // `count` documents in the reply order of a server, their names out of
 // order so that the sorted table has work to do.
@@ -53,11 +52,11 @@ void BM_FillSortedResultTable(benchmark::State& state)
         state.PauseTiming();
         table.setRowCount(0);
         state.ResumeTiming();
-        search::AppendResultRows(table, rows, DocumentRole);
+        search::AppendResultRows(table, rows, recorditems::DocumentRole);
         table.resizeColumnsToContents();
     }
     if (table.rowCount() != state.range(0)
-        || table.item(0, 0)->data(DocumentRole).value<zarv::data::Document>().document_name()
+        || table.item(0, 0)->data(recorditems::DocumentRole).value<zarv::data::Document>().document_name()
                != table.item(0, 0)->text().toStdString()) {
         state.SkipWithError("rows lost their records");
     }

@@ -19,6 +19,13 @@ public:
         Forward = 10
     };
 
+    // The properties word of a message's user row (message_user_properties):
+    // the row's user has not read the message while this bit is set.
+    enum UserProperty
+    {
+        Unread = 0
+    };
+
     // The body format; the client writes only rich text.
     enum TextFormat
     {

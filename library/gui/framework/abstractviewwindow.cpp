@@ -4,6 +4,7 @@
 #include "library/core/proxy/userreader.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/resourceicon.h"
+#include "library/gui/framework/settings.h"
 #include "library/gui/framework/textdialog.h"
 #include "library/network/messagedispatcher.h"
 
@@ -50,6 +51,9 @@ AbstractViewWindow::AbstractViewWindow(QWidget* parent)
 
 AbstractViewWindow::~AbstractViewWindow()
 {
+    if (!m_geometryGroup.isEmpty()) {
+        Settings().saveWidgetGeometrySettings(this, m_geometryGroup);
+    }
     if (!m_standardToolBar->parent()) {
         delete m_standardToolBar;
     }
@@ -134,6 +138,12 @@ void AbstractViewWindow::setSessionCaption(const QString& caption, CaptionParts 
                              ? QString::fromStdString(UserReader(LoggedOnUser()).displayName())
                              : QString();
     setWindowCaption(caption, QString::fromStdString(MessageDispatcher::getServerName()), user);
+}
+
+void AbstractViewWindow::restoreGeometrySettings()
+{
+    m_geometryGroup = Settings::geometryGroupName(this, Settings::ClassNameGroup);
+    Settings().restoreWidgetGeometrySettings(this, m_geometryGroup, QSize(640, 480), QPoint(64, 48));
 }
 
 void AbstractViewWindow::helpAbout()

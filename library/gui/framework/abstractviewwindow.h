@@ -17,8 +17,9 @@ class QToolBar;
 // View, Tools and Help, a standard tool bar that joins the window only when
 // the subclass calls initializeStandardToolBar, a status bar, a mode registry
 // whose switches reach enterMode and leaveMode, a caption that carries the
-// user and the server, and the About box. A window is at least 800 x 600 and
-// is deleted when it is closed.
+// user and the server, the About box and, when the subclass asks for it, the
+// size and position it was last left with. A window is at least 800 x 600
+// and is deleted when it is closed.
 class AbstractViewWindow : public AbstractMainWindow
 {
     Q_OBJECT
@@ -77,6 +78,14 @@ public:
     // session.
     void setSessionCaption(const QString& caption, CaptionParts parts = CaptionParts::Server);
 
+protected:
+    // Gives the window the size and position that it last had on a screen
+    // with an available area of this size (640 x 480 at 64, 48 the first
+    // time). They are kept under the class name of the window as built so far
+    // (a subclass built later does not rename the group), and stored there
+    // again when the window is destroyed. Called once, while it is built.
+    void restoreGeometrySettings();
+
 protected slots:
     // The About box: the product notice above the licence text.
     void helpAbout();
@@ -98,4 +107,10 @@ protected:
     QAction* const m_toolsMenuAction;
     QAction* const m_helpMenuAction;
     Mode* const m_mode;
+
+private:
+    // The group of the window's geometry, taken while the window is whole: in
+    // the base's destructor the window's class is the base's. Empty for a
+    // window that keeps no geometry.
+    QString m_geometryGroup;
 };

@@ -1,8 +1,12 @@
 #pragma once
 
 // The kinds of list and tree items that carry a wire record, and the item
-// data roles under which each kind keeps its record. The numbers are shared
-// by every window and picker that shows such items.
+// data roles under which they keep it. Every item type number and every data
+// role of an item that carries a record is declared here and nowhere else:
+// windows, panes, dialogs and pickers share the numbers, and an item is
+// recognised by them in a window other than the one that made it (a drop
+// names the type of the item it lands on). A number is never changed, nor
+// given to another kind.
 
 #include <Qt>
 
@@ -21,20 +25,80 @@ namespace recorditems {
 
 enum ItemType : int
 {
+    // The document browser's Home Folder and Home Groups entries stand for
+    // the user's home folder and the user's groups.
+    HomeFolderItem = 2001,
     FolderItem = 2002,
+    FolderKeyItem = 2003,
     DocumentItem = 2004,
+    DocumentKeyItem = 2005,
+    HomeGroupsItem = 2006,
     GroupItem = 2007,
+    GroupKeyItem = 2008,
     UserItem = 2009,
+    // The message browser's root "Messages", which stands for the user's root
+    // message folder, and the folders under it.
+    RootMessageFolderItem = 2012,
+    MessageFolderItem = 2013,
     UserGroupItem = 2014
 };
 
+// The role under which an item, or the first cell of a search result, keeps
+// the record of its type.
 enum Role : int
 {
     FolderRole = Qt::UserRole + 1,
+    FolderKeyRole = Qt::UserRole + 2,
     DocumentRole = Qt::UserRole + 3,
+    DocumentKeyRole = Qt::UserRole + 4,
     GroupRole = Qt::UserRole + 5,
+    GroupKeyRole = Qt::UserRole + 6,
     UserRole = Qt::UserRole + 7,
-    UserGroupRole = Qt::UserRole + 11
+    MessageRole = Qt::UserRole + 9,
+    MessageFolderRole = Qt::UserRole + 10,
+    UserGroupRole = Qt::UserRole + 11,
+    // The restore wizard's deleted documents and their revisions
+    // (zarv::data::Document).
+    DeletedDocumentRole = 1000,
+    // Kept beside the record for look-ups: the record's id in a picker, the
+    // identity of the record in the document browser's main pane.
+    PickerIdRole = Qt::UserRole + 64,
+    BrowserIdentityRole = Qt::UserRole + 100
+};
+
+// The rows below keep their data under roles of their own, which start again
+// at Qt::UserRole: they keep no record under the roles above.
+
+// Column 0 of a message browser row keeps the message as saved and as
+// edited, and the row's kind (MessageBrowserMainPaneTreeWidget::ItemKind).
+enum MessageRowRole : int
+{
+    SavedMessageRole = Qt::UserRole,
+    EditedMessageRole = Qt::UserRole + 1,
+    MessageRowKindRole = Qt::UserRole + 2
+};
+
+// Column 0 of a keyring pane's key row keeps the key as loaded and as
+// edited; a cell's kind says which box it is, if any.
+enum KeyringRole : int
+{
+    KeyringKeyBaseRole = Qt::UserRole,
+    KeyringKeyRole = Qt::UserRole + 1,
+    KeyringItemKindRole = Qt::UserRole + 2
+};
+
+// Column 0 of a key list's key row keeps its key; a row's kind stands on the
+// column of its text.
+enum KeyListRole : int
+{
+    KeyListRecordRole = Qt::UserRole,
+    KeyListKindRole = Qt::UserRole + 1
+};
+
+// A revision row keeps the server's stamp of the start of its revision.
+enum RevisionRole : int
+{
+    RevisionStartRole = Qt::UserRole
 };
 
 // New items without a list: text, icon and the record under its role. A

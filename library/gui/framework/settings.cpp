@@ -91,7 +91,12 @@ QString Settings::getHomePageUrl() const
 
 void Settings::saveWidgetGeometrySettings(QWidget* widget, Settings::GroupName group)
 {
-    const QString prefix = geometryPrefix(widget, group);
+    saveWidgetGeometrySettings(widget, geometryGroupName(widget, group));
+}
+
+void Settings::saveWidgetGeometrySettings(QWidget* widget, const QString& groupName)
+{
+    const QString prefix = geometryPrefix(widget, groupName);
     if (prefix.isEmpty()) {
         return;
     }
@@ -113,7 +118,15 @@ void Settings::restoreWidgetGeometrySettings(QWidget* widget,
                                              const QSize& defaultSize,
                                              const QPoint& defaultPos)
 {
-    const QString prefix = geometryPrefix(widget, group);
+    restoreWidgetGeometrySettings(widget, geometryGroupName(widget, group), defaultSize, defaultPos);
+}
+
+void Settings::restoreWidgetGeometrySettings(QWidget* widget,
+                                             const QString& groupName,
+                                             const QSize& defaultSize,
+                                             const QPoint& defaultPos)
+{
+    const QString prefix = geometryPrefix(widget, groupName);
     if (prefix.isEmpty()) {
         return;
     }
@@ -123,25 +136,31 @@ void Settings::restoreWidgetGeometrySettings(QWidget* widget,
     endGroup();
 }
 
-QString Settings::geometryPrefix(const QWidget* widget, Settings::GroupName group)
+QString Settings::geometryGroupName(const QWidget* widget, Settings::GroupName group)
+{
+    // A missing widget is reported where the geometry is stored or restored.
+    if (widget == nullptr) {
+        return QString();
+    }
+    switch (group) {
+    case ClassNameGroup:
+        return QString::fromLatin1(widget->metaObject()->className());
+    case ObjectNameGroup:
+        return widget->objectName();
+    }
+    return QString();
+}
+
+QString Settings::geometryPrefix(const QWidget* widget, const QString& groupName)
 {
     if (!QUENLARK_ASSERT(widget != nullptr)) {
         return QString();
     }
-    QString name;
-    switch (group) {
-    case ClassNameGroup:
-        name = QString::fromLatin1(widget->metaObject()->className());
-        break;
-    case ObjectNameGroup:
-        name = widget->objectName();
-        break;
-    }
     const QScreen* screen = widget->screen();
-    if (name.isEmpty() || screen == nullptr) {
+    if (groupName.isEmpty() || screen == nullptr) {
         return QString();
     }
     const QSize available = screen->availableGeometry().size();
     return QStringLiteral("%1/geometry/%2x%3")
-        .arg(name, QString::number(available.width()), QString::number(available.height()));
+        .arg(groupName, QString::number(available.width()), QString::number(available.height()));
 }

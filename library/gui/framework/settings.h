@@ -56,11 +56,21 @@ public:
                                        Settings::GroupName group,
                                        const QSize& defaultSize,
                                        const QPoint& defaultPos);
+    // The same under a group named by the caller, for a name taken earlier
+    // (a window's class name, read while the window was whole).
+    void saveWidgetGeometrySettings(QWidget* widget, const QString& groupName);
+    void restoreWidgetGeometrySettings(QWidget* widget,
+                                       const QString& groupName,
+                                       const QSize& defaultSize,
+                                       const QPoint& defaultPos);
+    // The name of the widget's group: the class name of its meta-object or
+    // its object name.
+    static QString geometryGroupName(const QWidget* widget, Settings::GroupName group);
 
 private:
     // Stores the value unless the store holds it already: any change makes
     // the store write its whole file to disk again, and wait for the disk.
     void setChangedValue(const QString& key, const QVariant& value);
     // "<group>/geometry/<width>x<height>", or an empty string.
-    static QString geometryPrefix(const QWidget* widget, Settings::GroupName group);
+    static QString geometryPrefix(const QWidget* widget, const QString& groupName);
 };

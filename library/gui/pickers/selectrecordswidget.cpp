@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/mode.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
 
 #include <QCoreApplication>
@@ -14,9 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The record's id, kept beside the record for the look-ups.
-constexpr int IdRole = Qt::UserRole + 64;
 
 QPushButton* Button(const char* text, const char* icon)
 {
@@ -155,7 +153,7 @@ void SelectRecordsWidget::add()
     }
     const int countBefore = m_selectedList->count();
     for (QListWidgetItem* item : items) {
-        const int id = item->data(IdRole).toInt();
+        const int id = item->data(recorditems::PickerIdRole).toInt();
         addItem(take(m_unselectedList, item), id);
     }
     emit setMode(m_unselectedList->count() > 0 ? UnselectedNotSelected : UnselectedEmpty);
@@ -178,7 +176,7 @@ void SelectRecordsWidget::remove()
     }
     const int countBefore = m_unselectedList->count();
     for (QListWidgetItem* item : items) {
-        const int id = item->data(IdRole).toInt();
+        const int id = item->data(recorditems::PickerIdRole).toInt();
         // A removed record returns even when no listed source holds it.
         includeItem(take(m_selectedList, item), id);
     }
@@ -260,7 +258,7 @@ SelectRecordsWidget::IdCounts& SelectRecordsWidget::countsOf(const QListWidget* 
 
 void SelectRecordsWidget::append(QListWidget* list, QListWidgetItem* item, int id)
 {
-    item->setData(IdRole, id);
+    item->setData(recorditems::PickerIdRole, id);
     list->addItem(item);
     ++countsOf(list)[id];
 }
@@ -268,7 +266,7 @@ void SelectRecordsWidget::append(QListWidget* list, QListWidgetItem* item, int i
 QListWidgetItem* SelectRecordsWidget::take(QListWidget* list, QListWidgetItem* item)
 {
     IdCounts& counts = countsOf(list);
-    const auto found = counts.find(item->data(IdRole).toInt());
+    const auto found = counts.find(item->data(recorditems::PickerIdRole).toInt());
     if (found != counts.end() && --found->second == 0) {
         counts.erase(found);
     }

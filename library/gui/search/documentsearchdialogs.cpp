@@ -2,6 +2,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/keyproxy.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
 #include "library/gui/framework/servercall.h"
@@ -84,7 +85,7 @@ void FolderDocumentSearchDialog::search()
     for (const zarv::data::Document& document : reply->document()) {
         rows.push_back(DocumentRow(document, QVariant::fromValue(document)));
     }
-    search::AppendResultRows(*m_resultTable, rows, DocumentRole);
+    search::AppendResultRows(*m_resultTable, rows, recorditems::DocumentRole);
     resizeResultColumns();
 }
 
@@ -92,7 +93,7 @@ zarv::data::Documents FolderDocumentSearchDialog::selectedDocuments() const
 {
     zarv::data::Documents documents;
     for (const zarv::data::Document& document :
-         search::SelectedRecords<zarv::data::Document>(*m_resultTable, DocumentRole)) {
+         search::SelectedRecords<zarv::data::Document>(*m_resultTable, recorditems::DocumentRole)) {
         *documents.add_document() = document;
     }
     return documents;
@@ -133,7 +134,7 @@ void FolderKeyDocumentSearchDialog::search()
             key.has_document_key_properties() && ((key.document_key_properties() >> KeyProxy::EmphasizeName) & 1) != 0;
         rows.push_back(std::move(row));
     }
-    search::AppendResultRows(*m_resultTable, rows, DocumentKeyRole);
+    search::AppendResultRows(*m_resultTable, rows, recorditems::DocumentKeyRole);
     resizeResultColumns();
 }
 
@@ -141,7 +142,7 @@ zarv::data::DocumentKeys FolderKeyDocumentSearchDialog::selectedDocumentKeys() c
 {
     zarv::data::DocumentKeys keys;
     for (const zarv::data::DocumentKey& key :
-         search::SelectedRecords<zarv::data::DocumentKey>(*m_resultTable, DocumentKeyRole)) {
+         search::SelectedRecords<zarv::data::DocumentKey>(*m_resultTable, recorditems::DocumentKeyRole)) {
         *keys.add_document_key() = key;
     }
     return keys;

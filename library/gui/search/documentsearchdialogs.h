@@ -32,9 +32,6 @@ class FolderDocumentSearchDialog : public DocumentSearchDialog
     Q_OBJECT
 
 public:
-    // The first cell's role of a result's zarv::data::Document.
-    static constexpr int DocumentRole = Qt::UserRole + 3;
-
     // The folder must outlive the dialog.
     FolderDocumentSearchDialog(const zarv::data::Folder& folder, QWidget* parent);
 
@@ -56,9 +53,6 @@ class FolderKeyDocumentSearchDialog : public DocumentSearchDialog
     Q_OBJECT
 
 public:
-    // The first cell's role of a result's zarv::data::DocumentKey.
-    static constexpr int DocumentKeyRole = Qt::UserRole + 4;
-
     // The key must outlive the dialog.
     FolderKeyDocumentSearchDialog(const zarv::data::FolderKey& folderKey, QWidget* parent);
 

@@ -1,6 +1,7 @@
 #include "library/gui/search/messagesearchdialog.h"
 
 #include "library/core/proxy/messagereader.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
 #include "library/gui/framework/servercall.h"
@@ -55,7 +56,7 @@ QString MessageSearchDialog::appendMessages(common::Opcode majorOpcode, const Re
                          search::LocalDisplayDate(message.message_modification_date())},
                         QVariant::fromValue(message)});
     }
-    search::AppendResultRows(*m_resultTable, rows, MessageRole);
+    search::AppendResultRows(*m_resultTable, rows, recorditems::MessageRole);
     return reply.failureText();
 }
 
@@ -87,7 +88,7 @@ zarv::data::Messages MessageSearchDialog::selectedMessages() const
 {
     zarv::data::Messages messages;
     for (const zarv::data::Message& message :
-         search::SelectedRecords<zarv::data::Message>(*m_resultTable, MessageRole)) {
+         search::SelectedRecords<zarv::data::Message>(*m_resultTable, recorditems::MessageRole)) {
         *messages.add_message() = message;
     }
     return messages;

@@ -15,9 +15,6 @@ class MessageSearchDialog : public AbstractSearchDialog<MessageSearchTableView>
     Q_OBJECT
 
 public:
-    // The first cell's role of a result's zarv::data::Message.
-    static constexpr int MessageRole = Qt::UserRole + 9;
-
     MessageSearchDialog(int messageFolderId, int userId, QWidget* parent);
 
     zarv::data::SelectMessageRequest getSelectMessageRequest() const;

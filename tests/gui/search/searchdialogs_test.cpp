@@ -9,6 +9,7 @@
 #include "tests/support/sessionkey.h"
 
 #include "library/core/lib/registry.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/search/abstractsearcheditor.h"
 #include "library/gui/search/documentsearchdialogs.h"
 #include "library/gui/search/messagesearchdialog.h"
@@ -144,9 +145,9 @@ TEST_F(SearchDialogTest, AFolderSearchListsTheReplyInOrderWithEachDocumentOnItsF
     EXPECT_THAT(column(dialog, 0), ElementsAre("Alpha report", "Beta notes", "Größenplan"));
     EXPECT_THAT(column(dialog, 1), ElementsAre("2024-03-05 10:00:00", "2024-03-04 23:30:00", "2024-03-06 00:00:00"));
     EXPECT_THAT(column(dialog, 2), ElementsAre("2024-03-20 09:00:00", "2024-03-05 00:00:00", "2024-04-01 12:00:00"));
-    const QVariant record = results(dialog).item(1, 0)->data(FolderDocumentSearchDialog::DocumentRole);
+    const QVariant record = results(dialog).item(1, 0)->data(recorditems::DocumentRole);
     EXPECT_EQ(11101, record.value<zarv::data::Document>().document_id());
-    EXPECT_FALSE(results(dialog).item(1, 1)->data(FolderDocumentSearchDialog::DocumentRole).isValid());
+    EXPECT_FALSE(results(dialog).item(1, 1)->data(recorditems::DocumentRole).isValid());
     EXPECT_EQ(QString(), note(dialog));
 
     setCriterion(dialog, 0, 2, QStringLiteral("Alpha%"));
@@ -170,8 +171,7 @@ TEST_F(SearchDialogTest, SortingByAnyColumnKeepsEveryCellWithItsRecord)
     const auto expectWhole = [&table]() {
         ASSERT_EQ(6, table.rowCount());
         for (int row = 0; row < table.rowCount(); ++row) {
-            const auto document =
-                table.item(row, 0)->data(FolderDocumentSearchDialog::DocumentRole).value<zarv::data::Document>();
+            const auto document = table.item(row, 0)->data(recorditems::DocumentRole).value<zarv::data::Document>();
             EXPECT_EQ(QString::fromStdString(document.document_name()), table.item(row, 0)->text());
             EXPECT_EQ(search::LocalDisplayDate(document.document_creation_date()), table.item(row, 1)->text());
             EXPECT_EQ(search::LocalDisplayDate(document.document_modification_date()), table.item(row, 2)->text());
@@ -280,8 +280,7 @@ TEST_F(SearchDialogTest, AFolderKeySearchListsKeysWithTheEmphasisedOneInBold)
     // carries its key.
     EXPECT_EQ(QString(), table.item(2, 1)->text());
     EXPECT_EQ(QString(), table.item(2, 2)->text());
-    const auto key =
-        table.item(2, 0)->data(FolderKeyDocumentSearchDialog::DocumentKeyRole).value<zarv::data::DocumentKey>();
+    const auto key = table.item(2, 0)->data(recorditems::DocumentKeyRole).value<zarv::data::DocumentKey>();
     EXPECT_EQ(11105, key.document_key_document().document_id());
 
     table.selectRow(2);
@@ -322,7 +321,7 @@ TEST_F(SearchDialogTest, ARefusedSearchIsListedAndNamesTheError)
 
 zarv::data::Message MessageOf(const QTableWidget& table, int row)
 {
-    return table.item(row, 0)->data(MessageSearchDialog::MessageRole).value<zarv::data::Message>();
+    return table.item(row, 0)->data(recorditems::MessageRole).value<zarv::data::Message>();
 }
 
 TEST_F(SearchDialogTest, AMessageSearchListsOwnThenReceivedMessages)

@@ -360,9 +360,9 @@ TEST_F(DocumentBrowserTest, AnUpdatedKeyTurnsItsBoldNameNormal)
     opened.properties = 4;
     pane.updateDocumentKeyItem(DocumentKey(1600, "Budget", opened));
     EXPECT_FALSE(pane.item(0)->font().bold());
-    EXPECT_EQ(
-        browser::ItemRecord<zarv::data::DocumentKey>(pane.item(0), browser::DocumentKeyRole).document_key_properties(),
-        4);
+    EXPECT_EQ(browser::ItemRecord<zarv::data::DocumentKey>(pane.item(0), recorditems::DocumentKeyRole)
+                  .document_key_properties(),
+              4);
 
     // An update of the key's ids and property word alone is merged into the
     // stored key, which keeps its document and rules.
@@ -372,7 +372,7 @@ TEST_F(DocumentBrowserTest, AnUpdatedKeyTurnsItsBoldNameNormal)
     partial.set_document_key_properties(5);
     pane.updateDocumentKeyItem(partial);
     EXPECT_TRUE(pane.item(0)->font().bold());
-    const auto stored = browser::ItemRecord<zarv::data::DocumentKey>(pane.item(0), browser::DocumentKeyRole);
+    const auto stored = browser::ItemRecord<zarv::data::DocumentKey>(pane.item(0), recorditems::DocumentKeyRole);
     zarv::data::DocumentKey expected = DocumentKey(1600, "Budget", emphasized);
     EXPECT_EQ(stored.SerializeAsString(), expected.SerializeAsString());
 }
@@ -411,7 +411,8 @@ TEST_F(DocumentBrowserTest, RenamingAFolderFollowsInBothPanes)
     renamed.set_folder_name("Ventures");
     pane.renameFolderItem(renamed);
     EXPECT_EQ(pane.item(0)->text(), QStringLiteral("Ventures"));
-    EXPECT_EQ(browser::ItemRecord<zarv::data::Folder>(pane.item(0), browser::FolderRole).folder_description(), "Plans");
+    EXPECT_EQ(browser::ItemRecord<zarv::data::Folder>(pane.item(0), recorditems::FolderRole).folder_description(),
+              "Plans");
     // A folder that the main pane does not show still renames its shortcut.
     pane.renameFolderItem(Folder(1111, HomeFolderId, "Mail"));
     EXPECT_EQ(SidePane(*browser).item(2)->text(), QStringLiteral("Mail"));
@@ -424,9 +425,9 @@ TEST_F(DocumentBrowserTest, TheSidePaneKeepsItsFixedEntriesAndOneShortcutPerReco
     const auto browser = makeBrowser(bus);
     SidePaneListWidget& side = SidePane(*browser);
     ASSERT_EQ(side.count(), 2);
-    EXPECT_EQ(side.item(0)->type(), browser::HomeFolderItem);
-    EXPECT_EQ(side.item(1)->type(), browser::HomeGroupsItem);
-    EXPECT_EQ(browser::ItemRecord<zarv::data::Folder>(side.item(0), browser::FolderRole).folder_id(), HomeFolderId);
+    EXPECT_EQ(side.item(0)->type(), recorditems::HomeFolderItem);
+    EXPECT_EQ(side.item(1)->type(), recorditems::HomeGroupsItem);
+    EXPECT_EQ(browser::ItemRecord<zarv::data::Folder>(side.item(0), recorditems::FolderRole).folder_id(), HomeFolderId);
 
     side.addFolderShortcutItem(Folder(1110, HomeFolderId, "Projects", "Plans"));
     side.addGroupKeyShortcutItem(GroupKey(301, "Staff"));
@@ -468,11 +469,11 @@ TEST_F(DocumentBrowserTest, AnInactiveFolderKeyShortcutIsGreyedAndNotSelected)
     KeyRules fresh;
     fresh.sessionDuration = 60;
     side.updateFolderKeyShortcutItem(FolderKey(1211, "Open Share", fresh));
-    EXPECT_EQ(browser::ItemRecord<zarv::data::FolderKey>(side.item(3), browser::FolderKeyRole)
+    EXPECT_EQ(browser::ItemRecord<zarv::data::FolderKey>(side.item(3), recorditems::FolderKeyRole)
                   .folder_key_security_descriptor()
                   .session_duration(),
               60);
-    EXPECT_EQ(browser::ItemRecord<zarv::data::FolderKey>(side.item(2), browser::FolderKeyRole)
+    EXPECT_EQ(browser::ItemRecord<zarv::data::FolderKey>(side.item(2), recorditems::FolderKeyRole)
                   .folder_key_security_descriptor()
                   .session_duration(),
               0);
@@ -513,17 +514,17 @@ TEST(SidePaneDrops, TakeOnlyMovesOfRecordsFromAnotherListOntoAFolderEntry)
     };
     const std::vector<Case> cases = {
         {"enter with a document", Qt::MoveAction, true, &document, false, std::nullopt, true},
-        {"enter with a folder over a user", Qt::MoveAction, true, &folder, false, browser::UserItem, true},
+        {"enter with a folder over a user", Qt::MoveAction, true, &folder, false, recorditems::UserItem, true},
         {"enter with a copy", Qt::CopyAction, true, &document, false, std::nullopt, false},
         {"enter from the pane itself", Qt::MoveAction, false, &document, false, std::nullopt, false},
         {"enter with text", Qt::MoveAction, true, &text, false, std::nullopt, false},
-        {"over Home Folder", Qt::MoveAction, true, &document, true, browser::HomeFolderItem, true},
-        {"over a folder shortcut", Qt::MoveAction, true, &folder, true, browser::FolderItem, true},
-        {"over a user", Qt::MoveAction, true, &document, true, browser::UserItem, false},
-        {"over a folder key", Qt::MoveAction, true, &document, true, browser::FolderKeyItem, false},
-        {"over Home Groups", Qt::MoveAction, true, &document, true, browser::HomeGroupsItem, false},
+        {"over Home Folder", Qt::MoveAction, true, &document, true, recorditems::HomeFolderItem, true},
+        {"over a folder shortcut", Qt::MoveAction, true, &folder, true, recorditems::FolderItem, true},
+        {"over a user", Qt::MoveAction, true, &document, true, recorditems::UserItem, false},
+        {"over a folder key", Qt::MoveAction, true, &document, true, recorditems::FolderKeyItem, false},
+        {"over Home Groups", Qt::MoveAction, true, &document, true, recorditems::HomeGroupsItem, false},
         {"over empty space", Qt::MoveAction, true, &document, true, std::nullopt, false},
-        {"a copy over Home Folder", Qt::CopyAction, true, &document, true, browser::HomeFolderItem, false},
+        {"a copy over Home Folder", Qt::CopyAction, true, &document, true, recorditems::HomeFolderItem, false},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(browser::SidePaneTakesDrag(each.action, each.fromAnotherList, *each.data, each.onTarget, each.target),

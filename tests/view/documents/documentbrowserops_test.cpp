@@ -270,7 +270,7 @@ TEST_F(DocumentBrowserOpsTest, NewFolderAndNewDocumentNeedAnOpenFolder)
 {
     const auto browser = makeBrowser();
     SidePane(*browser).addFolderKeyShortcutItem(FolderKey(1210, "Shared"));
-    ASSERT_EQ(SidePane(*browser).currentItem()->type(), browser::FolderKeyItem);
+    ASSERT_EQ(SidePane(*browser).currentItem()->type(), recorditems::FolderKeyItem);
     testsupport::DialogGuard guard;
     bus.sent.clear();
     browser->newFolder();
@@ -723,19 +723,19 @@ TEST(DocumentBrowserDrops, EachPaneDecidesByDataSourceTargetAndAction)
     QMimeData text;
     text.setText("Readme");
 
-    auto item = [](browser::ItemType type, int folderId) {
+    auto item = [](recorditems::ItemType type, int folderId) {
         auto* each = new QListWidgetItem(nullptr, type);
-        if (type == browser::FolderItem || type == browser::HomeFolderItem) {
-            each->setData(browser::FolderRole, QVariant::fromValue(Folder(folderId, HomeFolderId, "F")));
+        if (type == recorditems::FolderItem || type == recorditems::HomeFolderItem) {
+            each->setData(recorditems::FolderRole, QVariant::fromValue(Folder(folderId, HomeFolderId, "F")));
         }
         return std::unique_ptr<QListWidgetItem>(each);
     };
-    const auto letters = item(browser::FolderItem, 1111);
-    const auto itself = item(browser::FolderItem, 1110);
-    const auto home = item(browser::HomeFolderItem, HomeFolderId);
-    const auto aDocument = item(browser::DocumentItem, 0);
-    const auto aUser = item(browser::UserItem, 0);
-    const auto aKey = item(browser::FolderKeyItem, 0);
+    const auto letters = item(recorditems::FolderItem, 1111);
+    const auto itself = item(recorditems::FolderItem, 1110);
+    const auto home = item(recorditems::HomeFolderItem, HomeFolderId);
+    const auto aDocument = item(recorditems::DocumentItem, 0);
+    const auto aUser = item(recorditems::UserItem, 0);
+    const auto aKey = item(recorditems::FolderKeyItem, 0);
 
     enum Pane
     {
@@ -803,10 +803,10 @@ TEST(DocumentBrowserDrops, EachPaneDecidesByDataSourceTargetAndAction)
         }
     }
     // Enter and move in the main pane: a move of a record, over nothing or a folder.
-    EXPECT_TRUE(browser::MainPaneTakesDrag(Qt::MoveAction, document, false, browser::UserItem));
+    EXPECT_TRUE(browser::MainPaneTakesDrag(Qt::MoveAction, document, false, recorditems::UserItem));
     EXPECT_TRUE(browser::MainPaneTakesDrag(Qt::MoveAction, folder, true, std::nullopt));
-    EXPECT_TRUE(browser::MainPaneTakesDrag(Qt::MoveAction, folder, true, browser::FolderItem));
-    EXPECT_FALSE(browser::MainPaneTakesDrag(Qt::MoveAction, folder, true, browser::DocumentItem));
+    EXPECT_TRUE(browser::MainPaneTakesDrag(Qt::MoveAction, folder, true, recorditems::FolderItem));
+    EXPECT_FALSE(browser::MainPaneTakesDrag(Qt::MoveAction, folder, true, recorditems::DocumentItem));
     EXPECT_FALSE(browser::MainPaneTakesDrag(Qt::CopyAction, folder, false, std::nullopt));
     EXPECT_FALSE(browser::MainPaneTakesDrag(Qt::MoveAction, text, false, std::nullopt));
 }

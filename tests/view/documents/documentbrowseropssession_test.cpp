@@ -294,9 +294,10 @@ TEST_F(DocumentBrowserOpsSessionTest, AMoveOrRedescriptionOfAListedRowKeepsWhatW
 {
     DocumentBrowserView& browser = openHome();
     ASSERT_EQ(Texts(MainPane(browser)), (QStringList{"Projects", "Letters", "Readme"}));
-    ASSERT_EQ(browser::ItemRecord<zarv::data::Document>(item(browser, QStringLiteral("Readme")), browser::DocumentRole)
-                  .document_body(),
-              "<p>Readme</p>");
+    ASSERT_EQ(
+        browser::ItemRecord<zarv::data::Document>(item(browser, QStringLiteral("Readme")), recorditems::DocumentRole)
+            .document_body(),
+        "<p>Readme</p>");
 
     zarv::data::UpdateDocumentRequest save;
     save.mutable_document()->set_document_id(1500);
@@ -367,7 +368,7 @@ TEST_F(DocumentBrowserOpsSessionTest, AnItemMovedIntoAnotherBrowsersFolderIsList
     EXPECT_EQ(m_requests, (std::vector<std::string>{"37 -38", "53 -22"}));
     EXPECT_EQ(Texts(MainPane(home)), (QStringList{"Projects", "Letters"}));
     ASSERT_EQ(Texts(MainPane(letters)), QStringList{"Readme"});
-    const auto moved = browser::ItemRecord<zarv::data::Document>(MainPane(letters).item(0), browser::DocumentRole);
+    const auto moved = browser::ItemRecord<zarv::data::Document>(MainPane(letters).item(0), recorditems::DocumentRole);
     EXPECT_EQ(moved.document_id(), 1500);
     EXPECT_EQ(moved.document_folder_id(), 1111);
     EXPECT_EQ(moved.document_description(), "Start here");
@@ -382,7 +383,7 @@ TEST_F(DocumentBrowserOpsSessionTest, AnItemMovedIntoAnotherBrowsersFolderIsList
     EXPECT_EQ(m_requests, (std::vector<std::string>{"40 -38", "56 -23"}));
     EXPECT_EQ(Texts(MainPane(home)), QStringList{"Letters"});
     EXPECT_EQ(Texts(MainPane(letters)), (QStringList{"Readme", "Projects"}));
-    const auto folder = browser::ItemRecord<zarv::data::Folder>(MainPane(letters).item(1), browser::FolderRole);
+    const auto folder = browser::ItemRecord<zarv::data::Folder>(MainPane(letters).item(1), recorditems::FolderRole);
     EXPECT_EQ(folder.folder_parent_id(), 1111);
     EXPECT_EQ(folder.folder_description(), "Plans");
     EXPECT_EQ(home.statusBar()->currentMessage(), QString());
@@ -424,7 +425,7 @@ TEST_F(DocumentBrowserOpsSessionTest, ACopyOfARenamedRowIsPastedWholeAndASecondP
     EXPECT_EQ(Texts(MainPane(pasting)), QStringList{name});
     EXPECT_EQ(Texts(MainPane(watching)), QStringList{name});
     const int copyId =
-        browser::ItemRecord<zarv::data::Document>(MainPane(watching).item(0), browser::DocumentRole).document_id();
+        browser::ItemRecord<zarv::data::Document>(MainPane(watching).item(0), recorditems::DocumentRole).document_id();
     const std::optional<zarv::data::Document> copy = StoredDocument(copyId);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->document_name(), name.toStdString());

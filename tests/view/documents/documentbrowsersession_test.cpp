@@ -332,7 +332,7 @@ TEST_F(DocumentBrowserSessionTest, AKeysFirstOpeningKeepsTheRulesNarrowedMeanwhi
 
     const QListWidgetItem* row = MainPane(browser).item(1);
     EXPECT_FALSE(row->font().bold());
-    const auto shown = browser::ItemRecord<zarv::data::DocumentKey>(row, browser::DocumentKeyRole);
+    const auto shown = browser::ItemRecord<zarv::data::DocumentKey>(row, recorditems::DocumentKeyRole);
     EXPECT_EQ(shown.document_key_properties(), 4);
     EXPECT_EQ(shown.document_key_document().document_name(), "Budget summary");
     EXPECT_EQ(shown.document_key_description(), "Budget");

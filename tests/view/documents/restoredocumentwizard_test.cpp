@@ -13,6 +13,7 @@
 
 #include "library/common/clock.h"
 #include "library/gui/dialogs/documentrevisiondialog.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/network/messagedispatcher.h"
 
@@ -119,9 +120,7 @@ protected:
         if (selected.isEmpty()) {
             return {};
         }
-        return selected.front()
-            ->data(RestoreDocumentSelectDocumentWizardPage::DocumentRole)
-            .value<zarv::data::Document>();
+        return selected.front()->data(recorditems::DeletedDocumentRole).value<zarv::data::Document>();
     }
 
     // Every document deleted in March.
@@ -239,7 +238,7 @@ TEST_F(RestoreWizardTest, NextRefusesARevisionOfAnotherDocument)
     other.set_document_id(13303);
     other.set_document_folder_id(13120);
     other.set_document_name("agenda");
-    foreign->setData(RestoreDocumentSelectDocumentWizardPage::DocumentRole, QVariant::fromValue(other));
+    foreign->setData(recorditems::DeletedDocumentRole, QVariant::fromValue(other));
     m_revisions->setCurrentItem(foreign);
     EXPECT_EQ(pressNext(), QStringList());
     EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::SelectDocumentPage);
@@ -668,7 +667,7 @@ TEST_F(FolderPageTest, EntryShowsTheHomeLevelAndTheHomeFolderIsATarget)
 {
     EXPECT_EQ(m_folderPage->title(), QStringLiteral("Restore Document"));
     EXPECT_EQ(folderNames(), (QStringList{"Archive", "Letters"}));
-    EXPECT_EQ(m_folders->item(0)->type(), RestoreDocumentSelectFolderWizardPage::FolderItemType);
+    EXPECT_EQ(m_folders->item(0)->type(), recorditems::FolderItem);
     EXPECT_TRUE(nextEnabled());
     EXPECT_EQ(pressNext(), QStringList());
     ASSERT_EQ(m_wizard->currentId(), RestoreDocumentWizard::ConfirmationPage);

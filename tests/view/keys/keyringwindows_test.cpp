@@ -20,6 +20,9 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRect>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -491,6 +494,39 @@ TEST_F(KeyringWindowTest, MenusToolBarAndTexts)
     EXPECT_TRUE(texts.contains(
         QStringLiteral("Set Active Hours...|Set the hours of the day during which the key will be active.")));
     EXPECT_EQ(QStringLiteral("Plan Document Keyring"), m_window->windowTitle());
+}
+
+// Each keyring window stores its size and position under its own class name,
+// the group that the next window of the kind reads them from.
+TEST(KeyringGeometryTest, EachKindFindsTheGeometryItWasLeftWith)
+{
+    PrepareKeyringServices();
+    struct Case
+    {
+        QString group;
+        std::function<AbstractViewWindow*()> open;
+        QRect left;
+    };
+    const Case cases[] = {
+        {QStringLiteral("DocumentKeyringView"),
+         [] { return new DocumentKeyringView(PlanId, QStringLiteral("Plan"), nullptr); }, QRect(40, 30, 900, 700)},
+        {QStringLiteral("FolderKeyringView"),
+         [] { return new FolderKeyringView(ReportsId, QStringLiteral("Reports"), nullptr); },
+         QRect(120, 90, 1000, 650)},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<AbstractViewWindow> window(c.open());
+        window->resize(c.left.size());
+        window->move(c.left.topLeft());
+    }
+    for (const Case& c : cases) {
+        const std::unique_ptr<AbstractViewWindow> window(c.open());
+        EXPECT_EQ(QRect(window->pos(), window->size()), c.left) << c.group.toStdString();
+        const QSize screen = window->screen()->availableGeometry().size();
+        const QString stored =
+            QStringLiteral("%1/geometry/%2x%3/size").arg(c.group).arg(screen.width()).arg(screen.height());
+        EXPECT_EQ(QSettings().value(stored), QVariant(c.left.size())) << c.group.toStdString();
+    }
 }
 
 }  // namespace

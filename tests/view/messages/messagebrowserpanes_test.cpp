@@ -4,6 +4,7 @@
 // TO addressees.
 
 #include "library/core/proxy/messagewriter.h"
+#include "library/gui/framework/recorditems.h"
 #include "product/client/view/messages/messagebrowserdrag.h"
 #include "product/client/view/messages/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/messagebrowsersidepanetreewidget.h"
@@ -127,7 +128,7 @@ TEST_F(MessageListTest, RowsShowTheirMessageAsTheAuthorOrARecipientSeesIt)
         for (int index = 0; index < 9; ++index) {
             EXPECT_EQ(group->child(index)->flags().testFlag(Qt::ItemIsEnabled), c.permissionsEnabled)
                 << c.messageId << " row " << index;
-            EXPECT_EQ(group->child(index)->data(0, Main::ItemKindRole).toInt(), 2 + index);
+            EXPECT_EQ(group->child(index)->data(0, recorditems::MessageRowKindRole).toInt(), 2 + index);
         }
     }
     // Permissions 2041 tick every row but the two without a bit of their own;
@@ -166,8 +167,8 @@ TEST_F(MessageListTest, AddingAListedIdUpdatesItsRowInPlace)
     EXPECT_EQ(row(Plans)->text(3), created) << "Created stays";
     EXPECT_TRUE(row(Plans)->font(2).bold()) << "the weight stays";
     EXPECT_EQ(row(Plans)->child(0)->child(0)->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(MessageOf(row(Plans), Main::SavedMessageRole).message_subject(), "Changed");
-    EXPECT_EQ(MessageOf(row(Plans), Main::EditedMessageRole).message_subject(), "Changed");
+    EXPECT_EQ(MessageOf(row(Plans), recorditems::SavedMessageRole).message_subject(), "Changed");
+    EXPECT_EQ(MessageOf(row(Plans), recorditems::EditedMessageRole).message_subject(), "Changed");
 }
 
 TEST_F(MessageListTest, TheIndexFollowsRemovalsAndResets)
@@ -247,8 +248,8 @@ TEST_F(MessageListTest, ARefreshKeepsTheTicksTheUserChanged)
         MessageWriter(other).setPermissions(each.saved);
         m_list->updateMessageItem(other);
 
-        const zarv::data::Message saved = MessageOf(row(Draft), Main::SavedMessageRole);
-        const zarv::data::Message edited = MessageOf(row(Draft), Main::EditedMessageRole);
+        const zarv::data::Message saved = MessageOf(row(Draft), recorditems::SavedMessageRole);
+        const zarv::data::Message edited = MessageOf(row(Draft), recorditems::EditedMessageRole);
         EXPECT_EQ(saved.message_security_descriptor().permissions(), each.saved) << each.name;
         EXPECT_EQ(edited.message_security_descriptor().permissions(), each.edited) << each.name;
         EXPECT_EQ(edited.message_subject(), "Revised") << each.name;
@@ -274,14 +275,15 @@ TEST_F(MessageListTest, HerOwnRowAndHerCopyAsARecipientStayWhatTheyAre)
 
     m_list->addMessageItem(own);
     m_list->addMessageItem(received);
-    EXPECT_FALSE(MessageOf(row(Draft), Main::SavedMessageRole).message_user_is_recipient()) << "her row stays her own";
+    EXPECT_FALSE(MessageOf(row(Draft), recorditems::SavedMessageRole).message_user_is_recipient())
+        << "her row stays her own";
 
     m_list->resetPane(Inbox);
     m_list->addMessageItem(received);
     zarv::data::Message revised = own;
     revised.set_message_subject("Revised");
     m_list->updateMessageItem(revised);
-    const zarv::data::Message copy = MessageOf(row(Draft), Main::SavedMessageRole);
+    const zarv::data::Message copy = MessageOf(row(Draft), recorditems::SavedMessageRole);
     EXPECT_EQ(copy.message_subject(), "Revised");
     EXPECT_TRUE(copy.message_user_is_recipient()) << "her copy as a recipient stays that copy";
     EXPECT_EQ(copy.message_user_message_folder_id(), Inbox);
@@ -326,7 +328,7 @@ TEST_F(MessageListTest, OpeningAnUnreadReceivedMessageShowsItRead)
     zarv::data::Message own = listed(PlansReply);
     own.set_message_user_properties(1);
     m_list->handleOpenMessage(own);
-    EXPECT_EQ(MessageOf(row(PlansReply), Main::SavedMessageRole).has_message_user_properties(), false);
+    EXPECT_EQ(MessageOf(row(PlansReply), recorditems::SavedMessageRole).has_message_user_properties(), false);
 
     zarv::data::Message read = listed(Plans);
     read.set_message_user_properties(0);
@@ -338,7 +340,7 @@ TEST_F(MessageListTest, OpeningAnUnreadReceivedMessageShowsItRead)
     m_list->handleOpenMessage(unread);
     EXPECT_FALSE(row(Plans)->font(2).bold());
     EXPECT_FALSE(row(Plans)->font(4).bold());
-    for (const int role : {Main::SavedMessageRole, Main::EditedMessageRole}) {
+    for (const int role : {recorditems::SavedMessageRole, recorditems::EditedMessageRole}) {
         EXPECT_EQ(MessageOf(row(Plans), role).message_user_properties(), 0) << role;
     }
 }
@@ -373,7 +375,7 @@ protected:
     {
         std::vector<int> ids;
         for (int index = 0; index < m_list->topLevelItemCount(); ++index) {
-            ids.push_back(MessageOf(m_list->topLevelItem(index), Main::EditedMessageRole).message_id());
+            ids.push_back(MessageOf(m_list->topLevelItem(index), recorditems::EditedMessageRole).message_id());
         }
         return ids;
     }
@@ -436,13 +438,15 @@ TEST_F(MessageListOrderTest, PermissionRowsKeepTheirBitsWhateverTheSort)
         m_list->header()->setSortIndicator(0, sortOrder);
         const QTreeWidgetItem* group = row(1)->child(0);
         for (int index = 0; index < group->childCount(); ++index) {
-            EXPECT_EQ(group->child(index)->data(0, Main::ItemKindRole).toInt(), Main::FirstPermissionKind + index)
+            EXPECT_EQ(group->child(index)->data(0, recorditems::MessageRowKindRole).toInt(),
+                      Main::FirstPermissionKind + index)
                 << sortOrder << " row " << index;
         }
     }
     // Print is the fifth permission row, bit 6 of the record.
     tick(1, 4, true);
-    EXPECT_EQ(MessageOf(row(1), Main::EditedMessageRole).message_security_descriptor().permissions(), 1 | (1 << 6));
+    EXPECT_EQ(MessageOf(row(1), recorditems::EditedMessageRole).message_security_descriptor().permissions(),
+              1 | (1 << 6));
 }
 
 TEST_F(MessageListOrderTest, ColumnsFitTheirContentsOnceTheRowsAreIn)
@@ -566,7 +570,7 @@ TEST_F(FolderTreeTest, TheRootStandsForTheUsersRootFolder)
     EXPECT_EQ(root->message_folder_user_id(), Mia);
     EXPECT_EQ(root->message_folder_description(), "Root Message Folder");
     EXPECT_EQ(m_tree->rootItem()->text(0), QStringLiteral("Messages"));
-    EXPECT_EQ(m_tree->rootItem()->type(), Side::RootMessageFolderItem);
+    EXPECT_EQ(m_tree->rootItem()->type(), recorditems::RootMessageFolderItem);
 
     m_tree->addMessageFolderItem(Folder(99, NoahRoot, "Not hers"));
     EXPECT_EQ(m_tree->rootItem()->childCount(), 2);

@@ -2,6 +2,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/settings.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
@@ -242,8 +243,7 @@ std::vector<int> MessageBrowserWindowTest::listedIds(const MessageBrowserView* b
     std::vector<int> ids;
     const MessageBrowserMainPaneTreeWidget* pane = browser->mainPane();
     for (int index = 0; index < pane->topLevelItemCount(); ++index) {
-        ids.push_back(
-            MessageOf(pane->topLevelItem(index), MessageBrowserMainPaneTreeWidget::EditedMessageRole).message_id());
+        ids.push_back(MessageOf(pane->topLevelItem(index), recorditems::EditedMessageRole).message_id());
     }
     std::sort(ids.begin(), ids.end());
     return ids;

@@ -4,6 +4,7 @@
 // enabled actions of every mode.
 
 #include "library/gui/dialogs/createmessagedialog.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
@@ -306,7 +307,7 @@ TEST_F(MessageBrowserTest, AReplyOrForwardMadeInAReaderIsListedOnlyWhereItsFolde
         std::set_difference(inboxAfter.begin(), inboxAfter.end(), inboxBefore.begin(), inboxBefore.end(),
                             std::back_inserter(added));
         ASSERT_EQ(added.size(), 1u) << button;
-        EXPECT_EQ(MessageOf(inbox->mainPane()->findMessageItem(added[0]), Main::SavedMessageRole).message_folder_id(),
+        EXPECT_EQ(MessageOf(inbox->mainPane()->findMessageItem(added[0]), recorditems::SavedMessageRole).message_folder_id(),
                   Inbox)
             << button;
         EXPECT_NE(everyFolder->mainPane()->findMessageItem(added[0]), nullptr) << button;
@@ -418,11 +419,12 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     for (const MessageBrowserView* each : {browser, other}) {
         EXPECT_EQ(subjectOf(each, PlansReply), "RE: Plans");
         EXPECT_EQ(each->mainPane()->findMessageItem(PlansReply)->text(1), QStringLiteral("Moreau, Mia"));
-        EXPECT_EQ(MessageOf(each->mainPane()->findMessageItem(PlansReply), Main::SavedMessageRole).message_folder_id(),
-                  MiaRoot);
+        EXPECT_EQ(
+            MessageOf(each->mainPane()->findMessageItem(PlansReply), recorditems::SavedMessageRole).message_folder_id(),
+            MiaRoot);
         EXPECT_EQ(subjectOf(each, Plans), "Plans");
         const zarv::data::Message received =
-            MessageOf(each->mainPane()->findMessageItem(Plans), Main::SavedMessageRole);
+            MessageOf(each->mainPane()->findMessageItem(Plans), recorditems::SavedMessageRole);
         EXPECT_TRUE(received.message_user_is_recipient());
         EXPECT_EQ(received.message_user_message_folder_id(), MiaRoot);
     }
@@ -441,8 +443,8 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     EXPECT_EQ(m_requests[0].browser, other);
     EXPECT_EQ(Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message().message_folder_id(), Inbox);
     EXPECT_EQ(subjectOf(other, Draft), "Draft");
-    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), Main::SavedMessageRole).message_folder_id(), Inbox);
-    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), Main::SavedMessageRole).message_body(),
+    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole).message_folder_id(), Inbox);
+    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole).message_body(),
               "<p>Not sent yet.</p>");
     EXPECT_EQ(browser->mainPane()->findMessageItem(Draft), nullptr);
 
@@ -617,7 +619,7 @@ TEST_F(MessageBrowserTest, UnsavedTicksSurviveAnotherWindowsSave)
     EXPECT_EQ(subjectOf(browser, Draft), "Draft, revised");
     EXPECT_EQ(row->child(0)->child(3)->checkState(0), Qt::Checked) << "the user's tick stays";
     EXPECT_EQ(row->child(0)->child(6)->checkState(0), Qt::Checked) << "the other window's permission shows";
-    EXPECT_EQ(MessageOf(row, Main::SavedMessageRole).message_security_descriptor().permissions(), 1 | (1 << 8));
+    EXPECT_EQ(MessageOf(row, recorditems::SavedMessageRole).message_security_descriptor().permissions(), 1 | (1 << 8));
     EXPECT_TRUE(browser->mainPane()->isMessageModified());
     EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessageModified));
 
@@ -658,9 +660,10 @@ TEST_F(MessageBrowserTest, AMessageToHerselfStaysHerOwnRow)
     chooseFolder(inbox, Inbox);
     const QTreeWidgetItem* row = browser->mainPane()->findMessageItem(note);
     ASSERT_NE(row, nullptr);
-    EXPECT_FALSE(MessageOf(row, Main::SavedMessageRole).message_user_is_recipient());
+    EXPECT_FALSE(MessageOf(row, recorditems::SavedMessageRole).message_user_is_recipient());
     EXPECT_TRUE(row->child(0)->child(3)->flags().testFlag(Qt::ItemIsEnabled));
-    const zarv::data::Message received = MessageOf(inbox->mainPane()->findMessageItem(note), Main::SavedMessageRole);
+    const zarv::data::Message received =
+        MessageOf(inbox->mainPane()->findMessageItem(note), recorditems::SavedMessageRole);
     EXPECT_TRUE(received.message_user_is_recipient()) << "the Inbox lists only her copy as a recipient";
 
     // Its ticks save.

@@ -7,6 +7,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
@@ -705,7 +706,7 @@ void AnswerAddresseeDialog(const std::vector<int>& removed, const std::vector<za
 {
     testsupport::WhenModal<SelectUsersDialog>([removed, added](SelectUsersDialog* dialog) {
         for (QListWidgetItem* item : dialog->widget()->selectedItems()) {
-            const int id = item->data(Qt::UserRole + 7).value<zarv::data::User>().user_id();
+            const int id = item->data(recorditems::UserRole).value<zarv::data::User>().user_id();
             if (std::find(removed.begin(), removed.end(), id) != removed.end()) {
                 delete item;
             }
@@ -874,8 +875,8 @@ TEST_F(MessageEditorTest, ADetachReplyRemovesTheItemOnlyInTheEditorOfItsMessage)
     zarv::data::Document plan;
     plan.set_document_id(Plan);
     plan.set_document_name("Plan");
-    auto* item = new QListWidgetItem(QStringLiteral("Plan"), nullptr, 2004);
-    item->setData(Qt::UserRole + 3, QVariant::fromValue(plan));
+    auto* item = new QListWidgetItem(QStringLiteral("Plan"), nullptr, recorditems::DocumentItem);
+    item->setData(recorditems::DocumentRole, QVariant::fromValue(plan));
     list->addItem(item);
 
     auto* documents = draft->findChild<QListWidget*>(QStringLiteral("documents"));

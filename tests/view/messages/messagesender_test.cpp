@@ -6,6 +6,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/gui/dialogs/createmessagedialog.h"
+#include "library/gui/framework/recorditems.h"
 #include "product/client/view/messages/messagebrowserdrag.h"
 #include "product/client/view/messages/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/messagebrowserview.h"
@@ -110,8 +111,7 @@ TEST_F(MessageSenderTest, NoMessageCarriesTheStoredPasswordOrTheRestOfTheUser)
         }
     }
     ASSERT_NE(row, nullptr);
-    for (const int role :
-         {MessageBrowserMainPaneTreeWidget::SavedMessageRole, MessageBrowserMainPaneTreeWidget::EditedMessageRole}) {
+    for (const int role : {recorditems::SavedMessageRole, recorditems::EditedMessageRole}) {
         const auto message = row->data(0, role).value<zarv::data::Message>();
         EXPECT_EQ(proxytest::PresentFields(message.message_sender()), IdAndNames) << role;
         ExpectNoSecrets(message.SerializeAsString(), "row");

@@ -179,9 +179,9 @@ QWidget* BrowserFamily::moveFolder()
 {
     // A drop of Letters onto Projects.
     const auto letters =
-        browser::ItemRecord<zarv::data::Folder>(item(*m_sender, QStringLiteral("Letters")), browser::FolderRole);
+        browser::ItemRecord<zarv::data::Folder>(item(*m_sender, QStringLiteral("Letters")), recorditems::FolderRole);
     const auto projects =
-        browser::ItemRecord<zarv::data::Folder>(item(*m_sender, QStringLiteral("Projects")), browser::FolderRole);
+        browser::ItemRecord<zarv::data::Folder>(item(*m_sender, QStringLiteral("Projects")), recorditems::FolderRole);
     ready();
     emit browsertest::MainPane(*m_sender).moveFolder(letters, projects.folder_id());
     return m_sender;
@@ -209,9 +209,9 @@ QWidget* BrowserFamily::moveDocument()
 {
     // A drop of Readme onto Letters.
     const auto readme =
-        browser::ItemRecord<zarv::data::Document>(item(*m_sender, QStringLiteral("Readme")), browser::DocumentRole);
+        browser::ItemRecord<zarv::data::Document>(item(*m_sender, QStringLiteral("Readme")), recorditems::DocumentRole);
     const auto letters =
-        browser::ItemRecord<zarv::data::Folder>(item(*m_sender, QStringLiteral("Letters")), browser::FolderRole);
+        browser::ItemRecord<zarv::data::Folder>(item(*m_sender, QStringLiteral("Letters")), recorditems::FolderRole);
     ready();
     emit browsertest::MainPane(*m_sender).moveDocument(readme, letters.folder_id());
     return m_sender;

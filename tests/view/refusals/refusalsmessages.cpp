@@ -3,6 +3,7 @@
 // editor.
 
 #include "library/gui/dialogs/createmessagedialog.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
@@ -86,7 +87,7 @@ zarv::data::Message Row(const MessageBrowserView& browser, int messageId)
 {
     const QTreeWidgetItem* row = browser.mainPane()->findMessageItem(messageId);
     EXPECT_NE(row, nullptr) << messageId;
-    return MessageOf(row, Main::SavedMessageRole);
+    return MessageOf(row, recorditems::SavedMessageRole);
 }
 
 // Makes a listed message current, as a click does.
@@ -424,7 +425,7 @@ QWidget* MessageEditorFamily::removeAddressee()
     ready();
     WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
         for (QListWidgetItem* item : dialog->widget()->selectedItems()) {
-            if (item->data(Qt::UserRole + 7).value<zarv::data::User>().user_id() == Vic) {
+            if (item->data(recorditems::UserRole).value<zarv::data::User>().user_id() == Vic) {
                 delete item;
             }
         }

@@ -95,10 +95,7 @@ ConsoleView::ConsoleView(QWidget* parent)
     initializeLogTextEdit();
 }
 
-ConsoleView::~ConsoleView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+ConsoleView::~ConsoleView() = default;
 
 QList<QAction*> ConsoleView::loggedOnActions() const
 {
@@ -120,7 +117,7 @@ void ConsoleView::initializeWindow()
     m_statusMessage->show(tr("Greeting"));
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString(), QString());
     setWindowIcon(QIcon(WindowIconFileName));
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
 void ConsoleView::initializeFileMenu()

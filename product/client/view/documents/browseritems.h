@@ -1,7 +1,10 @@
 #pragma once
 
 // The items of the document browser's panes: each has a type number and
-// keeps a copy of its whole record under the data role of the record's type.
+// keeps a copy of its whole record under the data role of the record's type,
+// both from recorditems.
+
+#include "library/gui/framework/recorditems.h"
 
 #include "document3.pb.h"
 #include "documentkey3.pb.h"
@@ -16,27 +19,8 @@
 
 namespace browser {
 
-enum ItemType
-{
-    HomeFolderItem = 2001,
-    FolderItem = 2002,
-    FolderKeyItem = 2003,
-    DocumentItem = 2004,
-    DocumentKeyItem = 2005,
-    HomeGroupsItem = 2006,
-    GroupKeyItem = 2008,
-    UserItem = 2009
-};
-
-enum DataRole
-{
-    FolderRole = Qt::UserRole + 1,
-    FolderKeyRole = Qt::UserRole + 2,
-    DocumentRole = Qt::UserRole + 3,
-    DocumentKeyRole = Qt::UserRole + 4,
-    GroupKeyRole = Qt::UserRole + 6,
-    UserRole = Qt::UserRole + 7
-};
+// The browser's code names the item types and roles without their namespace.
+using namespace recorditems;
 
 // The drag and clipboard formats of the two records that move.
 inline const QString DocumentMimeType = QStringLiteral("zarv/proto/Document");

@@ -1,7 +1,6 @@
 #include "product/client/view/documents/documentbrowserview.h"
 
 #include "library/gui/framework/linguist.h"
-#include "library/gui/framework/settings.h"
 #include "product/client/view/shared/sessionduration.h"
 
 #include <QAction>
@@ -77,10 +76,7 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
     initializeStandardToolBar();
 }
 
-DocumentBrowserView::~DocumentBrowserView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+DocumentBrowserView::~DocumentBrowserView() = default;
 
 void DocumentBrowserView::initializeWindow()
 {
@@ -108,7 +104,7 @@ void DocumentBrowserView::initializeWindow()
     connect(this, &DocumentBrowserView::addDocumentKeyItem, m_mainPane, &MainPaneListWidget::addDocumentKeyItem);
     connect(this, &DocumentBrowserView::updateDocumentKeyItem, m_mainPane, &MainPaneListWidget::updateDocumentKeyItem);
 
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
 void DocumentBrowserView::initializeSidePane()
@@ -231,10 +227,10 @@ void DocumentBrowserView::initializeStandardToolBar()
 bool DocumentBrowserView::currentFolderId(int& folderId) const
 {
     const QListWidgetItem* item = m_sidePane->getSelectedListWidgetItem();
-    if (!item || (item->type() != browser::HomeFolderItem && item->type() != browser::FolderItem)) {
+    if (!item || (item->type() != recorditems::HomeFolderItem && item->type() != recorditems::FolderItem)) {
         return false;
     }
-    folderId = browser::ItemRecord<zarv::data::Folder>(item, browser::FolderRole).folder_id();
+    folderId = browser::ItemRecord<zarv::data::Folder>(item, recorditems::FolderRole).folder_id();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/documenteditoroptionsdialog.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -193,7 +194,6 @@ DocumentEditorView::~DocumentEditorView()
     // longer reach this part of the window.
     disconnect(m_urlDockWidget->toggleViewAction(), nullptr, this, nullptr);
     disconnect(m_revisionHistoryDockWidget->toggleViewAction(), nullptr, this, nullptr);
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
 }
 
 void DocumentEditorView::initializeWindow()
@@ -201,7 +201,7 @@ void DocumentEditorView::initializeWindow()
     setCaption(false);
     setWindowIcon(QIcon(QString::fromLatin1(WindowIconFileName)));
     setCentralWidget(m_textEditor);
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
 void DocumentEditorView::setCaption(bool modified)
@@ -825,7 +825,7 @@ void DocumentEditorView::listRevisions(const zarv::data::SelectDocumentReply& re
         auto* item = new QListWidgetItem(icon, QStringLiteral("%1 %2 %3")
                                                    .arg(QString::fromStdString(revision.document_name()), tr("revised"),
                                                         QString::fromStdString(local)));
-        item->setData(Qt::UserRole, QString::fromStdString(from));
+        item->setData(recorditems::RevisionStartRole, QString::fromStdString(from));
         m_revisionHistoryListWidget->addItem(item);
     }
     if (m_revisionHistoryListWidget->count() > 0) {
@@ -838,7 +838,7 @@ void DocumentEditorView::revisionClicked(QListWidgetItem* listWidgetItem)
     if (!listWidgetItem) {
         return;
     }
-    const std::string start = listWidgetItem->data(Qt::UserRole).toString().toStdString();
+    const std::string start = listWidgetItem->data(recorditems::RevisionStartRole).toString().toStdString();
     zarv::data::SelectDocumentRequest request;
     request.set_document_id(documentId());
     request.mutable_sys_period()->set_from(start);

@@ -31,9 +31,6 @@ using namespace browser;
 
 namespace {
 
-// The identity of an item's record, kept beside it for the index.
-constexpr int IdentityRole = Qt::UserRole + 100;
-
 const QIcon& Icon(ItemType type)
 {
     static const QHash<int, QIcon> icons = {
@@ -60,7 +57,7 @@ int DocumentIdentity(const zarv::data::Document& document)
 struct FolderKeyAdapter
 {
     static constexpr ItemType Type = FolderKeyItem;
-    static constexpr DataRole Role = FolderKeyRole;
+    static constexpr recorditems::Role Role = FolderKeyRole;
     static int identity(const zarv::data::FolderKey& key) { return FolderKeyReader(key).folderId(); }
     static QString name(const zarv::data::FolderKey& key)
     {
@@ -72,7 +69,7 @@ struct FolderKeyAdapter
 struct DocumentKeyAdapter
 {
     static constexpr ItemType Type = DocumentKeyItem;
-    static constexpr DataRole Role = DocumentKeyRole;
+    static constexpr recorditems::Role Role = DocumentKeyRole;
     static int identity(const zarv::data::DocumentKey& key) { return key.document_key_document().document_id(); }
     static QString name(const zarv::data::DocumentKey& key)
     {
@@ -255,14 +252,14 @@ QListWidgetItem* MainPaneListWidget::findItem(ItemType type, int identity) const
 QListWidgetItem* MainPaneListWidget::newItem(ItemType type, int identity, const QString& text)
 {
     auto* item = new QListWidgetItem(Icon(type), text, nullptr, type);
-    item->setData(IdentityRole, identity);
+    item->setData(BrowserIdentityRole, identity);
     return item;
 }
 
 void MainPaneListWidget::appendItem(QListWidgetItem* item)
 {
     addItem(item);
-    m_index[item->type()].insert(item->data(IdentityRole).toInt(), item);
+    m_index[item->type()].insert(item->data(BrowserIdentityRole).toInt(), item);
 }
 
 void MainPaneListWidget::forgetRows(int first, int last)
@@ -273,7 +270,7 @@ void MainPaneListWidget::forgetRows(int first, int last)
         if (kind == m_index.end()) {
             continue;
         }
-        const auto entry = kind->find(gone->data(IdentityRole).toInt());
+        const auto entry = kind->find(gone->data(BrowserIdentityRole).toInt());
         if (entry != kind->end() && *entry == gone) {
             kind->erase(entry);
         }

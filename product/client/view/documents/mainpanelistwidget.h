@@ -76,7 +76,7 @@ public:
     ~MainPaneListWidget() override;
 
     // The item that shows the record of this kind and identity, or null.
-    QListWidgetItem* findItem(browser::ItemType type, int identity) const;
+    QListWidgetItem* findItem(recorditems::ItemType type, int identity) const;
 
 signals:
     void noItemSelected();
@@ -176,7 +176,7 @@ private:
 
     // A new item of this kind and identity, not in the list yet: it is filled
     // before it joins, so that the view hears of it once.
-    static QListWidgetItem* newItem(browser::ItemType type, int identity, const QString& text);
+    static QListWidgetItem* newItem(recorditems::ItemType type, int identity, const QString& text);
     // Appends the filled item and indexes it.
     void appendItem(QListWidgetItem* item);
     void forgetRows(int first, int last);

@@ -1,6 +1,7 @@
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 
 #include "product/client/view/documents/restoredocumentwizard.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
@@ -93,7 +94,7 @@ std::optional<zarv::data::Document> DocumentOf(const Item* item)
     if (!item) {
         return std::nullopt;
     }
-    const QVariant data = item->data(RestoreDocumentSelectDocumentWizardPage::DocumentRole);
+    const QVariant data = item->data(recorditems::DeletedDocumentRole);
     if (!data.canConvert<zarv::data::Document>()) {
         return std::nullopt;
     }
@@ -130,7 +131,7 @@ void HandleSelectDeletedDocumentReply(const zarv::data::SelectDocumentReply& rep
     for (int row = 0; row < static_cast<int>(kept.size()); ++row) {
         const zarv::data::Document& record = *kept[row];
         QTableWidgetItem* name = NewCell(QString::fromStdString(record.document_name()), DeletedDocumentIcon);
-        name->setData(RestoreDocumentSelectDocumentWizardPage::DocumentRole, QVariant::fromValue(record));
+        name->setData(recorditems::DeletedDocumentRole, QVariant::fromValue(record));
         table->setItem(row, NameColumn, name);
         table->setItem(row, DateDeletedColumn, NewCell(LocalText(PeriodEnd(record)), DeletionDateIcon));
     }
@@ -306,7 +307,7 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentRowChan
             auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(RevisionIcon)), LocalText(PeriodEnd(revision)),
                                              m_revisionsListWidget);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-            item->setData(DocumentRole, QVariant::fromValue(revision));
+            item->setData(recorditems::DeletedDocumentRole, QVariant::fromValue(revision));
         }
         if (m_revisionsListWidget->count() > 0) {
             m_revisionsListWidget->sortItems(Qt::DescendingOrder);

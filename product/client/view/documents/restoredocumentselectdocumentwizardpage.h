@@ -21,15 +21,14 @@ class SelectDocumentReply;
 // period (the last day at first) with the revisions of the chosen one, and
 // whether to restore it in the folder that held it or in a folder picked on
 // the next page. Next writes the wizard's `document` and, for the folder
-// that held it, `documentFolderId` and `documentFolderName`.
+// that held it, `documentFolderId` and `documentFolderName`. A table row's
+// name cell and a revision item keep their record under
+// recorditems::DeletedDocumentRole.
 class RestoreDocumentSelectDocumentWizardPage : public QWizardPage
 {
     Q_OBJECT
 
 public:
-    // The record of a table row's name cell and of a revision item.
-    static constexpr int DocumentRole = 1000;
-
     explicit RestoreDocumentSelectDocumentWizardPage(QWidget* parent);
 
     // Lists the documents deleted in the period; a failed query is told

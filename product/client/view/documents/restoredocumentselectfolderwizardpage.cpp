@@ -4,6 +4,7 @@
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "library/common/codes.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 
 #include "document3.pb.h"
@@ -91,10 +92,10 @@ void RestoreDocumentSelectFolderWizardPage::selectFolder(int folderId)
     m_listingFailed = !reply;
     if (reply) {
         for (const zarv::data::Folder& folder : reply->folder()) {
-            auto* item =
-                new QListWidgetItem(QIcon(wizardpage::IconPath(FolderIcon)),
-                                    QString::fromStdString(folder.folder_name()), m_folderListWidget, FolderItemType);
-            item->setData(FolderRole, QVariant::fromValue(folder));
+            auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(FolderIcon)),
+                                             QString::fromStdString(folder.folder_name()), m_folderListWidget,
+                                             recorditems::FolderItem);
+            item->setData(recorditems::FolderRole, QVariant::fromValue(folder));
         }
         m_history.append(folderId);
     }
@@ -128,7 +129,7 @@ void RestoreDocumentSelectFolderWizardPage::folderItemClicked(QListWidgetItem*)
 
 void RestoreDocumentSelectFolderWizardPage::folderItemDoubleClicked(QListWidgetItem* item)
 {
-    selectFolder(item->data(FolderRole).value<zarv::data::Folder>().folder_id());
+    selectFolder(item->data(recorditems::FolderRole).value<zarv::data::Folder>().folder_id());
 }
 
 void RestoreDocumentSelectFolderWizardPage::undoSelectFolder()
@@ -160,7 +161,7 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage()
     int target = home;
     const QList<QListWidgetItem*> selected = m_folderListWidget->selectedItems();
     if (!selected.isEmpty()) {
-        const QVariant folder = selected.front()->data(FolderRole);
+        const QVariant folder = selected.front()->data(recorditems::FolderRole);
         if (!folder.canConvert<zarv::data::Folder>()) {
             return false;
         }

@@ -18,10 +18,6 @@ class RestoreDocumentSelectFolderWizardPage : public QWizardPage
     Q_OBJECT
 
 public:
-    // The record of a folder item.
-    static constexpr int FolderRole = 257;
-    static constexpr int FolderItemType = 2002;
-
     explicit RestoreDocumentSelectFolderWizardPage(QWidget* parent);
 
     void initializePage() override;

@@ -37,7 +37,7 @@ public:
     ~SidePaneListWidget() override;
 
     // The selected entry when exactly one is selected and it is of this type.
-    QListWidgetItem* getSelectedListWidgetItemType(browser::ItemType type) const;
+    QListWidgetItem* getSelectedListWidgetItemType(recorditems::ItemType type) const;
 
 signals:
     void openHomeFolder();
@@ -79,7 +79,7 @@ protected:
 
 private:
     // The first shortcut of this type whose record has this identity, or null.
-    QListWidgetItem* findShortcut(browser::ItemType type, int identity) const;
-    QListWidgetItem* appendShortcut(browser::ItemType type, const QString& text, int role, const QVariant& record);
+    QListWidgetItem* findShortcut(recorditems::ItemType type, int identity) const;
+    QListWidgetItem* appendShortcut(recorditems::ItemType type, const QString& text, int role, const QVariant& record);
     bool takesDrag(const QDropEvent& event, bool onTarget) const;
 };

@@ -10,7 +10,6 @@
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
 
 #include "deleteusergrouprequest3.pb.h"
@@ -99,10 +98,7 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget* parent)
     initializeDefaultSelection();
 }
 
-UserGroupBrowserView::~UserGroupBrowserView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+UserGroupBrowserView::~UserGroupBrowserView() = default;
 
 void UserGroupBrowserView::initializeMode()
 {
@@ -161,7 +157,7 @@ void UserGroupBrowserView::initializeWindow()
             &UserGroupSidePaneTreeWidget::removeUserGroupItem);
     connect(this, &UserGroupBrowserView::addUserItem, m_mainPane, &UserGroupMainPaneListWidget::addUserItem);
     connect(this, &UserGroupBrowserView::removeUserItem, m_mainPane, &UserGroupMainPaneListWidget::removeUserItem);
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
     if (!m_sidePane->loadFailure().isEmpty()) {
         m_statusMessage->show(m_sidePane->loadFailure());
     }

@@ -3,6 +3,7 @@
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/recorditems.h"
 #include "product/client/view/keys/keyrows.h"
 
 #include <QIcon>
@@ -61,17 +62,17 @@ void KeyListPaneTreeWidget::fitColumns()
 
 void KeyListPaneTreeWidget::viewPermissionsToggled(bool view)
 {
-    keyrows::ViewGroup(this, 0, KeyListKindRole, m_layout.groups[0].kind, view);
+    keyrows::ViewGroup(this, 0, recorditems::KeyListKindRole, m_layout.groups[0].kind, view);
 }
 
 void KeyListPaneTreeWidget::viewDaysToggled(bool view)
 {
-    keyrows::ViewGroup(this, m_activeColumn, KeyListKindRole, m_layout.groups[1].kind, view);
+    keyrows::ViewGroup(this, m_activeColumn, recorditems::KeyListKindRole, m_layout.groups[1].kind, view);
 }
 
 void KeyListPaneTreeWidget::viewMonthsToggled(bool view)
 {
-    keyrows::ViewGroup(this, m_activeColumn, KeyListKindRole, m_layout.groups[2].kind, view);
+    keyrows::ViewGroup(this, m_activeColumn, recorditems::KeyListKindRole, m_layout.groups[2].kind, view);
 }
 
 void KeyListPaneTreeWidget::addKeyRow(const QVariant& key,
@@ -85,15 +86,15 @@ void KeyListPaneTreeWidget::addKeyRow(const QVariant& key,
     auto* keyRow = new QTreeWidgetItem;
     keyRow->setText(0, owner);
     keyRow->setIcon(0, keyIcon);
-    keyRow->setData(0, KeyListKindRole, m_layout.keyKind);
-    keyRow->setData(0, KeyListRecordRole, key);
+    keyRow->setData(0, recorditems::KeyListKindRole, m_layout.keyKind);
+    keyRow->setData(0, recorditems::KeyListRecordRole, key);
     int text = 0;
     for (int column = 1; column < columnCount() && text < texts.size(); ++column) {
         if (column != m_activeColumn) {
             keyRow->setText(column, texts[text++]);
         }
     }
-    keyrows::AddGroups(keyRow, m_layout, m_activeColumn, KeyListKindRole, permissions, active);
+    keyrows::AddGroups(keyRow, m_layout, m_activeColumn, recorditems::KeyListKindRole, permissions, active);
     addTopLevelItem(keyRow);
     resizeColumnsToContents();
 }

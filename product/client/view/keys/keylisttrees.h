@@ -9,17 +9,10 @@ namespace keyrows {
 struct Layout;
 }
 
-// The item data of a key list: column 0 of a key row keeps its key; a row's
-// kind stands on the column of its text.
-enum KeyListRole : int
-{
-    KeyListRecordRole = Qt::UserRole,
-    KeyListKindRole = Qt::UserRole + 1
-};
-
 // The read-only tree of the keys given to the user: one row per key with its
 // owner, object and rules, and below it the Permissions, Days and Months
-// groups of check marks. Rows stay in the order they are added.
+// groups of check marks. Rows stay in the order they are added. The items keep
+// their data under recorditems::KeyListRole.
 class KeyListPaneTreeWidget : public AbstractPaneTreeWidget
 {
     Q_OBJECT

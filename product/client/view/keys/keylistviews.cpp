@@ -2,9 +2,9 @@
 
 #include "library/core/lib/registry.h"
 #include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
 #include "product/client/view/keys/keylisttrees.h"
 
@@ -61,7 +61,7 @@ KeyListView::KeyListView(QWidget* parent,
     connect(m_viewPermissionsAction, &QAction::triggered, this, &KeyListView::viewPermissionsToggled);
     connect(m_helpAboutAction, &QAction::triggered, this, &KeyListView::helpAbout);
 
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
     setSessionCaption(QCoreApplication::translate(context, titleId));
     setWindowIcon(QIcon(QString::fromLatin1(icon)));
     setCentralWidget(m_tree);
@@ -89,10 +89,7 @@ KeyListView::KeyListView(QWidget* parent,
     connect(this, &KeyListView::viewMonthsToggled, m_tree, &KeyListPaneTreeWidget::viewMonthsToggled);
 }
 
-KeyListView::~KeyListView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+KeyListView::~KeyListView() = default;
 
 void KeyListView::refresh()
 {
@@ -127,7 +124,7 @@ QVariant KeyListView::currentKey() const
     while (item && item->parent()) {
         item = item->parent();
     }
-    return item ? item->data(0, KeyListRecordRole) : QVariant();
+    return item ? item->data(0, recorditems::KeyListRecordRole) : QVariant();
 }
 
 DocumentKeysView::DocumentKeysView(QWidget* parent)

@@ -4,6 +4,7 @@
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/securitydescriptorproxy.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/recorditems.h"
 #include "product/client/view/keys/keyrows.h"
 
 #include <QFont>
@@ -89,8 +90,8 @@ typename Keys::Record KeyOf(QTreeWidgetItem* item, int role)
 template <class Keys>
 bool IsModified(QTreeWidgetItem* keyRow)
 {
-    return Keys::descriptor(KeyOf<Keys>(keyRow, KeyringKeyRole))
-           != Keys::descriptor(KeyOf<Keys>(keyRow, KeyringKeyBaseRole));
+    return Keys::descriptor(KeyOf<Keys>(keyRow, recorditems::KeyringKeyRole))
+           != Keys::descriptor(KeyOf<Keys>(keyRow, recorditems::KeyringKeyBaseRole));
 }
 
 // Normal and struck out while the key is inactive, bold otherwise.
@@ -108,8 +109,8 @@ template <class Keys>
 void ShowKey(QTreeWidgetItem* keyRow, const typename Keys::Record& key)
 {
     const QVariant value = QVariant::fromValue(key);
-    keyRow->setData(0, KeyringKeyRole, value);
-    keyRow->setData(0, KeyringKeyBaseRole, value);
+    keyRow->setData(0, recorditems::KeyringKeyRole, value);
+    keyRow->setData(0, recorditems::KeyringKeyBaseRole, value);
     keyRow->setIcon(0, KeyIcon(false));
     const QStringList texts = Keys::texts(key);
     for (int i = 0; i < texts.size(); ++i) {
@@ -123,9 +124,9 @@ QTreeWidgetItem* NewKeyRow(const typename Keys::Record& key, const keyrows::Layo
 {
     auto* keyRow = new QTreeWidgetItem;
     keyRow->setText(0, QString::fromStdString(typename Keys::Reader(key).userDisplayNameAlphabetical()));
-    keyRow->setData(0, KeyringItemKindRole, layout.keyKind);
+    keyRow->setData(0, recorditems::KeyringItemKindRole, layout.keyKind);
     const zarv::data::SecurityDescriptor& descriptor = Keys::descriptor(key);
-    keyrows::AddGroups(keyRow, layout, ActiveColumn, KeyringItemKindRole, descriptor.permissions(),
+    keyrows::AddGroups(keyRow, layout, ActiveColumn, recorditems::KeyringItemKindRole, descriptor.permissions(),
                        descriptor.active());
     ShowKey<Keys>(keyRow, key);
     return keyRow;
@@ -137,7 +138,7 @@ QTreeWidgetItem* RowOfHolder(QTreeWidget* tree, int userId)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = tree->topLevelItem(i);
-        if (Keys::userId(KeyOf<Keys>(row, KeyringKeyRole)) == userId) {
+        if (Keys::userId(KeyOf<Keys>(row, recorditems::KeyringKeyRole)) == userId) {
             return row;
         }
     }
@@ -148,26 +149,26 @@ template <class Keys>
 void UpdateRow(QTreeWidget* tree, const typename Keys::Record& key, const keyrows::Layout& layout)
 {
     QTreeWidgetItem* keyRow = RowOfHolder<Keys>(tree, Keys::userId(key));
-    if (!keyRow || keyRow->data(0, KeyringItemKindRole) != QVariant(layout.keyKind)) {
+    if (!keyRow || keyRow->data(0, recorditems::KeyringItemKindRole) != QVariant(layout.keyKind)) {
         return;
     }
     ShowKey<Keys>(keyRow, key);
     const zarv::data::SecurityDescriptor& descriptor = Keys::descriptor(key);
-    keyrows::SetChecks(keyRow, layout, ActiveColumn, KeyringItemKindRole, descriptor.permissions(),
+    keyrows::SetChecks(keyRow, layout, ActiveColumn, recorditems::KeyringItemKindRole, descriptor.permissions(),
                        descriptor.active());
 }
 
 template <class Keys>
 void ApplyBit(QTreeWidgetItem* keyRow, bool permission, int bit, bool on)
 {
-    typename Keys::Record key = KeyOf<Keys>(keyRow, KeyringKeyRole);
+    typename Keys::Record key = KeyOf<Keys>(keyRow, recorditems::KeyringKeyRole);
     zarv::data::SecurityDescriptor& descriptor = Keys::mutableDescriptor(key);
     if (permission) {
         descriptor.set_permissions(keyrows::WithBit(descriptor.permissions(), bit, on));
     } else {
         descriptor.set_active(keyrows::WithBit(descriptor.active(), bit, on));
     }
-    keyRow->setData(0, KeyringKeyRole, QVariant::fromValue(key));
+    keyRow->setData(0, recorditems::KeyringKeyRole, QVariant::fromValue(key));
     keyRow->setIcon(0, KeyIcon(IsModified<Keys>(keyRow)));
     SetFont<Keys>(key, keyRow);
 }
@@ -178,7 +179,7 @@ bool IsKeyRow(const QTreeWidgetItem* item)
         return false;
     }
     bool isInt = false;
-    const int kind = item->data(0, KeyringItemKindRole).toInt(&isInt);
+    const int kind = item->data(0, recorditems::KeyringItemKindRole).toInt(&isInt);
     return isInt && kind == 0;
 }
 
@@ -223,17 +224,17 @@ void KeyringPaneTreeWidget::fitColumns()
 
 void KeyringPaneTreeWidget::viewPermissionsToggled(bool view)
 {
-    keyrows::ViewGroup(this, 0, KeyringItemKindRole, m_layout.groups[0].kind, view);
+    keyrows::ViewGroup(this, 0, recorditems::KeyringItemKindRole, m_layout.groups[0].kind, view);
 }
 
 void KeyringPaneTreeWidget::viewDaysToggled(bool view)
 {
-    keyrows::ViewGroup(this, ActiveColumn, KeyringItemKindRole, m_layout.groups[1].kind, view);
+    keyrows::ViewGroup(this, ActiveColumn, recorditems::KeyringItemKindRole, m_layout.groups[1].kind, view);
 }
 
 void KeyringPaneTreeWidget::viewMonthsToggled(bool view)
 {
-    keyrows::ViewGroup(this, ActiveColumn, KeyringItemKindRole, m_layout.groups[2].kind, view);
+    keyrows::ViewGroup(this, ActiveColumn, recorditems::KeyringItemKindRole, m_layout.groups[2].kind, view);
 }
 
 void KeyringPaneTreeWidget::checkChanged(QTreeWidgetItem* item, int column)
@@ -241,7 +242,7 @@ void KeyringPaneTreeWidget::checkChanged(QTreeWidgetItem* item, int column)
     if (m_writing || !item || (column != 0 && column != ActiveColumn)) {
         return;
     }
-    const QVariant kindData = item->data(column, KeyringItemKindRole);
+    const QVariant kindData = item->data(column, recorditems::KeyringItemKindRole);
     if (kindData.typeId() != QMetaType::Int) {
         return;
     }
@@ -372,22 +373,22 @@ QTreeWidgetItem* GetFolderKeyTreeWidgetItem(QTreeWidgetItem* item)
 
 zarv::data::DocumentKey GetDocumentKey(QTreeWidgetItem* item)
 {
-    return KeyOf<DocumentKeys>(item, KeyringKeyRole);
+    return KeyOf<DocumentKeys>(item, recorditems::KeyringKeyRole);
 }
 
 zarv::data::DocumentKey GetDocumentKeyBase(QTreeWidgetItem* item)
 {
-    return KeyOf<DocumentKeys>(item, KeyringKeyBaseRole);
+    return KeyOf<DocumentKeys>(item, recorditems::KeyringKeyBaseRole);
 }
 
 zarv::data::FolderKey GetFolderKey(QTreeWidgetItem* item)
 {
-    return KeyOf<FolderKeys>(item, KeyringKeyRole);
+    return KeyOf<FolderKeys>(item, recorditems::KeyringKeyRole);
 }
 
 zarv::data::FolderKey GetFolderKeyBase(QTreeWidgetItem* item)
 {
-    return KeyOf<FolderKeys>(item, KeyringKeyBaseRole);
+    return KeyOf<FolderKeys>(item, recorditems::KeyringKeyBaseRole);
 }
 
 bool IsModifiedDocumentKey(QTreeWidgetItem* keyRow)

@@ -11,21 +11,12 @@ namespace keyrows {
 struct Layout;
 }
 
-// The item data of a keyring pane: column 0 of a key row keeps the key as
-// loaded and as edited; a cell's kind says which box it is, if any.
-enum KeyringRole : int
-{
-    KeyringKeyBaseRole = Qt::UserRole,
-    KeyringKeyRole = Qt::UserRole + 1,
-    KeyringItemKindRole = Qt::UserRole + 2
-};
-
 // The tree of a keyring window: one row per key holder, the key's rules in
 // columns and, below, its permission, weekday and month boxes. A box toggled
 // by mouse or keyboard changes the row's edited key at once, and the row shows
 // whether its key differs from the one loaded (icon) and whether it is
 // active (font). The pane never talks to the server; the window hands it the
-// keys to show.
+// keys to show. The items keep their data under recorditems::KeyringRole.
 class KeyringPaneTreeWidget : public AbstractPaneTreeWidget
 {
     Q_OBJECT

@@ -1,8 +1,8 @@
 #include "product/client/view/keys/keyringview.h"
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
@@ -94,17 +94,14 @@ KeyringView::KeyringView(QWidget* parent)
     connect(m_aboutAction, &QAction::triggered, this, &KeyringView::helpAbout);
 }
 
-KeyringView::~KeyringView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+KeyringView::~KeyringView() = default;
 
 void KeyringView::initializeWindow(const QString& caption, QTreeWidget* pane)
 {
     setSessionCaption(caption);
     setWindowIcon(QIcon(QStringLiteral(":icons/32x32/item-keyring.png")));
     setCentralWidget(pane);
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
 void KeyringView::initializeFileMenu()
@@ -304,10 +301,10 @@ bool KeyringView::saveRow(QTreeWidgetItem* keyRow)
 
 void KeyringView::storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey)
 {
-    const QVariant before = keyRow->data(0, KeyringKeyRole);
-    keyRow->setData(0, KeyringKeyRole, editedKey);
+    const QVariant before = keyRow->data(0, recorditems::KeyringKeyRole);
+    keyRow->setData(0, recorditems::KeyringKeyRole, editedKey);
     if (!sendRow(keyRow)) {
-        keyRow->setData(0, KeyringKeyRole, before);
+        keyRow->setData(0, recorditems::KeyringKeyRole, before);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "product/client/view/messages/messagebrowserdrag.h"
 
+#include "library/gui/framework/recorditems.h"
 #include "library/core/proxy/messagereader.h"
 #include "product/client/view/messages/messagebrowsermainpanetreewidget.h"
 
@@ -41,7 +42,7 @@ std::optional<zarv::data::Message> DroppedMessage(const QObject* source, const Q
     const auto* list = qobject_cast<const MessageBrowserMainPaneTreeWidget*>(source);
     if (message && list) {
         if (const QTreeWidgetItem* row = list->findMessageItem(message->message_id())) {
-            message = MessageOf(row, MessageBrowserMainPaneTreeWidget::EditedMessageRole);
+            message = MessageOf(row, recorditems::EditedMessageRole);
         }
     }
     return message;

@@ -1,5 +1,6 @@
 #include "product/client/view/messages/messagebrowserloading.h"
 
+#include "library/gui/framework/recorditems.h"
 #include "library/core/lib/registry.h"
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
 #include "library/gui/framework/waitcursor.h"
@@ -90,9 +91,9 @@ void MessageBrowserLoading::viewRefresh()
     const QTreeWidgetItem* item = m_window.sidePane()->getSelectedTreeWidgetItem();
     if (!item) {
         emit m_window.showPanes();
-    } else if (item->type() == MessageBrowserSidePaneTreeWidget::RootMessageFolderItem) {
+    } else if (item->type() == recorditems::RootMessageFolderItem) {
         m_window.messagesSelected();
-    } else if (item->type() == MessageBrowserSidePaneTreeWidget::MessageFolderItem) {
+    } else if (item->type() == recorditems::MessageFolderItem) {
         if (const auto folder = MessageFolderOf(item)) {
             m_window.messageFolderItemSelected(*folder);
         }

@@ -6,6 +6,7 @@
 #include "library/core/proxy/messagewriter.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messagebrowserdrag.h"
@@ -26,6 +27,10 @@
 
 #include <iterator>
 #include <new>
+
+using recorditems::EditedMessageRole;
+using recorditems::MessageRowKindRole;
+using recorditems::SavedMessageRole;
 
 namespace {
 
@@ -58,8 +63,6 @@ const PermissionRow PermissionRows[] = {
 };
 constexpr int PermissionRowCount = static_cast<int>(std::size(PermissionRows));
 
-constexpr int Unread = 1 << 0;
-
 const QString DragPixmap = QStringLiteral(":icons/32x32/message.png");
 
 QString IconOf(const zarv::data::Message& message)
@@ -88,7 +91,7 @@ bool IsReceived(const zarv::data::Message& message)
 
 bool IsUnreadReceived(const zarv::data::Message& message)
 {
-    return IsReceived(message) && (message.message_user_properties() & Unread) != 0;
+    return IsReceived(message) && (message.message_user_properties() & (1 << MessageProxy::Unread)) != 0;
 }
 
 int PermissionsOf(const zarv::data::Message& message)
@@ -121,8 +124,8 @@ zarv::data::Message RecipientCopy(const zarv::data::Message& record, const zarv:
 void SetCopies(QTreeWidgetItem* item, const zarv::data::Message& message)
 {
     const QVariant value = QVariant::fromValue(message);
-    item->setData(0, MessageBrowserMainPaneTreeWidget::SavedMessageRole, value);
-    item->setData(0, MessageBrowserMainPaneTreeWidget::EditedMessageRole, value);
+    item->setData(0, SavedMessageRole, value);
+    item->setData(0, EditedMessageRole, value);
 }
 
 void SetWeight(QTreeWidgetItem* item, QFont::Weight weight)
@@ -190,7 +193,7 @@ QTreeWidgetItem* MessageBrowserMainPaneTreeWidget::getTopLevelItem(const QTreeWi
 QTreeWidgetItem* MessageBrowserMainPaneTreeWidget::getTopLevelItem(QTreeWidgetItem* item) const
 {
     bool known = false;
-    const int kind = item ? item->data(0, ItemKindRole).toInt(&known) : -1;
+    const int kind = item ? item->data(0, MessageRowKindRole).toInt(&known) : -1;
     if (known && kind == MessageKind) {
         return item;
     }
@@ -305,7 +308,7 @@ void MessageBrowserMainPaneTreeWidget::handleOpenMessage(const zarv::data::Messa
     SetWeight(item, QFont::Normal);
     for (const int role : {SavedMessageRole, EditedMessageRole}) {
         zarv::data::Message copy = MessageOf(item, role);
-        copy.set_message_user_properties(copy.message_user_properties() & ~Unread);
+        copy.set_message_user_properties(copy.message_user_properties() & ~(1 << MessageProxy::Unread));
         item->setData(0, role, QVariant::fromValue(copy));
     }
 }
@@ -394,18 +397,18 @@ QTreeWidgetItem* MessageBrowserMainPaneTreeWidget::createMessageTreeWidgetItem(c
     if (IsUnreadReceived(message)) {
         SetWeight(item, QFont::Bold);
     }
-    item->setData(0, ItemKindRole, MessageKind);
+    item->setData(0, MessageRowKindRole, MessageKind);
     SetCopies(item, message);
 
     const bool author = MessageReader(message).userId() == LoggedOnUser().user_id();
     auto* group = new QTreeWidgetItem(item, 0);
     group->setText(0, Linguist::tr("Permissions"));
-    group->setData(0, ItemKindRole, PermissionsKind);
+    group->setData(0, MessageRowKindRole, PermissionsKind);
     group->setDisabled(!author);
     for (int index = 0; index < PermissionRowCount; ++index) {
         auto* row = new QTreeWidgetItem(group, 0);
         row->setText(0, Linguist::tr(PermissionRows[index].label));
-        row->setData(0, ItemKindRole, FirstPermissionKind + index);
+        row->setData(0, MessageRowKindRole, FirstPermissionKind + index);
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setDisabled(!author);
     }
@@ -450,7 +453,7 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(const zarv::data::Messa
         MessageWriter(edited).setPermissions((PermissionsOf(refreshed) & ~unsaved) | (ticked & unsaved));
     }
     setMessageTexts(item, refreshed);
-    if (item->childCount() > 0 && item->child(0)->data(0, ItemKindRole).toInt() == PermissionsKind) {
+    if (item->childCount() > 0 && item->child(0)->data(0, MessageRowKindRole).toInt() == PermissionsKind) {
         setCheckStates(item, edited);
     }
     item->setData(0, SavedMessageRole, QVariant::fromValue(refreshed));

@@ -23,7 +23,8 @@ class QMouseEvent;
 // row per message, with a collapsed "Permissions" group of nine check rows
 // under it that the author of the message may tick. Every row keeps two
 // copies of its message: the saved one, as last built from a server record,
-// and the edited one, whose permission bits follow the check boxes.
+// and the edited one, whose permission bits follow the check boxes (column 0,
+// under recorditems::SavedMessageRole and EditedMessageRole).
 //
 // Building or refreshing a row asks the server for the message's TO
 // addressees (one synchronous call). Rows are found by message id through an
@@ -34,11 +35,8 @@ class MessageBrowserMainPaneTreeWidget : public AbstractMainPaneTreeWidget
     Q_OBJECT
 
 public:
-    // Item data of column 0.
-    static constexpr int SavedMessageRole = Qt::UserRole;
-    static constexpr int EditedMessageRole = Qt::UserRole + 1;
-    static constexpr int ItemKindRole = Qt::UserRole + 2;
-
+    // The kinds of row, kept in column 0 under
+    // recorditems::MessageRowKindRole.
     enum ItemKind
     {
         MessageKind = 0,

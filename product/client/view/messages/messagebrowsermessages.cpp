@@ -1,5 +1,7 @@
 #include "product/client/view/messages/messagebrowsermessages.h"
 
+#include "library/core/proxy/messageproxy.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagewriter.h"
 #include "library/gui/dialogs/createmessagedialog.h"
@@ -178,7 +180,7 @@ void MessageBrowserMessages::searchMessages()
 void MessageBrowserMessages::handleOpenMessage(const zarv::data::Message& message)
 {
     if (!IsReceived(message) || !message.has_message_user_properties()
-        || (message.message_user_properties() & 1) == 0) {
+        || (message.message_user_properties() & (1 << MessageProxy::Unread)) == 0) {
         return;
     }
     zarv::data::UpdateMessageUserRequest request;
@@ -186,7 +188,7 @@ void MessageBrowserMessages::handleOpenMessage(const zarv::data::Message& messag
     read->set_message_id(message.message_id());
     read->set_message_user_message_id(message.message_id());
     read->set_message_user_user_id(LoggedOnUser().user_id());
-    read->set_message_user_properties(message.message_user_properties() & ~1);
+    read->set_message_user_properties(message.message_user_properties() & ~(1 << MessageProxy::Unread));
     // The row shows the message read only once the server took it so.
     const std::optional<ReplyVerdict> verdict = m_window.send(common::UpdateMessageUser, common::Untagged, request);
     if (verdict && verdict->accepted()) {

@@ -1,5 +1,6 @@
 #include "product/client/view/messages/messagebrowserreplies.h"
 
+#include "library/gui/framework/recorditems.h"
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
 #include "library/core/proxy/messagewriter.h"
@@ -105,7 +106,7 @@ void MessageBrowserReplies::handleDeleteMessageUser(const BusReply& bus,
         // recipient row of a message she addressed to herself.
         const QTreeWidgetItem* row = m_window.mainPane()->findMessageItem(request.message_user_message_id());
         if (request.message_user_user_id() == LoggedOnUser().user_id()
-            && (!row || IsReceived(MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole)))) {
+            && (!row || IsReceived(MessageOf(row, recorditems::SavedMessageRole)))) {
             emit m_window.removeMessageItem(request.message_user_message_id());
             m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageDeleted));
         }
@@ -205,7 +206,7 @@ MessageBrowserReplies::movedMessage(const BusReply& bus, const zarv::data::Messa
     std::optional<zarv::data::Message> moved;
     const std::optional<zarv::data::Message>& dragged = m_window.m_messages.draggedMessage();
     if (const QTreeWidgetItem* row = m_window.mainPane()->findMessageItem(request.message_id())) {
-        moved = MessageOf(row, MessageBrowserMainPaneTreeWidget::SavedMessageRole);
+        moved = MessageOf(row, recorditems::SavedMessageRole);
     } else if (bus.sentHere && dragged && dragged->message_id() == request.message_id()) {
         moved = dragged;
     }

@@ -2,6 +2,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
+#include "library/gui/framework/recorditems.h"
 #include "product/client/view/messages/messagebrowserdrag.h"
 
 #include <QDragEnterEvent>
@@ -10,6 +11,10 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QSignalBlocker>
+
+using recorditems::MessageFolderItem;
+using recorditems::MessageFolderRole;
+using recorditems::RootMessageFolderItem;
 
 namespace {
 
@@ -20,7 +25,7 @@ const QString FolderIcon = QStringLiteral(":icons/32x32/message-folder.png");
 
 std::optional<zarv::data::MessageFolder> MessageFolderOf(const QTreeWidgetItem* item)
 {
-    const QVariant value = item ? item->data(0, MessageBrowserSidePaneTreeWidget::MessageFolderRole) : QVariant();
+    const QVariant value = item ? item->data(0, MessageFolderRole) : QVariant();
     if (!value.canConvert<zarv::data::MessageFolder>()) {
         return std::nullopt;
     }

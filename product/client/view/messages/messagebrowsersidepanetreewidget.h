@@ -16,20 +16,14 @@ class QDropEvent;
 // root "Messages", which stands for the user's root message folder, and one
 // level of folders under it. It only emits signals; the window sends the
 // requests and feeds the replies back through the slots. A message dropped
-// on the root or on a folder it does not lie in asks to be moved there.
+// on the root or on a folder it does not lie in asks to be moved there. The
+// items are a recorditems::RootMessageFolderItem and MessageFolderItems, whose
+// column 0 keeps their MessageFolder under recorditems::MessageFolderRole.
 class MessageBrowserSidePaneTreeWidget : public AbstractSidePaneTreeWidget
 {
     Q_OBJECT
 
 public:
-    enum ItemType
-    {
-        RootMessageFolderItem = 2012,
-        MessageFolderItem = 2013
-    };
-    // Column 0 of the root and of every folder keeps its MessageFolder here.
-    static constexpr int MessageFolderRole = Qt::UserRole + 10;
-
     explicit MessageBrowserSidePaneTreeWidget(QWidget* parent);
     ~MessageBrowserSidePaneTreeWidget() override;
 

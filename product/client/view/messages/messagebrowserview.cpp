@@ -1,5 +1,6 @@
 #include "product/client/view/messages/messagebrowserview.h"
 
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
@@ -140,10 +141,7 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
     initializeStandardToolBar();
 }
 
-MessageBrowserView::~MessageBrowserView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+MessageBrowserView::~MessageBrowserView() = default;
 
 void MessageBrowserView::connectSignals()
 {
@@ -244,7 +242,7 @@ void MessageBrowserView::initializeWindow()
     chainReader()->setDocument(new TextDocument(chainReader()));
     chainReader()->setReadOnly(true);
     chainReader()->setTextInteractionFlags(Qt::NoTextInteraction);
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
 void MessageBrowserView::initializeSidePane()
@@ -324,7 +322,7 @@ zarv::data::Message MessageBrowserView::getMessage(const QTreeWidgetItem* item) 
     if (!row) {
         throw std::bad_alloc();
     }
-    return MessageOf(row, MessageBrowserMainPaneTreeWidget::EditedMessageRole);
+    return MessageOf(row, recorditems::EditedMessageRole);
 }
 
 // The slots hand the work to the helpers.

@@ -33,14 +33,10 @@ namespace {
 using messageeditor::SendOwnChange;
 using messageeditor::WarnChangeFailed;
 
-// Bit 0 of a recipient row's properties: the recipient has not read the
-// message yet.
-constexpr int Unread = 1 << 0;
-
 // A new row arrives unread, except the author's own.
 int NewRowProperties(const zarv::data::User& recipient)
 {
-    return recipient.user_id() == LoggedOnUser().user_id() ? 0 : Unread;
+    return recipient.user_id() == LoggedOnUser().user_id() ? 0 : 1 << MessageProxy::Unread;
 }
 
 std::vector<zarv::data::User> Sorted(const zarv::data::Users& users)

@@ -4,7 +4,6 @@
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messageeditorsupport.h"
@@ -152,13 +151,10 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     initializeMessageEditor();
     initializeDocumentsListWidget();
     initializeMessageReader();
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
-MessageEditorView::~MessageEditorView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+MessageEditorView::~MessageEditorView() = default;
 
 // Construction
 

@@ -12,7 +12,6 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
 
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
@@ -75,17 +74,13 @@ QPushButton* NewButton(const char* text, QWidget* parent)
     return button;
 }
 
-// Bit 0 of a recipient row's properties: the recipient has not read the
-// message yet.
-constexpr int Unread = 1 << 0;
-
 // A new row arrives unread, except the author's own.
 zarv::data::Message RecipientRow(int userId, zarv::data::Message_ufield field, int folderId, const std::string& date)
 {
     zarv::data::Message row;
     row.set_message_user_user_id(userId);
     row.set_message_user_field(field);
-    row.set_message_user_properties(userId == LoggedOnUser().user_id() ? 0 : Unread);
+    row.set_message_user_properties(userId == LoggedOnUser().user_id() ? 0 : 1 << MessageProxy::Unread);
     row.set_message_user_creation_date(date);
     row.set_message_user_message_folder_id(folderId);
     return row;
@@ -132,13 +127,10 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     initializeMessageReader();
     initializeDocumentsListWidget();
     connectSignals();
-    Settings().restoreWidgetGeometrySettings(this, Settings::ClassNameGroup, QSize(640, 480), QPoint(64, 48));
+    restoreGeometrySettings();
 }
 
-MessageReaderView::~MessageReaderView()
-{
-    Settings().saveWidgetGeometrySettings(this, Settings::ClassNameGroup);
-}
+MessageReaderView::~MessageReaderView() = default;
 
 void MessageReaderView::initializeWindow()
 {

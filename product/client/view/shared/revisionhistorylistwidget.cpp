@@ -1,5 +1,7 @@
 #include "product/client/view/shared/revisionhistorylistwidget.h"
 
+#include "library/gui/framework/recorditems.h"
+
 RevisionHistoryListWidget::RevisionHistoryListWidget(QWidget* parent)
     : QListWidget(parent)
 {}
@@ -11,7 +13,7 @@ QString RevisionHistoryListWidget::revisionDateTime() const
 
 QString RevisionHistoryListWidget::revisionSysStart() const
 {
-    return selectedRowData(Qt::UserRole);
+    return selectedRowData(recorditems::RevisionStartRole);
 }
 
 QString RevisionHistoryListWidget::selectedRowData(int role) const

@@ -3,9 +3,9 @@
 #include <QListWidget>
 
 // The revisions of a document, one row each: the start of the revision in
-// the machine's local time as text, the server's stamp of it under the user
-// role. The two properties read the single selected row, or are null strings
-// while no row or several rows are selected.
+// the machine's local time as text, the server's stamp of it under
+// recorditems::RevisionStartRole. The two properties read the single selected
+// row, or are null strings while no row or several rows are selected.
 class RevisionHistoryListWidget : public QListWidget
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "library/common/codes.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 
 #include "selectdocumentreply3.pb.h"
@@ -51,7 +52,7 @@ QListWidgetItem* RevisionItem(const std::string& sysStart)
     }
     auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(RevisionIcon)), QString::fromStdString(text));
     item->setToolTip(QString::fromStdString(toolTip));
-    item->setData(Qt::UserRole, QString::fromStdString(sysStart));
+    item->setData(recorditems::RevisionStartRole, QString::fromStdString(sysStart));
     return item;
 }
 
