@@ -1,12 +1,8 @@
 #include "tests/view/account/accountwizardstestsupport.h"
 
 #include "library/common/codes.h"
-#include "library/core/lib/registry.h"
 #include "library/gui/framework/servercall.h"
-#include "library/network/messagechannel.h"
-#include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
-#include "tests/support/sessionkey.h"
 
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
@@ -23,15 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace accountwizardstest {
 namespace {
 
 // Dana's open session in the fixture.
 constexpr int OpenSessionId = 13;
-constexpr unsigned char OpenSessionKey[16] = {0x0F, 0x1E, 0x2D, 0x3C, 0x4B, 0x5A, 0x69, 0x78,
-                                              0x87, 0x96, 0xA5, 0xB4, 0xC3, 0xD2, 0xE1, 0xF0};
+constexpr testsupport::SessionKey OpenSessionKey = {0x0F, 0x1E, 0x2D, 0x3C, 0x4B, 0x5A, 0x69, 0x78,
+                                                    0x87, 0x96, 0xA5, 0xB4, 0xC3, 0xD2, 0xE1, 0xF0};
 
 Cryptographer& TheCryptographer()
 {
@@ -67,32 +62,13 @@ protected:
 
 }  // namespace
 
-WizardServer::WizardServer(const std::vector<std::string>& faults)
-    : m_server(faults, testsupport::TestServerProcess::FixturePath(Fixture))
+DanaSession::DanaSession(const std::vector<std::string>& faults)
+    : TestSession(Fixture, faults)
 {
-    consoletest::PrepareClientServices();
-    EXPECT_NE(m_server.port(), 0);
-    pointHere();
-    MessageDispatcher::setSessionId(OpenSessionId);
-    MessageDispatcher::setTimeout(std::chrono::seconds(5));
-    testsupport::InstallSessionKey(OpenSessionKey);
-    PutUserInRegistry();
+    openSession(OpenSessionId, OpenSessionKey).setUser(LoggedOnDana());
 }
 
-WizardServer::~WizardServer()
-{
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-    TheCryptographer().clear();
-    MessageDispatcher::setTimeout(MessageChannel::m_DefaultTimeout);
-}
-
-void WizardServer::pointHere() const
-{
-    MessageDispatcher::setServerName("127.0.0.1");
-    MessageDispatcher::setServerPort(m_server.port());
-}
-
-void PutUserInRegistry(const std::string& password)
+zarv::data::User LoggedOnDana(const std::string& password)
 {
     zarv::data::User user;
     user.set_user_id(UserId);
@@ -101,7 +77,7 @@ void PutUserInRegistry(const std::string& password)
     user.set_user_name(TheCryptographer().hashUserName(UserName));
     user.mutable_user_security_descriptor()->set_password(
         TheCryptographer().encodePassword(TheCryptographer().hashPassword(password)));
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
+    return user;
 }
 
 std::vector<consoletest::ShownBox> BoxesDuring(const std::function<void()>& action)

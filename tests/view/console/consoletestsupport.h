@@ -27,9 +27,8 @@ constexpr int SampleUserId = 1001;
 // Words of the sample user's own dictionary, unknown to the built-in one.
 constexpr const char* SampleUserWord = "Quenlark";
 
-// Once per program: the time-zone table and the spell checker over copies of
-// the built-in files, as start-up loads them; a settings store of the
-// program's own in a temporary folder; a bounded wait for the server.
+// testsupport::PrepareClient(), for the suites that still call it by this
+// name.
 void PrepareClientServices();
 
 // The one console among the top-level windows, or null.

@@ -12,6 +12,7 @@
 #include "product/client/view/console/consoleview.h"
 #include "product/client/view/console/networksettingsdialog.h"
 #include "product/client/view/console/picturedirectoriesdialog.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/ownreply.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -77,7 +78,7 @@ class ConsoleWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        consoletest::PrepareClientServices();
+        testsupport::PrepareClient();
         m_console = std::make_unique<ConsoleView>(nullptr);
         QObject::connect(m_console.get(), &AbstractMainWindow::deliverRequest,
                          [this](common::Opcode major, common::Opcode minor, const std::string& request) {
@@ -417,7 +418,7 @@ TEST_F(ConsoleWindowTest, PictureDirectoriesKeepTheHomeFolderOutOfTheStore)
 
 TEST(ConsoleManagerTest, OpensTheConsoleWhenTheApplicationHasStarted)
 {
-    consoletest::PrepareClientServices();
+    testsupport::PrepareClient();
     ASSERT_EQ(FindConsole(), nullptr);
     ConsoleManager* manager = nullptr;
     ApplicationComponent tree(nullptr, {[&manager](ApplicationComponent* component) -> Component* {
