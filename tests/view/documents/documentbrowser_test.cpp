@@ -6,6 +6,7 @@
 
 #include "library/common/codes.h"
 #include "library/network/messagedispatcher.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
@@ -102,7 +103,8 @@ class DocumentBrowserTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareBrowserServices();
+        testsupport::PrepareClient();
+        m_session.setUser(Dana());
         QApplication::clipboard()->clear();
     }
 
@@ -120,6 +122,8 @@ protected:
         side.setCurrentRow(row);
         side.open(side.item(row));
     }
+
+    testsupport::TestSession m_session;
 };
 
 TEST_F(DocumentBrowserTest, ANewWindowShowsFileEditAndHelpWithOnlyCloseAndAboutEnabled)
@@ -720,13 +724,8 @@ std::vector<ChangeCase> ChangeCases()
          unchanged,
          nullptr,
          "The server refused the request (code 0)."},
-        {"a deletion refused by its state",
-         common::DeleteDocument,
-         common::Untagged,
-         Shared(deleteReadme),
-         ChangeReply<zarv::data::DeleteDocumentReply>(0, common::PackSqlState("42501")),
-         unchanged,
-         nullptr,
+        {"a deletion refused by its state", common::DeleteDocument, common::Untagged, Shared(deleteReadme),
+         ChangeReply<zarv::data::DeleteDocumentReply>(0, common::PackSqlState("42501")), unchanged, nullptr,
          "The server refused the request (code 42501)."},
         {"a folder insert whose reply does not parse",
          common::InsertFolder,

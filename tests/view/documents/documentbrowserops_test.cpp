@@ -7,6 +7,7 @@
 #include "library/common/codes.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "product/client/view/documents/browserdrops.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
@@ -146,7 +147,8 @@ class DocumentBrowserOpsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareBrowserServices();
+        testsupport::PrepareClient();
+        m_session.setUser(Dana());
         QApplication::clipboard()->clear();
         bus.listing = [](common::Opcode major) {
             if (major == common::SelectFolder) {
@@ -173,6 +175,7 @@ protected:
         return browser;
     }
 
+    testsupport::TestSession m_session;
     RecordingBus bus;
 };
 

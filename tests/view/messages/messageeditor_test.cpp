@@ -5,7 +5,6 @@
 // replaced by a stand-in), saving, the subject, Send, Discard and closing,
 // and the refusals of a faulty server.
 
-#include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
@@ -14,16 +13,14 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/messageeditormanager.h"
 #include "product/client/view/messages/messageeditorview.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
 
 #include "deletemessagedocumentreply3.pb.h"
@@ -64,26 +61,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -107,16 +95,6 @@ constexpr int Spare = 34603;
 
 using Codes = std::vector<std::pair<int, int>>;
 
-Registry& TheRegistry()
-{
-    return *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-}
-
-Cryptographer& TheCryptographer()
-{
-    return *ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
-}
-
 zarv::data::User UnaRecord()
 {
     zarv::data::User user;
@@ -126,18 +104,6 @@ zarv::data::User UnaRecord()
     user.set_user_folder_id(34101);
     user.set_user_message_folder_id(UnaRoot);
     return user;
-}
-
-void PrepareOnce()
-{
-    static bool prepared = false;
-    if (prepared) {
-        return;
-    }
-    prepared = true;
-    InitializeClientResources();
-    static testsupport::TemporarySettingsStore store(QStringLiteral("messageeditor_tests"));
-    ASSERT_TRUE(store.isValid());
 }
 
 // The editor's protected parts that the tests drive.
@@ -240,16 +206,12 @@ protected:
 
     void SetUp() override
     {
-        PrepareOnce();
+        testsupport::PrepareClient();
         ASSERT_NE(m_server->port(), 0);
-        static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
+        // The server is started by the log, which keeps what it writes.
         MessageDispatcher::setServerName("127.0.0.1");
         MessageDispatcher::setServerPort(m_server->port());
-        MessageDispatcher::setSessionId(34);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        TheRegistry().setUser(UnaRecord());
+        m_session.openSession(34).setUser(UnaRecord());
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<MessageEditorManager>});
@@ -267,9 +229,6 @@ protected:
         }
         qDeleteAll(windows);
         m_tree.reset();
-        TheRegistry().clear();
-        TheCryptographer().clear();
-        MessageDispatcher::setSessionId(INT_MIN);
     }
 
     // una's own message as the server lists it to her.
@@ -384,6 +343,7 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
+    testsupport::TestSession m_session;
     ServerLog m_log;
     std::unique_ptr<testsupport::TestServerProcess> m_server;
     std::unique_ptr<ApplicationComponent> m_tree;

@@ -55,8 +55,8 @@ Session GroupFamily::session() const
 {
     // Gwen's session 10001 is open under a key of its own.
     return {10001,
-            {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F},
-            Person(10001, "Gwen", "Harper", 10100)};
+            Person(10001, "Gwen", "Harper", 10100),
+            {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> GroupFamily::managers() const
@@ -134,7 +134,7 @@ QWidget* GroupFamily::removeMember()
 Session ConsoleFamily::session() const
 {
     // The console logs dana on itself.
-    return {INT_MIN, {}, zarv::data::User()};
+    return {INT_MIN, zarv::data::User()};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> ConsoleFamily::managers() const
@@ -148,7 +148,8 @@ void ConsoleFamily::open()
     m_console = consoletest::FindConsole();
     ASSERT_NE(m_console, nullptr);
     ASSERT_TRUE(m_console->logOnWithNamePassword(QStringLiteral("dana"), QStringLiteral("Dana-Secret1"),
-                                                 QStringLiteral("127.0.0.1"), m_server->port(), QStringLiteral("UTC")));
+                                                 QStringLiteral("127.0.0.1"), m_session->port(),
+                                                 QStringLiteral("UTC")));
     // A browser on Letters, where a restore puts the document.
     const std::vector<DocumentBrowserView*> browsers = Shown<DocumentBrowserView>();
     ask(common::OpenDocumentBrowserView, common::Untagged, std::string());

@@ -74,7 +74,7 @@ zarv::data::User Person(int id, const char* first, const char* last, int folderI
 
 Session BrowserFamily::session() const
 {
-    return {7, CommonKey, Person(browsertest::UserId, "Dana", "Dale", browsertest::HomeFolderId)};
+    return {7, Person(browsertest::UserId, "Dana", "Dale", browsertest::HomeFolderId)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> BrowserFamily::managers() const
@@ -301,7 +301,7 @@ QWidget* BrowserFamily::openNewDocumentKeyFromKeyList()
 
 Session EditorFamily::session() const
 {
-    return {7, CommonKey, Person(15001, "Gwen", "Gale", 15100)};
+    return {7, Person(15001, "Gwen", "Gale", 15100)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> EditorFamily::managers() const
@@ -396,7 +396,7 @@ QWidget* EditorFamily::deleteWebpage()
 
 Session KeyringFamily::session() const
 {
-    return {7, CommonKey, Person(keyringtest::KitId, "Kit", "Lane", 32100)};
+    return {7, Person(keyringtest::KitId, "Kit", "Lane", 32100)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> KeyringFamily::managers() const

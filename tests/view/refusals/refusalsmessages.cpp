@@ -127,7 +127,7 @@ Widget* Child(const QWidget& window, const char* name)
 
 Session MessageFamily::session() const
 {
-    return {14, CommonKey, Person(Mia, "Mia", "Moreau", 14101, MiaRoot)};
+    return {14, Person(Mia, "Mia", "Moreau", 14101, MiaRoot)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> MessageFamily::managers() const
@@ -341,7 +341,7 @@ MessageEditorFamily::~MessageEditorFamily()
 
 Session MessageEditorFamily::session() const
 {
-    return {34, CommonKey, Person(Una, "Una", "Ueda", 34101, UnaRoot)};
+    return {34, Person(Una, "Una", "Ueda", 34101, UnaRoot)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> MessageEditorFamily::managers() const

@@ -9,6 +9,7 @@
 #include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
@@ -136,8 +137,8 @@ class CreateKeyWizardTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareServices();
-        ASSERT_TRUE(m_server.running());
+        testsupport::PrepareClient(TimeZoneTable, LocalRegion);
+        ASSERT_TRUE(m_session.running());
         m_guard.allow<CreateDocumentKeyWizard>();
         m_guard.allow<CreateFolderKeyWizard>();
     }
@@ -145,7 +146,7 @@ protected:
     testsupport::ScopedTimeZone m_zone{"Europe/Berlin"};
     common::FixedClock m_clock{boost::posix_time::time_from_string(Now)};
     testsupport::DialogGuard m_guard;
-    Server m_server;
+    TessSession m_session;
 };
 
 // The holders that a look-up found; none when it failed, which fails the
@@ -166,9 +167,9 @@ TEST_F(CreateKeyWizardTest, LooksUpTheHoldersOfAKey)
 
 TEST(KeyHolderLookupTest, AFailedLookUpGivesNoHoldersButTheFailure)
 {
-    PrepareServices();
-    const Server server({"no-reply@36", "refuse-sqlc=42501@39"});
-    ASSERT_TRUE(server.running());
+    testsupport::PrepareClient(TimeZoneTable, LocalRegion);
+    const TessSession session({"no-reply@36", "refuse-sqlc=42501@39"});
+    ASSERT_TRUE(session.running());
     const auto documentHolders = keyholders::DocumentKeyHolderIds(CharterId);
     EXPECT_FALSE(documentHolders);
     EXPECT_EQ(documentHolders.failureText(), QStringLiteral("No reply from the server."));
@@ -199,9 +200,9 @@ TEST_F(CreateKeyWizardTest, TheHolderPageNeverOffersTheHolders)
 // and asks again each time it is entered.
 TEST(HolderPageWithoutHoldersTest, TellsTheFailureAndWaitsForTheHolders)
 {
-    PrepareServices();
-    std::optional<Server> server(std::in_place, std::vector<std::string>{"no-reply@36"});
-    ASSERT_TRUE(server->running());
+    testsupport::PrepareClient(TimeZoneTable, LocalRegion);
+    std::optional<TessSession> session(std::in_place, std::vector<std::string>{"no-reply@36"});
+    ASSERT_TRUE(session->running());
     CreateDocumentKeyWizard wizard(CharterId, QStringLiteral("Charter"), nullptr);
     SelectDocumentKeyUserWizardPage& page = *wizard.getSelectDocumentKeyUserWizardPage();
     EXPECT_FALSE(page.isEnabled());
@@ -221,8 +222,8 @@ TEST(HolderPageWithoutHoldersTest, TellsTheFailureAndWaitsForTheHolders)
     page.m_selectUsersWidget->addUser(Person(XiaId, "Xia", "Zane"));
     EXPECT_FALSE(NextEnabled(wizard));
 
-    server.emplace();
-    ASSERT_TRUE(server->running());
+    session.emplace();
+    ASSERT_TRUE(session->running());
     wizard.back();
     wizard.next();
     Settle();
@@ -396,18 +397,17 @@ protected:
 TEST_F(SummaryTest, TheDefaultChoicesReadInOrder)
 {
     QTextEdit& summary = enterSummary();
-    EXPECT_TRUE(InOrder(ShownText(summary),
-                        {"The document key will access the current revision of the document.",
-                         "The document key will have the following permissions associated with it:",
-                         "The document key will have an active status.",
-                         "The document key will be active during the following months:", "January", "December",
-                         "The document key will be active on the following days:", "Monday", "Saturday", "Sunday",
-                         "The document key will not be restricted to a time interval during the day.",
-                         "The document key will not have a session duration associated with it.",
-                         "The document key's expiration date will be Monday, January 10, 2028, in 365 days.",
-                         "The document key will not have a passcode.",
-                         "A document key with these selections will be created for each of the following users:",
-                         "Young, Wes "}));
+    EXPECT_TRUE(InOrder(
+        ShownText(summary),
+        {"The document key will access the current revision of the document.",
+         "The document key will have the following permissions associated with it:",
+         "The document key will have an active status.", "The document key will be active during the following months:",
+         "January", "December", "The document key will be active on the following days:", "Monday", "Saturday",
+         "Sunday", "The document key will not be restricted to a time interval during the day.",
+         "The document key will not have a session duration associated with it.",
+         "The document key's expiration date will be Monday, January 10, 2028, in 365 days.",
+         "The document key will not have a passcode.",
+         "A document key with these selections will be created for each of the following users:", "Young, Wes "}));
     EXPECT_THAT(RedTexts(summary), IsEmpty());
     EXPECT_TRUE(FinishEnabled(*m_wizard));
 }
@@ -431,11 +431,10 @@ TEST_F(SummaryTest, UnusableChoicesAreRed)
         set(permission, false);
     }
     QTextEdit& summary = enterSummary();
-    EXPECT_THAT(RedTexts(summary),
-                ElementsAre("The document key does not have any permissions associated with it.",
-                            "The document key will not have an active status.",
-                            "The document key will not be active during any months.",
-                            "The document key will not be active on any days."));
+    EXPECT_THAT(RedTexts(summary), ElementsAre("The document key does not have any permissions associated with it.",
+                                               "The document key will not have an active status.",
+                                               "The document key will not be active during any months.",
+                                               "The document key will not be active on any days."));
     EXPECT_TRUE(FinishEnabled(*m_wizard));
 }
 
@@ -464,8 +463,9 @@ TEST_P(ExpirySummaryTest, CountsTheDaysFromToday)
     EXPECT_EQ(RedTexts(summary).contains(QLatin1String(GetParam().sentence)), GetParam().red);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, ExpirySummaryTest, ::testing::ValuesIn(ExpiryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, ExpirySummaryTest, ::testing::ValuesIn(ExpiryCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(SummaryTest, TomorrowBecomesTodayAfterMidnight)
 {
@@ -490,8 +490,8 @@ TEST_F(SummaryTest, TheCurrentRevisionIsNamedEvenWithARowHighlighted)
     ASSERT_NE(revisions->revisionHistoryListWidgetItem(), nullptr);
     const QString shown = revisions->revisionHistoryListWidgetItem()->text();
     QTextEdit& earlier = enterSummary();
-    EXPECT_TRUE(ShownText(earlier).contains(QStringLiteral("The document key will access revision %1 of the document.")
-                                                .arg(shown)));
+    EXPECT_TRUE(ShownText(earlier).contains(
+        QStringLiteral("The document key will access revision %1 of the document.").arg(shown)));
     set("currentRevision", true);
     backTo(10);
     m_wizard->next();
@@ -522,8 +522,9 @@ TEST_F(SummaryTest, HoursThatCannotApplyKeepFinishDisabled)
     backTo(6);
     ChooseHours(*m_wizard->currentPage(), false, QTime(9, 0), QTime(17, 0));
     enterSummary();
-    EXPECT_TRUE(ShownText(*SummaryOf(*m_wizard))
-                    .contains(QStringLiteral("The document key will not be restricted to a time interval during the day.")));
+    EXPECT_TRUE(
+        ShownText(*SummaryOf(*m_wizard))
+            .contains(QStringLiteral("The document key will not be restricted to a time interval during the day.")));
     EXPECT_TRUE(FinishEnabled(*m_wizard));
 }
 
