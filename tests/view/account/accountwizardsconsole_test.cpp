@@ -17,6 +17,7 @@
 #include "tests/support/ownreply.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/account/accountwizardstestsupport.h"
 #include "tests/view/console/consoletestsupport.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
@@ -139,8 +140,7 @@ protected:
             wizard->button(QWizard::FinishButton)->click();
             finished = true;
         });
-        const auto boxes =
-            BoxesDuring([this] { consoletest::ConsoleAction(m_console, "Restore Document...")->trigger(); });
+        const auto boxes = BoxesDuring([this] { testsupport::WindowAction(*m_console, "RestoreDocument")->trigger(); });
         EXPECT_TRUE(finished);
         return boxes;
     }
@@ -166,7 +166,7 @@ TEST_F(ConsoleAccountTest, AResetPasswordHoldsForTheNextLogOnTypedWithBlanks)
         committed = wizard->currentId() == 3;
         wizard->button(QWizard::FinishButton)->click();
     });
-    consoletest::ConsoleAction(m_console, "Reset Password...")->trigger();
+    testsupport::WindowAction(*m_console, "ResetPassword")->trigger();
     ASSERT_TRUE(committed);
     EXPECT_TRUE(m_requests.empty());
 
@@ -230,7 +230,7 @@ TEST_P(RefusedResetTest, TheWizardWarnsAndStaysAndTheOldPasswordStillLogsOn)
         }
         wizard->reject();
     });
-    consoletest::ConsoleAction(m_console, "Reset Password...")->trigger();
+    testsupport::WindowAction(*m_console, "ResetPassword")->trigger();
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes[0].text, QString::fromLatin1(GetParam().warning));
@@ -366,8 +366,7 @@ TEST(SampleTrial, BudgetDraftIsFoundInTheLastDayAndRestoredIntoProjects)
         confirmation = wizard->currentPage()->findChild<QTextEdit*>()->toPlainText();
         wizard->button(QWizard::FinishButton)->click();
     });
-    EXPECT_TRUE(
-        BoxesDuring([console] { consoletest::ConsoleAction(console, "Restore Document...")->trigger(); }).empty());
+    EXPECT_TRUE(BoxesDuring([console] { testsupport::WindowAction(*console, "RestoreDocument")->trigger(); }).empty());
     EXPECT_TRUE(confirmation.startsWith(
         QStringLiteral("Click Finish to restore 'Budget draft' (revision 2024-10-01 09:00:00)")))
         << confirmation.toStdString();

@@ -19,6 +19,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
 
 #include "insertdictionaryrequest3.pb.h"
@@ -160,7 +161,7 @@ protected:
         Speller().reset();
     }
 
-    QAction* action(const char* text) const { return consoletest::ConsoleAction(m_console, text); }
+    QAction* action(const char* textId) const { return testsupport::WindowAction(*m_console, textId); }
 
     // Log On through the dialog, typed in as a user would.
     void logOnThroughTheDialog(const QString& userName, const QString& password)
@@ -179,7 +180,7 @@ protected:
             filled = true;
             dialog->accept();
         });
-        action("Log on...")->trigger();
+        action("LogOn")->trigger();
         EXPECT_TRUE(filled);
     }
 
@@ -193,13 +194,12 @@ protected:
     void expectLoggedOn() const
     {
         EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console [%1 @ 127.0.0.1]").arg(SampleDisplayName));
-        EXPECT_FALSE(action("Log on...")->isEnabled());
-        EXPECT_FALSE(action("Network settings...")->isEnabled());
-        for (const char* text :
-             {"Log off...", "View Log", "My User Groups...", "Message Browser...", "Document Browser...",
-              "My Document Keyring...", "My Folder Keyring...", "Picture Directories...", "Restore Document...",
-              "Reset Password...", "About Quenlark..."}) {
-            EXPECT_TRUE(action(text)->isEnabled()) << text;
+        EXPECT_FALSE(action("LogOn")->isEnabled());
+        EXPECT_FALSE(action("NetworkSettings")->isEnabled());
+        for (const char* textId :
+             {"LogOff", "ViewLog", "UserGroupBrowser", "MessageBrowser", "DocumentBrowser", "DocumentKeys",
+              "FolderKeys", "PictureDirectories", "RestoreDocument", "ResetPassword", "AboutZARV"}) {
+            EXPECT_TRUE(action(textId)->isEnabled()) << textId;
         }
         EXPECT_TRUE(LoggedOnUser());
         EXPECT_FALSE(SessionKeyClear());
@@ -208,8 +208,8 @@ protected:
     void expectLoggedOff() const
     {
         EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console"));
-        EXPECT_TRUE(action("Log on...")->isEnabled());
-        EXPECT_FALSE(action("Log off...")->isEnabled());
+        EXPECT_TRUE(action("LogOn")->isEnabled());
+        EXPECT_FALSE(action("LogOff")->isEnabled());
         expectNoSession();
     }
 

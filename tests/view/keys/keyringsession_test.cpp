@@ -14,6 +14,7 @@
 #include "product/client/view/keys/keymanagers.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/keys/keyringtestsupport.h"
 
 #include "deletedocumentreply3.pb.h"
@@ -279,13 +280,7 @@ TEST_F(KeyringSessionTest, KeyListsListTheUsersKeysReadOnlyAndOpenThemThroughThe
     EXPECT_EQ(Qt::ItemIsEnabled, saturday->flags());
 
     // Refresh unchecks the views and closes every row.
-    QAction* viewDays = nullptr;
-    for (QAction* action : list->findChildren<QAction*>()) {
-        if (action->text() == QStringLiteral("View Days")) {
-            viewDays = action;
-        }
-    }
-    ASSERT_NE(viewDays, nullptr);
+    QAction* viewDays = testsupport::WindowAction(*list, "ViewDays");
     viewDays->trigger();
     EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
     list->refresh();

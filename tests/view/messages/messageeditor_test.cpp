@@ -21,6 +21,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
 
 #include "deletemessagedocumentreply3.pb.h"
@@ -75,6 +76,8 @@
 
 namespace {
 
+using testsupport::WindowAction;
+
 constexpr int Una = 34001;
 constexpr int Vic = 34002;
 constexpr int Wes = 34003;
@@ -106,38 +109,29 @@ zarv::data::User UnaRecord()
     return user;
 }
 
-// The editor's protected parts that the tests drive.
-class TestEditor : public MessageEditorView
+// The editor's panes, found as a user sees them: the one pane the user
+// writes in and the chain's pane.
+MessageEditor* EditorPane(const MessageEditorView& window)
 {
-public:
-    using MessageEditorView::MessageEditorView;
+    return window.findChild<MessageEditor*>();
+}
 
-    MessageEditor* editor() const { return m_textEditor; }
-    TextReader* reader() const { return chainReader(); }
-    QAction* save() const { return m_saveAction; }
-    QAction* cut() const { return m_cutAction; }
-    QAction* copy() const { return m_copyAction; }
-    QAction* paste() const { return m_pasteAction; }
-    QAction* selectAll() const { return m_selectAllAction; }
-    QAction* find() const { return m_findAction; }
-    QAction* replace() const { return m_replaceAction; }
-    QAction* exportText() const { return m_exportToTextFileAction; }
-    QAction* exportPdf() const { return m_exportToPdfFileAction; }
-    QAction* print() const { return m_printAction; }
-    QAction* printPreview() const { return m_printPreviewAction; }
+TextReader* ChainPane(const MessageEditorView& window)
+{
+    return window.findChild<TextReader*>();
+}
 
-    // "1" or "0" for Save, Cut, Paste, Replace, Find, Select All, Copy,
-    // Export to Text File, Export to PDF File, Print, Print Preview.
-    std::string enabledActions() const
-    {
-        std::string flags;
-        for (const QAction* action : {save(), cut(), paste(), replace(), find(), selectAll(), copy(), exportText(),
-                                      exportPdf(), print(), printPreview()}) {
-            flags += action->isEnabled() ? '1' : '0';
-        }
-        return flags;
+// "1" or "0" for Save, Cut, Paste, Replace, Find, Select All, Copy,
+// Export to Text File, Export to PDF File, Print, Print Preview.
+std::string EnabledActions(const MessageEditorView& window)
+{
+    std::string flags;
+    for (const char* action : {"Save", "Cut", "Paste", "Replace", "Find", "SelectAll", "Copy", "ExportToTextFile",
+                               "ExportToPdfFile", "Print", "PrintPreview"}) {
+        flags += WindowAction(window, action)->isEnabled() ? '1' : '0';
     }
-};
+    return flags;
+}
 
 // The editor pane's protected hooks through which every drag and drop passes.
 struct EditorHook : MessageEditor
@@ -278,9 +272,9 @@ protected:
     }
 
     // An editor hung on the bus, shown, its requests recorded.
-    TestEditor* openEditor(const zarv::data::Message& message)
+    MessageEditorView* openEditor(const zarv::data::Message& message)
     {
-        auto* editor = new TestEditor(message, nullptr);
+        auto* editor = new MessageEditorView(message, nullptr);
         QObject::connect(editor, &AbstractMainWindow::deliverRequest,
                          [this](common::Opcode major, common::Opcode minor, const std::string& payload) {
                              m_requests.push_back({major, minor, payload});
@@ -359,7 +353,7 @@ TEST_F(MessageEditorTest, AReplyShowsItsAddresseesAttachmentsAndTheParentChain)
 {
     const zarv::data::Message message = own(Draft);
     const std::size_t before = m_log.majors().size();
-    TestEditor* editor = openEditor(message);
+    MessageEditorView* editor = openEditor(message);
     const std::vector<int> all = m_log.majors();
     const std::vector<int> construction(all.begin() + static_cast<long>(before), all.end());
     // The three addressee fields, the attachments, the parent by its id, the
@@ -375,8 +369,8 @@ TEST_F(MessageEditorTest, AReplyShowsItsAddresseesAttachmentsAndTheParentChain)
     EXPECT_EQ(editor->windowTitle(), "RE: Question [127.0.0.1]");
     EXPECT_EQ(editor->findChild<QToolBar*>("AddresseeToolBar")->windowTitle(), "Addressee Toolbar");
     EXPECT_EQ(documentNames(editor), (QStringList{"Notes", "Plan"}));
-    EXPECT_TRUE(editor->reader()->toPlainText().contains("Question words."));
-    EXPECT_TRUE(editor->editor()->toPlainText().contains("Draft reply."));
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Question words."));
+    EXPECT_TRUE(EditorPane(*editor)->toPlainText().contains("Draft reply."));
     EXPECT_TRUE(button(editor, "Send")->isEnabled());
     EXPECT_FALSE(editor->textDocument()->isModified());
     EXPECT_TRUE(codes().empty()) << "construction sends nothing on the bus";
@@ -387,30 +381,30 @@ TEST_F(MessageEditorTest, TheBrowsersChainPageMakesNoChainRequestUntilAFilterCha
     zarv::data::Message message = own(Draft);
     message.set_message_parent_chain_cache("<p>Cached page.</p>");
     const std::size_t before = m_log.majors().size();
-    TestEditor* editor = openEditor(message);
+    MessageEditorView* editor = openEditor(message);
     const std::vector<int> all = m_log.majors();
     EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(before), all.end()),
               (std::vector<int>{common::SelectMessageUser, common::SelectMessageUser, common::SelectMessageUser,
                                 common::SelectMessageDocument}));
-    EXPECT_EQ(editor->reader()->toPlainText(), "Cached page.");
+    EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Cached page.");
     EXPECT_FALSE(editor->getMessage().has_message_parent_chain_cache());
     box(editor, "filterPrinted")->setChecked(true);
-    EXPECT_TRUE(editor->reader()->toPlainText().contains("Question words."));
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Question words."));
 }
 
 TEST_F(MessageEditorTest, ANewMessageShowsAnEmptyReaderPaneWithTheBoxesDisabled)
 {
-    TestEditor* editor = openEditor(own(Fresh));
-    EXPECT_TRUE(editor->reader()->toPlainText().isEmpty());
+    MessageEditorView* editor = openEditor(own(Fresh));
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().isEmpty());
     for (const char* name :
          {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
         EXPECT_FALSE(box(editor, name)->isEnabled()) << name;
     }
     const std::size_t before = m_log.majors().size();
     box(editor, "filterPrinted")->setChecked(true);
-    emit editor->reader()->focusIn(nullptr);
+    emit ChainPane(*editor)->focusIn(nullptr);
     EXPECT_EQ(m_log.majors().size(), before) << "a box of a new message fetches nothing";
-    EXPECT_TRUE(editor->save()->isEnabled()) << "the editor pane stays active";
+    EXPECT_TRUE(WindowAction(*editor, "Save")->isEnabled()) << "the editor pane stays active";
     EXPECT_FALSE(button(editor, "Send")->isEnabled()) << "nobody is addressed";
 }
 
@@ -418,7 +412,7 @@ TEST_F(MessageEditorTest, ANewMessageShowsAnEmptyReaderPaneWithTheBoxesDisabled)
 
 TEST_F(MessageEditorTest, SendIsEnabledByAnyAddresseeAndTheCaptionFollowsTheModifiedFlag)
 {
-    TestEditor* editor = openEditor(own(Fresh));
+    MessageEditorView* editor = openEditor(own(Fresh));
     const struct
     {
         const char* to;
@@ -439,7 +433,7 @@ TEST_F(MessageEditorTest, SendIsEnabledByAnyAddresseeAndTheCaptionFollowsTheModi
             << each.to << "/" << each.cc << "/" << each.bcc << "/" << each.subject;
     }
     EXPECT_EQ(editor->windowTitle(), "Fresh [127.0.0.1]");
-    editor->editor()->insertPlainText("more");
+    EditorPane(*editor)->insertPlainText("more");
     EXPECT_EQ(editor->windowTitle(), "Fresh* [127.0.0.1]");
     editor->textDocument()->setModified(false);
     EXPECT_EQ(editor->windowTitle(), "Fresh [127.0.0.1]");
@@ -449,7 +443,7 @@ TEST_F(MessageEditorTest, SendIsEnabledByAnyAddresseeAndTheCaptionFollowsTheModi
 
 TEST_F(MessageEditorTest, TheActivePaneDecidesTheActionsTheBoxesAndWhereSelectAllAndCopyGo)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     const auto boxesEnabled = [editor] {
         std::string flags;
         for (const char* name :
@@ -460,7 +454,7 @@ TEST_F(MessageEditorTest, TheActivePaneDecidesTheActionsTheBoxesAndWhereSelectAl
     };
     // Save, Cut, Paste, Replace, Find, Select All, Copy, text, PDF, Print,
     // Print Preview.
-    EXPECT_EQ(editor->enabledActions(), "11111111111");
+    EXPECT_EQ(EnabledActions(*editor), "11111111111");
     EXPECT_EQ(boxesEnabled(), "0000");
 
     const struct
@@ -479,31 +473,31 @@ TEST_F(MessageEditorTest, TheActivePaneDecidesTheActionsTheBoxesAndWhereSelectAl
              {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
             box(editor, name)->setChecked(each.box && std::string(name) == each.box);
         }
-        emit editor->reader()->focusIn(nullptr);
-        EXPECT_EQ(editor->enabledActions(), each.actions) << (each.box ? each.box : "no box");
+        emit ChainPane(*editor)->focusIn(nullptr);
+        EXPECT_EQ(EnabledActions(*editor), each.actions) << (each.box ? each.box : "no box");
         EXPECT_EQ(boxesEnabled(), "1111");
-        emit editor->editor()->focusIn(nullptr);
-        EXPECT_EQ(editor->enabledActions(), "11111111111");
+        emit EditorPane(*editor)->focusIn(nullptr);
+        EXPECT_EQ(EnabledActions(*editor), "11111111111");
         EXPECT_EQ(boxesEnabled(), "0000");
     }
 
     box(editor, "filterCopiedToClipboard")->setChecked(true);
-    emit editor->reader()->focusIn(nullptr);
-    editor->selectAll()->trigger();
-    EXPECT_FALSE(editor->reader()->textCursor().selectedText().isEmpty()) << "Select All reaches the reader pane";
-    EXPECT_TRUE(editor->editor()->textCursor().selectedText().isEmpty());
+    emit ChainPane(*editor)->focusIn(nullptr);
+    WindowAction(*editor, "SelectAll")->trigger();
+    EXPECT_FALSE(ChainPane(*editor)->textCursor().selectedText().isEmpty()) << "Select All reaches the reader pane";
+    EXPECT_TRUE(EditorPane(*editor)->textCursor().selectedText().isEmpty());
     m_requests.clear();
-    editor->copy()->trigger();
+    WindowAction(*editor, "Copy")->trigger();
     ASSERT_EQ(codes(), (Codes{{common::LogEventCopyMessageToClipboard, common::Untagged}}));
     zarv::data::LogEventCopyMessageToClipboardRequest audit;
     ASSERT_TRUE(audit.ParseFromString(m_requests.front().payload));
-    EXPECT_EQ(audit.size(), editor->reader()->textCursor().selectedText().size()) << "the reader pane's selection";
+    EXPECT_EQ(audit.size(), ChainPane(*editor)->textCursor().selectedText().size()) << "the reader pane's selection";
 
-    emit editor->editor()->focusIn(nullptr);
-    editor->reader()->moveCursor(QTextCursor::Start);
-    editor->selectAll()->trigger();
-    EXPECT_FALSE(editor->editor()->textCursor().selectedText().isEmpty()) << "Select All reaches the editor pane";
-    EXPECT_TRUE(editor->reader()->textCursor().selectedText().isEmpty());
+    emit EditorPane(*editor)->focusIn(nullptr);
+    ChainPane(*editor)->moveCursor(QTextCursor::Start);
+    WindowAction(*editor, "SelectAll")->trigger();
+    EXPECT_FALSE(EditorPane(*editor)->textCursor().selectedText().isEmpty()) << "Select All reaches the editor pane";
+    EXPECT_TRUE(ChainPane(*editor)->textCursor().selectedText().isEmpty());
 }
 
 // Audits
@@ -543,13 +537,13 @@ protected:
         });
     }
 
-    TestEditor* m_editor = nullptr;
+    MessageEditorView* m_editor = nullptr;
     QTemporaryDir m_folder;
 };
 
 TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAuditedOnce)
 {
-    MessageEditor* pane = m_editor->editor();
+    MessageEditor* pane = EditorPane(*m_editor);
     const auto hook = &EditorHook::createMimeDataFromSelection;
     const auto drop = &EditorHook::insertFromMimeData;
     const int editorLength = pane->toPlainText().size();
@@ -565,37 +559,37 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
         {"export text (editor)", false,
          [&] {
              ChooseFile(m_folder.filePath("editor.txt"));
-             m_editor->exportText()->trigger();
+             WindowAction(*m_editor, "ExportToTextFile")->trigger();
          },
          common::LogEventExportMessageToTextFile, [&] { return editorLength; }},
         {"export PDF (editor)", false,
          [&] {
              ChooseFile(m_folder.filePath("editor.pdf"));
-             m_editor->exportPdf()->trigger();
+             WindowAction(*m_editor, "ExportToPdfFile")->trigger();
          },
          common::LogEventExportMessageToPdfFile, [&] { return editorLength; }},
         {"print preview (editor)", false,
          [&] {
              testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
-             m_editor->printPreview()->trigger();
+             WindowAction(*m_editor, "PrintPreview")->trigger();
          },
          common::LogEventPrintMessage, [&] { return editorLength; }},
         {"copy (editor)", false,
          [&] {
              pane->selectAll();
-             m_editor->copy()->trigger();
+             WindowAction(*m_editor, "Copy")->trigger();
          },
          common::LogEventCopyMessageToClipboard, [&] { return editorLength; }},
         {"paste (editor)", false,
          [&] {
              QApplication::clipboard()->setText(QStringLiteral("pasted"));
-             m_editor->paste()->trigger();
+             WindowAction(*m_editor, "Paste")->trigger();
          },
          common::LogEventPasteMessageFromClipboard, [] { return 6; }},
         {"cut (editor)", false,
          [&] {
              pane->selectAll();
-             m_editor->cut()->trigger();
+             WindowAction(*m_editor, "Cut")->trigger();
          },
          common::LogEventCopyMessageToClipboard,
          [&] { return static_cast<int>(QApplication::clipboard()->text().size()); }},
@@ -619,34 +613,34 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
         {"export text (reader)", true,
          [&] {
              ChooseFile(m_folder.filePath("reader.txt"));
-             m_editor->exportText()->trigger();
+             WindowAction(*m_editor, "ExportToTextFile")->trigger();
          },
          common::LogEventExportMessageToTextFile,
-         [&] { return static_cast<int>(m_editor->reader()->toPlainText().size()); }},
+         [&] { return static_cast<int>(ChainPane(*m_editor)->toPlainText().size()); }},
         {"export PDF (reader)", true,
          [&] {
              ChooseFile(m_folder.filePath("reader.pdf"));
-             m_editor->exportPdf()->trigger();
+             WindowAction(*m_editor, "ExportToPdfFile")->trigger();
          },
          common::LogEventExportMessageToPdfFile,
-         [&] { return static_cast<int>(m_editor->reader()->toPlainText().size()); }},
+         [&] { return static_cast<int>(ChainPane(*m_editor)->toPlainText().size()); }},
         {"print preview (reader)", true,
          [&] {
              testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
-             m_editor->printPreview()->trigger();
+             WindowAction(*m_editor, "PrintPreview")->trigger();
          },
-         common::LogEventPrintMessage, [&] { return static_cast<int>(m_editor->reader()->toPlainText().size()); }},
+         common::LogEventPrintMessage, [&] { return static_cast<int>(ChainPane(*m_editor)->toPlainText().size()); }},
         {"copy (reader)", true,
          [&] {
-             m_editor->reader()->selectAll();
-             m_editor->copy()->trigger();
+             ChainPane(*m_editor)->selectAll();
+             WindowAction(*m_editor, "Copy")->trigger();
          },
          common::LogEventCopyMessageToClipboard,
-         [&] { return static_cast<int>(m_editor->reader()->textCursor().selectedText().size()); }},
+         [&] { return static_cast<int>(ChainPane(*m_editor)->textCursor().selectedText().size()); }},
     };
     for (const Case& each : cases) {
         if (each.readerPane) {
-            emit m_editor->reader()->focusIn(nullptr);
+            emit ChainPane(*m_editor)->focusIn(nullptr);
         } else {
             emit pane->focusIn(nullptr);
         }
@@ -725,7 +719,7 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
     };
     for (const auto& each : cases) {
         m_requests.clear();
-        TestEditor* editor = openEditor(own(each.message));
+        MessageEditorView* editor = openEditor(own(each.message));
         AnswerAddresseeDialog(each.removed, each.added);
         button(editor, "To")->click();
         std::vector<Request> sent;
@@ -758,7 +752,7 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
         delete editor;
         // Put the fixture's addressees back for the next case.
         if (each.message == Draft) {
-            TestEditor* restore = openEditor(own(Draft));
+            MessageEditorView* restore = openEditor(own(Draft));
             AnswerAddresseeDialog({Xan}, {vic});
             button(restore, "To")->click();
             delete restore;
@@ -768,7 +762,7 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
 
 TEST_F(MessageEditorTest, TheRecipientsOfTheOtherFieldsAreNotOffered)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     QStringList offered;
     QStringList chosen;
     testsupport::WhenModal<SelectUsersDialog>([&](SelectUsersDialog* dialog) {
@@ -796,7 +790,7 @@ TEST_F(MessageEditorTest, TheRecipientsOfTheOtherFieldsAreNotOffered)
 
 TEST_F(MessageEditorTest, AttachedDocumentsAreNotOfferedAgainAndAnAttachmentIsSentAndListed)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     QStringList offered;
     testsupport::WhenModal<SelectDocumentsDialog>([&](SelectDocumentsDialog* dialog) {
         dialog->widget()->includeAll();
@@ -827,8 +821,8 @@ TEST_F(MessageEditorTest, AttachedDocumentsAreNotOfferedAgainAndAnAttachmentIsSe
 
 TEST_F(MessageEditorTest, ADetachReplyRemovesTheItemOnlyInTheEditorOfItsMessage)
 {
-    TestEditor* draft = openEditor(own(Draft));
-    TestEditor* other = openEditor(own(Answered));
+    MessageEditorView* draft = openEditor(own(Draft));
+    MessageEditorView* other = openEditor(own(Answered));
     auto* list = other->findChild<QListWidget*>(QStringLiteral("documents"));
     zarv::data::Document plan;
     plan.set_document_id(Plan);
@@ -847,7 +841,7 @@ TEST_F(MessageEditorTest, ADetachReplyRemovesTheItemOnlyInTheEditorOfItsMessage)
 
 TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEach)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     // Notes: Vic holds a key, Wes lacks one; Plan: both lack one. Yes for
     // Notes, No for Plan.
     answerBox(QMessageBox::Yes);
@@ -870,7 +864,7 @@ TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEa
 
 TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachmentsShowNothing)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     // Keys for everyone first.
     answerBox(QMessageBox::Yes);
     testsupport::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
@@ -889,7 +883,7 @@ TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachment
     EXPECT_EQ(m_boxTexts.size(), shown) << "closing's check shows no confirmation";
     guard.forbid<QMessageBox>();
 
-    TestEditor* bare = openEditor(own(Fresh));
+    MessageEditorView* bare = openEditor(own(Fresh));
     bare->verifyDocumentKeys(0);
     QTest::qWait(50);
 }
@@ -919,7 +913,7 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
 {
     const QString reason = QString::fromUtf8(GetParam().reason);
     const QString notChecked = QStringLiteral("The recipients' document keys could not be checked for: Notes, Plan");
-    QPointer<TestEditor> editor = openEditor(own(Draft));
+    QPointer<MessageEditorView> editor = openEditor(own(Draft));
 
     answerBox(QMessageBox::Ok);
     editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
@@ -986,8 +980,8 @@ TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWith
 {
     const QString notCreated = QStringLiteral("The recipients' document keys could not be created for: Notes");
     const QString refused = QStringLiteral("The server refused the request (code 42501).");
-    QPointer<TestEditor> editor = openEditor(own(Draft));
-    editor->editor()->insertPlainText("unsent ");
+    QPointer<MessageEditorView> editor = openEditor(own(Draft));
+    EditorPane(*editor)->insertPlainText("unsent ");
     // Wes's key to Notes, which the server refuses; none to Plan; then not
     // without the key.
     answerBox(QMessageBox::Yes);
@@ -1022,8 +1016,8 @@ TEST_F(MessageEditorTest, AParentChainThatCannotBeLoadedSaysSo)
     const zarv::data::Message message = own(Draft);
     m_server = m_log.start({"no-reply@46"});
     MessageDispatcher::setServerPort(m_server->port());
-    TestEditor* editor = openEditor(message);
-    EXPECT_EQ(editor->reader()->toPlainText(), "Part of this conversation could not be loaded.");
+    MessageEditorView* editor = openEditor(message);
+    EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Part of this conversation could not be loaded.");
 }
 
 // A box that re-fetches the chain grants its use of the pane only after the
@@ -1052,44 +1046,44 @@ TEST_F(MessageEditorTest, AFailedRefetchClearsTheChainBeforeABoxGrantsItsUse)
         MessageDispatcher::setServerPort(m_server->port());
         zarv::data::Message cached = reply;
         cached.set_message_parent_chain_cache("<p>Uncopyable words.</p>");
-        TestEditor* editor = openEditor(cached);
-        emit editor->reader()->focusIn(nullptr);
-        const std::map<std::string, QAction*> actions = {{"copy", editor->copy()},
-                                                         {"exportText", editor->exportText()},
-                                                         {"exportPdf", editor->exportPdf()},
-                                                         {"print", editor->print()}};
+        MessageEditorView* editor = openEditor(cached);
+        emit ChainPane(*editor)->focusIn(nullptr);
+        const std::map<std::string, QAction*> actions = {{"copy", WindowAction(*editor, "Copy")},
+                                                         {"exportText", WindowAction(*editor, "ExportToTextFile")},
+                                                         {"exportPdf", WindowAction(*editor, "ExportToPdfFile")},
+                                                         {"print", WindowAction(*editor, "Print")}};
         QAction* granted = actions.at(each.action);
         ASSERT_FALSE(granted->isEnabled()) << label;
         QString shownWhenGranted = QStringLiteral("(not granted)");
         QObject::connect(granted, &QAction::changed, editor, [&] {
             if (granted->isEnabled()) {
-                shownWhenGranted = editor->reader()->toPlainText();
+                shownWhenGranted = ChainPane(*editor)->toPlainText();
             }
         });
         box(editor, each.box)->setChecked(true);
         EXPECT_EQ(shownWhenGranted, "Part of this conversation could not be loaded.") << label;
-        EXPECT_EQ(editor->reader()->toPlainText(), "Part of this conversation could not be loaded.") << label;
+        EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Part of this conversation could not be loaded.") << label;
         delete editor;
     }
 }
 
 TEST_F(MessageEditorTest, ABoxShowsTheChainAgainWithoutTheMessagesThatDisallowItsUse)
 {
-    TestEditor* editor = openEditor(own(UncopyableReply));
-    EXPECT_TRUE(editor->reader()->toPlainText().contains("Uncopyable words."));
-    emit editor->reader()->focusIn(nullptr);
+    MessageEditorView* editor = openEditor(own(UncopyableReply));
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Uncopyable words."));
+    emit ChainPane(*editor)->focusIn(nullptr);
     QString shownWhenGranted;
-    QObject::connect(editor->copy(), &QAction::changed, editor, [&] {
-        if (editor->copy()->isEnabled()) {
-            shownWhenGranted = editor->reader()->toPlainText();
+    QObject::connect(WindowAction(*editor, "Copy"), &QAction::changed, editor, [&] {
+        if (WindowAction(*editor, "Copy")->isEnabled()) {
+            shownWhenGranted = ChainPane(*editor)->toPlainText();
         }
     });
     box(editor, "filterCopiedToClipboard")->setChecked(true);
-    EXPECT_TRUE(editor->copy()->isEnabled());
+    EXPECT_TRUE(WindowAction(*editor, "Copy")->isEnabled());
     EXPECT_FALSE(shownWhenGranted.contains("Uncopyable words.")) << shownWhenGranted.toStdString();
     box(editor, "filterCopiedToClipboard")->setChecked(false);
     box(editor, "filterPrinted")->setChecked(true);
-    EXPECT_TRUE(editor->reader()->toPlainText().contains("Uncopyable words.")) << "it may be printed";
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Uncopyable words.")) << "it may be printed";
 }
 
 // A reply to a message that may not be forwarded goes only to the people who
@@ -1124,7 +1118,7 @@ TEST_F(MessageEditorTest, AReplyToAMessageWithoutForwardTakesOnlyThePeopleOnIt)
          "Vance, Vic",
          false},
     };
-    TestEditor* editor = openEditor(own(PrivateReply));
+    MessageEditorView* editor = openEditor(own(PrivateReply));
     for (const auto& each : cases) {
         m_requests.clear();
         m_boxTexts.clear();
@@ -1142,7 +1136,7 @@ TEST_F(MessageEditorTest, AReplyToAMessageWithoutForwardTakesOnlyThePeopleOnIt)
     // Una's draft answers a message that may be forwarded: anybody may be
     // added.
     m_requests.clear();
-    TestEditor* draft = openEditor(own(Draft));
+    MessageEditorView* draft = openEditor(own(Draft));
     testsupport::DialogGuard guard;
     guard.allow<SelectUsersDialog>();
     AnswerAddresseeDialog({}, {xan});
@@ -1156,7 +1150,7 @@ TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
     cached.set_message_parent_chain_cache("<p>Private words.</p>");
     m_server = m_log.start({"no-reply@46"});
     MessageDispatcher::setServerPort(m_server->port());
-    TestEditor* editor = openEditor(cached);
+    MessageEditorView* editor = openEditor(cached);
     testsupport::DialogGuard guard;
     button(editor, "Cc")->click();
     EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
@@ -1166,7 +1160,7 @@ TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
 TEST_F(MessageEditorTest, ACancelledWizardSendsNoKey)
 {
     m_wizards.finish = false;
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     answerBox(QMessageBox::Yes);
     answerBox(QMessageBox::Yes);
     editor->verifyDocumentKeys(0);
@@ -1178,29 +1172,29 @@ TEST_F(MessageEditorTest, ACancelledWizardSendsNoKey)
 
 // A modified body whose stored HTML is exactly `bytes` long, of lines of
 // two-byte characters.
-void FillBody(TestEditor* editor, long long bytes)
+void FillBody(MessageEditorView* editor, long long bytes)
 {
     const QString line = QString(999, QChar(0x00E9)) + QLatin1Char('\n');
     QString text = line.repeated(400);
     text.chop(1);
-    editor->editor()->setPlainText(text);
+    EditorPane(*editor)->setPlainText(text);
     const long long size = editor->textDocument()->toHtml().toUtf8().size();
     ASSERT_LE(size, bytes);
     const long long missing = bytes - size;
     // Pairs of bytes as "\u00e9", one odd byte as "a", all in the last line.
     text.append(QString(static_cast<int>(missing / 2), QChar(0x00E9)));
     text.append(QString(static_cast<int>(missing % 2), QLatin1Char('a')));
-    editor->editor()->setPlainText(text);
+    EditorPane(*editor)->setPlainText(text);
     editor->textDocument()->setModified(true);
     ASSERT_EQ(editor->textDocument()->toHtml().toUtf8().size(), bytes);
 }
 
 TEST_F(MessageEditorTest, ABodyOfTheLimitIsSavedAndOneByteMoreIsRefusedWithTheCount)
 {
-    TestEditor* editor = openEditor(own(Fresh));
+    MessageEditorView* editor = openEditor(own(Fresh));
     FillBody(editor, MessageEditorView::MaximumBodyBytes);
     m_requests.clear();
-    editor->save()->trigger();
+    WindowAction(*editor, "Save")->trigger();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
     EXPECT_FALSE(editor->textDocument()->isModified());
     EXPECT_EQ(static_cast<long long>(stored(Fresh).message_body().size()), MessageEditorView::MaximumBodyBytes);
@@ -1208,7 +1202,7 @@ TEST_F(MessageEditorTest, ABodyOfTheLimitIsSavedAndOneByteMoreIsRefusedWithTheCo
     FillBody(editor, MessageEditorView::MaximumBodyBytes + 1);
     m_requests.clear();
     answerBox(QMessageBox::Ok);
-    editor->save()->trigger();
+    WindowAction(*editor, "Save")->trigger();
     EXPECT_TRUE(codes().empty());
     EXPECT_EQ(m_boxTexts, QStringList{"The message contains 1 excess characters.<br />Please delete at least 1 "
                                       "characters."});
@@ -1224,8 +1218,8 @@ TEST_F(MessageEditorTest, ABodyOfTheLimitIsSavedAndOneByteMoreIsRefusedWithTheCo
 
 TEST_F(MessageEditorTest, TheSubjectIsTrimmedAndABlankOneIsIgnored)
 {
-    TestEditor* editor = openEditor(own(Fresh));
-    editor->editor()->insertPlainText("changed ");
+    MessageEditorView* editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("changed ");
     testsupport::WhenModal<QInputDialog>([](QInputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("   "));
         dialog->accept();
@@ -1249,7 +1243,7 @@ TEST_F(MessageEditorTest, TheSubjectIsTrimmedAndABlankOneIsIgnored)
 
 TEST_F(MessageEditorTest, DiscardAsksOnlyForANonEmptyBodyAndTheManagerClosesTheWindow)
 {
-    QPointer<TestEditor> empty = openEditor(own(Empty));
+    QPointer<MessageEditorView> empty = openEditor(own(Empty));
     testsupport::DialogGuard guard;
     empty->findChild<QPushButton*>("Discard")->click();
     EXPECT_EQ(codes(), (Codes{{common::DeleteMessage, common::Untagged}}));
@@ -1257,7 +1251,7 @@ TEST_F(MessageEditorTest, DiscardAsksOnlyForANonEmptyBodyAndTheManagerClosesTheW
     EXPECT_TRUE(!empty || !empty->isVisible()) << "closed by the manager";
 
     m_requests.clear();
-    QPointer<TestEditor> fresh = openEditor(own(Fresh));
+    QPointer<MessageEditorView> fresh = openEditor(own(Fresh));
     guard.allow<QMessageBox>();
     answerBox(QMessageBox::Cancel);
     button(fresh, "Discard")->click();
@@ -1286,8 +1280,8 @@ TEST_F(MessageEditorTest, TheClosePromptSavesDiscardsOrCancels)
     for (const auto& each : cases) {
         m_requests.clear();
         m_boxTexts.clear();
-        QPointer<TestEditor> editor = openEditor(own(Fresh));
-        editor->editor()->insertPlainText("edited ");
+        QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+        EditorPane(*editor)->insertPlainText("edited ");
         answerBox(each.answer);
         editor->close();
         EXPECT_EQ(m_boxTexts, QStringList{"Do you want to save changes you made to Fresh?"});
@@ -1300,7 +1294,7 @@ TEST_F(MessageEditorTest, TheClosePromptSavesDiscardsOrCancels)
 
 TEST_F(MessageEditorTest, SendSavesAndClosesAMessageWithoutChanges)
 {
-    QPointer<TestEditor> editor = openEditor(own(Answered));
+    QPointer<MessageEditorView> editor = openEditor(own(Answered));
     editor->send();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
     EXPECT_FALSE(editor->isVisible());
@@ -1310,8 +1304,8 @@ TEST_F(MessageEditorTest, SendSavesAndClosesAMessageWithoutChanges)
 
 TEST_F(MessageEditorTest, AnotherWindowsUpdateKeepsTheModifiedFlagAndTheCopyTakesItsFolderAndPermissions)
 {
-    TestEditor* editor = openEditor(own(Fresh));
-    editor->editor()->insertPlainText("unsaved ");
+    MessageEditorView* editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("unsaved ");
     AbstractViewWindow* browser = otherWindow();
     zarv::data::UpdateMessageRequest move;
     *move.mutable_message() = own(Fresh);
@@ -1323,7 +1317,7 @@ TEST_F(MessageEditorTest, AnotherWindowsUpdateKeepsTheModifiedFlagAndTheCopyTake
     EXPECT_EQ(editor->getMessage().message_folder_id(), 34199);
     EXPECT_EQ(editor->getMessage().message_security_descriptor().permissions(), 3);
 
-    editor->save()->trigger();
+    WindowAction(*editor, "Save")->trigger();
     EXPECT_FALSE(editor->textDocument()->isModified());
     const zarv::data::Message kept = stored(Fresh);
     EXPECT_EQ(kept.message_folder_id(), 34199) << "the editor's save does not undo the move";
@@ -1334,8 +1328,8 @@ TEST_F(MessageEditorTest, ASaveOfAnotherUsersMessageIsRefusedAndWarns)
 {
     zarv::data::Message message = own(Fresh);
     message.set_message_id(Question);
-    TestEditor* editor = openEditor(message);
-    editor->editor()->insertPlainText("mine ");
+    MessageEditorView* editor = openEditor(message);
+    EditorPane(*editor)->insertPlainText("mine ");
     answerBox(QMessageBox::Ok);
     editor->send();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
@@ -1348,8 +1342,8 @@ TEST_F(MessageEditorTest, ASaveOfAnotherUsersMessageIsRefusedAndWarns)
 
 TEST_F(MessageEditorTest, ARefusedDeleteOfAnAnsweredMessageWarnsAndPutsTheFlagBack)
 {
-    TestEditor* editor = openEditor(own(Answered));
-    editor->editor()->insertPlainText("kept ");
+    MessageEditorView* editor = openEditor(own(Answered));
+    EditorPane(*editor)->insertPlainText("kept ");
     answerBox(QMessageBox::Ok);
     button(editor, "Discard")->click();
     EXPECT_EQ(codes(), (Codes{{common::DeleteMessage, common::Untagged}}));
@@ -1374,7 +1368,7 @@ TEST_F(MessageEditorTest, TheDeleteWarningShowsForBothChainStates)
     for (const auto& each : cases) {
         // Off the bus: the editor's delete comes back refused with the
         // case's diagnostic, as its own reply.
-        auto* editor = new TestEditor(own(Fresh), nullptr);
+        auto* editor = new MessageEditorView(own(Fresh), nullptr);
         editor->show();
         zarv::data::DeleteMessageReply reply;
         reply.mutable_sql_diag_rec()->set_sqlc(each.sqlc);
@@ -1386,7 +1380,7 @@ TEST_F(MessageEditorTest, TheDeleteWarningShowsForBothChainStates)
                              window->receiveReply(major, minor, payload, 4, 1, refusal);
                          });
         testsupport::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
-        editor->editor()->insertPlainText("x");
+        EditorPane(*editor)->insertPlainText("x");
         button(editor, "Discard")->click();
         EXPECT_EQ(editor->statusBar()->currentMessage()
                       == "This message is part of a message chain and cannot be deleted at this time.",
@@ -1398,7 +1392,7 @@ TEST_F(MessageEditorTest, TheDeleteWarningShowsForBothChainStates)
 
 TEST_F(MessageEditorTest, ARefusedAddresseeInsertRereadsTheFieldAndWarns)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     // An account that the server does not know.
     AnswerAddresseeDialog({}, {Person(34999, "Zed", "Zero", 0)});
     button(editor, "To")->click();
@@ -1417,7 +1411,7 @@ protected:
 
 TEST_F(UnansweredAttachmentTest, AFailedAttachOrDetachRereadsTheListAndWarns)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     testsupport::WhenModal<SelectDocumentsDialog>([](SelectDocumentsDialog* dialog) {
         zarv::data::Document spare;
         spare.set_document_id(Spare);
@@ -1446,8 +1440,8 @@ protected:
 
 TEST_F(UnansweredSaveTest, AnUnansweredSaveWarnsKeepsTheFlagAndTheClosePromptAsksAgain)
 {
-    QPointer<TestEditor> editor = openEditor(own(Fresh));
-    editor->editor()->insertPlainText("unsaved ");
+    QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("unsaved ");
     answerBox(QMessageBox::Save);
     answerBox(QMessageBox::Ok);
     editor->close();
@@ -1474,8 +1468,8 @@ protected:
 
 TEST_F(UnansweredDeleteTest, AnUnansweredDiscardPutsTheFlagBackAndSaysSo)
 {
-    TestEditor* editor = openEditor(own(Fresh));
-    editor->editor()->insertPlainText("kept ");
+    MessageEditorView* editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("kept ");
     answerBox(QMessageBox::Ok);
     button(editor, "Discard")->click();
     EXPECT_TRUE(editor->textDocument()->isModified());

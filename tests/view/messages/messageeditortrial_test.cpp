@@ -25,6 +25,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
 
@@ -93,7 +94,7 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
         QString::fromLatin1(consoletest::SampleUserName), QString::fromLatin1(consoletest::SamplePassword),
         QStringLiteral("127.0.0.1"), session.port(), QStringLiteral("America/New_York")));
 
-    consoletest::ConsoleAction(console, "Message Browser...")->trigger();
+    testsupport::WindowAction(*console, "MessageBrowser")->trigger();
     ASSERT_EQ(Windows<MessageBrowserView>().size(), 1U);
     MessageBrowserView* browser = Windows<MessageBrowserView>().front();
     QTreeWidgetItem* root = browser->sidePane()->rootItem();

@@ -16,6 +16,7 @@
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 #include "tests/view/refusals/refusalfamilies.h"
@@ -86,7 +87,7 @@ QWidget* GroupFamily::newGroup()
         dialog->findChildren<QLineEdit*>().front()->setText(QStringLiteral("Readers"));
         dialog->accept();
     });
-    Trigger(*m_sender, QStringLiteral("Create a new group"));
+    Trigger(*m_sender, "NewUserGroup");
     return m_sender;
 }
 
@@ -97,7 +98,7 @@ QWidget* GroupFamily::editGroup()
         dialog->findChildren<QLineEdit*>().front()->setText(QStringLiteral("Pals"));
         dialog->accept();
     });
-    Trigger(*m_sender, QStringLiteral("Edit the properties of a group"));
+    Trigger(*m_sender, "EditUserGroup");
     return m_sender;
 }
 
@@ -105,7 +106,7 @@ QWidget* GroupFamily::deleteGroup()
 {
     ready();
     m_reports.answer({QMessageBox::Ok});
-    Trigger(*m_sender, QStringLiteral("Delete the selected group"));
+    Trigger(*m_sender, "DeleteUserGroup");
     return m_sender;
 }
 
@@ -116,7 +117,7 @@ QWidget* GroupFamily::addMember()
         dialog->addUser(Person(10003, "Ivy", "Jones", 0));
         dialog->accept();
     });
-    Trigger(*m_sender, QStringLiteral("Add one or more users to the selected group"));
+    Trigger(*m_sender, "NewUser");
     return m_sender;
 }
 
@@ -125,7 +126,7 @@ QWidget* GroupFamily::removeMember()
     m_sender->findChild<UserGroupMainPaneListWidget*>()->item(0)->setSelected(true);
     ready();
     m_reports.answer({QMessageBox::Ok});
-    Trigger(*m_sender, QStringLiteral("Remove the selected user from the group"));
+    Trigger(*m_sender, "DeleteUser");
     return m_sender;
 }
 
@@ -188,7 +189,7 @@ QWidget* ConsoleFamily::restoreDocument()
         wizard->button(QWizard::FinishButton)->click();
         finished = true;
     });
-    consoletest::ConsoleAction(m_console, "Restore Document...")->trigger();
+    testsupport::WindowAction(*m_console, "RestoreDocument")->trigger();
     EXPECT_TRUE(finished);
     return m_console;
 }
@@ -217,7 +218,7 @@ QWidget* ConsoleFamily::resetPassword()
         pageKept = wizard->currentId() == 2;
         wizard->reject();
     });
-    consoletest::ConsoleAction(m_console, "Reset Password...")->trigger();
+    testsupport::WindowAction(*m_console, "ResetPassword")->trigger();
     EXPECT_TRUE(pageKept) << "the wizard went on after a refused reset";
     return const_cast<QWidget*>(wizardShown);
 }

@@ -353,7 +353,7 @@ QWidget* EditorFamily::save()
 {
     m_sender->findChild<DocumentEditor*>()->insertPlainText(QStringLiteral("Unsaved words. "));
     ready();
-    Trigger(*m_sender, QStringLiteral("Save"));
+    Trigger(*m_sender, "Save");
     return m_sender;
 }
 
@@ -458,7 +458,7 @@ QWidget* KeyringFamily::grantDocumentKey()
     m_wizards.documentKeys = QList<zarv::data::DocumentKey>{keyringtest::DocumentKey(
         keyringtest::PlanId, keyringtest::Holder(keyringtest::KitId, "Kit", "Lane"), keyringtest::AllActive, 1)};
     ready();
-    Trigger(*m_documentKeyring, QStringLiteral("New..."));
+    Trigger(*m_documentKeyring, "New");
     return m_documentKeyring;
 }
 
@@ -508,7 +508,7 @@ QWidget* KeyringFamily::grantFolderKey()
     m_wizards.folderKeys = QList<zarv::data::FolderKey>{keyringtest::FolderKey(
         keyringtest::SharedId, keyringtest::Holder(keyringtest::KitId, "Kit", "Lane"), keyringtest::AllActive, 65)};
     ready();
-    Trigger(*m_folderKeyring, QStringLiteral("New..."));
+    Trigger(*m_folderKeyring, "New");
     return m_folderKeyring;
 }
 

@@ -214,7 +214,7 @@ QWidget* MessageFamily::savePermissions()
 {
     tickDraft();
     ready();
-    Trigger(*m_sender, QStringLiteral("Save"));
+    Trigger(*m_sender, "Save");
     return m_sender;
 }
 
@@ -372,7 +372,7 @@ QWidget* MessageEditorFamily::save()
 {
     m_sender->findChild<MessageEditor*>()->insertPlainText(QStringLiteral("Unsaved words. "));
     ready();
-    Trigger(*m_sender, QStringLiteral("Save"));
+    Trigger(*m_sender, "Save");
     return m_sender;
 }
 

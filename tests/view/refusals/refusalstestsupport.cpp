@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "tests/support/windowactions.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -276,16 +277,11 @@ std::vector<std::string> WindowStates()
     return states;
 }
 
-void Trigger(const QWidget& window, const QString& text)
+void Trigger(const QWidget& window, const char* textId)
 {
-    for (QAction* action : window.findChildren<QAction*>()) {
-        if (action->text().remove(QLatin1Char('&')) == text || action->statusTip() == text) {
-            ASSERT_TRUE(action->isEnabled()) << text.toStdString() << " is disabled";
-            action->trigger();
-            return;
-        }
-    }
-    ADD_FAILURE() << Describe(&window) << " has no action " << text.toStdString();
+    QAction* action = testsupport::WindowAction(window, textId);
+    ASSERT_TRUE(action->isEnabled()) << textId << " of " << Describe(&window) << " is disabled";
+    action->trigger();
 }
 
 std::string Describe(const QWidget* window)

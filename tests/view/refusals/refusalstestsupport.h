@@ -108,10 +108,9 @@ private:
 // and the texts of its line and text edits.
 std::vector<std::string> WindowStates();
 
-// Triggers the enabled action of a window that shows `text` (its mnemonic
-// left out) or has it as its status tip; a missing or disabled one fails the
-// test.
-void Trigger(const QWidget& window, const QString& text);
+// Triggers the enabled action of a window whose text has the id `textId`; a
+// missing or disabled one fails the test.
+void Trigger(const QWidget& window, const char* textId);
 
 // Names a window for messages: its class and caption.
 std::string Describe(const QWidget* window);

@@ -98,9 +98,6 @@ class RecordingWindow : public ReplyRecorder<AbstractViewWindow>
 {
 public:
     using AbstractViewWindow::helpAbout;
-    using AbstractViewWindow::m_fileMenu;
-    using AbstractViewWindow::m_helpMenuAction;
-    using AbstractViewWindow::m_standardToolBar;
     using AbstractViewWindow::m_statusBar;
     using ReplyRecorder::ReplyRecorder;
 
@@ -212,7 +209,6 @@ protected:
 class TableWindow : public TableReceiver<AbstractViewWindow>
 {
 public:
-    using AbstractViewWindow::m_statusBar;
     using TableReceiver::TableReceiver;
 
 protected:
@@ -290,7 +286,8 @@ const TableCase TableCases[] = {
     {"a minor code alone", 35, -7, 0, 5, DictionaryBytes("x"), nullptr, nullptr,
      "The server refused the request (code 5).", false},
     {"a payload that does not parse", 35, 1, 0, 0, Unreadable, nullptr, nullptr, CannotRead, false},
-    {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", "log-on 0 0 found", "", true},
+    {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", "log-on 0 0 found", "",
+     true},
     {"a row that takes failures, no reply", 3, 1, -1, 1, "", "log-on -1 1 not found failed", nullptr, "", false},
     {"a row that takes failures, a refusal in the diagnostic", 3, 1, 0, 0,
      [] {
@@ -340,10 +337,10 @@ TEST(WindowBasesTest, ReplyTableJudgesEachReplyOnceAndOnlyTheSenderSpeaks)
         expected.push_back("--");
         expected.insert(expected.end(), forOthers.begin(), forOthers.end());
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(sender.m_statusBar->currentMessage(), QString::fromUtf8(each.status));
+        EXPECT_EQ(sender.statusBar()->currentMessage(), QString::fromUtf8(each.status));
         EXPECT_EQ(sender.m_reports.size(), *each.status ? 1U : 0U);
         EXPECT_TRUE(other.m_reports.empty());
-        EXPECT_TRUE(other.m_statusBar->currentMessage().isEmpty());
+        EXPECT_TRUE(other.statusBar()->currentMessage().isEmpty());
         ASSERT_TRUE(verdict.has_value());
         EXPECT_EQ(verdict->accepted(), each.accepted) << "outcome " << static_cast<int>(verdict->outcome());
 
@@ -417,7 +414,6 @@ TEST(WindowBasesTest, AViewWindowHasTheStandardFrame)
         menus.append(action->text());
     }
     EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Tools", "Help"}));
-    EXPECT_EQ(window.m_helpMenuAction, window.menuBar()->actions().last());
     EXPECT_EQ(window.minimumSize(), QSize(800, 600));
     EXPECT_TRUE(window.testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(window.m_statusBar, window.statusBar());
@@ -425,10 +421,11 @@ TEST(WindowBasesTest, AViewWindowHasTheStandardFrame)
     // The tool bar joins the window only when a subclass asks for it.
     EXPECT_TRUE(window.findChildren<QToolBar*>().isEmpty());
     window.initializeStandardToolBar();
-    ASSERT_EQ(window.findChildren<QToolBar*>(), QList<QToolBar*>{window.m_standardToolBar});
-    EXPECT_EQ(window.m_standardToolBar->objectName(), QStringLiteral("StandardToolBar"));
-    EXPECT_EQ(window.m_standardToolBar->windowTitle(), QStringLiteral("Standard"));
-    EXPECT_EQ(window.toolBarArea(window.m_standardToolBar), Qt::TopToolBarArea);
+    const QList<QToolBar*> toolBars = window.findChildren<QToolBar*>();
+    ASSERT_EQ(toolBars.size(), 1);
+    EXPECT_EQ(toolBars.front()->objectName(), QStringLiteral("StandardToolBar"));
+    EXPECT_EQ(toolBars.front()->windowTitle(), QStringLiteral("Standard"));
+    EXPECT_EQ(window.toolBarArea(toolBars.front()), Qt::TopToolBarArea);
 }
 
 TEST(WindowBasesTest, ClosingAWindowDeletesIt)
@@ -533,12 +530,15 @@ TEST(WindowBasesTest, CreateActionBuildsActionsFromTheirTexts)
     };
     Calls calls;
     RecordingWindow window(calls);
-    QMenu* menu = window.m_fileMenu;
+    QMenu* menu = window.menuBar()->actions().front()->menu();
+    ASSERT_EQ(menu->title(), QStringLiteral("File"));
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         QAction* action = window.createAction(each.inMenu ? menu : nullptr, "Linguist", each.texts);
         EXPECT_EQ(action->parent(), &window);
         EXPECT_EQ(action->text(), Linguist::tr(each.texts.text));
+        // Found by its text's id, whatever the translation shows.
+        EXPECT_EQ(action->objectName(), QString::fromLatin1(each.texts.text));
         EXPECT_EQ(action->statusTip(), QString::fromUtf8(each.statusTip));
         EXPECT_EQ(action->toolTip(), QString::fromUtf8(each.toolTip));
         EXPECT_EQ(action->shortcut(), each.shortcut);
