@@ -14,6 +14,7 @@
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/ownreply.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
@@ -46,7 +47,7 @@
 
 namespace {
 
-using accountwizardstest::BoxesDuring;
+using testsupport::BoxesDuring;
 using testsupport::WhenModal;
 
 // A line edit of the wizard's current page, found by its label.
@@ -121,7 +122,7 @@ protected:
 
     // Restores the Letters "Agenda" (deleted 2024-03-02 08:00 UTC) through the
     // console's action; the message boxes shown after the wizard closed.
-    std::vector<consoletest::ShownBox> restoreLettersAgenda()
+    std::vector<testsupport::ShownBox> restoreLettersAgenda()
     {
         bool finished = false;
         WhenModal<RestoreDocumentWizard>([&finished](RestoreDocumentWizard* wizard) {
@@ -215,7 +216,7 @@ protected:
 
 TEST_P(RefusedResetTest, TheWizardWarnsAndStaysAndTheOldPasswordStillLogsOn)
 {
-    std::vector<consoletest::ShownBox> boxes;
+    std::vector<testsupport::ShownBox> boxes;
     int pageAfterCommit = -1;
     WhenModal<ResetPasswordWizard>([&](ResetPasswordWizard* wizard) {
         wizard->next();

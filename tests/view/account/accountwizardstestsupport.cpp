@@ -8,12 +8,6 @@
 #include "selectdocumentrequest3.pb.h"
 #include "user3.pb.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QEvent>
-#include <QMessageBox>
-#include <QTimer>
-
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 #include <gtest/gtest.h>
@@ -33,33 +27,6 @@ Cryptographer& TheCryptographer()
     return *ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
 }
 
-// While it lives, every message box that shows is kept and answered with OK.
-class MessageBoxAnswerer : public QObject
-{
-public:
-    MessageBoxAnswerer() { qApp->installEventFilter(this); }
-    ~MessageBoxAnswerer() override { qApp->removeEventFilter(this); }
-
-    std::vector<consoletest::ShownBox> boxes;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            boxes.push_back({true, box->icon(), box->windowTitle(), box->text()});
-            QTimer::singleShot(0, box, [box] {
-                if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-                    ok->click();
-                } else {
-                    box->reject();
-                }
-            });
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 DanaSession::DanaSession(const std::vector<std::string>& faults)
@@ -78,13 +45,6 @@ zarv::data::User LoggedOnDana(const std::string& password)
     user.mutable_user_security_descriptor()->set_password(
         TheCryptographer().encodePassword(TheCryptographer().hashPassword(password)));
     return user;
-}
-
-std::vector<consoletest::ShownBox> BoxesDuring(const std::function<void()>& action)
-{
-    MessageBoxAnswerer answerer;
-    action();
-    return answerer.boxes;
 }
 
 std::vector<std::string> FolderDocumentNames(int folderId)

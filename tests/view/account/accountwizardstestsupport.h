@@ -1,16 +1,11 @@
 #pragma once
 
 // What the account wizards' tests share: the test server over their own
-// fixture (product/testserver/fixtures/accountwizards.textproto), its user
-// "dana" in the Registry as a log-on leaves her, and message boxes answered
-// as a user would.
+// fixture (product/testserver/fixtures/accountwizards.textproto) with the
+// session of its user "dana", and what the server lists.
 
 #include "tests/support/clientsession.h"
-#include "tests/view/console/consoletestsupport.h"
 
-#include <QString>
-
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +32,6 @@ public:
 // Dana's record as the log-on puts it in the Registry: her id, home folder,
 // hashed name and stored password.
 zarv::data::User LoggedOnDana(const std::string& password = Password);
-
-// Runs `action`, answering every message box that it shows with OK; the
-// boxes shown, in order.
-std::vector<consoletest::ShownBox> BoxesDuring(const std::function<void()>& action);
 
 // The names of the current documents of a folder, as the server lists them.
 std::vector<std::string> FolderDocumentNames(int folderId);

@@ -4,6 +4,7 @@
 
 #include "product/client/view/account/resetpasswordwizard.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/network/peers.h"
 #include "tests/support/wireframe.h"
@@ -36,8 +37,8 @@
 
 namespace {
 
-using accountwizardstest::BoxesDuring;
 using accountwizardstest::DanaSession;
+using testsupport::BoxesDuring;
 using wizardtest::Buddy;
 
 const QString Symbols =
@@ -212,7 +213,7 @@ protected:
     {
         const QString title = m_wizard.currentPage()->title();
         QStringList texts;
-        for (const consoletest::ShownBox& box : BoxesDuring([this] { m_wizard.next(); })) {
+        for (const testsupport::ShownBox& box : BoxesDuring([this] { m_wizard.next(); })) {
             EXPECT_EQ(box.icon, QMessageBox::Warning);
             EXPECT_EQ(box.title, title);
             texts << box.text;

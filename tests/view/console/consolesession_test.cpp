@@ -17,6 +17,7 @@
 #include "product/client/view/console/consoleview.h"
 #include "product/client/view/console/logondialog.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/windowactions.h"
@@ -45,7 +46,6 @@
 
 namespace {
 
-using consoletest::AnswerNextMessageBox;
 using consoletest::CurrentSession;
 using consoletest::FindConsole;
 using consoletest::RunUntilQuit;
@@ -54,7 +54,8 @@ using consoletest::SamplePassword;
 using consoletest::SampleUserId;
 using consoletest::SampleUserName;
 using consoletest::SampleUserWord;
-using consoletest::ShownBox;
+using testsupport::AnswerNextMessageBox;
+using testsupport::ShownBox;
 using testsupport::WhenModal;
 
 SpellChecker& Speller()

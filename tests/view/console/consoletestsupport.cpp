@@ -10,7 +10,6 @@
 #include "selectdictionaryreply3.pb.h"
 #include "selectdictionaryrequest3.pb.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
@@ -47,23 +46,6 @@ QAction* ConsoleAction(const ConsoleView* console, const char* text)
     // Kept for the whole program: it only serves a test that failed already.
     static QAction* const standIn = new QAction;
     return found ? found : standIn;
-}
-
-void AnswerNextMessageBox(ShownBox& shown, QMessageBox::StandardButton button)
-{
-    testsupport::WhenModal<QMessageBox>([&shown, button](QMessageBox* box) {
-        shown.shown = true;
-        shown.icon = box->icon();
-        shown.title = box->windowTitle();
-        shown.text = box->text();
-        QAbstractButton* answer = box->button(button);
-        EXPECT_NE(answer, nullptr) << "the box has no such button";
-        if (answer) {
-            answer->click();
-        } else {
-            box->reject();
-        }
-    });
 }
 
 bool RunUntilQuit(const std::function<void()>& start, std::chrono::milliseconds timeout)

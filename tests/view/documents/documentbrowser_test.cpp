@@ -7,6 +7,7 @@
 #include "library/common/codes.h"
 #include "library/network/messagedispatcher.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 

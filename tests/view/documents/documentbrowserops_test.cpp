@@ -8,6 +8,7 @@
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "product/client/view/documents/browserdrops.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"

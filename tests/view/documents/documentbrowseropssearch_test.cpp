@@ -6,6 +6,7 @@
 
 #include "library/gui/search/documentsearchdialogs.h"
 #include "library/gui/dialogs/passcodedialog.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowseropssession.h"

@@ -10,6 +10,7 @@
 #include "library/gui/framework/servercall.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/browserdrops.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowseropssession.h"

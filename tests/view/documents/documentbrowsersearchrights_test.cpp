@@ -9,6 +9,7 @@
 #include "library/common/clock.h"
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/search/documentsearchdialogs.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowseropssession.h"
 

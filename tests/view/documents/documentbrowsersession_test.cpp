@@ -9,6 +9,7 @@
 #include "product/client/view/documents/documentbrowsermanager.h"
 #include "product/client/view/shared/sessionduration.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"

@@ -1,10 +1,7 @@
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QTimer>
 
 #include <google/protobuf/descriptor.h>
 #include <gtest/gtest.h>
@@ -149,28 +146,3 @@ std::string ActionStates(const DocumentBrowserView& browser)
 }
 
 }  // namespace browsertest
-
-namespace testsupport {
-
-BoxRecorder::BoxRecorder()
-{
-    qApp->installEventFilter(this);
-}
-
-BoxRecorder::~BoxRecorder()
-{
-    qApp->removeEventFilter(this);
-}
-
-bool BoxRecorder::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QMessageBox*>(watched);
-    if (box && event->type() == QEvent::Show) {
-        boxes.push_back(
-            {box->parentWidget() ? box->parentWidget()->window() : nullptr, box->windowTitle(), box->text()});
-        QTimer::singleShot(0, box, &QMessageBox::accept);
-    }
-    return false;
-}
-
-}  // namespace testsupport

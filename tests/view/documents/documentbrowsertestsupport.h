@@ -64,27 +64,3 @@ QStringList Texts(const QListWidget& list);
 std::string ActionStates(const DocumentBrowserView& browser);
 
 }  // namespace browsertest
-
-namespace testsupport {
-
-// The message boxes shown while it lives, each answered with its default
-// button at once, with the window they were shown over.
-class BoxRecorder : public QObject
-{
-public:
-    BoxRecorder();
-    ~BoxRecorder() override;
-
-    struct Box
-    {
-        const QWidget* over;
-        QString title;
-        QString text;
-    };
-    std::vector<Box> boxes;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
-
-}  // namespace testsupport

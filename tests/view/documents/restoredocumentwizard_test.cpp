@@ -7,6 +7,7 @@
 #include "product/client/view/documents/restoredocumentselectfolderwizardpage.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/account/accountwizardstestsupport.h"
@@ -37,8 +38,8 @@
 
 namespace {
 
-using accountwizardstest::BoxesDuring;
 using accountwizardstest::DanaSession;
+using testsupport::BoxesDuring;
 using testsupport::ChildWithText;
 
 const char* const NameClash = "The selected folder already contains a document with the same name as the name of the "
@@ -152,7 +153,7 @@ protected:
     QStringList pressNext()
     {
         QStringList texts;
-        for (const consoletest::ShownBox& box : BoxesDuring([this] { m_wizard->next(); })) {
+        for (const testsupport::ShownBox& box : BoxesDuring([this] { m_wizard->next(); })) {
             EXPECT_EQ(box.icon, QMessageBox::Warning);
             EXPECT_EQ(box.title, QStringLiteral("Restore Document"));
             texts << box.text;
@@ -593,7 +594,7 @@ protected:
         m_firstBoxes = BoxesDuring([this] { RestoreWizardTest::SetUp(); });
     }
 
-    std::vector<consoletest::ShownBox> m_firstBoxes;
+    std::vector<testsupport::ShownBox> m_firstBoxes;
 };
 
 TEST_F(FailedQueryTest, WarnsOnceUntilAQuerySucceeds)

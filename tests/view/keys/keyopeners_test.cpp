@@ -11,6 +11,7 @@
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/security/cryptographer.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
