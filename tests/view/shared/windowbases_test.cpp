@@ -98,6 +98,7 @@ class RecordingWindow : public ReplyRecorder<AbstractViewWindow>
 {
 public:
     using AbstractViewWindow::helpAbout;
+    using AbstractViewWindow::m_helpMenuAction;
     using AbstractViewWindow::m_statusBar;
     using ReplyRecorder::ReplyRecorder;
 
@@ -286,8 +287,7 @@ const TableCase TableCases[] = {
     {"a minor code alone", 35, -7, 0, 5, DictionaryBytes("x"), nullptr, nullptr,
      "The server refused the request (code 5).", false},
     {"a payload that does not parse", 35, 1, 0, 0, Unreadable, nullptr, nullptr, CannotRead, false},
-    {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", "log-on 0 0 found", "",
-     true},
+    {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", "log-on 0 0 found", "", true},
     {"a row that takes failures, no reply", 3, 1, -1, 1, "", "log-on -1 1 not found failed", nullptr, "", false},
     {"a row that takes failures, a refusal in the diagnostic", 3, 1, 0, 0,
      [] {
@@ -414,6 +414,7 @@ TEST(WindowBasesTest, AViewWindowHasTheStandardFrame)
         menus.append(action->text());
     }
     EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Tools", "Help"}));
+    EXPECT_EQ(window.m_helpMenuAction, window.menuBar()->actions().last());
     EXPECT_EQ(window.minimumSize(), QSize(800, 600));
     EXPECT_TRUE(window.testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(window.m_statusBar, window.statusBar());
