@@ -135,10 +135,13 @@ TEST_F(AccountWizardOperations, OneDeletedDocumentComesWithEveryRevisionWhatever
 
 TEST_F(AccountWizardOperations, ARevisionEndedNowEndsWhenTheFixtureIsLoaded)
 {
+    // The period is asked of the state loaded between the two readings of
+    // the clock: the fixture's own state was loaded before `before`, and a
+    // second may have begun in between.
     const std::string before = testserver::DatabaseNow();
-    const ServerState state = Load();
+    m_state = Load();
     const std::string after = testserver::DatabaseNow();
-    const std::string& end = state.store.data().document(state.store.data().document_size() - 1).sys_period().to();
+    const std::string& end = m_state.store.data().document(m_state.store.data().document_size() - 1).sys_period().to();
     EXPECT_LE(before, end);
     EXPECT_LE(end, after);
     EXPECT_THAT(deleted(period(before.c_str(), "9999-12-31 00:00:00")), ElementsAre("Just now "));

@@ -209,12 +209,16 @@ TEST(TestServerBrowserWrites, ADeletedDocumentIsKeptAsRevisionsThatEndAtItsDelet
     zarv::data::DeleteDocumentRequest request;
     request.set_document_id(200);
     request.set_document_name("Notes");
+    const std::string before = testserver::DatabaseNow();
     EXPECT_EQ(1, Exchange<zarv::data::DeleteDocumentReply>(state, testserver::DeleteDocument, common::DeleteDocument,
                                                            common::Untagged, request)
                      .return_code());
+    const std::string after = testserver::DatabaseNow();
     EXPECT_TRUE(state.store.currentDocuments().empty());
     ASSERT_EQ(1, state.store.data().document_size());
-    EXPECT_EQ(testserver::DatabaseNow().substr(0, 10), state.store.data().document(0).sys_period().to().substr(0, 10));
+    // The deletion is stamped with the moment it happened.
+    EXPECT_LE(before, state.store.data().document(0).sys_period().to());
+    EXPECT_LE(state.store.data().document(0).sys_period().to(), after);
     EXPECT_EQ("2024-01-01 00:00:00", state.store.data().document(0).sys_period().from());
 
     // Once deleted, the folder is empty and the document is not deleted again.

@@ -97,6 +97,7 @@ QAction* AbstractViewWindow::createAction(QMenu* menu, const char* context, cons
 {
     const QIcon icon = texts.icon ? ResourceIcon(texts.icon) : QIcon();
     auto* action = new QAction(icon, QCoreApplication::translate(context, texts.text), this);
+    action->setObjectName(QLatin1String(texts.text));
     if (texts.statusTip) {
         action->setStatusTip(QCoreApplication::translate(context, texts.statusTip));
         action->setIconVisibleInMenu(true);

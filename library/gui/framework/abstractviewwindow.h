@@ -56,7 +56,9 @@ public:
     // `menu` when one is given, its texts looked up in `context`. The status
     // tip and the tool tip are set only when they have an id, and an action
     // with a status tip shows its icon in menus; the shortcut's text is
-    // translated too and read in the native format.
+    // translated too and read in the native format. The action's object name
+    // is the id of its text ("Save"), which no translation changes: tests and
+    // tools find it by that name.
     QAction* createAction(QMenu* menu, const char* context, const ActionTexts& texts);
 
     // Puts the standard tool bar ("StandardToolBar") at the top of the window.

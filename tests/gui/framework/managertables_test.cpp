@@ -187,7 +187,6 @@ protected:
 class RowsWindow : public RequestReplyRows<AbstractViewWindow>
 {
 public:
-    using AbstractViewWindow::m_statusBar;
     using RequestReplyRows::RequestReplyRows;
 
     int m_reports = 0;
@@ -301,7 +300,7 @@ TEST(ManagerTablesTest, AReplyRowHandsItsHandlerTheRequestThatTheReplyAnswers)
         expected.push_back("--");
         expected.insert(expected.end(), forOthers.begin(), forOthers.end());
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(sender.m_statusBar->currentMessage().toStdString(), each.status);
+        EXPECT_EQ(sender.statusBar()->currentMessage().toStdString(), each.status);
         EXPECT_EQ(sender.m_reports, *each.status ? 1 : 0);
         EXPECT_EQ(other.m_reports, 0);
         ASSERT_TRUE(verdict.has_value());

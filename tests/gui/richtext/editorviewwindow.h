@@ -3,11 +3,16 @@
 // A window of the editor window template over an editor that records the
 // calls of its virtual slots instead of opening their dialogs. The window
 // gives the editor its document and runs the ten initialise steps in their
-// order, as the concrete windows do.
+// order, as the concrete windows do. Its actions are found by the ids of
+// their texts (WindowAction); its menus, tool bars and boxes are open to the
+// tests.
 
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/texteditorview.h"
+#include "tests/support/windowactions.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QStringList>
 
@@ -56,23 +61,11 @@ public:
     // it stays for the test.
     int closeRequests() const { return m_closeRequests; }
 
-    using AbstractTextEditorView::m_alignCenterAction;
-    using AbstractTextEditorView::m_alignJustifyAction;
-    using AbstractTextEditorView::m_alignLeftAction;
-    using AbstractTextEditorView::m_alignRightAction;
-    using AbstractTextEditorView::m_boldAction;
-    using AbstractTextEditorView::m_checkSpellingAction;
-    using AbstractTextEditorView::m_closeAction;
-    using AbstractTextEditorView::m_decreaseIndentAction;
-    using AbstractTextEditorView::m_deleteColumnsAction;
-    using AbstractTextEditorView::m_deleteRowsAction;
     using AbstractTextEditorView::m_editMenu;
     using AbstractTextEditorView::m_fileMenu;
-    using AbstractTextEditorView::m_findAction;
     using AbstractTextEditorView::m_fontColorComboBox;
     using AbstractTextEditorView::m_fontNameComboBox;
     using AbstractTextEditorView::m_fontSizeComboBox;
-    using AbstractTextEditorView::m_formatListActions;
     using AbstractTextEditorView::m_formatMenu;
     using AbstractTextEditorView::m_formattingToolBar;
     using AbstractTextEditorView::m_helpMenu;
@@ -82,25 +75,10 @@ public:
     using AbstractTextEditorView::m_iconSelectionToolButton;
     using AbstractTextEditorView::m_iconSizeComboBox;
     using AbstractTextEditorView::m_iconToolBar;
-    using AbstractTextEditorView::m_increaseIndentAction;
-    using AbstractTextEditorView::m_insertColumnsAction;
-    using AbstractTextEditorView::m_insertHorizontalRulerAction;
-    using AbstractTextEditorView::m_insertListActions;
     using AbstractTextEditorView::m_insertMenu;
-    using AbstractTextEditorView::m_insertPictureAction;
-    using AbstractTextEditorView::m_insertRowsAction;
-    using AbstractTextEditorView::m_insertTableAction;
-    using AbstractTextEditorView::m_italicAction;
-    using AbstractTextEditorView::m_noTextListAction;
-    using AbstractTextEditorView::m_redoAction;
-    using AbstractTextEditorView::m_replaceAction;
-    using AbstractTextEditorView::m_selectAllAction;
-    using AbstractTextEditorView::m_setColumnWidthAction;
     using AbstractTextEditorView::m_standardToolBar;
     using AbstractTextEditorView::m_tableMenu;
     using AbstractTextEditorView::m_toolsMenu;
-    using AbstractTextEditorView::m_underlineAction;
-    using AbstractTextEditorView::m_undoAction;
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -112,5 +90,44 @@ protected:
 private:
     int m_closeRequests = 0;
 };
+
+// The ids of the list styles' texts, in the order of the window's list
+// styles. The Insert menu and the list style group each hold an action of
+// every style.
+inline const char* const ListStyleTextIds[AbstractTextEditorView::ListStyleCount] = {
+    "TextListCircle",     "TextListDisc",       "TextListSquare",     "TextListDecimal",
+    "TextListUpperAlpha", "TextListLowerAlpha", "TextListUpperRoman", "TextListLowerRoman",
+};
+
+namespace detail {
+
+// The action of the list style that is (or is not) in an action group.
+inline QAction* ListAction(const QWidget& window, int style, bool grouped)
+{
+    QAction* found = nullptr;
+    for (QAction* action : window.findChildren<QAction*>(QString::fromLatin1(ListStyleTextIds[style]))) {
+        if ((action->actionGroup() != nullptr) == grouped) {
+            EXPECT_EQ(found, nullptr) << ListStyleTextIds[style];
+            found = action;
+        }
+    }
+    EXPECT_NE(found, nullptr) << ListStyleTextIds[style];
+    return found;
+}
+
+}  // namespace detail
+
+// The Insert menu's action of the list style, which starts a new list.
+inline QAction* InsertListAction(const QWidget& window, int style)
+{
+    return detail::ListAction(window, style, false);
+}
+
+// The list style group's action of the list style, which makes the caret's
+// paragraph an item.
+inline QAction* FormatListAction(const QWidget& window, int style)
+{
+    return detail::ListAction(window, style, true);
+}
 
 }  // namespace testsupport

@@ -23,6 +23,9 @@
 namespace {
 
 using testsupport::EditorViewWindow;
+using testsupport::FormatListAction;
+using testsupport::InsertListAction;
+using testsupport::WindowAction;
 
 // The entries of a menu or tool bar as the user reads them: each action's
 // text, "-" for a separator, the object name of a box.
@@ -131,14 +134,14 @@ TEST_F(EditorViewTest, TipsReadTheirTexts)
         QString toolTip;
     };
     const std::vector<Case> cases = {
-        {window().m_italicAction, "Make the selected text italic.",
+        {WindowAction(window(), "Italic"), "Make the selected text italic.",
          "Format Italic<p><small>Make the selected text italic.</small></p>"},
-        {window().m_undoAction, "Undo the last change made to the content of the editor.",
+        {WindowAction(window(), "Undo"), "Undo the last change made to the content of the editor.",
          "Undo<p><small>Undo the last change made to the content of the editor.</small></p>"},
-        {window().m_alignJustifyAction, "Distribute the selected text evenly between the margins.",
+        {WindowAction(window(), "AlignJustify"), "Distribute the selected text evenly between the margins.",
          "Align Justify<p><small>Distribute the selected text evenly between the margins.</small></p>"},
-        {window().m_closeAction, "Close this window.", "Close"},
-        {window().m_checkSpellingAction, "Check the spelling of your text in the editor.", "Check Spelling"},
+        {WindowAction(window(), "Close"), "Close this window.", "Close"},
+        {WindowAction(window(), "CheckSpelling"), "Check the spelling of your text in the editor.", "Check Spelling"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.action->statusTip(), c.statusTip) << c.action->text().toStdString();
@@ -146,7 +149,7 @@ TEST_F(EditorViewTest, TipsReadTheirTexts)
     }
     EXPECT_EQ(window().m_fontSizeComboBox->toolTip(), "Font Size<p><small>Select text size.</small></p>");
     EXPECT_EQ(window().m_fontNameComboBox->objectName(), "FontName");
-    for (QAction* action : {window().m_increaseIndentAction, window().m_decreaseIndentAction}) {
+    for (QAction* action : {WindowAction(window(), "IncreaseIndent"), WindowAction(window(), "DecreaseIndent")}) {
         EXPECT_TRUE(action->statusTip().isEmpty());
         EXPECT_FALSE(action->isCheckable());
     }
@@ -228,7 +231,7 @@ TEST_F(EditorViewTest, ToolBarsAreEnabledAndShownTogether)
 
 TEST_F(EditorViewTest, CloseAsksTheWindowToCloseOnce)
 {
-    window().m_closeAction->trigger();
+    WindowAction(window(), "Close")->trigger();
     EXPECT_EQ(window().closeRequests(), 1);
 }
 
@@ -239,9 +242,10 @@ TEST_F(EditorViewTest, AlignmentActionsSendTheirAlignment)
         QAction* action;
         Qt::Alignment alignment;
     };
-    for (const Case& c :
-         {Case{window().m_alignCenterAction, Qt::AlignHCenter}, Case{window().m_alignRightAction, Qt::AlignRight},
-          Case{window().m_alignJustifyAction, Qt::AlignJustify}, Case{window().m_alignLeftAction, Qt::AlignLeft}}) {
+    for (const Case& c : {Case{WindowAction(window(), "AlignCenter"), Qt::AlignHCenter},
+                          Case{WindowAction(window(), "AlignRight"), Qt::AlignRight},
+                          Case{WindowAction(window(), "AlignJustify"), Qt::AlignJustify},
+                          Case{WindowAction(window(), "AlignLeft"), Qt::AlignLeft}}) {
         QList<Qt::Alignment> sent;
         const QMetaObject::Connection connection =
             QObject::connect(&window(), &AbstractTextEditorView::setAlignment, [&sent](Qt::Alignment a) { sent << a; });
@@ -267,11 +271,11 @@ TEST_F(EditorViewTest, FollowingTheCursorShowsTheFormatWithoutTouchingTheDocumen
         {"no alignment checks Align Left",
          "<p align=right>right</p><p>plain</p>",
          {"right", "plain"},
-         [](EditorViewWindow& w) { EXPECT_TRUE(w.m_alignLeftAction->isChecked()); }},
+         [](EditorViewWindow& w) { EXPECT_TRUE(WindowAction(w, "AlignLeft")->isChecked()); }},
         {"right alignment checks Align Right",
          "<p>plain</p><p align=right>right</p>",
          {"plain", "right"},
-         [](EditorViewWindow& w) { EXPECT_TRUE(w.m_alignRightAction->isChecked()); }},
+         [](EditorViewWindow& w) { EXPECT_TRUE(WindowAction(w, "AlignRight")->isChecked()); }},
         {"13 pt leaves no size entry",
          "<p>plain <span style='font-size:13pt'>thirteen</span></p>",
          {"plain", "thirteen"},
@@ -300,36 +304,37 @@ TEST_F(EditorViewTest, FollowingTheCursorShowsTheFormatWithoutTouchingTheDocumen
          "<p>plain <b><i><u>styled</u></i></b></p>",
          {"plain", "styled"},
          [](EditorViewWindow& w) {
-             EXPECT_TRUE(w.m_boldAction->isChecked());
-             EXPECT_TRUE(w.m_italicAction->isChecked());
-             EXPECT_TRUE(w.m_underlineAction->isChecked());
+             EXPECT_TRUE(WindowAction(w, "Bold")->isChecked());
+             EXPECT_TRUE(WindowAction(w, "Italic")->isChecked());
+             EXPECT_TRUE(WindowAction(w, "Underline")->isChecked());
          }},
         {"plain text checks none of the three",
          "<p><b><i><u>styled</u></i></b> plain</p>",
          {"styled", "plain"},
          [](EditorViewWindow& w) {
-             EXPECT_FALSE(w.m_boldAction->isChecked());
-             EXPECT_FALSE(w.m_italicAction->isChecked());
-             EXPECT_FALSE(w.m_underlineAction->isChecked());
+             EXPECT_FALSE(WindowAction(w, "Bold")->isChecked());
+             EXPECT_FALSE(WindowAction(w, "Italic")->isChecked());
+             EXPECT_FALSE(WindowAction(w, "Underline")->isChecked());
          }},
         {"a decimal list checks its action",
          "<p>plain</p><ol><li>item</li></ol>",
          {"plain", "item"},
-         [](EditorViewWindow& w) { EXPECT_TRUE(w.m_formatListActions[3]->isChecked()); }},
+         [](EditorViewWindow& w) { EXPECT_TRUE(FormatListAction(w, 3)->isChecked()); }},
         {"a lower roman list checks its action",
          "<ol style='list-style-type: lower-roman'><li>item</li></ol>",
          {"item"},
-         [](EditorViewWindow& w) { EXPECT_TRUE(w.m_formatListActions[7]->isChecked()); }},
+         [](EditorViewWindow& w) { EXPECT_TRUE(FormatListAction(w, 7)->isChecked()); }},
         {"outside a list No Text List",
          "<ul><li>item</li></ul><p>plain</p>",
          {"item", "plain"},
-         [](EditorViewWindow& w) { EXPECT_TRUE(w.m_noTextListAction->isChecked()); }},
+         [](EditorViewWindow& w) { EXPECT_TRUE(WindowAction(w, "NoTextList")->isChecked()); }},
         {"inside a table cell the Table actions are enabled",
          "<p>plain</p><table><tr><td>cell</td></tr></table>",
          {"plain", "cell"},
          [](EditorViewWindow& w) {
-             for (QAction* action : {w.m_insertRowsAction, w.m_insertColumnsAction, w.m_setColumnWidthAction,
-                                     w.m_deleteRowsAction, w.m_deleteColumnsAction}) {
+             for (QAction* action :
+                  {WindowAction(w, "InsertRows"), WindowAction(w, "InsertColumns"), WindowAction(w, "SetColumnWidth"),
+                   WindowAction(w, "DeleteRows"), WindowAction(w, "DeleteColumns")}) {
                  EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
              }
          }},
@@ -337,8 +342,9 @@ TEST_F(EditorViewTest, FollowingTheCursorShowsTheFormatWithoutTouchingTheDocumen
          "<table><tr><td>cell</td></tr></table><p>plain</p>",
          {"cell", "plain"},
          [](EditorViewWindow& w) {
-             for (QAction* action : {w.m_insertRowsAction, w.m_insertColumnsAction, w.m_setColumnWidthAction,
-                                     w.m_deleteRowsAction, w.m_deleteColumnsAction}) {
+             for (QAction* action :
+                  {WindowAction(w, "InsertRows"), WindowAction(w, "InsertColumns"), WindowAction(w, "SetColumnWidth"),
+                   WindowAction(w, "DeleteRows"), WindowAction(w, "DeleteColumns")}) {
                  EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
              }
          }},
@@ -418,13 +424,13 @@ std::vector<ConnectionCase> InsertListCases()
         // Inserting starts a new paragraph in a new list; formatting turns the
         // caret's own paragraph into a list item.
         cases.push_back({"Insert menu list", "<p>word</p>", "word",
-                         [index](EditorViewWindow& w) { w.m_insertListActions[index]->trigger(); },
+                         [index](EditorViewWindow& w) { InsertListAction(w, index)->trigger(); },
                          [style](EditorViewWindow& w) {
                              EXPECT_EQ(ListStyleAtCaret(w), style);
                              EXPECT_EQ(w.editor()->document()->blockCount(), 2);
                          }});
         cases.push_back({"list style group", "<p>word</p>", "word",
-                         [index](EditorViewWindow& w) { w.m_formatListActions[index]->trigger(); },
+                         [index](EditorViewWindow& w) { FormatListAction(w, index)->trigger(); },
                          [style](EditorViewWindow& w) {
                              EXPECT_EQ(ListStyleAtCaret(w), style);
                              EXPECT_EQ(w.editor()->document()->blockCount(), 1);
@@ -437,31 +443,31 @@ TEST_F(EditorViewTest, EveryConnectionReachesItsSlot)
 {
     const QString icon = QStringLiteral(":/content/icons/default/action/svg/production/24px/ic_done_24px.svg");
     std::vector<ConnectionCase> cases = {
-        {"setAlignment", "<p>word</p>", "word", [](EditorViewWindow& w) { w.m_alignRightAction->trigger(); },
+        {"setAlignment", "<p>word</p>", "word", [](EditorViewWindow& w) { WindowAction(w, "AlignRight")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(w.editor()->alignment(), Qt::AlignRight); }},
         {"insertIcon", "<p>word</p>", "word", [icon](EditorViewWindow& w) { emit w.insertIcon(icon); },
          [icon](EditorViewWindow& w) { EXPECT_TRUE(w.editor()->toHtml().contains(icon)); }},
         {"Undo", "<p>word</p>", "word",
          [](EditorViewWindow& w) {
              w.editor()->insertPlainText("typed");
-             w.m_undoAction->trigger();
+             WindowAction(w, "Undo")->trigger();
          },
          [](EditorViewWindow& w) { EXPECT_EQ(w.editor()->toPlainText(), "word"); }},
         {"Redo", "<p>word</p>", "word",
          [](EditorViewWindow& w) {
              w.editor()->insertPlainText("typed");
              w.editor()->undo();
-             w.m_redoAction->trigger();
+             WindowAction(w, "Redo")->trigger();
          },
          [](EditorViewWindow& w) { EXPECT_TRUE(w.editor()->toPlainText().contains("typed")); }},
-        {"SelectAll", "<p>two words</p>", "two", [](EditorViewWindow& w) { w.m_selectAllAction->trigger(); },
+        {"SelectAll", "<p>two words</p>", "two", [](EditorViewWindow& w) { WindowAction(w, "SelectAll")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(Caret(w).selectedText(), "two words"); }},
-        {"Find", "", "", [](EditorViewWindow& w) { w.m_findAction->trigger(); },
+        {"Find", "", "", [](EditorViewWindow& w) { WindowAction(w, "Find")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(w.editor()->calls(), QStringList{"findText"}); }},
-        {"Replace", "", "", [](EditorViewWindow& w) { w.m_replaceAction->trigger(); },
+        {"Replace", "", "", [](EditorViewWindow& w) { WindowAction(w, "Replace")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(w.editor()->calls(), QStringList{"replaceText"}); }},
         {"InsertHorizontalRuler", "<p>word</p>", "word",
-         [](EditorViewWindow& w) { w.m_insertHorizontalRulerAction->trigger(); },
+         [](EditorViewWindow& w) { WindowAction(w, "InsertHorizontalRuler")->trigger(); },
          [](EditorViewWindow& w) {
              bool ruler = false;
              for (QTextBlock block = w.editor()->document()->begin(); block.isValid(); block = block.next()) {
@@ -469,26 +475,26 @@ TEST_F(EditorViewTest, EveryConnectionReachesItsSlot)
              }
              EXPECT_TRUE(ruler);
          }},
-        {"InsertPicture", "", "", [](EditorViewWindow& w) { w.m_insertPictureAction->trigger(); },
+        {"InsertPicture", "", "", [](EditorViewWindow& w) { WindowAction(w, "InsertPicture")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(w.editor()->calls(), QStringList{"insertPicture"}); }},
-        {"InsertTable", "", "", [](EditorViewWindow& w) { w.m_insertTableAction->trigger(); },
+        {"InsertTable", "", "", [](EditorViewWindow& w) { WindowAction(w, "InsertTable")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(w.editor()->calls(), QStringList{"insertTable"}); }},
         {"Bold", "<p>word</p>", "",
          [](EditorViewWindow& w) {
              SelectAllText(w);
-             w.m_boldAction->trigger();
+             WindowAction(w, "Bold")->trigger();
          },
          [](EditorViewWindow& w) { EXPECT_EQ(FormatOf(w, "word").fontWeight(), QFont::Bold); }},
         {"Italic", "<p>word</p>", "",
          [](EditorViewWindow& w) {
              SelectAllText(w);
-             w.m_italicAction->trigger();
+             WindowAction(w, "Italic")->trigger();
          },
          [](EditorViewWindow& w) { EXPECT_TRUE(FormatOf(w, "word").fontItalic()); }},
         {"Underline", "<p>word</p>", "",
          [](EditorViewWindow& w) {
              SelectAllText(w);
-             w.m_underlineAction->trigger();
+             WindowAction(w, "Underline")->trigger();
          },
          [](EditorViewWindow& w) { EXPECT_TRUE(FormatOf(w, "word").fontUnderline()); }},
         {"font name box", "<p>word</p>", "",
@@ -514,27 +520,29 @@ TEST_F(EditorViewTest, EveryConnectionReachesItsSlot)
          [](EditorViewWindow& w) {
              EXPECT_EQ(FormatOf(w, "word").foreground().color(), QColor::fromString("darkblue"));
          }},
-        {"IncreaseIndent", "<p>word</p>", "word", [](EditorViewWindow& w) { w.m_increaseIndentAction->trigger(); },
+        {"IncreaseIndent", "<p>word</p>", "word",
+         [](EditorViewWindow& w) { WindowAction(w, "IncreaseIndent")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(Caret(w).blockFormat().indent(), 1); }},
         {"DecreaseIndent", "<p style='-qt-block-indent:2'>word</p>", "word",
-         [](EditorViewWindow& w) { w.m_decreaseIndentAction->trigger(); },
+         [](EditorViewWindow& w) { WindowAction(w, "DecreaseIndent")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(Caret(w).blockFormat().indent(), 1); }},
-        {"NoTextList", "<ul><li>item</li></ul>", "item", [](EditorViewWindow& w) { w.m_noTextListAction->trigger(); },
+        {"NoTextList", "<ul><li>item</li></ul>", "item",
+         [](EditorViewWindow& w) { WindowAction(w, "NoTextList")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(Caret(w).currentList(), nullptr); }},
         {"InsertRows", "<table><tr><td>cell</td></tr></table>", "cell",
-         [](EditorViewWindow& w) { w.m_insertRowsAction->trigger(); },
+         [](EditorViewWindow& w) { WindowAction(w, "InsertRows")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(Caret(w).currentTable()->rows(), 2); }},
         {"InsertColumns", "<table><tr><td>cell</td></tr></table>", "cell",
-         [](EditorViewWindow& w) { w.m_insertColumnsAction->trigger(); },
+         [](EditorViewWindow& w) { WindowAction(w, "InsertColumns")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(Caret(w).currentTable()->columns(), 2); }},
         {"DeleteRows", "<table><tr><td>first</td></tr><tr><td>second</td></tr></table>", "second",
-         [](EditorViewWindow& w) { w.m_deleteRowsAction->trigger(); },
+         [](EditorViewWindow& w) { WindowAction(w, "DeleteRows")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_FALSE(w.editor()->toPlainText().contains("second")); }},
         {"DeleteColumns", "<table><tr><td>first</td><td>second</td></tr></table>", "second",
-         [](EditorViewWindow& w) { w.m_deleteColumnsAction->trigger(); },
+         [](EditorViewWindow& w) { WindowAction(w, "DeleteColumns")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_FALSE(w.editor()->toPlainText().contains("second")); }},
         {"SetColumnWidth", "<table><tr><td>cell</td></tr></table>", "cell",
-         [](EditorViewWindow& w) { w.m_setColumnWidthAction->trigger(); },
+         [](EditorViewWindow& w) { WindowAction(w, "SetColumnWidth")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(w.editor()->calls(), QStringList{"setColumnWidth"}); }},
         {"cursorPositionChanged", "<p>plain <b>bold</b></p>", "plain",
          [](EditorViewWindow& w) {
@@ -543,8 +551,8 @@ TEST_F(EditorViewTest, EveryConnectionReachesItsSlot)
              cursor.setPosition(found.selectionStart() + 1);
              w.editor()->setTextCursor(cursor);
          },
-         [](EditorViewWindow& w) { EXPECT_TRUE(w.m_boldAction->isChecked()); }},
-        {"CheckSpelling", "", "", [](EditorViewWindow& w) { w.m_checkSpellingAction->trigger(); },
+         [](EditorViewWindow& w) { EXPECT_TRUE(WindowAction(w, "Bold")->isChecked()); }},
+        {"CheckSpelling", "", "", [](EditorViewWindow& w) { WindowAction(w, "CheckSpelling")->trigger(); },
          [](EditorViewWindow& w) { EXPECT_EQ(w.editor()->calls(), QStringList{"checkSpelling"}); }},
     };
     for (ConnectionCase& c : InsertListCases()) {

@@ -2,11 +2,11 @@
 // password reset, then a fresh log-on with the new password, and the restore
 // of a deleted document, refused or stored.
 
+#include "library/gui/framework/recorditems.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/network/networksettings.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/console/consolemanager.h"
 #include "product/client/view/console/consoleview.h"
@@ -14,10 +14,12 @@
 #include "product/client/view/account/resetpasswordwizard.h"
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/ownreply.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/support/testserverprocess.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/account/accountwizardstestsupport.h"
 #include "tests/view/console/consoletestsupport.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
@@ -32,7 +34,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableWidget>
-#include <QTest>
 #include <QTextEdit>
 
 #include <ace/Null_Mutex.h>
@@ -47,8 +48,7 @@
 
 namespace {
 
-using accountwizardstest::BoxesDuring;
-using testsupport::TestServerProcess;
+using testsupport::BoxesDuring;
 using testsupport::WhenModal;
 
 // A line edit of the wizard's current page, found by its label.
@@ -58,6 +58,21 @@ QLineEdit* Field(const QWizard& wizard, const char* label)
     EXPECT_NE(field, nullptr) << label;
     static QLineEdit standIn;
     return field ? field : &standIn;
+}
+
+// The deleted "Agenda" of the Letters folder.
+constexpr int LettersAgendaId = 13301;
+
+// The row of the deleted-documents table that lists the document, or -1.
+int RowOfDocument(const QTableWidget& table, int documentId)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QVariant record = table.item(row, 0)->data(recorditems::DeletedDocumentRole);
+        if (record.value<zarv::data::Document>().document_id() == documentId) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 struct SentRequest
@@ -71,13 +86,13 @@ class ConsoleAccountTest : public ::testing::Test
 {
 protected:
     explicit ConsoleAccountTest(const std::vector<std::string>& faults = {})
-        : m_server(faults, TestServerProcess::FixturePath(accountwizardstest::Fixture))
+        : m_session(accountwizardstest::Fixture, faults)
     {}
 
     void SetUp() override
     {
-        consoletest::PrepareClientServices();
-        ASSERT_NE(m_server.port(), 0);
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
         m_tree = std::make_unique<ApplicationComponent>(nullptr,
                                                         std::vector<ApplicationComponent::ViewManagerFactory>{
                                                             &ApplicationComponent::CreateViewManager<ConsoleManager>});
@@ -96,21 +111,19 @@ protected:
     {
         delete consoletest::FindConsole();
         m_tree.reset();
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
     }
 
     bool logOn(const QString& password)
     {
         return m_console->logOnWithNamePassword(QString::fromLatin1(accountwizardstest::UserName), password,
-                                                QStringLiteral("127.0.0.1"), m_server.port(), QStringLiteral("UTC"));
+                                                QStringLiteral("127.0.0.1"), m_session.port(), QStringLiteral("UTC"));
     }
 
     static int userId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().user_id(); }
 
     // Restores the Letters "Agenda" (deleted 2024-03-02 08:00 UTC) through the
     // console's action; the message boxes shown after the wizard closed.
-    std::vector<consoletest::ShownBox> restoreLettersAgenda()
+    std::vector<testsupport::ShownBox> restoreLettersAgenda()
     {
         bool finished = false;
         WhenModal<RestoreDocumentWizard>([&finished](RestoreDocumentWizard* wizard) {
@@ -118,21 +131,23 @@ protected:
             auto* page = wizard->findChild<RestoreDocumentSelectDocumentWizardPage*>();
             page->findChildren<QDateTimeEdit*>().at(0)->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
             auto* table = page->findChild<QTableWidget*>();
-            ASSERT_GE(table->rowCount(), 2);
-            ASSERT_EQ(table->item(1, 1)->text().left(10), QStringLiteral("2024-03-02"));
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, 0)).center());
+            const int row = RowOfDocument(*table, LettersAgendaId);
+            ASSERT_GE(row, 0);
+            ASSERT_EQ(table->item(row, 1)->text().left(10), QStringLiteral("2024-03-02"));
+            // Chosen as the keyboard and the mouse choose it; the wizard's
+            // own tests click the cells.
+            table->setCurrentCell(row, 0);
             wizard->next();
             ASSERT_EQ(wizard->currentId(), RestoreDocumentWizard::ConfirmationPage);
             wizard->button(QWizard::FinishButton)->click();
             finished = true;
         });
-        const auto boxes =
-            BoxesDuring([this] { consoletest::ConsoleAction(m_console, "Restore Document...")->trigger(); });
+        const auto boxes = BoxesDuring([this] { testsupport::WindowAction(*m_console, "RestoreDocument")->trigger(); });
         EXPECT_TRUE(finished);
         return boxes;
     }
 
-    TestServerProcess m_server;
+    testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     ConsoleView* m_console = nullptr;
     std::vector<SentRequest> m_requests;
@@ -153,7 +168,7 @@ TEST_F(ConsoleAccountTest, AResetPasswordHoldsForTheNextLogOnTypedWithBlanks)
         committed = wizard->currentId() == 3;
         wizard->button(QWizard::FinishButton)->click();
     });
-    consoletest::ConsoleAction(m_console, "Reset Password...")->trigger();
+    testsupport::WindowAction(*m_console, "ResetPassword")->trigger();
     ASSERT_TRUE(committed);
     EXPECT_TRUE(m_requests.empty());
 
@@ -163,7 +178,7 @@ TEST_F(ConsoleAccountTest, AResetPasswordHoldsForTheNextLogOnTypedWithBlanks)
     EXPECT_NE(userId(), accountwizardstest::UserId);
     NetworkSettings settings;
     settings.setServerName(QStringLiteral("127.0.0.1"));
-    settings.setServerPort(m_server.port());
+    settings.setServerPort(m_session.port());
     settings.setDefaultTimeZone(QStringLiteral("UTC"));
     WhenModal<LogonDialog>([](LogonDialog* dialog) {
         const auto field = [dialog](const char* label) {
@@ -202,7 +217,7 @@ protected:
 
 TEST_P(RefusedResetTest, TheWizardWarnsAndStaysAndTheOldPasswordStillLogsOn)
 {
-    std::vector<consoletest::ShownBox> boxes;
+    std::vector<testsupport::ShownBox> boxes;
     int pageAfterCommit = -1;
     WhenModal<ResetPasswordWizard>([&](ResetPasswordWizard* wizard) {
         wizard->next();
@@ -217,7 +232,7 @@ TEST_P(RefusedResetTest, TheWizardWarnsAndStaysAndTheOldPasswordStillLogsOn)
         }
         wizard->reject();
     });
-    consoletest::ConsoleAction(m_console, "Reset Password...")->trigger();
+    testsupport::WindowAction(*m_console, "ResetPassword")->trigger();
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes[0].text, QString::fromLatin1(GetParam().warning));
@@ -329,17 +344,17 @@ TEST_F(UnansweredRestoreTest, TheDocumentStaysRestorable)
 // the wizard's first period finds it, and it goes back where it was.
 TEST(SampleTrial, BudgetDraftIsFoundInTheLastDayAndRestoredIntoProjects)
 {
-    consoletest::PrepareClientServices();
+    testsupport::PrepareClient();
     testsupport::ScopedTimeZone zone("UTC");
-    TestServerProcess server({}, TestServerProcess::FixturePath("sample.textproto"));
-    ASSERT_NE(server.port(), 0);
+    testsupport::TestSession session("sample.textproto");
+    ASSERT_TRUE(session.running());
     ApplicationComponent tree(nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                                            &ApplicationComponent::CreateViewManager<ConsoleManager>});
     ConsoleView* console = consoletest::FindConsole();
     ASSERT_NE(console, nullptr);
     ASSERT_TRUE(console->logOnWithNamePassword(QString::fromLatin1(consoletest::SampleUserName),
                                                QString::fromLatin1(consoletest::SamplePassword),
-                                               QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("UTC")));
+                                               QStringLiteral("127.0.0.1"), session.port(), QStringLiteral("UTC")));
     constexpr int Projects = 2010;
     QString confirmation;
     WhenModal<RestoreDocumentWizard>([&confirmation](RestoreDocumentWizard* wizard) {
@@ -347,14 +362,13 @@ TEST(SampleTrial, BudgetDraftIsFoundInTheLastDayAndRestoredIntoProjects)
         auto* table = wizard->findChild<RestoreDocumentSelectDocumentWizardPage*>()->findChild<QTableWidget*>();
         ASSERT_EQ(table->rowCount(), 1);
         ASSERT_EQ(table->item(0, 0)->text(), QStringLiteral("Budget draft"));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0, 0)).center());
+        table->setCurrentCell(0, 0);
         wizard->next();
         ASSERT_EQ(wizard->currentId(), RestoreDocumentWizard::ConfirmationPage);
         confirmation = wizard->currentPage()->findChild<QTextEdit*>()->toPlainText();
         wizard->button(QWizard::FinishButton)->click();
     });
-    EXPECT_TRUE(
-        BoxesDuring([console] { consoletest::ConsoleAction(console, "Restore Document...")->trigger(); }).empty());
+    EXPECT_TRUE(BoxesDuring([console] { testsupport::WindowAction(*console, "RestoreDocument")->trigger(); }).empty());
     EXPECT_TRUE(confirmation.startsWith(
         QStringLiteral("Click Finish to restore 'Budget draft' (revision 2024-10-01 09:00:00)")))
         << confirmation.toStdString();
@@ -362,8 +376,6 @@ TEST(SampleTrial, BudgetDraftIsFoundInTheLastDayAndRestoredIntoProjects)
     const std::vector<std::string> names = accountwizardstest::FolderDocumentNames(Projects);
     EXPECT_NE(std::find(names.begin(), names.end(), "Budget draft"), names.end());
     delete console;
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-    ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
 }
 
 }  // namespace

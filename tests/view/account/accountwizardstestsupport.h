@@ -1,16 +1,11 @@
 #pragma once
 
 // What the account wizards' tests share: the test server over their own
-// fixture (product/testserver/fixtures/accountwizards.textproto), its user
-// "dana" in the Registry as a log-on leaves her, and message boxes answered
-// as a user would.
+// fixture (product/testserver/fixtures/accountwizards.textproto) with the
+// session of its user "dana", and what the server lists.
 
-#include "tests/support/testserverprocess.h"
-#include "tests/view/console/consoletestsupport.h"
+#include "tests/support/clientsession.h"
 
-#include <QString>
-
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,32 +21,17 @@ constexpr int TwinsFolderId = 13130;
 constexpr int Folder2024Id = 13112;
 constexpr const char* Fixture = "accountwizards.textproto";
 
-// The server, started with the fault modes given, and the transport pointed
-// at it under dana's open session; dana is in the Registry. Everything is
-// cleared again on destruction.
-class WizardServer
+// The server over the fixture, started with the fault modes given, and
+// dana's open session on it; dana is in the Registry.
+class DanaSession : public testsupport::TestSession
 {
 public:
-    explicit WizardServer(const std::vector<std::string>& faults = {});
-    ~WizardServer();
-    WizardServer(const WizardServer&) = delete;
-    WizardServer& operator=(const WizardServer&) = delete;
-
-    unsigned short port() const { return m_server.port(); }
-    // Points the transport at this server (when a test runs two).
-    void pointHere() const;
-
-private:
-    testsupport::TestServerProcess m_server;
+    explicit DanaSession(const std::vector<std::string>& faults = {});
 };
 
 // Dana's record as the log-on puts it in the Registry: her id, home folder,
 // hashed name and stored password.
-void PutUserInRegistry(const std::string& password = Password);
-
-// Runs `action`, answering every message box that it shows with OK; the
-// boxes shown, in order.
-std::vector<consoletest::ShownBox> BoxesDuring(const std::function<void()>& action);
+zarv::data::User LoggedOnDana(const std::string& password = Password);
 
 // The names of the current documents of a folder, as the server lists them.
 std::vector<std::string> FolderDocumentNames(int folderId);

@@ -3,6 +3,8 @@
 // server (the stored password, the Registry, refusals and no reply).
 
 #include "product/client/view/account/resetpasswordwizard.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/network/peers.h"
 #include "tests/support/wireframe.h"
@@ -35,8 +37,8 @@
 
 namespace {
 
-using accountwizardstest::BoxesDuring;
-using accountwizardstest::WizardServer;
+using accountwizardstest::DanaSession;
+using testsupport::BoxesDuring;
 using wizardtest::Buddy;
 
 const QString Symbols =
@@ -104,7 +106,7 @@ class PasswordRulesTest : public ::testing::TestWithParam<RuleCase>
 protected:
     void SetUp() override
     {
-        wizardtest::PrepareResources();
+        testsupport::PrepareClient();
         m_page = new ResetPasswordReinitializeWizardPage(nullptr);
         m_wizard.emplace(m_page);
         m_boxes = m_page->findChildren<QCheckBox*>();
@@ -174,11 +176,12 @@ class ResetPasswordTest : public ::testing::Test
 {
 protected:
     explicit ResetPasswordTest(const std::vector<std::string>& faults = {})
-        : m_server(faults)
+        : m_session(faults)
     {}
 
     void SetUp() override
     {
+        testsupport::PrepareClient();
         m_wizard.show();
         m_wizard.next();
         m_userName = Buddy<QLineEdit>(*m_wizard.currentPage(), QStringLiteral("User name:"));
@@ -210,7 +213,7 @@ protected:
     {
         const QString title = m_wizard.currentPage()->title();
         QStringList texts;
-        for (const consoletest::ShownBox& box : BoxesDuring([this] { m_wizard.next(); })) {
+        for (const testsupport::ShownBox& box : BoxesDuring([this] { m_wizard.next(); })) {
             EXPECT_EQ(box.icon, QMessageBox::Warning);
             EXPECT_EQ(box.title, title);
             texts << box.text;
@@ -226,7 +229,7 @@ protected:
         ASSERT_EQ(m_wizard.currentId(), 2);
     }
 
-    WizardServer m_server;
+    DanaSession m_session;
     ResetPasswordWizard m_wizard{nullptr};
     QLineEdit* m_userName = nullptr;
     QLineEdit* m_currentPassword = nullptr;

@@ -16,9 +16,11 @@
 #include "product/client/view/console/consolemanager.h"
 #include "product/client/view/console/consoleview.h"
 #include "product/client/view/console/logondialog.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/testserverprocess.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
 
 #include "insertdictionaryrequest3.pb.h"
@@ -44,7 +46,6 @@
 
 namespace {
 
-using consoletest::AnswerNextMessageBox;
 using consoletest::CurrentSession;
 using consoletest::FindConsole;
 using consoletest::RunUntilQuit;
@@ -53,8 +54,8 @@ using consoletest::SamplePassword;
 using consoletest::SampleUserId;
 using consoletest::SampleUserName;
 using consoletest::SampleUserWord;
-using consoletest::ShownBox;
-using testsupport::TestServerProcess;
+using testsupport::AnswerNextMessageBox;
+using testsupport::ShownBox;
 using testsupport::WhenModal;
 
 SpellChecker& Speller()
@@ -129,16 +130,16 @@ class ConsoleSessionTest : public ::testing::Test
 {
 protected:
     explicit ConsoleSessionTest(const std::vector<std::string>& faults = {})
-        : m_server(faults, TestServerProcess::FixturePath("sample.textproto"))
+        : m_session("sample.textproto", faults)
     {}
 
     void SetUp() override
     {
-        consoletest::PrepareClientServices();
-        ASSERT_NE(m_server.port(), 0);
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
         NetworkSettings settings;
         settings.setServerName(QStringLiteral("127.0.0.1"));
-        settings.setServerPort(m_server.port());
+        settings.setServerPort(m_session.port());
         settings.setDefaultTimeZone(QStringLiteral("America/New_York"));
 
         m_tree = std::make_unique<ApplicationComponent>(nullptr,
@@ -159,11 +160,9 @@ protected:
         delete FindConsole();
         m_tree.reset();
         Speller().reset();
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
     }
 
-    QAction* action(const char* text) const { return consoletest::ConsoleAction(m_console, text); }
+    QAction* action(const char* textId) const { return testsupport::WindowAction(*m_console, textId); }
 
     // Log On through the dialog, typed in as a user would.
     void logOnThroughTheDialog(const QString& userName, const QString& password)
@@ -182,27 +181,26 @@ protected:
             filled = true;
             dialog->accept();
         });
-        action("Log on...")->trigger();
+        action("LogOn")->trigger();
         EXPECT_TRUE(filled);
     }
 
     bool logOn(const QString& password = QString::fromLatin1(SamplePassword))
     {
         return m_console->logOnWithNamePassword(QString::fromLatin1(SampleUserName), password,
-                                                QStringLiteral("127.0.0.1"), m_server.port(),
+                                                QStringLiteral("127.0.0.1"), m_session.port(),
                                                 QStringLiteral("America/New_York"));
     }
 
     void expectLoggedOn() const
     {
         EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console [%1 @ 127.0.0.1]").arg(SampleDisplayName));
-        EXPECT_FALSE(action("Log on...")->isEnabled());
-        EXPECT_FALSE(action("Network settings...")->isEnabled());
-        for (const char* text :
-             {"Log off...", "View Log", "My User Groups...", "Message Browser...", "Document Browser...",
-              "My Document Keyring...", "My Folder Keyring...", "Picture Directories...", "Restore Document...",
-              "Reset Password...", "About Quenlark..."}) {
-            EXPECT_TRUE(action(text)->isEnabled()) << text;
+        EXPECT_FALSE(action("LogOn")->isEnabled());
+        EXPECT_FALSE(action("NetworkSettings")->isEnabled());
+        for (const char* textId :
+             {"LogOff", "ViewLog", "UserGroupBrowser", "MessageBrowser", "DocumentBrowser", "DocumentKeys",
+              "FolderKeys", "PictureDirectories", "RestoreDocument", "ResetPassword", "AboutZARV"}) {
+            EXPECT_TRUE(action(textId)->isEnabled()) << textId;
         }
         EXPECT_TRUE(LoggedOnUser());
         EXPECT_FALSE(SessionKeyClear());
@@ -211,8 +209,8 @@ protected:
     void expectLoggedOff() const
     {
         EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console"));
-        EXPECT_TRUE(action("Log on...")->isEnabled());
-        EXPECT_FALSE(action("Log off...")->isEnabled());
+        EXPECT_TRUE(action("LogOn")->isEnabled());
+        EXPECT_FALSE(action("LogOff")->isEnabled());
         expectNoSession();
     }
 
@@ -262,7 +260,7 @@ protected:
         ASSERT_NE(m_console, nullptr);
     }
 
-    TestServerProcess m_server;
+    testsupport::TestSession m_session;
     testsupport::DialogGuard m_guard;
     BusWitness m_witness;
     std::vector<std::string> m_requests;  // the console's, "<major> <minor>"
@@ -461,12 +459,6 @@ protected:
     StoppedServerLogOffTest()
         : ConsoleSessionTest(GetParam().faults)
     {}
-
-    void TearDown() override
-    {
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        ConsoleSessionTest::TearDown();
-    }
 };
 
 // Counts the message boxes that show.
@@ -494,7 +486,7 @@ TEST_P(StoppedServerLogOffTest, EndsWithinOneDeadlineAndSaysSoOnce)
     for (const char* word : {"Zyxquorble", "Plimbatch", "Vorpelink"}) {
         Speller().addDictionaryEntry(DictionaryEntry(word, std::string(), std::string(), DictionaryEntry::Access(0)));
     }
-    MessageDispatcher::setTimeout(LogOffDeadline);
+    m_session.setWait(LogOffDeadline);
     m_requests.clear();
 
     m_guard.allow<QMessageBox>();
@@ -527,7 +519,7 @@ TEST_P(StoppedServerLogOffTest, EndsWithinOneDeadlineAndSaysSoOnce)
     EXPECT_EQ(boxes.shown, 2);
     expectNoSession();
 
-    EXPECT_EQ(m_server.received<zarv::data::InsertDictionaryRequest>(common::InsertDictionary).size(),
+    EXPECT_EQ(m_session.server().received<zarv::data::InsertDictionaryRequest>(common::InsertDictionary).size(),
               GetParam().wordsTakenIn);
     EXPECT_EQ(m_requests, GetParam().consoleRequests);
 }

@@ -1,22 +1,17 @@
 #include "tests/view/console/consoletestsupport.h"
 
-#include "library/core/lib/timezonedatabase.h"
-#include "library/gui/framework/resourcecopy.h"
-#include "library/gui/richtext/spellchecker.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/view/console/consoleview.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
-#include "tests/support/temporarysettingsstore.h"
 #include "tests/support/sessionkey.h"
 
 #include "selectdictionaryreply3.pb.h"
 #include "selectdictionaryrequest3.pb.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QTemporaryFile>
 #include <QTimer>
 
 #include <ace/Null_Mutex.h>
@@ -25,49 +20,11 @@
 
 #include <algorithm>
 
-// The bundle lives in a static library; its registration may be dropped by
-// the linker, so it is repeated here, as start-up does.
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
-
 namespace consoletest {
 
 void PrepareClientServices()
 {
-    static bool prepared = false;
-    if (prepared) {
-        return;
-    }
-    prepared = true;
-    InitializeClientResources();
-
-    static testsupport::TemporarySettingsStore store(QStringLiteral("console_tests"));
-    ASSERT_TRUE(store.isValid());
-    // Audit lines name the product's version.
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-
-    QTemporaryFile timeZones;
-    const QString timeZonesName =
-        utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.tmz"), timeZones);
-    ASSERT_FALSE(timeZonesName.isEmpty());
-    ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadFromFile(timeZonesName.toStdString());
-
-    // Read again at every reset, so they live as long as the program.
-    static QTemporaryFile dictionary;
-    static QTemporaryFile affix;
-    const QString dictionaryName =
-        utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.dic"), dictionary);
-    const QString affixName = utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.aff"), affix);
-    ASSERT_FALSE(dictionaryName.isEmpty());
-    ASSERT_FALSE(affixName.isEmpty());
-    SpellChecker* spellChecker = ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance();
-    spellChecker->setDictionaryFile(dictionaryName.toStdString());
-    spellChecker->setAffixFile(affixName.toStdString());
-    spellChecker->reset();
-
-    MessageDispatcher::setTimeout(std::chrono::seconds(10));
+    testsupport::PrepareClient();
 }
 
 ConsoleView* FindConsole()
@@ -89,23 +46,6 @@ QAction* ConsoleAction(const ConsoleView* console, const char* text)
     // Kept for the whole program: it only serves a test that failed already.
     static QAction* const standIn = new QAction;
     return found ? found : standIn;
-}
-
-void AnswerNextMessageBox(ShownBox& shown, QMessageBox::StandardButton button)
-{
-    testsupport::WhenModal<QMessageBox>([&shown, button](QMessageBox* box) {
-        shown.shown = true;
-        shown.icon = box->icon();
-        shown.title = box->windowTitle();
-        shown.text = box->text();
-        QAbstractButton* answer = box->button(button);
-        EXPECT_NE(answer, nullptr) << "the box has no such button";
-        if (answer) {
-            answer->click();
-        } else {
-            box->reject();
-        }
-    });
 }
 
 bool RunUntilQuit(const std::function<void()>& start, std::chrono::milliseconds timeout)

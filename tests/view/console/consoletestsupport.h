@@ -1,12 +1,8 @@
 #pragma once
 
-// What the console's tests share: the client's services as start-up prepares
-// them, the console and its actions, message boxes answered as a user would,
-// the event loop run until the console quits it, and the session that the
-// transport holds.
-
-#include <QMessageBox>
-#include <QString>
+// What the console's tests share: the trial's user, the console and its
+// actions by their texts, the event loop run until the console quits it, and
+// the session that the transport holds.
 
 #include <array>
 #include <chrono>
@@ -27,9 +23,8 @@ constexpr int SampleUserId = 1001;
 // Words of the sample user's own dictionary, unknown to the built-in one.
 constexpr const char* SampleUserWord = "Quenlark";
 
-// Once per program: the time-zone table and the spell checker over copies of
-// the built-in files, as start-up loads them; a settings store of the
-// program's own in a temporary folder; a bounded wait for the server.
+// testsupport::PrepareClient(), for the suites that still call it by this
+// name.
 void PrepareClientServices();
 
 // The one console among the top-level windows, or null.
@@ -38,19 +33,6 @@ ConsoleView* FindConsole();
 // one, or a missing console, fails the test and yields a stand-in action, so
 // that the test goes on without ending the program.
 QAction* ConsoleAction(const ConsoleView* console, const char* text);
-
-// A message box as the user saw it.
-struct ShownBox
-{
-    bool shown = false;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString title;
-    QString text;
-};
-
-// Answers the next message box with `button` and keeps what it showed in
-// `shown`, which must outlive the box.
-void AnswerNextMessageBox(ShownBox& shown, QMessageBox::StandardButton button);
 
 // Runs the event loop with `start` as its first task; true when something
 // quit the loop within the time, false when the time ran out.

@@ -12,10 +12,12 @@
 #include "product/client/view/console/consoleview.h"
 #include "product/client/view/console/networksettingsdialog.h"
 #include "product/client/view/console/picturedirectoriesdialog.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/ownreply.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedenvironmentvariable.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
 
 #include "authenticateuserreply3.pb.h"
@@ -77,7 +79,7 @@ class ConsoleWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        consoletest::PrepareClientServices();
+        testsupport::PrepareClient();
         m_console = std::make_unique<ConsoleView>(nullptr);
         QObject::connect(m_console.get(), &AbstractMainWindow::deliverRequest,
                          [this](common::Opcode major, common::Opcode minor, const std::string& request) {
@@ -85,7 +87,7 @@ protected:
                          });
     }
 
-    QAction* action(const char* text) const { return consoletest::ConsoleAction(m_console.get(), text); }
+    QAction* action(const char* textId) const { return testsupport::WindowAction(*m_console, textId); }
 
     QTextEdit* logPane() const { return qobject_cast<QTextEdit*>(m_console->centralWidget()); }
 
@@ -110,8 +112,8 @@ TEST_F(ConsoleWindowTest, OpensLoggedOffAsConsole)
     for (const QString& text : LoggedOnActions) {
         EXPECT_FALSE(ChildWithText<QAction>(*m_console, text)->isEnabled()) << text.toStdString();
     }
-    EXPECT_TRUE(action("View Log")->isCheckable());
-    EXPECT_FALSE(action("View Log")->isChecked());
+    EXPECT_TRUE(action("ViewLog")->isCheckable());
+    EXPECT_FALSE(action("ViewLog")->isChecked());
     EXPECT_TRUE(logPane()->isReadOnly());
     EXPECT_EQ(logPane()->lineWrapMode(), QTextEdit::NoWrap);
     EXPECT_EQ(logPane()->palette().color(QPalette::Active, QPalette::Base), QColor(211, 211, 211));
@@ -174,8 +176,9 @@ TEST_F(ConsoleWindowTest, ActionsCarryTheirTips)
         {"Reset Password...", "Reset your password.", "Reset Password<p><small>Reset your password.</small></p>"},
     };
     for (const Tips& each : tips) {
-        QAction* found = action(each.text);
-        ASSERT_NE(found, nullptr);
+        // Found by the text that the user reads.
+        QAction* found = ChildWithText<QAction>(*m_console, QString::fromUtf8(each.text));
+        ASSERT_NE(found, nullptr) << each.text;
         EXPECT_EQ(found->statusTip(), QString::fromUtf8(each.statusTip)) << each.text;
         if (each.toolTip) {
             EXPECT_EQ(found->toolTip(), QString::fromUtf8(each.toolTip)) << each.text;
@@ -208,7 +211,7 @@ TEST_F(ConsoleWindowTest, LogPaneShowsAuditLinesWhileViewLogIsChecked)
     log("CEF:0|unseen");
     EXPECT_TRUE(logPane()->document()->isEmpty());
 
-    action("View Log")->setChecked(true);
+    action("ViewLog")->setChecked(true);
     EXPECT_EQ(logPane()->palette().color(QPalette::Active, QPalette::Base), QColor(255, 255, 255));
     log("CEF:0|first");
     log("");
@@ -224,17 +227,17 @@ TEST_F(ConsoleWindowTest, LogPaneShowsAuditLinesWhileViewLogIsChecked)
     EXPECT_TRUE(document->lastBlock().text().endsWith(QStringLiteral(" CEF:0|second")));
 
     // Unchecking empties the pane; lines in the meantime are not kept.
-    action("View Log")->setChecked(false);
+    action("ViewLog")->setChecked(false);
     EXPECT_TRUE(document->isEmpty());
     EXPECT_EQ(logPane()->palette().color(QPalette::Active, QPalette::Base), QColor(211, 211, 211));
     log("CEF:0|while unchecked");
-    action("View Log")->setChecked(true);
+    action("ViewLog")->setChecked(true);
     EXPECT_TRUE(document->isEmpty());
 }
 
 TEST_F(ConsoleWindowTest, LogPaneMarksFailuresAndShowsMarkupAsText)
 {
-    action("View Log")->setChecked(true);
+    action("ViewLog")->setChecked(true);
     const QString markup = QStringLiteral("suser=<b>Eve</b><img src=x> &amp; <font color=\"red\">fake</font>");
     log("CEF:0|outcome=failure " + markup.toStdString() + " outcome=failure end");
 
@@ -285,7 +288,7 @@ TEST_F(ConsoleWindowTest, LogOnRepliesThatOpenNoSessionAreReported)
                                 payload);
         EXPECT_EQ(m_console->statusBar()->currentMessage(), QString::fromUtf8(each.status));
         EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Console"));
-        EXPECT_TRUE(action("Log on...")->isEnabled());
+        EXPECT_TRUE(action("LogOn")->isEnabled());
     }
 }
 
@@ -327,7 +330,7 @@ TEST_F(ConsoleWindowTest, LogOnReplyThatDoesNotParseTitlesTheWindow)
     testsupport::ReceiveOwnReply(*m_console, common::AuthenticateUser, -7, std::string(), common::NoEr, common::NoEr,
                                  std::string("\x00\x01", 2));
     EXPECT_EQ(m_console->windowTitle(), QStringLiteral("Cannot parse reply."));
-    EXPECT_TRUE(action("Log on...")->isEnabled());
+    EXPECT_TRUE(action("LogOn")->isEnabled());
 }
 
 TEST_F(ConsoleWindowTest, LogOnWithoutAServerSendsNothing)
@@ -362,7 +365,7 @@ TEST_F(ConsoleWindowTest, NetworkSettingsAreStoredOnlyOnOk)
         dialog->findChild<QLineEdit*>()->setText(QStringLiteral("ignored.example"));
         dialog->reject();
     });
-    action("Network settings...")->trigger();
+    action("NetworkSettings")->trigger();
     EXPECT_EQ(NetworkSettings().getServerName(), QStringLiteral("before.example"));
 
     WhenModal<NetworkSettingsDialog>([](NetworkSettingsDialog* dialog) {
@@ -371,7 +374,7 @@ TEST_F(ConsoleWindowTest, NetworkSettingsAreStoredOnlyOnOk)
         dialog->findChild<QComboBox*>()->setCurrentText(QStringLiteral("America/Chicago"));
         dialog->accept();
     });
-    action("Network settings...")->trigger();
+    action("NetworkSettings")->trigger();
     EXPECT_EQ(NetworkSettings().getServerName(), QStringLiteral("server.example"));
     EXPECT_EQ(NetworkSettings().getServerPort(), 4433U);
     EXPECT_EQ(NetworkSettings().getDefaultTimeZone(), QStringLiteral("America/Chicago"));
@@ -417,7 +420,7 @@ TEST_F(ConsoleWindowTest, PictureDirectoriesKeepTheHomeFolderOutOfTheStore)
 
 TEST(ConsoleManagerTest, OpensTheConsoleWhenTheApplicationHasStarted)
 {
-    consoletest::PrepareClientServices();
+    testsupport::PrepareClient();
     ASSERT_EQ(FindConsole(), nullptr);
     ConsoleManager* manager = nullptr;
     ApplicationComponent tree(nullptr, {[&manager](ApplicationComponent* component) -> Component* {
@@ -434,7 +437,7 @@ TEST(ConsoleManagerTest, OpensTheConsoleWhenTheApplicationHasStarted)
     EXPECT_EQ(FindConsole(), console.get());
 
     // The console hangs on the bus: events from below reach it.
-    ChildWithText<QAction>(*console, QStringLiteral("View Log"))->setChecked(true);
+    testsupport::WindowAction(*console, "ViewLog")->setChecked(true);
     emit tree.deliverEvent(common::EventLogged, common::AuthenticateUserLogged, "CEF:0|wired");
     EXPECT_TRUE(
         qobject_cast<QTextEdit*>(console->centralWidget())->toPlainText().endsWith(QStringLiteral("CEF:0|wired")));

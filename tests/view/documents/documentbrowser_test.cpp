@@ -6,6 +6,8 @@
 
 #include "library/common/codes.h"
 #include "library/network/messagedispatcher.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
@@ -102,7 +104,8 @@ class DocumentBrowserTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareBrowserServices();
+        testsupport::PrepareClient();
+        m_session.setUser(Dana());
         QApplication::clipboard()->clear();
     }
 
@@ -120,6 +123,8 @@ protected:
         side.setCurrentRow(row);
         side.open(side.item(row));
     }
+
+    testsupport::TestSession m_session;
 };
 
 TEST_F(DocumentBrowserTest, ANewWindowShowsFileEditAndHelpWithOnlyCloseAndAboutEnabled)

@@ -9,6 +9,8 @@
 #include "library/gui/dialogs/keyopeners.h"
 #include "product/client/view/documents/browserdrops.h"
 #include "product/client/view/keys/documentkeyringview.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/shownboxtext.h"
@@ -150,7 +152,8 @@ class DocumentBrowserOpsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareBrowserServices();
+        testsupport::PrepareClient();
+        m_session.setUser(Dana());
         QApplication::clipboard()->clear();
         bus.listing = [](common::Opcode major) {
             if (major == common::SelectFolder) {
@@ -177,6 +180,7 @@ protected:
         return browser;
     }
 
+    testsupport::TestSession m_session;
     RecordingBus bus;
 };
 

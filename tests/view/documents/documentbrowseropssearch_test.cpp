@@ -4,9 +4,9 @@
 // user chose opens in document editors, through its key when the search ran
 // through a folder key.
 
-#include "library/core/lib/registry.h"
 #include "library/gui/search/documentsearchdialogs.h"
 #include "library/gui/dialogs/passcodedialog.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowseropssession.h"
@@ -101,7 +101,7 @@ protected:
     void SetUp() override
     {
         BrowserOpsSessionTest::SetUp();
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(User(Ivy, "Irving", "Ivy", IvysHome));
+        m_session.setUser(User(Ivy, "Irving", "Ivy", IvysHome));
     }
 
     // Jon's Vault opened through his key, its shortcut selected.

@@ -6,14 +6,11 @@
 // the browser driven as a user does, each request it sends written down.
 
 #include "library/common/codes.h"
-#include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documentbrowsermanager.h"
 #include "product/client/view/documents/documenteditormanager.h"
 #include "product/client/view/documents/documenteditorview.h"
-#include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
+#include "tests/support/clientsession.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "selectdocumentkeyrequest3.pb.h"
@@ -21,8 +18,6 @@
 
 #include <QApplication>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,21 +63,15 @@ class BrowserOpsSessionTest : public ::testing::Test
 {
 protected:
     explicit BrowserOpsSessionTest(const char* fixture, int sessionId)
-        : m_server({}, testsupport::TestServerProcess::FixturePath(fixture))
+        : m_session(fixture)
         , m_sessionId(sessionId)
     {}
 
     void SetUp() override
     {
-        PrepareBrowserServices();
-        ASSERT_NE(m_server.port(), 0);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server.port());
-        MessageDispatcher::setSessionId(m_sessionId);
-        const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                       0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(m_sessionId).setUser(Dana());
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentBrowserManager>,
@@ -97,7 +86,6 @@ protected:
             delete browser;
         }
         m_tree.reset();
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
     }
 
     // The shown top-level windows of a kind.
@@ -182,7 +170,7 @@ protected:
         }
     }
 
-    testsupport::TestServerProcess m_server;
+    testsupport::TestSession m_session;
     int m_sessionId;
     std::unique_ptr<ApplicationComponent> m_tree;
     OtherWindow m_other;

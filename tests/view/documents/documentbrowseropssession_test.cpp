@@ -10,6 +10,7 @@
 #include "library/gui/framework/servercall.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/browserdrops.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowseropssession.h"
@@ -337,12 +338,12 @@ TEST_F(DocumentBrowserOpsSessionTest, AMoveOrRedescriptionOfAListedRowKeepsWhatW
     EXPECT_EQ(Texts(MainPane(browser)), QStringList{"Projects"});
 
     // The editor's save, the redescription and the move; the rename and the move.
-    const auto documents = m_server.received<zarv::data::UpdateDocumentRequest>(common::UpdateDocument);
+    const auto documents = m_session.server().received<zarv::data::UpdateDocumentRequest>(common::UpdateDocument);
     ASSERT_EQ(documents.size(), 3U);
     EXPECT_EQ(FieldsPresent(documents[1].document()),
               (std::vector<std::string>{"document_id", "document_description"}));
     EXPECT_EQ(FieldsPresent(documents[2].document()), (std::vector<std::string>{"document_id", "document_folder_id"}));
-    const auto folders = m_server.received<zarv::data::UpdateFolderRequest>(common::UpdateFolder);
+    const auto folders = m_session.server().received<zarv::data::UpdateFolderRequest>(common::UpdateFolder);
     ASSERT_EQ(folders.size(), 2U);
     EXPECT_EQ(FieldsPresent(folders[1].folder()), (std::vector<std::string>{"folder_id", "folder_parent_id"}));
     EXPECT_EQ(folders[1].folder().folder_parent_id(), 1110);
@@ -457,7 +458,7 @@ protected:
     {
         BrowserOpsSessionTest::SetUp();
         const std::optional<std::string> logOn =
-            LogonSession::Request("avery", "quenlark-trial", "127.0.0.1", m_server.port(), "America/New_York");
+            LogonSession::Request("avery", "quenlark-trial", "127.0.0.1", m_session.port(), "America/New_York");
         ASSERT_TRUE(logOn);
         emit m_other.deliverRequest(common::AuthenticateUser, common::Untagged, *logOn);
     }

@@ -7,9 +7,9 @@
 // chosen document opens.
 
 #include "library/common/clock.h"
-#include "library/core/lib/registry.h"
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/search/documentsearchdialogs.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowseropssession.h"
 
@@ -154,7 +154,7 @@ protected:
     void SetUp() override
     {
         BrowserOpsSessionTest::SetUp();
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(User(Kim, "Kerr", "Kim", KimsHome));
+        m_session.setUser(User(Kim, "Kerr", "Kim", KimsHome));
         ASSERT_TRUE(m_tree->connectAbstractViewWindow(&m_audit));
     }
 
@@ -176,11 +176,11 @@ protected:
         doubleClick(browser, key);
     }
 
-    std::size_t received() const { return m_server.receivedRequests().size(); }
+    std::size_t received() const { return m_session.server().receivedRequests().size(); }
     std::vector<std::string> receivedSince(std::size_t mark) const
     {
         std::vector<std::string> lines;
-        const auto all = m_server.receivedRequests();
+        const auto all = m_session.server().receivedRequests();
         for (std::size_t i = mark; i < all.size(); ++i) {
             lines.push_back(Describe(all[i]));
         }

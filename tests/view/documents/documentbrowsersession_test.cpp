@@ -4,16 +4,14 @@
 
 #include "library/common/codes.h"
 #include "library/gui/framework/servercall.h"
-#include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/documentbrowsermanager.h"
 #include "product/client/view/shared/sessionduration.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "library/gui/dialogs/passcodedialog.h"
@@ -33,8 +31,6 @@
 #include <QLabel>
 #include <QStatusBar>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +42,6 @@ namespace {
 
 using namespace browsertest;
 using testsupport::BoxRecorder;
-using testsupport::TestServerProcess;
 using testsupport::WhenModal;
 
 // A window of another part of the client, hung on the bus: it asks for
@@ -105,20 +100,14 @@ class DocumentBrowserSessionTest : public ::testing::Test
 protected:
     explicit DocumentBrowserSessionTest(const std::vector<std::string>& faults = {},
                                         const char* fixture = "docbrowser.textproto")
-        : m_server(faults, TestServerProcess::FixturePath(fixture))
+        : m_session(fixture, faults)
     {}
 
     void SetUp() override
     {
-        PrepareBrowserServices();
-        ASSERT_NE(m_server.port(), 0);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server.port());
-        MessageDispatcher::setSessionId(7);
-        const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                       0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(7).setUser(Dana());
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentBrowserManager>});
@@ -131,7 +120,6 @@ protected:
             delete browser;
         }
         m_tree.reset();
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
     }
 
     static std::vector<DocumentBrowserView*> browsers()
@@ -191,7 +179,7 @@ protected:
         return QString();
     }
 
-    TestServerProcess m_server;
+    testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     OtherWindow m_other;
     std::vector<std::string> m_requests;
@@ -309,7 +297,7 @@ TEST_F(DocumentBrowserSessionTest, AKeysFirstOpeningKeepsTheRulesNarrowedMeanwhi
 
     doubleClick(browser, "Budget summary");
     EXPECT_TRUE(m_boxes.boxes.empty());
-    const auto updates = m_server.received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey);
+    const auto updates = m_session.server().received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey);
     ASSERT_EQ(updates.size(), 2U);
     EXPECT_EQ(FieldsPresent(updates[1].document_key()),
               (std::vector<std::string>{"document_key_document.document_id", "document_key_user.user_id",
@@ -423,7 +411,7 @@ protected:
     {
         DocumentBrowserSessionTest::SetUp();
         const std::optional<std::string> logOn =
-            LogonSession::Request("avery", "quenlark-trial", "127.0.0.1", m_server.port(), "America/New_York");
+            LogonSession::Request("avery", "quenlark-trial", "127.0.0.1", m_session.port(), "America/New_York");
         ASSERT_TRUE(logOn);
         emit m_other.deliverRequest(common::AuthenticateUser, common::Untagged, *logOn);
     }

@@ -1,28 +1,10 @@
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
-#include "library/core/lib/registry.h"
-#include "library/core/lib/timezonedatabase.h"
-#include "library/gui/framework/resourcecopy.h"
-#include "tests/support/temporarysettingsstore.h"
-
 #include <QAction>
-#include <QApplication>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QTemporaryFile>
-#include <QTimer>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <google/protobuf/descriptor.h>
 #include <gtest/gtest.h>
-
-// The bundle lives in a static library; its registration may be dropped by
-// the linker, so it is repeated here, as start-up does.
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace browsertest {
 
@@ -42,22 +24,9 @@ void Describe(zarv::data::SecurityDescriptor& rules, const KeyRules& given)
 
 }  // namespace
 
-void PrepareBrowserServices()
+zarv::data::User Dana()
 {
-    static bool prepared = false;
-    if (!prepared) {
-        prepared = true;
-        InitializeClientResources();
-        static testsupport::TemporarySettingsStore store(QStringLiteral("documentbrowser_tests"));
-        ASSERT_TRUE(store.isValid());
-        QTemporaryFile timeZones;
-        const QString timeZonesName =
-            utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.tmz"), timeZones);
-        ASSERT_FALSE(timeZonesName.isEmpty());
-        ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadFromFile(timeZonesName.toStdString());
-    }
-    zarv::data::User dana = User(UserId, "Dale", "Dana", HomeFolderId);
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(dana);
+    return User(UserId, "Dale", "Dana", HomeFolderId);
 }
 
 zarv::data::Folder Folder(int id, int parentId, const std::string& name, const std::string& description)
@@ -177,28 +146,3 @@ std::string ActionStates(const DocumentBrowserView& browser)
 }
 
 }  // namespace browsertest
-
-namespace testsupport {
-
-BoxRecorder::BoxRecorder()
-{
-    qApp->installEventFilter(this);
-}
-
-BoxRecorder::~BoxRecorder()
-{
-    qApp->removeEventFilter(this);
-}
-
-bool BoxRecorder::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QMessageBox*>(watched);
-    if (box && event->type() == QEvent::Show) {
-        boxes.push_back(
-            {box->parentWidget() ? box->parentWidget()->window() : nullptr, box->windowTitle(), box->text()});
-        QTimer::singleShot(0, box, &QMessageBox::accept);
-    }
-    return false;
-}
-
-}  // namespace testsupport

@@ -24,9 +24,8 @@ namespace browsertest {
 constexpr int UserId = 101;
 constexpr int HomeFolderId = 1100;
 
-// Once per program: a settings store of its own, the built-in icons, the
-// time-zone table; then, for every test, Dana logged on.
-void PrepareBrowserServices();
+// Dana as the log-on leaves her in the Registry.
+zarv::data::User Dana();
 
 zarv::data::Folder Folder(int id, int parentId, const std::string& name, const std::string& description = "");
 zarv::data::Document Document(int id,
@@ -65,27 +64,3 @@ QStringList Texts(const QListWidget& list);
 std::string ActionStates(const DocumentBrowserView& browser);
 
 }  // namespace browsertest
-
-namespace testsupport {
-
-// The message boxes shown while it lives, each answered with its default
-// button at once, with the window they were shown over.
-class BoxRecorder : public QObject
-{
-public:
-    BoxRecorder();
-    ~BoxRecorder() override;
-
-    struct Box
-    {
-        const QWidget* over;
-        QString title;
-        QString text;
-    };
-    std::vector<Box> boxes;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
-
-}  // namespace testsupport

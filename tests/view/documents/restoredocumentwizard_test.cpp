@@ -6,10 +6,11 @@
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/documents/restoredocumentselectfolderwizardpage.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/account/accountwizardstestsupport.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include "library/common/clock.h"
 #include "library/gui/dialogs/documentrevisiondialog.h"
@@ -38,8 +39,8 @@
 
 namespace {
 
-using accountwizardstest::BoxesDuring;
-using accountwizardstest::WizardServer;
+using accountwizardstest::DanaSession;
+using testsupport::BoxesDuring;
 using testsupport::ChildWithText;
 
 const char* const NameClash = "The selected folder already contains a document with the same name as the name of the "
@@ -66,12 +67,12 @@ class RestoreWizardTest : public ::testing::Test
 protected:
     explicit RestoreWizardTest(const char* zone = "UTC", const std::vector<std::string>& faults = {})
         : m_zone(zone)
-        , m_server(faults)
+        , m_session(faults)
     {}
 
     void SetUp() override
     {
-        wizardtest::PrepareResources();
+        testsupport::PrepareClient();
         m_wizard.emplace(nullptr);
         m_wizard->show();
         m_page = m_wizard->findChild<RestoreDocumentSelectDocumentWizardPage*>();
@@ -151,7 +152,7 @@ protected:
     QStringList pressNext()
     {
         QStringList texts;
-        for (const consoletest::ShownBox& box : BoxesDuring([this] { m_wizard->next(); })) {
+        for (const testsupport::ShownBox& box : BoxesDuring([this] { m_wizard->next(); })) {
             EXPECT_EQ(box.icon, QMessageBox::Warning);
             EXPECT_EQ(box.title, QStringLiteral("Restore Document"));
             texts << box.text;
@@ -163,7 +164,7 @@ protected:
 
     testsupport::ScopedTimeZone m_zone;
     common::FixedClock m_clock{boost::posix_time::time_from_string("2024-03-05 12:00:00")};
-    WizardServer m_server;
+    DanaSession m_session;
     std::optional<RestoreDocumentWizard> m_wizard;
     RestoreDocumentSelectDocumentWizardPage* m_page = nullptr;
     RestoreDocumentSelectFolderWizardPage* m_folderPage = nullptr;
@@ -415,8 +416,8 @@ std::optional<std::string> FolderNameOf(int folderId)
 
 TEST(RestoreDocumentLookups, AskTheServer)
 {
-    wizardtest::PrepareResources();
-    WizardServer server;
+    testsupport::PrepareClient();
+    DanaSession session;
     EXPECT_EQ(FolderNameOf(accountwizardstest::ArchiveFolderId), "Archive");
     const auto twins = RestoreDocumentWizard::GetFolder(accountwizardstest::TwinsFolderId);
     ASSERT_TRUE(twins);
@@ -456,8 +457,8 @@ class RestoreDocumentLookupFailure : public ::testing::TestWithParam<LookupFailu
 
 TEST_P(RestoreDocumentLookupFailure, AnswersNothingAndSaysWhy)
 {
-    wizardtest::PrepareResources();
-    WizardServer failing({GetParam().fault});
+    testsupport::PrepareClient();
+    DanaSession failing({GetParam().fault});
     const QString text = QString::fromLatin1(GetParam().text);
     const auto folder = RestoreDocumentWizard::GetFolder(accountwizardstest::ArchiveFolderId);
     EXPECT_FALSE(folder);
@@ -506,7 +507,7 @@ TEST_F(RestoreWizardTest, NextTellsALookUpThatFailedAndStays)
         EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::SelectDocumentPage);
         EXPECT_EQ(m_wizard->getDocumentFolderId(), 0);
     }
-    m_server.pointHere();
+    m_session.pointHere();
     EXPECT_EQ(pressNext(), QStringList());
     EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::ConfirmationPage);
 }
@@ -568,7 +569,7 @@ TEST_F(FolderLookupFailsTest, AFolderListingThatFailedLeavesNoTarget)
         EXPECT_TRUE(nextEnabled());
     }
     // A subfolder that cannot be listed is no way back to the home folder.
-    m_server.pointHere();
+    m_session.pointHere();
     QListWidgetItem* archive = m_folders->item(0);
     const auto boxes = BoxesDuring([this, archive] { DoubleClick(m_folders, archive); });
     ASSERT_EQ(boxes.size(), 1U);
@@ -592,7 +593,7 @@ protected:
         m_firstBoxes = BoxesDuring([this] { RestoreWizardTest::SetUp(); });
     }
 
-    std::vector<consoletest::ShownBox> m_firstBoxes;
+    std::vector<testsupport::ShownBox> m_firstBoxes;
 };
 
 TEST_F(FailedQueryTest, WarnsOnceUntilAQuerySucceeds)
@@ -607,7 +608,7 @@ TEST_F(FailedQueryTest, WarnsOnceUntilAQuerySucceeds)
     MessageDispatcher::setServerPort(working.port());
     EXPECT_TRUE(BoxesDuring([this] { m_from->setDateTime(Local(2024, 3, 2, 0)); }).empty());
     EXPECT_FALSE(rows().empty());
-    m_server.pointHere();
+    m_session.pointHere();
     const auto again = BoxesDuring([this] { listMarch(); });
     ASSERT_EQ(again.size(), 1U);
     EXPECT_EQ(again[0].text, QStringLiteral("The server refused the request (code 74)."));
@@ -704,7 +705,7 @@ TEST_F(FolderPageTest, NextTellsALookUpThatFailedAndStays)
         EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::SelectFolderPage);
         EXPECT_EQ(m_wizard->getDocumentFolderName(), QString());
     }
-    m_server.pointHere();
+    m_session.pointHere();
     EXPECT_EQ(pressNext(), QStringList());
     EXPECT_EQ(m_wizard->getDocumentFolderName(), QStringLiteral("Letters"));
 }

@@ -3,6 +3,7 @@
 // button that drags its address out.
 
 #include "library/gui/dialogs/urlwidgets.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documenteditortestsupport.h"
@@ -46,7 +47,7 @@ QStringList Items(const UrlListWidget& list)
 class UrlWidgetsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { editortest::PrepareEditorServices(); }
+    void SetUp() override { testsupport::PrepareClient(); }
 };
 
 TEST_F(UrlWidgetsTest, TheListStaysSortedAndKeepsAListedPageWithItsOldDescription)

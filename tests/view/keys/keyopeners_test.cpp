@@ -10,6 +10,8 @@
 #include "library/gui/dialogs/keyopeners.h"
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/security/cryptographer.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
@@ -64,7 +66,11 @@ std::string StoredPasscode(const std::string& passcode)
 class KeyOpenersTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { PrepareBrowserServices(); }
+    void SetUp() override
+    {
+        testsupport::PrepareClient();
+        m_session.setUser(Dana());
+    }
 
     // Types the passcode into the next passcode dialog and presses Enter, or
     // closes it when `passcode` is null.
@@ -80,6 +86,7 @@ protected:
         });
     }
 
+    testsupport::TestSession m_session;
     RequestWindow m_window;
     BoxRecorder m_boxes;
 };

@@ -6,6 +6,7 @@
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/keylisttrees.h"
 #include "product/client/view/keys/keyrows.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/keyringtestsupport.h"
@@ -88,7 +89,13 @@ std::vector<Pane> Panes()
 class KeyringPaneTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { PrepareKeyringServices(); }
+    void SetUp() override
+    {
+        testsupport::PrepareClient();
+        m_session.setUser(Kit());
+    }
+
+    testsupport::TestSession m_session;
 };
 
 // A box toggled as a mouse click does (its check state written) and

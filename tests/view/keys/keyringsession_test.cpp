@@ -4,7 +4,6 @@
 
 #include "library/common/codes.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documenteditormanager.h"
 #include "product/client/view/documents/documenteditorview.h"
@@ -13,9 +12,9 @@
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/keylistviews.h"
 #include "product/client/view/keys/keymanagers.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/keys/keyringtestsupport.h"
 
 #include "deletedocumentreply3.pb.h"
@@ -31,8 +30,6 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,7 +49,6 @@ std::string Done()
 }
 
 using namespace keyringtest;
-using testsupport::TestServerProcess;
 
 // A window of another part of the client that sends the requests which open
 // the keyrings and key lists.
@@ -89,20 +85,14 @@ class KeyringSessionTest : public ::testing::Test
 {
 protected:
     explicit KeyringSessionTest(const std::vector<std::string>& faults = {})
-        : m_server(faults, TestServerProcess::FixturePath("keyrings.textproto"))
+        : m_session("keyrings.textproto", faults)
     {}
 
     void SetUp() override
     {
-        PrepareKeyringServices();
-        ASSERT_NE(m_server.port(), 0);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server.port());
-        MessageDispatcher::setSessionId(7);
-        const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                       0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(7).setUser(Kit());
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentEditorManager>,
@@ -127,7 +117,6 @@ protected:
             delete window.data();
         }
         m_tree.reset();
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
     }
 
     void openDocumentKeyring()
@@ -148,7 +137,7 @@ protected:
                                      request.SerializeAsString());
     }
 
-    TestServerProcess m_server;
+    testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     Sender m_sender;
 };
@@ -271,7 +260,7 @@ TEST_F(KeyringRefusingTest, ARefusedSetRevisionLeavesTheRowsKeyAsItWas)
 
     // Nothing waits to be saved: a Save sends nothing more.
     keyring->saveKey();
-    const auto sent = m_server.received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey);
+    const auto sent = m_session.server().received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey);
     ASSERT_EQ(1u, sent.size());
     EXPECT_EQ("2024-05-06 07:08:09", sent[0].document_key().document_key_document_revision());
 }
@@ -291,13 +280,7 @@ TEST_F(KeyringSessionTest, KeyListsListTheUsersKeysReadOnlyAndOpenThemThroughThe
     EXPECT_EQ(Qt::ItemIsEnabled, saturday->flags());
 
     // Refresh unchecks the views and closes every row.
-    QAction* viewDays = nullptr;
-    for (QAction* action : list->findChildren<QAction*>()) {
-        if (action->text() == QStringLiteral("View Days")) {
-            viewDays = action;
-        }
-    }
-    ASSERT_NE(viewDays, nullptr);
+    QAction* viewDays = testsupport::WindowAction(*list, "ViewDays");
     viewDays->trigger();
     EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
     list->refresh();
@@ -322,12 +305,14 @@ class KeyListNoServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareKeyringServices();
-        MessageDispatcher::setTimeout(std::chrono::seconds(2));
+        testsupport::PrepareClient();
+        m_session.setUser(Kit()).setWait(std::chrono::seconds(2));
         MessageDispatcher::setServerName("127.0.0.1");
         // A port with nothing behind it.
         MessageDispatcher::setServerPort(1);
     }
+
+    testsupport::TestSession m_session;
 };
 
 TEST_F(KeyListNoServerTest, AListWithoutAServerIsEmptyAndSaysSo)

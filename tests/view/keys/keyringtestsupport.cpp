@@ -1,48 +1,23 @@
 #include "tests/view/keys/keyringtestsupport.h"
 
-#include "library/core/lib/registry.h"
-#include "library/core/lib/timezonedatabase.h"
-#include "library/gui/framework/resourcecopy.h"
-#include "tests/support/temporarysettingsstore.h"
-
 #include <QIcon>
 #include <QImage>
-#include <QTemporaryFile>
 #include <QTreeWidgetItem>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
-// The bundle lives in a static library; its registration may be dropped by
-// the linker, so it is repeated here, as start-up does.
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
-
 namespace keyringtest {
 
-void PrepareKeyringServices()
+zarv::data::User Kit()
 {
-    static bool prepared = false;
-    if (!prepared) {
-        prepared = true;
-        InitializeClientResources();
-        static testsupport::TemporarySettingsStore store(QStringLiteral("keyrings_tests"));
-        ASSERT_TRUE(store.isValid());
-        QTemporaryFile timeZones;
-        const QString timeZonesName =
-            utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.tmz"), timeZones);
-        ASSERT_FALSE(timeZonesName.isEmpty());
-        ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadFromFile(timeZonesName.toStdString());
-    }
     zarv::data::User kit;
     kit.set_user_id(KitId);
     kit.set_user_last_name("Lane");
     kit.set_user_first_name("Kit");
     kit.set_user_folder_id(32100);
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(kit);
+    return kit;
 }
 
 zarv::data::User Holder(int id, const std::string& first, const std::string& last)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the keyring and key-list tests share: prepared services, keys built in
-// one line, the icon a row shows, the fixture's people and records
+// What the keyring and key-list tests share: the logged-on user, keys built
+// in one line, the icon a row shows, the fixture's people and records
 // (product/testserver/fixtures/keyrings.textproto) and a stand-in for the
 // key wizards.
 
@@ -34,9 +34,8 @@ constexpr int SharedId = 32101;
 constexpr int BudgetId = 32202;
 constexpr int ReportsId = 32111;
 
-// Once per program: a settings store of its own, the built-in icons and the
-// time-zone table; then Kit logged on.
-void PrepareKeyringServices();
+// Kit as the log-on leaves him in the Registry.
+zarv::data::User Kit();
 
 zarv::data::User Holder(int id, const std::string& first, const std::string& last);
 zarv::data::DocumentKey DocumentKey(int documentId, const zarv::data::User& holder, int active, int permissions);

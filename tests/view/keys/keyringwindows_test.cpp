@@ -5,6 +5,7 @@
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keyringpanes.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/shownboxtext.h"
@@ -104,7 +105,8 @@ class KeyringWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareKeyringServices();
+        testsupport::PrepareClient();
+        m_session.setUser(Kit());
         m_window = new DocumentKeyringView(PlanId, QStringLiteral("Plan"), nullptr);
         m_bus = std::make_unique<Bus>(m_window);
         for (const zarv::data::User& holder :
@@ -126,6 +128,7 @@ protected:
         return request.document_key();
     }
 
+    testsupport::TestSession m_session;
     QPointer<DocumentKeyringView> m_window;
     std::unique_ptr<Bus> m_bus;
     StandInWizards m_wizards;
@@ -500,7 +503,7 @@ TEST_F(KeyringWindowTest, MenusToolBarAndTexts)
 // the group that the next window of the kind reads them from.
 TEST(KeyringGeometryTest, EachKindFindsTheGeometryItWasLeftWith)
 {
-    PrepareKeyringServices();
+    testsupport::PrepareClient();
     struct Case
     {
         QString group;

@@ -5,7 +5,6 @@
 // replaced by a stand-in), saving, the subject, Send, Discard and closing,
 // and the refusals of a faulty server.
 
-#include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/richtext/messageeditor.h"
@@ -15,17 +14,17 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/messageeditormanager.h"
 #include "product/client/view/messages/messageeditorview.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
 #include "tests/support/shownboxtext.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
 
 #include "deletemessagedocumentreply3.pb.h"
@@ -66,15 +65,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,12 +77,9 @@
 #include <tuple>
 #include <vector>
 
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
-
 namespace {
+
+using testsupport::WindowAction;
 
 constexpr int Una = 34001;
 constexpr int Vic = 34002;
@@ -109,16 +101,6 @@ constexpr int Spare = 34603;
 
 using Codes = std::vector<std::pair<int, int>>;
 
-Registry& TheRegistry()
-{
-    return *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-}
-
-Cryptographer& TheCryptographer()
-{
-    return *ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
-}
-
 zarv::data::User UnaRecord()
 {
     zarv::data::User user;
@@ -130,50 +112,29 @@ zarv::data::User UnaRecord()
     return user;
 }
 
-void PrepareOnce()
+// The editor's panes, found as a user sees them: the one pane the user
+// writes in and the chain's pane.
+MessageEditor* EditorPane(const MessageEditorView& window)
 {
-    static bool prepared = false;
-    if (prepared) {
-        return;
-    }
-    prepared = true;
-    InitializeClientResources();
-    static testsupport::TemporarySettingsStore store(QStringLiteral("messageeditor_tests"));
-    ASSERT_TRUE(store.isValid());
+    return window.findChild<MessageEditor*>();
 }
 
-// The editor's protected parts that the tests drive.
-class TestEditor : public MessageEditorView
+TextReader* ChainPane(const MessageEditorView& window)
 {
-public:
-    using MessageEditorView::MessageEditorView;
+    return window.findChild<TextReader*>();
+}
 
-    MessageEditor* editor() const { return m_textEditor; }
-    TextReader* reader() const { return chainReader(); }
-    QAction* save() const { return m_saveAction; }
-    QAction* cut() const { return m_cutAction; }
-    QAction* copy() const { return m_copyAction; }
-    QAction* paste() const { return m_pasteAction; }
-    QAction* selectAll() const { return m_selectAllAction; }
-    QAction* find() const { return m_findAction; }
-    QAction* replace() const { return m_replaceAction; }
-    QAction* exportText() const { return m_exportToTextFileAction; }
-    QAction* exportPdf() const { return m_exportToPdfFileAction; }
-    QAction* print() const { return m_printAction; }
-    QAction* printPreview() const { return m_printPreviewAction; }
-
-    // "1" or "0" for Save, Cut, Paste, Replace, Find, Select All, Copy,
-    // Export to Text File, Export to PDF File, Print, Print Preview.
-    std::string enabledActions() const
-    {
-        std::string flags;
-        for (const QAction* action : {save(), cut(), paste(), replace(), find(), selectAll(), copy(), exportText(),
-                                      exportPdf(), print(), printPreview()}) {
-            flags += action->isEnabled() ? '1' : '0';
-        }
-        return flags;
+// "1" or "0" for Save, Cut, Paste, Replace, Find, Select All, Copy,
+// Export to Text File, Export to PDF File, Print, Print Preview.
+std::string EnabledActions(const MessageEditorView& window)
+{
+    std::string flags;
+    for (const char* action : {"Save", "Cut", "Paste", "Replace", "Find", "SelectAll", "Copy", "ExportToTextFile",
+                               "ExportToPdfFile", "Print", "PrintPreview"}) {
+        flags += WindowAction(window, action)->isEnabled() ? '1' : '0';
     }
-};
+    return flags;
+}
 
 // The editor pane's protected hooks through which every drag and drop passes.
 struct EditorHook : MessageEditor
@@ -242,16 +203,12 @@ protected:
 
     void SetUp() override
     {
-        PrepareOnce();
+        testsupport::PrepareClient();
         ASSERT_NE(m_server->port(), 0);
-        static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
+        // The server is started by the log, which keeps what it writes.
         MessageDispatcher::setServerName("127.0.0.1");
         MessageDispatcher::setServerPort(m_server->port());
-        MessageDispatcher::setSessionId(34);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        TheRegistry().setUser(UnaRecord());
+        m_session.openSession(34).setUser(UnaRecord());
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<MessageEditorManager>});
@@ -269,9 +226,6 @@ protected:
         }
         qDeleteAll(windows);
         m_tree.reset();
-        TheRegistry().clear();
-        TheCryptographer().clear();
-        MessageDispatcher::setSessionId(INT_MIN);
     }
 
     // una's own message as the server lists it to her.
@@ -321,9 +275,9 @@ protected:
     }
 
     // An editor hung on the bus, shown, its requests recorded.
-    TestEditor* openEditor(const zarv::data::Message& message)
+    MessageEditorView* openEditor(const zarv::data::Message& message)
     {
-        auto* editor = new TestEditor(message, nullptr);
+        auto* editor = new MessageEditorView(message, nullptr);
         QObject::connect(editor, &AbstractMainWindow::deliverRequest,
                          [this](common::Opcode major, common::Opcode minor, const std::string& payload) {
                              m_requests.push_back({major, minor, payload});
@@ -386,6 +340,7 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
+    testsupport::TestSession m_session;
     ServerLog m_log;
     std::unique_ptr<testsupport::TestServerProcess> m_server;
     std::unique_ptr<ApplicationComponent> m_tree;
@@ -401,7 +356,7 @@ TEST_F(MessageEditorTest, AReplyShowsItsAddresseesAttachmentsAndTheParentChain)
 {
     const zarv::data::Message message = own(Draft);
     const std::size_t before = m_log.majors().size();
-    TestEditor* editor = openEditor(message);
+    MessageEditorView* editor = openEditor(message);
     const std::vector<int> all = m_log.majors();
     const std::vector<int> construction(all.begin() + static_cast<long>(before), all.end());
     // The three addressee fields, the attachments, the parent by its id, the
@@ -417,8 +372,8 @@ TEST_F(MessageEditorTest, AReplyShowsItsAddresseesAttachmentsAndTheParentChain)
     EXPECT_EQ(editor->windowTitle(), "RE: Question [127.0.0.1]");
     EXPECT_EQ(editor->findChild<QToolBar*>("AddresseeToolBar")->windowTitle(), "Addressee Toolbar");
     EXPECT_EQ(documentNames(editor), (QStringList{"Notes", "Plan"}));
-    EXPECT_TRUE(editor->reader()->toPlainText().contains("Question words."));
-    EXPECT_TRUE(editor->editor()->toPlainText().contains("Draft reply."));
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Question words."));
+    EXPECT_TRUE(EditorPane(*editor)->toPlainText().contains("Draft reply."));
     EXPECT_TRUE(button(editor, "Send")->isEnabled());
     EXPECT_FALSE(editor->textDocument()->isModified());
     EXPECT_TRUE(codes().empty()) << "construction sends nothing on the bus";
@@ -429,30 +384,30 @@ TEST_F(MessageEditorTest, TheBrowsersChainPageMakesNoChainRequestUntilAFilterCha
     zarv::data::Message message = own(Draft);
     message.set_message_parent_chain_cache("<p>Cached page.</p>");
     const std::size_t before = m_log.majors().size();
-    TestEditor* editor = openEditor(message);
+    MessageEditorView* editor = openEditor(message);
     const std::vector<int> all = m_log.majors();
     EXPECT_EQ(std::vector<int>(all.begin() + static_cast<long>(before), all.end()),
               (std::vector<int>{common::SelectMessageUser, common::SelectMessageUser, common::SelectMessageUser,
                                 common::SelectMessageDocument}));
-    EXPECT_EQ(editor->reader()->toPlainText(), "Cached page.");
+    EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Cached page.");
     EXPECT_FALSE(editor->getMessage().has_message_parent_chain_cache());
     box(editor, "filterPrinted")->setChecked(true);
-    EXPECT_TRUE(editor->reader()->toPlainText().contains("Question words."));
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Question words."));
 }
 
 TEST_F(MessageEditorTest, ANewMessageShowsAnEmptyReaderPaneWithTheBoxesDisabled)
 {
-    TestEditor* editor = openEditor(own(Fresh));
-    EXPECT_TRUE(editor->reader()->toPlainText().isEmpty());
+    MessageEditorView* editor = openEditor(own(Fresh));
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().isEmpty());
     for (const char* name :
          {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
         EXPECT_FALSE(box(editor, name)->isEnabled()) << name;
     }
     const std::size_t before = m_log.majors().size();
     box(editor, "filterPrinted")->setChecked(true);
-    emit editor->reader()->focusIn(nullptr);
+    emit ChainPane(*editor)->focusIn(nullptr);
     EXPECT_EQ(m_log.majors().size(), before) << "a box of a new message fetches nothing";
-    EXPECT_TRUE(editor->save()->isEnabled()) << "the editor pane stays active";
+    EXPECT_TRUE(WindowAction(*editor, "Save")->isEnabled()) << "the editor pane stays active";
     EXPECT_FALSE(button(editor, "Send")->isEnabled()) << "nobody is addressed";
 }
 
@@ -460,7 +415,7 @@ TEST_F(MessageEditorTest, ANewMessageShowsAnEmptyReaderPaneWithTheBoxesDisabled)
 
 TEST_F(MessageEditorTest, SendIsEnabledByAnyAddresseeAndTheCaptionFollowsTheModifiedFlag)
 {
-    TestEditor* editor = openEditor(own(Fresh));
+    MessageEditorView* editor = openEditor(own(Fresh));
     const struct
     {
         const char* to;
@@ -481,7 +436,7 @@ TEST_F(MessageEditorTest, SendIsEnabledByAnyAddresseeAndTheCaptionFollowsTheModi
             << each.to << "/" << each.cc << "/" << each.bcc << "/" << each.subject;
     }
     EXPECT_EQ(editor->windowTitle(), "Fresh [127.0.0.1]");
-    editor->editor()->insertPlainText("more");
+    EditorPane(*editor)->insertPlainText("more");
     EXPECT_EQ(editor->windowTitle(), "Fresh* [127.0.0.1]");
     editor->textDocument()->setModified(false);
     EXPECT_EQ(editor->windowTitle(), "Fresh [127.0.0.1]");
@@ -491,7 +446,7 @@ TEST_F(MessageEditorTest, SendIsEnabledByAnyAddresseeAndTheCaptionFollowsTheModi
 
 TEST_F(MessageEditorTest, TheActivePaneDecidesTheActionsTheBoxesAndWhereSelectAllAndCopyGo)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     const auto boxesEnabled = [editor] {
         std::string flags;
         for (const char* name :
@@ -502,7 +457,7 @@ TEST_F(MessageEditorTest, TheActivePaneDecidesTheActionsTheBoxesAndWhereSelectAl
     };
     // Save, Cut, Paste, Replace, Find, Select All, Copy, text, PDF, Print,
     // Print Preview.
-    EXPECT_EQ(editor->enabledActions(), "11111111111");
+    EXPECT_EQ(EnabledActions(*editor), "11111111111");
     EXPECT_EQ(boxesEnabled(), "0000");
 
     const struct
@@ -521,31 +476,31 @@ TEST_F(MessageEditorTest, TheActivePaneDecidesTheActionsTheBoxesAndWhereSelectAl
              {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
             box(editor, name)->setChecked(each.box && std::string(name) == each.box);
         }
-        emit editor->reader()->focusIn(nullptr);
-        EXPECT_EQ(editor->enabledActions(), each.actions) << (each.box ? each.box : "no box");
+        emit ChainPane(*editor)->focusIn(nullptr);
+        EXPECT_EQ(EnabledActions(*editor), each.actions) << (each.box ? each.box : "no box");
         EXPECT_EQ(boxesEnabled(), "1111");
-        emit editor->editor()->focusIn(nullptr);
-        EXPECT_EQ(editor->enabledActions(), "11111111111");
+        emit EditorPane(*editor)->focusIn(nullptr);
+        EXPECT_EQ(EnabledActions(*editor), "11111111111");
         EXPECT_EQ(boxesEnabled(), "0000");
     }
 
     box(editor, "filterCopiedToClipboard")->setChecked(true);
-    emit editor->reader()->focusIn(nullptr);
-    editor->selectAll()->trigger();
-    EXPECT_FALSE(editor->reader()->textCursor().selectedText().isEmpty()) << "Select All reaches the reader pane";
-    EXPECT_TRUE(editor->editor()->textCursor().selectedText().isEmpty());
+    emit ChainPane(*editor)->focusIn(nullptr);
+    WindowAction(*editor, "SelectAll")->trigger();
+    EXPECT_FALSE(ChainPane(*editor)->textCursor().selectedText().isEmpty()) << "Select All reaches the reader pane";
+    EXPECT_TRUE(EditorPane(*editor)->textCursor().selectedText().isEmpty());
     m_requests.clear();
-    editor->copy()->trigger();
+    WindowAction(*editor, "Copy")->trigger();
     ASSERT_EQ(codes(), (Codes{{common::LogEventCopyMessageToClipboard, common::Untagged}}));
     zarv::data::LogEventCopyMessageToClipboardRequest audit;
     ASSERT_TRUE(audit.ParseFromString(m_requests.front().payload));
-    EXPECT_EQ(audit.size(), editor->reader()->textCursor().selectedText().size()) << "the reader pane's selection";
+    EXPECT_EQ(audit.size(), ChainPane(*editor)->textCursor().selectedText().size()) << "the reader pane's selection";
 
-    emit editor->editor()->focusIn(nullptr);
-    editor->reader()->moveCursor(QTextCursor::Start);
-    editor->selectAll()->trigger();
-    EXPECT_FALSE(editor->editor()->textCursor().selectedText().isEmpty()) << "Select All reaches the editor pane";
-    EXPECT_TRUE(editor->reader()->textCursor().selectedText().isEmpty());
+    emit EditorPane(*editor)->focusIn(nullptr);
+    ChainPane(*editor)->moveCursor(QTextCursor::Start);
+    WindowAction(*editor, "SelectAll")->trigger();
+    EXPECT_FALSE(EditorPane(*editor)->textCursor().selectedText().isEmpty()) << "Select All reaches the editor pane";
+    EXPECT_TRUE(ChainPane(*editor)->textCursor().selectedText().isEmpty());
 }
 
 // Audits
@@ -585,13 +540,13 @@ protected:
         });
     }
 
-    TestEditor* m_editor = nullptr;
+    MessageEditorView* m_editor = nullptr;
     QTemporaryDir m_folder;
 };
 
 TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAuditedOnce)
 {
-    MessageEditor* pane = m_editor->editor();
+    MessageEditor* pane = EditorPane(*m_editor);
     const auto hook = &EditorHook::createMimeDataFromSelection;
     const auto drop = &EditorHook::insertFromMimeData;
     const int editorLength = pane->toPlainText().size();
@@ -607,37 +562,37 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
         {"export text (editor)", false,
          [&] {
              ChooseFile(m_folder.filePath("editor.txt"));
-             m_editor->exportText()->trigger();
+             WindowAction(*m_editor, "ExportToTextFile")->trigger();
          },
          common::LogEventExportMessageToTextFile, [&] { return editorLength; }},
         {"export PDF (editor)", false,
          [&] {
              ChooseFile(m_folder.filePath("editor.pdf"));
-             m_editor->exportPdf()->trigger();
+             WindowAction(*m_editor, "ExportToPdfFile")->trigger();
          },
          common::LogEventExportMessageToPdfFile, [&] { return editorLength; }},
         {"print preview (editor)", false,
          [&] {
              testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
-             m_editor->printPreview()->trigger();
+             WindowAction(*m_editor, "PrintPreview")->trigger();
          },
          common::LogEventPrintMessage, [&] { return editorLength; }},
         {"copy (editor)", false,
          [&] {
              pane->selectAll();
-             m_editor->copy()->trigger();
+             WindowAction(*m_editor, "Copy")->trigger();
          },
          common::LogEventCopyMessageToClipboard, [&] { return editorLength; }},
         {"paste (editor)", false,
          [&] {
              QApplication::clipboard()->setText(QStringLiteral("pasted"));
-             m_editor->paste()->trigger();
+             WindowAction(*m_editor, "Paste")->trigger();
          },
          common::LogEventPasteMessageFromClipboard, [] { return 6; }},
         {"cut (editor)", false,
          [&] {
              pane->selectAll();
-             m_editor->cut()->trigger();
+             WindowAction(*m_editor, "Cut")->trigger();
          },
          common::LogEventCopyMessageToClipboard,
          [&] { return static_cast<int>(QApplication::clipboard()->text().size()); }},
@@ -661,34 +616,34 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
         {"export text (reader)", true,
          [&] {
              ChooseFile(m_folder.filePath("reader.txt"));
-             m_editor->exportText()->trigger();
+             WindowAction(*m_editor, "ExportToTextFile")->trigger();
          },
          common::LogEventExportMessageToTextFile,
-         [&] { return static_cast<int>(m_editor->reader()->toPlainText().size()); }},
+         [&] { return static_cast<int>(ChainPane(*m_editor)->toPlainText().size()); }},
         {"export PDF (reader)", true,
          [&] {
              ChooseFile(m_folder.filePath("reader.pdf"));
-             m_editor->exportPdf()->trigger();
+             WindowAction(*m_editor, "ExportToPdfFile")->trigger();
          },
          common::LogEventExportMessageToPdfFile,
-         [&] { return static_cast<int>(m_editor->reader()->toPlainText().size()); }},
+         [&] { return static_cast<int>(ChainPane(*m_editor)->toPlainText().size()); }},
         {"print preview (reader)", true,
          [&] {
              testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
-             m_editor->printPreview()->trigger();
+             WindowAction(*m_editor, "PrintPreview")->trigger();
          },
-         common::LogEventPrintMessage, [&] { return static_cast<int>(m_editor->reader()->toPlainText().size()); }},
+         common::LogEventPrintMessage, [&] { return static_cast<int>(ChainPane(*m_editor)->toPlainText().size()); }},
         {"copy (reader)", true,
          [&] {
-             m_editor->reader()->selectAll();
-             m_editor->copy()->trigger();
+             ChainPane(*m_editor)->selectAll();
+             WindowAction(*m_editor, "Copy")->trigger();
          },
          common::LogEventCopyMessageToClipboard,
-         [&] { return static_cast<int>(m_editor->reader()->textCursor().selectedText().size()); }},
+         [&] { return static_cast<int>(ChainPane(*m_editor)->textCursor().selectedText().size()); }},
     };
     for (const Case& each : cases) {
         if (each.readerPane) {
-            emit m_editor->reader()->focusIn(nullptr);
+            emit ChainPane(*m_editor)->focusIn(nullptr);
         } else {
             emit pane->focusIn(nullptr);
         }
@@ -767,7 +722,7 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
     };
     for (const auto& each : cases) {
         m_requests.clear();
-        TestEditor* editor = openEditor(own(each.message));
+        MessageEditorView* editor = openEditor(own(each.message));
         AnswerAddresseeDialog(each.removed, each.added);
         button(editor, "To")->click();
         std::vector<Request> sent;
@@ -800,7 +755,7 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
         delete editor;
         // Put the fixture's addressees back for the next case.
         if (each.message == Draft) {
-            TestEditor* restore = openEditor(own(Draft));
+            MessageEditorView* restore = openEditor(own(Draft));
             AnswerAddresseeDialog({Xan}, {vic});
             button(restore, "To")->click();
             delete restore;
@@ -810,7 +765,7 @@ TEST_F(MessageEditorTest, TheAddresseeDifferenceInsertsBeforeDeletesEachInAscend
 
 TEST_F(MessageEditorTest, TheRecipientsOfTheOtherFieldsAreNotOffered)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     QStringList offered;
     QStringList chosen;
     testsupport::WhenModal<SelectUsersDialog>([&](SelectUsersDialog* dialog) {
@@ -838,7 +793,7 @@ TEST_F(MessageEditorTest, TheRecipientsOfTheOtherFieldsAreNotOffered)
 
 TEST_F(MessageEditorTest, AttachedDocumentsAreNotOfferedAgainAndAnAttachmentIsSentAndListed)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     QStringList offered;
     testsupport::WhenModal<SelectDocumentsDialog>([&](SelectDocumentsDialog* dialog) {
         dialog->widget()->includeAll();
@@ -869,8 +824,8 @@ TEST_F(MessageEditorTest, AttachedDocumentsAreNotOfferedAgainAndAnAttachmentIsSe
 
 TEST_F(MessageEditorTest, ADetachReplyRemovesTheItemOnlyInTheEditorOfItsMessage)
 {
-    TestEditor* draft = openEditor(own(Draft));
-    TestEditor* other = openEditor(own(Answered));
+    MessageEditorView* draft = openEditor(own(Draft));
+    MessageEditorView* other = openEditor(own(Answered));
     auto* list = other->findChild<QListWidget*>(QStringLiteral("documents"));
     zarv::data::Document plan;
     plan.set_document_id(Plan);
@@ -889,7 +844,7 @@ TEST_F(MessageEditorTest, ADetachReplyRemovesTheItemOnlyInTheEditorOfItsMessage)
 
 TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEach)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     // Notes: Vic holds a key, Wes lacks one; Plan: both lack one. Yes for
     // Notes, No for Plan.
     answerBox(QMessageBox::Yes);
@@ -912,7 +867,7 @@ TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEa
 
 TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachmentsShowNothing)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     // Keys for everyone first.
     answerBox(QMessageBox::Yes);
     testsupport::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
@@ -931,7 +886,7 @@ TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachment
     EXPECT_EQ(m_boxTexts.size(), shown) << "closing's check shows no confirmation";
     guard.forbid<QMessageBox>();
 
-    TestEditor* bare = openEditor(own(Fresh));
+    MessageEditorView* bare = openEditor(own(Fresh));
     bare->verifyDocumentKeys(0);
     QTest::qWait(50);
 }
@@ -961,7 +916,7 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
 {
     const QString reason = QString::fromUtf8(GetParam().reason);
     const QString notChecked = QStringLiteral("The recipients' document keys could not be checked for: Notes, Plan");
-    QPointer<TestEditor> editor = openEditor(own(Draft));
+    QPointer<MessageEditorView> editor = openEditor(own(Draft));
 
     answerBox(QMessageBox::Ok);
     editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
@@ -1028,8 +983,8 @@ TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWith
 {
     const QString notCreated = QStringLiteral("The recipients' document keys could not be created for: Notes");
     const QString refused = QStringLiteral("The server refused the request (code 42501).");
-    QPointer<TestEditor> editor = openEditor(own(Draft));
-    editor->editor()->insertPlainText("unsent ");
+    QPointer<MessageEditorView> editor = openEditor(own(Draft));
+    EditorPane(*editor)->insertPlainText("unsent ");
     // Wes's key to Notes, which the server refuses; none to Plan; then not
     // without the key.
     answerBox(QMessageBox::Yes);
@@ -1064,8 +1019,8 @@ TEST_F(MessageEditorTest, AParentChainThatCannotBeLoadedSaysSo)
     const zarv::data::Message message = own(Draft);
     m_server = m_log.start({"no-reply@46"});
     MessageDispatcher::setServerPort(m_server->port());
-    TestEditor* editor = openEditor(message);
-    EXPECT_EQ(editor->reader()->toPlainText(), "Part of this conversation could not be loaded.");
+    MessageEditorView* editor = openEditor(message);
+    EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Part of this conversation could not be loaded.");
 }
 
 // A box that re-fetches the chain grants its use of the pane only after the
@@ -1094,44 +1049,44 @@ TEST_F(MessageEditorTest, AFailedRefetchClearsTheChainBeforeABoxGrantsItsUse)
         MessageDispatcher::setServerPort(m_server->port());
         zarv::data::Message cached = reply;
         cached.set_message_parent_chain_cache("<p>Uncopyable words.</p>");
-        TestEditor* editor = openEditor(cached);
-        emit editor->reader()->focusIn(nullptr);
-        const std::map<std::string, QAction*> actions = {{"copy", editor->copy()},
-                                                         {"exportText", editor->exportText()},
-                                                         {"exportPdf", editor->exportPdf()},
-                                                         {"print", editor->print()}};
+        MessageEditorView* editor = openEditor(cached);
+        emit ChainPane(*editor)->focusIn(nullptr);
+        const std::map<std::string, QAction*> actions = {{"copy", WindowAction(*editor, "Copy")},
+                                                         {"exportText", WindowAction(*editor, "ExportToTextFile")},
+                                                         {"exportPdf", WindowAction(*editor, "ExportToPdfFile")},
+                                                         {"print", WindowAction(*editor, "Print")}};
         QAction* granted = actions.at(each.action);
         ASSERT_FALSE(granted->isEnabled()) << label;
         QString shownWhenGranted = QStringLiteral("(not granted)");
         QObject::connect(granted, &QAction::changed, editor, [&] {
             if (granted->isEnabled()) {
-                shownWhenGranted = editor->reader()->toPlainText();
+                shownWhenGranted = ChainPane(*editor)->toPlainText();
             }
         });
         box(editor, each.box)->setChecked(true);
         EXPECT_EQ(shownWhenGranted, "Part of this conversation could not be loaded.") << label;
-        EXPECT_EQ(editor->reader()->toPlainText(), "Part of this conversation could not be loaded.") << label;
+        EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Part of this conversation could not be loaded.") << label;
         delete editor;
     }
 }
 
 TEST_F(MessageEditorTest, ABoxShowsTheChainAgainWithoutTheMessagesThatDisallowItsUse)
 {
-    TestEditor* editor = openEditor(own(UncopyableReply));
-    EXPECT_TRUE(editor->reader()->toPlainText().contains("Uncopyable words."));
-    emit editor->reader()->focusIn(nullptr);
+    MessageEditorView* editor = openEditor(own(UncopyableReply));
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Uncopyable words."));
+    emit ChainPane(*editor)->focusIn(nullptr);
     QString shownWhenGranted;
-    QObject::connect(editor->copy(), &QAction::changed, editor, [&] {
-        if (editor->copy()->isEnabled()) {
-            shownWhenGranted = editor->reader()->toPlainText();
+    QObject::connect(WindowAction(*editor, "Copy"), &QAction::changed, editor, [&] {
+        if (WindowAction(*editor, "Copy")->isEnabled()) {
+            shownWhenGranted = ChainPane(*editor)->toPlainText();
         }
     });
     box(editor, "filterCopiedToClipboard")->setChecked(true);
-    EXPECT_TRUE(editor->copy()->isEnabled());
+    EXPECT_TRUE(WindowAction(*editor, "Copy")->isEnabled());
     EXPECT_FALSE(shownWhenGranted.contains("Uncopyable words.")) << shownWhenGranted.toStdString();
     box(editor, "filterCopiedToClipboard")->setChecked(false);
     box(editor, "filterPrinted")->setChecked(true);
-    EXPECT_TRUE(editor->reader()->toPlainText().contains("Uncopyable words.")) << "it may be printed";
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Uncopyable words.")) << "it may be printed";
 }
 
 // A reply to a message that may not be forwarded goes only to the people who
@@ -1166,7 +1121,7 @@ TEST_F(MessageEditorTest, AReplyToAMessageWithoutForwardTakesOnlyThePeopleOnIt)
          "Vance, Vic",
          false},
     };
-    TestEditor* editor = openEditor(own(PrivateReply));
+    MessageEditorView* editor = openEditor(own(PrivateReply));
     for (const auto& each : cases) {
         m_requests.clear();
         m_boxTexts.clear();
@@ -1184,7 +1139,7 @@ TEST_F(MessageEditorTest, AReplyToAMessageWithoutForwardTakesOnlyThePeopleOnIt)
     // Una's draft answers a message that may be forwarded: anybody may be
     // added.
     m_requests.clear();
-    TestEditor* draft = openEditor(own(Draft));
+    MessageEditorView* draft = openEditor(own(Draft));
     testsupport::DialogGuard guard;
     guard.allow<SelectUsersDialog>();
     AnswerAddresseeDialog({}, {xan});
@@ -1198,7 +1153,7 @@ TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
     cached.set_message_parent_chain_cache("<p>Private words.</p>");
     m_server = m_log.start({"no-reply@46"});
     MessageDispatcher::setServerPort(m_server->port());
-    TestEditor* editor = openEditor(cached);
+    MessageEditorView* editor = openEditor(cached);
     testsupport::DialogGuard guard;
     button(editor, "Cc")->click();
     EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
@@ -1208,7 +1163,7 @@ TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
 TEST_F(MessageEditorTest, ACancelledWizardSendsNoKey)
 {
     m_wizards.finish = false;
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     answerBox(QMessageBox::Yes);
     answerBox(QMessageBox::Yes);
     editor->verifyDocumentKeys(0);
@@ -1220,29 +1175,29 @@ TEST_F(MessageEditorTest, ACancelledWizardSendsNoKey)
 
 // A modified body whose stored HTML is exactly `bytes` long, of lines of
 // two-byte characters.
-void FillBody(TestEditor* editor, long long bytes)
+void FillBody(MessageEditorView* editor, long long bytes)
 {
     const QString line = QString(999, QChar(0x00E9)) + QLatin1Char('\n');
     QString text = line.repeated(400);
     text.chop(1);
-    editor->editor()->setPlainText(text);
+    EditorPane(*editor)->setPlainText(text);
     const long long size = editor->textDocument()->toHtml().toUtf8().size();
     ASSERT_LE(size, bytes);
     const long long missing = bytes - size;
     // Pairs of bytes as "\u00e9", one odd byte as "a", all in the last line.
     text.append(QString(static_cast<int>(missing / 2), QChar(0x00E9)));
     text.append(QString(static_cast<int>(missing % 2), QLatin1Char('a')));
-    editor->editor()->setPlainText(text);
+    EditorPane(*editor)->setPlainText(text);
     editor->textDocument()->setModified(true);
     ASSERT_EQ(editor->textDocument()->toHtml().toUtf8().size(), bytes);
 }
 
 TEST_F(MessageEditorTest, ABodyOfTheLimitIsSavedAndOneByteMoreIsRefusedWithTheCount)
 {
-    TestEditor* editor = openEditor(own(Fresh));
+    MessageEditorView* editor = openEditor(own(Fresh));
     FillBody(editor, MessageEditorView::MaximumBodyBytes);
     m_requests.clear();
-    editor->save()->trigger();
+    WindowAction(*editor, "Save")->trigger();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
     EXPECT_FALSE(editor->textDocument()->isModified());
     EXPECT_EQ(static_cast<long long>(stored(Fresh).message_body().size()), MessageEditorView::MaximumBodyBytes);
@@ -1250,7 +1205,7 @@ TEST_F(MessageEditorTest, ABodyOfTheLimitIsSavedAndOneByteMoreIsRefusedWithTheCo
     FillBody(editor, MessageEditorView::MaximumBodyBytes + 1);
     m_requests.clear();
     answerBox(QMessageBox::Ok);
-    editor->save()->trigger();
+    WindowAction(*editor, "Save")->trigger();
     EXPECT_TRUE(codes().empty());
     EXPECT_EQ(m_boxTexts, QStringList{"The message contains 1 excess characters.<br />Please delete at least 1 "
                                       "characters."});
@@ -1266,8 +1221,8 @@ TEST_F(MessageEditorTest, ABodyOfTheLimitIsSavedAndOneByteMoreIsRefusedWithTheCo
 
 TEST_F(MessageEditorTest, TheSubjectIsTrimmedAndABlankOneIsIgnored)
 {
-    TestEditor* editor = openEditor(own(Fresh));
-    editor->editor()->insertPlainText("changed ");
+    MessageEditorView* editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("changed ");
     testsupport::WhenModal<QInputDialog>([](QInputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("   "));
         dialog->accept();
@@ -1291,7 +1246,7 @@ TEST_F(MessageEditorTest, TheSubjectIsTrimmedAndABlankOneIsIgnored)
 
 TEST_F(MessageEditorTest, DiscardAsksOnlyForANonEmptyBodyAndTheManagerClosesTheWindow)
 {
-    QPointer<TestEditor> empty = openEditor(own(Empty));
+    QPointer<MessageEditorView> empty = openEditor(own(Empty));
     testsupport::DialogGuard guard;
     empty->findChild<QPushButton*>("Discard")->click();
     EXPECT_EQ(codes(), (Codes{{common::DeleteMessage, common::Untagged}}));
@@ -1299,7 +1254,7 @@ TEST_F(MessageEditorTest, DiscardAsksOnlyForANonEmptyBodyAndTheManagerClosesTheW
     EXPECT_TRUE(!empty || !empty->isVisible()) << "closed by the manager";
 
     m_requests.clear();
-    QPointer<TestEditor> fresh = openEditor(own(Fresh));
+    QPointer<MessageEditorView> fresh = openEditor(own(Fresh));
     guard.allow<QMessageBox>();
     answerBox(QMessageBox::Cancel);
     button(fresh, "Discard")->click();
@@ -1328,8 +1283,8 @@ TEST_F(MessageEditorTest, TheClosePromptSavesDiscardsOrCancels)
     for (const auto& each : cases) {
         m_requests.clear();
         m_boxTexts.clear();
-        QPointer<TestEditor> editor = openEditor(own(Fresh));
-        editor->editor()->insertPlainText("edited ");
+        QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+        EditorPane(*editor)->insertPlainText("edited ");
         answerBox(each.answer);
         editor->close();
         EXPECT_EQ(m_boxTexts, QStringList{"Do you want to save changes you made to Fresh?"});
@@ -1342,7 +1297,7 @@ TEST_F(MessageEditorTest, TheClosePromptSavesDiscardsOrCancels)
 
 TEST_F(MessageEditorTest, SendSavesAndClosesAMessageWithoutChanges)
 {
-    QPointer<TestEditor> editor = openEditor(own(Answered));
+    QPointer<MessageEditorView> editor = openEditor(own(Answered));
     editor->send();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
     EXPECT_FALSE(editor->isVisible());
@@ -1352,8 +1307,8 @@ TEST_F(MessageEditorTest, SendSavesAndClosesAMessageWithoutChanges)
 
 TEST_F(MessageEditorTest, AnotherWindowsUpdateKeepsTheModifiedFlagAndTheCopyTakesItsFolderAndPermissions)
 {
-    TestEditor* editor = openEditor(own(Fresh));
-    editor->editor()->insertPlainText("unsaved ");
+    MessageEditorView* editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("unsaved ");
     AbstractViewWindow* browser = otherWindow();
     zarv::data::UpdateMessageRequest move;
     *move.mutable_message() = own(Fresh);
@@ -1365,7 +1320,7 @@ TEST_F(MessageEditorTest, AnotherWindowsUpdateKeepsTheModifiedFlagAndTheCopyTake
     EXPECT_EQ(editor->getMessage().message_folder_id(), 34199);
     EXPECT_EQ(editor->getMessage().message_security_descriptor().permissions(), 3);
 
-    editor->save()->trigger();
+    WindowAction(*editor, "Save")->trigger();
     EXPECT_FALSE(editor->textDocument()->isModified());
     const zarv::data::Message kept = stored(Fresh);
     EXPECT_EQ(kept.message_folder_id(), 34199) << "the editor's save does not undo the move";
@@ -1376,8 +1331,8 @@ TEST_F(MessageEditorTest, ASaveOfAnotherUsersMessageIsRefusedAndWarns)
 {
     zarv::data::Message message = own(Fresh);
     message.set_message_id(Question);
-    TestEditor* editor = openEditor(message);
-    editor->editor()->insertPlainText("mine ");
+    MessageEditorView* editor = openEditor(message);
+    EditorPane(*editor)->insertPlainText("mine ");
     answerBox(QMessageBox::Ok);
     editor->send();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
@@ -1390,8 +1345,8 @@ TEST_F(MessageEditorTest, ASaveOfAnotherUsersMessageIsRefusedAndWarns)
 
 TEST_F(MessageEditorTest, ARefusedDeleteOfAnAnsweredMessageWarnsAndPutsTheFlagBack)
 {
-    TestEditor* editor = openEditor(own(Answered));
-    editor->editor()->insertPlainText("kept ");
+    MessageEditorView* editor = openEditor(own(Answered));
+    EditorPane(*editor)->insertPlainText("kept ");
     answerBox(QMessageBox::Ok);
     button(editor, "Discard")->click();
     EXPECT_EQ(codes(), (Codes{{common::DeleteMessage, common::Untagged}}));
@@ -1416,7 +1371,7 @@ TEST_F(MessageEditorTest, TheDeleteWarningShowsForBothChainStates)
     for (const auto& each : cases) {
         // Off the bus: the editor's delete comes back refused with the
         // case's diagnostic, as its own reply.
-        auto* editor = new TestEditor(own(Fresh), nullptr);
+        auto* editor = new MessageEditorView(own(Fresh), nullptr);
         editor->show();
         zarv::data::DeleteMessageReply reply;
         reply.mutable_sql_diag_rec()->set_sqlc(each.sqlc);
@@ -1428,7 +1383,7 @@ TEST_F(MessageEditorTest, TheDeleteWarningShowsForBothChainStates)
                              window->receiveReply(major, minor, payload, 4, 1, refusal);
                          });
         testsupport::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
-        editor->editor()->insertPlainText("x");
+        EditorPane(*editor)->insertPlainText("x");
         button(editor, "Discard")->click();
         EXPECT_EQ(editor->statusBar()->currentMessage()
                       == "This message is part of a message chain and cannot be deleted at this time.",
@@ -1440,7 +1395,7 @@ TEST_F(MessageEditorTest, TheDeleteWarningShowsForBothChainStates)
 
 TEST_F(MessageEditorTest, ARefusedAddresseeInsertRereadsTheFieldAndWarns)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     // An account that the server does not know.
     AnswerAddresseeDialog({}, {Person(34999, "Zed", "Zero", 0)});
     button(editor, "To")->click();
@@ -1459,7 +1414,7 @@ protected:
 
 TEST_F(UnansweredAttachmentTest, AFailedAttachOrDetachRereadsTheListAndWarns)
 {
-    TestEditor* editor = openEditor(own(Draft));
+    MessageEditorView* editor = openEditor(own(Draft));
     testsupport::WhenModal<SelectDocumentsDialog>([](SelectDocumentsDialog* dialog) {
         zarv::data::Document spare;
         spare.set_document_id(Spare);
@@ -1488,8 +1443,8 @@ protected:
 
 TEST_F(UnansweredSaveTest, AnUnansweredSaveWarnsKeepsTheFlagAndTheClosePromptAsksAgain)
 {
-    QPointer<TestEditor> editor = openEditor(own(Fresh));
-    editor->editor()->insertPlainText("unsaved ");
+    QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("unsaved ");
     answerBox(QMessageBox::Save);
     answerBox(QMessageBox::Ok);
     editor->close();
@@ -1516,8 +1471,8 @@ protected:
 
 TEST_F(UnansweredDeleteTest, AnUnansweredDiscardPutsTheFlagBackAndSaysSo)
 {
-    TestEditor* editor = openEditor(own(Fresh));
-    editor->editor()->insertPlainText("kept ");
+    MessageEditorView* editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("kept ");
     answerBox(QMessageBox::Ok);
     button(editor, "Discard")->click();
     EXPECT_TRUE(editor->textDocument()->isModified());

@@ -5,13 +5,11 @@
 // with Blake already chosen and closes. Blake then reads the message and
 // opens the attachment under the new key.
 
-#include "library/core/lib/registry.h"
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/console/consolemanager.h"
 #include "product/client/view/console/consoleview.h"
@@ -24,10 +22,12 @@
 #include "product/client/view/messages/messageeditorview.h"
 #include "product/client/view/messages/messagereadermanager.h"
 #include "product/client/view/messages/messagereaderview.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/shownboxtext.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
 
@@ -42,16 +42,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-using testsupport::TestServerProcess;
 
 constexpr int Blake = 1002;
 constexpr int MeetingNotes = 4002;
@@ -82,9 +78,9 @@ bool Highlight(QListWidget* list, const QString& text)
 
 TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
 {
-    consoletest::PrepareClientServices();
-    TestServerProcess server({}, TestServerProcess::FixturePath("sample.textproto"));
-    ASSERT_NE(server.port(), 0);
+    testsupport::PrepareClient();
+    testsupport::TestSession session("sample.textproto");
+    ASSERT_TRUE(session.running());
     messageeditortest::HolderKeyWizards wizards(consoletest::SampleUserId);
     KeyWizards::install(&wizards);
     auto tree = std::make_unique<ApplicationComponent>(
@@ -98,9 +94,9 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     ASSERT_NE(console, nullptr);
     ASSERT_TRUE(console->logOnWithNamePassword(
         QString::fromLatin1(consoletest::SampleUserName), QString::fromLatin1(consoletest::SamplePassword),
-        QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("America/New_York")));
+        QStringLiteral("127.0.0.1"), session.port(), QStringLiteral("America/New_York")));
 
-    consoletest::ConsoleAction(console, "Message Browser...")->trigger();
+    testsupport::WindowAction(*console, "MessageBrowser")->trigger();
     ASSERT_EQ(Windows<MessageBrowserView>().size(), 1U);
     MessageBrowserView* browser = Windows<MessageBrowserView>().front();
     QTreeWidgetItem* root = browser->sidePane()->rootItem();
@@ -165,7 +161,7 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
 
     // Blake reads the message and opens the attachment.
     ASSERT_TRUE(console->logOnWithNamePassword(QStringLiteral("blake"), QStringLiteral("blake-trial"),
-                                               QStringLiteral("127.0.0.1"), server.port(),
+                                               QStringLiteral("127.0.0.1"), session.port(),
                                                QStringLiteral("America/New_York")));
     zarv::data::SelectMessageUserRequest received;
     received.set_message_user_user_id(Blake);
@@ -199,8 +195,6 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     }
     qDeleteAll(windows);
     tree.reset();
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-    ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
 }
 
 }  // namespace

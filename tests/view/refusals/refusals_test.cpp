@@ -25,6 +25,7 @@ namespace refusaltest {
 namespace {
 
 using testsupport::TestServerProcess;
+using testsupport::TestSession;
 
 // Every operation that changes the server's data.
 constexpr common::Opcode Writes[] = {
@@ -181,7 +182,7 @@ protected:
     std::vector<std::string> writesSince(std::size_t from) const
     {
         std::vector<std::string> writes;
-        const std::vector<TestServerProcess::ReceivedRequest> received = m_server->receivedRequests();
+        const std::vector<TestServerProcess::ReceivedRequest> received = m_session->server().receivedRequests();
         for (std::size_t index = from; index < received.size(); ++index) {
             if (IsWrite(received[index].majorOpcode)) {
                 writes.push_back(std::to_string(received[index].majorOpcode) + " "
@@ -191,7 +192,7 @@ protected:
         return writes;
     }
 
-    std::unique_ptr<TestServerProcess> m_server;
+    std::unique_ptr<TestSession> m_session;
     std::unique_ptr<Family> m_family;
 };
 
@@ -211,9 +212,9 @@ TEST_P(RefusedWrite, ChangesNothingAndOnlyTheSenderSaysSo)
         GTEST_SKIP() << "an operation without a reply message answers nothing that a refusal could say";
     }
     m_family = row.make();
-    m_server = std::make_unique<TestServerProcess>(std::vector<std::string>{form().fault(row.majorOpcode)},
-                                                   TestServerProcess::FixturePath(m_family->fixture()));
-    ASSERT_NE(m_server->port(), 0);
+    m_session =
+        std::make_unique<TestSession>(m_family->fixture(), std::vector<std::string>{form().fault(row.majorOpcode)});
+    ASSERT_TRUE(m_session->running());
 
     const auto state = [this] {
         std::vector<std::string> all = WindowStates();
@@ -227,9 +228,9 @@ TEST_P(RefusedWrite, ChangesNothingAndOnlyTheSenderSaysSo)
     m_family->onReady = [&] {
         readied = true;
         before = state();
-        receivedBefore = m_server->receivedRequests().size();
+        receivedBefore = m_session->server().receivedRequests().size();
     };
-    m_family->start(*m_server);
+    m_family->start(*m_session);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(readied) << "the windows were ready before the action";
 

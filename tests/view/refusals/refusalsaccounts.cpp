@@ -16,6 +16,7 @@
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 #include "tests/view/refusals/refusalfamilies.h"
@@ -55,8 +56,8 @@ Session GroupFamily::session() const
 {
     // Gwen's session 10001 is open under a key of its own.
     return {10001,
-            {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F},
-            Person(10001, "Gwen", "Harper", 10100)};
+            Person(10001, "Gwen", "Harper", 10100),
+            {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F}};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> GroupFamily::managers() const
@@ -86,7 +87,7 @@ QWidget* GroupFamily::newGroup()
         dialog->findChildren<QLineEdit*>().front()->setText(QStringLiteral("Readers"));
         dialog->accept();
     });
-    Trigger(*m_sender, QStringLiteral("Create a new group"));
+    Trigger(*m_sender, "NewUserGroup");
     return m_sender;
 }
 
@@ -97,7 +98,7 @@ QWidget* GroupFamily::editGroup()
         dialog->findChildren<QLineEdit*>().front()->setText(QStringLiteral("Pals"));
         dialog->accept();
     });
-    Trigger(*m_sender, QStringLiteral("Edit the properties of a group"));
+    Trigger(*m_sender, "EditUserGroup");
     return m_sender;
 }
 
@@ -105,7 +106,7 @@ QWidget* GroupFamily::deleteGroup()
 {
     ready();
     m_reports.answer({QMessageBox::Ok});
-    Trigger(*m_sender, QStringLiteral("Delete the selected group"));
+    Trigger(*m_sender, "DeleteUserGroup");
     return m_sender;
 }
 
@@ -116,7 +117,7 @@ QWidget* GroupFamily::addMember()
         dialog->addUser(Person(10003, "Ivy", "Jones", 0));
         dialog->accept();
     });
-    Trigger(*m_sender, QStringLiteral("Add one or more users to the selected group"));
+    Trigger(*m_sender, "NewUser");
     return m_sender;
 }
 
@@ -125,7 +126,7 @@ QWidget* GroupFamily::removeMember()
     m_sender->findChild<UserGroupMainPaneListWidget*>()->item(0)->setSelected(true);
     ready();
     m_reports.answer({QMessageBox::Ok});
-    Trigger(*m_sender, QStringLiteral("Remove the selected user from the group"));
+    Trigger(*m_sender, "DeleteUser");
     return m_sender;
 }
 
@@ -134,7 +135,7 @@ QWidget* GroupFamily::removeMember()
 Session ConsoleFamily::session() const
 {
     // The console logs dana on itself.
-    return {INT_MIN, {}, zarv::data::User()};
+    return {INT_MIN, zarv::data::User()};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> ConsoleFamily::managers() const
@@ -148,7 +149,8 @@ void ConsoleFamily::open()
     m_console = consoletest::FindConsole();
     ASSERT_NE(m_console, nullptr);
     ASSERT_TRUE(m_console->logOnWithNamePassword(QStringLiteral("dana"), QStringLiteral("Dana-Secret1"),
-                                                 QStringLiteral("127.0.0.1"), m_server->port(), QStringLiteral("UTC")));
+                                                 QStringLiteral("127.0.0.1"), m_session->port(),
+                                                 QStringLiteral("UTC")));
     // A browser on Letters, where a restore puts the document.
     const std::vector<DocumentBrowserView*> browsers = Shown<DocumentBrowserView>();
     ask(common::OpenDocumentBrowserView, common::Untagged, std::string());
@@ -187,7 +189,7 @@ QWidget* ConsoleFamily::restoreDocument()
         wizard->button(QWizard::FinishButton)->click();
         finished = true;
     });
-    consoletest::ConsoleAction(m_console, "Restore Document...")->trigger();
+    testsupport::WindowAction(*m_console, "RestoreDocument")->trigger();
     EXPECT_TRUE(finished);
     return m_console;
 }
@@ -216,7 +218,7 @@ QWidget* ConsoleFamily::resetPassword()
         pageKept = wizard->currentId() == 2;
         wizard->reject();
     });
-    consoletest::ConsoleAction(m_console, "Reset Password...")->trigger();
+    testsupport::WindowAction(*m_console, "ResetPassword")->trigger();
     EXPECT_TRUE(pageKept) << "the wizard went on after a refused reset";
     return const_cast<QWidget*>(wizardShown);
 }

@@ -74,7 +74,7 @@ zarv::data::User Person(int id, const char* first, const char* last, int folderI
 
 Session BrowserFamily::session() const
 {
-    return {7, CommonKey, Person(browsertest::UserId, "Dana", "Dale", browsertest::HomeFolderId)};
+    return {7, Person(browsertest::UserId, "Dana", "Dale", browsertest::HomeFolderId)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> BrowserFamily::managers() const
@@ -301,7 +301,7 @@ QWidget* BrowserFamily::openNewDocumentKeyFromKeyList()
 
 Session EditorFamily::session() const
 {
-    return {7, CommonKey, Person(15001, "Gwen", "Gale", 15100)};
+    return {7, Person(15001, "Gwen", "Gale", 15100)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> EditorFamily::managers() const
@@ -353,7 +353,7 @@ QWidget* EditorFamily::save()
 {
     m_sender->findChild<DocumentEditor*>()->insertPlainText(QStringLiteral("Unsaved words. "));
     ready();
-    Trigger(*m_sender, QStringLiteral("Save"));
+    Trigger(*m_sender, "Save");
     return m_sender;
 }
 
@@ -396,7 +396,7 @@ QWidget* EditorFamily::deleteWebpage()
 
 Session KeyringFamily::session() const
 {
-    return {7, CommonKey, Person(keyringtest::KitId, "Kit", "Lane", 32100)};
+    return {7, Person(keyringtest::KitId, "Kit", "Lane", 32100)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> KeyringFamily::managers() const
@@ -458,7 +458,7 @@ QWidget* KeyringFamily::grantDocumentKey()
     m_wizards.documentKeys = QList<zarv::data::DocumentKey>{keyringtest::DocumentKey(
         keyringtest::PlanId, keyringtest::Holder(keyringtest::KitId, "Kit", "Lane"), keyringtest::AllActive, 1)};
     ready();
-    Trigger(*m_documentKeyring, QStringLiteral("New..."));
+    Trigger(*m_documentKeyring, "New");
     return m_documentKeyring;
 }
 
@@ -508,7 +508,7 @@ QWidget* KeyringFamily::grantFolderKey()
     m_wizards.folderKeys = QList<zarv::data::FolderKey>{keyringtest::FolderKey(
         keyringtest::SharedId, keyringtest::Holder(keyringtest::KitId, "Kit", "Lane"), keyringtest::AllActive, 65)};
     ready();
-    Trigger(*m_folderKeyring, QStringLiteral("New..."));
+    Trigger(*m_folderKeyring, "New");
     return m_folderKeyring;
 }
 

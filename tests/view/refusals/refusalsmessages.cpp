@@ -128,7 +128,7 @@ Widget* Child(const QWidget& window, const char* name)
 
 Session MessageFamily::session() const
 {
-    return {14, CommonKey, Person(Mia, "Mia", "Moreau", 14101, MiaRoot)};
+    return {14, Person(Mia, "Mia", "Moreau", 14101, MiaRoot)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> MessageFamily::managers() const
@@ -215,7 +215,7 @@ QWidget* MessageFamily::savePermissions()
 {
     tickDraft();
     ready();
-    Trigger(*m_sender, QStringLiteral("Save"));
+    Trigger(*m_sender, "Save");
     return m_sender;
 }
 
@@ -342,7 +342,7 @@ MessageEditorFamily::~MessageEditorFamily()
 
 Session MessageEditorFamily::session() const
 {
-    return {34, CommonKey, Person(Una, "Una", "Ueda", 34101, UnaRoot)};
+    return {34, Person(Una, "Una", "Ueda", 34101, UnaRoot)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> MessageEditorFamily::managers() const
@@ -373,7 +373,7 @@ QWidget* MessageEditorFamily::save()
 {
     m_sender->findChild<MessageEditor*>()->insertPlainText(QStringLiteral("Unsaved words. "));
     ready();
-    Trigger(*m_sender, QStringLiteral("Save"));
+    Trigger(*m_sender, "Save");
     return m_sender;
 }
 

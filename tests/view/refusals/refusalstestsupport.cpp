@@ -1,13 +1,8 @@
 #include "tests/view/refusals/refusalstestsupport.h"
 
-#include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/abstractviewwindow.h"
-#include "library/network/messagechannel.h"
-#include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
-#include "tests/view/console/consoletestsupport.h"
-#include "tests/support/sessionkey.h"
+#include "tests/support/windowactions.h"
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -32,25 +27,12 @@
 #include "messagefolder3.pb.h"
 #include "usergroup3.pb.h"
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <climits>
 #include <sstream>
 
 namespace refusaltest {
 
 namespace {
-
-Registry& TheRegistry()
-{
-    return *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-}
-
-Cryptographer& TheCryptographer()
-{
-    return *ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
-}
 
 // A window of another part of the client, hung on the bus.
 class Asker : public AbstractViewWindow
@@ -191,29 +173,6 @@ std::string Form::fault(common::Opcode majorOpcode) const
     return std::string(mode) + "@" + std::to_string(majorOpcode);
 }
 
-void PrepareServices()
-{
-    consoletest::PrepareClientServices();
-}
-
-void OpenSession(const testsupport::TestServerProcess& server, const Session& session)
-{
-    MessageDispatcher::setServerName("127.0.0.1");
-    MessageDispatcher::setServerPort(server.port());
-    MessageDispatcher::setSessionId(session.id);
-    MessageDispatcher::setTimeout(std::chrono::seconds(10));
-    testsupport::InstallSessionKey(session.key);
-    TheRegistry().setUser(session.user);
-}
-
-void CloseSession()
-{
-    TheRegistry().clear();
-    TheCryptographer().clear();
-    MessageDispatcher::setSessionId(INT_MIN);
-    MessageDispatcher::setTimeout(MessageChannel::m_DefaultTimeout);
-}
-
 Reports::Reports()
 {
     qApp->installEventFilter(this);
@@ -318,16 +277,11 @@ std::vector<std::string> WindowStates()
     return states;
 }
 
-void Trigger(const QWidget& window, const QString& text)
+void Trigger(const QWidget& window, const char* textId)
 {
-    for (QAction* action : window.findChildren<QAction*>()) {
-        if (action->text().remove(QLatin1Char('&')) == text || action->statusTip() == text) {
-            ASSERT_TRUE(action->isEnabled()) << text.toStdString() << " is disabled";
-            action->trigger();
-            return;
-        }
-    }
-    ADD_FAILURE() << Describe(&window) << " has no action " << text.toStdString();
+    QAction* action = testsupport::WindowAction(window, textId);
+    ASSERT_TRUE(action->isEnabled()) << textId << " of " << Describe(&window) << " is disabled";
+    action->trigger();
 }
 
 std::string Describe(const QWidget* window)
@@ -340,11 +294,16 @@ std::string Describe(const QWidget* window)
 
 Family::~Family() = default;
 
-void Family::start(const testsupport::TestServerProcess& server)
+void Family::start(testsupport::TestSession& session)
 {
-    PrepareServices();
-    m_server = &server;
-    OpenSession(server, session());
+    testsupport::PrepareClient();
+    m_session = &session;
+    const Session opened = this->session();
+    session.pointHere();
+    if (opened.id != INT_MIN) {
+        session.openSession(opened.id, opened.key);
+    }
+    session.setUser(opened.user);
     m_tree = std::make_unique<ApplicationComponent>(nullptr, managers());
     m_asker = std::make_unique<Asker>();
     ASSERT_TRUE(m_tree->connectAbstractViewWindow(m_asker.get()));
@@ -365,7 +324,6 @@ void Family::stop()
     }
     m_asker.reset();
     m_tree.reset();
-    CloseSession();
 }
 
 void Family::ready()

@@ -8,7 +8,7 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "product/client/component/applicationcomponent.h"
-#include "tests/support/testserverprocess.h"
+#include "tests/support/clientsession.h"
 
 #include "user3.pb.h"
 
@@ -51,26 +51,14 @@ extern const Form Forms[4];
 // cannot tell from success (its reply is empty either way).
 constexpr int RefuseRcForm = 1;
 
-// The open session of a fixture: its id and key, and the user that a log-on
-// puts in the Registry.
+// The open session of a fixture: its id (INT_MIN for none: the family logs
+// on itself), the user that a log-on puts in the Registry, and its key.
 struct Session
 {
     int id;
-    std::array<unsigned char, 16> key;
     zarv::data::User user;
+    testsupport::SessionKey key = testsupport::FixtureSessionKey;
 };
-
-// The client's services as start-up prepares them, once per program.
-void PrepareServices();
-// Points the transport at the server under the session and puts its user in
-// the Registry.
-void OpenSession(const testsupport::TestServerProcess& server, const Session& session);
-// Clears what OpenSession set.
-void CloseSession();
-
-// The key that the test fixtures' sessions are open under.
-constexpr std::array<unsigned char, 16> CommonKey = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                                     0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
 
 // What any window told the user while it lives: the status-bar messages of
 // every main window and the message boxes shown. Boxes are answered in turn
@@ -120,10 +108,9 @@ private:
 // and the texts of its line and text edits.
 std::vector<std::string> WindowStates();
 
-// Triggers the enabled action of a window that shows `text` (its mnemonic
-// left out) or has it as its status tip; a missing or disabled one fails the
-// test.
-void Trigger(const QWidget& window, const QString& text);
+// Triggers the enabled action of a window whose text has the id `textId`; a
+// missing or disabled one fails the test.
+void Trigger(const QWidget& window, const char* textId);
 
 // Names a window for messages: its class and caption.
 std::string Describe(const QWidget* window);
@@ -144,8 +131,9 @@ public:
     // What the windows hold that they do not show, as the family knows it.
     virtual std::vector<std::string> state() const { return {}; }
 
-    // Opens the session and the client's managers; then open().
-    void start(const testsupport::TestServerProcess& server);
+    // Opens the family's session on the test session's server and the
+    // client's managers; then open().
+    void start(testsupport::TestSession& session);
     // Deletes every window and the managers; closes the session.
     void stop();
 
@@ -188,7 +176,7 @@ protected:
     }
 
     std::unique_ptr<ApplicationComponent> m_tree;
-    const testsupport::TestServerProcess* m_server = nullptr;
+    const testsupport::TestSession* m_session = nullptr;
     // Answers the questions that an action asks and notes the reports.
     Reports m_reports;
 

@@ -98,9 +98,7 @@ class RecordingWindow : public ReplyRecorder<AbstractViewWindow>
 {
 public:
     using AbstractViewWindow::helpAbout;
-    using AbstractViewWindow::m_fileMenu;
     using AbstractViewWindow::m_helpMenuAction;
-    using AbstractViewWindow::m_standardToolBar;
     using AbstractViewWindow::m_statusBar;
     using ReplyRecorder::ReplyRecorder;
 
@@ -212,7 +210,6 @@ protected:
 class TableWindow : public TableReceiver<AbstractViewWindow>
 {
 public:
-    using AbstractViewWindow::m_statusBar;
     using TableReceiver::TableReceiver;
 
 protected:
@@ -340,10 +337,10 @@ TEST(WindowBasesTest, ReplyTableJudgesEachReplyOnceAndOnlyTheSenderSpeaks)
         expected.push_back("--");
         expected.insert(expected.end(), forOthers.begin(), forOthers.end());
         EXPECT_EQ(calls, expected);
-        EXPECT_EQ(sender.m_statusBar->currentMessage(), QString::fromUtf8(each.status));
+        EXPECT_EQ(sender.statusBar()->currentMessage(), QString::fromUtf8(each.status));
         EXPECT_EQ(sender.m_reports.size(), *each.status ? 1U : 0U);
         EXPECT_TRUE(other.m_reports.empty());
-        EXPECT_TRUE(other.m_statusBar->currentMessage().isEmpty());
+        EXPECT_TRUE(other.statusBar()->currentMessage().isEmpty());
         ASSERT_TRUE(verdict.has_value());
         EXPECT_EQ(verdict->accepted(), each.accepted) << "outcome " << static_cast<int>(verdict->outcome());
 
@@ -425,10 +422,11 @@ TEST(WindowBasesTest, AViewWindowHasTheStandardFrame)
     // The tool bar joins the window only when a subclass asks for it.
     EXPECT_TRUE(window.findChildren<QToolBar*>().isEmpty());
     window.initializeStandardToolBar();
-    ASSERT_EQ(window.findChildren<QToolBar*>(), QList<QToolBar*>{window.m_standardToolBar});
-    EXPECT_EQ(window.m_standardToolBar->objectName(), QStringLiteral("StandardToolBar"));
-    EXPECT_EQ(window.m_standardToolBar->windowTitle(), QStringLiteral("Standard"));
-    EXPECT_EQ(window.toolBarArea(window.m_standardToolBar), Qt::TopToolBarArea);
+    const QList<QToolBar*> toolBars = window.findChildren<QToolBar*>();
+    ASSERT_EQ(toolBars.size(), 1);
+    EXPECT_EQ(toolBars.front()->objectName(), QStringLiteral("StandardToolBar"));
+    EXPECT_EQ(toolBars.front()->windowTitle(), QStringLiteral("Standard"));
+    EXPECT_EQ(window.toolBarArea(toolBars.front()), Qt::TopToolBarArea);
 }
 
 TEST(WindowBasesTest, ClosingAWindowDeletesIt)
@@ -533,12 +531,15 @@ TEST(WindowBasesTest, CreateActionBuildsActionsFromTheirTexts)
     };
     Calls calls;
     RecordingWindow window(calls);
-    QMenu* menu = window.m_fileMenu;
+    QMenu* menu = window.menuBar()->actions().front()->menu();
+    ASSERT_EQ(menu->title(), QStringLiteral("File"));
     for (const Case& each : cases) {
         SCOPED_TRACE(each.what);
         QAction* action = window.createAction(each.inMenu ? menu : nullptr, "Linguist", each.texts);
         EXPECT_EQ(action->parent(), &window);
         EXPECT_EQ(action->text(), Linguist::tr(each.texts.text));
+        // Found by its text's id, whatever the translation shows.
+        EXPECT_EQ(action->objectName(), QString::fromLatin1(each.texts.text));
         EXPECT_EQ(action->statusTip(), QString::fromUtf8(each.statusTip));
         EXPECT_EQ(action->toolTip(), QString::fromUtf8(each.toolTip));
         EXPECT_EQ(action->shortcut(), each.shortcut);

@@ -2,7 +2,7 @@
 // Reykjavik, Sydney, Berlin), with the process's zone and the clock fixed.
 
 #include "product/client/view/keys/wizards/selectactivehourswizardpage.h"
-#include "tests/core/fixturetable.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
@@ -35,11 +35,7 @@ const char* const Summer = "2027-07-15 12:00:00";
 class ActiveHoursPageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        wizardtest::PrepareResources();
-        testsupport::FixtureDatabase().setDefaultTimeZone("Europe/Berlin");
-    }
+    void SetUp() override { testsupport::PrepareClient(testsupport::TimeZones::Fixture, "Europe/Berlin"); }
 
     void build(const char* now = Winter)
     {

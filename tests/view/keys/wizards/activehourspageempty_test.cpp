@@ -2,6 +2,7 @@
 // own, since the process-wide table cannot be emptied once loaded.
 
 #include "product/client/view/keys/wizards/selectactivehourswizardpage.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 TEST(ActiveHoursPageWithoutRegions, ShowsTheWindowEditorsButNeverTheTable)
 {
-    wizardtest::PrepareResources();
+    testsupport::PrepareClient(testsupport::TimeZones::None);
     const TimeZoneDatabase& database = *ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance();
     ASSERT_TRUE(database.getTimeZoneDatabase().region_list().empty());
     auto* page = new SelectActiveHoursWizardPage(nullptr);

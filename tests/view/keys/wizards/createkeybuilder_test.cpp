@@ -2,6 +2,7 @@
 // fields the rule pages register, with the clock and the time zone fixed.
 
 #include "product/client/view/keys/wizards/createkeybuilder.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
 
@@ -182,9 +183,14 @@ void ExpectCommonRules(const zarv::data::SecurityDescriptor& rules)
 class KeyBuilderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { keywizardtest::PrepareServices(); }
+    void SetUp() override
+    {
+        testsupport::PrepareClient(keywizardtest::TimeZoneTable, keywizardtest::LocalRegion);
+        m_session.setUser(keywizardtest::Tess());
+    }
 
     common::FixedClock m_clock{boost::posix_time::time_from_string(Now)};
+    testsupport::TestSession m_session;
     FieldsWizard m_wizard;
 };
 

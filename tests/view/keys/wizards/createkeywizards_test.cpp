@@ -9,6 +9,7 @@
 #include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
@@ -136,8 +137,8 @@ class CreateKeyWizardTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareServices();
-        ASSERT_TRUE(m_server.running());
+        testsupport::PrepareClient(TimeZoneTable, LocalRegion);
+        ASSERT_TRUE(m_session.running());
         m_guard.allow<CreateDocumentKeyWizard>();
         m_guard.allow<CreateFolderKeyWizard>();
     }
@@ -145,7 +146,7 @@ protected:
     testsupport::ScopedTimeZone m_zone{"Europe/Berlin"};
     common::FixedClock m_clock{boost::posix_time::time_from_string(Now)};
     testsupport::DialogGuard m_guard;
-    Server m_server;
+    TessSession m_session;
 };
 
 // The holders that a look-up found; none when it failed, which fails the
@@ -166,9 +167,9 @@ TEST_F(CreateKeyWizardTest, LooksUpTheHoldersOfAKey)
 
 TEST(KeyHolderLookupTest, AFailedLookUpGivesNoHoldersButTheFailure)
 {
-    PrepareServices();
-    const Server server({"no-reply@36", "refuse-sqlc=42501@39"});
-    ASSERT_TRUE(server.running());
+    testsupport::PrepareClient(TimeZoneTable, LocalRegion);
+    const TessSession session({"no-reply@36", "refuse-sqlc=42501@39"});
+    ASSERT_TRUE(session.running());
     const auto documentHolders = keyholders::DocumentKeyHolderIds(CharterId);
     EXPECT_FALSE(documentHolders);
     EXPECT_EQ(documentHolders.failureText(), QStringLiteral("No reply from the server."));
@@ -199,9 +200,9 @@ TEST_F(CreateKeyWizardTest, TheHolderPageNeverOffersTheHolders)
 // and asks again each time it is entered.
 TEST(HolderPageWithoutHoldersTest, TellsTheFailureAndWaitsForTheHolders)
 {
-    PrepareServices();
-    std::optional<Server> server(std::in_place, std::vector<std::string>{"no-reply@36"});
-    ASSERT_TRUE(server->running());
+    testsupport::PrepareClient(TimeZoneTable, LocalRegion);
+    std::optional<TessSession> session(std::in_place, std::vector<std::string>{"no-reply@36"});
+    ASSERT_TRUE(session->running());
     CreateDocumentKeyWizard wizard(CharterId, QStringLiteral("Charter"), nullptr);
     SelectDocumentKeyUserWizardPage& page = *wizard.getSelectDocumentKeyUserWizardPage();
     EXPECT_FALSE(page.isEnabled());
@@ -221,8 +222,8 @@ TEST(HolderPageWithoutHoldersTest, TellsTheFailureAndWaitsForTheHolders)
     page.m_selectUsersWidget->addUser(Person(XiaId, "Xia", "Zane"));
     EXPECT_FALSE(NextEnabled(wizard));
 
-    server.emplace();
-    ASSERT_TRUE(server->running());
+    session.emplace();
+    ASSERT_TRUE(session->running());
     wizard.back();
     wizard.next();
     Settle();

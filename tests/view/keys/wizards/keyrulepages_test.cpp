@@ -7,6 +7,7 @@
 #include "product/client/view/keys/wizards/selectexpirationdatewizardpage.h"
 #include "product/client/view/keys/wizards/selectfolderkeypermissionswizardpage.h"
 #include "product/client/view/keys/wizards/selectsessiondurationwizardpage.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
@@ -37,7 +38,7 @@ using wizardtest::BareWizard;
 class KeyRulePageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { wizardtest::PrepareResources(); }
+    void SetUp() override { testsupport::PrepareClient(testsupport::TimeZones::Fixture); }
 };
 
 // ---- Status, months and days: clicks mapped to fields ----

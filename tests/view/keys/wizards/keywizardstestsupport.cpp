@@ -1,14 +1,7 @@
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
 
-#include "tests/core/fixturetable.h"
 #include "tests/support/modaldialogdriver.h"
-#include "tests/support/sessionkey.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
-
-#include "library/core/lib/registry.h"
-#include "library/network/messagechannel.h"
-#include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 
 #include <QRadioButton>
 #include <QTextBlock>
@@ -18,47 +11,31 @@
 #include <QTimeEdit>
 #include <QWizardPage>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
 
 namespace keywizardtest {
 
 namespace {
 
+// Tess's open session in the fixture.
 constexpr int OpenSessionId = 33;
-constexpr unsigned char OpenSessionKey[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
 
 }  // namespace
 
-void PrepareServices()
+zarv::data::User Tess()
 {
-    wizardtest::PrepareResources();
-    testsupport::FixtureDatabase().setDefaultTimeZone("Europe/Berlin");
     zarv::data::User tess = Person(TessId, "Tess", "Owen");
     tess.set_user_group_id(33010);
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(tess);
+    return tess;
 }
 
-Server::Server(const std::vector<std::string>& faults)
-    : m_process(faults, testsupport::TestServerProcess::FixturePath("keywizards.textproto"))
+TessSession::TessSession(const std::vector<std::string>& faults)
+    : TestSession("keywizards.textproto", faults)
 {
-    MessageDispatcher::setServerName("127.0.0.1");
-    MessageDispatcher::setServerPort(m_process.port());
-    MessageDispatcher::setSessionId(OpenSessionId);
-    MessageDispatcher::setTimeout(std::chrono::seconds(5));
-    testsupport::InstallSessionKey(OpenSessionKey);
-}
-
-Server::~Server()
-{
-    ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
-    MessageDispatcher::setTimeout(MessageChannel::m_DefaultTimeout);
+    openSession(OpenSessionId).setUser(Tess());
 }
 
 zarv::data::User Person(int id, const std::string& first, const std::string& last, const std::string& middle)

@@ -1,10 +1,10 @@
 #pragma once
 
-// What the key wizard tests share: prepared services, the fixture's people
+// What the key wizard tests share: their time zones, the fixture's people
 // and records (product/testserver/fixtures/keywizards.textproto), the test
 // server under Tess's open session, and the summaries as a user reads them.
 
-#include "tests/support/testserverprocess.h"
+#include "tests/support/clientsession.h"
 
 #include "user3.pb.h"
 
@@ -37,22 +37,19 @@ constexpr int MemoId = 33201;
 constexpr int ProjectsId = 33101;
 constexpr const char* EarlierRevision = "2023-11-05 23:45:10.25";
 
-// Once per program: the built-in icons and translation, the time-zone
-// fixture with Berlin as default, and Tess logged on.
-void PrepareServices();
+// The wizards read the time-zone fixture, with Berlin as the local region.
+constexpr testsupport::TimeZones TimeZoneTable = testsupport::TimeZones::Fixture;
+constexpr const char* LocalRegion = "Europe/Berlin";
 
-// The test server over the fixture, with the transport pointed at it under
-// Tess's open session.
-class Server
+// Tess as the log-on leaves her in the Registry.
+zarv::data::User Tess();
+
+// The test server over the fixture, started with the fault modes given, and
+// Tess's open session on it; Tess is in the Registry.
+class TessSession : public testsupport::TestSession
 {
 public:
-    explicit Server(const std::vector<std::string>& faults = {});
-    ~Server();
-
-    bool running() const { return m_process.port() != 0; }
-
-private:
-    testsupport::TestServerProcess m_process;
+    explicit TessSession(const std::vector<std::string>& faults = {});
 };
 
 zarv::data::User Person(int id, const std::string& first, const std::string& last, const std::string& middle = "");

@@ -2,6 +2,7 @@
 // page shows, its three fields and the warnings.
 
 #include "product/client/view/keys/wizards/selectpasscodewizardpage.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
@@ -125,7 +126,7 @@ private:
 class PasscodePageTest : public ::testing::TestWithParam<PasscodeCase>
 {
 protected:
-    void SetUp() override { wizardtest::PrepareResources(); }
+    void SetUp() override { testsupport::PrepareClient(testsupport::TimeZones::Fixture); }
 };
 
 QPushButton* Key(const QWidget& page, char press)
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(PasscodePage, PasscodePageTest, ::testing::ValuesIn(Pas
 
 TEST(PasscodePage, KeysAreTheKeypadInItsGridWithoutFocus)
 {
-    wizardtest::PrepareResources();
+    testsupport::PrepareClient(testsupport::TimeZones::Fixture);
     auto* page = new SelectPasscodeWizardPage(nullptr);
     wizardtest::BareWizard bare(page);
     const QList<QPushButton*> keys = page->findChildren<QPushButton*>();

@@ -4,23 +4,16 @@
 #include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "product/client/view/keys/wizards/selectdocumentkeypermissionswizardpage.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
-
-#include "library/network/messagechannel.h"
-#include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,8 +27,6 @@ using testsupport::ChildWithText;
 
 // The fixture's open session of "ada".
 constexpr int OpenSessionId = 7;
-constexpr unsigned char OpenSessionKey[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
 
 constexpr int ThreeRevisions = 300;
 constexpr int OneRevisionNotADate = 301;
@@ -44,24 +35,14 @@ constexpr int NoRevision = 302;
 class RevisionPageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { wizardtest::PrepareResources(); }
+    void SetUp() override { testsupport::PrepareClient(testsupport::TimeZones::Fixture); }
 
-    void TearDown() override
-    {
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
-        MessageDispatcher::setTimeout(MessageChannel::m_DefaultTimeout);
-    }
-
-    // Starts the server and points the dispatcher at it under the open session.
+    // Starts the server under the open session.
     void startServer(const std::vector<std::string>& faults = {})
     {
-        m_server.emplace(faults);
-        ASSERT_NE(m_server->port(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server->port());
-        MessageDispatcher::setSessionId(OpenSessionId);
-        MessageDispatcher::setTimeout(std::chrono::seconds(5));
-        testsupport::InstallSessionKey(OpenSessionKey);
+        m_session.emplace("test.textproto", faults);
+        ASSERT_TRUE(m_session->running());
+        m_session->openSession(OpenSessionId);
     }
 
     void build(int documentId)
@@ -85,7 +66,7 @@ protected:
 
     QString field(const char* name) const { return m_wizard->field(name).toString(); }
 
-    std::optional<testsupport::TestServerProcess> m_server;
+    std::optional<testsupport::TestSession> m_session;
     SelectRevisionWizardPage* m_page = nullptr;
     std::optional<wizardtest::BareWizard> m_wizard;
     QRadioButton* m_current = nullptr;

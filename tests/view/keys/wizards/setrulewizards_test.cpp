@@ -6,6 +6,7 @@
 #include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "product/client/view/keys/wizards/selectpasscodewizardpage.h"
 #include "product/client/view/keys/wizards/setrulewizards.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
@@ -156,10 +157,15 @@ const MemberCase MemberCases[] = {
 class SetRuleWizardTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { PrepareServices(); }
+    void SetUp() override
+    {
+        testsupport::PrepareClient(TimeZoneTable, LocalRegion);
+        m_session.setUser(Tess());
+    }
 
     testsupport::ScopedTimeZone m_zone{"Europe/Berlin"};
     common::FixedClock m_clock{boost::posix_time::time_from_string(Now)};
+    testsupport::TestSession m_session;
 };
 
 class MemberTest : public SetRuleWizardTest, public ::testing::WithParamInterface<MemberCase>
@@ -338,7 +344,7 @@ protected:
         list->item(1)->setSelected(true);
     }
 
-    Server m_server;
+    TessSession m_server;
     SetRevisionWizard m_wizard{Object, Holder, nullptr, CharterId};
 };
 

@@ -4,20 +4,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 
-// The bundle lives in a static library; its registration may be dropped by
-// the linker, so it is repeated here, as start-up does.
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
-
 namespace wizardtest {
-
-void PrepareResources()
-{
-    static const bool prepared = (InitializeClientResources(), true);
-    (void)prepared;
-}
 
 BareWizard::BareWizard(QWizardPage* page)
 {

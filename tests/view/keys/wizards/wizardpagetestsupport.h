@@ -1,7 +1,7 @@
 #pragma once
 
-// What the key-rule page tests share: the built-in icons, a bare wizard
-// around the page under test, widgets found by the texts a user sees, and
+// What the key-rule page tests share: a bare wizard around the page under
+// test, widgets found by the texts a user sees, and
 // the event loop run until the page has settled.
 
 #include <QLabel>
@@ -11,9 +11,6 @@
 #include <QWizardPage>
 
 namespace wizardtest {
-
-// Registers the client's bundle (icons and translation), once per program.
-void PrepareResources();
 
 // A wizard of three pages, shown offscreen: an empty page, the page under
 // test and another empty page; it goes Next from the first page to the page
