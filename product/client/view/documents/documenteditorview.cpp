@@ -52,6 +52,8 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document, QWi
     , m_audit(*this, document)
     , m_saver(*this)
     , m_webpages(*this, *m_urlDockWidget)
+    , m_outputs([this]() { return QString::fromStdString(m_document.document_name()); })
+    , m_closeQuestion(*this)
 {
     m_optionsAction = m_toolsMenu->addAction(Linguist::tr("Options"));
     connect(m_optionsAction, &QAction::triggered, this, &DocumentEditorView::options);
@@ -123,10 +125,7 @@ void DocumentEditorView::initializeFileMenu()
     connect(m_exportToPdfFileAction, &QAction::triggered, this, &DocumentEditorView::exportDocumentToPdfFile);
     connect(m_printAction, &QAction::triggered, this, &DocumentEditorView::printDocument);
     connect(m_printPreviewAction, &QAction::triggered, this, &DocumentEditorView::printPreviewDocument);
-    connect(this, &DocumentEditorView::exportToTextFile, m_textEditor, &AbstractTextReader::exportToTextFile);
-    connect(this, &DocumentEditorView::exportToPdfFile, m_textEditor, &AbstractTextReader::exportToPdfFile);
-    connect(this, &DocumentEditorView::print, m_textEditor, &AbstractTextReader::print);
-    connect(this, &DocumentEditorView::printPreview, m_textEditor, &AbstractTextReader::printPreview);
+    m_outputs.setReader(m_textEditor);
     connect(m_textEditor, &AbstractTextReader::exportBytesToTextFile, this, &DocumentEditorView::exportBytesToTextFile);
     connect(m_textEditor, &AbstractTextReader::exportBytesToPdfFile, this, &DocumentEditorView::exportBytesToPdfFile);
     connect(m_textEditor, &AbstractTextReader::printBytes, this, &DocumentEditorView::printBytes);
@@ -379,22 +378,22 @@ void DocumentEditorView::modificationChanged(bool changed)
 
 void DocumentEditorView::exportDocumentToTextFile()
 {
-    emit exportToTextFile(QString::fromStdString(m_document.document_name()));
+    m_outputs.exportToTextFile();
 }
 
 void DocumentEditorView::exportDocumentToPdfFile()
 {
-    emit exportToPdfFile(QString::fromStdString(m_document.document_name()));
+    m_outputs.exportToPdfFile();
 }
 
 void DocumentEditorView::printDocument()
 {
-    emit print(QString::fromStdString(m_document.document_name()));
+    m_outputs.print();
 }
 
 void DocumentEditorView::printPreviewDocument()
 {
-    emit printPreview(QString::fromStdString(m_document.document_name()));
+    m_outputs.printPreview();
 }
 
 void DocumentEditorView::cutDocumentToClipboard()
@@ -483,43 +482,14 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
 {
     // A close that arrives while the question is open (a tick, the manager)
     // waits for the user's answer.
-    if (m_closeQuestionOpen) {
-        event->ignore();
-        return;
+    if (!m_closeQuestion.isOpen() && m_sessionEnding) {
+        m_closeQuestion.mustClose();
     }
-    if (!m_textDocument->isModified() || mayClose()) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-bool DocumentEditorView::mayClose()
-{
-    QScopedValueRollback<bool> open(m_closeQuestionOpen, true);
-    const bool sessionOver = m_sessionEnding;
-    const QString text =
+    const QString question =
         QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
                                       QString::fromStdString(m_document.document_name()), Linguist::tr("QuestionMark"));
-    const QMessageBox::StandardButtons buttons = sessionOver
-                                                     ? QMessageBox::Save | QMessageBox::Discard
-                                                     : QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-    for (;;) {
-        QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, buttons, this);
-        box.setDefaultButton(QMessageBox::Save);
-        const int answer = box.exec();
-        if (answer == QMessageBox::Save) {
-            if (saveDocument(common::CloseDocumentEditorView)) {
-                return true;
-            }
-        } else if (answer == QMessageBox::Discard) {
-            return true;
-        }
-        // The key's session is over: the text is saved or discarded, never kept.
-        if (!sessionOver) {
-            return false;
-        }
-    }
+    event->setAccepted(m_closeQuestion.mayClose(m_textDocument->isModified(), question,
+                                                [this]() { return saveDocument(common::CloseDocumentEditorView); }));
 }
 
 // The docks

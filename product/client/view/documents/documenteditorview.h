@@ -6,11 +6,13 @@
 #include "library/gui/framework/url.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/texteditorview.h"
+#include "library/gui/richtext/textoutputs.h"
 #include "product/client/view/documents/documentaudit.h"
 #include "product/client/view/documents/documenteditorlayout.h"
 #include "product/client/view/documents/documentsaver.h"
 #include "product/client/view/documents/revisionhistorydock.h"
 #include "product/client/view/documents/webpageattachments.h"
+#include "product/client/view/shared/closequestion.h"
 
 #include "document3.pb.h"
 #include "securitydescriptor3.pb.h"
@@ -74,10 +76,6 @@ public:
     void selectDocumentUrlsHandler(const std::string& reply);
 
 signals:
-    void exportToTextFile(const QString& pathName);
-    void exportToPdfFile(const QString& pathName);
-    void print(const QString& fileName);
-    void printPreview(const QString& fileName);
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
@@ -140,9 +138,6 @@ private:
     // saveDocument.
     void
     documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply, const ReplyVerdict& verdict);
-    // Save, Discard or Cancel on closing; Save or Discard once the key's
-    // session is over, asked again until the body is saved or discarded.
-    bool mayClose();
 
     zarv::data::Document m_document;
     TextDocument* const m_textDocument;
@@ -155,8 +150,12 @@ private:
     const DocumentSaver m_saver;
     WebpageAttachments m_webpages;
 
+    TextOutputs m_outputs;
+    // Save, Discard or Cancel on closing; Save or Discard once the key's
+    // session is over.
+    CloseQuestion m_closeQuestion;
+
     // Set while a clock tick is handled: a close in that time is the
     // countdown's.
     bool m_sessionEnding = false;
-    bool m_closeQuestionOpen = false;
 };

@@ -4,7 +4,9 @@
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/texteditorview.h"
+#include "library/gui/richtext/textoutputs.h"
 #include "product/client/view/messages/messagereadermixin.h"
+#include "product/client/view/shared/closequestion.h"
 
 #include "message3.pb.h"
 #include "user3.pb.h"
@@ -73,10 +75,6 @@ public:
     TextDocument* textDocument() const { return m_textDocument; }
 
 signals:
-    void exportToTextFile(const QString& pathName);
-    void exportToPdfFile(const QString& pathName);
-    void print(const QString& fileName);
-    void printPreview(const QString& fileName);
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
@@ -191,4 +189,7 @@ private:
     QToolButton* const m_detachDocumentToolButton;
     QToolButton* const m_verifyDocumentKeysToolButton;
     TextDocument* const m_textDocument;
+    // Export and print go to the pane that has the focus.
+    TextOutputs m_outputs{[this]() { return QString::fromStdString(m_message.message_subject()); }};
+    CloseQuestion m_closeQuestion{*this};
 };
