@@ -36,14 +36,15 @@ void AbstractTextReader::findText()
 void AbstractTextReader::exportToTextFile(const QString& pathName)
 {
     const QString title = tr("ExportToTextFile");
-    QString fileName = QFileDialog::getSaveFileName(this, title, pathName, QStringLiteral("Text Files (*.txt)"));
-    if (fileName.isEmpty()) {
+    QFileDialog dialog(this, title, pathName, QStringLiteral("Text Files (*.txt)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog gives a name without a suffix the ".txt" of its filter, so
+    // that its question before an overwrite is about the file written.
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    // The dialog's filter offers text files only.
-    if (QFileInfo(fileName).suffix().isEmpty()) {
-        fileName += QStringLiteral(".txt");
-    }
+    const QString fileName = dialog.selectedFiles().constFirst();
     QTextDocumentWriter writer(fileName);
     if (!writer.write(document())) {
         reportExportFailure(title, fileName);

@@ -24,8 +24,9 @@ public:
 public slots:
     // Runs the find dialog on this widget and returns when it closes.
     virtual void findText();
-    // The save dialogs propose `pathName`. A name without a suffix is given
-    // ".txt"; the format follows the suffix (txt, htm/html, odt, md). A
+    // The save dialogs propose `pathName` and ask before a file is
+    // overwritten. The text dialog gives a name without a suffix ".txt";
+    // the format follows the suffix (txt, htm/html, odt, md). A
     // cancelled dialog does nothing; a failed export is reported in a box
     // and emits no count.
     virtual void exportToTextFile(const QString& pathName);

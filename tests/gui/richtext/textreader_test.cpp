@@ -139,6 +139,36 @@ TEST_F(TextReaderTest, ExportsTextFilesByTheirSuffix)
     EXPECT_FALSE(QFile::exists(path("nosuffix")));
 }
 
+TEST_F(TextReaderTest, ANameWithoutASuffixIsAskedAboutBeforeItsTextFileIsOverwritten)
+{
+    const QByteArray before("kept");
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        QFile existing(path("report.txt"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        existing.write(before);
+        existing.close();
+        QSignalSpy exported(&m_reader, &AbstractTextReader::exportBytesToTextFile);
+        QString question;
+        WhenModal<QFileDialog>([this, replace, &question](QFileDialog* dialog) {
+            WhenModal<QMessageBox>([replace, &question](QMessageBox* box) {
+                question = box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            dialog->selectFile(path("report"));
+            QMetaObject::invokeMethod(dialog, "accept");
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        m_reader.exportToTextFile(QStringLiteral("Report"));
+        EXPECT_TRUE(question.startsWith(QStringLiteral("report.txt"))) << question.toStdString();
+        EXPECT_EQ(ReadAll(path("report.txt")) == before, !replace);
+        EXPECT_EQ(exported.size(), replace ? 1 : 0);
+        EXPECT_FALSE(QFile::exists(path("report")));
+    }
+}
+
 TEST_F(TextReaderTest, AFailedExportIsReportedAndNotCounted)
 {
     struct Case
