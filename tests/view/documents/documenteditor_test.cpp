@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <ace/Null_Mutex.h>
@@ -82,6 +83,39 @@ public:
         flags += m_iconSelectionToolButton->isEnabled() ? '1' : '0';
         flags += optionsAction()->isEnabled() ? '1' : '0';
         return flags;
+    }
+
+    // Every action that changes the body, by its text.
+    std::vector<QAction*> editingActions() const
+    {
+        std::vector<QAction*> actions = {m_saveAction,
+                                         m_undoAction,
+                                         m_redoAction,
+                                         m_cutAction,
+                                         m_pasteAction,
+                                         m_replaceAction,
+                                         m_insertHorizontalRulerAction,
+                                         m_insertPictureAction,
+                                         m_insertTableAction,
+                                         m_boldAction,
+                                         m_italicAction,
+                                         m_underlineAction,
+                                         m_alignLeftAction,
+                                         m_alignCenterAction,
+                                         m_alignRightAction,
+                                         m_alignJustifyAction,
+                                         m_increaseIndentAction,
+                                         m_decreaseIndentAction,
+                                         m_noTextListAction,
+                                         m_insertRowsAction,
+                                         m_insertColumnsAction,
+                                         m_setColumnWidthAction,
+                                         m_deleteRowsAction,
+                                         m_deleteColumnsAction,
+                                         m_checkSpellingAction};
+        actions.insert(actions.end(), m_insertListActions.begin(), m_insertListActions.end());
+        actions.insert(actions.end(), m_formatListActions.begin(), m_formatListActions.end());
+        return actions;
     }
 
     // "1" for each of the standard, formatting and icon tool bars that shows.
@@ -193,6 +227,52 @@ TEST_F(DocumentEditorTest, TheDescriptorRulesTheTextTheToolBarsAndTheControls)
         EXPECT_EQ(editor.urlDockWidget()->isEnabled(), each.urlDockEnabled);
         EXPECT_EQ(editor.urlDockWidget()->acceptDrops(), each.urlDockTakesDrops);
         EXPECT_TRUE(editor.revisionHistoryDockWidget()->isHidden());
+    }
+}
+
+TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
+{
+    struct Case
+    {
+        const char* name;
+        int permissions;
+        bool update;
+    };
+    const Case cases[] = {
+        {"ViewOnly", 0x1, false},
+        {"ViewWithCopy", 0x101, false},
+        {"EveryRightButUpdate", 0xFFD, false},
+        {"ViewUpdateAndClipboard", 0x183, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ProbedEditor editor(
+            Document(15300, UserId, "Plan", "<table><tr><td>cell</td></tr></table><p>text</p>", each.permissions),
+            nullptr);
+        CannedBus bus(editor);
+        BoxAnswerer boxes;
+        // A selection inside the table, as a click there makes it.
+        QTextCursor inTable(editor.textDocument());
+        inTable.setPosition(2);
+        inTable.setPosition(3, QTextCursor::KeepAnchor);
+        editor.editor().setTextCursor(inTable);
+        for (QAction* action : editor.editingActions()) {
+            EXPECT_EQ(action->isEnabled(), each.update) << action->text().toStdString();
+        }
+
+        // A save by any other road than the disabled action.
+        Type(editor, QStringLiteral(" typed"));
+        EXPECT_EQ(editor.saveDocument(0), each.update);
+        EXPECT_EQ(bus.sent.size(), each.update ? 1u : 0u);
+        if (!each.update) {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].informativeText,
+                      QStringLiteral("The document may not be changed through this key."));
+            // Nothing could be saved: closing asks nothing.
+            Type(editor, QStringLiteral("!"));
+            editor.close();
+            EXPECT_EQ(boxes.boxes.size(), 1u);
+        }
     }
 }
 

@@ -292,10 +292,14 @@ void DocumentEditorView::enableActions(const zarv::data::SecurityDescriptor& des
 {
     m_optionsAction->setEnabled(isOwner());
     const DocumentRights rights(descriptor);
-    if (!rights.has(DocumentKeyProxy::View)) {
+    const bool view = rights.has(DocumentKeyProxy::View);
+    const bool update = view && rights.has(DocumentKeyProxy::Update);
+    // The indents are left alone by setActionsEnabled; they edit all the same.
+    m_increaseIndentAction->setEnabled(update);
+    m_decreaseIndentAction->setEnabled(update);
+    if (!view) {
         return;
     }
-    const bool update = rights.has(DocumentKeyProxy::Update);
     const bool copyOut = rights.has(DocumentKeyProxy::CopyToClipboard);
     const bool print = rights.has(DocumentKeyProxy::Print);
 
@@ -488,7 +492,10 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
     const QString question =
         QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
                                       QString::fromStdString(m_document.document_name()), Linguist::tr("QuestionMark"));
-    event->setAccepted(m_closeQuestion.mayClose(m_textDocument->isModified(), question,
+    // Without Update nothing can be saved, so nothing is asked.
+    const bool unsaved = m_textDocument->isModified()
+                         && DocumentRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update);
+    event->setAccepted(m_closeQuestion.mayClose(unsaved, question,
                                                 [this]() { return saveDocument(common::CloseDocumentEditorView); }));
 }
 

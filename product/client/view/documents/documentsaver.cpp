@@ -4,6 +4,7 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/textdocument.h"
+#include "product/client/view/documents/documentrights.h"
 
 #include "document3.pb.h"
 #include "updatedocumentrequest3.pb.h"
@@ -45,6 +46,12 @@ bool DocumentSaver::save(const zarv::data::Document& document,
 {
     if (!body.isModified()) {
         return true;
+    }
+    // The actions that edit are off without Update; this holds for any other
+    // road to a save.
+    if (!DocumentRights(document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
+        warnNotSaved(document, Tr("UpdateNotAllowed"));
+        return false;
     }
     const QByteArray html = body.toHtml().toUtf8();
     const long long size = html.size();

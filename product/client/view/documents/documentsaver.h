@@ -11,9 +11,10 @@ class Document;
 
 // Saves the body of a document editor. A save sends the document's id and
 // the body only: the name, folder and description may have changed
-// meanwhile, and a key's descriptor is not the document's. A body over the
-// limit is not sent, and a save that the server did not make is told in a
-// box; either way the text stays modified.
+// meanwhile, and a key's descriptor is not the document's. Nothing is sent
+// without the Update right of the record's descriptor, nor a body over the
+// limit; that and a save that the server did not make are told in a box, and
+// the text stays modified.
 class DocumentSaver
 {
 public:
