@@ -2,10 +2,13 @@
 
 #include "library/gui/richtext/abstracttextreader.h"
 
+#include <QAction>
+
 #include <utility>
 
-TextOutputs::TextOutputs(std::function<QString()> recordName)
-    : m_recordName(std::move(recordName))
+TextOutputs::TextOutputs(const QAction* exportToPdfFileAction, std::function<QString()> recordName)
+    : m_exportToPdfFileAction(exportToPdfFileAction)
+    , m_recordName(std::move(recordName))
 {}
 
 void TextOutputs::setReader(AbstractTextReader* reader)
@@ -27,16 +30,24 @@ void TextOutputs::exportToPdfFile() const
     }
 }
 
-void TextOutputs::print() const
+AbstractTextReader* TextOutputs::printingReader() const
 {
     if (m_reader) {
-        m_reader->print(m_recordName());
+        m_reader->setPrintToFileAllowed(m_exportToPdfFileAction->isEnabled());
+    }
+    return m_reader;
+}
+
+void TextOutputs::print() const
+{
+    if (AbstractTextReader* reader = printingReader()) {
+        reader->print(m_recordName());
     }
 }
 
 void TextOutputs::printPreview() const
 {
-    if (m_reader) {
-        m_reader->printPreview(m_recordName());
+    if (AbstractTextReader* reader = printingReader()) {
+        reader->printPreview(m_recordName());
     }
 }

@@ -6,16 +6,19 @@
 #include <functional>
 
 class AbstractTextReader;
+class QAction;
 
 // The ways a window's text leaves it as a file or on paper: its export to a
 // text file, export to a PDF file, print and print preview actions, each
 // forwarded to the text widget that shows the window's record now, with the
-// record's name for the save dialogs to propose. The widget reports what it
-// wrote or printed with its counts, which the window audits.
+// record's name for the save dialogs to propose. Printing to a file writes
+// a PDF: the widget offers it only while the window's Export to PDF action
+// is enabled. The widget reports what it wrote or printed with its counts,
+// which the window audits.
 class TextOutputs
 {
 public:
-    explicit TextOutputs(std::function<QString()> recordName);
+    TextOutputs(const QAction* exportToPdfFileAction, std::function<QString()> recordName);
 
     // The widget that the outputs go to from now on; null sends them nowhere.
     void setReader(AbstractTextReader* reader);
@@ -26,6 +29,10 @@ public:
     void printPreview() const;
 
 private:
+    // Grants the widget the print to a file as the window offers the export.
+    AbstractTextReader* printingReader() const;
+
+    const QAction* const m_exportToPdfFileAction;
     const std::function<QString()> m_recordName;
     QPointer<AbstractTextReader> m_reader;
 };

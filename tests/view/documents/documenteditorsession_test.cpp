@@ -12,6 +12,7 @@
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/documentbrowserview.h"
 #include "product/client/view/documents/documenteditormanager.h"
+#include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/view/documents/documenteditortestsupport.h"
@@ -25,8 +26,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <ace/Null_Mutex.h>
@@ -365,6 +368,56 @@ TEST_F(DocumentEditorSessionTest, AnAuditNeverReachesTheServer)
                         {common::LogEventCopyDocumentToClipboard, common::Untagged}}));
     EXPECT_TRUE(m_other.replies.empty());
     EXPECT_EQ(m_other.events, std::vector<common::Evcode>{common::EventLogged});
+}
+
+// Printing through a key: to a file (the only printer here) only with the
+// key's export to PDF; what printed nothing is not audited.
+TEST_F(DocumentEditorSessionTest, AKeyWithPrintButNoPdfExportPrintsNoFileAndAuditsNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case
+    {
+        const char* name;
+        int documentId;
+        bool exports;
+    };
+    const Case cases[] = {{"Ledger", 15302, false}, {"Minutes", 15303, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        zarv::data::SelectDocumentKeyRequest select;
+        select.set_document_key_user_id(UserId);
+        select.set_document_key_document_id(each.documentId);
+        emit m_other.deliverRequest(common::SelectDocumentKey, common::OpenDocumentEditorView,
+                                    select.SerializeAsString());
+        QPointer<DocumentEditorView> editor = theEditor();
+        ASSERT_FALSE(editor.isNull());
+        QAction* print = editor->findChild<QToolBar*>(QStringLiteral("StandardToolBar"))->actions().value(2);
+        ASSERT_TRUE(print->isEnabled());
+        BoxAnswerer boxes;
+
+        const QString printed = folder.filePath(QStringLiteral("%1-printed.pdf").arg(each.name));
+        bool offered = true;
+        testsupport::WhenPrintDialogPrintsTo(
+            printed, [&offered](QPrintDialog* dialog) { offered = testsupport::OffersPrintToFile(*dialog); });
+        print->trigger();
+        EXPECT_EQ(offered, each.exports);
+        EXPECT_EQ(QFileInfo::exists(printed), each.exports);
+
+        const QString previewed = folder.filePath(QStringLiteral("%1-previewed.pdf").arg(each.name));
+        testsupport::WhenPreviewPrintsTo(previewed);
+        editor->printPreviewDocument();
+        EXPECT_EQ(QFileInfo::exists(previewed), each.exports);
+
+        std::vector<std::pair<common::Opcode, common::Opcode>> audits;
+        if (each.exports) {
+            audits.assign(2, {common::LogEventPrintDocument, common::Untagged});
+        }
+        EXPECT_EQ(sent, audits);
+        EXPECT_EQ(boxes.boxes.size(), each.exports ? 0u : 2u);
+        sent.clear();
+        delete editor.data();
+    }
 }
 
 // The trial of the README over the sample data, logged on as Avery.

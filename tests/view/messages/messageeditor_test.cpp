@@ -19,6 +19,7 @@
 #include "product/client/view/messages/messageeditormanager.h"
 #include "product/client/view/messages/messageeditorview.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/temporarysettingsstore.h"
@@ -612,7 +613,8 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
          common::LogEventExportMessageToPdfFile, [&] { return editorLength; }},
         {"print preview (editor)", false,
          [&] {
-             testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
+             // The preview counts when it printed.
+             testsupport::WhenPreviewPrintsTo(m_folder.filePath("editor-preview.pdf"));
              m_editor->printPreview()->trigger();
          },
          common::LogEventPrintMessage, [&] { return editorLength; }},
@@ -668,7 +670,8 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
          [&] { return static_cast<int>(m_editor->reader()->toPlainText().size()); }},
         {"print preview (reader)", true,
          [&] {
-             testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
+             // The preview counts when it printed.
+             testsupport::WhenPreviewPrintsTo(m_folder.filePath("reader-preview.pdf"));
              m_editor->printPreview()->trigger();
          },
          common::LogEventPrintMessage, [&] { return static_cast<int>(m_editor->reader()->toPlainText().size()); }},

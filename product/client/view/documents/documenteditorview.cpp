@@ -52,7 +52,7 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document, QWi
     , m_audit(*this, document)
     , m_saver(*this)
     , m_webpages(*this, *m_urlDockWidget)
-    , m_outputs([this]() { return QString::fromStdString(m_document.document_name()); })
+    , m_outputs(m_exportToPdfFileAction, [this]() { return QString::fromStdString(m_document.document_name()); })
     , m_closeQuestion(*this)
 {
     m_optionsAction = m_toolsMenu->addAction(Linguist::tr("Options"));

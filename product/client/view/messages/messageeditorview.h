@@ -190,6 +190,7 @@ private:
     QToolButton* const m_verifyDocumentKeysToolButton;
     TextDocument* const m_textDocument;
     // Export and print go to the pane that has the focus.
-    TextOutputs m_outputs{[this]() { return QString::fromStdString(m_message.message_subject()); }};
+    TextOutputs m_outputs{m_exportToPdfFileAction,
+                          [this]() { return QString::fromStdString(m_message.message_subject()); }};
     CloseQuestion m_closeQuestion{*this};
 };

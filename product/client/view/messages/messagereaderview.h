@@ -112,5 +112,6 @@ private:
     QLabel* const m_subjectLabel;
     QLineEdit* const m_subjectLineEdit;
     QListWidget* const m_documentsListWidget;
-    TextOutputs m_outputs{[this]() { return QString::fromStdString(m_message.message_subject()); }};
+    TextOutputs m_outputs{m_exportToPdfFileAction,
+                          [this]() { return QString::fromStdString(m_message.message_subject()); }};
 };
