@@ -1,5 +1,6 @@
 #include "library/gui/richtext/abstracttextreader.h"
 
+#include "library/gui/framework/dialogsover.h"
 #include "library/gui/richtext/finddialog.h"
 
 #include <QDir>
@@ -94,6 +95,7 @@ void AbstractTextReader::printPreview(const QString&)
 {
     QPrinter printer(QPrinter::HighResolution);
     const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);
+    MarkOpenedOver(dialog.get(), window());
     std::optional<Printed> printed;
     connect(
         dialog.get(), &QPrintPreviewDialog::paintRequested, this,

@@ -3,6 +3,7 @@
 // project's test server over the editor's fixture
 // (product/testserver/fixtures/doceditor.textproto) under its open session.
 
+#include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/textdocument.h"
@@ -34,6 +35,7 @@
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,6 +420,40 @@ TEST_F(DocumentEditorSessionTest, AKeyWithPrintButNoPdfExportPrintsNoFileAndAudi
         sent.clear();
         delete editor.data();
     }
+}
+
+// Memo's key gives a session of 45 seconds: the first tick ends it, here
+// while the user's own close question is open. The question comes back
+// without Cancel, and the window closes after it.
+TEST_F(DocumentEditorSessionTest, ASessionThatEndsUnderTheCloseQuestionStillSavesAndCloses)
+{
+    common::FixedClock clock(boost::posix_time::time_from_string("2026-03-01 10:00:00"));
+    zarv::data::SelectDocumentKeyRequest select;
+    select.set_document_key_user_id(UserId);
+    select.set_document_key_document_id(15304);
+    emit m_other.deliverRequest(common::SelectDocumentKey, common::OpenDocumentEditorView, select.SerializeAsString());
+    QPointer<DocumentEditorView> editor = theEditor();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->getDocument().document_security_descriptor().session_duration(), 45);
+    Type(*editor, QStringLiteral(" for the board"));
+    const std::string edited = editor->textDocument()->toHtml().toStdString();
+
+    BoxAnswerer boxes;
+    boxes.onShow = [&]() {
+        if (boxes.boxes.size() == 1 && editor) {
+            clock.set(common::Clock::universalTime() + boost::posix_time::seconds(60));
+            editor->receiveEvent(common::ClockTicked, common::Untagged, std::string());
+        }
+    };
+    boxes.answers = {QMessageBox::Cancel, QMessageBox::Save};
+    editor->close();
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+    EXPECT_EQ(sent, (std::vector<std::pair<common::Opcode, common::Opcode>>{
+                        {common::UpdateDocument, common::CloseDocumentEditorView}}));
+    EXPECT_EQ(Stored(15304).document_body(), edited);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
 }
 
 // The trial of the README over the sample data, logged on as Avery.

@@ -2,6 +2,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/gui/dialogs/documenteditoroptionsdialog.h"
+#include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/settings.h"
@@ -11,6 +12,7 @@
 #include "product/client/view/documents/documentrights.h"
 #include "product/client/view/shared/sessionduration.h"
 
+#include "deletedocumentrequest3.pb.h"
 #include "deletedocumentwebpagereply3.pb.h"
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentwebpagereply3.pb.h"
@@ -25,7 +27,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -59,6 +60,7 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document, QWi
     connect(m_optionsAction, &QAction::triggered, this, &DocumentEditorView::options);
 
     m_replyTable.add(common::UpdateDocument, ReplyTable::AnyMinor, this, &DocumentEditorView::documentUpdated);
+    m_replyTable.add(common::DeleteDocument, ReplyTable::AnyMinor, this, &DocumentEditorView::documentDeleted);
     // The changes of web pages are judged here for the web pages' part, which
     // tells their failures. The insert of a page has no reply message of its
     // own: a server that answers it all the same does so in the layout of the
@@ -353,8 +355,13 @@ void DocumentEditorView::receiveEvent(const common::Evcode majorEvcode,
                                       const std::string& event)
 {
     if (majorEvcode == common::ClockTicked) {
-        QScopedValueRollback<bool> ending(m_sessionEnding, true);
         m_sessionDuration->timeoutEventHandler(minorEvcode, event);
+        // A close question that was open when the session ended was closed
+        // with the other dialogs (the window's close waits for it): it is
+        // asked again, and can no longer be cancelled.
+        if (m_sessionDuration->isOver()) {
+            end();
+        }
     } else if (majorEvcode == common::DocumentEditorOptionsChanged && isOwner()) {
         updateOptions();
     }
@@ -363,12 +370,14 @@ void DocumentEditorView::receiveEvent(const common::Evcode majorEvcode,
 void DocumentEditorView::options()
 {
     DocumentEditorOptionsDialog dialog(nullptr);
-    if (dialog.exec() != QDialog::Accepted) {
+    MarkOpenedOver(&dialog, this);
+    if (dialog.exec() != QDialog::Accepted || m_ended) {
         return;
     }
     if (QMessageBox::question(this, windowTitle(), tr("ApplyUpdatedOptions?"), QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No)
-        == QMessageBox::Yes) {
+            == QMessageBox::Yes
+        && !m_ended) {
         sendRequest(common::ApplyDocumentEditorOptions);
     }
 }
@@ -482,12 +491,29 @@ void DocumentEditorView::documentUpdated(const BusReply& bus,
     setCaption(m_textDocument->isModified());
 }
 
+void DocumentEditorView::documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply&)
+{
+    zarv::data::DeleteDocumentRequest request;
+    if (request.ParseFromString(bus.request) && request.document_id() == m_document.document_id()) {
+        // The manager closes the window next.
+        end();
+        CloseDialogsOver(this);
+    }
+}
+
+void DocumentEditorView::end()
+{
+    m_ended = true;
+    m_closeQuestion.mustClose();
+}
+
 void DocumentEditorView::closeEvent(QCloseEvent* event)
 {
-    // A close that arrives while the question is open (a tick, the manager)
-    // waits for the user's answer.
-    if (!m_closeQuestion.isOpen() && m_sessionEnding) {
-        m_closeQuestion.mustClose();
+    // The countdown's close and the manager's after a deletion close the
+    // window whatever the user answers; any other close waits for the answer
+    // of an open question.
+    if (m_sessionDuration->isOver()) {
+        end();
     }
     const QString question =
         QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
@@ -552,12 +578,16 @@ void DocumentEditorView::loadUrl(const Url& url)
 
 void DocumentEditorView::newUrl(const Url& url)
 {
-    m_webpages.add(url);
+    if (!m_ended) {
+        m_webpages.add(url);
+    }
 }
 
 void DocumentEditorView::editUrl(const Url& url)
 {
-    m_webpages.edit(url);
+    if (!m_ended) {
+        m_webpages.edit(url);
+    }
 }
 
 void DocumentEditorView::removeUrl(QListWidgetItem* item)

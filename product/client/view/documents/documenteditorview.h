@@ -16,6 +16,7 @@
 
 #include "document3.pb.h"
 #include "securitydescriptor3.pb.h"
+#include "deletedocumentreply3.pb.h"
 #include "updatedocumentreply3.pb.h"
 
 #include <QString>
@@ -56,6 +57,9 @@ public:
     // The record as the window was opened with it, less what a successful
     // change of its name, description or folder has brought since.
     const zarv::data::Document& getDocument() const { return m_document; }
+    // The key's session is over or the document deleted: the window closes
+    // whatever the user says, and acts on no answer that it gets meanwhile.
+    bool hasEnded() const { return m_ended; }
 
     // Applies a descriptor to the whole window: the text, the tool bars, the
     // docks, the actions and the countdown.
@@ -138,6 +142,11 @@ private:
     // saveDocument.
     void
     documentUpdated(const BusReply& bus, const zarv::data::UpdateDocumentReply& reply, const ReplyVerdict& verdict);
+    // The document is gone: the dialogs over the window close unanswered,
+    // and the manager's close that follows cannot be cancelled.
+    void documentDeleted(const BusReply& bus, const zarv::data::DeleteDocumentReply& reply);
+    // From now on the window closes whatever the user says.
+    void end();
 
     zarv::data::Document m_document;
     TextDocument* const m_textDocument;
@@ -155,7 +164,5 @@ private:
     // session is over.
     CloseQuestion m_closeQuestion;
 
-    // Set while a clock tick is handled: a close in that time is the
-    // countdown's.
-    bool m_sessionEnding = false;
+    bool m_ended = false;
 };

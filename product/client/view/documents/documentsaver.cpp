@@ -1,6 +1,7 @@
 #include "product/client/view/documents/documentsaver.h"
 
 #include "library/gui/framework/abstractmainwindow.h"
+#include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/textdocument.h"
@@ -58,6 +59,7 @@ bool DocumentSaver::save(const zarv::data::Document& document,
     if (size > MaximumBodyBytes) {
         const QString excess = QString::number(size - MaximumBodyBytes);
         QMessageBox box;
+        MarkOpenedOver(&box, &m_window);
         box.setText(Tr("DocumentContainsExcessCharacters").arg(excess));
         box.exec();
         return false;

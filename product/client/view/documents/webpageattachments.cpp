@@ -142,7 +142,7 @@ void WebpageAttachments::remove(QListWidgetItem* item)
                     QMessageBox::Ok | QMessageBox::Cancel, &m_window);
     box.setInformativeText(DocumentEditorView::tr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
     box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok) {
+    if (box.exec() != QMessageBox::Ok || m_window.hasEnded()) {
         return;
     }
     zarv::data::DeleteDocumentWebpageRequest request;

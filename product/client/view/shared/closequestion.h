@@ -11,7 +11,9 @@ class QWidget;
 // name. It is asked once at a time: a close that arrives while it is open
 // is refused and waits for the answer. Once the window must close whatever
 // the user says, it offers Save and Discard only and is asked again until
-// the changes are saved or discarded.
+// the changes are saved or discarded; that holds too for a question that
+// was open when the end came and was closed with the other dialogs over the
+// window.
 class CloseQuestion
 {
 public:
