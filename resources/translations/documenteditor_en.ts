@@ -53,6 +53,10 @@
         <translation>The changes to %1 were not saved.</translation>
     </message>
     <message>
+        <source>UpdateNotAllowed</source>
+        <translation>The document may not be changed through this key.</translation>
+    </message>
+    <message>
         <source>ServerRefusedChanges</source>
         <translation>The server refused them (code %1).</translation>
     </message>

@@ -19,6 +19,14 @@
         <source>ExportFailed</source>
         <translation>The document could not be exported to %1.</translation>
     </message>
+    <message>
+        <source>PrintToFileNotAllowed</source>
+        <translation>Printing to a file is an export to PDF, which is not allowed here. Nothing was printed.</translation>
+    </message>
+    <message>
+        <source>PrintFailed</source>
+        <translation>Nothing was printed.</translation>
+    </message>
 </context>
 <context>
     <name>AbstractTextEditor</name>

@@ -60,6 +60,10 @@ void PasscodeDialog::initializeLayout()
     for (std::size_t index = 0; index < m_keys.size(); ++index) {
         QPushButton* button = m_keys[index];
         button->setFont(keyFont);
+        // Return submits, whichever key has the focus: a key that a click
+        // left focused must not take it as a press.
+        button->setAutoDefault(false);
+        button->setDefault(Keys[index].action == EnterKey);
         keypad->addWidget(button, Keys[index].row, Keys[index].column);
         const int key = static_cast<int>(index);
         connect(button, &QPushButton::clicked, this, [this, key]() { keyClicked(key); });

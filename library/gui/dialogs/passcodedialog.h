@@ -11,7 +11,8 @@ class QPushButton;
 // Asks for the passcode of a key on a telephone-style keypad of twelve keys:
 // the digits, Enter and Delete. The keypad is the only way in; the field
 // masks every digit. Nothing is checked here: Enter keeps what was entered
-// and closes Accepted, or Rejected when nothing was entered.
+// and closes Accepted, or Rejected when nothing was entered. The keyboard's
+// Return is the Enter key, whichever key has the focus.
 class PasscodeDialog : public QDialog
 {
     Q_OBJECT

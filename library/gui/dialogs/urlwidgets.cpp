@@ -1,6 +1,7 @@
 #include "library/gui/dialogs/urlwidgets.h"
 
 #include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/framework/dialogsover.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -164,6 +165,7 @@ void UrlDockWidget::loadUrl()
 void UrlDockWidget::addUrl()
 {
     AddUrlDialog dialog(nullptr);
+    MarkOpenedOver(&dialog, window());
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
@@ -190,6 +192,7 @@ void UrlDockWidget::editUrl()
         const QString text = item->text();
         const QString description = item->data(Qt::StatusTipRole).toString();
         QInputDialog dialog(nullptr);
+        MarkOpenedOver(&dialog, window());
         dialog.setWindowTitle(QStringLiteral("%1 [%2]").arg(tr("EditUrlDescription"), text));
         dialog.setLabelText(tr("UrlDescription"));
         dialog.setTextValue(description);
@@ -213,6 +216,7 @@ void UrlDockWidget::editUrl()
 void UrlDockWidget::refuseDescription()
 {
     QMessageBox box(QMessageBox::Warning, windowTitle(), tr("DescriptionLength"), QMessageBox::Ok);
+    MarkOpenedOver(&box, window());
     box.exec();
 }
 

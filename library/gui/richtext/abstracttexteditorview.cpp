@@ -578,7 +578,8 @@ void AbstractTextEditorView::cursorPositionChanged(const QTextCursor& textCursor
     const Qt::Alignment alignment = textCursor.blockFormat().alignment();
     followAlignment(alignment ? alignment : Qt::AlignLeft);
 
-    const bool inTable = textCursor.currentTable() != nullptr;
+    // A table is edited only where the text may be edited.
+    const bool inTable = textCursor.currentTable() != nullptr && isTextEditable();
     for (QAction* action : {m_insertRowsAction, m_insertColumnsAction, m_setColumnWidthAction, m_deleteRowsAction,
                             m_deleteColumnsAction}) {
         action->setEnabled(inTable);

@@ -79,6 +79,9 @@ public slots:
     void toolbars(bool visible);
 
 protected:
+    // Whether the user may edit the text now; the base has no text widget.
+    virtual bool isTextEditable() const { return true; }
+
     void initializeFileMenu();
     virtual void initializeEditMenu();
     // The windows fill the View menu; the base adds nothing.

@@ -1,5 +1,6 @@
 #include "library/gui/richtext/abstracttextreader.h"
 
+#include "library/gui/framework/dialogsover.h"
 #include "library/gui/richtext/finddialog.h"
 
 #include <QDir>
@@ -7,12 +8,14 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocumentWriter>
 
 #include <memory>
+#include <optional>
 
 AbstractTextReader::AbstractTextReader(QWidget* parent)
     : QTextEdit(parent)
@@ -36,14 +39,15 @@ void AbstractTextReader::findText()
 void AbstractTextReader::exportToTextFile(const QString& pathName)
 {
     const QString title = tr("ExportToTextFile");
-    QString fileName = QFileDialog::getSaveFileName(this, title, pathName, QStringLiteral("Text Files (*.txt)"));
-    if (fileName.isEmpty()) {
+    QFileDialog dialog(this, title, pathName, QStringLiteral("Text Files (*.txt)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog gives a name without a suffix the ".txt" of its filter, so
+    // that its question before an overwrite is about the file written.
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
-    // The dialog's filter offers text files only.
-    if (QFileInfo(fileName).suffix().isEmpty()) {
-        fileName += QStringLiteral(".txt");
-    }
+    const QString fileName = dialog.selectedFiles().constFirst();
     QTextDocumentWriter writer(fileName);
     if (!writer.write(document())) {
         reportExportFailure(title, fileName);
@@ -80,10 +84,10 @@ void AbstractTextReader::print(const QString&)
     if (textCursor().hasSelection()) {
         dialog->setOption(QAbstractPrintDialog::PrintSelection);
     }
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, m_printToFileAllowed);
     dialog->setWindowTitle(tr("PrintDialog"));
     if (dialog->exec() == QDialog::Accepted) {
-        QTextEdit::print(&printer);
-        emit printBytes(plainTextCount());
+        reportPrint(printOn(&printer));
     }
 }
 
@@ -91,11 +95,62 @@ void AbstractTextReader::printPreview(const QString&)
 {
     QPrinter printer(QPrinter::HighResolution);
     const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);
+    MarkOpenedOver(dialog.get(), window());
+    std::optional<Printed> printed;
     connect(
         dialog.get(), &QPrintPreviewDialog::paintRequested, this,
-        [this](QPrinter* target) { QTextEdit::print(target); }, Qt::DirectConnection);
-    if (dialog->exec() == QDialog::Accepted) {
+        [this, &printed](QPrinter* target) {
+            // The preview draws its pages as pictures; a print from it
+            // paints on the printer itself, after the preview's own print
+            // dialog, which may offer a file.
+            if (target->paintEngine() && target->paintEngine()->type() == QPaintEngine::Picture) {
+                QTextEdit::print(target);
+            } else {
+                printed = printOn(target);
+            }
+        },
+        Qt::DirectConnection);
+    // A preview closed without printing counts nothing.
+    if (dialog->exec() == QDialog::Accepted && printed) {
+        reportPrint(*printed);
+    }
+}
+
+AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
+{
+    // The print dialog's file output, or a PDF printer: no paper.
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat || !printer->outputFileName().isEmpty();
+    if (toFile && !m_printToFileAllowed) {
+        return Printed::Refused;
+    }
+    QTextEdit::print(printer);
+    // The print routine reports nothing: a file that could not be opened (a
+    // folder, no name, no place to write) leaves the printer in its error
+    // state, or no file at all.
+    if (printer->printerState() == QPrinter::Error) {
+        return Printed::Nothing;
+    }
+    if (toFile) {
+        const QFileInfo written(printer->outputFileName());
+        if (!written.isFile() || written.size() == 0) {
+            return Printed::Nothing;
+        }
+    }
+    return Printed::Done;
+}
+
+void AbstractTextReader::reportPrint(Printed printed)
+{
+    switch (printed) {
+    case Printed::Done:
         emit printBytes(plainTextCount());
+        break;
+    case Printed::Refused:
+        QMessageBox::warning(this, tr("PrintDialog"), tr("PrintToFileNotAllowed"));
+        break;
+    case Printed::Nothing:
+        QMessageBox::warning(this, tr("PrintDialog"), tr("PrintFailed"));
+        break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QTextEdit>
 
 class QFocusEvent;
+class QPrinter;
 class QString;
 
 // The rich-text widget of the document and message windows. It exports its
@@ -20,17 +21,23 @@ public:
 
     // Whether the widget holds a selection that can be copied.
     bool getCopyAvailable() const;
+    // Whether print and print preview may write to a file (the right to
+    // export to PDF); not at first.
+    void setPrintToFileAllowed(bool allowed) { m_printToFileAllowed = allowed; }
 
 public slots:
     // Runs the find dialog on this widget and returns when it closes.
     virtual void findText();
-    // The save dialogs propose `pathName`. A name without a suffix is given
-    // ".txt"; the format follows the suffix (txt, htm/html, odt, md). A
+    // The save dialogs propose `pathName` and ask before a file is
+    // overwritten. The text dialog gives a name without a suffix ".txt";
+    // the format follows the suffix (txt, htm/html, odt, md). A
     // cancelled dialog does nothing; a failed export is reported in a box
     // and emits no count.
     virtual void exportToTextFile(const QString& pathName);
     virtual void exportToPdfFile(const QString& pathName);
-    // The names are not used.
+    // The names are not used. Printing to a file writes a PDF: it is offered
+    // and done only while the print to a file is allowed. A print that wrote
+    // or printed nothing is reported in a box and emits no count.
     virtual void print(const QString& fileName);
     virtual void printPreview(const QString& fileName);
     virtual void copyToClipboard();
@@ -52,8 +59,20 @@ protected:
     static unsigned int CountOf(const QString& text);
 
 private:
+    enum class Printed
+    {
+        Refused,
+        Nothing,
+        Done
+    };
+    // Prints the widget's contents on the printer, unless it is a file that
+    // may not be written; what came of it.
+    Printed printOn(QPrinter* printer);
+    // Counts a print that was done, or tells why nothing was printed.
+    void reportPrint(Printed printed);
     void reportExportFailure(const QString& title, const QString& fileName);
     unsigned int plainTextCount() const;
 
     bool m_copyAvailable;
+    bool m_printToFileAllowed = false;
 };

@@ -23,6 +23,8 @@ public:
     explicit TextEditorView(QWidget* parent);
 
 protected:
+    bool isTextEditable() const override { return !m_textEditor->isReadOnly(); }
+
     // A child of the window, deleted with it.
     Editor* const m_textEditor;
 };

@@ -2,6 +2,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -85,6 +86,32 @@ TEST(PasscodeDialogTest, KeySequences)
         });
         EXPECT_EQ(dialog.exec(), c.result) << c.passcode;
         EXPECT_EQ(dialog.getPasscode().toStdString(), c.passcode);
+    }
+}
+
+TEST(PasscodeDialogTest, ReturnSubmitsWhicheverKeyHasTheFocus)
+{
+    // 0 for no key focused.
+    for (int focused : {0, 2, 10, 12}) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(testing::Message() << "key " << focused << " focused, Qt key " << key);
+            PasscodeDialog dialog(nullptr);
+            WhenModal<PasscodeDialog>([focused, key](PasscodeDialog* shown) {
+                Key(*shown, 1)->click();
+                Key(*shown, 2)->click();
+                if (focused != 0) {
+                    // As the mouse click on it leaves it.
+                    Key(*shown, focused)->setFocus();
+                }
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : shown, key);
+                if (shown->isVisible()) {
+                    ADD_FAILURE() << "Return did not close the dialog";
+                    shown->reject();
+                }
+            });
+            EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+            EXPECT_EQ(dialog.getPasscode(), QStringLiteral("12"));
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/translationfixture.h"
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
+#include <QTemporaryDir>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,13 +104,14 @@ TEST_F(TextEditorTest, ClipboardAndPrintCountUtf16Characters)
     const auto copy = [](ProbedEditor& editor) { editor.copyToClipboard(); };
     const auto cut = [](ProbedEditor& editor) { editor.cutToClipboard(); };
     const auto paste = [](ProbedEditor& editor) { editor.pasteFromClipboard(); };
-    const auto print = [](ProbedEditor& editor) {
-        testsupport::WhenModal<QPrintDialog>([](QPrintDialog* dialog) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto print = [&folder](ProbedEditor& editor) {
+        // A PDF file is the only printer here.
+        editor.setPrintToFileAllowed(true);
+        testsupport::WhenPrintDialogPrintsTo(folder.filePath(QStringLiteral("printed.pdf")), [](QPrintDialog* dialog) {
             EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print Dialog"));
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(QString());
-            dialog->done(QDialog::Accepted);
         });
         editor.print(QStringLiteral("ignored"));
     };

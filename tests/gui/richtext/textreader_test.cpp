@@ -2,6 +2,7 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/translationfixture.h"
 
@@ -9,8 +10,10 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -139,6 +142,36 @@ TEST_F(TextReaderTest, ExportsTextFilesByTheirSuffix)
     EXPECT_FALSE(QFile::exists(path("nosuffix")));
 }
 
+TEST_F(TextReaderTest, ANameWithoutASuffixIsAskedAboutBeforeItsTextFileIsOverwritten)
+{
+    const QByteArray before("kept");
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        QFile existing(path("report.txt"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        existing.write(before);
+        existing.close();
+        QSignalSpy exported(&m_reader, &AbstractTextReader::exportBytesToTextFile);
+        QString question;
+        WhenModal<QFileDialog>([this, replace, &question](QFileDialog* dialog) {
+            WhenModal<QMessageBox>([replace, &question](QMessageBox* box) {
+                question = box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            dialog->selectFile(path("report"));
+            QMetaObject::invokeMethod(dialog, "accept");
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        m_reader.exportToTextFile(QStringLiteral("Report"));
+        EXPECT_TRUE(question.startsWith(QStringLiteral("report.txt"))) << question.toStdString();
+        EXPECT_EQ(ReadAll(path("report.txt")) == before, !replace);
+        EXPECT_EQ(exported.size(), replace ? 1 : 0);
+        EXPECT_FALSE(QFile::exists(path("report")));
+    }
+}
+
 TEST_F(TextReaderTest, AFailedExportIsReportedAndNotCounted)
 {
     struct Case
@@ -202,18 +235,84 @@ TEST_F(TextReaderTest, CancelledDialogsDoNothing)
     EXPECT_TRUE(QDir(m_folder.path()).isEmpty());
 }
 
-TEST_F(TextReaderTest, APreviewThatEndsAcceptedCountsAPrint)
+// A print, from the print dialog or from the preview's own, comes to a count
+// only when it printed something; a print to a file (the only printer here)
+// needs the right to export to PDF, and without it the print dialog offers
+// no file output.
+TEST_F(TextReaderTest, APrintToAFileNeedsThePdfRightAndOnlyWhatWasPrintedCounts)
 {
-    QSignalSpy printed(&m_reader, &AbstractTextReader::printBytes);
-    bool parentless = false;
-    WhenModal<QPrintPreviewDialog>([&parentless](QPrintPreviewDialog* dialog) {
-        parentless = dialog->parent() == nullptr;
-        dialog->accept();
-    });
-    m_reader.printPreview(QStringLiteral("not used"));
-    EXPECT_TRUE(parentless);
-    ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(printed.at(0).at(0).toUInt(), plainLength());
+    enum class Road
+    {
+        Dialog,
+        Preview,
+        // The preview closed accepted, without its Print.
+        PreviewOnly
+    };
+    const QString refused =
+        QStringLiteral("Printing to a file is an export to PDF, which is not allowed here. Nothing was printed.");
+    const QString nothing = QStringLiteral("Nothing was printed.");
+    struct Case
+    {
+        const char* name;
+        Road road;
+        bool allowed;
+        // Empty for the folder itself.
+        const char* chosen;
+        bool written;
+        QString box;
+    };
+    const Case cases[] = {
+        {"dialog", Road::Dialog, true, "dialog.pdf", true, {}},
+        {"dialog without the right", Road::Dialog, false, "refused.pdf", false, refused},
+        {"dialog to a folder", Road::Dialog, true, "", false, nothing},
+        {"preview", Road::Preview, true, "preview.pdf", true, {}},
+        {"preview without the right", Road::Preview, false, "refusedpreview.pdf", false, refused},
+        {"preview to a folder", Road::Preview, true, "", false, nothing},
+        {"preview closed accepted", Road::PreviewOnly, true, "unused.pdf", false, {}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        testsupport::DialogGuard guard;
+        guard.allow<QPrintDialog>();
+        guard.allow<QPrintPreviewDialog>();
+        QString box;
+        if (!each.box.isEmpty()) {
+            guard.allow<QMessageBox>();
+            ReadMessageBox(&box);
+        }
+        QSignalSpy printed(&m_reader, &AbstractTextReader::printBytes);
+        const QString file = *each.chosen ? path(each.chosen) : m_folder.path();
+        m_reader.setPrintToFileAllowed(each.allowed);
+        switch (each.road) {
+        case Road::Dialog:
+            testsupport::WhenPrintDialogPrintsTo(file, [&each](QPrintDialog* dialog) {
+                EXPECT_EQ(testsupport::OffersPrintToFile(*dialog), each.allowed);
+            });
+            m_reader.print(QString());
+            break;
+        case Road::Preview:
+            testsupport::WhenPreviewPrintsTo(file);
+            m_reader.printPreview(QString());
+            break;
+        case Road::PreviewOnly: {
+            bool parentless = false;
+            WhenModal<QPrintPreviewDialog>([&parentless](QPrintPreviewDialog* dialog) {
+                parentless = dialog->parent() == nullptr;
+                dialog->accept();
+            });
+            m_reader.printPreview(QString());
+            EXPECT_TRUE(parentless);
+            break;
+        }
+        }
+        EXPECT_EQ(QFileInfo(file).isFile(), each.written);
+        EXPECT_EQ(printed.size(), each.written ? 1 : 0);
+        if (each.written) {
+            EXPECT_TRUE(ReadAll(file).startsWith("%PDF-"));
+            EXPECT_EQ(printed.at(0).at(0).toUInt(), plainLength());
+        }
+        EXPECT_EQ(box, each.box);
+    }
 }
 
 TEST_F(TextReaderTest, CopiesTheSelectionWhileOneExists)

@@ -2,6 +2,7 @@
 // bus, talking to the project's test server over the browser's fixture
 // (product/testserver/fixtures/docbrowser.textproto) under its open session.
 
+#include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/framework/servercall.h"
 #include "product/client/component/applicationcomponent.h"
@@ -15,6 +16,7 @@
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "library/gui/dialogs/passcodedialog.h"
+#include "library/gui/search/documentsearchdialogs.h"
 
 #include "openfolderkeyrequest3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
@@ -28,9 +30,16 @@
 #include "updatedocumentkeyrequest3.pb.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,6 +247,43 @@ TEST_F(DocumentBrowserSessionTest, FromTheHomeFolderToAFolderKeyCountingDown)
     // Another navigation stops the countdown.
     click(browser, "Home Folder");
     EXPECT_EQ(countdown(browser), QString());
+}
+
+// The folder key's session ends while its Search is open: the search closes
+// unanswered and what the user would have chosen in it opens nothing.
+TEST_F(DocumentBrowserSessionTest, ASearchOpenWhenTheKeysSessionEndsClosesAndOpensNothing)
+{
+    const boost::posix_time::ptime start = boost::posix_time::time_from_string("2026-03-01 10:00:00");
+    common::FixedClock clock(start);
+    QPointer<DocumentBrowserView> browser = &openBrowser();
+    click(*browser, "Home Groups");
+    doubleClick(*browser, "Staff");
+    doubleClick(*browser, "Eaton, Eli");
+    WhenModal<PasscodeDialog>([](PasscodeDialog* dialog) {
+        dialog->setPasscode(QStringLiteral("2468"));
+        dialog->accept();
+    });
+    doubleClick(*browser, "Shared Reports");
+    ASSERT_EQ(countdown(*browser), QStringLiteral("Session Duration [02:00]"));
+    m_requests.clear();
+
+    bool closed = false;
+    WhenModal<FolderKeyDocumentSearchDialog>([&](FolderKeyDocumentSearchDialog* dialog) {
+        clock.set(start + boost::posix_time::hours(2));
+        browser->receiveEvent(common::ClockTicked, common::Untagged, std::string());
+        closed = !dialog->isVisible();
+        if (!closed) {
+            QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
+            buttons->button(QDialogButtonBox::Apply)->click();
+            dialog->findChild<QTableWidget*>()->selectRow(0);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        }
+    });
+    browser->action(browser::Search)->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(m_requests.empty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(browser.isNull());
 }
 
 TEST_F(DocumentBrowserSessionTest, ARefusedPasscodeLeavesThePaneEmptyAndTheRightOneOpens)

@@ -5,6 +5,7 @@
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/dialogs/documenteditoroptionsdialog.h"
+#include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textdocument.h"
@@ -12,6 +13,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documenteditormanager.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/documenteditortestsupport.h"
 
@@ -28,9 +30,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QTemporaryDir>
 #include <QToolBar>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <ace/Null_Mutex.h>
@@ -38,6 +46,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +91,39 @@ public:
         flags += m_iconSelectionToolButton->isEnabled() ? '1' : '0';
         flags += optionsAction()->isEnabled() ? '1' : '0';
         return flags;
+    }
+
+    // Every action that changes the body, by its text.
+    std::vector<QAction*> editingActions() const
+    {
+        std::vector<QAction*> actions = {m_saveAction,
+                                         m_undoAction,
+                                         m_redoAction,
+                                         m_cutAction,
+                                         m_pasteAction,
+                                         m_replaceAction,
+                                         m_insertHorizontalRulerAction,
+                                         m_insertPictureAction,
+                                         m_insertTableAction,
+                                         m_boldAction,
+                                         m_italicAction,
+                                         m_underlineAction,
+                                         m_alignLeftAction,
+                                         m_alignCenterAction,
+                                         m_alignRightAction,
+                                         m_alignJustifyAction,
+                                         m_increaseIndentAction,
+                                         m_decreaseIndentAction,
+                                         m_noTextListAction,
+                                         m_insertRowsAction,
+                                         m_insertColumnsAction,
+                                         m_setColumnWidthAction,
+                                         m_deleteRowsAction,
+                                         m_deleteColumnsAction,
+                                         m_checkSpellingAction};
+        actions.insert(actions.end(), m_insertListActions.begin(), m_insertListActions.end());
+        actions.insert(actions.end(), m_formatListActions.begin(), m_formatListActions.end());
+        return actions;
     }
 
     // "1" for each of the standard, formatting and icon tool bars that shows.
@@ -193,6 +235,52 @@ TEST_F(DocumentEditorTest, TheDescriptorRulesTheTextTheToolBarsAndTheControls)
         EXPECT_EQ(editor.urlDockWidget()->isEnabled(), each.urlDockEnabled);
         EXPECT_EQ(editor.urlDockWidget()->acceptDrops(), each.urlDockTakesDrops);
         EXPECT_TRUE(editor.revisionHistoryDockWidget()->isHidden());
+    }
+}
+
+TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
+{
+    struct Case
+    {
+        const char* name;
+        int permissions;
+        bool update;
+    };
+    const Case cases[] = {
+        {"ViewOnly", 0x1, false},
+        {"ViewWithCopy", 0x101, false},
+        {"EveryRightButUpdate", 0xFFD, false},
+        {"ViewUpdateAndClipboard", 0x183, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ProbedEditor editor(
+            Document(15300, UserId, "Plan", "<table><tr><td>cell</td></tr></table><p>text</p>", each.permissions),
+            nullptr);
+        CannedBus bus(editor);
+        BoxAnswerer boxes;
+        // A selection inside the table, as a click there makes it.
+        QTextCursor inTable(editor.textDocument());
+        inTable.setPosition(2);
+        inTable.setPosition(3, QTextCursor::KeepAnchor);
+        editor.editor().setTextCursor(inTable);
+        for (QAction* action : editor.editingActions()) {
+            EXPECT_EQ(action->isEnabled(), each.update) << action->text().toStdString();
+        }
+
+        // A save by any other road than the disabled action.
+        Type(editor, QStringLiteral(" typed"));
+        EXPECT_EQ(editor.saveDocument(0), each.update);
+        EXPECT_EQ(bus.sent.size(), each.update ? 1u : 0u);
+        if (!each.update) {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].informativeText,
+                      QStringLiteral("The document may not be changed through this key."));
+            // Nothing could be saved: closing asks nothing.
+            Type(editor, QStringLiteral("!"));
+            editor.close();
+            EXPECT_EQ(boxes.boxes.size(), 1u);
+        }
     }
 }
 
@@ -435,6 +523,126 @@ TEST_F(DocumentEditorTest, AFailedSaveAtTheSessionsEndSaysSoAndAsksAgain)
     EXPECT_TRUE(window.isNull());
 }
 
+TEST_F(DocumentEditorTest, TheSessionsEndWinsOverTheUsersOwnCloseQuestion)
+{
+    const boost::posix_time::ptime start = boost::posix_time::time_from_string("2026-03-01 10:00:00");
+    common::FixedClock clock(start);
+    zarv::data::Document document = Document(15301, OtherUserId, "Report", "<p>Report</p>");
+    *document.mutable_document_security_descriptor() = Descriptor(0x3, 3600);
+    auto* editor = new ProbedEditor(document, nullptr);
+    QPointer<ProbedEditor> window(editor);
+    editor->show();
+    CannedBus bus(*editor);
+    Type(*editor, QStringLiteral("!"));
+
+    BoxAnswerer boxes;
+    // The last minute passes while the user's question is open; the user
+    // then answers Cancel.
+    boxes.onShow = [&]() {
+        if (boxes.boxes.size() == 1 && window) {
+            clock.set(start + boost::posix_time::seconds(3600 - 30));
+            window->receiveEvent(common::ClockTicked, common::Untagged, std::string());
+        }
+    };
+    boxes.answers = {QMessageBox::Cancel, QMessageBox::Discard};
+    editor->close();
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(boxes.boxes[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+    EXPECT_TRUE(bus.sent.empty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+// Each dialog that the window opens, with or without a parent, is closed
+// unanswered when the key's session ends under it; what the user would have
+// chosen in it afterwards sends nothing.
+TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnNoneOfThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const boost::posix_time::ptime start = boost::posix_time::time_from_string("2026-03-01 10:00:00");
+    struct Case
+    {
+        const char* name;
+        // Opens the dialog; `end` runs once it shows and tells whether it
+        // is still open.
+        std::function<void(ProbedEditor&, const std::function<bool(QDialog*)>& end)> open;
+    };
+    const QString file = folder.filePath(QStringLiteral("previewed.pdf"));
+    const Case cases[] = {
+        {"options",
+         [](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
+             testsupport::WhenModal<DocumentEditorOptionsDialog>([end](DocumentEditorOptionsDialog* dialog) {
+                 if (end(dialog)) {
+                     dialog->accept();
+                 }
+             });
+             editor.optionsAction()->trigger();
+         }},
+        {"new web page",
+         [](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
+             testsupport::WhenModal<AddUrlDialog>([end](AddUrlDialog* dialog) {
+                 if (end(dialog)) {
+                     dialog->findChildren<QLineEdit*>().value(0)->setText(QStringLiteral("https://example.org/new"));
+                     dialog->accept();
+                 }
+             });
+             editor.urlDockWidget()->addUrl();
+         }},
+        {"removed web page",
+         [](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
+             emit editor.addUrl(Url(QStringLiteral("https://example.org/plan")));
+             editor.urlDockWidget()->urlListWidget()->setCurrentRow(0);
+             testsupport::WhenModal<QMessageBox>([end](QMessageBox* box) {
+                 if (end(box)) {
+                     box->button(QMessageBox::Ok)->click();
+                 }
+             });
+             editor.urlDockWidget()->removeUrl();
+         }},
+        {"print preview",
+         [&file](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
+             testsupport::WhenModal<QPrintPreviewDialog>([end, &file](QPrintPreviewDialog* preview) {
+                 if (end(preview)) {
+                     testsupport::WhenPrintDialogPrintsTo(file);
+                     for (QAction* action : preview->findChildren<QAction*>()) {
+                         if (action->text() == QStringLiteral("Print")) {
+                             action->trigger();
+                         }
+                     }
+                 }
+             });
+             editor.printPreviewDocument();
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        common::FixedClock clock(start);
+        zarv::data::Document document = Document(15300, UserId, "Plan", "<p>Plan</p>");
+        *document.mutable_document_security_descriptor() = Descriptor(0xFFF, 3600);
+        auto* editor = new ProbedEditor(document, nullptr);
+        QPointer<ProbedEditor> window(editor);
+        editor->show();
+        CannedBus bus(*editor);
+        BoxAnswerer boxes;
+        boxes.answers = {QMessageBox::Yes};
+        bool closed = false;
+        each.open(*editor, [&](QDialog* dialog) {
+            clock.set(start + boost::posix_time::seconds(3600 - 30));
+            window->receiveEvent(common::ClockTicked, common::Untagged, std::string());
+            closed = !dialog->isVisible();
+            return !closed;
+        });
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(bus.sent.empty()) << (bus.sent.empty() ? 0 : bus.sent[0].major);
+        EXPECT_FALSE(QFileInfo::exists(file));
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        delete window.data();
+    }
+}
+
 TEST_F(DocumentEditorTest, EveryByteCountIsAuditedWithTheRecordAsOpenedWithoutItsBody)
 {
     struct Case
@@ -511,8 +719,12 @@ protected:
         return found;
     }
 
+    // As the bus hands a reply: to every window, then to the managers.
     void reply(common::Opcode major, common::Opcode minor, const std::string& request, const std::string& payload)
     {
+        for (DocumentEditorView* editor : editors()) {
+            editor->receiveReply(major, minor, request, common::NoEr, common::NoEr, payload);
+        }
         m_manager->receiveReply(major, minor, request, common::NoEr, common::NoEr, payload);
     }
 
@@ -569,7 +781,7 @@ TEST_F(DocumentEditorManagerTest, AKeyReplyWithTwoKeysOrAnSqlCodeOpensNothing)
     EXPECT_TRUE(editors().empty());
 }
 
-TEST_F(DocumentEditorManagerTest, ADeletedDocumentsEditorsCloseThroughTheirQuestion)
+TEST_F(DocumentEditorManagerTest, ADeletedDocumentsEditorsCloseThroughAQuestionThatCannotKeepThemOpen)
 {
     zarv::data::SelectDocumentReply documents;
     *documents.add_document() = Document(15300, UserId, "Plan", "<p>Plan</p>");
@@ -584,24 +796,57 @@ TEST_F(DocumentEditorManagerTest, ADeletedDocumentsEditorsCloseThroughTheirQuest
     }
 
     BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Cancel, QMessageBox::Discard};
+    boxes.answers = {QMessageBox::Discard};
     zarv::data::DeleteDocumentRequest deletion;
     deletion.set_document_id(15300);
     zarv::data::DeleteDocumentReply done;
     done.set_return_code(1);
-    const std::string payload = done.SerializeAsString();
     // A delete that did nothing closes no editor.
     reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(),
           zarv::data::DeleteDocumentReply().SerializeAsString());
     EXPECT_TRUE(boxes.boxes.empty());
-    reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(), payload);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Do you want to save changes you made to Plan?"));
     EXPECT_EQ(editors().size(), 2u);
 
-    reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(), payload);
+    reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(), done.SerializeAsString());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Do you want to save changes you made to Plan?"));
+    EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Save | QMessageBox::Discard);
     ASSERT_EQ(editors().size(), 1u);
     EXPECT_EQ(editors()[0]->getDocument().document_id(), 15302);
+}
+
+TEST_F(DocumentEditorManagerTest, ADeleteClosesTheDialogsOverItsEditorsAndActsOnNoneOfThem)
+{
+    zarv::data::SelectDocumentReply documents;
+    *documents.add_document() = Document(15300, UserId, "Plan", "<p>Plan</p>");
+    reply(common::SelectDocument, common::OpenDocumentEditorView,
+          zarv::data::SelectDocumentRequest().SerializeAsString(), documents.SerializeAsString());
+    ASSERT_EQ(editors().size(), 1u);
+    QPointer<DocumentEditorView> editor = editors()[0];
+    std::vector<common::Opcode> sent;
+    QObject::connect(editor.data(), &DocumentEditorView::deliverRequest,
+                     [&sent](common::Opcode major, common::Opcode, const std::string&) { sent.push_back(major); });
+
+    zarv::data::DeleteDocumentRequest deletion;
+    deletion.set_document_id(15300);
+    zarv::data::DeleteDocumentReply done;
+    done.set_return_code(1);
+    BoxAnswerer boxes;
+    boxes.answers = {QMessageBox::Yes};
+    bool closed = false;
+    testsupport::WhenModal<QMessageBox>([&](QMessageBox* box) {
+        reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(), done.SerializeAsString());
+        closed = !box->isVisible();
+        if (!closed) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    emit editor->addUrl(Url(QStringLiteral("https://example.org/plan")));
+    editor->urlDockWidget()->urlListWidget()->setCurrentRow(0);
+    editor->urlDockWidget()->removeUrl();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(editors().empty());
 }
 
 TEST_F(DocumentEditorManagerTest, ApplyingTheOptionsIsAnsweredWithTheEventToEveryWindow)

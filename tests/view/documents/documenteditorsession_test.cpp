@@ -3,6 +3,7 @@
 // project's test server over the editor's fixture
 // (product/testserver/fixtures/doceditor.textproto) under its open session.
 
+#include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/textdocument.h"
@@ -12,6 +13,7 @@
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/documentbrowserview.h"
 #include "product/client/view/documents/documenteditormanager.h"
+#include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
@@ -26,12 +28,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolBar>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -366,6 +371,90 @@ TEST_F(DocumentEditorSessionTest, AnAuditNeverReachesTheServer)
                         {common::LogEventCopyDocumentToClipboard, common::Untagged}}));
     EXPECT_TRUE(m_other.replies.empty());
     EXPECT_EQ(m_other.events, std::vector<common::Evcode>{common::EventLogged});
+}
+
+// Printing through a key: to a file (the only printer here) only with the
+// key's export to PDF; what printed nothing is not audited.
+TEST_F(DocumentEditorSessionTest, AKeyWithPrintButNoPdfExportPrintsNoFileAndAuditsNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case
+    {
+        const char* name;
+        int documentId;
+        bool exports;
+    };
+    const Case cases[] = {{"Ledger", 15302, false}, {"Minutes", 15303, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        zarv::data::SelectDocumentKeyRequest select;
+        select.set_document_key_user_id(UserId);
+        select.set_document_key_document_id(each.documentId);
+        emit m_other.deliverRequest(common::SelectDocumentKey, common::OpenDocumentEditorView,
+                                    select.SerializeAsString());
+        QPointer<DocumentEditorView> editor = theEditor();
+        ASSERT_FALSE(editor.isNull());
+        QAction* print = editor->findChild<QToolBar*>(QStringLiteral("StandardToolBar"))->actions().value(2);
+        ASSERT_TRUE(print->isEnabled());
+        BoxAnswerer boxes;
+
+        const QString printed = folder.filePath(QStringLiteral("%1-printed.pdf").arg(each.name));
+        bool offered = true;
+        testsupport::WhenPrintDialogPrintsTo(
+            printed, [&offered](QPrintDialog* dialog) { offered = testsupport::OffersPrintToFile(*dialog); });
+        print->trigger();
+        EXPECT_EQ(offered, each.exports);
+        EXPECT_EQ(QFileInfo::exists(printed), each.exports);
+
+        const QString previewed = folder.filePath(QStringLiteral("%1-previewed.pdf").arg(each.name));
+        testsupport::WhenPreviewPrintsTo(previewed);
+        editor->printPreviewDocument();
+        EXPECT_EQ(QFileInfo::exists(previewed), each.exports);
+
+        std::vector<std::pair<common::Opcode, common::Opcode>> audits;
+        if (each.exports) {
+            audits.assign(2, {common::LogEventPrintDocument, common::Untagged});
+        }
+        EXPECT_EQ(sent, audits);
+        EXPECT_EQ(boxes.boxes.size(), each.exports ? 0u : 2u);
+        sent.clear();
+        delete editor.data();
+    }
+}
+
+// Memo's key gives a session of 45 seconds: the first tick ends it, here
+// while the user's own close question is open. The question comes back
+// without Cancel, and the window closes after it.
+TEST_F(DocumentEditorSessionTest, ASessionThatEndsUnderTheCloseQuestionStillSavesAndCloses)
+{
+    common::FixedClock clock(boost::posix_time::time_from_string("2026-03-01 10:00:00"));
+    zarv::data::SelectDocumentKeyRequest select;
+    select.set_document_key_user_id(UserId);
+    select.set_document_key_document_id(15304);
+    emit m_other.deliverRequest(common::SelectDocumentKey, common::OpenDocumentEditorView, select.SerializeAsString());
+    QPointer<DocumentEditorView> editor = theEditor();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->getDocument().document_security_descriptor().session_duration(), 45);
+    Type(*editor, QStringLiteral(" for the board"));
+    const std::string edited = editor->textDocument()->toHtml().toStdString();
+
+    BoxAnswerer boxes;
+    boxes.onShow = [&]() {
+        if (boxes.boxes.size() == 1 && editor) {
+            clock.set(common::Clock::universalTime() + boost::posix_time::seconds(60));
+            editor->receiveEvent(common::ClockTicked, common::Untagged, std::string());
+        }
+    };
+    boxes.answers = {QMessageBox::Cancel, QMessageBox::Save};
+    editor->close();
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+    EXPECT_EQ(sent, (std::vector<std::pair<common::Opcode, common::Opcode>>{
+                        {common::UpdateDocument, common::CloseDocumentEditorView}}));
+    EXPECT_EQ(Stored(15304).document_body(), edited);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
 }
 
 // The trial of the README over the sample data, logged on as Avery.

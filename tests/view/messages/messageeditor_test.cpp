@@ -19,6 +19,7 @@
 #include "product/client/view/messages/messageeditorview.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
@@ -573,7 +574,8 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
          common::LogEventExportMessageToPdfFile, [&] { return editorLength; }},
         {"print preview (editor)", false,
          [&] {
-             testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
+             // The preview counts when it printed.
+             testsupport::WhenPreviewPrintsTo(m_folder.filePath("editor-preview.pdf"));
              WindowAction(*m_editor, "PrintPreview")->trigger();
          },
          common::LogEventPrintMessage, [&] { return editorLength; }},
@@ -629,7 +631,8 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
          [&] { return static_cast<int>(ChainPane(*m_editor)->toPlainText().size()); }},
         {"print preview (reader)", true,
          [&] {
-             testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
+             // The preview counts when it printed.
+             testsupport::WhenPreviewPrintsTo(m_folder.filePath("reader-preview.pdf"));
              WindowAction(*m_editor, "PrintPreview")->trigger();
          },
          common::LogEventPrintMessage, [&] { return static_cast<int>(ChainPane(*m_editor)->toPlainText().size()); }},

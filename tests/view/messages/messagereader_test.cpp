@@ -14,6 +14,7 @@
 #include "product/client/view/messages/messagereadermanager.h"
 #include "product/client/view/messages/messagereaderview.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/temporarysettingsstore.h"
@@ -401,7 +402,8 @@ TEST_F(MessageReaderAuditTest, EveryExportAndPreviewSendsOneAuditWithTheMessageA
     EXPECT_EQ(onlyAudit(), std::make_tuple(common::LogEventExportMessageToPdfFile, Third, paneLength()));
     m_requests.clear();
 
-    testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->accept(); });
+    // The preview counts when it printed.
+    testsupport::WhenPreviewPrintsTo(m_folder.filePath("chain-preview.pdf"));
     action(m_reader, "Print Preview...")->trigger();
     EXPECT_EQ(onlyAudit(), std::make_tuple(common::LogEventPrintMessage, Third, paneLength()));
 }

@@ -4,10 +4,12 @@
 #include "library/common/clock.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include "library/gui/framework/dialogsover.h"
 #include "product/client/view/shared/sessionduration.h"
 #include "tests/support/qstringprinter.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -95,6 +97,33 @@ TEST_F(SessionDurationTest, ExactlyOneMinuteLeftStaysAndLessClosesOnce)
     m_duration.initializeStatus(59);
     tickAt(600);
     EXPECT_EQ(m_window.closeRequests, 2);
+}
+
+TEST_F(SessionDurationTest, TheEndClosesTheDialogsOverTheWindowUnansweredAndNoOthers)
+{
+    QDialog parented(&m_window);
+    QDialog marked(nullptr);
+    MarkOpenedOver(&marked, &m_window);
+    QDialog fromMarked(&marked);
+    QDialog elsewhere(nullptr);
+    for (QDialog* dialog : {&parented, &marked, &fromMarked, &elsewhere}) {
+        dialog->show();
+    }
+    m_duration.initializeStatus(3600);
+    tickAt(3000);
+    EXPECT_FALSE(m_duration.isOver());
+    EXPECT_TRUE(parented.isVisible());
+    tickAt(3541);
+    EXPECT_TRUE(m_duration.isOver());
+    EXPECT_EQ(m_window.closeRequests, 1);
+    for (QDialog* dialog : {&parented, &marked, &fromMarked}) {
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+    EXPECT_TRUE(elsewhere.isVisible());
+    // A new countdown is no longer over.
+    m_duration.initializeStatus(3600);
+    EXPECT_FALSE(m_duration.isOver());
 }
 
 TEST_F(SessionDurationTest, NoCountdownAfterResetOrWithoutALimit)

@@ -1,21 +1,29 @@
 #pragma once
 
 #include "library/common/codes.h"
+#include "library/gui/dialogs/urlwidgets.h"
 #include "library/gui/framework/busdeclarations.h"
+#include "library/gui/framework/url.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/texteditorview.h"
-#include "library/gui/framework/url.h"
-#include "library/gui/dialogs/urlwidgets.h"
+#include "library/gui/richtext/textoutputs.h"
+#include "product/client/view/documents/documentaudit.h"
+#include "product/client/view/documents/documenteditorlayout.h"
+#include "product/client/view/documents/documentsaver.h"
+#include "product/client/view/documents/revisionhistorydock.h"
+#include "product/client/view/documents/webpageattachments.h"
+#include "product/client/view/shared/closequestion.h"
 
 #include "document3.pb.h"
 #include "securitydescriptor3.pb.h"
+#include "deletedocumentreply3.pb.h"
 #include "updatedocumentreply3.pb.h"
+#include "deletedocumentrequest3.pb.h"
+#include "updatedocumentrequest3.pb.h"
 
-#include <QMap>
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 class QDockWidget;
@@ -24,11 +32,6 @@ class QListWidgetItem;
 class SessionDuration;
 class TextDocument;
 struct BusReply;
-namespace zarv::data {
-class SelectDocumentReply;
-class SelectDocumentWebpageReply;
-class UpdateDocumentRequest;
-}  // namespace zarv::data
 
 // The window in which the user reads and edits the body of one document,
 // under the security descriptor that the record carries: the document's own
@@ -38,13 +41,17 @@ class UpdateDocumentRequest;
 // session closes it through the same question. Its revision dock shows the
 // document's earlier revisions read-only in place of the body, and its URL
 // dock the web pages attached to the document.
+//
+// Its parts: the layout of bars and docks by the window options, the audit
+// requests, the saver of the body, the revision dock and the web pages of
+// the URL dock. The window applies the rights and wires the parts.
 class DocumentEditorView : public TextEditorView<DocumentEditor>
 {
     Q_OBJECT
 
 public:
     // The largest body, in bytes of its HTML as UTF-8, that a save sends.
-    static constexpr long long MaximumBodyBytes = 1048576;
+    static constexpr long long MaximumBodyBytes = DocumentSaver::MaximumBodyBytes;
 
     DocumentEditorView(const zarv::data::Document& document, QWidget* parent);
     ~DocumentEditorView() override;
@@ -52,6 +59,9 @@ public:
     // The record as the window was opened with it, less what a successful
     // change of its name, description or folder has brought since.
     const zarv::data::Document& getDocument() const { return m_document; }
+    // The key's session is over or the document deleted: the window closes
+    // whatever the user says, and acts on no answer that it gets meanwhile.
+    bool hasEnded() const { return m_ended; }
 
     // Applies a descriptor to the whole window: the text, the tool bars, the
     // docks, the actions and the countdown.
@@ -63,8 +73,8 @@ public:
     // The body as the user edits it, whatever the editor shows.
     TextDocument* textDocument() const { return m_textDocument; }
     UrlDockWidget* urlDockWidget() const { return m_urlDockWidget; }
-    QDockWidget* revisionHistoryDockWidget() const { return m_revisionHistoryDockWidget; }
-    QListWidget* revisionHistoryListWidget() const { return m_revisionHistoryListWidget; }
+    QDockWidget* revisionHistoryDockWidget() const { return m_revisionHistory.dockWidget(); }
+    QListWidget* revisionHistoryListWidget() const { return m_revisionHistory.listWidget(); }
 
     // The answers of the docks' synchronous reads, serialised.
     void selectDocumentRevisionsHandler(const std::string& reply);
@@ -72,10 +82,6 @@ public:
     void selectDocumentUrlsHandler(const std::string& reply);
 
 signals:
-    void exportToTextFile(const QString& pathName);
-    void exportToPdfFile(const QString& pathName);
-    void print(const QString& fileName);
-    void printPreview(const QString& fileName);
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
@@ -126,7 +132,6 @@ private:
     void initializeDocumentEditor();
     void initializeUrlAttachmentsDockWidget();
     void initializeRevisionHistoryDockWidget();
-    void initializeRevisionTextSecurityDescriptor();
 
     void enableToolBars(const zarv::data::SecurityDescriptor& descriptor);
     void enableDockWidgets(const zarv::data::SecurityDescriptor& descriptor);
@@ -137,51 +142,34 @@ private:
     // An accepted save of this window clears its modified flag; another
     // window's change is followed; this window's own refused save is told by
     // saveDocument.
-    void documentUpdated(const BusReply& bus,
-                         const zarv::data::UpdateDocumentRequest& request,
-                         const zarv::data::UpdateDocumentReply& reply,
-                         const ReplyVerdict& verdict);
-    void listRevisions(const zarv::data::SelectDocumentReply& revisions);
-    void showRevision(const zarv::data::SelectDocumentReply& revision);
-    void listWebpages(const zarv::data::SelectDocumentWebpageReply& pages);
-    // Sends one change of a web page; true when the server made it.
-    bool
-    sendWebpageChange(common::Opcode majorOpcode, const std::string& payload, const char* notDoneText, const Url& url);
-    // Lists again the pages that the server holds, as last known.
-    void showHeldWebpages();
-    int documentId() const;
-    void sendAudit(common::Opcode majorOpcode, unsigned int size);
-    // Save, Discard or Cancel on closing; Save or Discard once the key's
-    // session is over, asked again until the body is saved or discarded.
-    bool mayClose();
-    void warnNotSaved(const QString& reason);
+    void
+    documentUpdated(const BusReply& bus,
+                    const zarv::data::UpdateDocumentRequest& request,
+                    const zarv::data::UpdateDocumentReply& reply,
+                    const ReplyVerdict& verdict);
+    // The document is gone: the dialogs over the window close unanswered,
+    // and the manager's close that follows cannot be cancelled.
+    void documentDeleted(const BusReply& bus,
+                         const zarv::data::DeleteDocumentRequest& request,
+                         const zarv::data::DeleteDocumentReply& reply);
+    // From now on the window closes whatever the user says.
+    void end();
 
     zarv::data::Document m_document;
-    // What the audit requests carry: the record as opened, without its body.
-    zarv::data::Document m_auditDocument;
     TextDocument* const m_textDocument;
     UrlDockWidget* const m_urlDockWidget;
-    QDockWidget* const m_revisionHistoryDockWidget;
-    QListWidget* const m_revisionHistoryListWidget;
+    RevisionHistoryDock m_revisionHistory;
     std::unique_ptr<SessionDuration> m_sessionDuration;
-    TextDocument* const m_revisionTextDocument;
-    zarv::data::SecurityDescriptor m_revisionTextSecurityDescriptor;
     QAction* m_optionsAction = nullptr;
+    DocumentEditorLayout m_layout;
+    const DocumentAudit m_audit;
+    const DocumentSaver m_saver;
+    WebpageAttachments m_webpages;
 
-    // Which bars and docks the options placed in the window; the others are
-    // left out and never shown.
-    bool m_standardToolBarPlaced = false;
-    bool m_formattingToolBarPlaced = false;
-    bool m_iconToolBarPlaced = false;
-    bool m_urlDockWidgetPlaced = false;
+    TextOutputs m_outputs;
+    // Save, Discard or Cancel on closing; Save or Discard once the key's
+    // session is over.
+    CloseQuestion m_closeQuestion;
 
-    // Set while a clock tick is handled: a close in that time is the
-    // countdown's.
-    bool m_sessionEnding = false;
-    bool m_closeQuestionOpen = false;
-
-    // The web pages that the server holds, as far as this window knows: its
-    // last reading and its changes since. Address to description.
-    QMap<QString, QString> m_heldWebpages;
-    bool m_revisionShown = false;
+    bool m_ended = false;
 };

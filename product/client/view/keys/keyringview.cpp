@@ -327,29 +327,10 @@ bool KeyringView::sendKeyRequest(common::Opcode majorOpcode, const std::string& 
 
 void KeyringView::closeEvent(QCloseEvent* event)
 {
-    if (!isModified()) {
-        event->accept();
-        return;
-    }
-    QMessageBox box(this);
-    box.setWindowTitle(QCoreApplication::applicationName());
-    box.setText(QStringLiteral("%1%2").arg(Linguist::tr("DoYouWantToSaveYourChanges"), Linguist::tr("QuestionMark")));
-    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-    case QMessageBox::Save:
+    const QString question =
+        QStringLiteral("%1%2").arg(Linguist::tr("DoYouWantToSaveYourChanges"), Linguist::tr("QuestionMark"));
+    event->setAccepted(m_closeQuestion.mayClose(isModified(), question, [this]() {
         saveAllKeys();
-        if (isModified()) {
-            event->ignore();
-        } else {
-            event->accept();
-        }
-        break;
-    case QMessageBox::Discard:
-        event->accept();
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+        return !isModified();
+    }));
 }

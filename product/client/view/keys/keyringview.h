@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/framework/abstractviewwindow.h"
+#include "product/client/view/shared/closequestion.h"
 
 #include "securitydescriptor3.pb.h"
 
@@ -108,4 +109,5 @@ protected:
 
 private:
     StandingStatusMessage* const m_status;
+    CloseQuestion m_closeQuestion{*this};
 };

@@ -10,23 +10,6 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
-CloseAnswer AskToSaveChanges(QWidget* parent, const QString& subject)
-{
-    using messageeditor::Tr;
-    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(),
-                    QStringLiteral("%1 %2%3").arg(Tr("DoYouWantToSaveChangesYouMadeTo"), subject, Tr("QuestionMark")),
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Save);
-    switch (box.exec()) {
-    case QMessageBox::Save:
-        return CloseAnswer::Save;
-    case QMessageBox::Discard:
-        return CloseAnswer::Discard;
-    default:
-        return CloseAnswer::Cancel;
-    }
-}
-
 MessageEditorClosing::MessageEditorClosing(AbstractViewWindow& window,
                                            const zarv::data::Message& message,
                                            TextDocument* document,
@@ -37,6 +20,7 @@ MessageEditorClosing::MessageEditorClosing(AbstractViewWindow& window,
     , m_document(document)
     , m_keyCheck(keyCheck)
     , m_saving(saving)
+    , m_closeQuestion(window)
 {}
 
 void MessageEditorClosing::send()
@@ -58,19 +42,14 @@ bool MessageEditorClosing::mayClose()
     if (!m_keysChecked && !keysAllowLeaving(Leaving::Close)) {
         return false;
     }
-    if (!m_document->isModified()) {
-        return true;
-    }
-    switch (AskToSaveChanges(&m_window, messageeditor::FromUtf8(m_message.message_subject()))) {
-    case CloseAnswer::Save:
+    using messageeditor::Tr;
+    const QString question = QStringLiteral("%1 %2%3").arg(Tr("DoYouWantToSaveChangesYouMadeTo"),
+                                                           messageeditor::FromUtf8(m_message.message_subject()),
+                                                           Tr("QuestionMark"));
+    return m_closeQuestion.mayClose(m_document->isModified(), question, [this]() {
         m_saving.save();
         return !m_document->isModified();
-    case CloseAnswer::Discard:
-        return true;
-    case CloseAnswer::Cancel:
-        return false;
-    }
-    return false;
+    });
 }
 
 bool MessageEditorClosing::keysAllowLeaving(Leaving leaving)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "product/client/view/shared/closequestion.h"
+
 #include "message3.pb.h"
 
 #include <QString>
@@ -7,21 +9,7 @@
 class AbstractViewWindow;
 class MessageEditorKeyCheck;
 class MessageEditorSaving;
-class QWidget;
 class TextDocument;
-
-// The answer to the question asked before a window with unsaved changes
-// closes.
-enum class CloseAnswer
-{
-    Save,
-    Discard,
-    Cancel
-};
-
-// "Do you want to save changes you made to <subject>?" with Save (the
-// default), Discard and Cancel; closing the box is Cancel.
-CloseAnswer AskToSaveChanges(QWidget* parent, const QString& subject);
 
 // How the editor window ends, for every close (its Close action, the window
 // frame, Send, the manager): the recipients' keys to the attachments are
@@ -60,6 +48,7 @@ private:
     TextDocument* const m_document;
     MessageEditorKeyCheck& m_keyCheck;
     MessageEditorSaving& m_saving;
+    CloseQuestion m_closeQuestion;
     // Set while Send closes the window after its own key check.
     bool m_keysChecked = false;
 };

@@ -385,10 +385,7 @@ void MessageEditorView::addressLineEditTextChanged(const QString&)
 
 void MessageEditorView::disconnectPanes()
 {
-    disconnect(this, &MessageEditorView::exportToTextFile, nullptr, nullptr);
-    disconnect(this, &MessageEditorView::exportToPdfFile, nullptr, nullptr);
-    disconnect(this, &MessageEditorView::print, nullptr, nullptr);
-    disconnect(this, &MessageEditorView::printPreview, nullptr, nullptr);
+    m_outputs.setReader(nullptr);
     disconnect(this, &MessageEditorView::cutToClipboard, nullptr, nullptr);
     disconnect(this, &MessageEditorView::copyToClipboard, nullptr, nullptr);
     disconnect(this, &MessageEditorView::pasteFromClipboard, nullptr, nullptr);
@@ -404,10 +401,7 @@ void MessageEditorView::connectTextEditor(bool connected)
         return;
     }
     MessageEditor* editor = m_textEditor;
-    connect(this, &MessageEditorView::exportToTextFile, editor, &AbstractTextReader::exportToTextFile);
-    connect(this, &MessageEditorView::exportToPdfFile, editor, &AbstractTextReader::exportToPdfFile);
-    connect(this, &MessageEditorView::print, editor, &AbstractTextReader::print);
-    connect(this, &MessageEditorView::printPreview, editor, &AbstractTextReader::printPreview);
+    m_outputs.setReader(editor);
     connect(this, &MessageEditorView::cutToClipboard, editor, &AbstractTextEditor::cutToClipboard);
     connect(this, &MessageEditorView::copyToClipboard, editor, &AbstractTextReader::copyToClipboard);
     connect(this, &MessageEditorView::pasteFromClipboard, editor, &AbstractTextEditor::pasteFromClipboard);
@@ -423,10 +417,7 @@ void MessageEditorView::connectMessageReader(bool connected)
         return;
     }
     TextReader* reader = chainReader();
-    connect(this, &MessageEditorView::exportToTextFile, reader, &AbstractTextReader::exportToTextFile);
-    connect(this, &MessageEditorView::exportToPdfFile, reader, &AbstractTextReader::exportToPdfFile);
-    connect(this, &MessageEditorView::print, reader, &AbstractTextReader::print);
-    connect(this, &MessageEditorView::printPreview, reader, &AbstractTextReader::printPreview);
+    m_outputs.setReader(reader);
     connect(this, &MessageEditorView::copyToClipboard, reader, &AbstractTextReader::copyToClipboard);
     connect(m_selectAllAction, &QAction::triggered, reader, &QTextEdit::selectAll);
     connect(m_findAction, &QAction::triggered, reader, &AbstractTextReader::findText);
@@ -512,22 +503,22 @@ void MessageEditorView::messageReaderContextMenuEvent(const QPoint& point)
 
 void MessageEditorView::exportMessageToTextFile()
 {
-    emit exportToTextFile(FromUtf8(m_message.message_subject()));
+    m_outputs.exportToTextFile();
 }
 
 void MessageEditorView::exportMessageToPdfFile()
 {
-    emit exportToPdfFile(FromUtf8(m_message.message_subject()));
+    m_outputs.exportToPdfFile();
 }
 
 void MessageEditorView::printMessage()
 {
-    emit print(FromUtf8(m_message.message_subject()));
+    m_outputs.print();
 }
 
 void MessageEditorView::printPreviewMessage()
 {
-    emit printPreview(FromUtf8(m_message.message_subject()));
+    m_outputs.printPreview();
 }
 
 void MessageEditorView::cutMessageToClipboard()

@@ -3,6 +3,7 @@
 #include "library/common/codes.h"
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/richtext/texteditorview.h"
+#include "library/gui/richtext/textoutputs.h"
 #include "product/client/view/messages/messageeditoraddressees.h"
 #include "product/client/view/messages/messageeditorattachments.h"
 #include "product/client/view/messages/messageeditorclosing.h"
@@ -58,10 +59,6 @@ public:
     TextDocument* textDocument() const { return m_textDocument; }
 
 signals:
-    void exportToTextFile(const QString& pathName);
-    void exportToPdfFile(const QString& pathName);
-    void print(const QString& fileName);
-    void printPreview(const QString& fileName);
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
@@ -162,4 +159,7 @@ private:
     MessageEditorKeyCheck m_keyCheck;
     MessageEditorSaving m_saving;
     MessageEditorClosing m_closing;
+    // Export and print go to the pane that has the focus.
+    TextOutputs m_outputs{m_exportToPdfFileAction,
+                          [this]() { return QString::fromStdString(m_message.message_subject()); }};
 };

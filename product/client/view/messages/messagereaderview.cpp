@@ -270,10 +270,7 @@ void MessageReaderView::connectSignals()
     connect(m_findAction, &QAction::triggered, reader, &AbstractTextReader::findText);
     connect(m_aboutAction, &QAction::triggered, this, &MessageReaderView::helpAbout);
 
-    connect(this, &MessageReaderView::exportToTextFile, reader, &AbstractTextReader::exportToTextFile);
-    connect(this, &MessageReaderView::exportToPdfFile, reader, &AbstractTextReader::exportToPdfFile);
-    connect(this, &MessageReaderView::print, reader, &AbstractTextReader::print);
-    connect(this, &MessageReaderView::printPreview, reader, &AbstractTextReader::printPreview);
+    m_outputs.setReader(reader);
     connect(this, &MessageReaderView::copyToClipboard, reader, &AbstractTextReader::copyToClipboard);
     connect(reader, &AbstractTextReader::exportBytesToTextFile, this, &MessageReaderView::exportBytesToTextFile);
     connect(reader, &AbstractTextReader::exportBytesToPdfFile, this, &MessageReaderView::exportBytesToPdfFile);
@@ -315,22 +312,22 @@ void MessageReaderView::messageReaderContextMenuEvent(const QPoint& point)
 
 void MessageReaderView::exportMessageToTextFile()
 {
-    emit exportToTextFile(FromUtf8(m_message.message_subject()));
+    m_outputs.exportToTextFile();
 }
 
 void MessageReaderView::exportMessageToPdfFile()
 {
-    emit exportToPdfFile(FromUtf8(m_message.message_subject()));
+    m_outputs.exportToPdfFile();
 }
 
 void MessageReaderView::printMessage()
 {
-    emit print(FromUtf8(m_message.message_subject()));
+    m_outputs.print();
 }
 
 void MessageReaderView::printPreviewMessage()
 {
-    emit printPreview(FromUtf8(m_message.message_subject()));
+    m_outputs.printPreview();
 }
 
 void MessageReaderView::copyMessageToClipboard()

@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/replytable.h"
+#include "library/gui/richtext/textoutputs.h"
 #include "product/client/view/messages/messagereadermixin.h"
 
 #include "insertmessagereply3.pb.h"
@@ -49,10 +50,6 @@ public:
     zarv::data::InsertMessageRequest buildInsertMessageRequest(zarv::data::Message_rfield relation) const;
 
 signals:
-    void exportToTextFile(const QString& pathName);
-    void exportToPdfFile(const QString& pathName);
-    void print(const QString& fileName);
-    void printPreview(const QString& fileName);
     void copyToClipboard();
 
 private slots:
@@ -117,4 +114,6 @@ private:
     QLabel* const m_subjectLabel;
     QLineEdit* const m_subjectLineEdit;
     QListWidget* const m_documentsListWidget;
+    TextOutputs m_outputs{m_exportToPdfFileAction,
+                          [this]() { return QString::fromStdString(m_message.message_subject()); }};
 };

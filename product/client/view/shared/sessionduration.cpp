@@ -1,6 +1,7 @@
 #include "product/client/view/shared/sessionduration.h"
 
 #include "library/common/clock.h"
+#include "library/gui/framework/dialogsover.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -38,6 +39,7 @@ SessionDuration::~SessionDuration() = default;
 
 void SessionDuration::initializeStatus(unsigned int seconds)
 {
+    m_over = false;
     if (seconds == 0) {
         reset();
         return;
@@ -62,6 +64,9 @@ void SessionDuration::timeoutEventHandler(int, const std::string&)
     if (Left(m_endTime) < MicrosecondsPerMinute) {
         // Asked once: whatever the window does, later ticks find no countdown.
         m_endTime = boost::posix_time::ptime(boost::posix_time::not_a_date_time);
+        m_over = true;
+        // Nothing chosen over the window from now on is acted on.
+        CloseDialogsOver(m_window);
         m_window->close();
         return;
     }

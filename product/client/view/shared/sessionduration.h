@@ -10,8 +10,8 @@ class QMainWindow;
 // The time left of a key's session in the status bar of the window that
 // opened the key: "Session Duration [hh:mm]", red under one hour. It counts
 // down on the application's clock ticks and closes the window, once, when
-// less than a minute is left. "Now" is read through common::Clock, to the
-// second.
+// less than a minute is left, and with it the dialogs open over it,
+// unanswered. "Now" is read through common::Clock, to the second.
 class SessionDuration
 {
 public:
@@ -29,6 +29,9 @@ public:
     void timeoutEventHandler(int minorEvcode, const std::string& event);
     // Stops the countdown and empties the label.
     void reset();
+    // Whether the countdown ran out and closed the window; a new countdown
+    // clears it.
+    bool isOver() const { return m_over; }
 
     const QLabel* label() const { return m_label; }
 
@@ -39,4 +42,5 @@ private:
     QLabel* const m_label;
     // Not a date time while no countdown runs.
     boost::posix_time::ptime m_endTime;
+    bool m_over = false;
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "library/common/codes.h"
+
+#include <QMap>
+#include <QString>
+
+#include <string>
+
+class DocumentEditorView;
+class QListWidgetItem;
+class Url;
+class UrlDockWidget;
+namespace zarv::data {
+class SelectDocumentWebpageReply;
+}  // namespace zarv::data
+
+// The web pages attached to the document of an editor, as its URL dock
+// lists them: read from the server when the dock shows, opened in the
+// desktop's web browser, and added, re-described and removed by the owner,
+// each change sent to the server. A change that the server did not make is
+// told in a box, and the list goes back to the pages that the server holds.
+// Only secure pages are listed, opened or added.
+class WebpageAttachments
+{
+public:
+    WebpageAttachments(DocumentEditorView& window, UrlDockWidget& dock);
+
+    // Reads the pages again.
+    void load();
+    // The answer of that read: lists its secure pages.
+    void list(const zarv::data::SelectDocumentWebpageReply& pages);
+    void open(const Url& url) const;
+    void add(const Url& url);
+    void edit(const Url& url);
+    // Asks first; the item goes once the server removed the page.
+    void remove(QListWidgetItem* item);
+
+private:
+    // Sends one change of a web page; true when the server made it.
+    bool sendChange(common::Opcode majorOpcode, const std::string& payload, const char* notDoneText, const Url& url);
+    // Lists again the pages that the server holds, as last known.
+    void showHeldPages();
+    int documentId() const;
+
+    DocumentEditorView& m_window;
+    UrlDockWidget& m_dock;
+    // The web pages that the server holds, as far as this window knows: its
+    // last reading and its changes since. Address to description.
+    QMap<QString, QString> m_heldPages;
+};
