@@ -11,7 +11,10 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <unordered_set>
 
 namespace {
 
@@ -32,6 +35,39 @@ QListWidget* RecordList()
     list->setSortingEnabled(true);
     return list;
 }
+
+// Many items going into a sorting list: each would be put in its place, and
+// painted, one by one. While the fill lasts the list appends and does not
+// paint; at its end the list sorts once, when anything went in.
+class BulkFill
+{
+public:
+    explicit BulkFill(QListWidget* list)
+        : m_list(list)
+        , m_sorting(list->isSortingEnabled())
+        , m_countBefore(list->count())
+    {
+        m_list->setUpdatesEnabled(false);
+        m_list->setSortingEnabled(false);
+    }
+    ~BulkFill()
+    {
+        if (m_sorting) {
+            if (m_list->count() != m_countBefore) {
+                m_list->sortItems(Qt::AscendingOrder);
+            }
+            m_list->setSortingEnabled(true);
+        }
+        m_list->setUpdatesEnabled(true);
+    }
+    BulkFill(const BulkFill&) = delete;
+    BulkFill& operator=(const BulkFill&) = delete;
+
+private:
+    QListWidget* const m_list;
+    const bool m_sorting;
+    const int m_countBefore;
+};
 
 }  // namespace
 
@@ -127,9 +163,12 @@ void SelectRecordsWidget::include()
     }
     const int countBefore = m_unselectedList->count();
     QList<QListWidgetItem*> included;
-    for (QListWidgetItem* source : sources) {
-        if (includeSource(source)) {
-            included.append(source);
+    {
+        BulkFill fill(m_unselectedList);
+        for (QListWidgetItem* source : sources) {
+            if (includeSource(source)) {
+                included.append(source);
+            }
         }
     }
     // An included source leaves the list; one whose records could not be
@@ -149,14 +188,21 @@ void SelectRecordsWidget::includeAll()
 
 void SelectRecordsWidget::add()
 {
-    const QList<QListWidgetItem*> items = m_unselectedList->selectedItems();
-    if (items.isEmpty()) {
+    const std::vector<QListWidgetItem*> items = takeHighlighted(m_unselectedList);
+    if (items.empty()) {
         return;
     }
     const int countBefore = m_selectedList->count();
-    for (QListWidgetItem* item : items) {
-        const int id = item->data(IdRole).toInt();
-        addItem(take(m_unselectedList, item), id);
+    {
+        BulkFill fill(m_selectedList);
+        for (QListWidgetItem* item : items) {
+            const int id = item->data(IdRole).toInt();
+            if (isAdded(id)) {
+                delete item;
+            } else {
+                append(m_selectedList, item, id);
+            }
+        }
     }
     emit setMode(m_unselectedList->count() > 0 ? UnselectedNotSelected : UnselectedEmpty);
     if (m_selectedList->count() > countBefore) {
@@ -172,15 +218,17 @@ void SelectRecordsWidget::addAll()
 
 void SelectRecordsWidget::remove()
 {
-    const QList<QListWidgetItem*> items = m_selectedList->selectedItems();
-    if (items.isEmpty()) {
+    const std::vector<QListWidgetItem*> items = takeHighlighted(m_selectedList);
+    if (items.empty()) {
         return;
     }
     const int countBefore = m_unselectedList->count();
-    for (QListWidgetItem* item : items) {
-        const int id = item->data(IdRole).toInt();
-        // A removed record returns even when no listed source holds it.
-        includeItem(take(m_selectedList, item), id);
+    {
+        BulkFill fill(m_unselectedList);
+        for (QListWidgetItem* item : items) {
+            // A removed record returns even when no listed source holds it.
+            includeItem(item, item->data(IdRole).toInt());
+        }
     }
     emit setMode(m_selectedList->count() > 0 ? SelectedNotSelected : SelectedEmpty);
     if (m_unselectedList->count() > countBefore) {
@@ -265,14 +313,43 @@ void SelectRecordsWidget::append(QListWidget* list, QListWidgetItem* item, int i
     ++countsOf(list)[id];
 }
 
-QListWidgetItem* SelectRecordsWidget::take(QListWidget* list, QListWidgetItem* item)
+std::vector<QListWidgetItem*> SelectRecordsWidget::takeHighlighted(QListWidget* list)
 {
-    IdCounts& counts = countsOf(list);
-    const auto found = counts.find(item->data(IdRole).toInt());
-    if (found != counts.end() && --found->second == 0) {
-        counts.erase(found);
+    std::vector<QListWidgetItem*> taken;
+    const QList<QListWidgetItem*> highlighted = list->selectedItems();
+    if (highlighted.isEmpty()) {
+        return taken;
     }
-    return list->takeItem(list->row(item));
+    const std::unordered_set<const QListWidgetItem*> leaving(highlighted.cbegin(), highlighted.cend());
+    // An item taken from the middle moves every item behind it, and each
+    // change of the selection would be reported: with the selection cleared
+    // and the list quiet, every item leaves from the end, and those that stay
+    // go back in their order, which is still sorted.
+    const QSignalBlocker quiet(list);
+    const bool sorting = list->isSortingEnabled();
+    list->setUpdatesEnabled(false);
+    list->clearSelection();
+    list->setSortingEnabled(false);
+    std::vector<QListWidgetItem*> items(static_cast<std::size_t>(list->count()));
+    for (int row = list->count() - 1; row >= 0; --row) {
+        items[static_cast<std::size_t>(row)] = list->takeItem(row);
+    }
+    IdCounts& counts = countsOf(list);
+    taken.reserve(leaving.size());
+    for (QListWidgetItem* item : items) {
+        if (leaving.count(item) == 0) {
+            list->addItem(item);
+            continue;
+        }
+        const auto found = counts.find(item->data(IdRole).toInt());
+        if (found != counts.end() && --found->second == 0) {
+            counts.erase(found);
+        }
+        taken.push_back(item);
+    }
+    list->setSortingEnabled(sorting);
+    list->setUpdatesEnabled(true);
+    return taken;
 }
 
 void SelectRecordsWidget::HighlightAll(QListWidget* list)

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <unordered_map>
+#include <vector>
 
 class Mode;
 class QHBoxLayout;
@@ -24,7 +25,9 @@ class QPushButton;
 // column, Add and Remove move records between the middle (unselected) and the
 // right (selected) column. A record is known in the lists by its id alone,
 // which each item keeps beside its record; the lists count their ids, so a
-// duplicate test is one look-up.
+// duplicate test is one look-up. Moving or listing many records costs time in
+// proportion to their number: the lists take them in with sorting and painting
+// suspended, and sort and lay out once at the end.
 //
 // The picker's state is its mode: 15 top-level modes whose values (set by the
 // subclass) patch the controls' properties on entering. A listing that fails
@@ -160,8 +163,9 @@ private:
 
     IdCounts& countsOf(const QListWidget* list);
     void append(QListWidget* list, QListWidgetItem* item, int id);
-    // Takes the item out of its list; the caller owns it.
-    QListWidgetItem* take(QListWidget* list, QListWidgetItem* item);
+    // Takes the highlighted items out of the list, in list order; the caller
+    // owns them. One pass over the list, whatever is highlighted.
+    std::vector<QListWidgetItem*> takeHighlighted(QListWidget* list);
     static void HighlightAll(QListWidget* list);
 
     IdCounts m_unselectedIds;
