@@ -7,8 +7,9 @@
 // - a group's members go into the browser's member list in reply order, like
 //   the unsorted bare list.
 // Every fill ends when the list has been laid out once, on return to the event
-// loop; the lists are shown, as the user sees them. The time should grow
-// about linearly with the number of rows.
+// loop; the lists are shown, as the user sees them. Building the lists before
+// and destroying them after are not timed. The time should grow about
+// linearly with the number of rows.
 
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/framework/recorditems.h"
@@ -85,10 +86,10 @@ void BM_PickerAddAll(benchmark::State& state)
     const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        QWidget host;
-        auto* picker = new Picker(&host);
+        auto host = std::make_unique<QWidget>();
+        auto* picker = new Picker(host.get());
         picker->offer(users);
-        host.show();
+        host->show();
         Settle(picker->unselected());
         state.ResumeTiming();
         picker->addAll();
@@ -97,6 +98,7 @@ void BM_PickerAddAll(benchmark::State& state)
         if (picker->selected().count() != state.range(0) || picker->unselected().count() != 0) {
             state.SkipWithError("Add All did not move every user");
         }
+        host.reset();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
@@ -108,12 +110,12 @@ void BM_PickerRemoveAll(benchmark::State& state)
     const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        QWidget host;
-        auto* picker = new Picker(&host);
+        auto host = std::make_unique<QWidget>();
+        auto* picker = new Picker(host.get());
         for (const zarv::data::User& user : users) {
             picker->addUser(user);
         }
-        host.show();
+        host->show();
         Settle(picker->selected());
         state.ResumeTiming();
         picker->removeAll();
@@ -122,6 +124,7 @@ void BM_PickerRemoveAll(benchmark::State& state)
         if (picker->unselected().count() != state.range(0) || picker->selected().count() != 0) {
             state.SkipWithError("Remove All did not move every user");
         }
+        host.reset();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
@@ -134,15 +137,18 @@ void BM_BareSortedList(benchmark::State& state)
     const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        QListWidget list;
-        list.setSelectionMode(QAbstractItemView::MultiSelection);
-        list.setSortingEnabled(true);
-        list.show();
+        auto list = std::make_unique<QListWidget>();
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setSortingEnabled(true);
+        list->show();
         state.ResumeTiming();
         for (const zarv::data::User& user : users) {
-            list.addItem(recorditems::NewUserItem(user));
+            list->addItem(recorditems::NewUserItem(user));
         }
-        Settle(list);
+        Settle(*list);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -156,15 +162,16 @@ void BM_GroupMembers(benchmark::State& state)
     const QList<zarv::data::User> members(users.begin(), users.end());
     for (auto _ : state) {
         state.PauseTiming();
-        UserGroupMainPaneListWidget pane(nullptr);
-        pane.show();
+        auto pane = std::make_unique<UserGroupMainPaneListWidget>(nullptr);
+        pane->show();
         state.ResumeTiming();
-        pane.addUserItems(members);
-        Settle(pane);
+        pane->addUserItems(members);
+        Settle(*pane);
         state.PauseTiming();
-        if (pane.count() != state.range(0)) {
+        if (pane->count() != state.range(0)) {
             state.SkipWithError("the pane does not hold every member");
         }
+        pane.reset();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
@@ -177,13 +184,16 @@ void BM_BareList(benchmark::State& state)
     const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        QListWidget list;
-        list.show();
+        auto list = std::make_unique<QListWidget>();
+        list->show();
         state.ResumeTiming();
         for (const zarv::data::User& user : users) {
-            list.addItem(recorditems::NewUserItem(user));
+            list->addItem(recorditems::NewUserItem(user));
         }
-        Settle(list);
+        Settle(*list);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }

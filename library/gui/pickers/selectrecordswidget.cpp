@@ -10,10 +10,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QItemSelection>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace {
@@ -188,22 +191,22 @@ void SelectRecordsWidget::includeAll()
 
 void SelectRecordsWidget::add()
 {
-    const std::vector<QListWidgetItem*> items = takeHighlighted(m_unselectedList);
-    if (items.empty()) {
+    std::vector<Taken> taken = takeHighlighted(m_unselectedList);
+    if (taken.empty()) {
         return;
     }
     const int countBefore = m_selectedList->count();
-    {
-        BulkFill fill(m_selectedList);
-        for (QListWidgetItem* item : items) {
-            const int id = item->data(IdRole).toInt();
-            if (isAdded(id)) {
-                delete item;
-            } else {
-                append(m_selectedList, item, id);
-            }
+    std::vector<QListWidgetItem*> added;
+    added.reserve(taken.size());
+    for (const Taken& each : taken) {
+        if (isAdded(each.id)) {
+            delete each.item;
+        } else {
+            ++m_selectedIds[each.id];
+            added.push_back(each.item);
         }
     }
+    MergeIn(m_selectedList, added);
     emit setMode(m_unselectedList->count() > 0 ? UnselectedNotSelected : UnselectedEmpty);
     if (m_selectedList->count() > countBefore) {
         emit setMode(SelectedFilled);
@@ -218,18 +221,19 @@ void SelectRecordsWidget::addAll()
 
 void SelectRecordsWidget::remove()
 {
-    const std::vector<QListWidgetItem*> items = takeHighlighted(m_selectedList);
-    if (items.empty()) {
+    const std::vector<Taken> taken = takeHighlighted(m_selectedList);
+    if (taken.empty()) {
         return;
     }
     const int countBefore = m_unselectedList->count();
-    {
-        BulkFill fill(m_unselectedList);
-        for (QListWidgetItem* item : items) {
-            // A removed record returns even when no listed source holds it.
-            includeItem(item, item->data(IdRole).toInt());
-        }
+    // A removed record returns even when no listed source holds it.
+    std::vector<QListWidgetItem*> returned;
+    returned.reserve(taken.size());
+    for (const Taken& each : taken) {
+        ++m_unselectedIds[each.id];
+        returned.push_back(each.item);
     }
+    MergeIn(m_unselectedList, returned);
     emit setMode(m_selectedList->count() > 0 ? SelectedNotSelected : SelectedEmpty);
     if (m_unselectedList->count() > countBefore) {
         emit setMode(UnselectedFilled);
@@ -244,17 +248,17 @@ void SelectRecordsWidget::removeAll()
 
 void SelectRecordsWidget::sourcesListWidgetItemSelectionChanged()
 {
-    emit setMode(m_sourcesList->selectedItems().isEmpty() ? SourcesNotSelected : SourcesSelected);
+    emit setMode(m_sourcesList->selectionModel()->hasSelection() ? SourcesSelected : SourcesNotSelected);
 }
 
 void SelectRecordsWidget::unselectedListWidgetItemSelectionChanged()
 {
-    emit setMode(m_unselectedList->selectedItems().isEmpty() ? UnselectedNotSelected : UnselectedSelected);
+    emit setMode(m_unselectedList->selectionModel()->hasSelection() ? UnselectedSelected : UnselectedNotSelected);
 }
 
 void SelectRecordsWidget::selectedListWidgetItemSelectionChanged()
 {
-    emit setMode(m_selectedList->selectedItems().isEmpty() ? SelectedNotSelected : SelectedSelected);
+    emit setMode(m_selectedList->selectionModel()->hasSelection() ? SelectedSelected : SelectedNotSelected);
 }
 
 void SelectRecordsWidget::includeItem(QListWidgetItem* item, int id)
@@ -313,43 +317,106 @@ void SelectRecordsWidget::append(QListWidget* list, QListWidgetItem* item, int i
     ++countsOf(list)[id];
 }
 
-std::vector<QListWidgetItem*> SelectRecordsWidget::takeHighlighted(QListWidget* list)
+std::vector<SelectRecordsWidget::Taken> SelectRecordsWidget::takeHighlighted(QListWidget* list)
 {
-    std::vector<QListWidgetItem*> taken;
-    const QList<QListWidgetItem*> highlighted = list->selectedItems();
-    if (highlighted.isEmpty()) {
+    std::vector<Taken> taken;
+    const std::vector<bool> leaving = HighlightedRows(list);
+    if (leaving.empty()) {
         return taken;
     }
-    const std::unordered_set<const QListWidgetItem*> leaving(highlighted.cbegin(), highlighted.cend());
     // An item taken from the middle moves every item behind it, and each
     // change of the selection would be reported: with the selection cleared
     // and the list quiet, every item leaves from the end, and those that stay
     // go back in their order, which is still sorted.
     const QSignalBlocker quiet(list);
-    const bool sorting = list->isSortingEnabled();
     list->setUpdatesEnabled(false);
     list->clearSelection();
+    const std::vector<QListWidgetItem*> items = TakeAll(list);
+    const bool sorting = list->isSortingEnabled();
     list->setSortingEnabled(false);
-    std::vector<QListWidgetItem*> items(static_cast<std::size_t>(list->count()));
-    for (int row = list->count() - 1; row >= 0; --row) {
-        items[static_cast<std::size_t>(row)] = list->takeItem(row);
-    }
     IdCounts& counts = countsOf(list);
-    taken.reserve(leaving.size());
-    for (QListWidgetItem* item : items) {
-        if (leaving.count(item) == 0) {
+    for (std::size_t row = 0; row < items.size(); ++row) {
+        QListWidgetItem* item = items[row];
+        if (!leaving[row]) {
             list->addItem(item);
             continue;
         }
-        const auto found = counts.find(item->data(IdRole).toInt());
+        const int id = item->data(IdRole).toInt();
+        const auto found = counts.find(id);
         if (found != counts.end() && --found->second == 0) {
             counts.erase(found);
         }
-        taken.push_back(item);
+        taken.push_back({item, id});
     }
     list->setSortingEnabled(sorting);
     list->setUpdatesEnabled(true);
     return taken;
+}
+
+std::vector<bool> SelectRecordsWidget::HighlightedRows(const QListWidget* list)
+{
+    const QItemSelection selection = list->selectionModel()->selection();
+    if (selection.isEmpty()) {
+        return {};
+    }
+    std::vector<bool> rows(static_cast<std::size_t>(list->count()), false);
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows[static_cast<std::size_t>(row)] = true;
+        }
+    }
+    return rows;
+}
+
+void SelectRecordsWidget::MergeIn(QListWidget* list, const std::vector<QListWidgetItem*>& incoming)
+{
+    if (incoming.empty()) {
+        return;
+    }
+    const QSignalBlocker quiet(list);
+    list->setUpdatesEnabled(false);
+    std::vector<QListWidgetItem*> merged;
+    std::unordered_set<const QListWidgetItem*> highlighted;
+    if (list->count() == 0) {
+        merged = incoming;
+    } else {
+        // The items there go out and come back merged; those highlighted stay
+        // so.
+        for (const QListWidgetItem* item : list->selectedItems()) {
+            highlighted.insert(item);
+        }
+        list->clearSelection();
+        const std::vector<QListWidgetItem*> present = TakeAll(list);
+        merged.reserve(present.size() + incoming.size());
+        std::merge(present.cbegin(), present.cend(), incoming.cbegin(), incoming.cend(), std::back_inserter(merged),
+                   [](const QListWidgetItem* left, const QListWidgetItem* right) { return *left < *right; });
+    }
+    const bool sorting = list->isSortingEnabled();
+    list->setSortingEnabled(false);
+    for (QListWidgetItem* item : merged) {
+        list->addItem(item);
+    }
+    list->setSortingEnabled(sorting);
+    if (!highlighted.empty()) {
+        QItemSelection selection;
+        for (int row = 0; row < list->count(); ++row) {
+            if (highlighted.count(list->item(row)) != 0) {
+                const QModelIndex index = list->model()->index(row, 0);
+                selection.select(index, index);
+            }
+        }
+        list->selectionModel()->select(selection, QItemSelectionModel::Select);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+std::vector<QListWidgetItem*> SelectRecordsWidget::TakeAll(QListWidget* list)
+{
+    std::vector<QListWidgetItem*> items(static_cast<std::size_t>(list->count()));
+    for (int row = list->count() - 1; row >= 0; --row) {
+        items[static_cast<std::size_t>(row)] = list->takeItem(row);
+    }
+    return items;
 }
 
 void SelectRecordsWidget::HighlightAll(QListWidget* list)
