@@ -200,6 +200,35 @@ TEST_F(UsersPickerTest, AnIncludeOffersEachMemberOnceNeverTheLoggedOnUserNorTheS
     EXPECT_TRUE(m_picker->m_sourcesList->count() == 0);
 }
 
+TEST_F(UsersPickerTest, MovedUsersKeepBothListsInOrderAndTheOtherListsHighlight)
+{
+    Hosted<SelectUsersWidget>& p = *m_picker;
+    p.init();
+    p.includeAll();
+    ASSERT_EQ(Texts(p.m_unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
+    Highlight(p.m_unselectedList, QStringLiteral("Jones, Ivy May"));
+    p.add();
+    Highlight(p.m_selectedList, QStringLiteral("Jones, Ivy May"));
+    Highlight(p.m_unselectedList, QStringLiteral("Lee, Kim"));
+    Highlight(p.m_unselectedList, QStringLiteral("Ingram, Hal"));
+    p.add();
+    EXPECT_EQ(Texts(p.m_selectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Lee, Kim"}));
+    ASSERT_EQ(p.m_selectedList->selectedItems().size(), 1);
+    EXPECT_EQ(p.m_selectedList->selectedItems().front()->text(), QStringLiteral("Jones, Ivy May"));
+    EXPECT_EQ(Texts(p.m_unselectedList), QStringList{"Kent, Jon"});
+    EXPECT_EQ(controls(), "10000111") << "Remove still follows the highlight on the right";
+
+    p.remove();
+    EXPECT_EQ(Texts(p.m_unselectedList), (QStringList{"Jones, Ivy May", "Kent, Jon"}));
+    p.removeAll();
+    EXPECT_EQ(Texts(p.m_unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
+    EXPECT_THAT(Texts(p.m_selectedList), IsEmpty());
+    p.addAll();
+    p.addUser(User(Hal, "Hal", "Ingram"));
+    EXPECT_EQ(p.selectedUsers().user_size(), 4) << "each user once";
+    EXPECT_EQ(controls(), "10000001");
+}
+
 TEST_F(UsersPickerTest, AnExcludedUserIsNotOfferedYetCanBePreselected)
 {
     m_picker->addExcludedUser(Hal);
