@@ -198,6 +198,7 @@ void SelectRecordsWidget::add()
     const int countBefore = m_selectedList->count();
     std::vector<QListWidgetItem*> added;
     added.reserve(taken.size());
+    m_selectedIds.reserve(m_selectedIds.size() + taken.size());
     for (const Taken& each : taken) {
         if (isAdded(each.id)) {
             delete each.item;
@@ -229,6 +230,7 @@ void SelectRecordsWidget::remove()
     // A removed record returns even when no listed source holds it.
     std::vector<QListWidgetItem*> returned;
     returned.reserve(taken.size());
+    m_unselectedIds.reserve(m_unselectedIds.size() + taken.size());
     for (const Taken& each : taken) {
         ++m_unselectedIds[each.id];
         returned.push_back(each.item);
@@ -334,7 +336,13 @@ std::vector<SelectRecordsWidget::Taken> SelectRecordsWidget::takeHighlighted(QLi
     const std::vector<QListWidgetItem*> items = TakeAll(list);
     const bool sorting = list->isSortingEnabled();
     list->setSortingEnabled(false);
+    const auto leavingCount = static_cast<std::size_t>(std::count(leaving.cbegin(), leaving.cend(), true));
+    taken.reserve(leavingCount);
     IdCounts& counts = countsOf(list);
+    const bool allLeave = leavingCount == items.size();
+    if (allLeave) {
+        counts.clear();
+    }
     for (std::size_t row = 0; row < items.size(); ++row) {
         QListWidgetItem* item = items[row];
         if (!leaving[row]) {
@@ -342,9 +350,11 @@ std::vector<SelectRecordsWidget::Taken> SelectRecordsWidget::takeHighlighted(QLi
             continue;
         }
         const int id = item->data(IdRole).toInt();
-        const auto found = counts.find(id);
-        if (found != counts.end() && --found->second == 0) {
-            counts.erase(found);
+        if (!allLeave) {
+            const auto found = counts.find(id);
+            if (found != counts.end() && --found->second == 0) {
+                counts.erase(found);
+            }
         }
         taken.push_back({item, id});
     }
