@@ -333,20 +333,19 @@ std::vector<SelectRecordsWidget::Taken> SelectRecordsWidget::takeHighlighted(QLi
     const QSignalBlocker quiet(list);
     list->setUpdatesEnabled(false);
     list->clearSelection();
-    const std::vector<QListWidgetItem*> items = TakeAll(list);
-    const bool sorting = list->isSortingEnabled();
-    list->setSortingEnabled(false);
     const auto leavingCount = static_cast<std::size_t>(std::count(leaving.cbegin(), leaving.cend(), true));
-    taken.reserve(leavingCount);
     IdCounts& counts = countsOf(list);
-    const bool allLeave = leavingCount == items.size();
+    const bool allLeave = leavingCount == leaving.size();
     if (allLeave) {
         counts.clear();
     }
-    for (std::size_t row = 0; row < items.size(); ++row) {
-        QListWidgetItem* item = items[row];
-        if (!leaving[row]) {
-            list->addItem(item);
+    taken.reserve(leavingCount);
+    std::vector<QListWidgetItem*> staying;
+    staying.reserve(leaving.size() - leavingCount);
+    for (int row = list->count() - 1; row >= 0; --row) {
+        QListWidgetItem* item = list->takeItem(row);
+        if (!leaving[static_cast<std::size_t>(row)]) {
+            staying.push_back(item);
             continue;
         }
         const int id = item->data(IdRole).toInt();
@@ -357,6 +356,12 @@ std::vector<SelectRecordsWidget::Taken> SelectRecordsWidget::takeHighlighted(QLi
             }
         }
         taken.push_back({item, id});
+    }
+    std::reverse(taken.begin(), taken.end());
+    const bool sorting = list->isSortingEnabled();
+    list->setSortingEnabled(false);
+    for (auto item = staying.crbegin(); item != staying.crend(); ++item) {
+        list->addItem(*item);
     }
     list->setSortingEnabled(sorting);
     list->setUpdatesEnabled(true);
