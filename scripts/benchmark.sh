@@ -25,6 +25,7 @@ benchmarks=(
     messagereader_benchmark
     messageeditor_benchmark
     keyring_benchmark
+    userlists_benchmark
 )
 cmake --build "$build" -j"$(nproc)" --target "${benchmarks[@]}"
 for benchmark in "${benchmarks[@]}"; do

@@ -388,6 +388,10 @@
         <source>InvalidPasscode</source>
         <translation>&lt;FONT COLOR="RED"&gt;An invalid passcode has been selected for the key that grants %2 access to '%1' and its contents.&lt;/FONT&gt;&lt;br /&gt;</translation>
     </message>
+    <message>
+        <source>PasscodeRemoved</source>
+        <translation>The passcode of the key that grants %2 access to '%1' and its contents will be removed: the key will open without one.</translation>
+    </message>
 </context>
 <context>
     <name>SetRevisionWizard</name>
@@ -469,6 +473,17 @@
     <message>
         <source>NoRestrictedDuration</source>
         <translation>The session duration of the key that grants %2 access to '%1' and its contents will not be set.</translation>
+    </message>
+    <message>
+        <source>SessionDurationRemoved</source>
+        <translation>The session duration of the key that grants %2 access to '%1' and its contents will be removed: its sessions will no longer be limited.</translation>
+    </message>
+</context>
+<context>
+    <name>KeySummary</name>
+    <message>
+        <source>ActiveHoursWithoutRegion</source>
+        <translation>No time-zone region has been chosen for the active hours.</translation>
     </message>
 </context>
 </TS>

@@ -106,4 +106,11 @@
         <translation>Message Subject</translation>
     </message>
 </context>
+<context>
+    <name>SearchCriteria</name>
+    <message>
+        <source>SkippedDay</source>
+        <translation>There was no %1 in this computer's time zone: its clocks skipped that day, so no date can be equal to it. Search before or after it, or choose another day.</translation>
+    </message>
+</context>
 </TS>

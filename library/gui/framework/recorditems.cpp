@@ -36,7 +36,7 @@ QListWidgetItem* NewUserItem(const zarv::data::User& user)
         utils::GetAlphabeticalName(user.user_first_name(), user.user_middle_name(), user.user_last_name()), nullptr,
         UserItem);
     item->setData(UserRole, QVariant::fromValue(user));
-    item->setData(Qt::DecorationRole, QIcon(QStringLiteral(":icons/32x32/user.png")));
+    item->setData(Qt::DecorationRole, ResourceIcon(":icons/32x32/user.png"));
     return item;
 }
 
@@ -54,7 +54,7 @@ QTreeWidgetItem* NewUserGroupTreeItem(const zarv::data::UserGroup& userGroup)
 {
     auto* item = new QTreeWidgetItem(UserGroupItem);
     item->setText(0, QString::fromStdString(userGroup.user_group_name()));
-    item->setData(0, Qt::DecorationRole, QIcon(QStringLiteral(":icons/32x32/user-group.png")));
+    item->setData(0, Qt::DecorationRole, ResourceIcon(":icons/32x32/user-group.png"));
     item->setData(0, UserGroupRole, QVariant::fromValue(userGroup));
     return item;
 }

@@ -2,7 +2,6 @@
 
 #include "library/core/proxy/userreader.h"
 #include "library/gui/framework/recorditems.h"
-#include "library/gui/framework/utils.h"
 
 #include "user3.pb.h"
 
@@ -12,6 +11,9 @@
 #include <optional>
 
 namespace {
+
+// The member's id, kept beside the record for the look-ups.
+constexpr int UserIdRole = Qt::UserRole + 64;
 
 std::optional<zarv::data::User> UserOf(const QListWidgetItem* item)
 {
@@ -25,15 +27,46 @@ std::optional<zarv::data::User> UserOf(const QListWidgetItem* item)
     return data.value<zarv::data::User>();
 }
 
+std::optional<int> UserIdOf(const QListWidgetItem* item)
+{
+    const QVariant id = item ? item->data(UserIdRole) : QVariant();
+    if (!id.isValid()) {
+        return std::nullopt;
+    }
+    return id.toInt();
+}
+
 }  // namespace
 
 UserGroupMainPaneListWidget::UserGroupMainPaneListWidget(QWidget* parent)
     : AbstractMainPaneListWidget(parent)
 {
     connect(this, &QListWidget::itemChanged, this, &UserGroupMainPaneListWidget::userItemChanged);
+    connect(this, &QListWidget::itemSelectionChanged, this, &UserGroupMainPaneListWidget::userItemSelectionChanged);
+    // The ids follow the rows, however they come and go (clear() included).
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { rowsGoingIn(first, last); });
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { rowsGoingOut(first, last); });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { m_userIds.clear(); });
 }
 
-UserGroupMainPaneListWidget::~UserGroupMainPaneListWidget() = default;
+UserGroupMainPaneListWidget::~UserGroupMainPaneListWidget()
+{
+    // The list's own destructor still clears the model and the selection:
+    // nothing may reach this part of the pane then.
+    disconnect(model(), nullptr, this, nullptr);
+    disconnect(this, nullptr, this, nullptr);
+}
+
+void UserGroupMainPaneListWidget::addUserItems(const QList<zarv::data::User>& users)
+{
+    setUpdatesEnabled(false);
+    for (const zarv::data::User& user : users) {
+        addUserItem(user);
+    }
+    setUpdatesEnabled(true);
+}
 
 void UserGroupMainPaneListWidget::deleteUser()
 {
@@ -55,32 +88,60 @@ void UserGroupMainPaneListWidget::deleteUser()
 
 void UserGroupMainPaneListWidget::addUserItem(const zarv::data::User& user)
 {
-    for (int row = 0; row < count(); ++row) {
-        const auto listed = UserOf(item(row));
-        if (listed && listed->user_id() == user.user_id()) {
-            return;
-        }
+    if (m_userIds.count(user.user_id()) != 0) {
+        return;
     }
-    // In the list first: each of the two data changes reports the item.
-    auto* item = new QListWidgetItem(
-        utils::GetAlphabeticalName(user.user_first_name(), user.user_middle_name(), user.user_last_name()), this,
-        recorditems::UserItem);
-    item->setData(recorditems::UserRole, QVariant::fromValue(user));
-    item->setData(Qt::DecorationRole, QIcon(QStringLiteral(":icons/32x32/user.png")));
+    // Whole before it goes in: no data change to report.
+    QListWidgetItem* item = recorditems::NewUserItem(user);
+    item->setData(UserIdRole, user.user_id());
+    addItem(item);
 }
 
 void UserGroupMainPaneListWidget::removeUserItem(int userId)
 {
+    if (m_userIds.count(userId) == 0) {
+        return;
+    }
     for (int row = 0; row < count(); ++row) {
-        const auto listed = UserOf(item(row));
-        if (listed && listed->user_id() == userId) {
+        if (UserIdOf(item(row)) == userId) {
             delete takeItem(row);
             return;
         }
     }
 }
 
-void UserGroupMainPaneListWidget::userItemChanged(QListWidgetItem* item)
+void UserGroupMainPaneListWidget::userItemSelectionChanged()
 {
-    emit userSelected(item);
+    if (count() == 0) {
+        emit userNotInserted();
+        return;
+    }
+    if (QListWidgetItem* selected = getSelectedListWidgetItem()) {
+        emit userSelected(selected);
+        return;
+    }
+    emit userNotSelected();
+}
+
+void UserGroupMainPaneListWidget::userItemChanged(QListWidgetItem*)
+{
+    userItemSelectionChanged();
+}
+
+void UserGroupMainPaneListWidget::rowsGoingIn(int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        if (const auto userId = UserIdOf(item(row))) {
+            m_userIds.insert(*userId);
+        }
+    }
+}
+
+void UserGroupMainPaneListWidget::rowsGoingOut(int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        if (const auto userId = UserIdOf(item(row))) {
+            m_userIds.erase(*userId);
+        }
+    }
 }

@@ -11,8 +11,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QItemSelection>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_set>
 
 namespace {
 
@@ -30,6 +36,39 @@ QListWidget* RecordList()
     list->setSortingEnabled(true);
     return list;
 }
+
+// Many items going into a sorting list: each would be put in its place, and
+// painted, one by one. While the fill lasts the list appends and does not
+// paint; at its end the list sorts once, when anything went in.
+class BulkFill
+{
+public:
+    explicit BulkFill(QListWidget* list)
+        : m_list(list)
+        , m_sorting(list->isSortingEnabled())
+        , m_countBefore(list->count())
+    {
+        m_list->setUpdatesEnabled(false);
+        m_list->setSortingEnabled(false);
+    }
+    ~BulkFill()
+    {
+        if (m_sorting) {
+            if (m_list->count() != m_countBefore) {
+                m_list->sortItems(Qt::AscendingOrder);
+            }
+            m_list->setSortingEnabled(true);
+        }
+        m_list->setUpdatesEnabled(true);
+    }
+    BulkFill(const BulkFill&) = delete;
+    BulkFill& operator=(const BulkFill&) = delete;
+
+private:
+    QListWidget* const m_list;
+    const bool m_sorting;
+    const int m_countBefore;
+};
 
 }  // namespace
 
@@ -125,9 +164,12 @@ void SelectRecordsWidget::include()
     }
     const int countBefore = m_unselectedList->count();
     QList<QListWidgetItem*> included;
-    for (QListWidgetItem* source : sources) {
-        if (includeSource(source)) {
-            included.append(source);
+    {
+        BulkFill fill(m_unselectedList);
+        for (QListWidgetItem* source : sources) {
+            if (includeSource(source)) {
+                included.append(source);
+            }
         }
     }
     // An included source leaves the list; one whose records could not be
@@ -147,15 +189,23 @@ void SelectRecordsWidget::includeAll()
 
 void SelectRecordsWidget::add()
 {
-    const QList<QListWidgetItem*> items = m_unselectedList->selectedItems();
-    if (items.isEmpty()) {
+    std::vector<Taken> taken = takeHighlighted(m_unselectedList);
+    if (taken.empty()) {
         return;
     }
     const int countBefore = m_selectedList->count();
-    for (QListWidgetItem* item : items) {
-        const int id = item->data(recorditems::PickerIdRole).toInt();
-        addItem(take(m_unselectedList, item), id);
+    std::vector<QListWidgetItem*> added;
+    added.reserve(taken.size());
+    m_selectedIds.reserve(m_selectedIds.size() + taken.size());
+    for (const Taken& each : taken) {
+        if (isAdded(each.id)) {
+            delete each.item;
+        } else {
+            ++m_selectedIds[each.id];
+            added.push_back(each.item);
+        }
     }
+    MergeIn(m_selectedList, added);
     emit setMode(m_unselectedList->count() > 0 ? UnselectedNotSelected : UnselectedEmpty);
     if (m_selectedList->count() > countBefore) {
         emit setMode(SelectedFilled);
@@ -170,16 +220,20 @@ void SelectRecordsWidget::addAll()
 
 void SelectRecordsWidget::remove()
 {
-    const QList<QListWidgetItem*> items = m_selectedList->selectedItems();
-    if (items.isEmpty()) {
+    const std::vector<Taken> taken = takeHighlighted(m_selectedList);
+    if (taken.empty()) {
         return;
     }
     const int countBefore = m_unselectedList->count();
-    for (QListWidgetItem* item : items) {
-        const int id = item->data(recorditems::PickerIdRole).toInt();
-        // A removed record returns even when no listed source holds it.
-        includeItem(take(m_selectedList, item), id);
+    // A removed record returns even when no listed source holds it.
+    std::vector<QListWidgetItem*> returned;
+    returned.reserve(taken.size());
+    m_unselectedIds.reserve(m_unselectedIds.size() + taken.size());
+    for (const Taken& each : taken) {
+        ++m_unselectedIds[each.id];
+        returned.push_back(each.item);
     }
+    MergeIn(m_unselectedList, returned);
     emit setMode(m_selectedList->count() > 0 ? SelectedNotSelected : SelectedEmpty);
     if (m_unselectedList->count() > countBefore) {
         emit setMode(UnselectedFilled);
@@ -194,17 +248,17 @@ void SelectRecordsWidget::removeAll()
 
 void SelectRecordsWidget::sourcesListWidgetItemSelectionChanged()
 {
-    emit setMode(m_sourcesList->selectedItems().isEmpty() ? SourcesNotSelected : SourcesSelected);
+    emit setMode(m_sourcesList->selectionModel()->hasSelection() ? SourcesSelected : SourcesNotSelected);
 }
 
 void SelectRecordsWidget::unselectedListWidgetItemSelectionChanged()
 {
-    emit setMode(m_unselectedList->selectedItems().isEmpty() ? UnselectedNotSelected : UnselectedSelected);
+    emit setMode(m_unselectedList->selectionModel()->hasSelection() ? UnselectedSelected : UnselectedNotSelected);
 }
 
 void SelectRecordsWidget::selectedListWidgetItemSelectionChanged()
 {
-    emit setMode(m_selectedList->selectedItems().isEmpty() ? SelectedNotSelected : SelectedSelected);
+    emit setMode(m_selectedList->selectionModel()->hasSelection() ? SelectedSelected : SelectedNotSelected);
 }
 
 void SelectRecordsWidget::includeItem(QListWidgetItem* item, int id)
@@ -263,14 +317,119 @@ void SelectRecordsWidget::append(QListWidget* list, QListWidgetItem* item, int i
     ++countsOf(list)[id];
 }
 
-QListWidgetItem* SelectRecordsWidget::take(QListWidget* list, QListWidgetItem* item)
+std::vector<SelectRecordsWidget::Taken> SelectRecordsWidget::takeHighlighted(QListWidget* list)
 {
-    IdCounts& counts = countsOf(list);
-    const auto found = counts.find(item->data(recorditems::PickerIdRole).toInt());
-    if (found != counts.end() && --found->second == 0) {
-        counts.erase(found);
+    std::vector<Taken> taken;
+    const std::vector<bool> leaving = HighlightedRows(list);
+    if (leaving.empty()) {
+        return taken;
     }
-    return list->takeItem(list->row(item));
+    // An item taken from the middle moves every item behind it, and each
+    // change of the selection would be reported: with the selection cleared
+    // and the list quiet, every item leaves from the end, and those that stay
+    // go back in their order, which is still sorted.
+    const QSignalBlocker quiet(list);
+    list->setUpdatesEnabled(false);
+    list->clearSelection();
+    const auto leavingCount = static_cast<std::size_t>(std::count(leaving.cbegin(), leaving.cend(), true));
+    IdCounts& counts = countsOf(list);
+    const bool allLeave = leavingCount == leaving.size();
+    if (allLeave) {
+        counts.clear();
+    }
+    taken.reserve(leavingCount);
+    std::vector<QListWidgetItem*> staying;
+    staying.reserve(leaving.size() - leavingCount);
+    for (int row = list->count() - 1; row >= 0; --row) {
+        QListWidgetItem* item = list->takeItem(row);
+        if (!leaving[static_cast<std::size_t>(row)]) {
+            staying.push_back(item);
+            continue;
+        }
+        const int id = item->data(recorditems::PickerIdRole).toInt();
+        if (!allLeave) {
+            const auto found = counts.find(id);
+            if (found != counts.end() && --found->second == 0) {
+                counts.erase(found);
+            }
+        }
+        taken.push_back({item, id});
+    }
+    std::reverse(taken.begin(), taken.end());
+    const bool sorting = list->isSortingEnabled();
+    list->setSortingEnabled(false);
+    for (auto item = staying.crbegin(); item != staying.crend(); ++item) {
+        list->addItem(*item);
+    }
+    list->setSortingEnabled(sorting);
+    list->setUpdatesEnabled(true);
+    return taken;
+}
+
+std::vector<bool> SelectRecordsWidget::HighlightedRows(const QListWidget* list)
+{
+    const QItemSelection selection = list->selectionModel()->selection();
+    if (selection.isEmpty()) {
+        return {};
+    }
+    std::vector<bool> rows(static_cast<std::size_t>(list->count()), false);
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            rows[static_cast<std::size_t>(row)] = true;
+        }
+    }
+    return rows;
+}
+
+void SelectRecordsWidget::MergeIn(QListWidget* list, const std::vector<QListWidgetItem*>& incoming)
+{
+    if (incoming.empty()) {
+        return;
+    }
+    const QSignalBlocker quiet(list);
+    list->setUpdatesEnabled(false);
+    std::vector<QListWidgetItem*> merged;
+    std::unordered_set<const QListWidgetItem*> highlighted;
+    if (list->count() == 0) {
+        merged = incoming;
+    } else {
+        // The items there go out and come back merged; those highlighted stay
+        // so.
+        for (const QListWidgetItem* item : list->selectedItems()) {
+            highlighted.insert(item);
+        }
+        list->clearSelection();
+        const std::vector<QListWidgetItem*> present = TakeAll(list);
+        merged.reserve(present.size() + incoming.size());
+        std::merge(present.cbegin(), present.cend(), incoming.cbegin(), incoming.cend(), std::back_inserter(merged),
+                   [](const QListWidgetItem* left, const QListWidgetItem* right) { return *left < *right; });
+    }
+    const bool sorting = list->isSortingEnabled();
+    list->setSortingEnabled(false);
+    for (QListWidgetItem* item : merged) {
+        list->addItem(item);
+    }
+    list->setSortingEnabled(sorting);
+    if (!highlighted.empty()) {
+        QItemSelection selection;
+        for (int row = 0; row < list->count(); ++row) {
+            if (highlighted.count(list->item(row)) != 0) {
+                const QModelIndex index = list->model()->index(row, 0);
+                selection.select(index, index);
+            }
+        }
+        list->selectionModel()->select(selection, QItemSelectionModel::Select);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+std::vector<QListWidgetItem*> SelectRecordsWidget::TakeAll(QListWidget* list)
+{
+    std::vector<QListWidgetItem*> items(static_cast<std::size_t>(list->count()));
+    for (int row = list->count() - 1; row >= 0; --row) {
+        items[static_cast<std::size_t>(row)] = list->takeItem(row);
+    }
+    return items;
 }
 
 void SelectRecordsWidget::HighlightAll(QListWidget* list)

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <unordered_map>
+#include <vector>
 
 class Mode;
 class QHBoxLayout;
@@ -24,7 +25,11 @@ class QPushButton;
 // column, Add and Remove move records between the middle (unselected) and the
 // right (selected) column. A record is known in the lists by its id alone,
 // which each item keeps beside its record; the lists count their ids, so a
-// duplicate test is one look-up.
+// duplicate test is one look-up. Moving records costs time in proportion to
+// their number: the moved records are in order already and are merged into
+// the other list in one pass; records that an include lists go in with sorting
+// and painting suspended, and the list sorts once. Either way the list is laid
+// out once, at the end.
 //
 // The picker's state is its mode: 15 top-level modes whose values (set by the
 // subclass) patch the controls' properties on entering. A listing that fails
@@ -158,10 +163,24 @@ protected:
 private:
     using IdCounts = std::unordered_map<int, int>;
 
+    // An item taken out of its list, which the caller owns, and its id.
+    struct Taken
+    {
+        QListWidgetItem* item;
+        int id;
+    };
+
     IdCounts& countsOf(const QListWidget* list);
     void append(QListWidget* list, QListWidgetItem* item, int id);
-    // Takes the item out of its list; the caller owns it.
-    QListWidgetItem* take(QListWidget* list, QListWidgetItem* item);
+    // Takes the highlighted items out of the list, in list order, and out of
+    // its id counts. One pass over the list, whatever is highlighted.
+    std::vector<Taken> takeHighlighted(QListWidget* list);
+    // Puts items that are in the list's order among those of the list, in one
+    // pass; the counts are the caller's.
+    static void MergeIn(QListWidget* list, const std::vector<QListWidgetItem*>& incoming);
+    static std::vector<QListWidgetItem*> TakeAll(QListWidget* list);
+    // Whether each row is highlighted; empty when none is.
+    static std::vector<bool> HighlightedRows(const QListWidget* list);
     static void HighlightAll(QListWidget* list);
 
     IdCounts m_unselectedIds;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchtableview.h"
 
 #include <QAbstractItemView>
@@ -15,12 +16,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 // The frame of the search dialogs: the criteria (a `TableView`, one
 // criterion per row) under the choice whether all or any of them must hold,
-// a line that says when a search failed, the results, and Search, Reset,
-// Open and Close. The concrete dialog gives the result columns, connects
-// Search, Reset and the results' selection, and runs the search; each result
-// row's first cell carries its record.
+// a line that says when a search failed or why its criteria were refused, the
+// results, and Search, Reset, Open and Close. The concrete dialog gives the
+// result columns, connects Search, Reset and the results' selection, and runs
+// the search; each result row's first cell carries its record.
 template <typename TableView>
 class AbstractSearchDialog : public QDialog
 {
@@ -93,6 +96,16 @@ protected:
 
     QPushButton* searchButton() const { return m_buttonBox->button(QDialogButtonBox::Apply); }
     QPushButton* resetButton() const { return m_buttonBox->button(QDialogButtonBox::Reset); }
+
+    // Says on the line above the results why the criteria cannot be
+    // searched, when they cannot; true when they can.
+    bool canSearch(const std::vector<search::Subject>& subjects)
+    {
+        const QString refusal =
+            search::CriteriaRefusal(subjects, search::CriteriaOf(*m_criteriaTable->getStandardItemModel()));
+        showNote(refusal);
+        return refusal.isEmpty();
+    }
 
     // The line above the results; hidden while empty.
     void showNote(const QString& note)

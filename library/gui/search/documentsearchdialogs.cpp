@@ -75,7 +75,11 @@ void FolderDocumentSearchDialog::search()
 {
     m_resultTable->setFocus();
     m_resultTable->model()->removeRows(0, m_resultTable->rowCount());
-    const auto reply = ServerCall(common::SelectDocument).read<zarv::data::SelectDocumentReply>(getSelectDocumentRequest());
+    if (!canSearch(search::DocumentSubjects())) {
+        return;
+    }
+    const auto reply =
+        ServerCall(common::SelectDocument).read<zarv::data::SelectDocumentReply>(getSelectDocumentRequest());
     showNote(reply.failureText());
     if (!reply) {
         return;
@@ -119,6 +123,9 @@ zarv::data::SelectDocumentKeyRequest FolderKeyDocumentSearchDialog::getSelectDoc
 void FolderKeyDocumentSearchDialog::search()
 {
     m_resultTable->setFocus();
+    if (!canSearch(search::DocumentSubjects())) {
+        return;
+    }
     const auto reply =
         ServerCall(common::SelectDocumentKey).read<zarv::data::SelectDocumentKeyReply>(getSelectDocumentKeyRequest());
     showNote(reply.failureText());

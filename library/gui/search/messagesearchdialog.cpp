@@ -64,6 +64,9 @@ void MessageSearchDialog::search()
 {
     m_resultTable->setFocus();
     m_resultTable->model()->removeRows(0, m_resultTable->rowCount());
+    if (!canSearch(search::MessageSubjects())) {
+        return;
+    }
     QStringList notes;
     notes << appendMessages<zarv::data::SelectMessageReply>(common::SelectMessage, getSelectMessageRequest());
     notes << appendMessages<zarv::data::SelectMessageUserReply>(common::SelectMessageUser,

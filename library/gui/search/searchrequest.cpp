@@ -2,11 +2,14 @@
 
 #include "library/database/lib/dbtimestamp.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QStandardItemModel>
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
+
+#include <optional>
 
 namespace search {
 namespace {
@@ -19,9 +22,41 @@ constexpr int NameBytes = 64;
 constexpr int MessageSubjectBytes = 256;
 constexpr int ContentBytes = 2000;
 
+// The indexes of the date comparisons.
+enum DatePredicate : int
+{
+    DateEqual = 0,
+    DateNotEqual = 1,
+    DateLessThan = 2,
+    DateGreaterThan = 3,
+    DateLessThanOrEqual = 4,
+    DateGreaterThanOrEqual = 5
+};
+
 std::string FieldName(const Subject& subject, const Predicate& predicate)
 {
     return std::string(subject.field) + "_" + predicate.field;
+}
+
+// The predicate whose field carries the criterion: its own, but on a skipped
+// day, whose start is its end, the one that compares with that single
+// instant (the server reads a day as the 24 hours from its start). None for
+// a comparison with a skipped day that has no reading.
+std::optional<int> SentPredicate(const Subject& subject, const Criterion& criterion)
+{
+    if (subject.predicates != PredicateList::DateComparison || !IsSkippedDay(criterion.date)) {
+        return criterion.predicate;
+    }
+    switch (criterion.predicate) {
+    case DateLessThan:
+    case DateLessThanOrEqual:
+        return DateLessThan;
+    case DateGreaterThan:
+    case DateGreaterThanOrEqual:
+        return DateGreaterThanOrEqual;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The value of a criterion in its field's wire form, or empty when it adds
@@ -55,10 +90,11 @@ void AddCriteria(google::protobuf::Message& request,
             continue;
         }
         const std::string value = CriterionValue(subject, criterion);
-        if (value.empty()) {
+        const std::optional<int> sent = SentPredicate(subject, criterion);
+        if (value.empty() || !sent) {
             continue;
         }
-        const std::string name = FieldName(subject, predicates[static_cast<std::size_t>(criterion.predicate)]);
+        const std::string name = FieldName(subject, predicates[static_cast<std::size_t>(*sent)]);
         if (const google::protobuf::FieldDescriptor* field = descriptor->FindFieldByName(name)) {
             reflection->AddString(&request, field, value);
         }
@@ -142,12 +178,39 @@ std::string DayStart(const QDate& date)
     if (!date.isValid()) {
         return std::string();
     }
-    const QDateTime start = date.startOfDay().toUTC();
+    // A skipped day starts where the next day that the clocks showed does.
+    QDate day = date;
+    QDateTime start = day.startOfDay();
+    for (int skipped = 0; !start.isValid() && skipped < 2; ++skipped) {
+        day = day.addDays(1);
+        start = day.startOfDay();
+    }
     if (!start.isValid()) {
         return std::string();
     }
-    const DbTimestamp timestamp(start.toString(Qt::ISODate).toStdString());
+    const DbTimestamp timestamp(start.toUTC().toString(Qt::ISODate).toStdString());
     return timestamp.isValid() ? timestamp.toDbString() : std::string();
+}
+
+bool IsSkippedDay(const QDate& date)
+{
+    return date.isValid() && !date.startOfDay().isValid();
+}
+
+QString CriteriaRefusal(const std::vector<Subject>& subjects, const std::vector<Criterion>& criteria)
+{
+    for (const Criterion& criterion : criteria) {
+        if (criterion.subject < 0 || criterion.subject >= static_cast<int>(subjects.size())) {
+            continue;
+        }
+        const Subject& subject = subjects[static_cast<std::size_t>(criterion.subject)];
+        const int predicates = static_cast<int>(PredicatesOf(subject.predicates).size());
+        if (criterion.predicate >= 0 && criterion.predicate < predicates && !SentPredicate(subject, criterion)) {
+            return QCoreApplication::translate("SearchCriteria", "SkippedDay")
+                .arg(criterion.date.toString(QStringLiteral("yyyy-MM-dd")));
+        }
+    }
+    return QString();
 }
 
 zarv::data::SelectDocumentRequest

@@ -78,14 +78,29 @@ QByteArray CutUtf8(const QString& text, int byteLimit);
 
 // The database text (UTC) of the first instant of the day in the machine's
 // local time, which exists even when midnight falls in a daylight-saving
-// gap; empty for an invalid date.
+// gap; empty for an invalid date. A day that the local time skipped whole
+// begins, and ends, at the instant its clocks jumped past it, which is where
+// the next day begins.
 std::string DayStart(const QDate& date);
+
+// Whether the machine's local time skipped the whole day: a zone that moved
+// across the date line (Pacific/Apia on 2011-12-30) has no instant of it.
+bool IsSkippedDay(const QDate& date);
+
+// Why the criteria cannot be searched as the user entered them, or empty. A
+// skipped day holds no instant, so a date "Equal" or "Not equal" to it has no
+// reading that the server can be asked; before or after it, it does.
+QString CriteriaRefusal(const std::vector<Subject>& subjects, const std::vector<Criterion>& criteria);
 
 // The requests of the four searches: the scope fields, `logical_operator`
 // (LOGICAL_OR with `anyOf`, else LOGICAL_AND, which travels as 0) and one
 // element per criterion that can be expressed, in row order. A criterion
 // with an empty text, an invalid date, or a subject or predicate outside the
-// tables adds nothing; content adds something only with Contains.
+// tables adds nothing; content adds something only with Contains. On a
+// skipped day "Less than" and "Less than or equal" both ask for what came
+// before the jump, and "Greater than" and "Greater than or equal" for what
+// came from it on; "Equal" and "Not equal" add nothing, so callers refuse
+// them first (CriteriaRefusal).
 zarv::data::SelectDocumentRequest
 FolderDocumentSearchRequest(int folderId, bool searchSubfolders, bool anyOf, const std::vector<Criterion>& criteria);
 zarv::data::SelectDocumentKeyRequest FolderKeyDocumentSearchRequest(int folderId,

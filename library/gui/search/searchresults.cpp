@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QTableWidget>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <ctime>
 #include <stdexcept>
 
 namespace search {
@@ -34,6 +36,30 @@ void AppendResultRows(QTableWidget& table, const std::vector<ResultRow>& rows, i
     table.setSortingEnabled(sorting);
 }
 
+namespace {
+
+// The local time of an instant before 1970 through the C library, which
+// converts such instants (with the zone's rules of that time) although the
+// date library's converter refuses them.
+QString LocalTextBefore1970(const boost::posix_time::ptime& universal)
+{
+    const boost::gregorian::date epoch(1970, 1, 1);
+    // Whole seconds, rounded down also before the epoch.
+    const std::time_t seconds = static_cast<std::time_t>((universal.date() - epoch).days()) * 86400
+                                + static_cast<std::time_t>(universal.time_of_day().total_seconds());
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) {
+        return QString();
+    }
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local) == 0) {
+        return QString();
+    }
+    return QString::fromLatin1(text);
+}
+
+}  // namespace
+
 QString LocalDisplayDate(const std::string& timestamp)
 {
     const DbTimestamp value(timestamp);
@@ -43,8 +69,7 @@ QString LocalDisplayDate(const std::string& timestamp)
     try {
         return QString::fromStdString(value.toLocalRfcString(nullptr));
     } catch (const std::out_of_range&) {
-        // Before 1970 the C library cannot convert to local time.
-        return QString();
+        return LocalTextBefore1970(value.toPosixTime());
     }
 }
 

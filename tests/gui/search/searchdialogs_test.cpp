@@ -1,6 +1,7 @@
 // The search dialogs against the test server (test.textproto: Ada's folder
 // 11000 "Searchable", her key to it, and her message folder 11400), under the
-// fixture's open session of "ada".
+// fixture's open session of "ada"; their dates under other zones than UTC
+// over searchdates.textproto, under the open session of "uma".
 
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -8,6 +9,7 @@
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
 
+#include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/search/abstractsearcheditor.h"
@@ -20,6 +22,7 @@
 #include "library/security/cryptographer.h"
 
 #include <QCheckBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -31,6 +34,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +44,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+using ::testing::UnorderedElementsAreArray;
 
 constexpr int OpenSessionId = 7;
 constexpr unsigned char OpenSessionKey[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
@@ -119,15 +126,34 @@ protected:
     // Sets the first criterion row through its editor.
     static void setCriterion(const QDialog& dialog, int subject, int predicate, const QString& text)
     {
+        setRow(dialog, 0, subject, predicate, text, QDate());
+    }
+
+    // Sets a criterion row through its editor, adding rows up to it: a text
+    // or, when valid, a date.
+    static void setRow(const QDialog& dialog, int row, int subject, int predicate, const QString& text, QDate date)
+    {
         auto* table = dialog.findChild<SearchTableView*>();
+        while (table->getStandardItemModel()->rowCount() <= row) {
+            table->addRow(0);
+        }
         auto* editor =
-            qobject_cast<AbstractSearchEditor*>(table->indexWidget(table->getStandardItemModel()->index(0, 0)));
+            qobject_cast<AbstractSearchEditor*>(table->indexWidget(table->getStandardItemModel()->index(row, 0)));
         ASSERT_NE(nullptr, editor);
         editor->setSubject(subject);
         editor->setPredicate(predicate);
+        if (date.isValid()) {
+            editor->setDate(date);
+            return;
+        }
         auto* field = editor->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
         field->setText(text);
         emit field->editingFinished();
+    }
+
+    static void chooseAny(const QDialog& dialog, bool any)
+    {
+        dialog.findChildren<QRadioButton*>().at(any ? 1 : 0)->setChecked(true);
     }
 
     testsupport::ScopedTimeZone m_utc{"UTC"};
@@ -319,6 +345,48 @@ TEST_F(SearchDialogTest, ARefusedSearchIsListedAndNamesTheError)
     EXPECT_THAT(column(dialog, 0), ElementsAre("Alpha report", "Beta notes", "Größenplan"));
 }
 
+// One of the three search dialogs over a fixture: how to make it, the subject
+// of a name and of the creation date in its editors, and the columns that
+// show them.
+struct DialogKind
+{
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    int nameSubject;
+    int nameColumn;
+    int creationSubject;
+    int creationColumn;
+};
+
+// Two criteria that match different records, "any" and "all": both records,
+// then neither.
+TEST_F(SearchDialogTest, AnyOfTwoCriteriaFindsBothRecordsAndAllFindsNeither)
+{
+    startServer();
+    const DialogKind kinds[] = {
+        {"folder", [this] { return std::make_unique<FolderDocumentSearchDialog>(m_searchable, nullptr); }, 0, 0, 2, 1},
+        {"folder key", [this] { return std::make_unique<FolderKeyDocumentSearchDialog>(m_folderKey, nullptr); }, 0, 0,
+         2, 1},
+        {"message", [] { return std::make_unique<MessageSearchDialog>(SearchableMessages, Ada, nullptr); }, 1, 1, 3, 2},
+    };
+    for (const DialogKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<QDialog> dialog = kind.make();
+        const bool documents = kind.nameSubject == 0;
+        const QString first = documents ? QStringLiteral("Alpha report") : QStringLiteral("Budget 2024");
+        const QString second = documents ? QStringLiteral("Beta notes") : QStringLiteral("Budget review");
+        setRow(*dialog, 0, kind.nameSubject, 0, first, QDate());
+        setRow(*dialog, 1, kind.nameSubject, 0, second, QDate());
+        chooseAny(*dialog, true);
+        search(*dialog);
+        EXPECT_THAT(column(*dialog, kind.nameColumn), UnorderedElementsAre(first, second));
+        chooseAny(*dialog, false);
+        search(*dialog);
+        EXPECT_THAT(column(*dialog, kind.nameColumn), IsEmpty());
+        EXPECT_EQ(QString(), note(*dialog));
+    }
+}
+
 zarv::data::Message MessageOf(const QTableWidget& table, int row)
 {
     return table.item(row, 0)->data(recorditems::MessageRole).value<zarv::data::Message>();
@@ -365,6 +433,126 @@ TEST_F(SearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
     search(dialog);
     EXPECT_EQ(0, results(dialog).rowCount());
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(dialog));
+}
+
+// Uma's dates (searchdates.textproto) in the three dialogs, under a zone
+// other than UTC for each test.
+class SearchDatesTest : public SearchDialogTest
+{
+protected:
+    static constexpr int Uma = 36001;
+    static constexpr int Dated = 36110;
+    static constexpr int DatedMessages = 36200;
+
+    void SetUp() override
+    {
+        zarv::data::User uma;
+        uma.set_user_id(Uma);
+        uma.set_user_folder_id(36100);
+        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(uma);
+        m_datedKey.mutable_folder_key_folder()->CopyFrom(m_dated);
+        m_server.emplace(std::vector<std::string>{},
+                         testsupport::TestServerProcess::FixturePath("searchdates.textproto"));
+        ASSERT_NE(m_server->port(), 0);
+        MessageDispatcher::setServerName("127.0.0.1");
+        MessageDispatcher::setServerPort(m_server->port());
+        MessageDispatcher::setSessionId(36000);
+        MessageDispatcher::setTimeout(std::chrono::seconds(5));
+        testsupport::InstallSessionKey(OpenSessionKey);
+    }
+
+    std::vector<DialogKind> kinds()
+    {
+        return {
+            {"folder", [this] { return std::make_unique<FolderDocumentSearchDialog>(m_dated, nullptr); }, 0, 0, 2, 1},
+            {"folder key", [this] { return std::make_unique<FolderKeyDocumentSearchDialog>(m_datedKey, nullptr); }, 0,
+             0, 2, 1},
+            {"message", [] { return std::make_unique<MessageSearchDialog>(DatedMessages, Uma, nullptr); }, 1, 1, 3, 2},
+        };
+    }
+
+    // The searches the server received so far, of every kind.
+    std::size_t searchesReceived() const
+    {
+        return m_server->received<zarv::data::SelectDocumentRequest>(common::SelectDocument).size()
+               + m_server->received<zarv::data::SelectDocumentKeyRequest>(common::SelectDocumentKey).size()
+               + m_server->received<zarv::data::SelectMessageRequest>(common::SelectMessage).size();
+    }
+
+    const zarv::data::Folder m_dated = Folder(Dated, "Dated");
+    zarv::data::FolderKey m_datedKey;
+};
+
+// 2011-12-30 did not exist in Pacific/Apia: its clocks went from 29 December
+// 24:00 (UTC-10) to 31 December 00:00 (UTC+14), at 2011-12-30 10:00 UTC.
+struct SkippedDayCase
+{
+    int predicate;
+    QDate date;
+    std::vector<QString> found;  // none: the criterion is refused
+    bool refused;
+};
+
+const QString BeforeTheJump = QStringLiteral("Before the jump");
+const QString AfterTheJump = QStringLiteral("After the jump");
+const QString Summer1965 = QStringLiteral("Summer of 1965");
+
+TEST_F(SearchDatesTest, ADayThatTheLocalTimeSkippedIsSearchedBeforeOrAfterOrRefused)
+{
+    testsupport::ScopedTimeZone apia("Pacific/Apia");
+    const QDate skipped(2011, 12, 30);
+    const SkippedDayCase cases[] = {
+        {2, skipped, {BeforeTheJump, Summer1965}, false},  // less than
+        {4, skipped, {BeforeTheJump, Summer1965}, false},  // less than or equal
+        {3, skipped, {AfterTheJump}, false},               // greater than
+        {5, skipped, {AfterTheJump}, false},               // greater than or equal
+        {0, skipped, {}, true},                            // equal
+        {1, skipped, {}, true},                            // not equal
+        {0, skipped.addDays(-1), {BeforeTheJump}, false},  // the day before, which ended at the jump
+        {0, skipped.addDays(1), {AfterTheJump}, false},    // the day after, which began at it
+    };
+    for (const DialogKind& kind : kinds()) {
+        for (const SkippedDayCase& test : cases) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(test.predicate) + " "
+                         + test.date.toString(Qt::ISODate).toStdString());
+            const std::unique_ptr<QDialog> dialog = kind.make();
+            setRow(*dialog, 0, kind.creationSubject, test.predicate, QString(), test.date);
+            const std::size_t before = searchesReceived();
+            search(*dialog);
+            if (test.refused) {
+                EXPECT_EQ(before, searchesReceived()) << "nothing is asked";
+                EXPECT_THAT(column(*dialog, kind.nameColumn), IsEmpty());
+                EXPECT_EQ(QStringLiteral("There was no 2011-12-30 in this computer's time zone: its clocks skipped "
+                                         "that day, so no date can be equal to it. Search before or after it, or "
+                                         "choose another day."),
+                          note(*dialog));
+            } else {
+                EXPECT_THAT(column(*dialog, kind.nameColumn), UnorderedElementsAreArray(test.found));
+                EXPECT_EQ(QString(), note(*dialog));
+            }
+        }
+    }
+    // What the folder dialog sent for "less than or equal" on the skipped day.
+    const auto sent = m_server->received<zarv::data::SelectDocumentRequest>(common::SelectDocument);
+    ASSERT_GE(sent.size(), 2U);
+    EXPECT_THAT(sent[1].document_creation_date_less_than(), ElementsAre("2011-12-30 10:00:00"));
+    EXPECT_THAT(sent[1].document_creation_date_less_than_or_equal(), IsEmpty());
+}
+
+TEST_F(SearchDatesTest, DatesBefore1970ShowInLocalTime)
+{
+    testsupport::ScopedTimeZone london("Europe/London");
+    for (const DialogKind& kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<QDialog> dialog = kind.make();
+        search(*dialog);
+        const QStringList names = column(*dialog, kind.nameColumn);
+        const int row = static_cast<int>(names.indexOf(Summer1965));
+        ASSERT_GE(row, 0);
+        // Noon UTC, in British Summer Time.
+        EXPECT_EQ(QStringLiteral("1965-06-01 13:00:00"), column(*dialog, kind.creationColumn).at(row));
+        EXPECT_EQ(QStringLiteral("1965-06-01 13:00:00"), column(*dialog, kind.creationColumn + 1).at(row));
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/scopedtimezone.h"
 
 #include "library/gui/search/searchrequest.h"
+#include "library/gui/search/searchresults.h"
 
 #include <QStandardItemModel>
 
@@ -253,6 +254,89 @@ TEST(SearchRequest, ADateIsTheFirstInstantOfTheLocalDay)
         EXPECT_THAT(request.document_creation_date_less_than_or_equal(), ElementsAre(test.expected));
     }
     EXPECT_EQ("", search::DayStart(QDate()));
+}
+
+// Pacific/Apia jumped from 2011-12-29 24:00 (UTC-10) to 2011-12-31 00:00
+// (UTC+14) at 2011-12-30 10:00 UTC: its 30 December has no instant.
+const QDate SkippedInApia(2011, 12, 30);
+const char* const ApiaJump = "2011-12-30 10:00:00";
+
+struct SkippedDayCase
+{
+    int predicate;
+    const char* sentField;  // empty when the criterion is refused
+};
+
+const SkippedDayCase SkippedDayCases[] = {
+    {0, ""},
+    {1, ""},
+    {2, "document_creation_date_less_than"},
+    {3, "document_creation_date_greater_than_or_equal"},
+    {4, "document_creation_date_less_than"},
+    {5, "document_creation_date_greater_than_or_equal"},
+};
+
+TEST(SearchRequest, ASkippedDayIsSearchedBeforeOrFromTheJumpOrRefused)
+{
+    testsupport::ScopedTimeZone apia("Pacific/Apia");
+    EXPECT_TRUE(search::IsSkippedDay(SkippedInApia));
+    EXPECT_FALSE(search::IsSkippedDay(SkippedInApia.addDays(-1)));
+    EXPECT_FALSE(search::IsSkippedDay(QDate()));
+    EXPECT_EQ(ApiaJump, search::DayStart(SkippedInApia));
+    EXPECT_EQ(ApiaJump, search::DayStart(SkippedInApia.addDays(1)));
+    EXPECT_EQ("2011-12-29 10:00:00", search::DayStart(SkippedInApia.addDays(-1)));
+
+    for (const SkippedDayCase& test : SkippedDayCases) {
+        SCOPED_TRACE(test.predicate);
+        const std::vector<Criterion> criteria = {{2, test.predicate, QString(), SkippedInApia}};
+        const QString refusal = search::CriteriaRefusal(search::DocumentSubjects(), criteria);
+        const auto fields = CriterionFields(search::FolderDocumentSearchRequest(1, false, false, criteria));
+        if (*test.sentField == '\0') {
+            EXPECT_EQ(QStringLiteral("There was no 2011-12-30 in this computer's time zone: its clocks skipped that "
+                                     "day, so no date can be equal to it. Search before or after it, or choose "
+                                     "another day."),
+                      refusal);
+            EXPECT_TRUE(fields.empty());
+        } else {
+            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+            const std::map<std::string, std::vector<std::string>> expected = {{test.sentField, {ApiaJump}}};
+            EXPECT_EQ(expected, fields);
+        }
+    }
+    // The message search's dates, a day that exists, and the same day under
+    // another zone are not refused.
+    EXPECT_FALSE(search::CriteriaRefusal(search::MessageSubjects(), {{4, 1, QString(), SkippedInApia}}).isEmpty());
+    EXPECT_TRUE(search::CriteriaRefusal(search::MessageSubjects(), {{1, 0, QString(), SkippedInApia}}).isEmpty());
+    EXPECT_TRUE(
+        search::CriteriaRefusal(search::DocumentSubjects(), {{2, 0, QString(), SkippedInApia.addDays(1)}}).isEmpty());
+    testsupport::ScopedTimeZone utc("UTC");
+    EXPECT_TRUE(search::CriteriaRefusal(search::DocumentSubjects(), {{2, 0, QString(), SkippedInApia}}).isEmpty());
+}
+
+struct DisplayCase
+{
+    const char* zone;
+    const char* stored;
+    const char* shown;
+};
+
+const DisplayCase DisplayCases[] = {
+    {"Europe/London", "1965-06-01 12:00:00", "1965-06-01 13:00:00"},  // summer time then
+    {"Europe/London", "1965-01-15 12:00:00", "1965-01-15 12:00:00"},
+    {"America/New_York", "1950-07-04 16:00:00", "1950-07-04 12:00:00"},
+    {"UTC", "1969-12-31 23:59:59.75", "1969-12-31 23:59:59"},
+    {"UTC", "1400-01-01 00:00:00", "1400-01-01 00:00:00"},
+    {"Europe/London", "2024-06-01 12:00:00", "2024-06-01 13:00:00"},
+    {"UTC", "not a date", ""},
+};
+
+TEST(SearchResults, DatesShowInLocalTimeAlsoBefore1970)
+{
+    for (const DisplayCase& test : DisplayCases) {
+        SCOPED_TRACE(std::string(test.zone) + " " + test.stored);
+        testsupport::ScopedTimeZone zone(test.zone);
+        EXPECT_EQ(QString::fromLatin1(test.shown), search::LocalDisplayDate(test.stored));
+    }
 }
 
 TEST(SearchRequest, RowsAreReadFromTheFourRoles)

@@ -4,6 +4,7 @@
 // OK button, and a failed listing said once per user action; the user-group
 // browser, which picks no members without the group's member list.
 
+#include "library/common/codes.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
@@ -16,6 +17,8 @@
 #include "document3.pb.h"
 #include "documents3.pb.h"
 #include "folder3.pb.h"
+#include "selectuserrequest3.pb.h"
+#include "selectusergroupuserrequest3.pb.h"
 #include "users3.pb.h"
 
 #include <QAction>
@@ -195,6 +198,35 @@ TEST_F(UsersPickerTest, AnIncludeOffersEachMemberOnceNeverTheLoggedOnUserNorTheS
     EXPECT_EQ(Texts(m_picker->m_unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Lee, Kim"}));
     EXPECT_EQ(Texts(m_picker->m_selectedList), QStringList{"Kent, Jon"});
     EXPECT_TRUE(m_picker->m_sourcesList->count() == 0);
+}
+
+TEST_F(UsersPickerTest, MovedUsersKeepBothListsInOrderAndTheOtherListsHighlight)
+{
+    Hosted<SelectUsersWidget>& p = *m_picker;
+    p.init();
+    p.includeAll();
+    ASSERT_EQ(Texts(p.m_unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
+    Highlight(p.m_unselectedList, QStringLiteral("Jones, Ivy May"));
+    p.add();
+    Highlight(p.m_selectedList, QStringLiteral("Jones, Ivy May"));
+    Highlight(p.m_unselectedList, QStringLiteral("Lee, Kim"));
+    Highlight(p.m_unselectedList, QStringLiteral("Ingram, Hal"));
+    p.add();
+    EXPECT_EQ(Texts(p.m_selectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Lee, Kim"}));
+    ASSERT_EQ(p.m_selectedList->selectedItems().size(), 1);
+    EXPECT_EQ(p.m_selectedList->selectedItems().front()->text(), QStringLiteral("Jones, Ivy May"));
+    EXPECT_EQ(Texts(p.m_unselectedList), QStringList{"Kent, Jon"});
+    EXPECT_EQ(controls(), "10000111") << "Remove still follows the highlight on the right";
+
+    p.remove();
+    EXPECT_EQ(Texts(p.m_unselectedList), (QStringList{"Jones, Ivy May", "Kent, Jon"}));
+    p.removeAll();
+    EXPECT_EQ(Texts(p.m_unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
+    EXPECT_THAT(Texts(p.m_selectedList), IsEmpty());
+    p.addAll();
+    p.addUser(User(Hal, "Hal", "Ingram"));
+    EXPECT_EQ(p.selectedUsers().user_size(), 4) << "each user once";
+    EXPECT_EQ(controls(), "10000001");
 }
 
 TEST_F(UsersPickerTest, AnExcludedUserIsNotOfferedYetCanBePreselected)
@@ -403,6 +435,39 @@ protected:
         return nullptr;
     }
 };
+
+// Every request for members that the browser and the picker build leaves
+// the logged-on user out, as the server received it.
+TEST_F(GroupMembersTest, EveryMemberRequestLeavesTheLoggedOnUserOut)
+{
+    {
+        UserGroupBrowserView view(nullptr);
+        select(view, "Empty");
+    }
+    QWidget host;
+    auto* picker = new Hosted<SelectUsersWidget>(&host);
+    picker->addExcludedUser(Hal);
+    picker->init();
+    picker->includeAll();
+    testsupport::ChildWithText<QRadioButton>(host, QStringLiteral("My Groups"))->click();
+    picker->includeAll();
+
+    const auto homeGroupMembers = m_server->received<zarv::data::SelectUserRequest>(common::SelectUser);
+    ASSERT_EQ(homeGroupMembers.size(), 2U) << "Board and Crew";
+    for (const zarv::data::SelectUserRequest& request : homeGroupMembers) {
+        EXPECT_THAT(request.exclude_user_id(), ElementsAre(Gwen, Hal));
+        EXPECT_FALSE(request.do_not_exclude_session_user_id());
+    }
+    const auto userGroupMembers =
+        m_server->received<zarv::data::SelectUserGroupUserRequest>(common::SelectUserGroupUser);
+    ASSERT_EQ(userGroupMembers.size(), 4U) << "Friends and Empty in the browser, then in the picker";
+    for (std::size_t index = 0; index < 2; ++index) {
+        EXPECT_TRUE(userGroupMembers[index].exclude_session_user_id()) << index;
+    }
+    for (std::size_t index = 2; index < 4; ++index) {
+        EXPECT_THAT(userGroupMembers[index].exclude_user_id(), ElementsAre(Gwen, Hal)) << index;
+    }
+}
 
 TEST_F(GroupMembersTest, AMemberListThatFailedIsSaidAndNoMembersArePickedWithoutIt)
 {

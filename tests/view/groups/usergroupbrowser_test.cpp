@@ -7,6 +7,7 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/groups/creategroupdialog.h"
+#include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
@@ -190,19 +191,32 @@ TEST_F(UserGroupPanesTest, AMembersNameShowsAsTypedInTheConfirmation)
     EXPECT_EQ(format, Qt::PlainText);
 }
 
-TEST_F(UserGroupPanesTest, AMemberAddedTwiceIsListedOnceAndReportedTwice)
+TEST_F(UserGroupPanesTest, AMemberAddedTwiceIsListedOnceAndOnlyTheSelectionIsReported)
 {
     UserGroupMainPaneListWidget main(nullptr);
     QSignalSpy selected(&main, &UserGroupMainPaneListWidget::userSelected);
+    QSignalSpy notSelected(&main, &UserGroupMainPaneListWidget::userNotSelected);
     main.addUserItem(User(Hal, "Hal", "Ingram"));
-    EXPECT_EQ(selected.count(), 2);
     main.addUserItem(User(Hal, "Someone", "Else"));
-    EXPECT_EQ(Texts(main), QStringList{"Ingram, Hal"});
-    EXPECT_EQ(selected.count(), 2);
+    main.addUserItems({User(Kim, "Kim", "Lee"), User(Hal, "Hal", "Again")});
+    EXPECT_EQ(Texts(main), (QStringList{"Ingram, Hal", "Lee, Kim"}));
+    EXPECT_EQ(selected.count(), 0) << "a member added is not a member selected";
     EXPECT_TRUE(main.selectedItems().isEmpty());
-    main.removeUserItem(Kim);
+
+    main.item(1)->setSelected(true);
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.front().front().value<QListWidgetItem*>(), main.item(1));
+    main.item(1)->setSelected(false);
+    EXPECT_EQ(notSelected.count(), 1);
+
+    main.removeUserItem(Jon);
     main.removeUserItem(Hal);
-    EXPECT_EQ(main.count(), 0);
+    EXPECT_EQ(Texts(main), QStringList{"Lee, Kim"});
+    main.addUserItem(User(Hal, "Hal", "Ingram"));
+    EXPECT_EQ(Texts(main), (QStringList{"Lee, Kim", "Ingram, Hal"})) << "a removed member may come back";
+    main.clear();
+    main.addUserItem(User(Kim, "Kim", "Lee"));
+    EXPECT_EQ(Texts(main), QStringList{"Lee, Kim"}) << "a cleared list forgets its members";
 }
 
 TEST_F(UserGroupPanesTest, AnUpdatedGroupKeepsItsPlace)
@@ -380,10 +394,45 @@ TEST_F(UserGroupBrowserTest, OpensWithTheFirstGroupAndItsMembersNeverTheSessionU
     ASSERT_NE(browser->m_sidePane->currentItem(), nullptr);
     EXPECT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Friends"));
     EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Lee, Kim"}));
-    // Adding the members reports them as changed items, which enables Remove
-    // User.
-    EXPECT_EQ(browser->modeName(), "modeUserSelected");
+    EXPECT_EQ(browser->modeName(), "modeUserGroupSelected");
+    EXPECT_EQ(actions(browser), "11110") << "no member is selected yet";
+}
+
+TEST_F(UserGroupBrowserTest, RemoveUserFollowsTheMemberSelection)
+{
+    Browser* browser = open();
+    ASSERT_NE(browser, nullptr);
+    browser->m_mainPane->item(0)->setSelected(true);
     EXPECT_EQ(actions(browser), "11111");
+    Answered answered;
+    AnswerBox(answered, QMessageBox::Ok);
+    action(browser->view, "Remove User...")->trigger();
+    EXPECT_EQ(Texts(*browser->m_mainPane), QStringList{"Lee, Kim"});
+    EXPECT_EQ(actions(browser), "11110");
+
+    // The next member selected can be removed as well.
+    browser->m_mainPane->item(0)->setSelected(true);
+    EXPECT_EQ(actions(browser), "11111");
+    AnswerBox(answered, QMessageBox::Ok);
+    action(browser->view, "Remove User...")->trigger();
+    EXPECT_EQ(answered.text, QStringLiteral("Delete group user Kim Lee?"));
+    EXPECT_THAT(Texts(*browser->m_mainPane), IsEmpty());
+    EXPECT_EQ(actions(browser), "11110");
+}
+
+TEST_F(UserGroupBrowserTest, AMemberRemovedElsewhereLeavesTheSelectedMemberRemovable)
+{
+    Browser* first = open();
+    Browser* second = open();
+    ASSERT_TRUE(first && second);
+    second->m_mainPane->item(1)->setSelected(true);
+    first->m_mainPane->item(0)->setSelected(true);
+    Answered answered;
+    AnswerBox(answered, QMessageBox::Ok);
+    action(first->view, "Remove User...")->trigger();
+    EXPECT_EQ(Texts(*second->m_mainPane), QStringList{"Lee, Kim"});
+    ASSERT_EQ(second->m_mainPane->selectedItems().size(), 1);
+    EXPECT_EQ(actions(second), "11111") << "Kim is still selected there";
 }
 
 TEST_F(UserGroupBrowserTest, TwoRequestsOpenTwoBrowsers)
@@ -419,17 +468,58 @@ TEST_F(UserGroupBrowserTest, PickedUsersGoInOneRequestEachWithOneCreationTime)
     EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon"}));
 }
 
-TEST_F(UserGroupBrowserTest, ADeletionEndsWithOnlyNewUserGroupEnabled)
+// The group selected in a browser, its members and its actions: either a group
+// is selected, its members are listed and its actions work, or none is and
+// the list is empty.
+struct Shown
 {
-    Browser* browser = open();
-    ASSERT_NE(browser, nullptr);
+    QString group;
+    QStringList members;
+    std::string actions;
+};
+
+TEST_F(UserGroupBrowserTest, ADeletionLeavesTheSelectionTheMembersAndTheActionsInAgreement)
+{
+    Browser* first = open();
+    Browser* second = open();
+    ASSERT_TRUE(first && second);
+    const auto shown = [](const Browser* browser) {
+        const QList<QTreeWidgetItem*> selected = browser->m_sidePane->selectedItems();
+        return Shown{selected.size() == 1 ? selected.front()->text(0) : QString(), Texts(*browser->m_mainPane),
+                     actions(browser)};
+    };
+    const auto expect = [&shown](const Browser* browser, const Shown& expected) {
+        const Shown actual = shown(browser);
+        EXPECT_EQ(actual.group, expected.group);
+        EXPECT_EQ(actual.members, expected.members);
+        EXPECT_EQ(actual.actions, expected.actions);
+    };
+
+    // Empty goes: the tree selects Friends in its place, whose members are
+    // listed and whose actions work, in both browsers.
+    select(first, "Empty");
+    select(second, "Empty");
     Answered answered;
     AnswerBox(answered, QMessageBox::Ok);
-    action(browser->view, "Delete User Group...")->trigger();
-    EXPECT_EQ(Texts(*browser->m_sidePane), QStringList{"Empty"});
-    EXPECT_THAT(Texts(*browser->m_mainPane), IsEmpty());
-    EXPECT_EQ(browser->modeName(), "modeUserGroupNotSelected");
-    EXPECT_EQ(actions(browser), "10000");
+    action(first->view, "Delete User Group...")->trigger();
+    for (const Browser* browser : {first, second}) {
+        expect(browser, {"Friends", {"Ingram, Hal", "Lee, Kim"}, "11110"});
+    }
+    first->m_mainPane->item(1)->setSelected(true);
+    EXPECT_EQ(actions(first), "11111");
+
+    // Friends goes, the last group: nothing is selected or listed.
+    AnswerBox(answered, QMessageBox::Ok);
+    action(second->view, "Delete User Group...")->trigger();
+    for (const Browser* browser : {first, second}) {
+        expect(browser, {QString(), {}, "10000"});
+        EXPECT_EQ(browser->modeName(), "modeUserGroupNotInserted");
+    }
+
+    // A group created afterwards is selected with a click, as any other.
+    newUserGroup(first, QStringLiteral("Later"));
+    select(first, "Later");
+    expect(first, {"Later", {}, "11110"});
 }
 
 TEST_F(UserGroupBrowserTest, TwoBrowsersStayInStepEachWithItsOwnGroup)
@@ -455,14 +545,17 @@ TEST_F(UserGroupBrowserTest, TwoBrowsersStayInStepEachWithItsOwnGroup)
     EXPECT_EQ(Texts(*first->m_mainPane), QStringList{"Lee, Kim"});
     EXPECT_EQ(Texts(*second->m_mainPane), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon"}));
 
-    // Deleting Friends empties only the browser that shows it.
+    // Deleting Friends changes the group only in the browser that shows it:
+    // there the tree selects Empty in its place.
     AnswerBox(answered, QMessageBox::Ok);
     action(first->view, "Delete User Group...")->trigger();
     EXPECT_EQ(Texts(*second->m_sidePane), (QStringList{"Empty", "Readers"}));
     EXPECT_EQ(Texts(*second->m_mainPane), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon"}));
-    EXPECT_EQ(second->modeName(), "modeUserSelected");
-    EXPECT_EQ(actions(second).substr(0, 4), "1111");
-    EXPECT_EQ(actions(first), "10000");
+    EXPECT_EQ(second->modeName(), "modeUserGroupSelected");
+    EXPECT_EQ(actions(second), "11110");
+    EXPECT_EQ(first->m_sidePane->currentItem()->text(0), QStringLiteral("Empty"));
+    EXPECT_EQ(Texts(*first->m_mainPane), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon"}));
+    EXPECT_EQ(actions(first), "11110");
 }
 
 TEST_F(UserGroupBrowserTest, ABlankNameSendsNothing)
@@ -476,6 +569,39 @@ TEST_F(UserGroupBrowserTest, ABlankNameSendsNothing)
     EXPECT_EQ(sent, 0);
     ASSERT_EQ(watch.boxes.size(), 1U);
     EXPECT_EQ(watch.boxes.front().parent, browser->view);
+}
+
+TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIsNotEdited)
+{
+    Browser* browser = open();
+    ASSERT_NE(browser, nullptr);
+    int sent = 0;
+    QObject::connect(browser->view, &AbstractMainWindow::deliverRequest, [&sent] { ++sent; });
+    BoxWatch watch;
+    WhenModal<EditGroupDialog>([](EditGroupDialog* dialog) {
+        EXPECT_EQ(dialog->getGroupName(), QStringLiteral("Friends"));
+        dialog->findChildren<QLineEdit*>().front()->setText(QStringLiteral("  "));
+        dialog->accept();
+    });
+    for (QAction* edit : browser->view->findChildren<QAction*>()) {
+        if (edit->statusTip() == QStringLiteral("Edit the properties of a group")) {
+            edit->trigger();
+        }
+    }
+    EXPECT_EQ(sent, 0);
+    ASSERT_EQ(watch.boxes.size(), 1U);
+    EXPECT_EQ(watch.boxes.front().parent, browser->view);
+    EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
+
+    testsupport::DialogGuard noDialogs;
+    zarv::data::UserGroup withoutId;
+    withoutId.set_user_group_group_id(0);
+    withoutId.set_user_group_name("Friends");
+    browser->view->editUserGroup(withoutId);
+    zarv::data::UserGroup withoutName;
+    withoutName.set_user_group_group_id(Friends);
+    browser->view->editUserGroup(withoutName);
+    EXPECT_EQ(sent, 0);
 }
 
 TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)

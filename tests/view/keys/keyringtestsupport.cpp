@@ -107,11 +107,14 @@ std::optional<ActiveHoursChoice> StandInWizards::setActiveHours(const QString& o
     return activeHours;
 }
 
-std::optional<SessionDurationChoice>
-StandInWizards::setSessionDuration(const QString& object, const QString& holder, QWidget*)
+std::optional<SessionDurationChoice> StandInWizards::setSessionDuration(const QString& object,
+                                                                        const QString& holder,
+                                                                        const zarv::data::SecurityDescriptor& keyRules,
+                                                                        QWidget*)
 {
     objectName = object;
     holderName = holder;
+    rules = keyRules;
     return sessionDuration;
 }
 
@@ -123,10 +126,14 @@ StandInWizards::setExpirationDate(const QString& object, const QString& holder, 
     return expirationDate;
 }
 
-std::optional<PasscodeChoice> StandInWizards::setPasscode(const QString& object, const QString& holder, QWidget*)
+std::optional<PasscodeChoice> StandInWizards::setPasscode(const QString& object,
+                                                          const QString& holder,
+                                                          const zarv::data::SecurityDescriptor& keyRules,
+                                                          QWidget*)
 {
     objectName = object;
     holderName = holder;
+    rules = keyRules;
     return passcode;
 }
 

@@ -60,12 +60,16 @@ public:
     createFolderKeys(int folderId, const QString& folderName, QWidget* parent) override;
     std::optional<ActiveHoursChoice>
     setActiveHours(const QString& objectName, const QString& holderName, QWidget* parent) override;
-    std::optional<SessionDurationChoice>
-    setSessionDuration(const QString& objectName, const QString& holderName, QWidget* parent) override;
+    std::optional<SessionDurationChoice> setSessionDuration(const QString& objectName,
+                                                            const QString& holderName,
+                                                            const zarv::data::SecurityDescriptor& rules,
+                                                            QWidget* parent) override;
     std::optional<ExpirationDateChoice>
     setExpirationDate(const QString& objectName, const QString& holderName, QWidget* parent) override;
-    std::optional<PasscodeChoice>
-    setPasscode(const QString& objectName, const QString& holderName, QWidget* parent) override;
+    std::optional<PasscodeChoice> setPasscode(const QString& objectName,
+                                              const QString& holderName,
+                                              const zarv::data::SecurityDescriptor& rules,
+                                              QWidget* parent) override;
     std::optional<RevisionChoice>
     setRevision(const QString& documentName, const QString& holderName, int documentId, QWidget* parent) override;
 
@@ -79,6 +83,8 @@ public:
     // The object's and the holder's names of the last wizard run.
     QString objectName;
     QString holderName;
+    // The key's rules that the last session duration or passcode run was given.
+    zarv::data::SecurityDescriptor rules;
 };
 
 }  // namespace keyringtest

@@ -279,6 +279,26 @@ TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
     EXPECT_TRUE(m_bus->sent.empty());
 }
 
+// The session duration and passcode wizards are shown the rules of the key
+// as they stand, with the changes saved before.
+TEST_F(KeyringWindowTest, TheWizardsThatCanRemoveARuleAreShownTheKeysRules)
+{
+    Pane(m_window)->setCurrentItem(row(1)->child(1)->child(3), 1);
+    m_wizards.passcode = PasscodeChoice{false, true, "stored form"};
+    m_wizards.sessionDuration = SessionDurationChoice{true, 2, 1};
+    m_window->setPasscode();
+    m_window->setSessionDuration();
+    m_wizards.passcode.reset();
+    m_wizards.sessionDuration.reset();
+    m_wizards.rules.Clear();
+    m_window->setPasscode();
+    EXPECT_EQ("stored form", m_wizards.rules.password());
+    m_wizards.rules.Clear();
+    m_window->setSessionDuration();
+    EXPECT_EQ(7200, m_wizards.rules.session_duration());
+    EXPECT_EQ("stored form", m_wizards.rules.password());
+}
+
 TEST_F(KeyringWindowTest, HoursThatEndBeforeTheyStartSayWhy)
 {
     Pane(m_window)->setCurrentItem(row(0));

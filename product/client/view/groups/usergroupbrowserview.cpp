@@ -25,6 +25,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QToolBar>
 
 namespace {
@@ -221,7 +222,9 @@ void UserGroupBrowserView::enterMode(int mode)
     if (mode == m_modeStart) {
         m_sidePane->clearSelection();
         m_mainPane->clear();
-    } else if (mode == m_modeUserGroupSelected || mode == m_modeUserGroupDeleted) {
+    } else if (mode == m_modeUserGroupSelected || mode == m_modeUserGroupDeleted || mode == m_modeUserGroupNotSelected
+               || mode == m_modeUserGroupNotInserted) {
+        // Members are listed only for the group selected, once it is.
         m_mainPane->clear();
     }
 }
@@ -344,9 +347,7 @@ void UserGroupBrowserView::userGroupSelected(const zarv::data::UserGroup& userGr
         m_statusMessage->show(members.failureText());
         return;
     }
-    for (const zarv::data::User& member : *members) {
-        emit addUserItem(member);
-    }
+    m_mainPane->addUserItems(*members);
 }
 
 void UserGroupBrowserView::userNotInserted()
@@ -368,8 +369,8 @@ void UserGroupBrowserView::sendChange(common::Opcode majorOpcode, const std::str
 {
     const std::optional<ReplyVerdict> verdict = sendRequest(majorOpcode, common::Untagged, request, Failures::ToCaller);
     if ((!verdict || !verdict->accepted()) && m_failure.isEmpty()) {
-        m_failure = tr(failedText) + QLatin1Char(' ')
-                    + ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived());
+        m_failure =
+            tr(failedText) + QLatin1Char(' ') + ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived());
     }
 }
 
@@ -419,13 +420,25 @@ void UserGroupBrowserView::deleteUserGroupReply(const BusReply&,
                                                 const zarv::data::DeleteUserGroupReply&)
 {
     const int userGroupId = request.user_group_group_id();
-    if (!showsUserGroup(userGroupId)) {
-        emit removeUserGroupItem(userGroupId);
-        return;
+    const bool shown = showsUserGroup(userGroupId);
+    const auto selectedBefore = m_sidePane->selectedUserGroup();
+    if (shown) {
+        setMode(m_modeUserGroupDeleted);
     }
-    setMode(m_modeUserGroupDeleted);
-    emit removeUserGroupItem(userGroupId);
-    setMode(m_modeUserGroupNotSelected);
+    {
+        // The tree may select a neighbour of the item it loses; the selection
+        // is told once the item has gone, so that the modes and the member
+        // list follow what the tree shows.
+        const QSignalBlocker quiet(m_sidePane);
+        emit removeUserGroupItem(userGroupId);
+    }
+    const auto selectedAfter = m_sidePane->selectedUserGroup();
+    const bool selectionMoved =
+        selectedBefore.has_value() != selectedAfter.has_value()
+        || (selectedAfter && selectedAfter->user_group_group_id() != selectedBefore->user_group_group_id());
+    if (shown || selectionMoved) {
+        m_sidePane->userGroupsTreeWidgetItemSelectionChanged();
+    }
 }
 
 void UserGroupBrowserView::deleteUserGroupUserReply(const BusReply&,
@@ -434,6 +447,7 @@ void UserGroupBrowserView::deleteUserGroupUserReply(const BusReply&,
 {
     if (showsUserGroup(request.user_group_user_user_group_group_id())) {
         emit removeUserItem(request.user_group_user_user_id());
-        setMode(m_modeUserNotSelected);
+        // Another member may still be selected, or none any more.
+        m_mainPane->userItemSelectionChanged();
     }
 }

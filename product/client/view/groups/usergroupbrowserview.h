@@ -41,6 +41,12 @@ ServerResult<QList<zarv::data::User>> GetGroupUsers(const zarv::data::UserGroup&
 // success, so that every open browser stays in step: a group change shows in
 // every browser, a member change only in those that show that group.
 //
+// The modes, the selection and the member list agree: members are listed
+// only for the selected group, whose actions then work, and Remove User
+// follows the selection of a member. When a deletion takes the selected group
+// away, the group that the tree selects in its place is listed, or, with none
+// selected, the list is empty.
+//
 // A change that the server refused or never answered is said in one box, by
 // the browser that sent it; a member list that cannot be read is said on the
 // status bar, and no members are picked without it.

@@ -61,6 +61,19 @@ const std::pair<common::Opcode, const char*> NotDoneTexts[] = {
     {common::DeleteDocumentKey, "KeyNotDeleted"}, {common::DeleteFolderKey, "KeyNotDeleted"},
 };
 
+// The rules of the row's key as they stand, in either keyring.
+zarv::data::SecurityDescriptor RulesOf(const QTreeWidgetItem* keyRow)
+{
+    const QVariant key = keyRow->data(0, recorditems::KeyringKeyRole);
+    if (key.metaType() == QMetaType::fromType<zarv::data::DocumentKey>()) {
+        return key.value<zarv::data::DocumentKey>().document_key_security_descriptor();
+    }
+    if (key.metaType() == QMetaType::fromType<zarv::data::FolderKey>()) {
+        return key.value<zarv::data::FolderKey>().folder_key_security_descriptor();
+    }
+    return zarv::data::SecurityDescriptor();
+}
+
 }  // namespace
 
 KeyringView::KeyringView(QWidget* parent)
@@ -249,7 +262,7 @@ void KeyringView::setSessionDuration()
         return;
     }
     const std::optional<SessionDurationChoice> choice =
-        KeyWizards::current().setSessionDuration(keyringName(), holderName(keyRow), this);
+        KeyWizards::current().setSessionDuration(keyringName(), holderName(keyRow), RulesOf(keyRow), this);
     if (!choice) {
         return;
     }
@@ -286,7 +299,7 @@ void KeyringView::setPasscode()
         return;
     }
     const std::optional<PasscodeChoice> choice =
-        KeyWizards::current().setPasscode(keyringName(), holderName(keyRow), this);
+        KeyWizards::current().setPasscode(keyringName(), holderName(keyRow), RulesOf(keyRow), this);
     if (!choice || (!choice->noPasscode && !choice->passcodeIsValid)) {
         return;
     }

@@ -517,7 +517,11 @@ TEST_F(SummaryTest, HoursThatCannotApplyKeepFinishDisabled)
     wizardtest::Buddy<QComboBox>(*m_wizard->currentPage(), QStringLiteral("Region:"))->setCurrentIndex(-1);
     ASSERT_TRUE(m_wizard->field(QStringLiteral("region")).toString().isEmpty());
     enterSummary();
-    EXPECT_THAT(RedTexts(*SummaryOf(*m_wizard)), IsEmpty());
+    EXPECT_TRUE(ShownText(*SummaryOf(*m_wizard))
+                    .contains(QStringLiteral("The document key will be active during the time interval from 9:00 AM "
+                                             "to 5:00 PM.")));
+    EXPECT_THAT(RedTexts(*SummaryOf(*m_wizard)),
+                ElementsAre("No time-zone region has been chosen for the active hours."));
     EXPECT_FALSE(FinishEnabled(*m_wizard));
 
     backTo(6);

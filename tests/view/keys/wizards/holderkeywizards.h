@@ -59,7 +59,8 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<SessionDurationChoice> setSessionDuration(const QString&, const QString&, QWidget*) override
+    std::optional<SessionDurationChoice>
+    setSessionDuration(const QString&, const QString&, const zarv::data::SecurityDescriptor&, QWidget*) override
     {
         return std::nullopt;
     }
@@ -67,7 +68,8 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<PasscodeChoice> setPasscode(const QString&, const QString&, QWidget*) override
+    std::optional<PasscodeChoice>
+    setPasscode(const QString&, const QString&, const zarv::data::SecurityDescriptor&, QWidget*) override
     {
         return std::nullopt;
     }

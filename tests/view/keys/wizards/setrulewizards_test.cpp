@@ -15,6 +15,8 @@
 #include "library/common/clock.h"
 #include "library/security/cryptographer.h"
 
+#include "securitydescriptor3.pb.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QPushButton>
@@ -120,6 +122,7 @@ std::function<void(QWizard&)> Duration(bool restricted, int count, int unit)
 }
 
 const char* const EndNotAfterStart = "The end of the active hours must be after their start.";
+const char* const WithoutRegion = "No time-zone region has been chosen for the active hours.";
 
 const MemberCase MemberCases[] = {
     {"HoursUnrestricted", Create<SetActiveHoursWizard>(), Hours(false, QTime(8, 0), QTime(17, 0)),
@@ -130,7 +133,11 @@ const MemberCase MemberCases[] = {
      "The key that grants Casey Reed access to 'Charter' will be active from 9:00 AM to 9:00 AM.",
      {EndNotAfterStart}, false},
     {"HoursWithoutRegion", Create<SetActiveHoursWizard>(), Hours(true, QTime(8, 0), QTime(17, 0), true),
-     "The key that grants Casey Reed access to 'Charter' will be active from 8:00 AM to 5:00 PM.", {}, false},
+     "The key that grants Casey Reed access to 'Charter' will be active from 8:00 AM to 5:00 PM.", {WithoutRegion},
+     false},
+    {"HoursEqualWithoutRegion", Create<SetActiveHoursWizard>(), Hours(true, QTime(9, 0), QTime(9, 0), true),
+     "The key that grants Casey Reed access to 'Charter' will be active from 9:00 AM to 9:00 AM.",
+     {QStringLiteral("%1 %2").arg(QLatin1String(EndNotAfterStart), QLatin1String(WithoutRegion))}, false},
     {"ExpiryTomorrow", Create<SetExpirationDateWizard>(), Expiry(1),
      "The expiration date of the key will be Monday, January 11, 2027, tomorrow.", {}, true},
     {"ExpiryInTenDays", Create<SetExpirationDateWizard>(), Expiry(10),
@@ -253,7 +260,67 @@ TEST_F(SetRuleWizardTest, CancelGivesNoChoice)
 
     testsupport::WhenModal<SetSessionDurationWizard>(
         [](SetSessionDurationWizard* shown) { shown->button(QWizard::CancelButton)->click(); });
-    EXPECT_FALSE(KeyWizards::current().setSessionDuration(Object, Holder, nullptr));
+    EXPECT_FALSE(KeyWizards::current().setSessionDuration(Object, Holder, zarv::data::SecurityDescriptor(), nullptr));
+}
+
+// A key's rules, and the summary of a run straight through the wizard that
+// sets one of them, from the pages' defaults.
+struct StraightRun
+{
+    const char* name;
+    std::function<void(zarv::data::SecurityDescriptor&)> rules;
+    // Runs the wizard over the rules; true when it was finished.
+    std::function<bool(const zarv::data::SecurityDescriptor&)> run;
+    QString summary;
+};
+
+// Next, Next and Finish on the wizard that shows, noting its summary.
+template <class Wizard>
+void RunStraightThrough(QString& summary)
+{
+    testsupport::WhenModal<Wizard>([&summary](Wizard* shown) {
+        shown->next();
+        shown->next();
+        Settle();
+        summary = ShownText(*SummaryOf(*shown));
+        shown->button(QWizard::FinishButton)->click();
+    });
+}
+
+TEST_F(SetRuleWizardTest, ARunStraightThroughSaysWhenItRemovesTheKeysRule)
+{
+    QString summary;
+    const auto passcode = [&summary](const zarv::data::SecurityDescriptor& rules) {
+        RunStraightThrough<SetPasscodeWizard>(summary);
+        const auto choice = KeyWizards::current().setPasscode(Object, Holder, rules, nullptr);
+        return choice && choice->noPasscode;
+    };
+    const auto duration = [&summary](const zarv::data::SecurityDescriptor& rules) {
+        RunStraightThrough<SetSessionDurationWizard>(summary);
+        const auto choice = KeyWizards::current().setSessionDuration(Object, Holder, rules, nullptr);
+        return choice && !choice->restrictedDuration;
+    };
+    const StraightRun runs[] = {
+        {"passcode", [](zarv::data::SecurityDescriptor& rules) { rules.set_password("stored form"); }, passcode,
+         "The passcode of the key that grants Casey Reed access to 'Charter' and its contents will be removed: the "
+         "key will open without one."},
+        {"no passcode", [](zarv::data::SecurityDescriptor& rules) { rules.set_password(""); }, passcode,
+         "No passcode will be set for the key that grants Casey Reed access to 'Charter' and its contents."},
+        {"session limit", [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(3600); }, duration,
+         "The session duration of the key that grants Casey Reed access to 'Charter' and its contents will be "
+         "removed: its sessions will no longer be limited."},
+        {"no session limit", [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(0); }, duration,
+         "The session duration of the key that grants Casey Reed access to 'Charter' and its contents will not be "
+         "set."},
+    };
+    for (const StraightRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        zarv::data::SecurityDescriptor rules;
+        run.rules(rules);
+        summary.clear();
+        EXPECT_TRUE(run.run(rules)) << "finished, with the rule left out";
+        EXPECT_EQ(summary, run.summary);
+    }
 }
 
 TEST_F(SetRuleWizardTest, FinishHandsTheChoiceToTheCaller)

@@ -147,9 +147,7 @@ QString CreateKeyConfirmationWizardPage::ruleSentences(const Reader& reader) con
     if (restrictedHours && !reader.activeFrom().empty() && !reader.activeTo().empty()) {
         const QString timeFormat = QStringLiteral("h:mm AP");
         text += sentence("TranslationK").arg(from.toString(timeFormat), to.toString(timeFormat));
-        if (!(from < to)) {
-            text += keysummary::HoursNotAfterStart();
-        }
+        text += keysummary::ActiveHoursProblems(from, to, field(QStringLiteral("region")).toString());
     } else {
         text += sentence("TranslationJ");
     }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
+#include <QStringList>
+#include <QTime>
 
 namespace keysummary {
 
@@ -16,9 +18,16 @@ QString DayText(const QDate& day)
     return QLocale::c().toString(day, QStringLiteral("dddd, MMMM d, yyyy"));
 }
 
-QString HoursNotAfterStart()
+QString ActiveHoursProblems(const QTime& from, const QTime& to, const QString& region)
 {
-    return RedSentence(QCoreApplication::translate("KeyringView", "ActiveHoursEndNotAfterStart"));
+    QStringList problems;
+    if (!(from < to)) {
+        problems << QCoreApplication::translate("KeyringView", "ActiveHoursEndNotAfterStart");
+    }
+    if (region.isEmpty()) {
+        problems << QCoreApplication::translate("KeySummary", "ActiveHoursWithoutRegion");
+    }
+    return problems.isEmpty() ? QString() : RedSentence(problems.join(QLatin1Char(' ')));
 }
 
 }  // namespace keysummary

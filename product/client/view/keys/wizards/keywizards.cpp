@@ -47,10 +47,13 @@ public:
             return ActiveHoursChoice{done.restrictedHours(), done.activeFrom(), done.activeTo(), done.activeRegion()};
         });
     }
-    std::optional<SessionDurationChoice>
-    setSessionDuration(const QString& objectName, const QString& holderName, QWidget* parent) override
+    std::optional<SessionDurationChoice> setSessionDuration(const QString& objectName,
+                                                            const QString& holderName,
+                                                            const zarv::data::SecurityDescriptor& rules,
+                                                            QWidget* parent) override
     {
         SetSessionDurationWizard wizard(objectName, holderName, parent);
+        wizard.setKeySessionDuration(rules.session_duration());
         return Run(wizard, [](const SetSessionDurationWizard& done) {
             return SessionDurationChoice{done.restrictedDuration(), done.durationSpinBox(), done.durationComboBox()};
         });
@@ -61,10 +64,13 @@ public:
         SetExpirationDateWizard wizard(objectName, holderName, parent);
         return Run(wizard, [](const SetExpirationDateWizard& done) { return ExpirationDateChoice{done.expirationDate()}; });
     }
-    std::optional<PasscodeChoice>
-    setPasscode(const QString& objectName, const QString& holderName, QWidget* parent) override
+    std::optional<PasscodeChoice> setPasscode(const QString& objectName,
+                                              const QString& holderName,
+                                              const zarv::data::SecurityDescriptor& rules,
+                                              QWidget* parent) override
     {
         SetPasscodeWizard wizard(objectName, holderName, parent);
+        wizard.setKeyHasPasscode(!rules.password().empty());
         return Run(wizard, [](const SetPasscodeWizard& done) {
             return PasscodeChoice{done.noPasscode(), done.passcodeIsValid(), QByteArray::fromStdString(done.passcode())};
         });

@@ -2,6 +2,7 @@
 
 #include "documentkey3.pb.h"
 #include "folderkey3.pb.h"
+#include "securitydescriptor3.pb.h"
 #include "user3.pb.h"
 
 #include <QByteArray>
@@ -72,12 +73,18 @@ public:
     createFolderKeys(int folderId, const QString& folderName, QWidget* parent) = 0;
     virtual std::optional<ActiveHoursChoice>
     setActiveHours(const QString& objectName, const QString& holderName, QWidget* parent) = 0;
-    virtual std::optional<SessionDurationChoice>
-    setSessionDuration(const QString& objectName, const QString& holderName, QWidget* parent) = 0;
+    // `rules` are the key's rules as they stand: the summary says when the
+    // choice would remove the key's session limit or passcode.
+    virtual std::optional<SessionDurationChoice> setSessionDuration(const QString& objectName,
+                                                                    const QString& holderName,
+                                                                    const zarv::data::SecurityDescriptor& rules,
+                                                                    QWidget* parent) = 0;
     virtual std::optional<ExpirationDateChoice>
     setExpirationDate(const QString& objectName, const QString& holderName, QWidget* parent) = 0;
-    virtual std::optional<PasscodeChoice>
-    setPasscode(const QString& objectName, const QString& holderName, QWidget* parent) = 0;
+    virtual std::optional<PasscodeChoice> setPasscode(const QString& objectName,
+                                                      const QString& holderName,
+                                                      const zarv::data::SecurityDescriptor& rules,
+                                                      QWidget* parent) = 0;
     virtual std::optional<RevisionChoice>
     setRevision(const QString& documentName, const QString& holderName, int documentId, QWidget* parent) = 0;
 

@@ -178,7 +178,8 @@ QString SetActiveHoursWizard::summary(const QString& objectName, const QString& 
     const QString timeFormat = QStringLiteral("h:mm AP");
     const QString text =
         sentence("RestrictedHours").arg(objectName, holderName, from.toString(timeFormat), to.toString(timeFormat));
-    return from < to ? text : text + QStringLiteral("<br />") + keysummary::HoursNotAfterStart();
+    const QString problems = keysummary::ActiveHoursProblems(from, to, activeRegion());
+    return problems.isEmpty() ? text : text + QStringLiteral("<br />") + problems;
 }
 
 bool SetActiveHoursWizard::isChoiceComplete() const
@@ -241,7 +242,9 @@ std::string SetPasscodeWizard::passcode() const
 
 QString SetPasscodeWizard::summary(const QString& objectName, const QString& holderName) const
 {
-    const char* id = noPasscode() ? "NoPasscode" : passcodeIsValid() ? "ValidPasscode" : "InvalidPasscode";
+    const char* id = noPasscode()        ? (m_keyHasPasscode ? "PasscodeRemoved" : "NoPasscode")
+                     : passcodeIsValid() ? "ValidPasscode"
+                                         : "InvalidPasscode";
     return sentence(id).arg(objectName, holderName);
 }
 
@@ -314,7 +317,8 @@ int SetSessionDurationWizard::durationComboBox() const
 QString SetSessionDurationWizard::summary(const QString& objectName, const QString& holderName) const
 {
     if (!restrictedDuration() || durationSpinBox() == 0) {
-        return sentence("NoRestrictedDuration").arg(objectName, holderName);
+        return sentence(m_keySessionDuration > 0 ? "SessionDurationRemoved" : "NoRestrictedDuration")
+            .arg(objectName, holderName);
     }
     return sentence("RestrictedDuration")
         .arg(objectName, holderName, QString::number(durationSpinBox()),

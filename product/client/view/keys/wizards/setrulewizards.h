@@ -153,6 +153,8 @@ public:
     QTime activeTo() const;
     QString activeRegion() const;
 
+    // A restricted window that cannot be stored says why, in red: it does not
+    // end after it starts, or it has no region.
     QString summary(const QString& objectName, const QString& holderName) const override;
     // Unrestricted, or a window that ends after it starts in a named region.
     bool isChoiceComplete() const override;
@@ -174,7 +176,8 @@ public:
     bool isChoiceComplete() const override;
 };
 
-// The passcode of a key, or none.
+// The passcode of a key, or none. A run that leaves the passcode out of a key
+// that has one says that the passcode will be removed.
 class SetPasscodeWizard : public SetRuleWizard
 {
     Q_OBJECT
@@ -184,6 +187,9 @@ public:
 
     SetPasscodeWizard(const QString& objectName, const QString& holderName, QWidget* parent);
 
+    // Whether the key has a passcode now; none until told.
+    void setKeyHasPasscode(bool hasPasscode) { m_keyHasPasscode = hasPasscode; }
+
     bool noPasscode() const;
     bool passcodeIsValid() const;
     // The stored form of the passcode entered, whatever the two tests above
@@ -192,6 +198,9 @@ public:
 
     QString summary(const QString& objectName, const QString& holderName) const override;
     bool isChoiceComplete() const override;
+
+private:
+    bool m_keyHasPasscode = false;
 };
 
 // The revision of its document that a document key shows.
@@ -213,7 +222,8 @@ public:
     bool isChoiceComplete() const override;
 };
 
-// The session duration of a key.
+// The session duration of a key. A run that leaves the duration out of a key
+// that limits its sessions says that the limit will be removed.
 class SetSessionDurationWizard : public SetRuleWizard
 {
     Q_OBJECT
@@ -223,12 +233,18 @@ public:
 
     SetSessionDurationWizard(const QString& objectName, const QString& holderName, QWidget* parent);
 
+    // The key's session duration now, in seconds; 0 (none) until told.
+    void setKeySessionDuration(int seconds) { m_keySessionDuration = seconds; }
+
     bool restrictedDuration() const;
     int durationSpinBox() const;
     int durationComboBox() const;
 
     QString summary(const QString& objectName, const QString& holderName) const override;
     bool isChoiceComplete() const override;
+
+private:
+    int m_keySessionDuration = 0;
 };
 
 using SetActiveHoursIntroductionWizardPage = SetRuleIntroduction<SetActiveHoursWizard>;

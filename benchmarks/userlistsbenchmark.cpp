@@ -1,0 +1,210 @@
+// The long user lists of the pickers and of the user-group browser, each
+// beside a bare QListWidget that shows the same rows (the same texts, icon and
+// records, built and appended in a plain loop):
+// - Add All moves every unselected user of the user picker to its selected
+//   list, and Remove All moves them back; both lists sort by name, like the
+//   bare list of the comparison;
+// - a group's members go into the browser's member list in reply order, like
+//   the unsorted bare list.
+// Every fill ends when the list has been laid out once, on return to the event
+// loop; the lists are shown, as the user sees them. Building the lists before
+// and destroying them after are not timed. The time should grow about
+// linearly with the number of rows.
+
+#include "benchmarks/runbenchmarks.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/groups/usergroupmainpanelistwidget.h"
+#include "library/gui/pickers/selectuserswidget.h"
+
+#include "user3.pb.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+static void InitializeClientResources()
+{
+    Q_INIT_RESOURCE(client);
+}
+
+namespace {
+
+// `count` users whose names come out of order, so that the sorted lists
+// have work to do.
+std::vector<zarv::data::User> Users(int count)
+{
+    std::vector<zarv::data::User> users;
+    users.reserve(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        zarv::data::User user;
+        user.set_user_id(1000 + index);
+        user.set_user_first_name("First" + std::to_string(index));
+        user.set_user_last_name("Last" + std::to_string((index * 7919) % count));
+        users.push_back(user);
+    }
+    return users;
+}
+
+// The layout of the lists waits for the event loop.
+void Settle(QListWidget& list)
+{
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(list.visualItemRect(list.item(0)));
+}
+
+// The user picker in a shown host, its lists reachable.
+class Picker : public SelectUsersWidget
+{
+public:
+    explicit Picker(QWidget* host)
+        : SelectUsersWidget(host)
+    {
+        (new QVBoxLayout(host))->addLayout(getLayout());
+    }
+
+    void offer(const std::vector<zarv::data::User>& users)
+    {
+        for (const zarv::data::User& user : users) {
+            offerUser(user);
+        }
+    }
+
+    QListWidget& unselected() const { return *m_unselectedList; }
+    QListWidget& selected() const { return *m_selectedList; }
+};
+
+void BM_PickerAddAll(benchmark::State& state)
+{
+    const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<QWidget>();
+        auto* picker = new Picker(host.get());
+        picker->offer(users);
+        host->show();
+        Settle(picker->unselected());
+        state.ResumeTiming();
+        picker->addAll();
+        Settle(picker->selected());
+        state.PauseTiming();
+        if (picker->selected().count() != state.range(0) || picker->unselected().count() != 0) {
+            state.SkipWithError("Add All did not move every user");
+        }
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PickerAddAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_PickerRemoveAll(benchmark::State& state)
+{
+    const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<QWidget>();
+        auto* picker = new Picker(host.get());
+        for (const zarv::data::User& user : users) {
+            picker->addUser(user);
+        }
+        host->show();
+        Settle(picker->selected());
+        state.ResumeTiming();
+        picker->removeAll();
+        Settle(picker->unselected());
+        state.PauseTiming();
+        if (picker->unselected().count() != state.range(0) || picker->selected().count() != 0) {
+            state.SkipWithError("Remove All did not move every user");
+        }
+        host.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PickerRemoveAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A sorting list, as the picker's, filled with the same items in a loop.
+void BM_BareSortedList(benchmark::State& state)
+{
+    const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<QListWidget>();
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setSortingEnabled(true);
+        list->show();
+        state.ResumeTiming();
+        for (const zarv::data::User& user : users) {
+            list->addItem(recorditems::NewUserItem(user));
+        }
+        Settle(*list);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BareSortedList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The members of a group as the browser lists them when the group is
+// selected.
+void BM_GroupMembers(benchmark::State& state)
+{
+    const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
+    const QList<zarv::data::User> members(users.begin(), users.end());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pane = std::make_unique<UserGroupMainPaneListWidget>(nullptr);
+        pane->show();
+        state.ResumeTiming();
+        pane->addUserItems(members);
+        Settle(*pane);
+        state.PauseTiming();
+        if (pane->count() != state.range(0)) {
+            state.SkipWithError("the pane does not hold every member");
+        }
+        pane.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_GroupMembers)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A plain list in reply order, as the member list, filled with the same items.
+void BM_BareList(benchmark::State& state)
+{
+    const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<QListWidget>();
+        list->show();
+        state.ResumeTiming();
+        for (const zarv::data::User& user : users) {
+            list->addItem(recorditems::NewUserItem(user));
+        }
+        Settle(*list);
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BareList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InitializeClientResources();
+    return RunBenchmarks(argc, argv);
+}
