@@ -15,7 +15,7 @@ packages=(
   tango-icon-theme fonts-dejavu-core
   tzdata
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev lld
+  clang-14 libclang-rt-14-dev lld clang-format-14
   python3
 )
 # npm fetches the icon set that the editors insert (resources/contenticons);

@@ -181,7 +181,9 @@ std::optional<std::pair<std::pair<int, int>, std::string>> Faults::refusal() con
     }
     if (unreadableReply) {
         // Field 1000 announces five bytes and brings two.
-        return std::make_pair(std::make_pair(0, 0), std::string("\xc2\x3e\x05" "ab", 5));
+        return std::make_pair(std::make_pair(0, 0), std::string("\xc2\x3e\x05"
+                                                                "ab",
+                                                                5));
     }
     return std::nullopt;
 }

@@ -34,13 +34,13 @@ struct Faults
     bool hang = false;                                 // hang: take the request in, answer nothing, keep the line open
     // Answers N requests, then reads every later one and keeps its connection
     // open without answering, as a server that hangs.
-    std::optional<int> hangAfter;                      // hang-after=N
+    std::optional<int> hangAfter;  // hang-after=N
     // Refusals: the operation is not run and its reply says that nothing was
     // done, in one of the ways a real server may.
-    bool refuseReturnCode = false;                     // refuse-rc: return_code 0, sqlc 0
-    std::optional<std::string> refuseSqlState;         // refuse-sqlc=STATE: return_code 0, that SQL state
-    std::optional<std::pair<int, int>> refuseCodes;    // refuse-codes=M,m: error codes M and m, no payload
-    bool unreadableReply = false;                      // unreadable-reply: a payload that does not parse
+    bool refuseReturnCode = false;                   // refuse-rc: return_code 0, sqlc 0
+    std::optional<std::string> refuseSqlState;       // refuse-sqlc=STATE: return_code 0, that SQL state
+    std::optional<std::pair<int, int>> refuseCodes;  // refuse-codes=M,m: error codes M and m, no payload
+    bool unreadableReply = false;                    // unreadable-reply: a payload that does not parse
     // Modes written "mode@M": they apply only to the replies of major opcode M.
     std::vector<std::pair<int, std::string>> limited;
 

@@ -5,7 +5,6 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
-
 namespace {
 
 const char ReturnCodeField[] = "return_code";
@@ -23,7 +22,7 @@ const google::protobuf::FieldDescriptor* DiagnosticsOf(const google::protobuf::D
 {
     const google::protobuf::FieldDescriptor* field = type.FindFieldByName(DiagnosticsField);
     return field && !field->is_repeated() && field->message_type() == zarv::data::SQLDiagRec::descriptor() ? field
-                                                                                                             : nullptr;
+                                                                                                           : nullptr;
 }
 
 bool IsNoReply(common::Ercode majorErcode)

@@ -35,9 +35,8 @@ RequestsInFlight::Sending::~Sending()
     Stack().pop_back();
 }
 
-RequestsInFlight::Sending* RequestsInFlight::SentBy(const void* receiver,
-                                                    common::Opcode majorOpcode,
-                                                    common::Opcode minorOpcode)
+RequestsInFlight::Sending*
+RequestsInFlight::SentBy(const void* receiver, common::Opcode majorOpcode, common::Opcode minorOpcode)
 {
     const std::vector<InFlight>& stack = Stack();
     if (stack.empty()) {
@@ -45,5 +44,5 @@ RequestsInFlight::Sending* RequestsInFlight::SentBy(const void* receiver,
     }
     const InFlight& top = stack.back();
     return top.sender == receiver && top.majorOpcode == majorOpcode && top.minorOpcode == minorOpcode ? top.sending
-                                                                                                       : nullptr;
+                                                                                                      : nullptr;
 }

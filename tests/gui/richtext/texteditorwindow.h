@@ -16,8 +16,8 @@ class ProbedEditor : public DocumentEditor
 public:
     using DocumentEditor::canInsertFromMimeData;
     using DocumentEditor::createMimeDataFromSelection;
-    using DocumentEditor::dropEvent;
     using DocumentEditor::DocumentEditor;
+    using DocumentEditor::dropEvent;
     using DocumentEditor::insertFromMimeData;
 };
 

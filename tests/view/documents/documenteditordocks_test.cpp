@@ -166,9 +166,8 @@ protected:
     {
         zarv::data::SelectDocumentWebpageRequest request;
         request.set_document_webpage_document_id(15300);
-        const auto reply =
-            ServerCall(common::SelectDocumentWebpage, common::Untagged)
-                .call<zarv::data::SelectDocumentWebpageReply>(request);
+        const auto reply = ServerCall(common::SelectDocumentWebpage, common::Untagged)
+                               .call<zarv::data::SelectDocumentWebpageReply>(request);
         QStringList pages;
         for (const zarv::data::DocumentWebpage& page :
              reply ? reply->document_webpage() : zarv::data::SelectDocumentWebpageReply().document_webpage()) {
@@ -468,21 +467,11 @@ const PageChangeCase PageChangeCases[] = {
     {"InsertErrorCodes", {"error-codes=66,1@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), Refused66},
     {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), NoReply},
     {"UpdateAccepted", {}, Change::Update, {PlanUrl + QStringLiteral("=Renamed")}, {}, {}},
-    {"UpdateOfAPageNotHeld",
-     {},
-     Change::UpdateUnknown,
-     {Plan},
-     NotChanged.arg(Ghost),
-     RefusedBy("02000")},
+    {"UpdateOfAPageNotHeld", {}, Change::UpdateUnknown, {Plan}, NotChanged.arg(Ghost), RefusedBy("02000")},
     {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), Refused66},
     {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), NoReply},
     {"DeleteAccepted", {}, Change::Delete, {}, {}, {}},
-    {"DeleteOfAPageNotHeld",
-     {},
-     Change::DeleteUnknown,
-     {Plan},
-     NotRemoved.arg(Ghost),
-     RefusedBy("02000")},
+    {"DeleteOfAPageNotHeld", {}, Change::DeleteUnknown, {Plan}, NotRemoved.arg(Ghost), RefusedBy("02000")},
     {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), Refused66},
     {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), NoReply},
 };

@@ -307,8 +307,9 @@ TEST_F(MessageBrowserTest, AReplyOrForwardMadeInAReaderIsListedOnlyWhereItsFolde
         std::set_difference(inboxAfter.begin(), inboxAfter.end(), inboxBefore.begin(), inboxBefore.end(),
                             std::back_inserter(added));
         ASSERT_EQ(added.size(), 1u) << button;
-        EXPECT_EQ(MessageOf(inbox->mainPane()->findMessageItem(added[0]), recorditems::SavedMessageRole).message_folder_id(),
-                  Inbox)
+        EXPECT_EQ(
+            MessageOf(inbox->mainPane()->findMessageItem(added[0]), recorditems::SavedMessageRole).message_folder_id(),
+            Inbox)
             << button;
         EXPECT_NE(everyFolder->mainPane()->findMessageItem(added[0]), nullptr) << button;
         EXPECT_EQ(listedIds(sent), sentBefore) << button;
@@ -443,7 +444,8 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     EXPECT_EQ(m_requests[0].browser, other);
     EXPECT_EQ(Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message().message_folder_id(), Inbox);
     EXPECT_EQ(subjectOf(other, Draft), "Draft");
-    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole).message_folder_id(), Inbox);
+    EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole).message_folder_id(),
+              Inbox);
     EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole).message_body(),
               "<p>Not sent yet.</p>");
     EXPECT_EQ(browser->mainPane()->findMessageItem(Draft), nullptr);

@@ -287,7 +287,8 @@ const TableCase TableCases[] = {
     {"a minor code alone", 35, -7, 0, 5, DictionaryBytes("x"), nullptr, nullptr,
      "The server refused the request (code 5).", false},
     {"a payload that does not parse", 35, 1, 0, 0, Unreadable, nullptr, nullptr, CannotRead, false},
-    {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", "log-on 0 0 found", "", true},
+    {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", "log-on 0 0 found", "",
+     true},
     {"a row that takes failures, no reply", 3, 1, -1, 1, "", "log-on -1 1 not found failed", nullptr, "", false},
     {"a row that takes failures, a refusal in the diagnostic", 3, 1, 0, 0,
      [] {

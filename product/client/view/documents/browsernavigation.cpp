@@ -16,14 +16,9 @@
 #include "selectgroupkeyrequest3.pb.h"
 #include "selectuserrequest3.pb.h"
 
-
 #include <algorithm>
 
 namespace browser {
-
-namespace {
-
-}  // namespace
 
 Navigation::Navigation(DocumentBrowserView& window,
                        MainPaneListWidget& mainPane,

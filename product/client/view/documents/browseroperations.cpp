@@ -27,7 +27,6 @@
 #include <QStatusBar>
 #include <QTime>
 
-
 namespace browser {
 
 namespace {

@@ -142,11 +142,10 @@ private:
     // An accepted save of this window clears its modified flag; another
     // window's change is followed; this window's own refused save is told by
     // saveDocument.
-    void
-    documentUpdated(const BusReply& bus,
-                    const zarv::data::UpdateDocumentRequest& request,
-                    const zarv::data::UpdateDocumentReply& reply,
-                    const ReplyVerdict& verdict);
+    void documentUpdated(const BusReply& bus,
+                         const zarv::data::UpdateDocumentRequest& request,
+                         const zarv::data::UpdateDocumentReply& reply,
+                         const ReplyVerdict& verdict);
     // The document is gone: the dialogs over the window close unanswered,
     // and the manager's close that follows cannot be cancelled.
     void documentDeleted(const BusReply& bus,

@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QTextDocument>
 
-
 #include <string>
 
 namespace {

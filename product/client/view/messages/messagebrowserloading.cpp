@@ -10,7 +10,6 @@
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 
-
 MessageBrowserLoading::MessageBrowserLoading(MessageBrowserView& window)
     : m_window(window)
 {}

@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QTextDocument>
 
-
 #include <vector>
 
 namespace {

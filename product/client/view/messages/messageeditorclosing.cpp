@@ -43,9 +43,9 @@ bool MessageEditorClosing::mayClose()
         return false;
     }
     using messageeditor::Tr;
-    const QString question = QStringLiteral("%1 %2%3").arg(Tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                           messageeditor::FromUtf8(m_message.message_subject()),
-                                                           Tr("QuestionMark"));
+    const QString question =
+        QStringLiteral("%1 %2%3").arg(Tr("DoYouWantToSaveChangesYouMadeTo"),
+                                      messageeditor::FromUtf8(m_message.message_subject()), Tr("QuestionMark"));
     return m_closeQuestion.mayClose(m_document->isModified(), question, [this]() {
         m_saving.save();
         return !m_document->isModified();

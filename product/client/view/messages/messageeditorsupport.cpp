@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QStatusBar>
 
-
 #include <optional>
 
 namespace messageeditor {

@@ -37,14 +37,40 @@ using keywizardtest::Person;
 
 const char* const Now = "2027-01-10 09:15:30.250000";
 
-const char* const BoolFields[] = {
-    "currentRevision", "active", "january", "february", "march", "april", "may", "june", "july", "august",
-    "september", "october", "november", "december", "sunday", "monday", "tuesday", "wednesday", "thursday",
-    "friday", "saturday", "restrictedHours", "restrictedDuration", "passcodeIsValid",
-    "permissionViewDocumentContents", "permissionUpdateDocument", "permissionCopyDocumentContentsFromClipboard",
-    "permissionCopyDocumentContentsToClipboard", "permissionExportDocumentContentsToTextFile",
-    "permissionExportDocumentContentsToPdfFile", "permissionPrintDocumentContents",
-    "permissionSearchDocumentContents", "permissionViewFolderContents", "permissionSearchFolderContents"};
+const char* const BoolFields[] = {"currentRevision",
+                                  "active",
+                                  "january",
+                                  "february",
+                                  "march",
+                                  "april",
+                                  "may",
+                                  "june",
+                                  "july",
+                                  "august",
+                                  "september",
+                                  "october",
+                                  "november",
+                                  "december",
+                                  "sunday",
+                                  "monday",
+                                  "tuesday",
+                                  "wednesday",
+                                  "thursday",
+                                  "friday",
+                                  "saturday",
+                                  "restrictedHours",
+                                  "restrictedDuration",
+                                  "passcodeIsValid",
+                                  "permissionViewDocumentContents",
+                                  "permissionUpdateDocument",
+                                  "permissionCopyDocumentContentsFromClipboard",
+                                  "permissionCopyDocumentContentsToClipboard",
+                                  "permissionExportDocumentContentsToTextFile",
+                                  "permissionExportDocumentContentsToPdfFile",
+                                  "permissionPrintDocumentContents",
+                                  "permissionSearchDocumentContents",
+                                  "permissionViewFolderContents",
+                                  "permissionSearchFolderContents"};
 
 class FieldsPage : public QWizardPage
 {
@@ -209,8 +235,9 @@ TEST_P(DocumentRuleTest, StoresTheRule)
     EXPECT_FALSE(key.has_document_key_description());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, DocumentRuleTest, ::testing::ValuesIn(RuleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, DocumentRuleTest, ::testing::ValuesIn(RuleCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 class FolderRuleTest : public KeyBuilderTest, public ::testing::WithParamInterface<RuleCase>
 {};
@@ -229,8 +256,9 @@ TEST_P(FolderRuleTest, StoresTheRule)
     EXPECT_TRUE(key.has_folder_key_properties());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, FolderRuleTest, ::testing::ValuesIn(RuleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rules, FolderRuleTest, ::testing::ValuesIn(RuleCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 // The document key's own rows: the revision.
 struct RevisionCase
@@ -258,8 +286,9 @@ TEST_P(DocumentRevisionTest, StoresTheRevision)
     EXPECT_EQ(createkey::DocumentKeyRules(m_wizard).document_key_document_revision(), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Revisions, DocumentRevisionTest, ::testing::ValuesIn(RevisionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Revisions, DocumentRevisionTest, ::testing::ValuesIn(RevisionCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 struct PermissionCase
 {
@@ -297,8 +326,7 @@ TEST_F(KeyBuilderTest, EachPermissionFieldSetsItsBitAlone)
     for (const PermissionCase& permission : FolderPermissionCases) {
         FieldsWizard wizard;
         wizard.set(permission.field, true);
-        EXPECT_EQ(createkey::FolderKeyRules(wizard).folder_key_security_descriptor().permissions(),
-                  1 << permission.bit)
+        EXPECT_EQ(createkey::FolderKeyRules(wizard).folder_key_security_descriptor().permissions(), 1 << permission.bit)
             << permission.field;
         EXPECT_EQ(createkey::DocumentKeyRules(wizard).document_key_security_descriptor().permissions(), 0)
             << permission.field;
@@ -386,7 +414,8 @@ TEST_F(KeyBuilderTest, ThreeDocumentKeyHoldersGetThreeCopiesInListOrder)
     const HolderItems holders(ThreeHolders);
     const QList<zarv::data::DocumentKey> keys =
         createkey::DocumentKeys(rules, holders.items(), keywizardtest::CharterId, QStringLiteral("Charter"));
-    ExpectCopiesOfOneKey(keys, [](auto& key) { return key.mutable_document_key_user(); }, ThreeHolders);
+    ExpectCopiesOfOneKey(
+        keys, [](auto& key) { return key.mutable_document_key_user(); }, ThreeHolders);
     for (const zarv::data::DocumentKey& key : keys) {
         EXPECT_EQ(key.document_key_document().document_id(), keywizardtest::CharterId);
         EXPECT_EQ(key.document_key_document().document_name(), "Charter");
@@ -403,7 +432,8 @@ TEST_F(KeyBuilderTest, ThreeFolderKeyHoldersGetThreeCopiesInListOrder)
     const HolderItems holders(ThreeHolders);
     const QList<zarv::data::FolderKey> keys =
         createkey::FolderKeys(rules, holders.items(), keywizardtest::ProjectsId, QStringLiteral("Projects"));
-    ExpectCopiesOfOneKey(keys, [](auto& key) { return key.mutable_folder_key_user(); }, ThreeHolders);
+    ExpectCopiesOfOneKey(
+        keys, [](auto& key) { return key.mutable_folder_key_user(); }, ThreeHolders);
     for (const zarv::data::FolderKey& key : keys) {
         EXPECT_EQ(key.folder_key_folder().folder_id(), keywizardtest::ProjectsId);
         EXPECT_EQ(key.folder_key_folder().folder_name(), "Projects");

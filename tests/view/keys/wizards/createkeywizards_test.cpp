@@ -397,18 +397,17 @@ protected:
 TEST_F(SummaryTest, TheDefaultChoicesReadInOrder)
 {
     QTextEdit& summary = enterSummary();
-    EXPECT_TRUE(InOrder(ShownText(summary),
-                        {"The document key will access the current revision of the document.",
-                         "The document key will have the following permissions associated with it:",
-                         "The document key will have an active status.",
-                         "The document key will be active during the following months:", "January", "December",
-                         "The document key will be active on the following days:", "Monday", "Saturday", "Sunday",
-                         "The document key will not be restricted to a time interval during the day.",
-                         "The document key will not have a session duration associated with it.",
-                         "The document key's expiration date will be Monday, January 10, 2028, in 365 days.",
-                         "The document key will not have a passcode.",
-                         "A document key with these selections will be created for each of the following users:",
-                         "Young, Wes "}));
+    EXPECT_TRUE(InOrder(
+        ShownText(summary),
+        {"The document key will access the current revision of the document.",
+         "The document key will have the following permissions associated with it:",
+         "The document key will have an active status.", "The document key will be active during the following months:",
+         "January", "December", "The document key will be active on the following days:", "Monday", "Saturday",
+         "Sunday", "The document key will not be restricted to a time interval during the day.",
+         "The document key will not have a session duration associated with it.",
+         "The document key's expiration date will be Monday, January 10, 2028, in 365 days.",
+         "The document key will not have a passcode.",
+         "A document key with these selections will be created for each of the following users:", "Young, Wes "}));
     EXPECT_THAT(RedTexts(summary), IsEmpty());
     EXPECT_TRUE(FinishEnabled(*m_wizard));
 }
@@ -432,11 +431,10 @@ TEST_F(SummaryTest, UnusableChoicesAreRed)
         set(permission, false);
     }
     QTextEdit& summary = enterSummary();
-    EXPECT_THAT(RedTexts(summary),
-                ElementsAre("The document key does not have any permissions associated with it.",
-                            "The document key will not have an active status.",
-                            "The document key will not be active during any months.",
-                            "The document key will not be active on any days."));
+    EXPECT_THAT(RedTexts(summary), ElementsAre("The document key does not have any permissions associated with it.",
+                                               "The document key will not have an active status.",
+                                               "The document key will not be active during any months.",
+                                               "The document key will not be active on any days."));
     EXPECT_TRUE(FinishEnabled(*m_wizard));
 }
 
@@ -465,8 +463,9 @@ TEST_P(ExpirySummaryTest, CountsTheDaysFromToday)
     EXPECT_EQ(RedTexts(summary).contains(QLatin1String(GetParam().sentence)), GetParam().red);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, ExpirySummaryTest, ::testing::ValuesIn(ExpiryCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, ExpirySummaryTest, ::testing::ValuesIn(ExpiryCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(SummaryTest, TomorrowBecomesTodayAfterMidnight)
 {
@@ -491,8 +490,8 @@ TEST_F(SummaryTest, TheCurrentRevisionIsNamedEvenWithARowHighlighted)
     ASSERT_NE(revisions->revisionHistoryListWidgetItem(), nullptr);
     const QString shown = revisions->revisionHistoryListWidgetItem()->text();
     QTextEdit& earlier = enterSummary();
-    EXPECT_TRUE(ShownText(earlier).contains(QStringLiteral("The document key will access revision %1 of the document.")
-                                                .arg(shown)));
+    EXPECT_TRUE(ShownText(earlier).contains(
+        QStringLiteral("The document key will access revision %1 of the document.").arg(shown)));
     set("currentRevision", true);
     backTo(10);
     m_wizard->next();
@@ -527,8 +526,9 @@ TEST_F(SummaryTest, HoursThatCannotApplyKeepFinishDisabled)
     backTo(6);
     ChooseHours(*m_wizard->currentPage(), false, QTime(9, 0), QTime(17, 0));
     enterSummary();
-    EXPECT_TRUE(ShownText(*SummaryOf(*m_wizard))
-                    .contains(QStringLiteral("The document key will not be restricted to a time interval during the day.")));
+    EXPECT_TRUE(
+        ShownText(*SummaryOf(*m_wizard))
+            .contains(QStringLiteral("The document key will not be restricted to a time interval during the day.")));
     EXPECT_TRUE(FinishEnabled(*m_wizard));
 }
 

@@ -52,8 +52,8 @@ zarv::data::User Person(int id, const std::string& first, const std::string& las
 
 void ChooseHours(QWizardPage& page, bool restricted, const QTime& from, const QTime& to)
 {
-    testsupport::ChildWithText<QRadioButton>(
-        page, restricted ? QStringLiteral("Restricted hours") : QStringLiteral("Unrestricted hours"))
+    testsupport::ChildWithText<QRadioButton>(page, restricted ? QStringLiteral("Restricted hours")
+                                                              : QStringLiteral("Unrestricted hours"))
         ->click();
     wizardtest::Buddy<QTimeEdit>(page, QStringLiteral("To:"))->setTime(to);
     wizardtest::Buddy<QTimeEdit>(page, QStringLiteral("From:"))->setTime(from);

@@ -80,7 +80,8 @@ std::function<void(QWizard&)> Hours(bool restricted, QTime from, QTime to, bool 
 
 std::function<void(QWizard&)> Expiry(int daysAhead)
 {
-    return [daysAhead](QWizard& wizard) { Set(wizard, "expirationDateCalendar", QDate(2027, 1, 10).addDays(daysAhead)); };
+    return
+        [daysAhead](QWizard& wizard) { Set(wizard, "expirationDateCalendar", QDate(2027, 1, 10).addDays(daysAhead)); };
 }
 
 const QString WithPasscode = QStringLiteral("I want to associate a passcode with this key");
@@ -125,40 +126,81 @@ const char* const EndNotAfterStart = "The end of the active hours must be after 
 const char* const WithoutRegion = "No time-zone region has been chosen for the active hours.";
 
 const MemberCase MemberCases[] = {
-    {"HoursUnrestricted", Create<SetActiveHoursWizard>(), Hours(false, QTime(8, 0), QTime(17, 0)),
-     "The key that grants Casey Reed access to 'Charter' will not have restricted hours.", {}, true},
-    {"HoursRestricted", Create<SetActiveHoursWizard>(), Hours(true, QTime(8, 0), QTime(17, 0)),
-     "The key that grants Casey Reed access to 'Charter' will be active from 8:00 AM to 5:00 PM.", {}, true},
-    {"HoursEqual", Create<SetActiveHoursWizard>(), Hours(true, QTime(9, 0), QTime(9, 0)),
+    {"HoursUnrestricted",
+     Create<SetActiveHoursWizard>(),
+     Hours(false, QTime(8, 0), QTime(17, 0)),
+     "The key that grants Casey Reed access to 'Charter' will not have restricted hours.",
+     {},
+     true},
+    {"HoursRestricted",
+     Create<SetActiveHoursWizard>(),
+     Hours(true, QTime(8, 0), QTime(17, 0)),
+     "The key that grants Casey Reed access to 'Charter' will be active from 8:00 AM to 5:00 PM.",
+     {},
+     true},
+    {"HoursEqual",
+     Create<SetActiveHoursWizard>(),
+     Hours(true, QTime(9, 0), QTime(9, 0)),
      "The key that grants Casey Reed access to 'Charter' will be active from 9:00 AM to 9:00 AM.",
-     {EndNotAfterStart}, false},
-    {"HoursWithoutRegion", Create<SetActiveHoursWizard>(), Hours(true, QTime(8, 0), QTime(17, 0), true),
-     "The key that grants Casey Reed access to 'Charter' will be active from 8:00 AM to 5:00 PM.", {WithoutRegion},
+     {EndNotAfterStart},
      false},
-    {"HoursEqualWithoutRegion", Create<SetActiveHoursWizard>(), Hours(true, QTime(9, 0), QTime(9, 0), true),
+    {"HoursWithoutRegion",
+     Create<SetActiveHoursWizard>(),
+     Hours(true, QTime(8, 0), QTime(17, 0), true),
+     "The key that grants Casey Reed access to 'Charter' will be active from 8:00 AM to 5:00 PM.",
+     {WithoutRegion},
+     false},
+    {"HoursEqualWithoutRegion",
+     Create<SetActiveHoursWizard>(),
+     Hours(true, QTime(9, 0), QTime(9, 0), true),
      "The key that grants Casey Reed access to 'Charter' will be active from 9:00 AM to 9:00 AM.",
-     {QStringLiteral("%1 %2").arg(QLatin1String(EndNotAfterStart), QLatin1String(WithoutRegion))}, false},
-    {"ExpiryTomorrow", Create<SetExpirationDateWizard>(), Expiry(1),
-     "The expiration date of the key will be Monday, January 11, 2027, tomorrow.", {}, true},
-    {"ExpiryInTenDays", Create<SetExpirationDateWizard>(), Expiry(10),
-     "The expiration date of the key will be Wednesday, January 20, 2027, in 10 days.", {}, true},
-    {"NoPasscode", Create<SetPasscodeWizard>(), [](QWizard&) {},
-     "No passcode will be set for the key that grants Casey Reed access to 'Charter' and its contents.", {}, true},
-    {"ValidPasscode", Create<SetPasscodeWizard>(), EnterPasscode,
+     {QStringLiteral("%1 %2").arg(QLatin1String(EndNotAfterStart), QLatin1String(WithoutRegion))},
+     false},
+    {"ExpiryTomorrow",
+     Create<SetExpirationDateWizard>(),
+     Expiry(1),
+     "The expiration date of the key will be Monday, January 11, 2027, tomorrow.",
+     {},
+     true},
+    {"ExpiryInTenDays",
+     Create<SetExpirationDateWizard>(),
+     Expiry(10),
+     "The expiration date of the key will be Wednesday, January 20, 2027, in 10 days.",
+     {},
+     true},
+    {"NoPasscode",
+     Create<SetPasscodeWizard>(),
+     [](QWizard&) {},
+     "No passcode will be set for the key that grants Casey Reed access to 'Charter' and its contents.",
+     {},
+     true},
+    {"ValidPasscode",
+     Create<SetPasscodeWizard>(),
+     EnterPasscode,
      "A valid passcode has been selected and will be set for the key that grants Casey Reed access to 'Charter' "
      "and its contents.",
-     {}, true},
-    {"DurationUnrestricted", Create<SetSessionDurationWizard>(), Duration(false, 60, 1),
+     {},
+     true},
+    {"DurationUnrestricted",
+     Create<SetSessionDurationWizard>(),
+     Duration(false, 60, 1),
      "The session duration of the key that grants Casey Reed access to 'Charter' and its contents will not be set.",
-     {}, true},
-    {"Duration45Hours", Create<SetSessionDurationWizard>(), Duration(true, 45, 1),
+     {},
+     true},
+    {"Duration45Hours",
+     Create<SetSessionDurationWizard>(),
+     Duration(true, 45, 1),
      "The session duration of the key that grants Casey Reed access to 'Charter' and its contents will be set to 45 "
      "hours.",
-     {}, true},
-    {"Duration1Minute", Create<SetSessionDurationWizard>(), Duration(true, 1, 0),
+     {},
+     true},
+    {"Duration1Minute",
+     Create<SetSessionDurationWizard>(),
+     Duration(true, 1, 0),
      "The session duration of the key that grants Casey Reed access to 'Charter' and its contents will be set to 1 "
      "minutes.",
-     {}, true},
+     {},
+     true},
 };
 
 class SetRuleWizardTest : public ::testing::Test
@@ -194,8 +236,9 @@ TEST_P(MemberTest, TheConfirmationSumsUpAndDecidesFinish)
     EXPECT_EQ(wizard->button(QWizard::FinishButton)->isEnabled(), GetParam().complete);
 }
 
-INSTANTIATE_TEST_SUITE_P(Members, MemberTest, ::testing::ValuesIn(MemberCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Members, MemberTest, ::testing::ValuesIn(MemberCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
 
 TEST_F(SetRuleWizardTest, EachMemberHasItsTitlesAndTexts)
 {
@@ -401,8 +444,7 @@ protected:
 
     void choosePrevious()
     {
-        testsupport::ChildWithText<QRadioButton>(*m_wizard.currentPage(), QStringLiteral("Previous Revision"))
-            ->click();
+        testsupport::ChildWithText<QRadioButton>(*m_wizard.currentPage(), QStringLiteral("Previous Revision"))->click();
         Settle();
         // The current revision is listed first.
         auto* list = m_wizard.currentPage()->findChild<RevisionHistoryListWidget*>();

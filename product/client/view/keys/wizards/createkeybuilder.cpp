@@ -108,10 +108,9 @@ struct FolderSide
 
 // The month fields, January to December, then the day fields, Sunday to
 // Saturday: active bits 1 to 19.
-const char* const PeriodFields[] = {"january", "february", "march", "april", "may", "june",
-                                    "july", "august", "september", "october", "november",
-                                    "december", "sunday", "monday", "tuesday", "wednesday",
-                                    "thursday", "friday", "saturday"};
+const char* const PeriodFields[] = {"january", "february",  "march",    "april",    "may",      "june",   "july",
+                                    "august",  "september", "october",  "november", "december", "sunday", "monday",
+                                    "tuesday", "wednesday", "thursday", "friday",   "saturday"};
 
 template <class Side>
 typename Side::Record KeyRules(const QWizard& wizard)

@@ -42,16 +42,16 @@ const std::pair<const char*, DocumentKeyProxy::Permission> DocumentPermissions[]
 };
 
 const std::pair<const char*, KeyProxy::Active> Months[] = {
-    {"January", KeyProxy::January}, {"February", KeyProxy::February},   {"March", KeyProxy::March},
-    {"April", KeyProxy::April},     {"May", KeyProxy::May},             {"June", KeyProxy::June},
-    {"July", KeyProxy::July},       {"August", KeyProxy::August},       {"September", KeyProxy::September},
-    {"October", KeyProxy::October}, {"November", KeyProxy::November},   {"December", KeyProxy::December},
+    {"January", KeyProxy::January}, {"February", KeyProxy::February}, {"March", KeyProxy::March},
+    {"April", KeyProxy::April},     {"May", KeyProxy::May},           {"June", KeyProxy::June},
+    {"July", KeyProxy::July},       {"August", KeyProxy::August},     {"September", KeyProxy::September},
+    {"October", KeyProxy::October}, {"November", KeyProxy::November}, {"December", KeyProxy::December},
 };
 
 // Monday first, Sunday last.
 const std::pair<const char*, KeyProxy::Active> Days[] = {
-    {"Monday", KeyProxy::Monday}, {"Tuesday", KeyProxy::Tuesday},   {"Wednesday", KeyProxy::Wednesday},
-    {"Thursday", KeyProxy::Thursday}, {"Friday", KeyProxy::Friday}, {"Saturday", KeyProxy::Saturday},
+    {"Monday", KeyProxy::Monday},     {"Tuesday", KeyProxy::Tuesday}, {"Wednesday", KeyProxy::Wednesday},
+    {"Thursday", KeyProxy::Thursday}, {"Friday", KeyProxy::Friday},   {"Saturday", KeyProxy::Saturday},
     {"Sunday", KeyProxy::Sunday},
 };
 
@@ -131,12 +131,15 @@ QString CreateKeyConfirmationWizardPage::ruleSentences(const Reader& reader) con
     QString text;
     text += sentence(reader.active(Reader::ActiveStatus) ? "TranslationE" : "TranslationD");
     if (reader.activeDuringYear()) {
-        text += sentence("TranslationG") + Entries(Months, [&reader](KeyProxy::Active bit) { return reader.active(bit); }) + QStringLiteral("</ul>");
+        text += sentence("TranslationG")
+                + Entries(Months, [&reader](KeyProxy::Active bit) { return reader.active(bit); })
+                + QStringLiteral("</ul>");
     } else {
         text += sentence("TranslationF");
     }
     if (reader.activeDuringWeek()) {
-        text += sentence("TranslationI") + Entries(Days, [&reader](KeyProxy::Active bit) { return reader.active(bit); }) + QStringLiteral("</ul>");
+        text += sentence("TranslationI") + Entries(Days, [&reader](KeyProxy::Active bit) { return reader.active(bit); })
+                + QStringLiteral("</ul>");
     } else {
         text += sentence("TranslationH");
     }
@@ -214,8 +217,9 @@ QString CreateDocumentKeyConfirmationWizardPage::summary() const
     if (reader.noPermissions()) {
         text += sentence("TranslationA");
     } else {
-        text += sentence("TranslationB") + Entries(DocumentPermissions,
-                                                     [&reader](DocumentKeyProxy::Permission bit) { return reader.permission(bit); })
+        text += sentence("TranslationB")
+                + Entries(DocumentPermissions,
+                          [&reader](DocumentKeyProxy::Permission bit) { return reader.permission(bit); })
                 + QStringLiteral("</ul>");
     }
     text += ruleSentences(reader);
@@ -237,8 +241,9 @@ QString CreateFolderKeyConfirmationWizardPage::summary() const
     if (!view && !search) {
         text += sentence("TranslationA");
     } else {
-        text += sentence("TranslationB").arg((view ? sentence("TranslationC") : QString())
-                                             + (search ? sentence("TranslationX") : QString()));
+        text +=
+            sentence("TranslationB")
+                .arg((view ? sentence("TranslationC") : QString()) + (search ? sentence("TranslationX") : QString()));
     }
     text += ruleSentences(reader);
     return text + holderSentences(*m_wizard->getSelectFolderKeyUserWizardPage());

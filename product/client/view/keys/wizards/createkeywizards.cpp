@@ -92,8 +92,8 @@ CreateDocumentKeyWizard::CreateDocumentKeyWizard(int documentId, const QString& 
     addPages("CreateDocumentKeyWizard", DocumentKeyIcon,
              {m_introductionPage, m_revisionPage, m_permissionsPage, getSelectActiveStatusWizardPage(),
               getSelectActiveMonthsWizardPage(), getSelectActiveDaysWizardPage(), getSelectActiveHoursWizardPage(),
-              getSelectSessionDurationWizardPage(), getSelectExpirationDateWizardPage(),
-              getSelectPasscodeWizardPage(), m_userPage, m_confirmationPage});
+              getSelectSessionDurationWizardPage(), getSelectExpirationDateWizardPage(), getSelectPasscodeWizardPage(),
+              m_userPage, m_confirmationPage});
 }
 
 zarv::data::DocumentKey CreateDocumentKeyWizard::documentKey() const
@@ -117,8 +117,8 @@ CreateFolderKeyWizard::CreateFolderKeyWizard(int folderId, const QString& folder
     addPages("CreateFolderKeyWizard", FolderKeyIcon,
              {m_introductionPage, m_permissionsPage, getSelectActiveStatusWizardPage(),
               getSelectActiveMonthsWizardPage(), getSelectActiveDaysWizardPage(), getSelectActiveHoursWizardPage(),
-              getSelectSessionDurationWizardPage(), getSelectExpirationDateWizardPage(),
-              getSelectPasscodeWizardPage(), m_userPage, m_confirmationPage});
+              getSelectSessionDurationWizardPage(), getSelectExpirationDateWizardPage(), getSelectPasscodeWizardPage(),
+              m_userPage, m_confirmationPage});
 }
 
 zarv::data::FolderKey CreateFolderKeyWizard::folderKey() const

@@ -110,7 +110,10 @@ public:
     int getDocumentId() const { return m_objectId; }
     QString getDocumentName() const { return m_objectName; }
 
-    CreateDocumentKeyIntroductionWizardPage* getCreateDocumentKeyIntroductionWizardPage() const { return m_introductionPage; }
+    CreateDocumentKeyIntroductionWizardPage* getCreateDocumentKeyIntroductionWizardPage() const
+    {
+        return m_introductionPage;
+    }
     SelectRevisionWizardPage* getSelectRevisionWizardPage() const { return m_revisionPage; }
     SelectDocumentKeyPermissionsWizardPage* getSelectDocumentKeyPermissionsWizardPage() const
     {
@@ -148,11 +151,11 @@ public:
     int getFolderId() const { return m_objectId; }
     QString getFolderName() const { return m_objectName; }
 
-    CreateFolderKeyIntroductionWizardPage* getCreateFolderKeyIntroductionWizardPage() const { return m_introductionPage; }
-    SelectFolderKeyPermissionsWizardPage* getSelectFolderKeyPermissionsWizardPage() const
+    CreateFolderKeyIntroductionWizardPage* getCreateFolderKeyIntroductionWizardPage() const
     {
-        return m_permissionsPage;
+        return m_introductionPage;
     }
+    SelectFolderKeyPermissionsWizardPage* getSelectFolderKeyPermissionsWizardPage() const { return m_permissionsPage; }
     SelectFolderKeyUserWizardPage* getSelectFolderKeyUserWizardPage() const { return m_userPage; }
     CreateFolderKeyConfirmationWizardPage* getCreateFolderKeyConfirmationWizardPage() const
     {

@@ -22,10 +22,11 @@ auto Run(Wizard& wizard, Read read) -> std::optional<decltype(read(wizard))>
 class ModalKeyWizards final : public KeyWizards
 {
 public:
-    std::optional<QList<zarv::data::DocumentKey>> createDocumentKeys(int documentId,
-                                                                     const QString& documentName,
-                                                                     QWidget* parent,
-                                                                     const std::vector<zarv::data::User>& holders) override
+    std::optional<QList<zarv::data::DocumentKey>>
+    createDocumentKeys(int documentId,
+                       const QString& documentName,
+                       QWidget* parent,
+                       const std::vector<zarv::data::User>& holders) override
     {
         CreateDocumentKeyWizard wizard(documentId, documentName, parent);
         for (const zarv::data::User& holder : holders) {
@@ -62,7 +63,8 @@ public:
     setExpirationDate(const QString& objectName, const QString& holderName, QWidget* parent) override
     {
         SetExpirationDateWizard wizard(objectName, holderName, parent);
-        return Run(wizard, [](const SetExpirationDateWizard& done) { return ExpirationDateChoice{done.expirationDate()}; });
+        return Run(wizard,
+                   [](const SetExpirationDateWizard& done) { return ExpirationDateChoice{done.expirationDate()}; });
     }
     std::optional<PasscodeChoice> setPasscode(const QString& objectName,
                                               const QString& holderName,
@@ -72,7 +74,8 @@ public:
         SetPasscodeWizard wizard(objectName, holderName, parent);
         wizard.setKeyHasPasscode(!rules.password().empty());
         return Run(wizard, [](const SetPasscodeWizard& done) {
-            return PasscodeChoice{done.noPasscode(), done.passcodeIsValid(), QByteArray::fromStdString(done.passcode())};
+            return PasscodeChoice{done.noPasscode(), done.passcodeIsValid(),
+                                  QByteArray::fromStdString(done.passcode())};
         });
     }
     std::optional<RevisionChoice>

@@ -66,14 +66,14 @@ ServerResult<std::vector<int>> FolderKeyHolderIds(int folderId)
 {
     zarv::data::SelectFolderKeyRequest request;
     request.set_folder_key_folder_id(folderId);
-    return HolderIds<zarv::data::SelectFolderKeyReply>(
-        common::SelectFolderKey, request, [](const zarv::data::SelectFolderKeyReply& reply) {
-            std::vector<int> ids;
-            for (const zarv::data::FolderKey& key : reply.folder_key()) {
-                ids.push_back(key.folder_key_user().user_id());
-            }
-            return ids;
-        });
+    return HolderIds<zarv::data::SelectFolderKeyReply>(common::SelectFolderKey, request,
+                                                       [](const zarv::data::SelectFolderKeyReply& reply) {
+                                                           std::vector<int> ids;
+                                                           for (const zarv::data::FolderKey& key : reply.folder_key()) {
+                                                               ids.push_back(key.folder_key_user().user_id());
+                                                           }
+                                                           return ids;
+                                                       });
 }
 
 }  // namespace keyholders

@@ -187,9 +187,7 @@ bool SetActiveHoursWizard::isChoiceComplete() const
     return !restrictedHours() || keyrules::IsActiveWindow(activeFrom(), activeTo(), activeRegion());
 }
 
-SetExpirationDateWizard::SetExpirationDateWizard(const QString& objectName,
-                                                 const QString& holderName,
-                                                 QWidget* parent)
+SetExpirationDateWizard::SetExpirationDateWizard(const QString& objectName, const QString& holderName, QWidget* parent)
     : SetRuleWizard(objectName, holderName, parent)
 {
     build<SetExpirationDateWizard, SelectExpirationDateWizardPage>();
