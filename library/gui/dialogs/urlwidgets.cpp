@@ -2,6 +2,7 @@
 
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/dialogsover.h"
+#include "library/gui/framework/messagebox.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -13,7 +14,6 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -215,8 +215,8 @@ void UrlDockWidget::editUrl()
 
 void UrlDockWidget::refuseDescription()
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), tr("DescriptionLength"), QMessageBox::Ok);
-    MarkOpenedOver(&box, window());
+    MessageBox box(MessageBox::Warning, windowTitle(), tr("DescriptionLength"), MessageBox::Ok);
+    box.markOpenedOver(window());
     box.exec();
 }
 

@@ -4,9 +4,9 @@
 
 #include "library/gui/dialogs/urlwidgets.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/view/documents/documenteditortestsupport.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using editortest::BoxAnswerer;
+using testsupport::MessageBoxes;
 
 const QString DescriptionRule = QStringLiteral("A description has 1 to 255 characters.");
 
@@ -141,7 +141,7 @@ TEST_F(UrlWidgetsTest, ADescriptionOfOneTo255CharactersIsTakenAndAnyOtherRefused
             dialog->setTextValue(entered);
             dialog->accept();
         });
-        BoxAnswerer boxes;
+        MessageBoxes boxes;
         dock.editUrl();
         EXPECT_EQ(title, QStringLiteral("Edit URL Description [https://a.example/]"));
         const QString stored = dock.urlListWidget()->item(0)->data(Qt::StatusTipRole).toString();
@@ -149,12 +149,12 @@ TEST_F(UrlWidgetsTest, ADescriptionOfOneTo255CharactersIsTakenAndAnyOtherRefused
             EXPECT_EQ(edited, std::vector<QString>{entered});
             EXPECT_EQ(stored, entered);
             EXPECT_EQ(dock.descriptionLabel()->text(), entered);
-            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_TRUE(boxes.shown().empty());
         } else {
             EXPECT_TRUE(edited.empty());
             EXPECT_EQ(stored, QStringLiteral("Old"));
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_EQ(boxes.boxes[0].text, DescriptionRule);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, DescriptionRule);
         }
     }
 }

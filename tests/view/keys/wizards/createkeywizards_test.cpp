@@ -10,6 +10,7 @@
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
@@ -23,7 +24,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -208,14 +208,11 @@ TEST(HolderPageWithoutHoldersTest, TellsTheFailureAndWaitsForTheHolders)
     EXPECT_FALSE(page.isEnabled());
     EXPECT_EQ(ListsOf(page).sources->count(), 0) << "no group is offered";
 
-    QString shown;
-    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
+    testsupport::MessageBoxes boxes;
     wizard.show();
     NextTo(wizard, 10);
-    EXPECT_EQ(shown, QStringLiteral("No reply from the server."));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("No reply from the server."));
     EXPECT_FALSE(page.isEnabled());
     // A user chosen beforehand, as the message editor does, does not let the
     // wizard go on.
