@@ -64,6 +64,8 @@ UrlDockWidget::UrlDockWidget(QWidget* parent)
     , m_closeButton(NewButton(":icons/32x32/dock-close.png", nullptr))
 {
     m_descriptionLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The page's description, written by the document's owner, shows as typed.
+    m_descriptionLabel->setTextFormat(Qt::PlainText);
 
     auto* content = new QWidget(this);
     auto* columns = new QHBoxLayout(content);

@@ -186,6 +186,22 @@ TEST_F(UrlWidgetsTest, AClickShowsTheDescriptionAndTheButtonsSendTheSelectedPage
     EXPECT_EQ(dock.urlListWidget()->count(), 1);
 }
 
+// A description is the document owner's text: the label shows it as typed,
+// markup, links and comments alike.
+TEST_F(UrlWidgetsTest, TheDescriptionShowsAsTyped)
+{
+    for (const char* description :
+         {"<img src=\"file:///etc/passwd\">Plans", "<a href=\"https://example.org/\">Plans</a>", "<b>Plans</b>",
+          "Plans <!-- and more"}) {
+        SCOPED_TRACE(description);
+        UrlDockWidget dock(nullptr);
+        emit dock.addUrl(Page(QStringLiteral("https://a.example/"), QString::fromUtf8(description)));
+        dock.urlClicked(dock.urlListWidget()->item(0));
+        EXPECT_EQ(dock.descriptionLabel()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(dock.descriptionLabel()->text(), QString::fromUtf8(description));
+    }
+}
+
 TEST_F(UrlWidgetsTest, ReadOnlyLeavesOnlyLoadAndABadButtonValueLogsItsWarning)
 {
     UrlDockWidget dock(nullptr);

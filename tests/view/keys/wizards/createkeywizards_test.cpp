@@ -39,7 +39,9 @@ namespace {
 
 using namespace keywizardtest;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // 10:00 in Berlin on Sunday 10 January 2027.
 const char* const Now = "2027-01-10 09:00:00";
@@ -527,6 +529,26 @@ TEST_F(SummaryTest, HoursThatCannotApplyKeepFinishDisabled)
         ShownText(*SummaryOf(*m_wizard))
             .contains(QStringLiteral("The document key will not be restricted to a time interval during the day.")));
     EXPECT_TRUE(FinishEnabled(*m_wizard));
+}
+
+// Holder names are other users' text: each shows as typed, and a comment
+// opened in one hides none of the holders after it.
+TEST_F(SummaryTest, HolderNamesShowAsTypedAndHideNoneAfterThem)
+{
+    // Listed between Wes and Vic, in the order of adding or by name.
+    SelectUsersWidget& holders = *m_wizard->getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget;
+    holders.addUser(
+        Person(XiaId, "<!-- Xia", "<img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Zane</a>", "<b>"));
+    holders.addUser(Person(VicId, "Vic", "Adams"));
+    const QString summary = ShownText(enterSummary());
+    for (const char* holder :
+         {"<img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Zane</a>, <!-- Xia <b>", "Young, Wes ",
+          "Adams, Vic "}) {
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(holder))) << holder << " in " << summary.toStdString();
+    }
+    const std::string html = SummaryOf(*m_wizard)->toHtml().toStdString();
+    EXPECT_THAT(html, Not(HasSubstr("<img")));
+    EXPECT_THAT(html, Not(HasSubstr("<a ")));
 }
 
 TEST_F(SummaryTest, NoHolderIsRed)
