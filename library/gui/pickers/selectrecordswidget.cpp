@@ -1,6 +1,7 @@
 #include "library/gui/pickers/selectrecordswidget.h"
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/mode.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -10,7 +11,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QItemSelection>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -302,7 +302,7 @@ void SelectRecordsWidget::reportFailure()
     const QString text = m_failure;
     m_failure.clear();
     QWidget* host = parentWidget();
-    QMessageBox::warning(host, host ? host->window()->windowTitle() : QString(), text);
+    MessageBox::warning(host, host ? host->window()->windowTitle() : QString(), text);
 }
 
 SelectRecordsWidget::IdCounts& SelectRecordsWidget::countsOf(const QListWidget* list)

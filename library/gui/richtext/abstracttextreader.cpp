@@ -1,13 +1,13 @@
 #include "library/gui/richtext/abstracttextreader.h"
 
 #include "library/gui/framework/dialogsover.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/richtext/finddialog.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QMessageBox>
 #include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -146,10 +146,10 @@ void AbstractTextReader::reportPrint(Printed printed)
         emit printBytes(plainTextCount());
         break;
     case Printed::Refused:
-        QMessageBox::warning(this, tr("PrintDialog"), tr("PrintToFileNotAllowed"));
+        MessageBox::warning(this, tr("PrintDialog"), tr("PrintToFileNotAllowed"));
         break;
     case Printed::Nothing:
-        QMessageBox::warning(this, tr("PrintDialog"), tr("PrintFailed"));
+        MessageBox::warning(this, tr("PrintDialog"), tr("PrintFailed"));
         break;
     }
 }
@@ -182,7 +182,7 @@ unsigned int AbstractTextReader::CountOf(const QString& text)
 
 void AbstractTextReader::reportExportFailure(const QString& title, const QString& fileName)
 {
-    QMessageBox::warning(this, title, tr("ExportFailed").arg(QDir::toNativeSeparators(fileName)));
+    MessageBox::warning(this, title, tr("ExportFailed").arg(QDir::toNativeSeparators(fileName)));
 }
 
 unsigned int AbstractTextReader::plainTextCount() const

@@ -15,6 +15,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/groups/usergroupsession.h"
@@ -32,7 +33,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gmock/gmock.h>
@@ -48,6 +48,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 using testsupport::WhenModal;
 using namespace usergrouptest;
 
@@ -78,47 +80,11 @@ QStringList Texts(const QListWidget& list)
     return texts;
 }
 
-// Answers the next message box with `button` and keeps its title and text.
-struct Answered
+// The last message box shown, or none.
+ShownBox Last(const MessageBoxes& boxes)
 {
-    QString title;
-    QString text;
-};
-
-void AnswerBox(Answered& answered, QMessageBox::StandardButton button)
-{
-    WhenModal<QMessageBox>([&answered, button](QMessageBox* box) {
-        answered = {box->windowTitle(), box->text()};
-        box->done(button);
-    });
+    return boxes.shown().empty() ? ShownBox() : boxes.shown().back();
 }
-
-// Rejects every message box at once and notes its parent and text.
-class BoxWatch
-{
-public:
-    BoxWatch()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-                boxes.push_back({box->parentWidget(), box->text()});
-                box->reject();
-            }
-        });
-        m_timer.start();
-    }
-
-    struct Box
-    {
-        QWidget* parent;
-        QString text;
-    };
-    std::vector<Box> boxes;
-
-private:
-    QTimer m_timer;
-};
 
 class UserGroupPanesTest : public GwenSession
 {
@@ -134,11 +100,11 @@ TEST_F(UserGroupPanesTest, AUserWithoutGroupsIsWarnedAtNewUser)
     EXPECT_EQ(pane.topLevelItemCount(), 0);
     EXPECT_TRUE(pane.loadFailure().isEmpty());
     QSignalSpy newUser(&pane, qOverload<const zarv::data::UserGroup&>(&UserGroupSidePaneTreeWidget::newUser));
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     pane.newUser();
-    EXPECT_EQ(answered.title, QStringLiteral("There are no user groups!"));
-    EXPECT_EQ(answered.text, QStringLiteral("Please create a user group."));
+    EXPECT_EQ(Last(boxes).title, QStringLiteral("There are no user groups!"));
+    EXPECT_EQ(Last(boxes).text, QStringLiteral("Please create a user group."));
     EXPECT_EQ(newUser.count(), 0);
 }
 
@@ -148,12 +114,12 @@ TEST_F(UserGroupPanesTest, CancelledConfirmationsEmitNothing)
     ASSERT_EQ(Texts(side), (QStringList{"Friends", "Empty"}));
     side.setCurrentItem(side.topLevelItem(0));
     QSignalSpy deleteGroup(&side, qOverload<int>(&UserGroupSidePaneTreeWidget::deleteUserGroup));
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Cancel);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Cancel});
     side.deleteUserGroup();
-    EXPECT_EQ(answered.title, QStringLiteral("Delete User Group"));
+    EXPECT_EQ(Last(boxes).title, QStringLiteral("Delete User Group"));
     EXPECT_EQ(deleteGroup.count(), 0);
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     side.deleteUserGroup();
     ASSERT_EQ(deleteGroup.count(), 1);
     EXPECT_EQ(deleteGroup.front().front().toInt(), Friends);
@@ -163,11 +129,11 @@ TEST_F(UserGroupPanesTest, CancelledConfirmationsEmitNothing)
     main.addUserItem(User(Hal, "Hal", "Ingram"));
     main.item(0)->setSelected(true);
     QSignalSpy deleteUser(&main, qOverload<int>(&UserGroupMainPaneListWidget::deleteUser));
-    AnswerBox(answered, QMessageBox::Cancel);
+    boxes.answer({QMessageBox::Cancel});
     main.deleteUser();
-    EXPECT_EQ(answered.text, QStringLiteral("Delete group user Hal Ingram?"));
+    EXPECT_EQ(Last(boxes).text, QStringLiteral("Delete group user Hal Ingram?"));
     EXPECT_EQ(deleteUser.count(), 0);
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     main.deleteUser();
     ASSERT_EQ(deleteUser.count(), 1);
     EXPECT_EQ(deleteUser.front().front().toInt(), Hal);
@@ -179,16 +145,12 @@ TEST_F(UserGroupPanesTest, AMembersNameShowsAsTypedInTheConfirmation)
     UserGroupMainPaneListWidget main(nullptr);
     main.addUserItem(User(Hal, "<b>Hal</b>", "<a href=\"https://example.org/\">Ingram</a>"));
     main.item(0)->setSelected(true);
-    Qt::TextFormat format = Qt::AutoText;
-    QString text;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
-        format = box->textFormat();
-        text = box->text();
-        box->done(QMessageBox::Cancel);
-    });
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Cancel});
     main.deleteUser();
-    EXPECT_EQ(text, QStringLiteral("Delete group user <b>Hal</b> <a href=\"https://example.org/\">Ingram</a>?"));
-    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(Last(boxes).shownText,
+              QStringLiteral("Delete group user <b>Hal</b> <a href=\"https://example.org/\">Ingram</a>?"));
+    EXPECT_FALSE(Last(boxes).live);
 }
 
 TEST_F(UserGroupPanesTest, AMemberAddedTwiceIsListedOnceAndOnlyTheSelectionIsReported)
@@ -404,8 +366,8 @@ TEST_F(UserGroupBrowserTest, RemoveUserFollowsTheMemberSelection)
     ASSERT_NE(browser, nullptr);
     browser->m_mainPane->item(0)->setSelected(true);
     EXPECT_EQ(actions(browser), "11111");
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     action(browser->view, "Remove User...")->trigger();
     EXPECT_EQ(Texts(*browser->m_mainPane), QStringList{"Lee, Kim"});
     EXPECT_EQ(actions(browser), "11110");
@@ -413,9 +375,9 @@ TEST_F(UserGroupBrowserTest, RemoveUserFollowsTheMemberSelection)
     // The next member selected can be removed as well.
     browser->m_mainPane->item(0)->setSelected(true);
     EXPECT_EQ(actions(browser), "11111");
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     action(browser->view, "Remove User...")->trigger();
-    EXPECT_EQ(answered.text, QStringLiteral("Delete group user Kim Lee?"));
+    EXPECT_EQ(Last(boxes).text, QStringLiteral("Delete group user Kim Lee?"));
     EXPECT_THAT(Texts(*browser->m_mainPane), IsEmpty());
     EXPECT_EQ(actions(browser), "11110");
 }
@@ -427,8 +389,8 @@ TEST_F(UserGroupBrowserTest, AMemberRemovedElsewhereLeavesTheSelectedMemberRemov
     ASSERT_TRUE(first && second);
     second->m_mainPane->item(1)->setSelected(true);
     first->m_mainPane->item(0)->setSelected(true);
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     action(first->view, "Remove User...")->trigger();
     EXPECT_EQ(Texts(*second->m_mainPane), QStringList{"Lee, Kim"});
     ASSERT_EQ(second->m_mainPane->selectedItems().size(), 1);
@@ -499,8 +461,8 @@ TEST_F(UserGroupBrowserTest, ADeletionLeavesTheSelectionTheMembersAndTheActionsI
     // listed and whose actions work, in both browsers.
     select(first, "Empty");
     select(second, "Empty");
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     action(first->view, "Delete User Group...")->trigger();
     for (const Browser* browser : {first, second}) {
         expect(browser, {"Friends", {"Ingram, Hal", "Lee, Kim"}, "11110"});
@@ -509,7 +471,7 @@ TEST_F(UserGroupBrowserTest, ADeletionLeavesTheSelectionTheMembersAndTheActionsI
     EXPECT_EQ(actions(first), "11111");
 
     // Friends goes, the last group: nothing is selected or listed.
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     action(second->view, "Delete User Group...")->trigger();
     for (const Browser* browser : {first, second}) {
         expect(browser, {QString(), {}, "10000"});
@@ -539,15 +501,15 @@ TEST_F(UserGroupBrowserTest, TwoBrowsersStayInStepEachWithItsOwnGroup)
 
     // Removing Hal from Friends leaves him in the second browser's Empty.
     first->m_mainPane->item(0)->setSelected(true);
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     action(first->view, "Remove User...")->trigger();
     EXPECT_EQ(Texts(*first->m_mainPane), QStringList{"Lee, Kim"});
     EXPECT_EQ(Texts(*second->m_mainPane), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon"}));
 
     // Deleting Friends changes the group only in the browser that shows it:
     // there the tree selects Empty in its place.
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     action(first->view, "Delete User Group...")->trigger();
     EXPECT_EQ(Texts(*second->m_sidePane), (QStringList{"Empty", "Readers"}));
     EXPECT_EQ(Texts(*second->m_mainPane), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon"}));
@@ -564,11 +526,11 @@ TEST_F(UserGroupBrowserTest, ABlankNameSendsNothing)
     ASSERT_NE(browser, nullptr);
     int sent = 0;
     QObject::connect(browser->view, &AbstractMainWindow::deliverRequest, [&sent] { ++sent; });
-    BoxWatch watch;
+    MessageBoxes watch;
     newUserGroup(browser, QStringLiteral("   "));
     EXPECT_EQ(sent, 0);
-    ASSERT_EQ(watch.boxes.size(), 1U);
-    EXPECT_EQ(watch.boxes.front().parent, browser->view);
+    ASSERT_EQ(watch.shown().size(), 1U);
+    EXPECT_EQ(watch.shown().front().over, browser->view);
 }
 
 TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIsNotEdited)
@@ -577,7 +539,7 @@ TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIs
     ASSERT_NE(browser, nullptr);
     int sent = 0;
     QObject::connect(browser->view, &AbstractMainWindow::deliverRequest, [&sent] { ++sent; });
-    BoxWatch watch;
+    MessageBoxes watch;
     WhenModal<EditGroupDialog>([](EditGroupDialog* dialog) {
         EXPECT_EQ(dialog->getGroupName(), QStringLiteral("Friends"));
         dialog->findChildren<QLineEdit*>().front()->setText(QStringLiteral("  "));
@@ -589,8 +551,8 @@ TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIs
         }
     }
     EXPECT_EQ(sent, 0);
-    ASSERT_EQ(watch.boxes.size(), 1U);
-    EXPECT_EQ(watch.boxes.front().parent, browser->view);
+    ASSERT_EQ(watch.shown().size(), 1U);
+    EXPECT_EQ(watch.shown().front().over, browser->view);
     EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
 
     testsupport::DialogGuard noDialogs;
@@ -609,22 +571,22 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
     Browser* first = open();
     Browser* second = open();
     ASSERT_TRUE(first && second);
-    BoxWatch watch;
+    MessageBoxes watch;
 
     newUserGroup(first, QStringLiteral("Empty"));
     first->view->deleteUserGroup(HalsCircle);
     m_server->stop();
     first->view->deleteUserGroup(Friends);
 
-    ASSERT_EQ(watch.boxes.size(), 3U);
-    for (const BoxWatch::Box& box : watch.boxes) {
-        EXPECT_EQ(box.parent, first->view);
+    ASSERT_EQ(watch.shown().size(), 3U);
+    for (const ShownBox& box : watch.shown()) {
+        EXPECT_EQ(box.over, first->view);
     }
-    EXPECT_EQ(watch.boxes[0].text,
+    EXPECT_EQ(watch.shown()[0].text,
               QStringLiteral("The user group was not created. The server refused the request (code 23505)."));
-    EXPECT_EQ(watch.boxes[1].text,
+    EXPECT_EQ(watch.shown()[1].text,
               QStringLiteral("The user group was not deleted. The server refused the request (code 72)."));
-    EXPECT_EQ(watch.boxes[2].text, QStringLiteral("The user group was not deleted. No reply from the server."));
+    EXPECT_EQ(watch.shown()[2].text, QStringLiteral("The user group was not deleted. No reply from the server."));
     for (const Browser* browser : {first, second}) {
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
         EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Lee, Kim"}));

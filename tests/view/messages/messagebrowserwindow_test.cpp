@@ -235,9 +235,9 @@ TEST_F(MessageBrowserTest, FoldersAreCreatedRenamedAndDeletedInEveryBrowser)
     browser->deleteMessageFolder(*MessageFolderOf(browser->sidePane()->rootItem()->child(0)));
     ASSERT_EQ(m_boxes.shown().size(), 2u);
     EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Are you sure you want to delete this folder?"));
-    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText, QStringLiteral("Inbox"));
+    EXPECT_EQ(m_boxes.shown()[0].shownInformativeText, QStringLiteral("Inbox"));
     EXPECT_EQ(m_boxes.shown()[1].text, QStringLiteral("You cannot delete a non-empty message folder."));
-    EXPECT_EQ(m_boxes.shown()[1].parent, browser);
+    EXPECT_EQ(m_boxes.shown()[1].over, browser);
     EXPECT_THAT(folderIds(other), ElementsAre(Inbox, Sent, Empty));
 
     // Cancel sends nothing.
@@ -391,7 +391,7 @@ TEST_F(MessageBrowserTest, OwnAndReceivedMessagesAreDeletedAReferencedOneIsRefus
     browser->deleteMessage(listed(PlansReply));
     ASSERT_EQ(m_boxes.shown().size(), 2u);
     EXPECT_EQ(m_boxes.shown()[1].text, QStringLiteral("You cannot delete a referenced message."));
-    EXPECT_EQ(m_boxes.shown()[1].parent, browser);
+    EXPECT_EQ(m_boxes.shown()[1].over, browser);
     EXPECT_EQ(listedIds(other), (std::vector<int>{Plans, PlansReply, PlansAnswer}));
 }
 
@@ -588,7 +588,7 @@ TEST_F(MessageBrowserTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsEdits)
     m_boxes.answer({QMessageBox::Yes, QMessageBox::Ok});
     EXPECT_FALSE(browser->close());
     ASSERT_EQ(m_boxes.shown().size(), 2u);
-    EXPECT_EQ(m_boxes.shown()[1].parent, browser.data());
+    EXPECT_EQ(m_boxes.shown()[1].over, browser.data());
     EXPECT_TRUE(browser->isVisible());
     EXPECT_TRUE(browser->mainPane()->isMessageModified());
     EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
@@ -861,8 +861,8 @@ TEST_F(MessageMarkupTest, OtherUsersTextShowsAsTypedInTheBoxesAndTheChain)
     m_boxes.answer({QMessageBox::Cancel});
     browser->deleteMessage(listed(Agenda));
     ASSERT_EQ(m_boxes.shown().size(), 1u);
-    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText, subject);
-    EXPECT_FALSE(m_boxes.shown()[0].shown.live);
+    EXPECT_EQ(m_boxes.shown()[0].shownInformativeText, subject);
+    EXPECT_FALSE(m_boxes.shown()[0].live);
 
     // Save All lists the subjects of the modified messages, one a line.
     m_boxes.clear();
@@ -872,9 +872,9 @@ TEST_F(MessageMarkupTest, OtherUsersTextShowsAsTypedInTheBoxesAndTheChain)
     m_boxes.answer({QMessageBox::No});
     chooseRoot(browser);
     ASSERT_EQ(m_boxes.shown().size(), 1u);
-    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText,
+    EXPECT_EQ(m_boxes.shown()[0].shownInformativeText,
               QStringLiteral("<b>Bold</b> & <a href=\"https://example.org/mine\">mine</a>"));
-    EXPECT_FALSE(m_boxes.shown()[0].shown.live);
+    EXPECT_FALSE(m_boxes.shown()[0].live);
 }
 
 }  // namespace

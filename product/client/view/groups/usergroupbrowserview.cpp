@@ -4,6 +4,7 @@
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/framework/linguist.h"
@@ -24,7 +25,6 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QToolBar>
 
@@ -239,7 +239,7 @@ void UserGroupBrowserView::newUserGroup()
     }
     const QString name = dialog.getGroupName();
     if (name.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
+        MessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
     zarv::data::InsertUserGroupRequest request;
@@ -296,7 +296,7 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
     }
     const QString name = dialog.getGroupName();
     if (name.isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
+        MessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
     zarv::data::UpdateUserGroupRequest request;
@@ -381,7 +381,7 @@ void UserGroupBrowserView::reportChangeFailure()
     }
     const QString text = m_failure;
     m_failure.clear();
-    QMessageBox::warning(this, windowTitle(), text);
+    MessageBox::warning(this, windowTitle(), text);
 }
 
 bool UserGroupBrowserView::showsUserGroup(int userGroupId) const
