@@ -3,6 +3,8 @@
 #include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/selectionmimedata.h"
+#include "library/gui/richtext/textresources.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -12,7 +14,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -167,6 +171,16 @@ void AbstractTextReader::copyToClipboard()
 void AbstractTextReader::updateCopyAvailable(bool yes)
 {
     m_copyAvailable = yes;
+}
+
+QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
+{
+    return TextResources::load(*document(), type, name);
+}
+
+QMimeData* AbstractTextReader::createMimeDataFromSelection() const
+{
+    return new SelectionMimeData(QTextDocumentFragment(textCursor()));
 }
 
 void AbstractTextReader::focusInEvent(QFocusEvent* event)

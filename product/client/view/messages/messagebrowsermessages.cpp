@@ -8,6 +8,7 @@
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "product/client/view/messages/messagebrowserview.h"
+#include "product/client/view/messages/messageviewer.h"
 
 #include "deletemessagerequest3.pb.h"
 #include "deletemessageuserrequest3.pb.h"
@@ -169,7 +170,7 @@ void MessageBrowserMessages::searchMessages()
     }
     const zarv::data::Messages chosen = dialog.selectedMessages();
     for (const zarv::data::Message& message : chosen.message()) {
-        m_window.editMessage(message);
+        m_window.editMessage(WithoutChainPages(message));
     }
 }
 
