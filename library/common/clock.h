@@ -14,7 +14,10 @@ public:
     static boost::posix_time::ptime universalTime();
     // Current time in the computer's local time zone.
     static boost::posix_time::ptime localTime();
-    // Converts a UTC time to the computer's local time zone.
+    // Converts a UTC time to the computer's local time zone, by the zone's
+    // rules of that time, before 1970 as after. A special value (not a date
+    // time, an infinity) comes back unchanged. Throws std::out_of_range when
+    // the local date falls outside the years 1400 to 9999.
     static boost::posix_time::ptime toLocal(const boost::posix_time::ptime& universal);
 
 private:

@@ -310,6 +310,31 @@ TEST_F(OneHourAheadTest, ThePeriodTravelsInUtcAndDatesShowInLocalTime)
     EXPECT_EQ(rows(), (Rows{"Agenda | 2024-03-02 10:00:00"}));
 }
 
+class NewYorkTest : public RestoreWizardTest
+{
+protected:
+    NewYorkTest()
+        : RestoreWizardTest("America/New_York")
+    {}
+};
+
+// Almanac's first revision began in July 1969 and ended on the last evening
+// of 1969 in New York: its dates show in both lists and the confirmation.
+TEST_F(NewYorkTest, RevisionsOf1969ShowTheirLocalDates)
+{
+    m_from->setDateTime(Local(2024, 2, 10, 0));
+    m_to->setDateTime(Local(2024, 2, 11, 0));
+    ASSERT_EQ(rows(), (Rows{"Almanac | 2024-02-10 05:00:00"}));
+    clickName(QStringLiteral("Almanac"));
+    ASSERT_EQ(revisionTexts(), (QStringList{"2024-02-10 05:00:00", "1969-12-31 18:30:00"}));
+    m_revisions->setCurrentRow(1);
+    EXPECT_EQ(selectedRevision().document_body(), "<p>Almanac of 1969</p>");
+    EXPECT_EQ(pressNext(), QStringList());
+    ASSERT_EQ(m_wizard->currentId(), RestoreDocumentWizard::ConfirmationPage);
+    EXPECT_EQ(confirmation(), QStringLiteral("Click Finish to restore 'Almanac' (revision 1969-07-20 16:17:40) in the "
+                                             "'Archive' folder."));
+}
+
 TEST_F(RestoreWizardTest, AGoneFolderSwitchesToAPickedFolder)
 {
     listMarch();

@@ -6,6 +6,7 @@
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
+#include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/servercall.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -55,18 +55,11 @@ ServerResult<bool> FolderHoldsDocument(int folderId, Test test)
 }
 
 // The start of a revision in local database form; empty when it is not a
-// valid stamp the machine can show.
+// valid stamp that has a local time.
 QString RevisionText(const zarv::data::Document& document)
 {
-    const DbTimestamp from(document.sys_period().from());
-    if (!from.isValid()) {
-        return QString();
-    }
-    try {
-        return QString::fromStdString(from.toLocalDbString(nullptr));
-    } catch (const std::out_of_range&) {
-        return QString();
-    }
+    return QString::fromStdString(
+        proxy::LocalText(DbTimestamp(document.sys_period().from()), &DbTimestamp::toLocalDbString));
 }
 
 // The choice is complete: a document, and a folder that is the home folder
