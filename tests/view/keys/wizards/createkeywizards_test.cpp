@@ -439,6 +439,14 @@ TEST_F(SummaryTest, TheDefaultChoicesReadInOrder)
     EXPECT_TRUE(FinishEnabled(*m_wizard));
 }
 
+// A holder's name shows as typed, markup and all.
+TEST_F(SummaryTest, HolderNamesShowAsTyped)
+{
+    m_wizard->getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget->addUser(
+        Person(XiaId, "<b>Xia</b>", "Zane & Co", "<img src=\"x.png\">"));
+    EXPECT_TRUE(ShownText(enterSummary()).contains(QStringLiteral("Zane & Co, <b>Xia</b> <img src=\"x.png\">")));
+}
+
 TEST_F(SummaryTest, UnusableChoicesAreRed)
 {
     NextTo(*m_wizard, 3);
