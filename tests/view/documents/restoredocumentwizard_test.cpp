@@ -6,6 +6,7 @@
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/documents/restoredocumentselectfolderwizardpage.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
+#include "product/client/view/shared/screenarea.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
@@ -24,7 +25,10 @@
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPoint>
 #include <QRadioButton>
+#include <QRect>
+#include <QSize>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -437,6 +441,29 @@ std::optional<std::string> FolderNameOf(int folderId)
 {
     const auto folder = RestoreDocumentWizard::GetFolder(folderId);
     return folder ? std::optional<std::string>(folder->folder_name()) : std::nullopt;
+}
+
+// The wizard's size where the screen has room, and what a screen of
+// 1024 x 768 holds, with Back, Next and Cancel on it.
+TEST(RestoreWizardScreenTest, TheWizardFitsTheScreenItOpensOn)
+{
+    testsupport::PrepareClient();
+    {
+        screenarea::ScopedAvailableScreenArea large(QRect(0, 0, 1920, 1080));
+        const RestoreDocumentWizard wizard(nullptr);
+        EXPECT_EQ(wizard.minimumSize(), QSize(1280, 720));
+    }
+    const QRect screen(0, 0, 1024, 768);
+    screenarea::ScopedAvailableScreenArea small(screen);
+    RestoreDocumentWizard wizard(nullptr);
+    wizard.show();
+    EXPECT_TRUE(screen.contains(wizard.frameGeometry()))
+        << wizard.frameGeometry().width() << "x" << wizard.frameGeometry().height();
+    for (const QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton}) {
+        const QAbstractButton* button = wizard.button(which);
+        ASSERT_TRUE(button->isVisible()) << which;
+        EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << which;
+    }
 }
 
 TEST(RestoreDocumentLookups, AskTheServer)

@@ -2,6 +2,7 @@
 
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/documents/restoredocumentselectfolderwizardpage.h"
+#include "product/client/view/shared/screenarea.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "library/common/codes.h"
@@ -17,6 +18,7 @@
 #include "selectfolderrequest3.pb.h"
 
 #include <QIcon>
+#include <QSize>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -87,7 +89,9 @@ RestoreDocumentWizard::RestoreDocumentWizard(QWidget* parent)
     setPage(ConfirmationPage, new RestoreDocumentConfirmationWizardPage(this));
     setWindowTitle(tr("RestoreDocumentWizardTitle"));
     setWindowIcon(QIcon(wizardpage::IconPath(RestoreIcon)));
-    setMinimumSize(1280, 720);
+    // 1280 x 720 where the screen has room; on a smaller screen what it holds,
+    // so that Back, Next and Cancel stay on it.
+    setMinimumSize(screenarea::Bounded(QSize(1280, 720), this));
     setWizardStyle(QWizard::ModernStyle);
 }
 
