@@ -143,6 +143,7 @@ RestoreDocumentIntroductionWizardPage::RestoreDocumentIntroductionWizardPage(QWi
 {
     wizardpage::InitializeHeader(this, tr("RestoreDocumentIntroductionWizardPageTitle"),
                                  tr("RestoreDocumentIntroductionWizardPageSubTitle"), RestoreIcon);
+    wizardpage::SetWatermark(this, "magic_wand_recycle");
 }
 
 RestoreDocumentConfirmationWizardPage::RestoreDocumentConfirmationWizardPage(QWidget* parent)
