@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 namespace common {
@@ -19,6 +20,12 @@ public:
     // time, an infinity) comes back unchanged. Throws std::out_of_range when
     // the local date falls outside the years 1400 to 9999.
     static boost::posix_time::ptime toLocal(const boost::posix_time::ptime& universal);
+    // The first instant (UTC) at which the computer's local date is `day` or
+    // a later one: the day's midnight; where the clocks were put back over
+    // midnight, the first of the two; where they jumped over it, the end of
+    // the jump. A day that the clocks skipped whole begins where the next day
+    // does. The same instant on every call.
+    static boost::posix_time::ptime localDayStart(const boost::gregorian::date& day);
 
 private:
     friend class FixedClock;
