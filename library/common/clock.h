@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/date_time/gregorian/gregorian_types.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 namespace common {
@@ -14,8 +15,17 @@ public:
     static boost::posix_time::ptime universalTime();
     // Current time in the computer's local time zone.
     static boost::posix_time::ptime localTime();
-    // Converts a UTC time to the computer's local time zone.
+    // Converts a UTC time to the computer's local time zone, by the zone's
+    // rules of that time, before 1970 as after. A special value (not a date
+    // time, an infinity) comes back unchanged. Throws std::out_of_range when
+    // the local date falls outside the years 1400 to 9999.
     static boost::posix_time::ptime toLocal(const boost::posix_time::ptime& universal);
+    // The first instant (UTC) at which the computer's local date is `day` or
+    // a later one: the day's midnight; where the clocks were put back over
+    // midnight, the first of the two; where they jumped over it, the end of
+    // the jump. A day that the clocks skipped whole begins where the next day
+    // does. The same instant on every call.
+    static boost::posix_time::ptime localDayStart(const boost::gregorian::date& day);
 
 private:
     friend class FixedClock;

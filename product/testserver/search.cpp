@@ -4,10 +4,13 @@
 // - equal and not equal compare the texts exactly;
 // - like and not like take "%" for any run of characters and "_" for one;
 // - contains looks for the text anywhere in the body;
-// - a date criterion names the start of a day (UTC database text): equal is
-//   within that day, less than before it, greater than after it, and the
-//   "or equal" forms take the day in. A value that is not a date meets no
-//   date criterion.
+// - a date criterion names the start of a day (UTC database text) and the
+//   day is taken as the 24 hours from it: equal is within that day, less
+//   than before it, greater than after it, and the "or equal" forms take the
+//   day in. Less than and greater than or equal so compare with the instant
+//   itself, at any time of day: the client asks through them for the days
+//   that are not 24 hours long in its time zone. A value that is not a date
+//   meets no date criterion.
 
 #include "product/testserver/search.h"
 

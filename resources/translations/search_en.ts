@@ -110,7 +110,11 @@
     <name>SearchCriteria</name>
     <message>
         <source>SkippedDay</source>
-        <translation>There was no %1 in this computer's time zone: its clocks skipped that day, so no date can be equal to it. Search before or after it, or choose another day.</translation>
+        <translation>There was no %1 in this computer's time zone: its clocks skipped that day, so no date is equal to it and every date is not equal to it. Search before or after it, or choose another day.</translation>
+    </message>
+    <message>
+        <source>ChangedDay</source>
+        <translation>%1 was not 24 hours long in this computer's time zone, as its clocks were changed that day: a date &quot;%2&quot; to it can only be searched with &quot;%3&quot;. Choose that, or search before or after the day.</translation>
     </message>
 </context>
 </TS>

@@ -310,13 +310,16 @@ TEST(DbTimestamp, RfcStringExcludingMinMaxIsEmptyOnTheRangeEndsInEveryZone)
 
 TEST(DbTimestamp, LocalFormsLetTheDateLibraryRangeErrorsPass)
 {
-    testsupport::ScopedTimeZone machineZone("UTC");
+    testsupport::ScopedTimeZone machineZone("America/New_York");
+    // Before 1970 the machine's local time is there as after.
     const DbTimestamp beforeEpoch{std::string("1969-12-31 23:59:59")};
-    EXPECT_THROW(beforeEpoch.toLocalRfcString(nullptr), std::out_of_range);
+    EXPECT_EQ("1969-12-31 18:59:59", beforeEpoch.toLocalRfcString(nullptr));
     EXPECT_EQ("1969-12-31 18:59:59", beforeEpoch.toLocalRfcString(NewYork()));
 
+    // West of UTC the first hours of 1400 fall in 1399.
     const DbTimestamp minimum{std::string(DbTimestamp::m_MinTimestamp)};
     EXPECT_THROW(minimum.toLocalRfcString(NewYork()), std::out_of_range);
+    EXPECT_THROW(minimum.toLocalRfcString(nullptr), std::out_of_range);
 }
 
 TEST(DbTimestamp, LocalDateTimeWithoutAZoneIsReported)

@@ -230,19 +230,24 @@ TYPED_TEST(KeyReaderTest, DatesAreShownInLocalTime)
     EXPECT_EQ("", typename TypeParam::Reader(key).creationDateDisplay());
 }
 
-// Before 1970 the computer's local time cannot be computed: the creation date
-// must show as nothing, with a warning, and not throw.
-TYPED_TEST(KeyReaderTest, DatesBefore1970ShowEmptyWithAWarning)
+// Dates before 1970 show in the computer's local time like later ones. A
+// local date before 1400, which a date cannot hold, shows as nothing, with a
+// warning, and does not throw.
+TYPED_TEST(KeyReaderTest, DatesBefore1970ShowInLocalTime)
 {
     testsupport::ScopedTimeZone zone("Europe/Berlin");
     typename TypeParam::Record key;
     TypeParam::setCreationDate(key, "1969-12-31 23:59:59");
-    const typename TypeParam::Reader reader(key);
     testsupport::AceLogCapture log;
-    EXPECT_EQ("", reader.creationDateDisplay());
+    EXPECT_EQ("1970-01-01 00:59:59", typename TypeParam::Reader(key).creationDateDisplay());
+    EXPECT_TRUE(log.entries().empty());
+
+    testsupport::ScopedTimeZone newYork("America/New_York");
+    TypeParam::setCreationDate(key, "1400-01-01 00:00:00");
+    EXPECT_EQ("", typename TypeParam::Reader(key).creationDateDisplay());
     ASSERT_EQ(1u, log.entries().size());
     EXPECT_EQ(LM_WARNING, log.entries()[0].priority);
-    EXPECT_TRUE(log.contains("1969-12-31 23:59:59"));
+    EXPECT_TRUE(log.contains("1400-01-01 00:00:00"));
 }
 
 // The expiration date is a calendar day: whatever the computer's time zone,

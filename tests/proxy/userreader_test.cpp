@@ -74,8 +74,9 @@ TEST(UserReader, Validity)
 }
 
 // The names are decided by which fields are present, not by their text: a
-// present but empty name part still takes its place, blanks and comma
-// included, and the parts are inserted unchanged.
+// present but empty first or last name still takes its place, blanks and
+// comma included, and the parts are inserted unchanged. An empty middle name
+// is no middle name: it leaves no second blank, nor one at the end.
 TEST(UserReader, DisplayNamesFollowPresentFields)
 {
     struct Case
@@ -89,12 +90,14 @@ TEST(UserReader, DisplayNamesFollowPresentFields)
     const std::vector<Case> cases = {
         {"Cole", "Ann", "B", "Ann B Cole", "Cole, Ann B"},
         {"Cole", "Ann", std::nullopt, "Ann Cole", "Cole, Ann"},
-        {"Cole", "Ann", "", "Ann  Cole", "Cole, Ann "},
+        {"Cole", "Ann", "", "Ann Cole", "Cole, Ann"},
+        {"Morgan", "Blake", "", "Blake Morgan", "Morgan, Blake"},
+        {"Cole", "Ann", " ", "Ann   Cole", "Cole, Ann  "},
         {"Cole", std::nullopt, "B", "", ""},
         {std::nullopt, "Ann", "B", "", ""},
         {std::nullopt, std::nullopt, std::nullopt, "", ""},
         {"", "", std::nullopt, " ", ", "},
-        {"", "", "", "  ", ",  "},
+        {"", "", "", " ", ", "},
         {"Cole", "", std::nullopt, " Cole", "Cole, "},
         {"", "Ann", std::nullopt, "Ann ", ", Ann"},
         {" Cole ", "Ann ", " B", "Ann   B  Cole ", " Cole , Ann   B"},

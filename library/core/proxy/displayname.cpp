@@ -18,7 +18,7 @@ std::string FormatDisplayName(const NamePart& lastName, const NamePart& firstNam
     if (!lastName || !firstName) {
         return std::string();
     }
-    if (middleName) {
+    if (middleName && !middleName->empty()) {
         return (boost::format("%1% %2% %3%") % *firstName % *middleName % *lastName).str();
     }
     return (boost::format("%1% %2%") % *firstName % *lastName).str();
@@ -30,7 +30,7 @@ FormatDisplayNameAlphabetical(const NamePart& lastName, const NamePart& firstNam
     if (!lastName || !firstName) {
         return std::string();
     }
-    if (middleName) {
+    if (middleName && !middleName->empty()) {
         return (boost::format("%1%, %2% %3%") % *lastName % *firstName % *middleName).str();
     }
     return (boost::format("%1%, %2%") % *lastName % *firstName).str();

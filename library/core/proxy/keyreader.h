@@ -28,7 +28,7 @@ std::string SessionDurationText(int seconds);
 using LocalForm = std::string (DbTimestamp::*)(boost::local_time::time_zone_ptr) const;
 // `timestamp` in the computer's local time zone in the given form; empty when
 // it is not valid, and empty with a logged warning when the local time
-// cannot be computed (before 1970).
+// cannot be held (a local date before 1400).
 std::string LocalText(const DbTimestamp& timestamp, LocalForm form);
 
 // The read access that document keys and folder keys share: `Proxy` names

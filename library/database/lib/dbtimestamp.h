@@ -34,7 +34,8 @@ public:
     // The stored time when valid, else not-a-date-time.
     boost::posix_time::ptime toPosixTime() const;
     // The stored time in the machine's local time zone (not-a-date-time when
-    // not valid). Throws std::out_of_range before 1970-01-01 00:00:00 UTC.
+    // not valid), before 1970 as after. Throws std::out_of_range when the
+    // local date lies before 1400 (the first hours of 1400 west of UTC).
     boost::posix_time::ptime toLocalPosixTime() const;
     // The date library's own local time, which still reads the hour after a
     // change at local midnight as daylight saving; the local text forms below

@@ -102,7 +102,7 @@ protected:
     bool canSearch(const std::vector<search::Subject>& subjects)
     {
         const QString refusal =
-            search::CriteriaRefusal(subjects, search::CriteriaOf(*m_criteriaTable->getStandardItemModel()));
+            search::CriteriaRefusal(subjects, search::CriteriaOf(*m_criteriaTable->getStandardItemModel()), anyOf());
         showNote(refusal);
         return refusal.isEmpty();
     }

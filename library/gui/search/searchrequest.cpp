@@ -1,15 +1,19 @@
 #include "library/gui/search/searchrequest.h"
 
+#include "library/common/clock.h"
 #include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/linguist.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QStandardItemModel>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
 #include <optional>
+#include <utility>
 
 namespace search {
 namespace {
@@ -38,48 +42,106 @@ std::string FieldName(const Subject& subject, const Predicate& predicate)
     return std::string(subject.field) + "_" + predicate.field;
 }
 
-// The predicate whose field carries the criterion: its own, but on a skipped
-// day, whose start is its end, the one that compares with that single
-// instant (the server reads a day as the 24 hours from its start). None for
-// a comparison with a skipped day that has no reading.
-std::optional<int> SentPredicate(const Subject& subject, const Criterion& criterion)
+// The first instant of the local day, or nothing for an invalid date or one
+// outside the years that a timestamp holds.
+std::optional<boost::posix_time::ptime> LocalDayStart(const QDate& date)
 {
-    if (subject.predicates != PredicateList::DateComparison || !IsSkippedDay(criterion.date)) {
-        return criterion.predicate;
-    }
-    switch (criterion.predicate) {
-    case DateLessThan:
-    case DateLessThanOrEqual:
-        return DateLessThan;
-    case DateGreaterThan:
-    case DateGreaterThanOrEqual:
-        return DateGreaterThanOrEqual;
-    default:
+    if (!date.isValid() || date.year() < 1400 || date.year() > 9999) {
         return std::nullopt;
     }
+    return common::Clock::localDayStart(boost::gregorian::date(static_cast<unsigned short>(date.year()),
+                                                               static_cast<unsigned short>(date.month()),
+                                                               static_cast<unsigned short>(date.day())));
 }
 
-// The value of a criterion in its field's wire form, or empty when it adds
-// nothing.
-std::string CriterionValue(const Subject& subject, const Criterion& criterion)
+std::string WireText(const boost::posix_time::ptime& instant)
 {
-    if (subject.predicates == PredicateList::DateComparison) {
-        return DayStart(criterion.date);
+    return DbTimestamp(instant).toDbString();
+}
+
+// What a criterion asks of the server: elements of the criterion fields, each
+// a predicate and its value, and how they combine. The server reads a date as
+// the start of a day 24 hours long; a day of another length (the clocks were
+// changed, or skipped it whole) is asked through "less than" and "greater
+// than or equal", which compare with the instant given: the day's start, or
+// its end, the next day's start.
+struct Question
+{
+    // The one element says it (none: the criterion adds nothing); all of the
+    // elements must hold; any of them; or no element is needed, as on a
+    // skipped day the criterion holds for no date or for every date.
+    enum class Join
+    {
+        Single,
+        AllOf,
+        AnyOf,
+        Never,
+        Always
+    };
+
+    Join join = Join::Single;
+    std::vector<std::pair<int, std::string>> elements;
+
+    bool addsSomething() const { return join != Join::Single || !elements.empty(); }
+};
+
+Question AskDate(int predicate, const QDate& date)
+{
+    using Join = Question::Join;
+    const std::optional<boost::posix_time::ptime> start = LocalDayStart(date);
+    const std::optional<boost::posix_time::ptime> end = LocalDayStart(date.addDays(1));
+    if (!start || !end || WireText(*start).empty() || WireText(*end).empty()) {
+        return {};
     }
-    return CutUtf8(criterion.text, subject.byteLimit).toStdString();
+    if (*end - *start == boost::posix_time::hours(24)) {
+        return {Join::Single, {{predicate, WireText(*start)}}};
+    }
+    switch (predicate) {
+    case DateLessThan:
+    case DateGreaterThanOrEqual:
+        return {Join::Single, {{predicate, WireText(*start)}}};
+    case DateLessThanOrEqual:
+        return {Join::Single, {{DateLessThan, WireText(*end)}}};
+    case DateGreaterThan:
+        return {Join::Single, {{DateGreaterThanOrEqual, WireText(*end)}}};
+    case DateEqual:
+        if (*start == *end) {
+            return {Join::Never, {}};
+        }
+        return {Join::AllOf, {{DateGreaterThanOrEqual, WireText(*start)}, {DateLessThan, WireText(*end)}}};
+    case DateNotEqual:
+        if (*start == *end) {
+            return {Join::Always, {}};
+        }
+        return {Join::AnyOf, {{DateLessThan, WireText(*start)}, {DateGreaterThanOrEqual, WireText(*end)}}};
+    default:
+        return {};
+    }
 }
 
-// Sets logical_operator and appends every criterion that can be expressed
-// to the field of its subject and predicate, which the request's descriptor
-// finds by name.
-void AddCriteria(google::protobuf::Message& request,
-                 const std::vector<Subject>& subjects,
-                 bool anyOf,
-                 const std::vector<Criterion>& criteria)
+// A criterion row whose subject and predicate are in the tables, and what it
+// asks.
+struct AskedCriterion
 {
-    const google::protobuf::Descriptor* descriptor = request.GetDescriptor();
-    const google::protobuf::Reflection* reflection = request.GetReflection();
-    reflection->SetEnumValue(&request, descriptor->FindFieldByName("logical_operator"), anyOf ? LogicalOr : LogicalAnd);
+    const Subject* subject;
+    const std::vector<Predicate>* predicates;
+    const Criterion* criterion;
+    Question question;
+};
+
+// The criteria that add something, and whether they are asked under
+// LOGICAL_OR: as the user chose, but a single criterion whose elements must
+// combine one way is asked that way, since all and any of one criterion are
+// the same.
+struct AskedCriteria
+{
+    std::vector<AskedCriterion> criteria;
+    bool anyOf = false;
+};
+
+AskedCriteria Ask(const std::vector<Subject>& subjects, const std::vector<Criterion>& criteria, bool anyOf)
+{
+    AskedCriteria asked;
     for (const Criterion& criterion : criteria) {
         if (criterion.subject < 0 || criterion.subject >= static_cast<int>(subjects.size())) {
             continue;
@@ -89,14 +151,82 @@ void AddCriteria(google::protobuf::Message& request,
         if (criterion.predicate < 0 || criterion.predicate >= static_cast<int>(predicates.size())) {
             continue;
         }
-        const std::string value = CriterionValue(subject, criterion);
-        const std::optional<int> sent = SentPredicate(subject, criterion);
-        if (value.empty() || !sent) {
+        Question question;
+        if (subject.predicates == PredicateList::DateComparison) {
+            question = AskDate(criterion.predicate, criterion.date);
+        } else if (const std::string text = CutUtf8(criterion.text, subject.byteLimit).toStdString(); !text.empty()) {
+            question.elements.emplace_back(criterion.predicate, text);
+        }
+        if (question.addsSomething()) {
+            asked.criteria.push_back({&subject, &predicates, &criterion, std::move(question)});
+        }
+    }
+    asked.anyOf = anyOf;
+    if (asked.criteria.size() == 1) {
+        const Question::Join join = asked.criteria.front().question.join;
+        asked.anyOf = join == Question::Join::AnyOf || (anyOf && join != Question::Join::AllOf);
+    }
+    return asked;
+}
+
+// Why a criterion cannot be asked together with the others.
+enum class Refusal
+{
+    None,
+    // "Equal" to a skipped day under all of the criteria would find nothing;
+    // "Not equal" to it holds for every date.
+    SkippedDay,
+    // Its elements must combine the other way than the criteria do.
+    OtherOperator
+};
+
+Refusal RefusalOf(const Question& question, bool anyOf)
+{
+    switch (question.join) {
+    case Question::Join::Single:
+        return Refusal::None;
+    case Question::Join::AllOf:
+        return anyOf ? Refusal::OtherOperator : Refusal::None;
+    case Question::Join::AnyOf:
+        return anyOf ? Refusal::None : Refusal::OtherOperator;
+    case Question::Join::Never:
+        // Among criteria of which any may hold, one that holds for no date
+        // adds nothing to what the others find.
+        return anyOf ? Refusal::None : Refusal::SkippedDay;
+    case Question::Join::Always:
+        break;
+    }
+    return Refusal::SkippedDay;
+}
+
+// Sets logical_operator and appends the elements of every criterion to the
+// fields of its subject and their predicates, which the request's descriptor
+// finds by name.
+void AddCriteria(google::protobuf::Message& request,
+                 const std::vector<Subject>& subjects,
+                 bool anyOf,
+                 const std::vector<Criterion>& criteria)
+{
+    const AskedCriteria asked = Ask(subjects, criteria, anyOf);
+    const google::protobuf::Descriptor* descriptor = request.GetDescriptor();
+    const google::protobuf::Reflection* reflection = request.GetReflection();
+    reflection->SetEnumValue(&request, descriptor->FindFieldByName("logical_operator"),
+                             asked.anyOf ? LogicalOr : LogicalAnd);
+    for (const AskedCriterion& criterion : asked.criteria) {
+        if (RefusalOf(criterion.question, asked.anyOf) != Refusal::None) {
             continue;
         }
-        const std::string name = FieldName(subject, predicates[static_cast<std::size_t>(*sent)]);
-        if (const google::protobuf::FieldDescriptor* field = descriptor->FindFieldByName(name)) {
-            reflection->AddString(&request, field, value);
+        std::vector<std::pair<int, std::string>> elements = criterion.question.elements;
+        if (criterion.question.join == Question::Join::Never) {
+            // Nothing was made before the first instant that a date can name.
+            elements = {{DateLessThan, DbTimestamp::m_MinTimestamp}};
+        }
+        for (const auto& [predicate, value] : elements) {
+            const std::string name =
+                FieldName(*criterion.subject, (*criterion.predicates)[static_cast<std::size_t>(predicate)]);
+            if (const google::protobuf::FieldDescriptor* field = descriptor->FindFieldByName(name)) {
+                reflection->AddString(&request, field, value);
+            }
         }
     }
 }
@@ -175,39 +305,32 @@ QByteArray CutUtf8(const QString& text, int byteLimit)
 
 std::string DayStart(const QDate& date)
 {
-    if (!date.isValid()) {
-        return std::string();
-    }
-    // A skipped day starts where the next day that the clocks showed does.
-    QDate day = date;
-    QDateTime start = day.startOfDay();
-    for (int skipped = 0; !start.isValid() && skipped < 2; ++skipped) {
-        day = day.addDays(1);
-        start = day.startOfDay();
-    }
-    if (!start.isValid()) {
-        return std::string();
-    }
-    const DbTimestamp timestamp(start.toUTC().toString(Qt::ISODate).toStdString());
-    return timestamp.isValid() ? timestamp.toDbString() : std::string();
+    const std::optional<boost::posix_time::ptime> start = LocalDayStart(date);
+    return start ? WireText(*start) : std::string();
 }
 
 bool IsSkippedDay(const QDate& date)
 {
-    return date.isValid() && !date.startOfDay().isValid();
+    return date.isValid() && LocalDayStart(date) == LocalDayStart(date.addDays(1));
 }
 
-QString CriteriaRefusal(const std::vector<Subject>& subjects, const std::vector<Criterion>& criteria)
+QString CriteriaRefusal(const std::vector<Subject>& subjects, const std::vector<Criterion>& criteria, bool anyOf)
 {
-    for (const Criterion& criterion : criteria) {
-        if (criterion.subject < 0 || criterion.subject >= static_cast<int>(subjects.size())) {
-            continue;
+    const AskedCriteria asked = Ask(subjects, criteria, anyOf);
+    for (const AskedCriterion& criterion : asked.criteria) {
+        const QString day = criterion.criterion->date.toString(QStringLiteral("yyyy-MM-dd"));
+        switch (RefusalOf(criterion.question, asked.anyOf)) {
+        case Refusal::None:
+            break;
+        case Refusal::SkippedDay:
+            return QCoreApplication::translate("SearchCriteria", "SkippedDay").arg(day);
+        case Refusal::OtherOperator: {
+            const Predicate& predicate =
+                (*criterion.predicates)[static_cast<std::size_t>(criterion.criterion->predicate)];
+            return QCoreApplication::translate("SearchCriteria", "ChangedDay")
+                .arg(day, Linguist::tr(predicate.textId),
+                     Linguist::tr(asked.anyOf ? "AllOfTheFollowing" : "AnyOfTheFollowing"));
         }
-        const Subject& subject = subjects[static_cast<std::size_t>(criterion.subject)];
-        const int predicates = static_cast<int>(PredicatesOf(subject.predicates).size());
-        if (criterion.predicate >= 0 && criterion.predicate < predicates && !SentPredicate(subject, criterion)) {
-            return QCoreApplication::translate("SearchCriteria", "SkippedDay")
-                .arg(criterion.date.toString(QStringLiteral("yyyy-MM-dd")));
         }
     }
     return QString();

@@ -77,30 +77,42 @@ std::vector<Criterion> CriteriaOf(const QStandardItemModel& model);
 QByteArray CutUtf8(const QString& text, int byteLimit);
 
 // The database text (UTC) of the first instant of the day in the machine's
-// local time, which exists even when midnight falls in a daylight-saving
-// gap; empty for an invalid date. A day that the local time skipped whole
-// begins, and ends, at the instant its clocks jumped past it, which is where
-// the next day begins.
+// local time (common::Clock::localDayStart): its midnight, the first of two
+// where the clocks were put back over it, the end of a jump over it; the same
+// on every call. A day that the local time skipped whole begins, and ends,
+// where the next day begins. Empty for an invalid date.
 std::string DayStart(const QDate& date);
 
 // Whether the machine's local time skipped the whole day: a zone that moved
 // across the date line (Pacific/Apia on 2011-12-30) has no instant of it.
 bool IsSkippedDay(const QDate& date);
 
-// Why the criteria cannot be searched as the user entered them, or empty. A
-// skipped day holds no instant, so a date "Equal" or "Not equal" to it has no
-// reading that the server can be asked; before or after it, it does.
-QString CriteriaRefusal(const std::vector<Subject>& subjects, const std::vector<Criterion>& criteria);
+// Why the criteria cannot be searched as the user entered them, or empty.
+// The server reads a date as a day of 24 hours from the value; a day of
+// another length is asked through the instants it really starts and ends
+// (see the requests below), which a date "Equal" to it can only be among
+// all of the criteria and "Not equal" only among any (a criterion alone is
+// both). A skipped day holds no instant: "Equal" to it holds for no date,
+// which among any of the criteria adds nothing to what the others find, but
+// among all of them would find nothing; "Not equal" holds for every date
+// and is refused too.
+QString CriteriaRefusal(const std::vector<Subject>& subjects, const std::vector<Criterion>& criteria, bool anyOf);
 
 // The requests of the four searches: the scope fields, `logical_operator`
-// (LOGICAL_OR with `anyOf`, else LOGICAL_AND, which travels as 0) and one
-// element per criterion that can be expressed, in row order. A criterion
-// with an empty text, an invalid date, or a subject or predicate outside the
-// tables adds nothing; content adds something only with Contains. On a
-// skipped day "Less than" and "Less than or equal" both ask for what came
-// before the jump, and "Greater than" and "Greater than or equal" for what
-// came from it on; "Equal" and "Not equal" add nothing, so callers refuse
-// them first (CriteriaRefusal).
+// (LOGICAL_OR with `anyOf`, else LOGICAL_AND, which travels as 0; a single
+// criterion whose elements must combine one way is asked that way) and the
+// elements of every criterion that can be expressed, in row order. A
+// criterion with an empty text, an invalid date, or a subject or predicate
+// outside the tables adds nothing; content adds something only with
+// Contains. A date on a day of 24 hours is its start in the field of its
+// predicate. On any other day "Less than" is "less than" its start, "Greater
+// than or equal" "greater than or equal" its start, "Less than or equal"
+// "less than" its end, "Greater than" "greater than or equal" its end,
+// "Equal" both "greater than or equal" its start and "less than" its end,
+// "Not equal" "less than" its start and "greater than or equal" its end;
+// "Equal" to a skipped day under any of the criteria is "less than" the
+// first valid instant, which nothing is. What CriteriaRefusal refuses adds
+// nothing, so callers refuse it first.
 zarv::data::SelectDocumentRequest
 FolderDocumentSearchRequest(int folderId, bool searchSubfolders, bool anyOf, const std::vector<Criterion>& criteria);
 zarv::data::SelectDocumentKeyRequest FolderKeyDocumentSearchRequest(int folderId,

@@ -38,10 +38,9 @@ void AppendResultRows(QTableWidget& table, const std::vector<ResultRow>& rows, i
 
 namespace {
 
-// The local time of an instant before 1970 through the C library, which
-// converts such instants (with the zone's rules of that time) although the
-// date library's converter refuses them.
-QString LocalTextBefore1970(const boost::posix_time::ptime& universal)
+// The local time of an instant whose local date the date library cannot hold
+// (the first hours of 1400 west of UTC), written by the C library.
+QString LocalTextOutsideTheDateRange(const boost::posix_time::ptime& universal)
 {
     const boost::gregorian::date epoch(1970, 1, 1);
     // Whole seconds, rounded down also before the epoch.
@@ -69,7 +68,7 @@ QString LocalDisplayDate(const std::string& timestamp)
     try {
         return QString::fromStdString(value.toLocalRfcString(nullptr));
     } catch (const std::out_of_range&) {
-        return LocalTextBefore1970(value.toPosixTime());
+        return LocalTextOutsideTheDateRange(value.toPosixTime());
     }
 }
 

@@ -443,6 +443,7 @@ protected:
     static constexpr int Uma = 36001;
     static constexpr int Dated = 36110;
     static constexpr int DatedMessages = 36200;
+    static constexpr int ClockChangeMessages = 36220;
 
     void SetUp() override
     {
@@ -451,6 +452,7 @@ protected:
         uma.set_user_folder_id(36100);
         ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(uma);
         m_datedKey.mutable_folder_key_folder()->CopyFrom(m_dated);
+        m_clockChangesKey.mutable_folder_key_folder()->CopyFrom(m_clockChanges);
         m_server.emplace(std::vector<std::string>{},
                          testsupport::TestServerProcess::FixturePath("searchdates.textproto"));
         ASSERT_NE(m_server->port(), 0);
@@ -471,6 +473,20 @@ protected:
         };
     }
 
+    // The three dialogs over the records of Havana's clock changes.
+    std::vector<DialogKind> clockChangeKinds()
+    {
+        return {
+            {"folder", [this] { return std::make_unique<FolderDocumentSearchDialog>(m_clockChanges, nullptr); }, 0, 0,
+             2, 1},
+            {"folder key",
+             [this] { return std::make_unique<FolderKeyDocumentSearchDialog>(m_clockChangesKey, nullptr); }, 0, 0, 2,
+             1},
+            {"message", [] { return std::make_unique<MessageSearchDialog>(ClockChangeMessages, Uma, nullptr); }, 1, 1,
+             3, 2},
+        };
+    }
+
     // The searches the server received so far, of every kind.
     std::size_t searchesReceived() const
     {
@@ -481,6 +497,8 @@ protected:
 
     const zarv::data::Folder m_dated = Folder(Dated, "Dated");
     zarv::data::FolderKey m_datedKey;
+    const zarv::data::Folder m_clockChanges = Folder(36120, "Clock changes");
+    zarv::data::FolderKey m_clockChangesKey;
 };
 
 // 2011-12-30 did not exist in Pacific/Apia: its clocks went from 29 December
@@ -523,8 +541,8 @@ TEST_F(SearchDatesTest, ADayThatTheLocalTimeSkippedIsSearchedBeforeOrAfterOrRefu
                 EXPECT_EQ(before, searchesReceived()) << "nothing is asked";
                 EXPECT_THAT(column(*dialog, kind.nameColumn), IsEmpty());
                 EXPECT_EQ(QStringLiteral("There was no 2011-12-30 in this computer's time zone: its clocks skipped "
-                                         "that day, so no date can be equal to it. Search before or after it, or "
-                                         "choose another day."),
+                                         "that day, so no date is equal to it and every date is not equal to it. "
+                                         "Search before or after it, or choose another day."),
                           note(*dialog));
             } else {
                 EXPECT_THAT(column(*dialog, kind.nameColumn), UnorderedElementsAreArray(test.found));
@@ -537,6 +555,105 @@ TEST_F(SearchDatesTest, ADayThatTheLocalTimeSkippedIsSearchedBeforeOrAfterOrRefu
     ASSERT_GE(sent.size(), 2U);
     EXPECT_THAT(sent[1].document_creation_date_less_than(), ElementsAre("2011-12-30 10:00:00"));
     EXPECT_THAT(sent[1].document_creation_date_less_than_or_equal(), IsEmpty());
+}
+
+// Under "Any of the following", "Equal" to the skipped day finds nothing
+// itself, and what the other criterion finds.
+TEST_F(SearchDatesTest, EqualToASkippedDayAmongAnyFindsNothingOfItsOwn)
+{
+    testsupport::ScopedTimeZone apia("Pacific/Apia");
+    for (const DialogKind& kind : kinds()) {
+        SCOPED_TRACE(kind.name);
+        const std::unique_ptr<QDialog> dialog = kind.make();
+        chooseAny(*dialog, true);
+        setRow(*dialog, 0, kind.creationSubject, 0, QString(), QDate(2011, 12, 30));
+        search(*dialog);
+        EXPECT_EQ(QString(), note(*dialog));
+        EXPECT_THAT(column(*dialog, kind.nameColumn), IsEmpty());
+        setRow(*dialog, 1, kind.nameSubject, 0, Summer1965, QDate());
+        search(*dialog);
+        EXPECT_THAT(column(*dialog, kind.nameColumn), ElementsAre(Summer1965));
+    }
+}
+
+// Havana's days of 23 and 25 hours (searchdates.textproto, "Clock changes"),
+// each with a record in the half hour before it, in its first and last hour
+// and in the half hour after it.
+const QDate Havana23(2012, 4, 1);
+const QDate Havana25(2012, 11, 4);
+const QString Late31March = QStringLiteral("Late on 31 March");
+const QString Early1April = QStringLiteral("Early on 1 April");
+const QString Late1April = QStringLiteral("Late on 1 April");
+const QString Early2April = QStringLiteral("Early on 2 April");
+const QString Late3November = QStringLiteral("Late on 3 November");
+const QString Early4November = QStringLiteral("Early on 4 November");
+const QString Late4November = QStringLiteral("Late on 4 November");
+const QString Early5November = QStringLiteral("Early on 5 November");
+
+struct ChangedDayCase
+{
+    int predicate;
+    QDate date;
+    bool anyOf;
+    bool withName;  // a second criterion, a name like "%", which all records meet
+    std::vector<QString> found;
+    bool refused;
+};
+
+TEST_F(SearchDatesTest, DaysOf23And25HoursFindTheRecordsOfTheLocalDay)
+{
+    testsupport::ScopedTimeZone havana("America/Havana");
+    const std::vector<QString> april = {Late31March, Early1April, Late1April, Early2April};
+    const std::vector<QString> november = {Late3November, Early4November, Late4November, Early5November};
+    const auto with = [](std::vector<QString> names, const std::vector<QString>& more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    const ChangedDayCase cases[] = {
+        {0, Havana25, false, false, {Early4November, Late4November}, false},
+        {0, Havana25, true, false, {Early4November, Late4November}, false},
+        {0, Havana25, false, true, {Early4November, Late4November}, false},
+        {1, Havana25, true, false, with(april, {Late3November, Early5November}), false},
+        {1, Havana25, false, false, with(april, {Late3November, Early5November}), false},
+        {2, Havana25, false, false, with(april, {Late3November}), false},
+        {4, Havana25, false, false, with(april, {Late3November, Early4November, Late4November}), false},
+        {3, Havana25, false, false, {Early5November}, false},
+        {5, Havana25, true, true, with(april, november), false},
+        {5, Havana25, false, false, {Early4November, Late4November, Early5November}, false},
+        {0, Havana23, false, false, {Early1April, Late1April}, false},
+        {4, Havana23, false, false, {Late31March, Early1April, Late1April}, false},
+        {3, Havana23, false, false, with({Early2April}, november), false},
+        {1, Havana23, false, false, with({Late31March, Early2April}, november), false},
+        {0, Havana25, true, true, {}, true},
+        {1, Havana23, false, true, {}, true},
+    };
+    for (const DialogKind& kind : clockChangeKinds()) {
+        for (const ChangedDayCase& test : cases) {
+            SCOPED_TRACE(std::string(kind.name) + " " + std::to_string(test.predicate) + " "
+                         + test.date.toString(Qt::ISODate).toStdString() + (test.anyOf ? " any" : " all")
+                         + (test.withName ? " with a name" : ""));
+            const std::unique_ptr<QDialog> dialog = kind.make();
+            chooseAny(*dialog, test.anyOf);
+            setRow(*dialog, 0, kind.creationSubject, test.predicate, QString(), test.date);
+            if (test.withName) {
+                setRow(*dialog, 1, kind.nameSubject, 2, QStringLiteral("%"), QDate());
+            }
+            const std::size_t before = searchesReceived();
+            // Twice: the same records on every call.
+            for (int round = 0; round < 2; ++round) {
+                search(*dialog);
+                if (test.refused) {
+                    EXPECT_EQ(before, searchesReceived()) << "nothing is asked";
+                    EXPECT_THAT(column(*dialog, kind.nameColumn), IsEmpty());
+                    EXPECT_TRUE(note(*dialog).contains(QStringLiteral("was not 24 hours long")))
+                        << note(*dialog).toStdString();
+                } else {
+                    EXPECT_THAT(column(*dialog, kind.nameColumn), UnorderedElementsAreArray(test.found));
+                    EXPECT_EQ(QString(), note(*dialog));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(SearchDatesTest, DatesBefore1970ShowInLocalTime)

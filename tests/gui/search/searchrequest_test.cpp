@@ -242,6 +242,8 @@ const DayCase DayCases[] = {
     {"UTC", QDate(2024, 3, 5), "2024-03-05 00:00:00"},
     // Midnight was skipped: the day began at 01:00 local time (UTC-2).
     {"America/Sao_Paulo", QDate(2018, 11, 4), "2018-11-04 03:00:00"},
+    // Midnight came twice, at 00:00 summer time (UTC-4) first.
+    {"America/Havana", QDate(2012, 11, 4), "2012-11-04 04:00:00"},
 };
 
 TEST(SearchRequest, ADateIsTheFirstInstantOfTheLocalDay)
@@ -250,10 +252,124 @@ TEST(SearchRequest, ADateIsTheFirstInstantOfTheLocalDay)
         SCOPED_TRACE(test.zone);
         testsupport::ScopedTimeZone zone(test.zone);
         EXPECT_EQ(test.expected, search::DayStart(test.date));
-        const auto request = search::FolderDocumentSearchRequest(1, false, false, {{2, 4, QString(), test.date}});
-        EXPECT_THAT(request.document_creation_date_less_than_or_equal(), ElementsAre(test.expected));
+        EXPECT_EQ(test.expected, search::DayStart(test.date));
+        const auto request = search::FolderDocumentSearchRequest(1, false, false, {{2, 5, QString(), test.date}});
+        EXPECT_THAT(request.document_creation_date_greater_than_or_equal(), ElementsAre(test.expected));
     }
     EXPECT_EQ("", search::DayStart(QDate()));
+}
+
+// In Havana 2012-11-04 lasted 25 hours (the clocks went back from 01:00 to
+// 00:00) and 2012-04-01 23 hours (they jumped from 00:00 to 01:00); the
+// server reads a date as a day of 24 hours from it, which 2012-06-01 was.
+const QDate Day25(2012, 11, 4);
+const QDate Day23(2012, 4, 1);
+const QDate Day24(2012, 6, 1);
+const char* const Start25 = "2012-11-04 04:00:00";
+const char* const End25 = "2012-11-05 05:00:00";
+const char* const Start23 = "2012-04-01 05:00:00";
+const char* const End23 = "2012-04-02 04:00:00";
+const char* const Start24 = "2012-06-01 04:00:00";
+
+using Fields = std::map<std::string, std::vector<std::string>>;
+
+struct DayLengthCase
+{
+    int predicate;
+    QDate date;
+    bool anyOf;
+    bool withName;  // a name criterion in the row below
+    Fields sent;    // the name's element not included
+    bool sentAnyOf;
+    bool refused;
+};
+
+const std::string Created = "document_creation_date_";
+
+const DayLengthCase DayLengthCases[] = {
+    {2, Day25, false, false, {{Created + "less_than", {Start25}}}, false, false},
+    {5, Day25, false, false, {{Created + "greater_than_or_equal", {Start25}}}, false, false},
+    {4, Day25, false, false, {{Created + "less_than", {End25}}}, false, false},
+    {3, Day25, true, true, {{Created + "greater_than_or_equal", {End25}}}, true, false},
+    {0,
+     Day25,
+     false,
+     true,
+     {{Created + "greater_than_or_equal", {Start25}}, {Created + "less_than", {End25}}},
+     false,
+     false},
+    {1,
+     Day25,
+     true,
+     true,
+     {{Created + "less_than", {Start25}}, {Created + "greater_than_or_equal", {End25}}},
+     true,
+     false},
+    // Alone, a criterion is asked the way its elements combine.
+    {0,
+     Day25,
+     true,
+     false,
+     {{Created + "greater_than_or_equal", {Start25}}, {Created + "less_than", {End25}}},
+     false,
+     false},
+    {1,
+     Day25,
+     false,
+     false,
+     {{Created + "less_than", {Start25}}, {Created + "greater_than_or_equal", {End25}}},
+     true,
+     false},
+    // Among others, the other way round it cannot be asked.
+    {0, Day25, true, true, {}, true, true},
+    {1, Day23, false, true, {}, false, true},
+    {4, Day23, false, false, {{Created + "less_than", {End23}}}, false, false},
+    {3, Day23, false, false, {{Created + "greater_than_or_equal", {End23}}}, false, false},
+    {0,
+     Day23,
+     false,
+     false,
+     {{Created + "greater_than_or_equal", {Start23}}, {Created + "less_than", {End23}}},
+     false,
+     false},
+    // A day of 24 hours is its start in the field of the predicate.
+    {4, Day24, false, false, {{Created + "less_than_or_equal", {Start24}}}, false, false},
+    {0, Day24, true, true, {{Created + "equal", {Start24}}}, true, false},
+    {1, Day24, false, true, {{Created + "not_equal", {Start24}}}, false, false},
+};
+
+TEST(SearchRequest, DaysNotOf24HoursAreAskedByTheInstantsThatTheyStartAndEnd)
+{
+    testsupport::ScopedTimeZone havana("America/Havana");
+    for (const DayLengthCase& test : DayLengthCases) {
+        SCOPED_TRACE(std::to_string(test.predicate) + " " + test.date.toString(Qt::ISODate).toStdString()
+                     + (test.anyOf ? " any" : " all") + (test.withName ? " with a name" : ""));
+        std::vector<Criterion> criteria = {{2, test.predicate, QString(), test.date}};
+        if (test.withName) {
+            criteria.push_back({0, 0, QStringLiteral("x"), QDate()});
+        }
+        const QString refusal = search::CriteriaRefusal(search::DocumentSubjects(), criteria, test.anyOf);
+        EXPECT_EQ(test.refused, !refusal.isEmpty()) << refusal.toStdString();
+        const auto request = search::FolderDocumentSearchRequest(1, false, test.anyOf, criteria);
+        Fields expected = test.sent;
+        if (test.withName) {
+            expected["document_name_equal"] = {"x"};
+        }
+        EXPECT_EQ(expected, CriterionFields(request));
+        EXPECT_EQ(test.sentAnyOf ? zarv::data::SelectDocumentRequest::LOGICAL_OR
+                                 : zarv::data::SelectDocumentRequest::LOGICAL_AND,
+                  request.logical_operator());
+    }
+    EXPECT_EQ(QStringLiteral("2012-11-04 was not 24 hours long in this computer's time zone, as its clocks were "
+                             "changed that day: a date \"Equal\" to it can only be searched with \"All of the "
+                             "following\". Choose that, or search before or after the day."),
+              search::CriteriaRefusal(search::DocumentSubjects(),
+                                      {{2, 0, QString(), Day25}, {0, 0, QStringLiteral("x"), QDate()}}, true));
+    EXPECT_EQ(QStringLiteral("2012-04-01 was not 24 hours long in this computer's time zone, as its clocks were "
+                             "changed that day: a date \"Not equal\" to it can only be searched with \"Any of the "
+                             "following\". Choose that, or search before or after the day."),
+              search::CriteriaRefusal(search::MessageSubjects(),
+                                      {{1, 0, QStringLiteral("x"), QDate()}, {4, 1, QString(), Day23}}, false));
 }
 
 // Pacific/Apia jumped from 2011-12-29 24:00 (UTC-10) to 2011-12-31 00:00
@@ -261,19 +377,29 @@ TEST(SearchRequest, ADateIsTheFirstInstantOfTheLocalDay)
 const QDate SkippedInApia(2011, 12, 30);
 const char* const ApiaJump = "2011-12-30 10:00:00";
 
+const QString SkippedDayRefusal = QStringLiteral(
+    "There was no 2011-12-30 in this computer's time zone: its clocks skipped that day, so no date is equal to it "
+    "and every date is not equal to it. Search before or after it, or choose another day.");
+
 struct SkippedDayCase
 {
     int predicate;
+    bool anyOf;
     const char* sentField;  // empty when the criterion is refused
+    const char* sentValue;
 };
 
 const SkippedDayCase SkippedDayCases[] = {
-    {0, ""},
-    {1, ""},
-    {2, "document_creation_date_less_than"},
-    {3, "document_creation_date_greater_than_or_equal"},
-    {4, "document_creation_date_less_than"},
-    {5, "document_creation_date_greater_than_or_equal"},
+    {0, false, "", ""},
+    {1, false, "", ""},
+    {1, true, "", ""},
+    {2, false, "document_creation_date_less_than", ApiaJump},
+    {3, false, "document_creation_date_greater_than_or_equal", ApiaJump},
+    {4, true, "document_creation_date_less_than", ApiaJump},
+    {5, false, "document_creation_date_greater_than_or_equal", ApiaJump},
+    // Under any, "equal" to it holds for no date: less than the first
+    // instant a date can name.
+    {0, true, "document_creation_date_less_than", "1400-01-01 00:00:00"},
 };
 
 TEST(SearchRequest, ASkippedDayIsSearchedBeforeOrFromTheJumpOrRefused)
@@ -287,30 +413,37 @@ TEST(SearchRequest, ASkippedDayIsSearchedBeforeOrFromTheJumpOrRefused)
     EXPECT_EQ("2011-12-29 10:00:00", search::DayStart(SkippedInApia.addDays(-1)));
 
     for (const SkippedDayCase& test : SkippedDayCases) {
-        SCOPED_TRACE(test.predicate);
-        const std::vector<Criterion> criteria = {{2, test.predicate, QString(), SkippedInApia}};
-        const QString refusal = search::CriteriaRefusal(search::DocumentSubjects(), criteria);
-        const auto fields = CriterionFields(search::FolderDocumentSearchRequest(1, false, false, criteria));
-        if (*test.sentField == '\0') {
-            EXPECT_EQ(QStringLiteral("There was no 2011-12-30 in this computer's time zone: its clocks skipped that "
-                                     "day, so no date can be equal to it. Search before or after it, or choose "
-                                     "another day."),
-                      refusal);
-            EXPECT_TRUE(fields.empty());
-        } else {
-            EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
-            const std::map<std::string, std::vector<std::string>> expected = {{test.sentField, {ApiaJump}}};
-            EXPECT_EQ(expected, fields);
+        for (const bool withName : {false, true}) {
+            SCOPED_TRACE(std::to_string(test.predicate) + (test.anyOf ? " any" : " all")
+                         + (withName ? " with a name" : ""));
+            std::vector<Criterion> criteria = {{2, test.predicate, QString(), SkippedInApia}};
+            Fields expected;
+            if (withName) {
+                criteria.push_back({0, 0, QStringLiteral("x"), QDate()});
+                expected["document_name_equal"] = {"x"};
+            }
+            const QString refusal = search::CriteriaRefusal(search::DocumentSubjects(), criteria, test.anyOf);
+            if (*test.sentField == '\0') {
+                EXPECT_EQ(SkippedDayRefusal, refusal);
+            } else {
+                EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+                expected[test.sentField] = {test.sentValue};
+            }
+            EXPECT_EQ(expected, CriterionFields(search::FolderDocumentSearchRequest(1, false, test.anyOf, criteria)));
         }
     }
     // The message search's dates, a day that exists, and the same day under
     // another zone are not refused.
-    EXPECT_FALSE(search::CriteriaRefusal(search::MessageSubjects(), {{4, 1, QString(), SkippedInApia}}).isEmpty());
-    EXPECT_TRUE(search::CriteriaRefusal(search::MessageSubjects(), {{1, 0, QString(), SkippedInApia}}).isEmpty());
+    EXPECT_EQ(SkippedDayRefusal,
+              search::CriteriaRefusal(search::MessageSubjects(), {{4, 1, QString(), SkippedInApia}}, false));
     EXPECT_TRUE(
-        search::CriteriaRefusal(search::DocumentSubjects(), {{2, 0, QString(), SkippedInApia.addDays(1)}}).isEmpty());
+        search::CriteriaRefusal(search::MessageSubjects(), {{1, 0, QString(), SkippedInApia}}, false).isEmpty());
+    EXPECT_TRUE(
+        search::CriteriaRefusal(search::DocumentSubjects(), {{2, 0, QString(), SkippedInApia.addDays(1)}}, false)
+            .isEmpty());
     testsupport::ScopedTimeZone utc("UTC");
-    EXPECT_TRUE(search::CriteriaRefusal(search::DocumentSubjects(), {{2, 0, QString(), SkippedInApia}}).isEmpty());
+    EXPECT_TRUE(
+        search::CriteriaRefusal(search::DocumentSubjects(), {{2, 0, QString(), SkippedInApia}}, false).isEmpty());
 }
 
 struct DisplayCase

@@ -18,6 +18,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
 #include "tests/view/documents/documenteditortestsupport.h"
@@ -299,6 +300,28 @@ TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsOrTwoDocumentsShowNo
     two.add_document()->set_document_body("<p>Two</p>");
     editor->displayDocumentRevisionHandler(two.SerializeAsString());
     EXPECT_EQ(editor->editor().toPlainText(), QString());
+}
+
+// Revisions that began before 1970 are listed in local time like the others.
+TEST_F(DocumentEditorDocksTest, RevisionsBefore1970ShowInLocalTime)
+{
+    testsupport::ScopedTimeZone newYork("America/New_York");
+    std::unique_ptr<ProbedEditor> editor = openPlan();
+    editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
+    const_cast<QListWidget*>(editor->revisionHistoryListWidget())->clear();
+
+    zarv::data::SelectDocumentReply revisions;
+    for (const char* start : {"1969-07-20 20:17:40", "1950-01-01 12:00:00.5"}) {
+        zarv::data::Document& revision = *revisions.add_document();
+        revision.set_document_name("Plan");
+        revision.mutable_sys_period()->set_from(start);
+    }
+    editor->selectDocumentRevisionsHandler(revisions.SerializeAsString());
+    const QListWidget& list = *editor->revisionHistoryListWidget();
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("Plan revised 1969-07-20 16:17:40"));
+    EXPECT_EQ(list.item(1)->text(), QStringLiteral("Plan revised 1950-01-01 07:00:00.500000"));
+    EXPECT_EQ(list.item(0)->data(Qt::UserRole).toString(), QStringLiteral("1969-07-20 20:17:40"));
 }
 
 // Closing while a revision shows: the question is about the body, and Save

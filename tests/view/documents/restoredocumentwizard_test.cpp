@@ -6,6 +6,7 @@
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/documents/restoredocumentselectfolderwizardpage.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
+#include "product/client/view/shared/screenarea.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
@@ -24,7 +25,10 @@
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPoint>
 #include <QRadioButton>
+#include <QRect>
+#include <QSize>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -310,6 +314,31 @@ TEST_F(OneHourAheadTest, ThePeriodTravelsInUtcAndDatesShowInLocalTime)
     EXPECT_EQ(rows(), (Rows{"Agenda | 2024-03-02 10:00:00"}));
 }
 
+class NewYorkTest : public RestoreWizardTest
+{
+protected:
+    NewYorkTest()
+        : RestoreWizardTest("America/New_York")
+    {}
+};
+
+// Almanac's first revision began in July 1969 and ended on the last evening
+// of 1969 in New York: its dates show in both lists and the confirmation.
+TEST_F(NewYorkTest, RevisionsOf1969ShowTheirLocalDates)
+{
+    m_from->setDateTime(Local(2024, 2, 10, 0));
+    m_to->setDateTime(Local(2024, 2, 11, 0));
+    ASSERT_EQ(rows(), (Rows{"Almanac | 2024-02-10 05:00:00"}));
+    clickName(QStringLiteral("Almanac"));
+    ASSERT_EQ(revisionTexts(), (QStringList{"2024-02-10 05:00:00", "1969-12-31 18:30:00"}));
+    m_revisions->setCurrentRow(1);
+    EXPECT_EQ(selectedRevision().document_body(), "<p>Almanac of 1969</p>");
+    EXPECT_EQ(pressNext(), QStringList());
+    ASSERT_EQ(m_wizard->currentId(), RestoreDocumentWizard::ConfirmationPage);
+    EXPECT_EQ(confirmation(), QStringLiteral("Click Finish to restore 'Almanac' (revision 1969-07-20 16:17:40) in the "
+                                             "'Archive' folder."));
+}
+
 TEST_F(RestoreWizardTest, AGoneFolderSwitchesToAPickedFolder)
 {
     listMarch();
@@ -412,6 +441,29 @@ std::optional<std::string> FolderNameOf(int folderId)
 {
     const auto folder = RestoreDocumentWizard::GetFolder(folderId);
     return folder ? std::optional<std::string>(folder->folder_name()) : std::nullopt;
+}
+
+// The wizard's size where the screen has room, and what a screen of
+// 1024 x 768 holds, with Back, Next and Cancel on it.
+TEST(RestoreWizardScreenTest, TheWizardFitsTheScreenItOpensOn)
+{
+    testsupport::PrepareClient();
+    {
+        screenarea::ScopedAvailableScreenArea large(QRect(0, 0, 1920, 1080));
+        const RestoreDocumentWizard wizard(nullptr);
+        EXPECT_EQ(wizard.minimumSize(), QSize(1280, 720));
+    }
+    const QRect screen(0, 0, 1024, 768);
+    screenarea::ScopedAvailableScreenArea small(screen);
+    RestoreDocumentWizard wizard(nullptr);
+    wizard.show();
+    EXPECT_TRUE(screen.contains(wizard.frameGeometry()))
+        << wizard.frameGeometry().width() << "x" << wizard.frameGeometry().height();
+    for (const QWizard::WizardButton which : {QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton}) {
+        const QAbstractButton* button = wizard.button(which);
+        ASSERT_TRUE(button->isVisible()) << which;
+        EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << which;
+    }
 }
 
 TEST(RestoreDocumentLookups, AskTheServer)

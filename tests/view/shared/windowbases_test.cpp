@@ -488,6 +488,11 @@ TEST(WindowBasesTest, SessionCaptionReadsTheServerAndTheLoggedOnUser)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Keys [srv]"));
     window.setSessionCaption(QStringLiteral("Console"), AbstractViewWindow::CaptionParts::UserAndServer);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Console [Jane Q. Doe @ srv]"));
+    // A middle name that is there but empty is no middle name.
+    user.set_user_middle_name("");
+    registry.setUser(user);
+    window.setSessionCaption(QStringLiteral("Console"), AbstractViewWindow::CaptionParts::UserAndServer);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Console [Jane Doe @ srv]"));
     registry.clear();
     window.setSessionCaption(QStringLiteral("Console"), AbstractViewWindow::CaptionParts::UserAndServer);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Console [srv]"));

@@ -124,6 +124,7 @@ ResetPasswordIntroductionWizardPage::ResetPasswordIntroductionWizardPage(QWidget
 {
     wizardpage::InitializeHeader(this, tr("ResetPasswordIntroductionWizardPageTitle"),
                                  tr("ResetPasswordIntroductionWizardPageSubTitle"), PasswordIcon);
+    wizardpage::SetWatermark(this, "magic_wand_password_field");
 }
 
 ResetPasswordAuthenticateWizardPage::ResetPasswordAuthenticateWizardPage(QWidget* parent)

@@ -8,6 +8,7 @@
 
 #include "library/common/clock.h"
 #include "library/common/codes.h"
+#include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbid.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/documentrevisiondialog.h"
@@ -31,7 +32,6 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -60,15 +60,7 @@ const std::string& PeriodEnd(const zarv::data::Document& document)
 // it is not a valid stamp that the machine can show.
 QString LocalText(const std::string& stamp)
 {
-    const DbTimestamp timestamp(stamp);
-    if (!timestamp.isValid()) {
-        return QString();
-    }
-    try {
-        return QString::fromStdString(timestamp.toLocalDbString(nullptr));
-    } catch (const std::out_of_range&) {
-        return QString();
-    }
+    return QString::fromStdString(proxy::LocalText(DbTimestamp(stamp), &DbTimestamp::toLocalDbString));
 }
 
 // The moment the page is built, in local time to the second.

@@ -2,10 +2,12 @@
 
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/documents/restoredocumentselectfolderwizardpage.h"
+#include "product/client/view/shared/screenarea.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
+#include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/servercall.h"
@@ -16,11 +18,11 @@
 #include "selectfolderrequest3.pb.h"
 
 #include <QIcon>
+#include <QSize>
 #include <QTextEdit>
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -55,18 +57,11 @@ ServerResult<bool> FolderHoldsDocument(int folderId, Test test)
 }
 
 // The start of a revision in local database form; empty when it is not a
-// valid stamp the machine can show.
+// valid stamp that has a local time.
 QString RevisionText(const zarv::data::Document& document)
 {
-    const DbTimestamp from(document.sys_period().from());
-    if (!from.isValid()) {
-        return QString();
-    }
-    try {
-        return QString::fromStdString(from.toLocalDbString(nullptr));
-    } catch (const std::out_of_range&) {
-        return QString();
-    }
+    return QString::fromStdString(
+        proxy::LocalText(DbTimestamp(document.sys_period().from()), &DbTimestamp::toLocalDbString));
 }
 
 // The choice is complete: a document, and a folder that is the home folder
@@ -94,7 +89,9 @@ RestoreDocumentWizard::RestoreDocumentWizard(QWidget* parent)
     setPage(ConfirmationPage, new RestoreDocumentConfirmationWizardPage(this));
     setWindowTitle(tr("RestoreDocumentWizardTitle"));
     setWindowIcon(QIcon(wizardpage::IconPath(RestoreIcon)));
-    setMinimumSize(1280, 720);
+    // 1280 x 720 where the screen has room; on a smaller screen what it holds,
+    // so that Back, Next and Cancel stay on it.
+    setMinimumSize(screenarea::Bounded(QSize(1280, 720), this));
     setWizardStyle(QWizard::ModernStyle);
 }
 
@@ -146,6 +143,7 @@ RestoreDocumentIntroductionWizardPage::RestoreDocumentIntroductionWizardPage(QWi
 {
     wizardpage::InitializeHeader(this, tr("RestoreDocumentIntroductionWizardPageTitle"),
                                  tr("RestoreDocumentIntroductionWizardPageSubTitle"), RestoreIcon);
+    wizardpage::SetWatermark(this, "magic_wand_recycle");
 }
 
 RestoreDocumentConfirmationWizardPage::RestoreDocumentConfirmationWizardPage(QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/recorditems.h"
 #include "library/core/proxy/documentkeywriter.h"
+#include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
@@ -17,8 +18,6 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QStatusBar>
-
-#include <stdexcept>
 
 namespace {
 
@@ -96,15 +95,8 @@ void RevisionHistoryDock::listRevisions(const zarv::data::SelectDocumentReply& r
     const QIcon icon(QString::fromLatin1(RevisionIconFileName));
     for (const zarv::data::Document& revision : revisions.document()) {
         const std::string& from = revision.sys_period().from();
-        const DbTimestamp start(from);
-        if (!start.isValid()) {
-            continue;
-        }
-        std::string local;
-        try {
-            local = start.toLocalDbString(nullptr);
-        } catch (const std::out_of_range&) {
-            // Before 1970 the C library cannot convert to local time.
+        const std::string local = proxy::LocalText(DbTimestamp(from), &DbTimestamp::toLocalDbString);
+        if (local.empty()) {
             continue;
         }
         auto* item =

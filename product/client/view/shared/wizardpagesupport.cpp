@@ -21,6 +21,12 @@ QString IconPath(const char* name)
     return QStringLiteral(":icons/32x32/%1.png").arg(QLatin1String(name));
 }
 
+void SetWatermark(QWizardPage* page, const char* watermark)
+{
+    page->setPixmap(QWizard::WatermarkPixmap,
+                    QPixmap(QStringLiteral(":icons/256x256/%1.png").arg(QLatin1String(watermark))));
+}
+
 QLabel* CreateSeparatorLabel()
 {
     auto* separator = new QLabel;

@@ -337,6 +337,33 @@ TEST_F(CreateKeyWizardTest, TheFolderWizardRunsFromTheIntroductionToFinish)
     }
 }
 
+// Memo's first revision began in July 1969: listed, chosen and summed up in
+// Berlin's time of then.
+TEST_F(CreateKeyWizardTest, ARevisionOf1969IsListedAndSummedUpInLocalTime)
+{
+    CreateDocumentKeyWizard wizard(MemoId, QStringLiteral("Memo"), nullptr);
+    wizard.getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget->addUser(Person(WesId, "Wes", "Young"));
+    wizard.show();
+    Settle();
+    wizard.next();
+    SelectRevisionWizardPage* revisions = wizard.getSelectRevisionWizardPage();
+    testsupport::ChildWithText<QRadioButton>(*revisions, QStringLiteral("Previous Revision"))->click();
+    Settle();
+    auto* list = revisions->findChild<RevisionHistoryListWidget*>();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("1969-07-20 21:17:40"));
+    EXPECT_EQ(list->item(1)->toolTip(), QStringLiteral("1969-07-20 21:17:40"));
+    list->clearSelection();
+    list->item(1)->setSelected(true);
+    EXPECT_EQ(wizard.field(QStringLiteral("revisionSysStart")).toString(), QStringLiteral("1969-07-20 20:17:40"));
+    NextTo(wizard, 10);
+    wizard.next();
+    Settle();
+    ASSERT_EQ(wizard.currentId(), 11);
+    EXPECT_TRUE(ShownText(*SummaryOf(wizard)).contains(QStringLiteral("1969-07-20 21:17:40")));
+    EXPECT_EQ(wizard.documentKey().document_key_document_revision(), "1969-07-20 20:17:40");
+}
+
 TEST_F(CreateKeyWizardTest, CancelGivesNoKeys)
 {
     testsupport::WhenModal<CreateDocumentKeyWizard>(
@@ -409,6 +436,14 @@ TEST_F(SummaryTest, TheDefaultChoicesReadInOrder)
          "A document key with these selections will be created for each of the following users:", "Young, Wes "}));
     EXPECT_THAT(RedTexts(summary), IsEmpty());
     EXPECT_TRUE(FinishEnabled(*m_wizard));
+}
+
+// A holder's name shows as typed, markup and all.
+TEST_F(SummaryTest, HolderNamesShowAsTyped)
+{
+    m_wizard->getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget->addUser(
+        Person(XiaId, "<b>Xia</b>", "Zane & Co", "<img src=\"x.png\">"));
+    EXPECT_TRUE(ShownText(enterSummary()).contains(QStringLiteral("Zane & Co, <b>Xia</b> <img src=\"x.png\">")));
 }
 
 TEST_F(SummaryTest, UnusableChoicesAreRed)

@@ -73,11 +73,14 @@ QString Entries(const std::pair<const char*, Bit> (&rows)[Count], Test isSet)
     return entries;
 }
 
+// "Last, First Middle" as typed: the summary is HTML, and a name shows its
+// characters, never markup.
 QString HolderName(const zarv::data::User& user)
 {
     return QStringLiteral("%1, %2 %3")
         .arg(QString::fromStdString(user.user_last_name()), QString::fromStdString(user.user_first_name()),
-             QString::fromStdString(user.user_middle_name()));
+             QString::fromStdString(user.user_middle_name()))
+        .toHtmlEscaped();
 }
 
 QString RevisionText(const QListWidgetItem& row)

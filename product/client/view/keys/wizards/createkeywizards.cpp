@@ -31,18 +31,28 @@ QString Translate(const char* context, const char* suffix)
 
 }  // namespace
 
-CreateKeyIntroductionWizardPage::CreateKeyIntroductionWizardPage(QWidget* parent, const char* context, const char* icon)
+CreateKeyIntroductionWizardPage::CreateKeyIntroductionWizardPage(QWidget* parent,
+                                                                 const char* context,
+                                                                 const char* icon,
+                                                                 const char* watermark)
     : QWizardPage(parent)
 {
     wizardpage::InitializeHeader(this, Translate(context, "Title"), Translate(context, "SubTitle"), icon);
+    wizardpage::SetWatermark(this, watermark);
 }
 
 CreateDocumentKeyIntroductionWizardPage::CreateDocumentKeyIntroductionWizardPage(QWidget* parent)
-    : CreateKeyIntroductionWizardPage(parent, "CreateDocumentKeyIntroductionWizardPage", DocumentKeyIcon)
+    : CreateKeyIntroductionWizardPage(parent,
+                                      "CreateDocumentKeyIntroductionWizardPage",
+                                      DocumentKeyIcon,
+                                      "magic_wand_document_key")
 {}
 
 CreateFolderKeyIntroductionWizardPage::CreateFolderKeyIntroductionWizardPage(QWidget* parent)
-    : CreateKeyIntroductionWizardPage(parent, "CreateFolderKeyIntroductionWizardPage", DocumentKeyIcon)
+    : CreateKeyIntroductionWizardPage(parent,
+                                      "CreateFolderKeyIntroductionWizardPage",
+                                      DocumentKeyIcon,
+                                      "magic_wand_folder_key")
 {}
 
 CreateKeyWizard::CreateKeyWizard(int objectId, const QString& objectName, QWidget* parent)

@@ -27,13 +27,13 @@ class CreateDocumentKeyConfirmationWizardPage;
 class CreateFolderKeyConfirmationWizardPage;
 
 // The first page of a create-key wizard: a title and a subtitle, in the
-// page's own translation context.
+// page's own translation context, and the wizard's picture.
 class CreateKeyIntroductionWizardPage : public QWizardPage
 {
     Q_OBJECT
 
 protected:
-    CreateKeyIntroductionWizardPage(QWidget* parent, const char* context, const char* icon);
+    CreateKeyIntroductionWizardPage(QWidget* parent, const char* context, const char* icon, const char* watermark);
 };
 
 class CreateDocumentKeyIntroductionWizardPage : public CreateKeyIntroductionWizardPage

@@ -5,6 +5,7 @@
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "library/common/codes.h"
+#include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
@@ -19,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -33,21 +33,14 @@ struct RevisionHistory
     QString failure;
 };
 
-// One row for a revision whose start is a valid stamp that the machine's
-// clock can show; null otherwise.
+// One row for a revision whose start is a valid stamp that has a local time;
+// null otherwise.
 QListWidgetItem* RevisionItem(const std::string& sysStart)
 {
     const DbTimestamp start(sysStart);
-    if (!start.isValid()) {
-        return nullptr;
-    }
-    std::string text;
-    std::string toolTip;
-    try {
-        text = start.toLocalRfcString(nullptr);
-        toolTip = start.toLocalDisplayString(nullptr);
-    } catch (const std::out_of_range&) {
-        // Before 1970 the C library cannot convert to local time.
+    const std::string text = proxy::LocalText(start, &DbTimestamp::toLocalRfcString);
+    const std::string toolTip = proxy::LocalText(start, &DbTimestamp::toLocalDisplayString);
+    if (text.empty() || toolTip.empty()) {
         return nullptr;
     }
     auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(RevisionIcon)), QString::fromStdString(text));
