@@ -306,7 +306,7 @@ TEST_F(CreateKeyWizardTest, TheDocumentWizardRunsFromTheIntroductionToFinish)
     EXPECT_EQ(titles.front(), QStringLiteral("Introduction"));
     EXPECT_EQ(titles.size(), 10);
     EXPECT_TRUE(summary.contains(QStringLiteral("The document key will access revision")));
-    EXPECT_TRUE(summary.contains(QStringLiteral("Zane, Xia ")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Zane, Xia")));
 }
 
 TEST_F(CreateKeyWizardTest, TheFolderWizardRunsFromTheIntroductionToFinish)
@@ -433,7 +433,7 @@ TEST_F(SummaryTest, TheDefaultChoicesReadInOrder)
          "The document key will not have a session duration associated with it.",
          "The document key's expiration date will be Monday, January 10, 2028, in 365 days.",
          "The document key will not have a passcode.",
-         "A document key with these selections will be created for each of the following users:", "Young, Wes "}));
+         "A document key with these selections will be created for each of the following users:", "Young, Wes"}));
     EXPECT_THAT(RedTexts(summary), IsEmpty());
     EXPECT_TRUE(FinishEnabled(*m_wizard));
 }
@@ -577,8 +577,8 @@ TEST_F(SummaryTest, HolderNamesShowAsTypedAndHideNoneAfterThem)
     holders.addUser(Person(VicId, "Vic", "Adams"));
     const QString summary = ShownText(enterSummary());
     for (const char* holder :
-         {"<img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Zane</a>, <!-- Xia <b>", "Young, Wes ",
-          "Adams, Vic "}) {
+         {"<img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Zane</a>, <!-- Xia <b>", "Young, Wes",
+          "Adams, Vic"}) {
         EXPECT_TRUE(summary.contains(QString::fromUtf8(holder))) << holder << " in " << summary.toStdString();
     }
     const std::string html = SummaryOf(*m_wizard)->toHtml().toStdString();

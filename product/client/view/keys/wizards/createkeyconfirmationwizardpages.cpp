@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QListWidgetItem>
+#include <QString>
 #include <QTextEdit>
 #include <QTime>
 #include <QVariant>
@@ -73,14 +74,16 @@ QString Entries(const std::pair<const char*, Bit> (&rows)[Count], Test isSet)
     return entries;
 }
 
-// "Last, First Middle" as typed: the summary is HTML, and a name shows its
-// characters, never markup.
+// "Last, First Middle" (or "Last, First" without a middle name) as typed: the
+// summary is HTML, and a name shows its characters, never markup.
 QString HolderName(const zarv::data::User& user)
 {
-    return QStringLiteral("%1, %2 %3")
-        .arg(QString::fromStdString(user.user_last_name()), QString::fromStdString(user.user_first_name()),
-             QString::fromStdString(user.user_middle_name()))
-        .toHtmlEscaped();
+    QString name = QStringLiteral("%1, %2").arg(QString::fromStdString(user.user_last_name()),
+                                                QString::fromStdString(user.user_first_name()));
+    if (!user.user_middle_name().empty()) {
+        name += QLatin1Char(' ') + QString::fromStdString(user.user_middle_name());
+    }
+    return name.toHtmlEscaped();
 }
 
 QString RevisionText(const QListWidgetItem& row)
@@ -194,8 +197,7 @@ QString CreateKeyConfirmationWizardPage::holderSentences(const KeyUserWizardPage
     }
     QString text = sentence("TranslationW");
     for (const QListWidgetItem* item : holders) {
-        // Names other users wrote: escaped, they cannot hide the rest.
-        text += ListEntry(HolderName(item->data(recorditems::UserRole).value<zarv::data::User>()).toHtmlEscaped());
+        text += ListEntry(HolderName(item->data(recorditems::UserRole).value<zarv::data::User>()));
     }
     return text + QStringLiteral("</ul>");
 }
