@@ -17,6 +17,7 @@
 #include "product/client/view/groups/usergroupbrowserview.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/groups/usergroupsession.h"
 
 #include "insertusergroupuserrequest3.pb.h"
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -558,17 +560,42 @@ TEST_F(UserGroupBrowserTest, TwoBrowsersStayInStepEachWithItsOwnGroup)
     EXPECT_EQ(actions(first), "11110");
 }
 
-TEST_F(UserGroupBrowserTest, ABlankNameSendsNothing)
+// A name of characters that show nothing is no name, for a new group and for
+// a renamed one.
+TEST_F(UserGroupBrowserTest, ANameThatShowsNothingSendsNothing)
 {
+    const char* const names[] = {
+        "   ",
+        "\u200B",
+        "\u200C\u200D",
+        "\u2060\uFEFF",
+        " \u00A0\u2003\u200B ",
+        "\u200E\u2067\u2069",
+        "\u00AD\u034F\uFE0F",
+        "\u3164\u2800",
+        "\U000E0020\U000E007F\u180E",
+    };
     Browser* browser = open();
     ASSERT_NE(browser, nullptr);
     int sent = 0;
     QObject::connect(browser->view, &AbstractMainWindow::deliverRequest, [&sent] { ++sent; });
     BoxWatch watch;
-    newUserGroup(browser, QStringLiteral("   "));
+    for (const char* name : names) {
+        const QString typed = QString::fromUtf8(name);
+        newUserGroup(browser, typed);
+        WhenModal<EditGroupDialog>([typed](EditGroupDialog* dialog) {
+            dialog->findChildren<QLineEdit*>().front()->setText(typed);
+            dialog->accept();
+        });
+        testsupport::WindowAction(*browser->view, "EditUserGroup")->trigger();
+    }
     EXPECT_EQ(sent, 0);
-    ASSERT_EQ(watch.boxes.size(), 1U);
-    EXPECT_EQ(watch.boxes.front().parent, browser->view);
+    ASSERT_EQ(watch.boxes.size(), 2 * std::size(names));
+    for (const BoxWatch::Box& box : watch.boxes) {
+        EXPECT_EQ(box.parent, browser->view);
+        EXPECT_EQ(box.text, QStringLiteral("A user group needs a name; nothing was sent."));
+    }
+    EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
 }
 
 TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIsNotEdited)

@@ -4,6 +4,7 @@
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/blanktext.h"
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/framework/linguist.h"
@@ -238,7 +239,7 @@ void UserGroupBrowserView::newUserGroup()
         return;
     }
     const QString name = dialog.getGroupName();
-    if (name.isEmpty()) {
+    if (IsBlankText(name)) {
         QMessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
@@ -295,7 +296,7 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
         return;
     }
     const QString name = dialog.getGroupName();
-    if (name.isEmpty()) {
+    if (IsBlankText(name)) {
         QMessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
