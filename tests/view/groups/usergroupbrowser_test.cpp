@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -656,6 +657,52 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
         EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Lee, Kim"}));
         EXPECT_EQ(actions(browser).substr(0, 4), "1111");
+    }
+}
+
+// Clicks the member, as the user does: it becomes the current member, and
+// the selected one.
+void Click(UserGroupMainPaneListWidget* pane, const QString& member)
+{
+    const QList<QListWidgetItem*> found = pane->findItems(member, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << member.toStdString();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, pane->visualItemRect(found.front()).center());
+    ASSERT_EQ(pane->currentItem(), found.front());
+}
+
+// The list selects a neighbour in place of the current member that goes:
+// the one behind it, or, for the last, the one before. Nobody chose that
+// one, in the browser that removed the member or in another that shows the
+// group.
+TEST_F(UserGroupBrowserTest, RemovingTheClickedMemberLeavesNobodySelectedInAnyBrowserOfTheGroup)
+{
+    const struct
+    {
+        const char* clicked;
+        const char* left;
+    } cases[] = {{"Ingram, Hal", "Lee, Kim"}, {"Lee, Kim", "Ingram, Hal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        startServer();
+        Browser* first = open();
+        Browser* second = open();
+        ASSERT_TRUE(first && second);
+        for (const Browser* browser : {first, second}) {
+            Click(browser->m_mainPane, QString::fromUtf8(c.clicked));
+            ASSERT_EQ(actions(browser), "11111");
+        }
+        Answered answered;
+        AnswerBox(answered, QMessageBox::Ok);
+        testsupport::WindowAction(*first->view, "DeleteUser")->trigger();
+        for (const Browser* browser : {first, second}) {
+            EXPECT_EQ(Texts(*browser->m_mainPane), QStringList{QString::fromUtf8(c.left)});
+            EXPECT_THAT(browser->m_mainPane->selectedItems(), IsEmpty());
+            EXPECT_EQ(actions(browser), "11110");
+        }
+        for (UserGroupBrowserView* browser : browsers()) {
+            delete browser;
+        }
+        m_opened.clear();
     }
 }
 
