@@ -9,6 +9,7 @@
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
 #include "library/gui/groups/usergroupsidepanetreewidget.h"
@@ -20,6 +21,9 @@
 #include "tests/support/windowactions.h"
 #include "tests/view/groups/usergroupsession.h"
 
+#include "deleteusergroupreply3.pb.h"
+#include "deleteusergrouprequest3.pb.h"
+#include "insertusergroupuserreply3.pb.h"
 #include "insertusergroupuserrequest3.pb.h"
 #include "user3.pb.h"
 #include "usergroup3.pb.h"
@@ -41,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -96,18 +101,26 @@ void AnswerBox(Answered& answered, QMessageBox::StandardButton button)
     });
 }
 
-// Rejects every message box at once and notes its parent and text.
+// Rejects every message box at once and notes its parent and text; with
+// `confirm`, answers the questions (the confirmations) with OK instead and
+// notes only the other boxes.
 class BoxWatch
 {
 public:
-    BoxWatch()
+    explicit BoxWatch(bool confirm = false)
     {
         m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-                boxes.push_back({box->parentWidget(), box->text()});
-                box->reject();
+        QObject::connect(&m_timer, &QTimer::timeout, [this, confirm] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                return;
             }
+            if (confirm && box->icon() == QMessageBox::Question) {
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            boxes.push_back({box->parentWidget(), box->text()});
+            box->reject();
         });
         m_timer.start();
     }
@@ -358,10 +371,14 @@ protected:
         ADD_FAILURE() << "no group " << group;
     }
 
-    // New User on the browser, picking the members of the home group Crew.
-    void addCrew(Browser* browser)
+    // New User on the browser, picking the members of the home group Crew;
+    // `meanwhile` runs while the picker is open.
+    void addCrew(Browser* browser, const std::function<void()>& meanwhile = {})
     {
-        WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
+        WhenModal<SelectUsersDialog>([meanwhile](SelectUsersDialog* dialog) {
+            if (meanwhile) {
+                meanwhile();
+            }
             for (QListWidget* list : dialog->findChildren<QListWidget*>()) {
                 if (!list->findItems(QStringLiteral("Crew"), Qt::MatchExactly).isEmpty()) {
                     list->findItems(QStringLiteral("Crew"), Qt::MatchExactly).front()->setSelected(true);
@@ -649,7 +666,7 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
         EXPECT_EQ(box.parent, first->view);
     }
     EXPECT_EQ(watch.boxes[0].text,
-              QStringLiteral("The user group was not created. The server refused the request (code 23505)."));
+              QStringLiteral("The user group was not created. You already have a group of that name."));
     EXPECT_EQ(watch.boxes[1].text,
               QStringLiteral("The user group was not deleted. The server refused the request (code 72)."));
     EXPECT_EQ(watch.boxes[2].text, QStringLiteral("The user group was not deleted. No reply from the server."));
@@ -658,6 +675,34 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
         EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Lee, Kim"}));
         EXPECT_EQ(actions(browser).substr(0, 4), "1111");
     }
+}
+
+// What Gwen does in another client of hers: straight to the server, unseen by
+// the browsers here.
+void DeleteElsewhere(int userGroupId)
+{
+    zarv::data::DeleteUserGroupRequest request;
+    request.set_user_group_group_id(userGroupId);
+    const auto reply = ServerCall(common::DeleteUserGroup).call<zarv::data::DeleteUserGroupReply>(request);
+    EXPECT_TRUE(reply) << reply.failureText().toStdString();
+}
+
+void AddElsewhere(int userGroupId, int userId)
+{
+    zarv::data::InsertUserGroupUserRequest request;
+    request.mutable_user_group_user()->mutable_user_group()->set_user_group_group_id(userGroupId);
+    request.mutable_user_group_user()->mutable_user()->set_user_id(userId);
+    const auto reply = ServerCall(common::InsertUserGroupUser).call<zarv::data::InsertUserGroupUserReply>(request);
+    EXPECT_TRUE(reply) << reply.failureText().toStdString();
+}
+
+void Rename(Browser* browser, const QString& name)
+{
+    WhenModal<EditGroupDialog>([name](EditGroupDialog* dialog) {
+        dialog->findChildren<QLineEdit*>().front()->setText(name);
+        dialog->accept();
+    });
+    testsupport::WindowAction(*browser->view, "EditUserGroup")->trigger();
 }
 
 // Clicks the member, as the user does: it becomes the current member, and
@@ -701,6 +746,93 @@ TEST_F(UserGroupBrowserTest, RemovingTheClickedMemberLeavesNobodySelectedInAnyBr
         }
         for (UserGroupBrowserView* browser : browsers()) {
             delete browser;
+        }
+        m_opened.clear();
+    }
+}
+
+// A change that a browser makes, and what its box says of it.
+struct ChangeCase
+{
+    const char* what;
+    std::function<void(Browser*)> change;
+    const char* said;
+};
+
+// Gwen deletes Friends in another client; this one still lists it, and
+// whatever she changes in it next is refused. The box says why in words, and
+// Friends leaves the tree: Empty is selected in its place, as after a
+// deletion here.
+TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextChangeOfIt)
+{
+    const ChangeCase cases[] = {
+        {"rename", [](Browser* browser) { Rename(browser, QStringLiteral("Pals")); },
+         "The user group was not changed. The group no longer exists."},
+        {"delete", [](Browser* browser) { testsupport::WindowAction(*browser->view, "DeleteUserGroup")->trigger(); },
+         "The user group was not deleted. The group no longer exists."},
+        {"add members", [this](Browser* browser) { addCrew(browser); },
+         "A user was not added to the group. The group no longer exists."},
+        {"remove a member",
+         [](Browser* browser) {
+             browser->m_mainPane->item(0)->setSelected(true);
+             testsupport::WindowAction(*browser->view, "DeleteUser")->trigger();
+         },
+         "The user was not removed from the group. The group no longer exists."},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        startServer();
+        Browser* browser = open();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Friends"));
+        DeleteElsewhere(Friends);
+        {
+            BoxWatch watch(true);
+            c.change(browser);
+            ASSERT_EQ(watch.boxes.size(), 1U);
+            EXPECT_EQ(watch.boxes.front().parent, browser->view);
+            EXPECT_EQ(watch.boxes.front().text, QString::fromUtf8(c.said));
+        }
+        EXPECT_EQ(Texts(*browser->m_sidePane), QStringList{"Empty"});
+        ASSERT_NE(browser->m_sidePane->currentItem(), nullptr);
+        EXPECT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Empty"));
+        EXPECT_THAT(Texts(*browser->m_mainPane), IsEmpty());
+        EXPECT_EQ(actions(browser), "11110");
+        EXPECT_LE(m_server->received<zarv::data::InsertUserGroupUserRequest>(common::InsertUserGroupUser).size(), 1U)
+            << "no member is sent for a group found gone";
+        for (UserGroupBrowserView* each : browsers()) {
+            delete each;
+        }
+        m_opened.clear();
+    }
+}
+
+TEST_F(UserGroupBrowserTest, ATakenNameAndAMemberAddedMeanwhileAreSaidInWords)
+{
+    const ChangeCase cases[] = {
+        {"a new group named as another", [this](Browser* browser) { newUserGroup(browser, QStringLiteral("Empty")); },
+         "The user group was not created. You already have a group of that name."},
+        {"a group renamed as another", [](Browser* browser) { Rename(browser, QStringLiteral("Empty")); },
+         "The user group was not changed. You already have a group of that name."},
+        {"a member added elsewhere while the picker was open",
+         [this](Browser* browser) {
+             select(browser, "Empty");
+             addCrew(browser, [] { AddElsewhere(Empty, Ivy); });
+         },
+         "A user was not added to the group. The user is a member of the group already."},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        startServer();
+        Browser* browser = open();
+        ASSERT_NE(browser, nullptr);
+        BoxWatch watch;
+        c.change(browser);
+        ASSERT_EQ(watch.boxes.size(), 1U);
+        EXPECT_EQ(watch.boxes.front().text, QString::fromUtf8(c.said));
+        EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
+        for (UserGroupBrowserView* each : browsers()) {
+            delete each;
         }
         m_opened.clear();
     }
