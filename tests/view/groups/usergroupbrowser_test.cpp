@@ -294,11 +294,18 @@ protected:
 
     void TearDown() override
     {
+        closeAll();
+        m_tree.reset();
+        GwenSession::TearDown();
+    }
+
+    // Closes every browser, as between the cases of a table.
+    void closeAll()
+    {
         for (UserGroupBrowserView* browser : browsers()) {
             delete browser;
         }
-        m_tree.reset();
-        GwenSession::TearDown();
+        m_opened.clear();
     }
 
     static std::vector<UserGroupBrowserView*> browsers()
@@ -744,10 +751,7 @@ TEST_F(UserGroupBrowserTest, RemovingTheClickedMemberLeavesNobodySelectedInAnyBr
             EXPECT_THAT(browser->m_mainPane->selectedItems(), IsEmpty());
             EXPECT_EQ(actions(browser), "11110");
         }
-        for (UserGroupBrowserView* browser : browsers()) {
-            delete browser;
-        }
-        m_opened.clear();
+        closeAll();
     }
 }
 
@@ -800,10 +804,7 @@ TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextC
         EXPECT_EQ(actions(browser), "11110");
         EXPECT_LE(m_server->received<zarv::data::InsertUserGroupUserRequest>(common::InsertUserGroupUser).size(), 1U)
             << "no member is sent for a group found gone";
-        for (UserGroupBrowserView* each : browsers()) {
-            delete each;
-        }
-        m_opened.clear();
+        closeAll();
     }
 }
 
@@ -831,10 +832,7 @@ TEST_F(UserGroupBrowserTest, ATakenNameAndAMemberAddedMeanwhileAreSaidInWords)
         ASSERT_EQ(watch.boxes.size(), 1U);
         EXPECT_EQ(watch.boxes.front().text, QString::fromUtf8(c.said));
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
-        for (UserGroupBrowserView* each : browsers()) {
-            delete each;
-        }
-        m_opened.clear();
+        closeAll();
     }
 }
 
