@@ -3,6 +3,7 @@
 #include "library/gui/framework/horizontalline.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/utils.h"
+#include "library/gui/richtext/textdocument.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -38,6 +39,8 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     layout->addWidget(utils::CreateHorizontalLine(this));
     layout->addWidget(m_buttonBox);
 
+    // A body from the server: it loads only what a text document may.
+    m_contentTextEdit->setDocument(new TextDocument(m_contentTextEdit));
     m_contentTextEdit->setHtml(m_content);
     m_contentTextEdit->setReadOnly(true);
     m_contentTextEdit->setTextInteractionFlags(Qt::NoTextInteraction);

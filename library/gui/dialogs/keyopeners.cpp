@@ -10,7 +10,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/dialogs/passcodedialog.h"
-#include "library/gui/framework/plaintextbox.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/security/cryptographer.h"
 
@@ -20,8 +20,6 @@
 #include "selectfolderkeyrequest3.pb.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
-
-#include <QMessageBox>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -52,7 +50,7 @@ const boost::local_time::tz_database& TimeZones()
 
 void Warn(AbstractViewWindow* window, const char* title, const char* text)
 {
-    ShowPlainTextBox(QMessageBox::Warning, window, Linguist::tr(title), Linguist::tr(text));
+    MessageBox::warning(window, Linguist::tr(title), Linguist::tr(text));
 }
 
 bool ConditionsHold(std::uint64_t flags, AbstractViewWindow* window)

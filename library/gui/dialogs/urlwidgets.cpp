@@ -2,6 +2,7 @@
 
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/dialogsover.h"
+#include "library/gui/framework/messagebox.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -13,7 +14,6 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -64,6 +64,8 @@ UrlDockWidget::UrlDockWidget(QWidget* parent)
     , m_closeButton(NewButton(":icons/32x32/dock-close.png", nullptr))
 {
     m_descriptionLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The page's description, written by the document's owner, shows as typed.
+    m_descriptionLabel->setTextFormat(Qt::PlainText);
 
     auto* content = new QWidget(this);
     auto* columns = new QHBoxLayout(content);
@@ -215,8 +217,8 @@ void UrlDockWidget::editUrl()
 
 void UrlDockWidget::refuseDescription()
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), tr("DescriptionLength"), QMessageBox::Ok);
-    MarkOpenedOver(&box, window());
+    MessageBox box(MessageBox::Warning, windowTitle(), tr("DescriptionLength"), MessageBox::Ok);
+    box.markOpenedOver(window());
     box.exec();
 }
 

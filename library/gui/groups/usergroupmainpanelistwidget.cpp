@@ -1,13 +1,13 @@
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
 
 #include "library/core/proxy/userreader.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 
 #include "user3.pb.h"
 
 #include <QIcon>
 #include <QItemSelectionModel>
-#include <QMessageBox>
 
 #include <optional>
 
@@ -75,14 +75,12 @@ void UserGroupMainPaneListWidget::deleteUser()
     if (!user) {
         return;
     }
-    QMessageBox box(QMessageBox::Question, tr("DeleteGroupUserWindowTitle"),
-                    tr("DeleteGroupUserConfirmation").arg(QString::fromStdString(UserReader(*user).displayName())),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    // The name another user wrote shows as typed.
-    box.setTextFormat(Qt::PlainText);
+    MessageBox box(MessageBox::Question, tr("DeleteGroupUserWindowTitle"),
+                   tr("DeleteGroupUserConfirmation").arg(QString::fromStdString(UserReader(*user).displayName())),
+                   MessageBox::Ok | MessageBox::Cancel, this);
     box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/remove.png")));
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() == QMessageBox::Ok) {
+    box.setDefaultButton(MessageBox::Cancel);
+    if (box.exec() == MessageBox::Ok) {
         emit deleteUser(user->user_id());
     }
 }

@@ -2,7 +2,7 @@
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
-#include "library/gui/framework/plaintextbox.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -11,7 +11,6 @@
 #include "selectusergrouprequest3.pb.h"
 #include "usergroup3.pb.h"
 
-#include <QMessageBox>
 #include <QTreeWidgetItem>
 
 namespace {
@@ -84,11 +83,11 @@ void UserGroupSidePaneTreeWidget::deleteUserGroup()
     if (!userGroup) {
         return;
     }
-    QMessageBox box(QMessageBox::Question, tr("DeleteUserGroupWindowTitle"), tr("DeleteUserGroupConfirmation"),
-                    QMessageBox::Ok | QMessageBox::Cancel, this);
-    box.setInformativeText(TypedText(QString::fromStdString(userGroup->user_group_name())));
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() == QMessageBox::Ok) {
+    MessageBox box(MessageBox::Question, tr("DeleteUserGroupWindowTitle"), tr("DeleteUserGroupConfirmation"),
+                   MessageBox::Ok | MessageBox::Cancel, this);
+    box.setInformativeText(QString::fromStdString(userGroup->user_group_name()));
+    box.setDefaultButton(MessageBox::Cancel);
+    if (box.exec() == MessageBox::Ok) {
         emit deleteUserGroup(userGroup->user_group_group_id());
     }
 }
@@ -99,8 +98,7 @@ void UserGroupSidePaneTreeWidget::newUser()
         emit newUser(*userGroup);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, tr("NoUserGroupWarning"), tr("CreateUserGroupRequest"), QMessageBox::Ok,
-                    this);
+    MessageBox box(MessageBox::Warning, tr("NoUserGroupWarning"), tr("CreateUserGroupRequest"), MessageBox::Ok, this);
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "library/gui/pickers/selectrecordswidget.h"
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/mode.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -12,7 +13,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -294,7 +294,7 @@ void SelectRecordsWidget::reportFailure()
     const QString text = m_failure;
     m_failure.clear();
     QWidget* host = parentWidget();
-    QMessageBox::warning(host, host ? host->window()->windowTitle() : QString(), text);
+    MessageBox::warning(host, host ? host->window()->windowTitle() : QString(), text);
 }
 
 SelectRecordsWidget::IdCounts& SelectRecordsWidget::countsOf(const QListWidget* list)

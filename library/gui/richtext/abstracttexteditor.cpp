@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
@@ -56,14 +57,15 @@ const DraggedText* AsDraggedText(const QMimeData* source)
     return dynamic_cast<const DraggedText*>(source);
 }
 
-// The plain text that inserting `source` brings in.
-QString PlainTextOf(const QMimeData* source)
+// The plain text that inserting `source` into `document` brings in. The HTML
+// is read with the document's loading, as the insertion reads it.
+QString PlainTextOf(const QMimeData* source, const QTextDocument* document)
 {
     if (source->hasText()) {
         return source->text();
     }
     if (source->hasHtml()) {
-        return QTextDocumentFragment::fromHtml(source->html()).toPlainText();
+        return QTextDocumentFragment::fromHtml(source->html(), document).toPlainText();
     }
     return QString();
 }
@@ -454,7 +456,7 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
     if (!pasteAllowed()) {
         return;
     }
-    const unsigned int count = CountOf(PlainTextOf(source));
+    const unsigned int count = CountOf(PlainTextOf(source, document()));
     AbstractTextReader::insertFromMimeData(source);
     if (count > 0) {
         emit pasteBytesFromClipboard(count);

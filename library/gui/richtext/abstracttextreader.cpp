@@ -1,18 +1,22 @@
 #include "library/gui/richtext/abstracttextreader.h"
 
 #include "library/gui/framework/dialogsover.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/selectionmimedata.h"
+#include "library/gui/richtext/textresources.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QMessageBox>
 #include <QPaintEngine>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -146,10 +150,10 @@ void AbstractTextReader::reportPrint(Printed printed)
         emit printBytes(plainTextCount());
         break;
     case Printed::Refused:
-        QMessageBox::warning(this, tr("PrintDialog"), tr("PrintToFileNotAllowed"));
+        MessageBox::warning(this, tr("PrintDialog"), tr("PrintToFileNotAllowed"));
         break;
     case Printed::Nothing:
-        QMessageBox::warning(this, tr("PrintDialog"), tr("PrintFailed"));
+        MessageBox::warning(this, tr("PrintDialog"), tr("PrintFailed"));
         break;
     }
 }
@@ -169,6 +173,16 @@ void AbstractTextReader::updateCopyAvailable(bool yes)
     m_copyAvailable = yes;
 }
 
+QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
+{
+    return TextResources::load(*document(), type, name);
+}
+
+QMimeData* AbstractTextReader::createMimeDataFromSelection() const
+{
+    return new SelectionMimeData(QTextDocumentFragment(textCursor()));
+}
+
 void AbstractTextReader::focusInEvent(QFocusEvent* event)
 {
     emit focusIn(event);
@@ -182,7 +196,7 @@ unsigned int AbstractTextReader::CountOf(const QString& text)
 
 void AbstractTextReader::reportExportFailure(const QString& title, const QString& fileName)
 {
-    QMessageBox::warning(this, title, tr("ExportFailed").arg(QDir::toNativeSeparators(fileName)));
+    MessageBox::warning(this, title, tr("ExportFailed").arg(QDir::toNativeSeparators(fileName)));
 }
 
 unsigned int AbstractTextReader::plainTextCount() const

@@ -1,17 +1,22 @@
 #pragma once
 
 #include <QTextEdit>
+#include <QVariant>
 
 class QFocusEvent;
+class QMimeData;
 class QPrinter;
 class QString;
+class QUrl;
 
 // The rich-text widget of the document and message windows. It exports its
 // document to a text or PDF file, prints it, previews the print, copies the
 // selection and opens the find dialog. It audits nothing itself: after each
 // of these operations it emits a count that the window turns into the audit
 // request of its record. Every count is a length in UTF-16 code units, cut
-// to 32 bits.
+// to 32 bits. Whatever document it shows, it loads pictures and style sheets
+// only as TextResources allows, also for a print, an export or a selection
+// that leaves it.
 class AbstractTextReader : public QTextEdit
 {
     Q_OBJECT
@@ -24,6 +29,9 @@ public:
     // Whether print and print preview may write to a file (the right to
     // export to PDF); not at first.
     void setPrintToFileAllowed(bool allowed) { m_printToFileAllowed = allowed; }
+
+    // For a document of the toolkit's own; a TextDocument loads by itself.
+    QVariant loadResource(int type, const QUrl& name) override;
 
 public slots:
     // Runs the find dialog on this widget and returns when it closes.
@@ -54,6 +62,8 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // The selection as SelectionMimeData.
+    QMimeData* createMimeDataFromSelection() const override;
 
     // The count that the signals carry for `text`.
     static unsigned int CountOf(const QString& text);

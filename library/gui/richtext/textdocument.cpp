@@ -1,6 +1,9 @@
 #include "library/gui/richtext/textdocument.h"
 
+#include "library/gui/richtext/textresources.h"
+
 #include <QFont>
+#include <QUrl>
 
 namespace {
 
@@ -13,4 +16,9 @@ TextDocument::TextDocument(QObject* parent)
     : QTextDocument(parent)
 {
     setDefaultFont(DefaultFont);
+}
+
+QVariant TextDocument::loadResource(int type, const QUrl& name)
+{
+    return TextResources::load(*this, type, name);
 }

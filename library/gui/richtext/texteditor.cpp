@@ -1,5 +1,6 @@
 #include "library/gui/richtext/texteditor.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/richtext/inserttabledialog.h"
 #include "library/gui/richtext/replacedialog.h"
 #include "library/gui/framework/settings.h"
@@ -13,7 +14,6 @@
 #include <QImageReader>
 #include <QInputDialog>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPalette>
 #include <QSpinBox>
 #include <QTextTable>
@@ -89,7 +89,7 @@ void TextEditor::insertPicture()
     }
     const QImage image = QImageReader(fileName).read();
     if (image.isNull()) {
-        QMessageBox::warning(this, title, tr("UnreadablePicture").arg(QDir::toNativeSeparators(fileName)));
+        MessageBox::warning(this, title, tr("UnreadablePicture").arg(QDir::toNativeSeparators(fileName)));
         return;
     }
     // Referenced, not embedded: the document keeps the name and the size.

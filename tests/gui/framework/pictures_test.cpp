@@ -1,4 +1,5 @@
 #include "library/gui/framework/settings.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/gui/richtext/texteditorwindow.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -184,12 +184,10 @@ TEST_F(PictureInsertionTest, AFileThatIsNoReadablePictureIsReportedAndChangesNot
     file.write("not a picture");
     file.close();
 
-    QString warning;
-    WhenModal<QMessageBox>([&warning](QMessageBox* box) {
-        warning = box->text();
-        box->accept();
-    });
+    testsupport::MessageBoxes boxes;
     insert(path);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString warning = boxes.shown()[0].text;
     EXPECT_TRUE(warning.contains(path)) << warning.toStdString();
     EXPECT_TRUE(m_window.editor().toPlainText().isEmpty());
     EXPECT_FALSE(m_window.editor().document()->isUndoAvailable());

@@ -1,6 +1,7 @@
 #include "library/gui/richtext/finddialog.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -54,15 +55,6 @@ void ChooseInFileDialog(
             QMetaObject::invokeMethod(dialog, "accept");
         }
         next();
-    });
-}
-
-// The text of the next message box, which is then closed.
-void ReadMessageBox(QString* text)
-{
-    WhenModal<QMessageBox>([text](QMessageBox* box) {
-        *text = box->text();
-        box->accept();
     });
 }
 
@@ -189,13 +181,14 @@ TEST_F(TextReaderTest, AFailedExportIsReportedAndNotCounted)
     for (const Case& c : cases) {
         QSignalSpy text(&m_reader, &AbstractTextReader::exportBytesToTextFile);
         QSignalSpy pdf(&m_reader, &AbstractTextReader::exportBytesToPdfFile);
-        QString warning;
-        ChooseInFileDialog(c.chosen, nullptr, [&warning] { ReadMessageBox(&warning); });
+        testsupport::MessageBoxes boxes;
+        ChooseInFileDialog(c.chosen);
         if (c.pdf) {
             m_reader.exportToPdfFile(QStringLiteral("Report"));
         } else {
             m_reader.exportToTextFile(QStringLiteral("Report"));
         }
+        const QString warning = boxes.shown().empty() ? QString() : boxes.shown()[0].text;
         EXPECT_TRUE(warning.contains(c.chosen)) << c.name << ": " << warning.toStdString();
         EXPECT_TRUE(text.isEmpty()) << c.name;
         EXPECT_TRUE(pdf.isEmpty()) << c.name;
@@ -275,10 +268,9 @@ TEST_F(TextReaderTest, APrintToAFileNeedsThePdfRightAndOnlyWhatWasPrintedCounts)
         testsupport::DialogGuard guard;
         guard.allow<QPrintDialog>();
         guard.allow<QPrintPreviewDialog>();
-        QString box;
+        testsupport::MessageBoxes boxes;
         if (!each.box.isEmpty()) {
             guard.allow<QMessageBox>();
-            ReadMessageBox(&box);
         }
         QSignalSpy printed(&m_reader, &AbstractTextReader::printBytes);
         const QString file = *each.chosen ? path(each.chosen) : m_folder.path();
@@ -311,7 +303,7 @@ TEST_F(TextReaderTest, APrintToAFileNeedsThePdfRightAndOnlyWhatWasPrintedCounts)
             EXPECT_TRUE(ReadAll(file).startsWith("%PDF-"));
             EXPECT_EQ(printed.at(0).at(0).toUInt(), plainLength());
         }
-        EXPECT_EQ(box, each.box);
+        EXPECT_EQ(boxes.shown().empty() ? QString() : boxes.shown()[0].text, each.box);
     }
 }
 

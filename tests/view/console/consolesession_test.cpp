@@ -54,7 +54,7 @@ using consoletest::SamplePassword;
 using consoletest::SampleUserId;
 using consoletest::SampleUserName;
 using consoletest::SampleUserWord;
-using testsupport::AnswerNextMessageBox;
+using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::WhenModal;
 
@@ -233,15 +233,16 @@ protected:
     bool logOffAndQuit()
     {
         m_guard.allow<QMessageBox>();
-        ShownBox question;
-        AnswerNextMessageBox(question, QMessageBox::Yes);
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Yes});
         QString lastTitle;
         QObject::connect(m_console, &QWidget::windowTitleChanged,
                          [&lastTitle](const QString& title) { lastTitle = title; });
         bool loggedOff = false;
         const bool quit = RunUntilQuit([&] { loggedOff = m_console->logOff(); });
-        EXPECT_TRUE(question.shown);
-        EXPECT_EQ(question.text, QStringLiteral("Do you want to log off and exit the application?"));
+        EXPECT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown().empty() ? QString() : boxes.shown()[0].text,
+                  QStringLiteral("Do you want to log off and exit the application?"));
         EXPECT_EQ(lastTitle, QStringLiteral("Console"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(FindConsole(), nullptr);
@@ -315,15 +316,17 @@ TEST_F(ConsoleSessionTest, DecliningTheLogOffKeepsTheWindowAndTheSession)
     expectLoggedOn();
     m_requests.clear();
 
-    ShownBox question;
-    AnswerNextMessageBox(question, QMessageBox::No);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::No});
     EXPECT_FALSE(m_console->logOff());
-    EXPECT_EQ(question.title, m_console->windowTitle());
-    EXPECT_EQ(question.icon, QMessageBox::Question);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, m_console->windowTitle());
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Question);
 
     // Closing the window asks too; No keeps it open.
-    AnswerNextMessageBox(question, QMessageBox::No);
+    boxes.answer({QMessageBox::No});
     EXPECT_FALSE(m_console->close());
+    EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(m_console->isVisible());
 
     expectLoggedOn();
@@ -340,10 +343,12 @@ TEST_F(ConsoleSessionTest, AWindowThatStaysOpenStopsTheLogOff)
     m_requests.clear();
     m_witness.lines.clear();
 
-    ShownBox question;
-    AnswerNextMessageBox(question, QMessageBox::Yes);
-    EXPECT_FALSE(m_console->logOff());
-    EXPECT_TRUE(question.shown);
+    {
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Yes});
+        EXPECT_FALSE(m_console->logOff());
+        EXPECT_EQ(boxes.shown().size(), 1u);
+    }
     EXPECT_TRUE(editor->isVisible());
     expectLoggedOn();
     EXPECT_TRUE(m_requests.empty());
@@ -364,9 +369,10 @@ TEST_F(ConsoleSessionTest, AWindowThatStaysOpenStopsTheLogOff)
 TEST_F(ConsoleSessionTest, AWrongPasswordIsReportedAndLeavesTheConsoleLoggedOff)
 {
     m_guard.allow<QMessageBox>();
-    ShownBox box;
-    AnswerNextMessageBox(box, QMessageBox::Ok);
+    MessageBoxes boxes;
     logOnThroughTheDialog(QString::fromLatin1(SampleUserName), QStringLiteral("not-the-password"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const ShownBox& box = boxes.shown()[0];
     EXPECT_EQ(box.icon, QMessageBox::Warning);
     EXPECT_EQ(box.title, QStringLiteral("Authenticate User"));
     EXPECT_EQ(box.text, QStringLiteral("Incorrect password; please try again."));
@@ -461,24 +467,6 @@ protected:
     {}
 };
 
-// Counts the message boxes that show.
-class BoxCounter : public QObject
-{
-public:
-    BoxCounter() { qApp->installEventFilter(this); }
-    ~BoxCounter() override { qApp->removeEventFilter(this); }
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched)) {
-            ++shown;
-        }
-        return false;
-    }
-};
-
 TEST_P(StoppedServerLogOffTest, EndsWithinOneDeadlineAndSaysSoOnce)
 {
     ASSERT_TRUE(logOn());
@@ -490,15 +478,8 @@ TEST_P(StoppedServerLogOffTest, EndsWithinOneDeadlineAndSaysSoOnce)
     m_requests.clear();
 
     m_guard.allow<QMessageBox>();
-    BoxCounter boxes;
-    ShownBox question;
-    ShownBox warning;
-    testsupport::WhenModal<QMessageBox>([&question, &warning](QMessageBox* box) {
-        question.shown = true;
-        question.text = box->text();
-        AnswerNextMessageBox(warning, QMessageBox::Ok);
-        box->button(QMessageBox::Yes)->click();
-    });
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Yes, QMessageBox::Ok});
     bool loggedOff = false;
     std::chrono::steady_clock::duration elapsed{};
     const bool quit = RunUntilQuit([&] {
@@ -511,12 +492,12 @@ TEST_P(StoppedServerLogOffTest, EndsWithinOneDeadlineAndSaysSoOnce)
     EXPECT_TRUE(quit && loggedOff);
     EXPECT_GE(elapsed, LogOffDeadline) << "the server did stop answering";
     EXPECT_LE(elapsed, LogOffDeadline + LogOffMargin);
-    EXPECT_EQ(question.text, QStringLiteral("Do you want to log off and exit the application?"));
-    ASSERT_TRUE(warning.shown);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Do you want to log off and exit the application?"));
+    const ShownBox& warning = boxes.shown()[1];
     EXPECT_EQ(warning.icon, QMessageBox::Warning);
     EXPECT_EQ(warning.text, QStringLiteral("No reply from the server. You have been logged off here; the server may "
                                            "not have stored your new dictionary words or ended your session."));
-    EXPECT_EQ(boxes.shown, 2);
     expectNoSession();
 
     EXPECT_EQ(m_session.server().received<zarv::data::InsertDictionaryRequest>(common::InsertDictionary).size(),
@@ -595,10 +576,10 @@ protected:
 TEST_P(LogonErrorTest, IsReportedInItsBox)
 {
     m_guard.allow<QMessageBox>();
-    ShownBox box;
-    AnswerNextMessageBox(box, QMessageBox::Ok);
+    MessageBoxes boxes;
     EXPECT_TRUE(logOn());
-    ASSERT_TRUE(box.shown);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const ShownBox& box = boxes.shown()[0];
     EXPECT_EQ(box.icon, GetParam().icon);
     EXPECT_EQ(box.title, QStringLiteral("Authenticate User"));
     EXPECT_EQ(box.text, QString::fromUtf8(GetParam().text));

@@ -3,6 +3,7 @@
 
 #include "library/core/lib/timezonedatabase.h"
 #include "library/network/networksettings.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/temporarysettingsstore.h"
@@ -446,8 +447,8 @@ TEST_F(LogonDialogTest, ABlankServerNameIsRefusedUntilOneIsTyped)
             NetworkSettings().setServerName(QString::fromLatin1(attempt.stored));
         }
         LogonDialog dialog(nullptr);
-        int warnings = 0;
-        WhenModal<LogonDialog>([&attempt, &warnings](LogonDialog* shown) {
+        testsupport::MessageBoxes boxes;
+        WhenModal<LogonDialog>([&attempt, &boxes](LogonDialog* shown) {
             if (attempt.typed) {
                 Options(*shown)->setChecked(true);
                 Type(ServerName(*shown), QString::fromLatin1(attempt.typed));
@@ -455,23 +456,21 @@ TEST_F(LogonDialogTest, ABlankServerNameIsRefusedUntilOneIsTyped)
             }
             Type(UserName(*shown), QStringLiteral("ann"));
             Type(Password(*shown), QStringLiteral("secret"));
-            WhenModal<QMessageBox>([shown, &warnings](QMessageBox* box) {
-                ++warnings;
-                EXPECT_EQ(box->parentWidget(), shown);
-                EXPECT_EQ(box->icon(), QMessageBox::Warning);
-                EXPECT_EQ(box->windowTitle(), QStringLiteral("Log On"));
-                EXPECT_EQ(box->text(), ServerNameRequired);
+            boxes.whileOpen = [shown](const testsupport::ShownBox& box) {
+                EXPECT_EQ(box.over, shown);
+                EXPECT_EQ(box.icon, QMessageBox::Warning);
+                EXPECT_EQ(box.title, QStringLiteral("Log On"));
+                EXPECT_EQ(box.text, ServerNameRequired);
                 // The rows are open behind the message.
                 EXPECT_EQ(RowsShown(*shown), (std::vector<bool>{true, true, true, true, true}));
-                box->button(QMessageBox::Ok)->click();
-            });
+            };
             if (attempt.pressReturn) {
                 QTest::keyClick(Password(*shown), Qt::Key_Return);
             } else {
                 Button(*shown, QStringLiteral("OK"))->click();
             }
 
-            EXPECT_EQ(warnings, 1);
+            EXPECT_EQ(boxes.shown().size(), 1u);
             EXPECT_TRUE(shown->isVisible());
             EXPECT_TRUE(Options(*shown)->isChecked());
             EXPECT_EQ(shown->focusWidget(), ServerName(*shown));
@@ -479,7 +478,7 @@ TEST_F(LogonDialogTest, ABlankServerNameIsRefusedUntilOneIsTyped)
             Button(*shown, QStringLiteral("OK"))->click();
         });
         ASSERT_EQ(dialog.exec(), QDialog::Accepted);
-        EXPECT_EQ(warnings, 1);
+        EXPECT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(dialog.getServerName(), QStringLiteral("quenlark.example.org"));
         EXPECT_EQ(dialog.getUserName(), QStringLiteral("ann"));
     }

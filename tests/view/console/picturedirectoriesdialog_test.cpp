@@ -1,6 +1,7 @@
 #include "product/client/view/console/picturedirectoriesdialog.h"
 
 #include "library/gui/framework/settings.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedenvironmentvariable.h"
@@ -11,12 +12,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -28,23 +27,6 @@ using Folders = QList<QString>;
 QPushButton* Button(const QWidget& dialog, const QString& text)
 {
     return testsupport::ChildWithText<QPushButton>(dialog, text);
-}
-
-// A message box's informative text as the user reads it.
-QString ShownInformativeText(const QMessageBox& box)
-{
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-    if (!label) {
-        return QStringLiteral("<no informative text>");
-    }
-    const bool rich = label->textFormat() == Qt::RichText
-                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    if (!rich) {
-        return label->text();
-    }
-    QTextDocument shown;
-    shown.setHtml(label->text());
-    return shown.toPlainText();
 }
 
 // A dialog filled as the console fills it, over a temporary settings store
@@ -229,20 +211,16 @@ TEST_F(PictureDirectoriesDialogTest, EditToAMissingDirectoryWarnsAndKeepsTheEntr
         const Folders filled = rows(dialog);
         select(dialog, 1);
 
-        bool warned = false;
-        WhenModal<QMessageBox>([typed, &warned](QMessageBox* box) {
-            warned = true;
-            EXPECT_EQ(box->windowTitle(), QStringLiteral("Warning"));
-            EXPECT_EQ(box->text(),
-                      QStringLiteral("You have entered the name of a directory that does not currently exist."));
-            EXPECT_EQ(box->icon(), QMessageBox::Warning);
-            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-            // The typed text shows as typed, never as markup.
-            EXPECT_EQ(ShownInformativeText(*box), typed);
-            box->button(QMessageBox::Ok)->click();
-        });
+        testsupport::MessageBoxes boxes;
         edit(dialog, typed);
-        EXPECT_TRUE(warned) << typed.toStdString();
+        ASSERT_EQ(boxes.shown().size(), 1u) << typed.toStdString();
+        const testsupport::ShownBox& box = boxes.shown()[0];
+        EXPECT_EQ(box.title, QStringLiteral("Warning"));
+        EXPECT_EQ(box.text, QStringLiteral("You have entered the name of a directory that does not currently exist."));
+        EXPECT_EQ(box.icon, QMessageBox::Warning);
+        EXPECT_EQ(box.buttons, QMessageBox::Ok);
+        // The typed text shows as typed, never as markup.
+        EXPECT_EQ(box.shownInformativeText, typed);
         EXPECT_EQ(rows(dialog), filled) << typed.toStdString();
     }
 }

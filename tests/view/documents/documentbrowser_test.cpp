@@ -47,7 +47,7 @@
 namespace {
 
 using namespace browsertest;
-using testsupport::BoxRecorder;
+using testsupport::MessageBoxes;
 
 struct Canned
 {
@@ -767,18 +767,18 @@ TEST_F(DocumentBrowserTest, EveryBrowserAppliesAChangeButOnlyTheSenderTellsARefu
         click(*sender, 0);
         click(*other, 0);
         bus.answer = [&each](common::Opcode, common::Opcode, const std::string&) { return each.reply; };
-        BoxRecorder recorder;
+        MessageBoxes recorder;
 
         sender->sendChange(each.major, each.minor, *each.request);
 
         EXPECT_EQ(Texts(MainPane(*sender)), each.contents);
         EXPECT_EQ(Texts(MainPane(*other)), each.contents);
         if (each.box) {
-            ASSERT_EQ(recorder.boxes.size(), 1U);
-            EXPECT_EQ(recorder.boxes[0].over, sender.get());
-            EXPECT_EQ(recorder.boxes[0].text, QString::fromLatin1(each.box));
+            ASSERT_EQ(recorder.shown().size(), 1U);
+            EXPECT_EQ(recorder.shown()[0].over, sender.get());
+            EXPECT_EQ(recorder.shown()[0].text, QString::fromLatin1(each.box));
         } else {
-            EXPECT_TRUE(recorder.boxes.empty());
+            EXPECT_TRUE(recorder.shown().empty());
         }
         EXPECT_EQ(sender->statusBar()->currentMessage(), QString::fromLatin1(each.status ? each.status : ""));
         EXPECT_EQ(other->statusBar()->currentMessage(), QString());

@@ -13,7 +13,6 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/shownboxtext.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "deletedocumentreply3.pb.h"
@@ -61,7 +60,8 @@
 namespace {
 
 using namespace browsertest;
-using testsupport::BoxRecorder;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 using testsupport::WhenModal;
 
 struct Sent
@@ -251,22 +251,22 @@ TEST_F(DocumentBrowserOpsTest, RenameAndRedescribeTrimTheTextAndSendTheFieldsOfT
 
         // Blanks only: the table's warning, and nothing sent.
         bus.sent.clear();
-        BoxRecorder recorder;
+        MessageBoxes recorder;
         WhenModal<QInputDialog>([](QInputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("   "));
             dialog->accept();
         });
         each.run(*browser);
         EXPECT_TRUE(bus.sent.empty());
-        ASSERT_EQ(recorder.boxes.size(), 1U);
-        EXPECT_EQ(recorder.boxes[0].title, each.warningTitle);
-        EXPECT_EQ(recorder.boxes[0].text, each.warningText);
+        ASSERT_EQ(recorder.shown().size(), 1U);
+        EXPECT_EQ(recorder.shown()[0].title, each.warningTitle);
+        EXPECT_EQ(recorder.shown()[0].text, each.warningText);
 
         // Cancelled: nothing at all.
         WhenModal<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); });
         each.run(*browser);
         EXPECT_TRUE(bus.sent.empty());
-        EXPECT_EQ(recorder.boxes.size(), 1U);
+        EXPECT_EQ(recorder.shown().size(), 1U);
     }
 }
 
@@ -314,13 +314,13 @@ TEST_F(DocumentBrowserOpsTest, NewFolderSendsAnActiveFolderOfTheUserInTheOpenFol
 
     // An empty name is warned about and sends nothing.
     bus.sent.clear();
-    BoxRecorder recorder;
+    MessageBoxes recorder;
     WhenModal<CreateFolderDialog>([](CreateFolderDialog* dialog) { dialog->accept(); });
     browser->newFolder();
     EXPECT_TRUE(bus.sent.empty());
-    ASSERT_EQ(recorder.boxes.size(), 1U);
-    EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Folder..."));
-    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Please enter a folder name."));
+    ASSERT_EQ(recorder.shown().size(), 1U);
+    EXPECT_EQ(recorder.shown()[0].title, QStringLiteral("Folder..."));
+    EXPECT_EQ(recorder.shown()[0].text, QStringLiteral("Please enter a folder name."));
 }
 
 TEST_F(DocumentBrowserOpsTest, NewDocumentSendsTheDefaultsOfANewDocumentOfTheUser)
@@ -345,12 +345,12 @@ TEST_F(DocumentBrowserOpsTest, NewDocumentSendsTheDefaultsOfANewDocumentOfTheUse
     EXPECT_TRUE(document.has_document_security_descriptor());
 
     bus.sent.clear();
-    BoxRecorder recorder;
+    MessageBoxes recorder;
     WhenModal<CreateDocumentDialog>([](CreateDocumentDialog* dialog) { dialog->accept(); });
     browser->newDocument();
     EXPECT_TRUE(bus.sent.empty());
-    ASSERT_EQ(recorder.boxes.size(), 1U);
-    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Please enter a document name."));
+    ASSERT_EQ(recorder.shown().size(), 1U);
+    EXPECT_EQ(recorder.shown()[0].text, QStringLiteral("Please enter a document name."));
 }
 
 TEST_F(DocumentBrowserOpsTest, EnterCancelsADeletionAndOkDeletesInEveryBrowser)
@@ -362,17 +362,16 @@ TEST_F(DocumentBrowserOpsTest, EnterCancelsADeletionAndOkDeletesInEveryBrowser)
     const auto first = makeBrowser();
     const auto second = makeBrowser();
     bus.sent.clear();
-    QString informative;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
-        informative = boxtest::ShownBox(*box).informativeText;
-        QTest::keyClick(box, Qt::Key_Return);
-    });
+    MessageBoxes boxes;
+    // Unanswered, a box takes its default button, as Return does.
     MainPane(*first).setCurrentRow(0);
     MainPane(*first).deleteItem();
-    EXPECT_EQ(informative, QStringLiteral("Projects"));
+    ASSERT_EQ(boxes.shown().size(), 1U);
+    EXPECT_EQ(boxes.shown()[0].shownInformativeText, QStringLiteral("Projects"));
+    EXPECT_EQ(boxes.shown()[0].defaultButton, QMessageBox::Cancel);
     EXPECT_TRUE(bus.sent.empty());
 
-    WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+    boxes.answer({QMessageBox::Ok});
     MainPane(*first).setCurrentRow(1);
     MainPane(*first).deleteItem();
     ASSERT_EQ(bus.sent.size(), 1U);
@@ -437,10 +436,10 @@ TEST_F(DocumentBrowserOpsTest, APastedCopyIsNamedAtTheTimeAndKeepsTheDescriptorW
     EXPECT_EQ(copy.document_modification_date(), copy.document_creation_date());
 
     // The same instant again: the server's clash is told by name.
-    BoxRecorder recorder;
+    MessageBoxes recorder;
     browser->pasteItem();
-    ASSERT_EQ(recorder.boxes.size(), 1U);
-    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("A document named '%1' already exists.").arg(name));
+    ASSERT_EQ(recorder.shown().size(), 1U);
+    EXPECT_EQ(recorder.shown()[0].text, QStringLiteral("A document named '%1' already exists.").arg(name));
 
     // One character more would pass 63: nothing is sent, and the status bar says why.
     bus.sent.clear();
@@ -912,20 +911,15 @@ TEST_F(DocumentBrowserOpsTest, BoxesShowOtherUsersNamesAsTyped)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        std::optional<boxtest::ShownBox> shown;
-        Qt::TextFormat format = Qt::AutoText;
-        WhenModal<QMessageBox>([&](QMessageBox* box) {
-            shown.emplace(*box);
-            format = box->textFormat();
-            box->reject();
-        });
+        MessageBoxes boxes;
         each.show();
-        ASSERT_TRUE(shown.has_value());
-        EXPECT_FALSE(shown->live);
-        const QString texts = shown->text + QLatin1Char('\n') + shown->informativeText;
-        if (each.shown.isEmpty()) {
-            EXPECT_EQ(format, Qt::PlainText);
-        } else {
+        ASSERT_EQ(boxes.shown().size(), 1U);
+        const ShownBox& shown = boxes.shown()[0];
+        EXPECT_FALSE(shown.live);
+        EXPECT_EQ(shown.shownText, shown.text);
+        EXPECT_EQ(shown.shownInformativeText, shown.informativeText);
+        const QString texts = shown.shownText + QLatin1Char('\n') + shown.shownInformativeText;
+        if (!each.shown.isEmpty()) {
             EXPECT_TRUE(texts.contains(each.shown)) << texts.toStdString();
         }
     }

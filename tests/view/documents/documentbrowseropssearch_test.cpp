@@ -25,7 +25,8 @@
 namespace {
 
 using namespace browsertest;
-using testsupport::BoxRecorder;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 using testsupport::WhenModal;
 
 constexpr int Ivy = 35001;
@@ -194,15 +195,15 @@ TEST_F(DocumentBrowserSearchTest, EachChosenDocumentKeyAsksForItsOwnPasscodeOnce
         SCOPED_TRACE(each.name);
         closeEditors();
         m_requests.clear();
-        BoxRecorder boxes;
+        MessageBoxes boxes;
         PasscodeAnswers answers(each.typed);
         SearchAndOpen<FolderKeyDocumentSearchDialog>(each.chosen);
         browser.action(browser::Search)->trigger();
         EXPECT_EQ(answers.prompts, each.prompts);
         EXPECT_EQ(m_requests, each.requests);
         EXPECT_EQ(editedDocuments(), each.opened);
-        EXPECT_EQ(static_cast<int>(boxes.boxes.size()), each.refusals);
-        for (const BoxRecorder::Box& box : boxes.boxes) {
+        EXPECT_EQ(static_cast<int>(boxes.shown().size()), each.refusals);
+        for (const ShownBox& box : boxes.shown()) {
             EXPECT_EQ(box.text, QStringLiteral("Incorrect password!"));
             EXPECT_EQ(box.over, &browser);
         }

@@ -36,6 +36,8 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +46,7 @@
 namespace {
 
 using namespace browsertest;
-using testsupport::BoxRecorder;
+using testsupport::MessageBoxes;
 using testsupport::WhenModal;
 
 const QString Refused = QStringLiteral("The server refused the request (code 23514).");
@@ -108,19 +110,19 @@ void Create(const QString& name)
     });
 }
 
-// Confirms the next deletion with OK; with `refusal`, reads the box that
-// follows into it and closes that.
-void ConfirmDeletion(QString* refusal = nullptr)
+// Runs `remove`, confirming the deletion that it asks about with OK; the
+// texts of the boxes that follow the confirmation.
+QStringList ConfirmDeletion(const std::function<void()>& remove)
 {
-    WhenModal<QMessageBox>([refusal](QMessageBox* box) {
-        box->button(QMessageBox::Ok)->click();
-        if (refusal) {
-            WhenModal<QMessageBox>([refusal](QMessageBox* next) {
-                *refusal = next->text();
-                next->accept();
-            });
-        }
-    });
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
+    remove();
+    EXPECT_FALSE(boxes.shown().empty()) << "no deletion was confirmed";
+    QStringList after;
+    for (std::size_t box = 1; box < boxes.shown().size(); ++box) {
+        after << boxes.shown()[box].text;
+    }
+    return after;
 }
 
 // What a drag of the main-pane item with this text carries.
@@ -171,31 +173,31 @@ TEST_F(DocumentBrowserOpsSessionTest, ANewFolderCannotTakeASiblingsNameAndAFullF
     browser.newFolder();
     ASSERT_TRUE(Texts(MainPane(browser)).contains(QStringLiteral("Drafts")));
 
-    QString clash;
-    WhenModal<QInputDialog>([&clash](QInputDialog* dialog) {
-        dialog->setTextValue(QStringLiteral("Letters"));
-        dialog->accept();
-        WhenModal<QMessageBox>([&clash](QMessageBox* box) {
-            clash = box->text();
-            box->accept();
+    {
+        MessageBoxes boxes;
+        WhenModal<QInputDialog>([](QInputDialog* dialog) {
+            dialog->setTextValue(QStringLiteral("Letters"));
+            dialog->accept();
         });
-    });
-    select(browser, QStringLiteral("Drafts"));
-    MainPane(browser).renameItem();
-    EXPECT_EQ(clash, QStringLiteral("A folder named 'Letters' already exists."));
+        select(browser, QStringLiteral("Drafts"));
+        MainPane(browser).renameItem();
+        ASSERT_EQ(boxes.shown().size(), 1U);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("A folder named 'Letters' already exists."));
+    }
     EXPECT_TRUE(Texts(MainPane(browser)).contains(QStringLiteral("Drafts")));
 
-    QString full;
-    ConfirmDeletion(&full);
-    select(browser, QStringLiteral("Projects"));
-    MainPane(browser).deleteItem();
-    EXPECT_EQ(full, QStringLiteral("You cannot delete a non-empty folder."));
+    EXPECT_EQ(ConfirmDeletion([&] {
+                  select(browser, QStringLiteral("Projects"));
+                  MainPane(browser).deleteItem();
+              }),
+              QStringList{QStringLiteral("You cannot delete a non-empty folder.")});
     EXPECT_TRUE(Texts(MainPane(browser)).contains(QStringLiteral("Projects")));
 
     // The empty new folder goes.
-    ConfirmDeletion();
-    select(browser, QStringLiteral("Drafts"));
-    MainPane(browser).deleteItem();
+    EXPECT_TRUE(ConfirmDeletion([&] {
+                    select(browser, QStringLiteral("Drafts"));
+                    MainPane(browser).deleteItem();
+                }).isEmpty());
     EXPECT_FALSE(Texts(MainPane(browser)).contains(QStringLiteral("Drafts")));
 }
 
@@ -415,13 +417,13 @@ TEST_F(DocumentBrowserOpsSessionTest, ACopyOfARenamedRowIsPastedWholeAndASecondP
                                       static_cast<int>(common::Clock::localTime().time_of_day().total_milliseconds()))
                                       .toString(QStringLiteral("hh:mm:ss.zzz")));
     {
-        BoxRecorder boxes;
+        MessageBoxes boxes;
         pasting.action(browser::Paste)->trigger();
-        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_TRUE(boxes.shown().empty());
         pasting.pasteItem();
-        ASSERT_EQ(boxes.boxes.size(), 1U);
-        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("A document named '%1' already exists.").arg(name));
-        EXPECT_EQ(boxes.boxes[0].over, &pasting);
+        ASSERT_EQ(boxes.shown().size(), 1U);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("A document named '%1' already exists.").arg(name));
+        EXPECT_EQ(boxes.shown()[0].over, &pasting);
     }
     EXPECT_EQ(Texts(MainPane(pasting)), QStringList{name});
     EXPECT_EQ(Texts(MainPane(watching)), QStringList{name});
@@ -438,9 +440,10 @@ TEST_F(DocumentBrowserOpsSessionTest, ACopyOfARenamedRowIsPastedWholeAndASecondP
     EXPECT_EQ(StoredDocumentNames(1111), QStringList{name});
 
     // The copy deleted in one browser leaves both, and the server.
-    ConfirmDeletion();
-    select(watching, name);
-    MainPane(watching).deleteItem();
+    EXPECT_TRUE(ConfirmDeletion([&] {
+                    select(watching, name);
+                    MainPane(watching).deleteItem();
+                }).isEmpty());
     EXPECT_EQ(MainPane(pasting).count(), 0);
     EXPECT_EQ(MainPane(watching).count(), 0);
     EXPECT_TRUE(StoredDocumentNames(1111).isEmpty());
@@ -478,12 +481,12 @@ TEST_F(DocumentBrowserOpsTrialTest, CreateRenameDragCopyPasteAndDelete)
     browser.action(browser::Rename)->trigger();
     ASSERT_TRUE(Texts(MainPane(browser)).contains(QStringLiteral("Ideas for May")));
     {
-        BoxRecorder boxes;
+        MessageBoxes boxes;
         Answer(QStringLiteral("Letters"));
         select(browser, QStringLiteral("Ideas for May"));
         browser.action(browser::Rename)->trigger();
-        ASSERT_EQ(boxes.boxes.size(), 1U);
-        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("A folder named 'Letters' already exists."));
+        ASSERT_EQ(boxes.shown().size(), 1U);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("A folder named 'Letters' already exists."));
     }
     EXPECT_TRUE(Texts(MainPane(browser)).contains(QStringLiteral("Ideas for May")));
 
@@ -506,18 +509,19 @@ TEST_F(DocumentBrowserOpsTrialTest, CreateRenameDragCopyPasteAndDelete)
     ASSERT_EQ(MainPane(browser).count(), before + 1);
     const QString copy = MainPane(browser).item(before)->text();
     EXPECT_TRUE(copy.startsWith(QStringLiteral("Project plan - Copy ("))) << copy.toStdString();
-    ConfirmDeletion();
-    select(browser, copy);
-    browser.action(browser::Delete)->trigger();
+    EXPECT_TRUE(ConfirmDeletion([&] {
+                    select(browser, copy);
+                    browser.action(browser::Delete)->trigger();
+                }).isEmpty());
     EXPECT_EQ(MainPane(browser).count(), before);
 
     // Projects still holds Project plan.
     click(browser, QStringLiteral("Home Folder"));
-    QString full;
-    ConfirmDeletion(&full);
-    select(browser, QStringLiteral("Projects"));
-    browser.action(browser::Delete)->trigger();
-    EXPECT_EQ(full, QStringLiteral("You cannot delete a non-empty folder."));
+    EXPECT_EQ(ConfirmDeletion([&] {
+                  select(browser, QStringLiteral("Projects"));
+                  browser.action(browser::Delete)->trigger();
+              }),
+              QStringList{QStringLiteral("You cannot delete a non-empty folder.")});
     EXPECT_TRUE(Texts(MainPane(browser)).contains(QStringLiteral("Projects")));
 }
 

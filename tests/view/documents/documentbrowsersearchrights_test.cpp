@@ -32,7 +32,8 @@
 namespace {
 
 using namespace browsertest;
-using testsupport::BoxRecorder;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 
 constexpr int Kim = 38001;
 constexpr int KimsHome = 38100;
@@ -384,12 +385,12 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
         if (row.openedAt) {
             clock.emplace(At(row.openedAt));
         }
-        BoxRecorder boxes;
+        MessageBoxes boxes;
         DocumentBrowserView& browser = row.reach(clock ? &*clock : nullptr);
         if (row.searchedAt) {
             clock->set(At(row.searchedAt));
         }
-        boxes.boxes.clear();
+        boxes.clear();
         EXPECT_EQ(browser.action(browser::Search)->isEnabled(), row.enabled);
         const std::size_t mark = received();
         m_audit.logged.clear();
@@ -405,15 +406,15 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
         EXPECT_EQ(editedDocuments(), row.edited);
         EXPECT_EQ(m_audit.logged, row.audited);
         if (row.refusal) {
-            EXPECT_EQ(boxes.boxes.size(), 1u);
-            for (const BoxRecorder::Box& box : boxes.boxes) {
+            EXPECT_EQ(boxes.shown().size(), 1u);
+            for (const ShownBox& box : boxes.shown()) {
                 EXPECT_EQ(box.text, QString::fromLatin1(row.refusal));
                 EXPECT_EQ(box.over, &browser);
             }
             // Nothing to search through is left.
             EXPECT_FALSE(browser.action(browser::Search)->isEnabled());
         } else {
-            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_TRUE(boxes.shown().empty());
         }
         closeEditors();
         delete &browser;

@@ -50,7 +50,7 @@
 namespace {
 
 using namespace browsertest;
-using testsupport::BoxRecorder;
+using testsupport::MessageBoxes;
 using testsupport::WhenModal;
 
 // A window of another part of the client, hung on the bus: it asks for
@@ -192,7 +192,7 @@ protected:
     std::unique_ptr<ApplicationComponent> m_tree;
     OtherWindow m_other;
     std::vector<std::string> m_requests;
-    BoxRecorder m_boxes;
+    MessageBoxes m_boxes;
 };
 
 TEST_F(DocumentBrowserSessionTest, FromTheHomeFolderToAFolderKeyCountingDown)
@@ -223,7 +223,7 @@ TEST_F(DocumentBrowserSessionTest, FromTheHomeFolderToAFolderKeyCountingDown)
         dialog->accept();
     });
     doubleClick(browser, "Shared Reports");
-    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_TRUE(m_boxes.shown().empty());
     EXPECT_EQ(m_requests, (std::vector<std::string>{"39 -6 parent=1210 user=101", "36 -5 user=101 folder=1210"}));
     // Folder keys first; the expired key is not shown.
     EXPECT_EQ(Texts(MainPane(browser)), QStringList({"Archive", "Budget summary", "Old figures"}));
@@ -298,8 +298,8 @@ TEST_F(DocumentBrowserSessionTest, ARefusedPasscodeLeavesThePaneEmptyAndTheRight
         dialog->accept();
     });
     doubleClick(browser, "Shared Reports");
-    ASSERT_EQ(m_boxes.boxes.size(), 1U);
-    EXPECT_EQ(m_boxes.boxes[0].text, QStringLiteral("Incorrect password!"));
+    ASSERT_EQ(m_boxes.shown().size(), 1U);
+    EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Incorrect password!"));
     EXPECT_EQ(MainPane(browser).count(), 0);
     EXPECT_EQ(countdown(browser), QString());
     EXPECT_TRUE(m_requests.empty());
@@ -342,7 +342,7 @@ TEST_F(DocumentBrowserSessionTest, AKeysFirstOpeningKeepsTheRulesNarrowedMeanwhi
     ASSERT_TRUE(ServerCall(common::UpdateDocumentKey).call<zarv::data::UpdateDocumentKeyReply>(narrowing));
 
     doubleClick(browser, "Budget summary");
-    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_TRUE(m_boxes.shown().empty());
     const auto updates = m_session.server().received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey);
     ASSERT_EQ(updates.size(), 2U);
     EXPECT_EQ(FieldsPresent(updates[1].document_key()),
@@ -477,7 +477,7 @@ TEST_F(DocumentBrowserTrialTest, TheSharedReportsOpenWithTheirPasscodeAndCountDo
         dialog->accept();
     });
     doubleClick(browser, "Shared Reports");
-    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_TRUE(m_boxes.shown().empty());
     const QList<QListWidgetItem*> budget =
         MainPane(browser).findItems(QStringLiteral("Budget summary"), Qt::MatchExactly);
     ASSERT_EQ(budget.size(), 1);

@@ -12,6 +12,7 @@
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documenteditormanager.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -54,6 +55,8 @@
 namespace {
 
 using namespace editortest;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 
 // The window with its controls in reach.
 class ProbedEditor : public DocumentEditorView
@@ -258,7 +261,7 @@ TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
             Document(15300, UserId, "Plan", "<table><tr><td>cell</td></tr></table><p>text</p>", each.permissions),
             nullptr);
         CannedBus bus(editor);
-        BoxAnswerer boxes;
+        MessageBoxes boxes;
         // A selection inside the table, as a click there makes it.
         QTextCursor inTable(editor.textDocument());
         inTable.setPosition(2);
@@ -273,13 +276,13 @@ TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
         EXPECT_EQ(editor.saveDocument(0), each.update);
         EXPECT_EQ(bus.sent.size(), each.update ? 1u : 0u);
         if (!each.update) {
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_EQ(boxes.boxes[0].informativeText,
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].informativeText,
                       QStringLiteral("The document may not be changed through this key."));
             // Nothing could be saved: closing asks nothing.
             Type(editor, QStringLiteral("!"));
             editor.close();
-            EXPECT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.shown().size(), 1u);
         }
     }
 }
@@ -327,15 +330,15 @@ TEST_F(DocumentEditorTest, TheOptionsAreAppliedOnlyWhenTheUserSaysYes)
 {
     ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
     CannedBus bus(editor);
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::No, QMessageBox::Yes};
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::No, QMessageBox::Yes});
     for (int round = 0; round < 2; ++round) {
         testsupport::WhenModal<DocumentEditorOptionsDialog>(
             [](DocumentEditorOptionsDialog* dialog) { dialog->accept(); });
         editor.optionsAction()->trigger();
     }
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].text, DocumentEditorView::tr("ApplyUpdatedOptions?"));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, DocumentEditorView::tr("ApplyUpdatedOptions?"));
     ASSERT_EQ(bus.sent.size(), 1u);
     EXPECT_EQ(bus.sent[0].major, common::ApplyDocumentEditorOptions);
     EXPECT_EQ(bus.sent[0].minor, common::Untagged);
@@ -401,13 +404,13 @@ TEST_F(DocumentEditorTest, ABodyUpToTheLimitIsSentAndOneByteMoreIsRefusedWithThe
 {
     ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
     CannedBus bus(editor);
-    BoxAnswerer boxes;
+    MessageBoxes boxes;
 
     FillToHtmlSize(editor, DocumentEditorView::MaximumBodyBytes + 1);
     editor.saveAction()->trigger();
     EXPECT_TRUE(bus.sent.empty());
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text,
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
               QStringLiteral("The document contains 1 excess characters.<br />Please delete at least 1 characters."));
     EXPECT_TRUE(editor.textDocument()->isModified());
 
@@ -417,8 +420,34 @@ TEST_F(DocumentEditorTest, ABodyUpToTheLimitIsSentAndOneByteMoreIsRefusedWithThe
     zarv::data::UpdateDocumentRequest request;
     ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
     EXPECT_EQ(request.document().document_body().size(), static_cast<size_t>(DocumentEditorView::MaximumBodyBytes));
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_FALSE(editor.textDocument()->isModified());
+}
+
+// A document's name is its owner's text: the close question and the box of a
+// failed save show it as typed, and a comment in it hides nothing after it.
+TEST_F(DocumentEditorTest, TheNameShowsAsTypedInTheCloseQuestionAndTheFailedSave)
+{
+    for (const char* name : {"<img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Plan</a>", "<b>Plan</b>",
+                             "Plan <!-- draft"}) {
+        SCOPED_TRACE(name);
+        ProbedEditor editor(Document(15300, UserId, name, "<p>Plan</p>"), nullptr);
+        editor.show();
+        CannedBus bus(editor);
+        bus.update = UpdateReply(0, common::PackSqlState("40001"));
+        Type(editor, QStringLiteral("!"));
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Save, QMessageBox::Ok});
+        EXPECT_FALSE(editor.close());
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        const QString typed = QString::fromUtf8(name);
+        EXPECT_EQ(boxes.shown()[0].shownText, QStringLiteral("Do you want to save changes you made to %1?").arg(typed));
+        EXPECT_EQ(boxes.shown()[1].shownText, QStringLiteral("The changes to %1 were not saved.").arg(typed));
+        EXPECT_EQ(boxes.shown()[1].shownInformativeText, QStringLiteral("The server refused them (code 40001)."));
+        for (const ShownBox& box : boxes.shown()) {
+            EXPECT_FALSE(box.live);
+        }
+    }
 }
 
 TEST_F(DocumentEditorTest, ASaveSendsTheIdAndTheBodyOnly)
@@ -476,21 +505,21 @@ TEST_F(DocumentEditorTest, WhenTheSessionEndsTheQuestionOffersSaveAndDiscardOnly
     CannedBus bus(*editor);
     Type(*editor, QStringLiteral("!"));
 
-    BoxAnswerer boxes;
+    MessageBoxes boxes;
     bool nested = false;
-    boxes.onShow = [&]() {
+    boxes.whileOpen = [&](const ShownBox&) {
         if (!nested && window) {
             nested = true;
             window->receiveEvent(common::ClockTicked, common::Untagged, std::string());
             window->close();
         }
     };
-    boxes.answers = {QMessageBox::Discard};
+    boxes.answer({QMessageBox::Discard});
     clock.set(start + boost::posix_time::seconds(3600 - 30));
     editor->receiveEvent(common::ClockTicked, common::Untagged, std::string());
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Save | QMessageBox::Discard);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Do you want to save changes you made to Report?"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Do you want to save changes you made to Report?"));
     EXPECT_TRUE(bus.sent.empty());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
@@ -509,14 +538,14 @@ TEST_F(DocumentEditorTest, AFailedSaveAtTheSessionsEndSaysSoAndAsksAgain)
     bus.update = UpdateReply(0, common::PackSqlState("40001"));
     Type(*editor, QStringLiteral("!"));
 
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Save, QMessageBox::Ok, QMessageBox::Discard};
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Save, QMessageBox::Ok, QMessageBox::Discard});
     clock.set(start + boost::posix_time::seconds(3600 - 30));
     editor->receiveEvent(common::ClockTicked, common::Untagged, std::string());
-    ASSERT_EQ(boxes.boxes.size(), 3u);
-    EXPECT_EQ(boxes.boxes[1].text, QStringLiteral("The changes to Report were not saved."));
-    EXPECT_EQ(boxes.boxes[1].informativeText, QStringLiteral("The server refused them (code 40001)."));
-    EXPECT_EQ(boxes.boxes[2].buttons, QMessageBox::Save | QMessageBox::Discard);
+    ASSERT_EQ(boxes.shown().size(), 3u);
+    EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("The changes to Report were not saved."));
+    EXPECT_EQ(boxes.shown()[1].informativeText, QStringLiteral("The server refused them (code 40001)."));
+    EXPECT_EQ(boxes.shown()[2].buttons, QMessageBox::Save | QMessageBox::Discard);
     ASSERT_EQ(bus.sent.size(), 1u);
     EXPECT_EQ(bus.sent[0].minor, common::CloseDocumentEditorView);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -535,20 +564,20 @@ TEST_F(DocumentEditorTest, TheSessionsEndWinsOverTheUsersOwnCloseQuestion)
     CannedBus bus(*editor);
     Type(*editor, QStringLiteral("!"));
 
-    BoxAnswerer boxes;
+    MessageBoxes boxes;
     // The last minute passes while the user's question is open; the user
     // then answers Cancel.
-    boxes.onShow = [&]() {
-        if (boxes.boxes.size() == 1 && window) {
+    boxes.whileOpen = [&](const ShownBox&) {
+        if (boxes.shown().size() == 1 && window) {
             clock.set(start + boost::posix_time::seconds(3600 - 30));
             window->receiveEvent(common::ClockTicked, common::Untagged, std::string());
         }
     };
-    boxes.answers = {QMessageBox::Cancel, QMessageBox::Discard};
+    boxes.answer({QMessageBox::Cancel, QMessageBox::Discard});
     editor->close();
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    EXPECT_EQ(boxes.boxes[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    EXPECT_EQ(boxes.shown()[1].buttons, QMessageBox::Save | QMessageBox::Discard);
     EXPECT_TRUE(bus.sent.empty());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
@@ -594,11 +623,12 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
          [](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
              emit editor.addUrl(Url(QStringLiteral("https://example.org/plan")));
              editor.urlDockWidget()->urlListWidget()->setCurrentRow(0);
-             testsupport::WhenModal<QMessageBox>([end](QMessageBox* box) {
-                 if (end(box)) {
-                     box->button(QMessageBox::Ok)->click();
-                 }
-             });
+             // OK, unless the box is closed under it.
+             MessageBoxes boxes;
+             boxes.answer({QMessageBox::Ok});
+             boxes.whileOpen = [&end](const ShownBox&) {
+                 end(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+             };
              editor.urlDockWidget()->removeUrl();
          }},
         {"print preview",
@@ -625,8 +655,8 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
         QPointer<ProbedEditor> window(editor);
         editor->show();
         CannedBus bus(*editor);
-        BoxAnswerer boxes;
-        boxes.answers = {QMessageBox::Yes};
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Yes});
         bool closed = false;
         each.open(*editor, [&](QDialog* dialog) {
             clock.set(start + boost::posix_time::seconds(3600 - 30));
@@ -795,8 +825,8 @@ TEST_F(DocumentEditorManagerTest, ADeletedDocumentsEditorsCloseThroughAQuestionT
         }
     }
 
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Discard};
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Discard});
     zarv::data::DeleteDocumentRequest deletion;
     deletion.set_document_id(15300);
     zarv::data::DeleteDocumentReply done;
@@ -804,13 +834,13 @@ TEST_F(DocumentEditorManagerTest, ADeletedDocumentsEditorsCloseThroughAQuestionT
     // A delete that did nothing closes no editor.
     reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(),
           zarv::data::DeleteDocumentReply().SerializeAsString());
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(editors().size(), 2u);
 
     reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(), done.SerializeAsString());
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Do you want to save changes you made to Plan?"));
-    EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Save | QMessageBox::Discard);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Do you want to save changes you made to Plan?"));
+    EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard);
     ASSERT_EQ(editors().size(), 1u);
     EXPECT_EQ(editors()[0]->getDocument().document_id(), 15302);
 }
@@ -831,16 +861,15 @@ TEST_F(DocumentEditorManagerTest, ADeleteClosesTheDialogsOverItsEditorsAndActsOn
     deletion.set_document_id(15300);
     zarv::data::DeleteDocumentReply done;
     done.set_return_code(1);
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Yes};
+    // OK, unless the box is closed under it.
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     bool closed = false;
-    testsupport::WhenModal<QMessageBox>([&](QMessageBox* box) {
+    boxes.whileOpen = [&](const ShownBox&) {
+        const QPointer<QWidget> box = QApplication::activeModalWidget();
         reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(), done.SerializeAsString());
-        closed = !box->isVisible();
-        if (!closed) {
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
+        closed = !box || !box->isVisible();
+    };
     emit editor->addUrl(Url(QStringLiteral("https://example.org/plan")));
     editor->urlDockWidget()->urlListWidget()->setCurrentRow(0);
     editor->urlDockWidget()->removeUrl();

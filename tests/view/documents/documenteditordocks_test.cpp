@@ -15,6 +15,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/documenteditormanager.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/testserverprocess.h"
@@ -56,6 +57,8 @@
 namespace {
 
 using namespace editortest;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 using testsupport::TestServerProcess;
 
 struct Sent
@@ -312,11 +315,11 @@ TEST_F(DocumentEditorDocksTest, ClosingWhileARevisionShowsAsksAboutTheBodyAndSav
         editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
         editor->revisionClicked(editor->revisionHistoryListWidget()->item(1));
 
-        BoxAnswerer boxes;
-        boxes.answers = {answer};
+        MessageBoxes boxes;
+        boxes.answer({answer});
         editor->close();
-        ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Do you want to save changes you made to Plan?"));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Do you want to save changes you made to Plan?"));
         EXPECT_FALSE(editor->isVisible());
         const std::vector<Sent> saves = sentOf(common::UpdateDocument);
         if (answer == QMessageBox::Save) {
@@ -371,18 +374,18 @@ TEST_F(DocumentEditorDocksTest, TheUrlDockListsSecurePagesAndAddsRedescribesAndR
                                           QStringLiteral("https://example.org/budget=Budget 2025")}));
 
     {
-        BoxAnswerer boxes;
-        boxes.answers = {QMessageBox::Cancel};
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Cancel});
         Remove(*editor, added);
-        ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Delete Webpage Confirmation"));
-        EXPECT_EQ(boxes.boxes[0].informativeText, QStringLiteral("Delete webpage (%1)?").arg(added));
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Delete Webpage Confirmation"));
+        EXPECT_EQ(boxes.shown()[0].informativeText, QStringLiteral("Delete webpage (%1)?").arg(added));
         EXPECT_TRUE(sentOf(common::DeleteDocumentWebpage).empty());
         EXPECT_EQ(ListedPages(*editor).size(), 2);
     }
     {
-        BoxAnswerer boxes;
-        boxes.answers = {QMessageBox::Ok};
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Ok});
         Remove(*editor, added);
     }
     std::vector<Sent> deletes = sentOf(common::DeleteDocumentWebpage);
@@ -487,8 +490,8 @@ TEST_P(DocumentEditorPageChangeTest, OnlyAChangeTheServerMadeStaysInTheList)
         emit editor->urlDockWidget()->addUrl(Url(Ghost));
     }
 
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Ok};
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     switch (row.change) {
     case Change::Insert:
         Drop(*editor, {QUrl(NewUrl)});
@@ -512,7 +515,7 @@ TEST_P(DocumentEditorPageChangeTest, OnlyAChangeTheServerMadeStaysInTheList)
 
     EXPECT_EQ(ListedPages(*editor), row.listedAfter);
     std::vector<std::pair<QString, QString>> warnings;
-    for (const BoxAnswerer::Box& box : boxes.boxes) {
+    for (const ShownBox& box : boxes.shown()) {
         if (box.text.startsWith(QStringLiteral("The web page"))) {
             warnings.emplace_back(box.text, box.informativeText);
         }
@@ -654,8 +657,8 @@ TEST_F(DocumentEditorDocksTrialTest, ProjectPlansEarlierRevisionsAreReadAndItsWe
         edits[1]->setText(QStringLiteral("Launch"));
         dialog->accept();
     });
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Ok};
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     editor->urlDockWidget()->addUrl();
     ASSERT_EQ(list.findItems(launch, Qt::MatchExactly).size(), 1);
     list.clearSelection();
@@ -668,8 +671,8 @@ TEST_F(DocumentEditorDocksTrialTest, ProjectPlansEarlierRevisionsAreReadAndItsWe
     editor->urlDockWidget()->removeUrl();
     EXPECT_EQ(list.count(), 2);
     // Only the removal's question: nothing failed.
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Delete Webpage Confirmation"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Delete Webpage Confirmation"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/documentbrowserview.h"
 #include "product/client/view/documents/documenteditormanager.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/testserverprocess.h"
@@ -48,6 +49,8 @@
 namespace {
 
 using namespace editortest;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 using testsupport::TestServerProcess;
 
 // A window of another part of the client, hung on the bus: it records the
@@ -183,11 +186,11 @@ TEST_F(DocumentEditorSessionTest, PlanOpensFromTheBrowserSavesAndAsksBeforeUnsav
     EXPECT_EQ(QString::fromStdString(Stored(15300).document_body()), editor->textDocument()->toHtml());
 
     Type(*editor, QStringLiteral(" and Q4"));
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Cancel};
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Cancel});
     editor->close();
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     EXPECT_TRUE(editor->isVisible());
 }
 
@@ -262,7 +265,7 @@ TEST_P(DocumentEditorSaveTest, TheReplyAndTheRoadDecideWhatBecomesOfTheWindow)
     Type(*editor, QStringLiteral("!"));
     const QString name = QString::fromStdString(editor->getDocument().document_name());
 
-    BoxAnswerer boxes;
+    MessageBoxes boxes;
     TextDocument* body = editor->textDocument();
     bool modified = true;
     // The connection ends with the test, before the window is deleted.
@@ -274,15 +277,15 @@ TEST_P(DocumentEditorSaveTest, TheReplyAndTheRoadDecideWhatBecomesOfTheWindow)
         SaveAction(*editor)->trigger();
         break;
     case Road::CloseAndSave:
-        boxes.answers = {QMessageBox::Save};
+        boxes.answer({QMessageBox::Save});
         editor->close();
         break;
     case Road::CloseAndDiscard:
-        boxes.answers = {QMessageBox::Discard};
+        boxes.answer({QMessageBox::Discard});
         editor->close();
         break;
     case Road::CloseAndCancel:
-        boxes.answers = {QMessageBox::Cancel};
+        boxes.answer({QMessageBox::Cancel});
         editor->close();
         break;
     }
@@ -295,7 +298,7 @@ TEST_P(DocumentEditorSaveTest, TheReplyAndTheRoadDecideWhatBecomesOfTheWindow)
     EXPECT_EQ(!editor.isNull() && editor->isVisible(), row.open);
     EXPECT_EQ(modified, row.modified);
     std::vector<QString> warnings;
-    for (const BoxAnswerer::Box& box : boxes.boxes) {
+    for (const ShownBox& box : boxes.shown()) {
         if (box.text == QStringLiteral("The changes to %1 were not saved.").arg(name)) {
             warnings.push_back(box.informativeText);
         }
@@ -324,10 +327,10 @@ TEST_F(DocumentEditorSessionTest, ARenameInTheBrowserKeepsTheEditsUnsavedAndASav
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Plan B* [127.0.0.1]"));
 
     {
-        BoxAnswerer boxes;
-        boxes.answers = {QMessageBox::Cancel};
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Cancel});
         editor->close();
-        EXPECT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.shown().size(), 1u);
         EXPECT_TRUE(editor->isVisible());
     }
 
@@ -397,7 +400,7 @@ TEST_F(DocumentEditorSessionTest, AKeyWithPrintButNoPdfExportPrintsNoFileAndAudi
         ASSERT_FALSE(editor.isNull());
         QAction* print = editor->findChild<QToolBar*>(QStringLiteral("StandardToolBar"))->actions().value(2);
         ASSERT_TRUE(print->isEnabled());
-        BoxAnswerer boxes;
+        MessageBoxes boxes;
 
         const QString printed = folder.filePath(QStringLiteral("%1-printed.pdf").arg(each.name));
         bool offered = true;
@@ -417,7 +420,7 @@ TEST_F(DocumentEditorSessionTest, AKeyWithPrintButNoPdfExportPrintsNoFileAndAudi
             audits.assign(2, {common::LogEventPrintDocument, common::Untagged});
         }
         EXPECT_EQ(sent, audits);
-        EXPECT_EQ(boxes.boxes.size(), each.exports ? 0u : 2u);
+        EXPECT_EQ(boxes.shown().size(), each.exports ? 0u : 2u);
         sent.clear();
         delete editor.data();
     }
@@ -439,17 +442,17 @@ TEST_F(DocumentEditorSessionTest, ASessionThatEndsUnderTheCloseQuestionStillSave
     Type(*editor, QStringLiteral(" for the board"));
     const std::string edited = editor->textDocument()->toHtml().toStdString();
 
-    BoxAnswerer boxes;
-    boxes.onShow = [&]() {
-        if (boxes.boxes.size() == 1 && editor) {
+    MessageBoxes boxes;
+    boxes.whileOpen = [&](const ShownBox&) {
+        if (boxes.shown().size() == 1 && editor) {
             clock.set(common::Clock::universalTime() + boost::posix_time::seconds(60));
             editor->receiveEvent(common::ClockTicked, common::Untagged, std::string());
         }
     };
-    boxes.answers = {QMessageBox::Cancel, QMessageBox::Save};
+    boxes.answer({QMessageBox::Cancel, QMessageBox::Save});
     editor->close();
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].buttons, QMessageBox::Save | QMessageBox::Discard);
     EXPECT_EQ(sent, (std::vector<std::pair<common::Opcode, common::Opcode>>{
                         {common::UpdateDocument, common::CloseDocumentEditorView}}));
     EXPECT_EQ(Stored(15304).document_body(), edited);
@@ -488,11 +491,11 @@ TEST_F(DocumentEditorTrialTest, ProjectPlanIsEditedAndSavedAndTheBudgetSummaryIs
     EXPECT_TRUE(editor->windowTitle().startsWith(QStringLiteral("Project plan [")));
     Type(*editor, QStringLiteral("!"));
     {
-        BoxAnswerer boxes;
-        boxes.answers = {QMessageBox::Discard};
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Discard});
         editor->close();
-        ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     }
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     sent.clear();

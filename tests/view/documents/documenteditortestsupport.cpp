@@ -7,14 +7,8 @@
 #include "library/gui/richtext/textdocument.h"
 #include "tests/support/temporarysettingsstore.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QEvent>
-#include <QPointer>
-#include <QPushButton>
 #include <QTemporaryFile>
 #include <QTextCursor>
-#include <QTimer>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -82,44 +76,6 @@ void Type(DocumentEditorView& editor, const QString& text)
     QTextCursor cursor(editor.textDocument());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
-}
-
-BoxAnswerer::BoxAnswerer()
-{
-    qApp->installEventFilter(this);
-}
-
-BoxAnswerer::~BoxAnswerer()
-{
-    qApp->removeEventFilter(this);
-}
-
-bool BoxAnswerer::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QMessageBox*>(watched);
-    if (!box || event->type() != QEvent::Show) {
-        return false;
-    }
-    boxes.push_back({box->text(), box->informativeText(), box->standardButtons()});
-    QMessageBox::StandardButton answer = QMessageBox::NoButton;
-    if (!answers.empty()) {
-        answer = answers.front();
-        answers.pop_front();
-    }
-    QTimer::singleShot(0, box, [this, box = QPointer<QMessageBox>(box), answer]() {
-        if (onShow) {
-            onShow();
-        }
-        if (!box) {
-            return;
-        }
-        QAbstractButton* button = answer == QMessageBox::NoButton ? box->defaultButton() : box->button(answer);
-        if (!button) {
-            button = box->buttons().value(0);
-        }
-        button->click();
-    });
-    return false;
 }
 
 }  // namespace editortest

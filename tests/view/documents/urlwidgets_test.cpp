@@ -4,9 +4,9 @@
 
 #include "library/gui/dialogs/urlwidgets.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/view/documents/documenteditortestsupport.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using editortest::BoxAnswerer;
+using testsupport::MessageBoxes;
 
 const QString DescriptionRule = QStringLiteral("A description has 1 to 255 characters.");
 
@@ -141,7 +141,7 @@ TEST_F(UrlWidgetsTest, ADescriptionOfOneTo255CharactersIsTakenAndAnyOtherRefused
             dialog->setTextValue(entered);
             dialog->accept();
         });
-        BoxAnswerer boxes;
+        MessageBoxes boxes;
         dock.editUrl();
         EXPECT_EQ(title, QStringLiteral("Edit URL Description [https://a.example/]"));
         const QString stored = dock.urlListWidget()->item(0)->data(Qt::StatusTipRole).toString();
@@ -149,12 +149,12 @@ TEST_F(UrlWidgetsTest, ADescriptionOfOneTo255CharactersIsTakenAndAnyOtherRefused
             EXPECT_EQ(edited, std::vector<QString>{entered});
             EXPECT_EQ(stored, entered);
             EXPECT_EQ(dock.descriptionLabel()->text(), entered);
-            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_TRUE(boxes.shown().empty());
         } else {
             EXPECT_TRUE(edited.empty());
             EXPECT_EQ(stored, QStringLiteral("Old"));
-            ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_EQ(boxes.boxes[0].text, DescriptionRule);
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, DescriptionRule);
         }
     }
 }
@@ -184,6 +184,22 @@ TEST_F(UrlWidgetsTest, AClickShowsTheDescriptionAndTheButtonsSendTheSelectedPage
     EXPECT_EQ(removed, std::vector<QListWidgetItem*>{item});
     // The dock removes nothing itself.
     EXPECT_EQ(dock.urlListWidget()->count(), 1);
+}
+
+// A description is the document owner's text: the label shows it as typed,
+// markup, links and comments alike.
+TEST_F(UrlWidgetsTest, TheDescriptionShowsAsTyped)
+{
+    for (const char* description :
+         {"<img src=\"file:///etc/passwd\">Plans", "<a href=\"https://example.org/\">Plans</a>", "<b>Plans</b>",
+          "Plans <!-- and more"}) {
+        SCOPED_TRACE(description);
+        UrlDockWidget dock(nullptr);
+        emit dock.addUrl(Page(QStringLiteral("https://a.example/"), QString::fromUtf8(description)));
+        dock.urlClicked(dock.urlListWidget()->item(0));
+        EXPECT_EQ(dock.descriptionLabel()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(dock.descriptionLabel()->text(), QString::fromUtf8(description));
+    }
 }
 
 TEST_F(UrlWidgetsTest, ReadOnlyLeavesOnlyLoadAndABadButtonValueLogsItsWarning)

@@ -10,6 +10,7 @@
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/groups/usergroupsession.h"
@@ -26,11 +27,9 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -76,27 +75,15 @@ void Highlight(QListWidget* list, const QString& text)
     }
 }
 
-// Answers every message box at once and counts them.
-class BoxCounter
+// The texts of the message boxes shown, in order.
+QStringList Texts(const testsupport::MessageBoxes& boxes)
 {
-public:
-    BoxCounter()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
-                texts.append(box->text());
-                box->reject();
-            }
-        });
-        m_timer.start();
-    }
-
     QStringList texts;
-
-private:
-    QTimer m_timer;
-};
+    for (const testsupport::ShownBox& box : boxes.shown()) {
+        texts.append(box.text);
+    }
+    return texts;
+}
 
 // A picker installed in a host, its lists and buttons reachable.
 template <typename Picker>
@@ -273,9 +260,9 @@ TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
     m_picker->init();
     ASSERT_EQ(controls(), "10010000");
     startServer({"no-reply"});
-    BoxCounter boxes;
+    testsupport::MessageBoxes boxes;
     m_userGroups->click();
-    EXPECT_EQ(boxes.texts, QStringList{"No reply from the server."});
+    EXPECT_EQ(Texts(boxes), QStringList{"No reply from the server."});
     EXPECT_EQ(controls(), "01010000") << "My Groups is entered even when its listing fails";
 
     // Two groups, two failed member requests, one box; groups whose members
@@ -284,22 +271,22 @@ TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
     m_homeGroups->click();
     startServer({"no-reply"});
     m_picker->includeAll();
-    EXPECT_EQ(boxes.texts.size(), 2);
+    EXPECT_EQ(Texts(boxes).size(), 2);
     EXPECT_EQ(Texts(m_picker->m_sourcesList), (QStringList{"Board", "Crew"}));
     EXPECT_THAT(Texts(m_picker->m_unselectedList), IsEmpty());
     EXPECT_TRUE(m_picker->m_includeAll->isEnabled());
     startServer();
     m_picker->includeAll();
-    EXPECT_EQ(boxes.texts.size(), 2);
+    EXPECT_EQ(Texts(boxes).size(), 2);
     EXPECT_THAT(Texts(m_picker->m_sourcesList), IsEmpty());
     EXPECT_EQ(Texts(m_picker->m_unselectedList).size(), 4) << "Hal, Ivy, Jon and Kim";
     startServer({"no-reply"});
 
     m_userGroups->click();
-    boxes.texts.clear();
+    boxes.clear();
     m_modes.clear();
     m_homeGroups->click();
-    EXPECT_EQ(boxes.texts, QStringList{"No reply from the server."});
+    EXPECT_EQ(Texts(boxes), QStringList{"No reply from the server."});
     EXPECT_THAT(m_modes, Not(Contains(m_picker->m_modeHomeGroups)));
     EXPECT_TRUE(m_picker->m_includeAll->isEnabled()) << "the user groups' mode stays in force";
 }

@@ -16,6 +16,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/windowactions.h"
@@ -38,12 +39,12 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -56,6 +57,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 using testsupport::WhenModal;
 using namespace usergrouptest;
 
@@ -86,55 +89,11 @@ QStringList Texts(const QListWidget& list)
     return texts;
 }
 
-// Answers the next message box with `button` and keeps its title and text.
-struct Answered
+// The last message box shown, or none.
+ShownBox Last(const MessageBoxes& boxes)
 {
-    QString title;
-    QString text;
-};
-
-void AnswerBox(Answered& answered, QMessageBox::StandardButton button)
-{
-    WhenModal<QMessageBox>([&answered, button](QMessageBox* box) {
-        answered = {box->windowTitle(), box->text()};
-        box->done(button);
-    });
+    return boxes.shown().empty() ? ShownBox() : boxes.shown().back();
 }
-
-// Rejects every message box at once and notes its parent and text; with
-// `confirm`, answers the questions (the confirmations) with OK instead and
-// notes only the other boxes.
-class BoxWatch
-{
-public:
-    explicit BoxWatch(bool confirm = false)
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, confirm] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) {
-                return;
-            }
-            if (confirm && box->icon() == QMessageBox::Question) {
-                box->done(QMessageBox::Ok);
-                return;
-            }
-            boxes.push_back({box->parentWidget(), box->text()});
-            box->reject();
-        });
-        m_timer.start();
-    }
-
-    struct Box
-    {
-        QWidget* parent;
-        QString text;
-    };
-    std::vector<Box> boxes;
-
-private:
-    QTimer m_timer;
-};
 
 class UserGroupPanesTest : public GwenSession
 {
@@ -150,11 +109,11 @@ TEST_F(UserGroupPanesTest, AUserWithoutGroupsIsWarnedAtNewUser)
     EXPECT_EQ(pane.topLevelItemCount(), 0);
     EXPECT_TRUE(pane.loadFailure().isEmpty());
     QSignalSpy newUser(&pane, qOverload<const zarv::data::UserGroup&>(&UserGroupSidePaneTreeWidget::newUser));
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     pane.newUser();
-    EXPECT_EQ(answered.title, QStringLiteral("There are no user groups!"));
-    EXPECT_EQ(answered.text, QStringLiteral("Please create a user group."));
+    EXPECT_EQ(Last(boxes).title, QStringLiteral("There are no user groups!"));
+    EXPECT_EQ(Last(boxes).text, QStringLiteral("Please create a user group."));
     EXPECT_EQ(newUser.count(), 0);
 }
 
@@ -164,12 +123,12 @@ TEST_F(UserGroupPanesTest, CancelledConfirmationsEmitNothing)
     ASSERT_EQ(Texts(side), (QStringList{"Friends", "Empty"}));
     side.setCurrentItem(side.topLevelItem(0));
     QSignalSpy deleteGroup(&side, qOverload<int>(&UserGroupSidePaneTreeWidget::deleteUserGroup));
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Cancel);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Cancel});
     side.deleteUserGroup();
-    EXPECT_EQ(answered.title, QStringLiteral("Delete User Group"));
+    EXPECT_EQ(Last(boxes).title, QStringLiteral("Delete User Group"));
     EXPECT_EQ(deleteGroup.count(), 0);
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     side.deleteUserGroup();
     ASSERT_EQ(deleteGroup.count(), 1);
     EXPECT_EQ(deleteGroup.front().front().toInt(), Friends);
@@ -179,11 +138,11 @@ TEST_F(UserGroupPanesTest, CancelledConfirmationsEmitNothing)
     main.addUserItem(User(Hal, "Hal", "Ingram"));
     main.item(0)->setSelected(true);
     QSignalSpy deleteUser(&main, qOverload<int>(&UserGroupMainPaneListWidget::deleteUser));
-    AnswerBox(answered, QMessageBox::Cancel);
+    boxes.answer({QMessageBox::Cancel});
     main.deleteUser();
-    EXPECT_EQ(answered.text, QStringLiteral("Delete group user Hal Ingram?"));
+    EXPECT_EQ(Last(boxes).text, QStringLiteral("Delete group user Hal Ingram?"));
     EXPECT_EQ(deleteUser.count(), 0);
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     main.deleteUser();
     ASSERT_EQ(deleteUser.count(), 1);
     EXPECT_EQ(deleteUser.front().front().toInt(), Hal);
@@ -195,16 +154,12 @@ TEST_F(UserGroupPanesTest, AMembersNameShowsAsTypedInTheConfirmation)
     UserGroupMainPaneListWidget main(nullptr);
     main.addUserItem(User(Hal, "<b>Hal</b>", "<a href=\"https://example.org/\">Ingram</a>"));
     main.item(0)->setSelected(true);
-    Qt::TextFormat format = Qt::AutoText;
-    QString text;
-    WhenModal<QMessageBox>([&](QMessageBox* box) {
-        format = box->textFormat();
-        text = box->text();
-        box->done(QMessageBox::Cancel);
-    });
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Cancel});
     main.deleteUser();
-    EXPECT_EQ(text, QStringLiteral("Delete group user <b>Hal</b> <a href=\"https://example.org/\">Ingram</a>?"));
-    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(Last(boxes).shownText,
+              QStringLiteral("Delete group user <b>Hal</b> <a href=\"https://example.org/\">Ingram</a>?"));
+    EXPECT_FALSE(Last(boxes).live);
 }
 
 TEST_F(UserGroupPanesTest, AMemberAddedTwiceIsListedOnceAndOnlyTheSelectionIsReported)
@@ -431,8 +386,8 @@ TEST_F(UserGroupBrowserTest, RemoveUserFollowsTheMemberSelection)
     ASSERT_NE(browser, nullptr);
     browser->m_mainPane->item(0)->setSelected(true);
     EXPECT_EQ(actions(browser), "11111");
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     action(browser->view, "Remove User...")->trigger();
     EXPECT_EQ(Texts(*browser->m_mainPane), QStringList{"Lee, Kim"});
     EXPECT_EQ(actions(browser), "11110");
@@ -440,9 +395,9 @@ TEST_F(UserGroupBrowserTest, RemoveUserFollowsTheMemberSelection)
     // The next member selected can be removed as well.
     browser->m_mainPane->item(0)->setSelected(true);
     EXPECT_EQ(actions(browser), "11111");
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     action(browser->view, "Remove User...")->trigger();
-    EXPECT_EQ(answered.text, QStringLiteral("Delete group user Kim Lee?"));
+    EXPECT_EQ(Last(boxes).text, QStringLiteral("Delete group user Kim Lee?"));
     EXPECT_THAT(Texts(*browser->m_mainPane), IsEmpty());
     EXPECT_EQ(actions(browser), "11110");
 }
@@ -454,8 +409,8 @@ TEST_F(UserGroupBrowserTest, AMemberRemovedElsewhereLeavesTheSelectedMemberRemov
     ASSERT_TRUE(first && second);
     second->m_mainPane->item(1)->setSelected(true);
     first->m_mainPane->item(0)->setSelected(true);
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     action(first->view, "Remove User...")->trigger();
     EXPECT_EQ(Texts(*second->m_mainPane), QStringList{"Lee, Kim"});
     ASSERT_EQ(second->m_mainPane->selectedItems().size(), 1);
@@ -526,8 +481,8 @@ TEST_F(UserGroupBrowserTest, ADeletionLeavesTheSelectionTheMembersAndTheActionsI
     // listed and whose actions work, in both browsers.
     select(first, "Empty");
     select(second, "Empty");
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     action(first->view, "Delete User Group...")->trigger();
     for (const Browser* browser : {first, second}) {
         expect(browser, {"Friends", {"Ingram, Hal", "Lee, Kim"}, "11110"});
@@ -536,7 +491,7 @@ TEST_F(UserGroupBrowserTest, ADeletionLeavesTheSelectionTheMembersAndTheActionsI
     EXPECT_EQ(actions(first), "11111");
 
     // Friends goes, the last group: nothing is selected or listed.
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     action(second->view, "Delete User Group...")->trigger();
     for (const Browser* browser : {first, second}) {
         expect(browser, {QString(), {}, "10000"});
@@ -566,15 +521,15 @@ TEST_F(UserGroupBrowserTest, TwoBrowsersStayInStepEachWithItsOwnGroup)
 
     // Removing Hal from Friends leaves him in the second browser's Empty.
     first->m_mainPane->item(0)->setSelected(true);
-    Answered answered;
-    AnswerBox(answered, QMessageBox::Ok);
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     action(first->view, "Remove User...")->trigger();
     EXPECT_EQ(Texts(*first->m_mainPane), QStringList{"Lee, Kim"});
     EXPECT_EQ(Texts(*second->m_mainPane), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon"}));
 
     // Deleting Friends changes the group only in the browser that shows it:
     // there the tree selects Empty in its place.
-    AnswerBox(answered, QMessageBox::Ok);
+    boxes.answer({QMessageBox::Ok});
     action(first->view, "Delete User Group...")->trigger();
     EXPECT_EQ(Texts(*second->m_sidePane), (QStringList{"Empty", "Readers"}));
     EXPECT_EQ(Texts(*second->m_mainPane), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon"}));
@@ -604,7 +559,7 @@ TEST_F(UserGroupBrowserTest, ANameThatShowsNothingSendsNothing)
     ASSERT_NE(browser, nullptr);
     int sent = 0;
     QObject::connect(browser->view, &AbstractMainWindow::deliverRequest, [&sent] { ++sent; });
-    BoxWatch watch;
+    MessageBoxes watch;
     for (const char* name : names) {
         const QString typed = QString::fromUtf8(name);
         newUserGroup(browser, typed);
@@ -615,9 +570,9 @@ TEST_F(UserGroupBrowserTest, ANameThatShowsNothingSendsNothing)
         testsupport::WindowAction(*browser->view, "EditUserGroup")->trigger();
     }
     EXPECT_EQ(sent, 0);
-    ASSERT_EQ(watch.boxes.size(), 2 * std::size(names));
-    for (const BoxWatch::Box& box : watch.boxes) {
-        EXPECT_EQ(box.parent, browser->view);
+    ASSERT_EQ(watch.shown().size(), 2 * std::size(names));
+    for (const ShownBox& box : watch.shown()) {
+        EXPECT_EQ(box.over, browser->view);
         EXPECT_EQ(box.text, QStringLiteral("A user group needs a name; nothing was sent."));
     }
     EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
@@ -629,7 +584,7 @@ TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIs
     ASSERT_NE(browser, nullptr);
     int sent = 0;
     QObject::connect(browser->view, &AbstractMainWindow::deliverRequest, [&sent] { ++sent; });
-    BoxWatch watch;
+    MessageBoxes watch;
     WhenModal<EditGroupDialog>([](EditGroupDialog* dialog) {
         EXPECT_EQ(dialog->getGroupName(), QStringLiteral("Friends"));
         dialog->findChildren<QLineEdit*>().front()->setText(QStringLiteral("  "));
@@ -641,8 +596,8 @@ TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIs
         }
     }
     EXPECT_EQ(sent, 0);
-    ASSERT_EQ(watch.boxes.size(), 1U);
-    EXPECT_EQ(watch.boxes.front().parent, browser->view);
+    ASSERT_EQ(watch.shown().size(), 1U);
+    EXPECT_EQ(watch.shown().front().over, browser->view);
     EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
 
     testsupport::DialogGuard noDialogs;
@@ -661,22 +616,22 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
     Browser* first = open();
     Browser* second = open();
     ASSERT_TRUE(first && second);
-    BoxWatch watch;
+    MessageBoxes watch;
 
     newUserGroup(first, QStringLiteral("Empty"));
     first->view->deleteUserGroup(HalsCircle);
     m_server->stop();
     first->view->deleteUserGroup(Friends);
 
-    ASSERT_EQ(watch.boxes.size(), 3U);
-    for (const BoxWatch::Box& box : watch.boxes) {
-        EXPECT_EQ(box.parent, first->view);
+    ASSERT_EQ(watch.shown().size(), 3U);
+    for (const ShownBox& box : watch.shown()) {
+        EXPECT_EQ(box.over, first->view);
     }
-    EXPECT_EQ(watch.boxes[0].text,
+    EXPECT_EQ(watch.shown()[0].text,
               QStringLiteral("The user group was not created. You already have a group of that name."));
-    EXPECT_EQ(watch.boxes[1].text,
+    EXPECT_EQ(watch.shown()[1].text,
               QStringLiteral("The user group was not deleted. The server refused the request (code 72)."));
-    EXPECT_EQ(watch.boxes[2].text, QStringLiteral("The user group was not deleted. No reply from the server."));
+    EXPECT_EQ(watch.shown()[2].text, QStringLiteral("The user group was not deleted. No reply from the server."));
     for (const Browser* browser : {first, second}) {
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
         EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Lee, Kim"}));
@@ -743,9 +698,10 @@ TEST_F(UserGroupBrowserTest, RemovingTheClickedMemberLeavesNobodySelectedInAnyBr
             Click(browser->m_mainPane, QString::fromUtf8(c.clicked));
             ASSERT_EQ(actions(browser), "11111");
         }
-        Answered answered;
-        AnswerBox(answered, QMessageBox::Ok);
+        MessageBoxes boxes;
+        boxes.answer({MessageBox::Ok});
         testsupport::WindowAction(*first->view, "DeleteUser")->trigger();
+        ASSERT_EQ(boxes.shown().size(), 1U) << "the confirmation alone";
         for (const Browser* browser : {first, second}) {
             EXPECT_EQ(Texts(*browser->m_mainPane), QStringList{QString::fromUtf8(c.left)});
             EXPECT_THAT(browser->m_mainPane->selectedItems(), IsEmpty());
@@ -791,11 +747,16 @@ TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextC
         ASSERT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Friends"));
         DeleteElsewhere(Friends);
         {
-            BoxWatch watch(true);
+            // A confirmation, where the change asks one, is answered OK.
+            MessageBoxes boxes;
+            boxes.answer({MessageBox::Ok, MessageBox::Ok});
             c.change(browser);
-            ASSERT_EQ(watch.boxes.size(), 1U);
-            EXPECT_EQ(watch.boxes.front().parent, browser->view);
-            EXPECT_EQ(watch.boxes.front().text, QString::fromUtf8(c.said));
+            std::vector<ShownBox> said;
+            std::copy_if(boxes.shown().cbegin(), boxes.shown().cend(), std::back_inserter(said),
+                         [](const ShownBox& box) { return box.icon != MessageBox::Question; });
+            ASSERT_EQ(said.size(), 1U);
+            EXPECT_EQ(said.front().over, browser->view);
+            EXPECT_EQ(said.front().text, QString::fromUtf8(c.said));
         }
         EXPECT_EQ(Texts(*browser->m_sidePane), QStringList{"Empty"});
         ASSERT_NE(browser->m_sidePane->currentItem(), nullptr);
@@ -827,10 +788,10 @@ TEST_F(UserGroupBrowserTest, ATakenNameAndAMemberAddedMeanwhileAreSaidInWords)
         startServer();
         Browser* browser = open();
         ASSERT_NE(browser, nullptr);
-        BoxWatch watch;
+        MessageBoxes watch;
         c.change(browser);
-        ASSERT_EQ(watch.boxes.size(), 1U);
-        EXPECT_EQ(watch.boxes.front().text, QString::fromUtf8(c.said));
+        ASSERT_EQ(watch.shown().size(), 1U);
+        EXPECT_EQ(watch.shown().front().text, QString::fromUtf8(c.said));
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
         closeAll();
     }

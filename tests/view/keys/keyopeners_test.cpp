@@ -31,7 +31,8 @@
 namespace {
 
 using namespace browsertest;
-using testsupport::BoxRecorder;
+using testsupport::MessageBoxes;
+using testsupport::ShownBox;
 using testsupport::WhenModal;
 
 struct Sent
@@ -88,7 +89,7 @@ protected:
 
     testsupport::TestSession m_session;
     RequestWindow m_window;
-    BoxRecorder m_boxes;
+    MessageBoxes m_boxes;
 };
 
 TEST_F(KeyOpenersTest, AKeyRefusedByItsRulesShowsTheFirstReasonAndSendsNothing)
@@ -123,15 +124,15 @@ TEST_F(KeyOpenersTest, AKeyRefusedByItsRulesShowsTheFirstReasonAndSendsNothing)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        m_boxes.boxes.clear();
+        m_boxes.clear();
         const zarv::data::DocumentKey documentKey = DocumentKey(1600, "Budget", each.rules);
         EXPECT_FALSE(DocumentKeyOpener(documentKey).open(&m_window));
         KeyRules folderRules = each.rules;
         folderRules.permissions = each.rules.permissions == 2304 ? 64 : 65;
         const zarv::data::FolderKey folderKey = FolderKey(1210, "Shared", folderRules);
         EXPECT_FALSE(FolderKeyOpener(folderKey).open(&m_window));
-        ASSERT_EQ(m_boxes.boxes.size(), 2U);
-        for (const BoxRecorder::Box& box : m_boxes.boxes) {
+        ASSERT_EQ(m_boxes.shown().size(), 2U);
+        for (const ShownBox& box : m_boxes.shown()) {
             EXPECT_EQ(box.over, &m_window);
             EXPECT_EQ(box.title, QStringLiteral("Access denied."));
             EXPECT_EQ(box.text, QString::fromLatin1(each.text));
@@ -151,7 +152,7 @@ TEST_F(KeyOpenersTest, AKeyWithoutPasscodeSendsItsSelectAtOnce)
     ASSERT_TRUE(request.ParseFromString(m_window.sent[0].payload));
     EXPECT_EQ(request.document_key_user_id(), UserId);
     EXPECT_EQ(request.document_key_document_id(), 1600);
-    EXPECT_TRUE(m_boxes.boxes.empty());
+    EXPECT_TRUE(m_boxes.shown().empty());
 }
 
 TEST_F(KeyOpenersTest, APasscodeIsAskedOnceAndOnlyTheRightOneOpens)
@@ -172,7 +173,7 @@ TEST_F(KeyOpenersTest, APasscodeIsAskedOnceAndOnlyTheRightOneOpens)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         m_window.sent.clear();
-        m_boxes.boxes.clear();
+        m_boxes.clear();
         KeyRules rules;
         rules.password = each.stored;
         rules.permissions = 65;
@@ -187,12 +188,12 @@ TEST_F(KeyOpenersTest, APasscodeIsAskedOnceAndOnlyTheRightOneOpens)
             ASSERT_TRUE(request.ParseFromString(m_window.sent[0].payload));
             EXPECT_EQ(request.folder_key_user_id(), UserId);
             EXPECT_EQ(request.folder_parent_id(), 1210);
-            EXPECT_TRUE(m_boxes.boxes.empty());
+            EXPECT_TRUE(m_boxes.shown().empty());
         } else {
             EXPECT_TRUE(m_window.sent.empty());
-            ASSERT_EQ(m_boxes.boxes.size(), 1U);
-            EXPECT_EQ(m_boxes.boxes[0].title, QStringLiteral("Passcode Dialog"));
-            EXPECT_EQ(m_boxes.boxes[0].text, QStringLiteral("Incorrect password!"));
+            ASSERT_EQ(m_boxes.shown().size(), 1U);
+            EXPECT_EQ(m_boxes.shown()[0].title, QStringLiteral("Passcode Dialog"));
+            EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Incorrect password!"));
         }
     }
 }

@@ -6,10 +6,9 @@
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/support/shownboxtext.h"
-#include "tests/view/documents/documenteditortestsupport.h"
 #include "tests/view/keys/keyringtestsupport.h"
 
 #include "deletedocumentkeyreply3.pb.h"
@@ -37,7 +36,7 @@
 namespace {
 
 using namespace keyringtest;
-using editortest::BoxAnswerer;
+using testsupport::MessageBoxes;
 
 struct Sent
 {
@@ -343,16 +342,15 @@ TEST_F(KeyringWindowTest, RefusedChangesLeaveTheRowsAndSaySo)
               status());
 
     m_bus->goSilent();
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Ok};
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
     Pane(m_window)->setCurrentItem(row(2));
     m_window->deleteKey();
     EXPECT_EQ(3, Pane(m_window)->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("The key of Al Baker was not deleted. No reply from the server."), status());
-    ASSERT_EQ(1u, boxes.boxes.size());
-    EXPECT_EQ(QStringLiteral("Delete Document Key Confirmation"), boxes.boxes[0].text);
-    EXPECT_EQ(QStringLiteral("Delete document key for Al Baker?"),
-              boxtest::ShownText(boxes.boxes[0].informativeText, Qt::AutoText));
+    ASSERT_EQ(1u, boxes.shown().size());
+    EXPECT_EQ(QStringLiteral("Delete Document Key Confirmation"), boxes.shown()[0].text);
+    EXPECT_EQ(QStringLiteral("Delete document key for Al Baker?"), boxes.shown()[0].shownInformativeText);
 }
 
 // A Set whose save the server refuses leaves the row's edited key as it was
@@ -394,7 +392,7 @@ TEST_F(KeyringWindowTest, ARefusedSetLeavesTheEditedKeyAsItWas)
     QTreeWidgetItem* zoe = row(1);
     zoe->child(1)->child(5)->setCheckState(1, Qt::Unchecked);
     ASSERT_TRUE(IsModifiedDocumentKey(zoe));
-    BoxAnswerer boxes;
+    MessageBoxes boxes;
     for (const Case& c : cases) {
         const std::string before = GetDocumentKey(zoe).SerializeAsString();
         m_bus->sent.clear();
@@ -410,7 +408,7 @@ TEST_F(KeyringWindowTest, ARefusedSetLeavesTheEditedKeyAsItWas)
                   status())
             << c.what;
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.shown().empty());
 
     FolderKeyringView folders(SharedId, QStringLiteral("Shared"), nullptr);
     Bus bus(&folders);
@@ -437,8 +435,8 @@ TEST_F(KeyringWindowTest, NewGrantsOneKeyPerHolderAndDeleteRemovesTheRowOnSucces
     ASSERT_EQ(5, Pane(m_window)->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("Earl, Cy"), row(4)->text(0));
 
-    BoxAnswerer boxes;
-    boxes.answers = {QMessageBox::Cancel, QMessageBox::Ok};
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Cancel, QMessageBox::Ok});
     Pane(m_window)->setCurrentItem(row(0)->child(2));
     m_window->deleteKey();
     EXPECT_EQ(2u, m_bus->sent.size());
@@ -493,10 +491,10 @@ TEST_F(KeyringWindowTest, ClosingAsksOnlyWithChangesAndKeepsThemUnlessSavedOrDis
             row(1)->setCheckState(1, Qt::Unchecked);
         }
         m_bus->refuseWith(c.refusal);
-        BoxAnswerer boxes;
-        boxes.answers = {c.answer};
+        MessageBoxes boxes;
+        boxes.answer({c.answer});
         window->close();
-        EXPECT_EQ(c.edit ? 1u : 0u, boxes.boxes.size()) << c.what;
+        EXPECT_EQ(c.edit ? 1u : 0u, boxes.shown().size()) << c.what;
         EXPECT_EQ(c.closes, window.isNull() || !window->isVisible()) << c.what;
         EXPECT_EQ(c.sent, m_bus->sent.size()) << c.what;
         if (!c.closes && window) {

@@ -508,17 +508,56 @@ TEST_F(MessageListTest, DropsOnTheListFromAnotherList)
     EXPECT_EQ(moved.count(), 0);
 }
 
-TEST(MessageDragTest, ThePayloadCarriesTheWholeRecord)
+// A message that may be viewed and copied travels whole; one that may not be
+// copied, without its body and the pages rendered from it; one that may not
+// be viewed, as its ids and folders alone, whatever else it may.
+TEST(MessageDragTest, ThePayloadCarriesWhatTheMessagesRightsLetOut)
 {
+    constexpr int View = 1 << 0;
+    constexpr int Copy = 1 << 3;
+    constexpr int Pdf = 1 << 5;
     zarv::data::Message message;
     message.set_message_id(7);
+    message.set_message_user_id(Mia);
+    message.set_message_folder_id(Sent);
+    message.set_message_user_is_recipient(true);
+    message.set_message_user_message_id(7);
+    message.set_message_user_user_id(Noah);
+    message.set_message_user_message_folder_id(Inbox);
     message.set_message_subject("Caf\xc3\xa9");
-    message.mutable_message_security_descriptor()->set_permissions(1 << 5);
-    std::unique_ptr<QMimeData> data(CreateMessageMimeData(message));
-    EXPECT_EQ(data->formats(), QStringList{QStringLiteral("zarv/proto/Message")});
-    const auto back = MessageFromMimeData(data.get());
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->SerializeAsString(), message.SerializeAsString());
+    message.set_message_body("<p>Body</p>");
+    message.set_message_chain_cache("<p>Page</p>");
+    *message.mutable_message_sender() = MiaRecord();
+    zarv::data::Message withoutBody = message;
+    withoutBody.clear_message_body();
+    withoutBody.clear_message_chain_cache();
+    zarv::data::Message idsAndFolders;
+    idsAndFolders.set_message_id(7);
+    idsAndFolders.set_message_user_id(Mia);
+    idsAndFolders.set_message_folder_id(Sent);
+    idsAndFolders.set_message_user_is_recipient(true);
+    idsAndFolders.set_message_user_message_id(7);
+    idsAndFolders.set_message_user_user_id(Noah);
+    idsAndFolders.set_message_user_message_folder_id(Inbox);
+    struct Case
+    {
+        int permissions;
+        const zarv::data::Message* payload;
+    };
+    const Case cases[] = {
+        {View | Copy | Pdf, &message}, {View | Pdf, &withoutBody}, {Copy | Pdf, &idsAndFolders}, {0, &idsAndFolders}};
+    for (const Case& c : cases) {
+        message.mutable_message_security_descriptor()->set_permissions(c.permissions);
+        zarv::data::Message expected = *c.payload;
+        if (c.payload != &idsAndFolders) {
+            expected.mutable_message_security_descriptor()->set_permissions(c.permissions);
+        }
+        std::unique_ptr<QMimeData> data(CreateMessageMimeData(message));
+        EXPECT_EQ(data->formats(), QStringList{QStringLiteral("zarv/proto/Message")});
+        const auto back = MessageFromMimeData(data.get());
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->SerializeAsString(), expected.SerializeAsString()) << c.permissions;
+    }
 
     QMimeData garbage;
     garbage.setData(MessageMimeType, QByteArray("\xff\xff\xff", 3));

@@ -17,12 +17,10 @@
 #include "selectmessageuserreply3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -81,38 +79,6 @@ zarv::data::User MiaRecord()
     user.set_user_folder_id(Mia + 100);
     user.set_user_message_folder_id(MiaRoot);
     return user;
-}
-
-MessageBoxAnswerer::MessageBoxAnswerer()
-{
-    qApp->installEventFilter(this);
-}
-
-MessageBoxAnswerer::~MessageBoxAnswerer()
-{
-    qApp->removeEventFilter(this);
-}
-
-bool MessageBoxAnswerer::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* box = qobject_cast<QMessageBox*>(watched);
-    if (box && event->type() == QEvent::Show) {
-        m_shown.push_back({box->parentWidget(), box->text(), box->informativeText(), boxtest::ShownBox(*box)});
-        QMessageBox::StandardButton button = QMessageBox::Ok;
-        if (!m_buttons.empty()) {
-            button = m_buttons.front();
-            m_buttons.erase(m_buttons.begin());
-        }
-        QTimer::singleShot(0, box, [box, button] {
-            if (QAbstractButton* answer = box->button(button)) {
-                answer->click();
-            } else {
-                ADD_FAILURE() << "the box has no such button: " << box->text().toStdString();
-                box->reject();
-            }
-        });
-    }
-    return false;
 }
 
 MessageBrowserSessionTest::MessageBrowserSessionTest(const std::vector<std::string>& faults, const std::string& fixture)

@@ -13,7 +13,7 @@
 
 #include "product/client/component/applicationcomponent.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/support/shownboxtext.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/testserverprocess.h"
 
 #include "message3.pb.h"
@@ -50,35 +50,6 @@ constexpr int Draft = 14504;
 constexpr int Welcome = 14505;
 
 zarv::data::User MiaRecord();
-
-// Every message box that shows is noted and answered with the button of its
-// turn (OK when none is left).
-class MessageBoxAnswerer : public QObject
-{
-public:
-    struct Shown
-    {
-        const QWidget* parent;
-        QString text;
-        QString informativeText;
-        // As the box showed them.
-        boxtest::ShownBox shown;
-    };
-
-    MessageBoxAnswerer();
-    ~MessageBoxAnswerer() override;
-
-    void answer(std::vector<QMessageBox::StandardButton> buttons) { m_buttons = std::move(buttons); }
-    const std::vector<Shown>& shown() const { return m_shown; }
-    void clear() { m_shown.clear(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    std::vector<QMessageBox::StandardButton> m_buttons;
-    std::vector<Shown> m_shown;
-};
 
 // mia logged on with the test server; the panes and the window need the
 // user in the Registry and the session for their addressee lookups.
@@ -132,7 +103,7 @@ protected:
 
     std::unique_ptr<ApplicationComponent> m_tree;
     std::vector<SentRequest> m_requests;
-    MessageBoxAnswerer m_boxes;
+    testsupport::MessageBoxes m_boxes;
 };
 
 }  // namespace messagebrowsertest

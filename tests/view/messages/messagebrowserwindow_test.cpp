@@ -3,6 +3,7 @@
 // the boxes only the sending browser shows, the chain cache, and the
 // enabled actions of every mode.
 
+#include "library/core/proxy/messagereader.h"
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/search/messagesearchdialog.h"
@@ -235,9 +236,9 @@ TEST_F(MessageBrowserTest, FoldersAreCreatedRenamedAndDeletedInEveryBrowser)
     browser->deleteMessageFolder(*MessageFolderOf(browser->sidePane()->rootItem()->child(0)));
     ASSERT_EQ(m_boxes.shown().size(), 2u);
     EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Are you sure you want to delete this folder?"));
-    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText, QStringLiteral("Inbox"));
+    EXPECT_EQ(m_boxes.shown()[0].shownInformativeText, QStringLiteral("Inbox"));
     EXPECT_EQ(m_boxes.shown()[1].text, QStringLiteral("You cannot delete a non-empty message folder."));
-    EXPECT_EQ(m_boxes.shown()[1].parent, browser);
+    EXPECT_EQ(m_boxes.shown()[1].over, browser);
     EXPECT_THAT(folderIds(other), ElementsAre(Inbox, Sent, Empty));
 
     // Cancel sends nothing.
@@ -391,7 +392,7 @@ TEST_F(MessageBrowserTest, OwnAndReceivedMessagesAreDeletedAReferencedOneIsRefus
     browser->deleteMessage(listed(PlansReply));
     ASSERT_EQ(m_boxes.shown().size(), 2u);
     EXPECT_EQ(m_boxes.shown()[1].text, QStringLiteral("You cannot delete a referenced message."));
-    EXPECT_EQ(m_boxes.shown()[1].parent, browser);
+    EXPECT_EQ(m_boxes.shown()[1].over, browser);
     EXPECT_EQ(listedIds(other), (std::vector<int>{Plans, PlansReply, PlansAnswer}));
 }
 
@@ -455,9 +456,10 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
 }
 
 // A row dragged out of the list may land in any program: the draft, which may
-// not be copied, travels without its body; Welcome, which may, with it.
+// not be copied, travels without its body; Welcome, which may, with it; the
+// draft ticked to be copied but not viewed, as its ids and folder alone.
 // Nothing is sent either way.
-TEST_F(MessageBrowserTest, AMessageThatMayNotBeCopiedDragsOutWithoutItsBody)
+TEST_F(MessageBrowserTest, AMessageDragsOutOnlyWhatItsViewAndCopyRightsLetOut)
 {
     MessageBrowserView* browser = openBrowser();
     chooseRoot(browser);
@@ -465,9 +467,17 @@ TEST_F(MessageBrowserTest, AMessageThatMayNotBeCopiedDragsOutWithoutItsBody)
     struct Case
     {
         int messageId;
+        bool viewOffCopyOn;
         const char* body;
+        const char* subject;
     };
-    for (const Case& c : {Case{Draft, nullptr}, Case{Welcome, "<p>Welcome aboard.</p>"}}) {
+    for (const Case& c :
+         {Case{Draft, false, nullptr, "Draft"}, Case{Welcome, false, "<p>Welcome aboard.</p>", "Welcome"},
+          Case{Draft, true, nullptr, nullptr}}) {
+        if (c.viewOffCopyOn) {
+            tick(browser, c.messageId, 0, false);
+            tick(browser, c.messageId, 1, true);
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_requests.clear();
         const QPoint press = list->visualItemRect(list->findMessageItem(c.messageId)).center();
@@ -481,10 +491,16 @@ TEST_F(MessageBrowserTest, AMessageThatMayNotBeCopiedDragsOutWithoutItsBody)
         const auto dragged = MessageFromMimeData(drag->mimeData());
         ASSERT_TRUE(dragged.has_value());
         EXPECT_EQ(dragged->message_id(), c.messageId);
+        EXPECT_EQ(MessageReader(*dragged).folderId(), MiaRoot) << "what a move needs";
         EXPECT_EQ(dragged->has_message_body(), c.body != nullptr) << c.messageId;
         if (c.body) {
             EXPECT_EQ(dragged->message_body(), c.body);
         }
+        EXPECT_EQ(dragged->has_message_subject(), c.subject != nullptr) << c.messageId;
+        if (c.subject) {
+            EXPECT_EQ(dragged->message_subject(), c.subject);
+        }
+        EXPECT_FALSE(dragged->has_message_chain_cache() || dragged->has_message_parent_chain_cache());
         EXPECT_TRUE(m_requests.empty()) << "nothing sent, nothing audited";
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, moved);
     }
@@ -588,7 +604,7 @@ TEST_F(MessageBrowserTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsEdits)
     m_boxes.answer({QMessageBox::Yes, QMessageBox::Ok});
     EXPECT_FALSE(browser->close());
     ASSERT_EQ(m_boxes.shown().size(), 2u);
-    EXPECT_EQ(m_boxes.shown()[1].parent, browser.data());
+    EXPECT_EQ(m_boxes.shown()[1].over, browser.data());
     EXPECT_TRUE(browser->isVisible());
     EXPECT_TRUE(browser->mainPane()->isMessageModified());
     EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
@@ -861,8 +877,8 @@ TEST_F(MessageMarkupTest, OtherUsersTextShowsAsTypedInTheBoxesAndTheChain)
     m_boxes.answer({QMessageBox::Cancel});
     browser->deleteMessage(listed(Agenda));
     ASSERT_EQ(m_boxes.shown().size(), 1u);
-    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText, subject);
-    EXPECT_FALSE(m_boxes.shown()[0].shown.live);
+    EXPECT_EQ(m_boxes.shown()[0].shownInformativeText, subject);
+    EXPECT_FALSE(m_boxes.shown()[0].live);
 
     // Save All lists the subjects of the modified messages, one a line.
     m_boxes.clear();
@@ -872,9 +888,9 @@ TEST_F(MessageMarkupTest, OtherUsersTextShowsAsTypedInTheBoxesAndTheChain)
     m_boxes.answer({QMessageBox::No});
     chooseRoot(browser);
     ASSERT_EQ(m_boxes.shown().size(), 1u);
-    EXPECT_EQ(m_boxes.shown()[0].shown.informativeText,
+    EXPECT_EQ(m_boxes.shown()[0].shownInformativeText,
               QStringLiteral("<b>Bold</b> & <a href=\"https://example.org/mine\">mine</a>"));
-    EXPECT_FALSE(m_boxes.shown()[0].shown.live);
+    EXPECT_FALSE(m_boxes.shown()[0].live);
 }
 
 }  // namespace

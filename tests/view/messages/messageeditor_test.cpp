@@ -18,13 +18,13 @@
 #include "product/client/view/messages/messageeditormanager.h"
 #include "product/client/view/messages/messageeditorview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
-#include "tests/support/shownboxtext.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
 
@@ -330,14 +330,25 @@ protected:
         return names;
     }
 
-    // Answers the next message box with `answer` and keeps its texts.
-    void answerBox(QMessageBox::StandardButton answer)
+    // Answers the next message box not answered yet with `answer`.
+    void answerBox(QMessageBox::StandardButton answer) { m_boxes.alsoAnswer(answer); }
+
+    // The texts of the boxes shown, as given and, informative, as read.
+    QStringList boxTexts() const
     {
-        testsupport::WhenModal<QMessageBox>([this, answer](QMessageBox* box) {
-            m_boxTexts << box->text();
-            m_boxInformativeTexts << boxtest::ShownText(box->informativeText(), Qt::AutoText);
-            box->button(answer)->click();
-        });
+        QStringList texts;
+        for (const testsupport::ShownBox& box : m_boxes.shown()) {
+            texts << box.text;
+        }
+        return texts;
+    }
+    QStringList boxInformativeTexts() const
+    {
+        QStringList texts;
+        for (const testsupport::ShownBox& box : m_boxes.shown()) {
+            texts << box.shownInformativeText;
+        }
+        return texts;
     }
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
@@ -347,8 +358,7 @@ protected:
     std::unique_ptr<ApplicationComponent> m_tree;
     std::vector<Recorded> m_requests;
     messageeditortest::HolderKeyWizards m_wizards{Una};
-    QStringList m_boxTexts;
-    QStringList m_boxInformativeTexts;
+    testsupport::MessageBoxes m_boxes;
 };
 
 // Construction
@@ -861,8 +871,8 @@ TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEa
     zarv::data::InsertDocumentKeyRequest request;
     ASSERT_TRUE(request.ParseFromString(m_requests.front().payload));
     EXPECT_EQ(request.document_key().document_key_user().user_id(), Wes);
-    EXPECT_EQ(m_boxInformativeTexts, (QStringList{"Notes", "Plan"}));
-    EXPECT_EQ(m_boxTexts.size(), 2) << "No suppresses the final box";
+    EXPECT_EQ(boxInformativeTexts(), (QStringList{"Notes", "Plan"}));
+    EXPECT_EQ(boxTexts().size(), 2) << "No suppresses the final box";
     const auto lacking = messageeditorview::GetMessageUsersWithoutDocumentKeyForDocument(Draft, Notes);
     ASSERT_TRUE(lacking) << lacking.failureText().toStdString();
     EXPECT_EQ(lacking->user_size(), 0) << "the key was stored";
@@ -873,7 +883,7 @@ TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachment
     MessageEditorView* editor = openEditor(own(Draft));
     // Keys for everyone first.
     answerBox(QMessageBox::Yes);
-    testsupport::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
+    answerBox(QMessageBox::Yes);
     editor->verifyDocumentKeys(0);
     ASSERT_EQ(m_wizards.runs.size(), 2u);
     EXPECT_EQ(m_wizards.runs[1].holders, (std::vector<int>{Vic, Wes}));
@@ -882,11 +892,11 @@ TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachment
     guard.allow<QMessageBox>();
     answerBox(QMessageBox::Ok);
     editor->verifyDocumentKeys(0);
-    EXPECT_EQ(m_boxTexts.back(), "All document keys have been verified.");
-    const int shown = m_boxTexts.size();
+    EXPECT_EQ(boxTexts().back(), "All document keys have been verified.");
+    const int shown = boxTexts().size();
     editor->verifyDocumentKeys(1);
     QTest::qWait(50);
-    EXPECT_EQ(m_boxTexts.size(), shown) << "closing's check shows no confirmation";
+    EXPECT_EQ(boxTexts().size(), shown) << "closing's check shows no confirmation";
     guard.forbid<QMessageBox>();
 
     MessageEditorView* bare = openEditor(own(Fresh));
@@ -923,8 +933,8 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
 
     answerBox(QMessageBox::Ok);
     editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
-    EXPECT_EQ(m_boxTexts, QStringList{notChecked});
-    EXPECT_EQ(m_boxInformativeTexts, QStringList{reason});
+    EXPECT_EQ(boxTexts(), QStringList{notChecked});
+    EXPECT_EQ(boxInformativeTexts(), QStringList{reason});
     EXPECT_TRUE(m_wizards.runs.empty());
     EXPECT_TRUE(codes().empty()) << "no key is sent";
 
@@ -947,8 +957,8 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
     answerBox(QMessageBox::No);
     // The slot: with no addressee listed the button is disabled.
     editor->send();
-    EXPECT_EQ(m_boxTexts.back(), unsent);
-    EXPECT_EQ(m_boxInformativeTexts.back(), reason);
+    EXPECT_EQ(boxTexts().back(), unsent);
+    EXPECT_EQ(boxInformativeTexts().back(), reason);
     EXPECT_TRUE(codes().empty()) << "the message is not saved without its keys";
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
@@ -956,14 +966,14 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
 
     answerBox(QMessageBox::No);
     editor->close();
-    EXPECT_EQ(m_boxTexts.back(), unclosed);
+    EXPECT_EQ(boxTexts().back(), unclosed);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
     answerBox(QMessageBox::Yes);
     editor->close();
     EXPECT_FALSE(editor->isVisible()) << "the user closes it without the keys";
-    EXPECT_EQ(m_boxTexts.size(), 4);
-    EXPECT_FALSE(m_boxTexts.contains("All document keys have been verified."));
+    EXPECT_EQ(boxTexts().size(), 4);
+    EXPECT_FALSE(boxTexts().contains("All document keys have been verified."));
     EXPECT_TRUE(codes().empty());
 }
 
@@ -995,9 +1005,9 @@ TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWith
     answerBox(QMessageBox::No);
     button(editor, "Send")->click();
     EXPECT_EQ(codes(), (Codes{{common::InsertDocumentKey, common::Untagged}})) << "the message is not saved";
-    ASSERT_EQ(m_boxTexts.size(), 3);
-    EXPECT_EQ(m_boxTexts.back(), notCreated + "\n\nSend the message anyway? " + MayNotOpen);
-    EXPECT_EQ(m_boxInformativeTexts.back(), refused);
+    ASSERT_EQ(boxTexts().size(), 3);
+    EXPECT_EQ(boxTexts().back(), notCreated + "\n\nSend the message anyway? " + MayNotOpen);
+    EXPECT_EQ(boxInformativeTexts().back(), refused);
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(editor->textDocument()->isModified());
@@ -1012,7 +1022,7 @@ TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWith
     button(editor, "Send")->click();
     EXPECT_EQ(codes(),
               (Codes{{common::InsertDocumentKey, common::Untagged}, {common::UpdateMessage, common::Untagged}}));
-    EXPECT_EQ(m_boxTexts.size(), 6) << "the key check runs once";
+    EXPECT_EQ(boxTexts().size(), 6) << "the key check runs once";
     EXPECT_TRUE(!editor || !editor->isVisible());
     EXPECT_TRUE(QString::fromStdString(stored(Draft).message_body()).contains("unsent"));
 }
@@ -1127,14 +1137,14 @@ TEST_F(MessageEditorTest, AReplyToAMessageWithoutForwardTakesOnlyThePeopleOnIt)
     MessageEditorView* editor = openEditor(own(PrivateReply));
     for (const auto& each : cases) {
         m_requests.clear();
-        m_boxTexts.clear();
+        m_boxes.clear();
         AnswerAddresseeDialog(each.removed, each.added);
         if (each.refused) {
             answerBox(QMessageBox::Ok);
         }
         button(editor, each.field)->click();
         EXPECT_EQ(codes(), each.requests) << each.name;
-        EXPECT_EQ(m_boxTexts, each.refused ? QStringList{refusal} : QStringList()) << each.name;
+        EXPECT_EQ(boxTexts(), each.refused ? QStringList{refusal} : QStringList()) << each.name;
         EXPECT_EQ(text(editor, QString::fromLatin1(each.field).toLower().toLatin1().constData()), each.line)
             << each.name;
     }
@@ -1210,7 +1220,7 @@ TEST_F(MessageEditorTest, ABodyOfTheLimitIsSavedAndOneByteMoreIsRefusedWithTheCo
     answerBox(QMessageBox::Ok);
     WindowAction(*editor, "Save")->trigger();
     EXPECT_TRUE(codes().empty());
-    EXPECT_EQ(m_boxTexts, QStringList{"The message contains 1 excess characters.<br />Please delete at least 1 "
+    EXPECT_EQ(boxTexts(), QStringList{"The message contains 1 excess characters.<br />Please delete at least 1 "
                                       "characters."});
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_EQ(static_cast<long long>(editor->getMessage().message_body().size()), MessageEditorView::MaximumBodyBytes)
@@ -1265,7 +1275,7 @@ TEST_F(MessageEditorTest, DiscardAsksOnlyForANonEmptyBodyAndTheManagerClosesTheW
     answerBox(QMessageBox::Ok);
     button(fresh, "Discard")->click();
     EXPECT_EQ(codes(), (Codes{{common::DeleteMessage, common::Untagged}}));
-    EXPECT_EQ(m_boxTexts, (QStringList{"Are you sure you want to delete this message?",
+    EXPECT_EQ(boxTexts(), (QStringList{"Are you sure you want to delete this message?",
                                        "Are you sure you want to delete this message?"}));
     EXPECT_TRUE(!fresh || !fresh->isVisible());
     EXPECT_EQ(stored(Fresh).message_id(), 0) << "deleted on the server";
@@ -1285,12 +1295,12 @@ TEST_F(MessageEditorTest, TheClosePromptSavesDiscardsOrCancels)
     };
     for (const auto& each : cases) {
         m_requests.clear();
-        m_boxTexts.clear();
+        m_boxes.clear();
         QPointer<MessageEditorView> editor = openEditor(own(Fresh));
         EditorPane(*editor)->insertPlainText("edited ");
         answerBox(each.answer);
         editor->close();
-        EXPECT_EQ(m_boxTexts, QStringList{"Do you want to save changes you made to Fresh?"});
+        EXPECT_EQ(boxTexts(), QStringList{"Do you want to save changes you made to Fresh?"});
         EXPECT_EQ(!editor->isVisible(), each.closes) << each.answer;
         EXPECT_EQ(codes().size(), each.sends ? 1u : 0u) << each.answer;
         delete editor;
@@ -1339,11 +1349,40 @@ TEST_F(MessageEditorTest, ASaveOfAnotherUsersMessageIsRefusedAndWarns)
     answerBox(QMessageBox::Ok);
     editor->send();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
-    ASSERT_EQ(m_boxTexts, QStringList{"The changes to Fresh were not saved."});
-    EXPECT_TRUE(m_boxInformativeTexts.front().startsWith("The server refused them (code "));
+    ASSERT_EQ(boxTexts(), QStringList{"The changes to Fresh were not saved."});
+    EXPECT_TRUE(boxInformativeTexts().front().startsWith("The server refused them (code "));
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_TRUE(editor->isVisible()) << "Send keeps a window whose save was refused";
     EXPECT_EQ(stored(Question).message_subject(), "Question");
+}
+
+// A reply's subject holds the other user's: the close question and the box of
+// a failed save show it as typed, and a comment in it hides nothing after it.
+TEST_F(MessageEditorTest, TheSubjectShowsAsTypedInTheCloseQuestionAndTheFailedSave)
+{
+    for (const char* subject : {"RE: <img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Plans</a>",
+                                "RE: <b>Plans</b>", "RE: Plans <!-- later"}) {
+        SCOPED_TRACE(subject);
+        m_boxes.clear();
+        // Another user's message: its save is refused.
+        zarv::data::Message message = own(Fresh);
+        message.set_message_id(Question);
+        message.set_message_subject(subject);
+        QPointer<MessageEditorView> editor = openEditor(message);
+        EditorPane(*editor)->insertPlainText("mine ");
+        answerBox(QMessageBox::Save);
+        answerBox(QMessageBox::Ok);
+        editor->close();
+        ASSERT_EQ(m_boxes.shown().size(), 2u);
+        const QString typed = QString::fromUtf8(subject);
+        EXPECT_EQ(m_boxes.shown()[0].shownText,
+                  QStringLiteral("Do you want to save changes you made to %1?").arg(typed));
+        EXPECT_EQ(m_boxes.shown()[1].shownText, QStringLiteral("The changes to %1 were not saved.").arg(typed));
+        for (const testsupport::ShownBox& box : m_boxes.shown()) {
+            EXPECT_FALSE(box.live);
+        }
+        delete editor;
+    }
 }
 
 TEST_F(MessageEditorTest, ARefusedDeleteOfAnAnsweredMessageWarnsAndPutsTheFlagBack)
@@ -1385,7 +1424,7 @@ TEST_F(MessageEditorTest, TheDeleteWarningShowsForBothChainStates)
                          [window, &refusal](common::Opcode major, common::Opcode minor, const std::string& payload) {
                              window->receiveReply(major, minor, payload, 4, 1, refusal);
                          });
-        testsupport::WhenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); });
+        answerBox(QMessageBox::Ok);
         EditorPane(*editor)->insertPlainText("x");
         button(editor, "Discard")->click();
         EXPECT_EQ(editor->statusBar()->currentMessage()
@@ -1451,16 +1490,16 @@ TEST_F(UnansweredSaveTest, AnUnansweredSaveWarnsKeepsTheFlagAndTheClosePromptAsk
     answerBox(QMessageBox::Save);
     answerBox(QMessageBox::Ok);
     editor->close();
-    EXPECT_EQ(m_boxTexts,
+    EXPECT_EQ(boxTexts(),
               (QStringList{"Do you want to save changes you made to Fresh?", "The changes to Fresh were not saved."}));
-    EXPECT_EQ(m_boxInformativeTexts.back(), "No reply from the server.");
+    EXPECT_EQ(boxInformativeTexts().back(), "No reply from the server.");
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible()) << "a refused save keeps the window open";
     EXPECT_TRUE(editor->textDocument()->isModified());
 
     answerBox(QMessageBox::Discard);
     editor->close();
-    EXPECT_EQ(m_boxTexts.back(), "Do you want to save changes you made to Fresh?") << "asked again";
+    EXPECT_EQ(boxTexts().back(), "Do you want to save changes you made to Fresh?") << "asked again";
     EXPECT_FALSE(editor->isVisible());
 }
 

@@ -23,9 +23,9 @@
 #include "product/client/view/messages/messagereadermanager.h"
 #include "product/client/view/messages/messagereaderview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/shownboxtext.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
@@ -38,7 +38,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
@@ -145,13 +144,11 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     EXPECT_EQ(lacking->user_size(), 1) << "Blake lacks a key";
 
     const int messageId = editor->getMessage().message_id();
-    QString offer;
-    testsupport::WhenModal<QMessageBox>([&offer](QMessageBox* box) {
-        offer = boxtest::ShownText(box->informativeText(), Qt::AutoText);
-        box->button(QMessageBox::Yes)->click();
-    });
+    testsupport::MessageBoxes boxes;
+    boxes.answer({MessageBox::Yes});
     editor->findChild<QPushButton*>("Send")->click();
-    EXPECT_EQ(offer, "Meeting notes");
+    ASSERT_EQ(boxes.shown().size(), 1U);
+    EXPECT_EQ(boxes.shown()[0].shownInformativeText, "Meeting notes");
     ASSERT_EQ(wizards.runs.size(), 1U);
     EXPECT_EQ(wizards.runs[0].holders, std::vector<int>{Blake}) << "the wizard starts with Blake chosen";
     EXPECT_TRUE(Windows<MessageEditorView>().empty()) << "Send closes the editor";

@@ -13,6 +13,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/messagereadermanager.h"
 #include "product/client/view/messages/messagereaderview.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -20,7 +21,6 @@
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
-#include "tests/support/shownboxtext.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -42,7 +42,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPrintDialog>
@@ -590,28 +589,22 @@ protected:
 TEST_F(RefusedInsertTest, KeepsTheReaderOpenSendsNoEditorRequestAndWarns)
 {
     MessageReaderView* reader = openReader(listed(Third));
-    QString shown;
-    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
-        shown = box->text();
-        box->accept();
-    });
+    testsupport::MessageBoxes boxes;
     reader->findChild<QPushButton*>("ReplyToAll")->click();
     EXPECT_EQ(codes(), (std::vector<std::pair<int, int>>{{common::InsertMessage, common::Untagged}}));
-    EXPECT_EQ(shown, "The server refused the request (code 3).");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The server refused the request (code 3).");
     EXPECT_TRUE(reader->isVisible());
 }
 
 TEST_F(UnansweredInsertTest, KeepsTheReaderOpenSendsNoEditorRequestAndWarns)
 {
     MessageReaderView* reader = openReader(listed(Third));
-    QString shown;
-    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
-        shown = box->text();
-        box->accept();
-    });
+    testsupport::MessageBoxes boxes;
     reader->findChild<QPushButton*>("ForwardTo")->click();
     EXPECT_EQ(codes(), (std::vector<std::pair<int, int>>{{common::InsertMessage, common::Untagged}}));
-    EXPECT_EQ(shown, "No reply from the server.");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "No reply from the server.");
     EXPECT_TRUE(reader->isVisible());
 }
 
@@ -629,13 +622,10 @@ TEST_F(MessageReaderTest, ReplyToAllWithTheAddresseesNotListedSendsNothing)
     QPointer<MessageReaderView> reader = openReader(message);
     EXPECT_EQ(reader->statusBar()->currentMessage(), reason);
     EXPECT_EQ(reader->findChild<QLineEdit*>("addressees")->text(), "Jensen, Jon");
-    QString shown;
-    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
-        shown = box->text();
-        box->accept();
-    });
+    testsupport::MessageBoxes boxes;
     reader->findChild<QPushButton*>("ReplyToAll")->click();
-    EXPECT_EQ(shown, reason);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, reason);
     EXPECT_TRUE(codes().empty());
     EXPECT_TRUE(reader->isVisible());
 
@@ -658,15 +648,11 @@ TEST_F(MessageReaderTest, AnAttachmentOpensUnderTheOneKeyAndIsRefusedWithNoneOrT
     for (int row : {1, 2}) {
         m_requests.clear();
         const QString name = documents->item(row)->text();
-        QString text;
-        QString informative;
-        testsupport::WhenModal<QMessageBox>([&](QMessageBox* box) {
-            text = box->text();
-            informative = box->informativeText();
-            box->accept();
-        });
+        testsupport::MessageBoxes boxes;
         emit documents->itemDoubleClicked(documents->item(row));
-        EXPECT_EQ(text, "Access denied: " + name);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Access denied: " + name);
+        const QString informative = boxes.shown()[0].informativeText;
         EXPECT_TRUE(informative.contains("('" + name + "')")) << informative.toStdString();
         EXPECT_TRUE(m_requests.empty()) << name.toStdString();
     }
@@ -724,16 +710,13 @@ TEST_F(MessageReaderTest, OtherUsersTextShowsAsTypedAlsoInTheBoxThatRefusesAnAtt
     ASSERT_EQ(documents->count(), 1);
     EXPECT_EQ(documents->item(0)->text(), name);
 
-    std::optional<boxtest::ShownBox> shown;
-    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
-        shown.emplace(*box);
-        box->accept();
-    });
+    testsupport::MessageBoxes boxes;
     emit documents->itemDoubleClicked(documents->item(0));
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(shown->text, "Access denied: " + name);
-    EXPECT_TRUE(shown->informativeText.contains("('" + name + "')")) << shown->informativeText.toStdString();
-    EXPECT_FALSE(shown->live);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const testsupport::ShownBox& shown = boxes.shown()[0];
+    EXPECT_EQ(shown.shownText, "Access denied: " + name);
+    EXPECT_TRUE(shown.shownInformativeText.contains("('" + name + "')")) << shown.shownInformativeText.toStdString();
+    EXPECT_FALSE(shown.live);
 }
 
 // Manager

@@ -8,6 +8,7 @@
 #include "product/client/view/messages/messageviewer.h"
 #include "library/common/codes.h"
 #include "library/core/proxy/messagewriter.h"
+#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
@@ -24,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -249,11 +251,12 @@ TEST_F(MessageChainTest, BlockShowsTheHeaderAndTheBodyWithACcLineOnlyForCcAddres
     EXPECT_THAT(Block(9003), StartsWith("<b>From</b>: Lovelace, Ada<br><b>Created</b>: 2024-05-01 20:00:00<br>"
                                         "<b>Modified</b>: 2024-05-01 20:00:00<br><b>Subject</b>: RE: RE: Kick-off<br>"
                                         "<b>To</b>: Smith, Ann; <br><b>Cc</b>: Jones, Bob<br><"));
-    EXPECT_THAT(Text(Block(9003)), EndsWith("Cc: Jones, Bob\n\nThird"));
+    // The body's frame ends the block.
+    EXPECT_THAT(Text(Block(9003)), EndsWith("Cc: Jones, Bob\n\nThird\n"));
     EXPECT_THAT(Block(9002), StartsWith("<b>From</b>: Brecht, Bert<br><b>Created</b>: 2024-05-01 19:00:00<br>"
                                         "<b>Modified</b>: 2024-05-01 19:00:00<br><b>Subject</b>: RE: Kick-off<br>"
                                         "<b>To</b>: Smith, Ann<br><"));
-    EXPECT_THAT(Text(Block(9002)), EndsWith("To: Smith, Ann\n\nSecond"));
+    EXPECT_THAT(Text(Block(9002)), EndsWith("To: Smith, Ann\n\nSecond\n"));
 }
 
 TEST_F(MessageChainTest, EveryHeaderFieldIsEscaped)
@@ -289,7 +292,7 @@ TEST_F(MessageChainTest, MarkupInOneBodyCannotHideOrRestyleWhatFollowsIt)
         const std::string text = page.toPlainText().toStdString();
         EXPECT_THAT(text, HasSubstr("Mine")) << body;
         EXPECT_THAT(text, HasSubstr("Lovelace, Ada")) << body << ": the block of 9003";
-        EXPECT_THAT(text, EndsWith("Second")) << body << ": the block of 9002 ends the page";
+        EXPECT_THAT(text, EndsWith("Second\n")) << body << ": the block of 9002 ends the page";
         EXPECT_FALSE(isRed(page, QStringLiteral("Lovelace, Ada"))) << body;
         EXPECT_FALSE(isRed(page, QStringLiteral("Third"))) << body;
         EXPECT_FALSE(isRed(page, QStringLiteral("Second"))) << body;
@@ -306,6 +309,35 @@ TEST_F(MessageChainTest, MarkupInOneBodyCannotHideOrRestyleWhatFollowsIt)
             << body;
         EXPECT_FALSE(isRed(page, QStringLiteral("Part of this conversation"))) << body;
     }
+}
+
+// Each body stands in a frame of its own, drawn with a border; the header
+// blocks and the note that part of the conversation could not be loaded stand
+// outside every frame. A body that imitates them shows its imitation inside
+// its frame.
+TEST_F(MessageChainTest, ABodyThatImitatesAHeaderOrTheNoteShowsItInsideItsOwnFrame)
+{
+    const QString note = QStringLiteral("Part of this conversation could not be loaded.");
+    zarv::data::Message message = Fetched(9004);
+    message.set_message_body("<p><b>From</b>: Brecht, Bert<br><b>Subject</b>: Pay rise</p><p><i>Part of this "
+                             "conversation could not be loaded.</i></p>");
+    // The server gone: the page is the own block, then the note.
+    m_server.reset();
+    TextDocument page(nullptr);
+    page.setHtml(Viewer().getMessageChain(message, false, false, false, false).first);
+    const auto frameOf = [&page](const QTextCursor& found) {
+        EXPECT_FALSE(found.isNull());
+        return found.isNull() ? nullptr : found.currentFrame();
+    };
+    const QTextFrame* body = frameOf(page.find(QStringLiteral("Subject: Pay rise")));
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body, page.rootFrame());
+    EXPECT_GT(body->frameFormat().border(), 0);
+    EXPECT_EQ(frameOf(page.find(note)), body) << "the imitated note";
+    EXPECT_EQ(frameOf(page.find(QStringLiteral("Subject: <b>Urgent</b>"))), page.rootFrame());
+    const QTextCursor last = page.find(note, page.characterCount(), QTextDocument::FindBackward);
+    EXPECT_EQ(frameOf(last), page.rootFrame()) << "the client's note";
+    EXPECT_GT(last.position(), page.find(note).position());
 }
 
 TEST_F(MessageChainTest, Pages)
@@ -489,7 +521,8 @@ TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTh
     viewer.displayMessageChain(message, false, false, false, false);
     const QString text = viewer.chainReader()->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("From: <b>Bold</b> & Co"))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("Body bold\nPart of this conversation could not be loaded.")))
+    // The note stands after the end of the body's frame.
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Body bold\n\nPart of this conversation could not be loaded.")))
         << text.toStdString();
 }
 
@@ -514,7 +547,7 @@ TEST_F(MessageChainTest, ARefusingServerContributesNothingAndTheReaderSaysSo)
 
     viewer.displayMessageChain(message, false, false, false, false);
     EXPECT_TRUE(viewer.chainReader()->toPlainText().endsWith(
-        QStringLiteral("Body bold\nPart of this conversation could not be loaded.")))
+        QStringLiteral("Body bold\n\nPart of this conversation could not be loaded.")))
         << viewer.chainReader()->toPlainText().toStdString();
 }
 

@@ -4,7 +4,6 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "tests/support/windowactions.h"
 
-#include <QAbstractButton>
 #include <QPushButton>
 #include <QAction>
 #include <QComboBox>
@@ -14,7 +13,6 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include "document3.pb.h"
@@ -176,16 +174,21 @@ std::string Form::fault(common::Opcode majorOpcode) const
 Reports::Reports()
 {
     qApp->installEventFilter(this);
+    m_boxes.whileOpen = [this](const testsupport::ShownBox& box) {
+        if (box.givenAnswer) {
+            return;
+        }
+        QString text = box.text;
+        if (!box.informativeText.isEmpty()) {
+            text += QLatin1Char(' ') + box.informativeText;
+        }
+        m_reports.push_back({box.over, Describe(box.over), "box", text});
+    };
 }
 
 Reports::~Reports()
 {
     qApp->removeEventFilter(this);
-}
-
-void Reports::answer(std::vector<QMessageBox::StandardButton> buttons)
-{
-    m_buttons.assign(buttons.begin(), buttons.end());
 }
 
 void Reports::start()
@@ -221,46 +224,7 @@ bool Reports::eventFilter(QObject* watched, QEvent* event)
     }
     if (auto* window = qobject_cast<QMainWindow*>(watched); window && m_started && !window->parentWidget()) {
         watch(window->statusBar(), window);
-        return false;
     }
-    auto* box = qobject_cast<QMessageBox*>(watched);
-    if (!box) {
-        return false;
-    }
-    QPointer<QMessageBox> shown(box);
-    if (!m_buttons.empty()) {
-        const QMessageBox::StandardButton button = m_buttons.front();
-        m_buttons.pop_front();
-        QTimer::singleShot(0, box, [shown, button] {
-            if (QAbstractButton* answer = shown ? shown->button(button) : nullptr) {
-                answer->click();
-            } else if (shown) {
-                ADD_FAILURE() << "the question has no such button: " << shown->text().toStdString();
-                shown->reject();
-            }
-        });
-        return false;
-    }
-    QString text = box->text();
-    if (!box->informativeText().isEmpty()) {
-        text += QLatin1Char(' ') + box->informativeText();
-    }
-    const QWidget* over = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-    m_reports.push_back({over, Describe(over), "box", text});
-    QTimer::singleShot(0, box, [shown] {
-        if (!shown) {
-            return;
-        }
-        QAbstractButton* button = shown->defaultButton();
-        if (!button) {
-            button = shown->escapeButton();
-        }
-        if (button) {
-            button->click();
-        } else {
-            shown->accept();
-        }
-    });
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "product/client/component/applicationcomponent.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 
 #include "user3.pb.h"
 
@@ -22,7 +23,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,13 +82,13 @@ public:
     Reports();
     ~Reports() override;
 
-    void answer(std::vector<QMessageBox::StandardButton> buttons);
+    void answer(const std::vector<MessageBox::Button>& buttons) { m_boxes.answer(buttons); }
     // Starts listening to every status bar and forgets what came before;
     // status bars are cleared first so that a repeated text counts.
     void start();
     const std::vector<Report>& reports() const { return m_reports; }
     // Answers given to answer() that no question took.
-    int unansweredQuestions() const { return static_cast<int>(m_buttons.size()); }
+    int unansweredQuestions() const { return m_boxes.unanswered(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,7 +97,7 @@ private:
     void watch(QStatusBar* statusBar, const QWidget* window);
 
     bool m_started = false;
-    std::deque<QMessageBox::StandardButton> m_buttons;
+    testsupport::MessageBoxes m_boxes;
     std::vector<Report> m_reports;
     QSet<QStatusBar*> m_watched;
 };

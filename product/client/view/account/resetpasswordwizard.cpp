@@ -1,5 +1,6 @@
 #include "product/client/view/account/resetpasswordwizard.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/account/passwordrules.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/shared/wizardpagesupport.h"
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -74,8 +74,8 @@ bool PassesChecks(QWizardPage* page, std::initializer_list<Check> checks, const 
 {
     for (const Check& check : checks) {
         if (check.failed) {
-            QMessageBox::warning(page, page->title(), QCoreApplication::translate(context, check.warningId),
-                                 QMessageBox::Ok);
+            MessageBox::warning(page, page->title(), QCoreApplication::translate(context, check.warningId),
+                                MessageBox::Ok);
             return false;
         }
     }
@@ -268,7 +268,7 @@ bool ResetPasswordReinitializeWizardPage::validatePage()
     }
     const std::string storedPassword = TheCryptographer().encodePassword(PasswordHash(password));
     if (const std::optional<QString> failure = StorePassword(storedPassword)) {
-        QMessageBox::warning(this, title(), *failure, QMessageBox::Ok);
+        MessageBox::warning(this, title(), *failure, MessageBox::Ok);
         return false;
     }
     LogonSession::KeepPassword(storedPassword);

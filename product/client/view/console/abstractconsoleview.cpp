@@ -2,13 +2,13 @@
 
 #include "library/common/ercodenames.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/console/networksettingsdialog.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -204,8 +204,8 @@ void AbstractConsoleView::authenticateUserReplyHandler(int,
         m_statusMessage->show(text, StatusTimeout);
         return;
     }
-    const QMessageBox::Icon icon = report == Report::Warning ? QMessageBox::Warning : QMessageBox::Critical;
-    QMessageBox box(icon, tr("AuthenticateUser"), text, QMessageBox::Ok, this);
+    const MessageBox::Icon icon = report == Report::Warning ? MessageBox::Warning : MessageBox::Critical;
+    MessageBox box(icon, tr("AuthenticateUser"), text, MessageBox::Ok, this, MessageBox::OwnMarkup);
     box.exec();
 }
 

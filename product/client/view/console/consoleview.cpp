@@ -3,7 +3,7 @@
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbid.h"
 #include "library/gui/framework/linguist.h"
-#include "library/gui/framework/plaintextbox.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/spellchecker.h"
@@ -30,7 +30,6 @@
 #include <QListWidget>
 #include <QListWidgetItem>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -241,8 +240,7 @@ void ConsoleView::warnNotRestored(const BusReply& bus, const QString& reason)
     zarv::data::InsertDocumentRequest request;
     request.ParseFromString(bus.request);
     const QString document = QStringLiteral("'%1'").arg(QString::fromStdString(request.document().document_name()));
-    ShowPlainTextBox(QMessageBox::Warning, this, windowTitle(),
-                     tr("DocumentNotRestored").arg(document) + QLatin1Char(' ') + reason);
+    MessageBox::warning(this, windowTitle(), tr("DocumentNotRestored").arg(document) + QLatin1Char(' ') + reason);
 }
 
 void ConsoleView::resetPassword()
@@ -369,10 +367,10 @@ bool ConsoleView::logOff()
         QCoreApplication::quit();
         return true;
     }
-    QMessageBox box(QMessageBox::Question, windowTitle(), tr("LogOffConfirmation"), QMessageBox::Yes | QMessageBox::No,
-                    this);
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes) {
+    MessageBox box(MessageBox::Question, windowTitle(), tr("LogOffConfirmation"), MessageBox::Yes | MessageBox::No,
+                   this);
+    box.setDefaultButton(MessageBox::No);
+    if (box.exec() != MessageBox::Yes) {
         return false;
     }
     // Other windows may still need the session to close (an editor saving
@@ -387,9 +385,8 @@ bool ConsoleView::logOff()
     ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->reset();
     LogonSession::Close();
     if (!answered) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("LogOffNoReply").arg(ReplyFailureText(ReplyVerdict::NoReplyArrived())),
-                             QMessageBox::Ok);
+        MessageBox::warning(this, windowTitle(),
+                            tr("LogOffNoReply").arg(ReplyFailureText(ReplyVerdict::NoReplyArrived())), MessageBox::Ok);
     }
     QCoreApplication::quit();
     return true;

@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/horizontalline.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -81,7 +81,7 @@ void LogonDialog::accept()
         // The server name must be seen to be filled in: open the options
         // behind the message and leave the cursor in the field.
         m_optionsCheckBox->setChecked(true);
-        QMessageBox::warning(this, windowTitle(), tr("ServerNameRequired"));
+        MessageBox::warning(this, windowTitle(), tr("ServerNameRequired"));
         setFocusServerName();
         return;
     }

@@ -1,15 +1,14 @@
 #include "product/client/view/console/picturedirectoriesdialog.h"
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 PictureDirectoriesDialog::PictureDirectoriesDialog(QWidget* parent)
@@ -95,10 +94,9 @@ void PictureDirectoriesDialog::editDirectory()
         item->setText(newDirectory);
         return;
     }
-    QMessageBox warning(QMessageBox::Warning, tr("DirectoryDoesNotExistDialogTitle"), tr("DirectoryDoesNotExist"),
-                        QMessageBox::Ok, this);
-    // The path is the user's own text: shown as typed, never as markup.
-    warning.setInformativeText(Qt::convertFromPlainText(newDirectory, Qt::WhiteSpacePre));
+    MessageBox warning(MessageBox::Warning, tr("DirectoryDoesNotExistDialogTitle"), tr("DirectoryDoesNotExist"),
+                       MessageBox::Ok, this);
+    warning.setInformativeText(newDirectory);
     warning.exec();
 }
 

@@ -6,7 +6,7 @@
 #include "library/database/lib/dbid.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
-#include "library/gui/framework/plaintextbox.h"
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/documents/browseritems.h"
 #include "product/client/view/documents/documentbrowserview.h"
 
@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTime>
@@ -110,7 +109,7 @@ void Operations::newFolder()
     }
     const QString name = dialog.getFolderName();
     if (name.isEmpty()) {
-        QMessageBox::warning(&m_window, Tr("NewFolder"), Tr("FolderNameIsEmptyWarning"), QMessageBox::Ok);
+        MessageBox::warning(&m_window, Tr("NewFolder"), Tr("FolderNameIsEmptyWarning"), MessageBox::Ok);
         return;
     }
     zarv::data::InsertFolderRequest request;
@@ -147,7 +146,7 @@ void Operations::newDocument()
     }
     const QString name = dialog.getDocumentName();
     if (name.isEmpty()) {
-        QMessageBox::warning(&m_window, Tr("NewDocument"), Tr("DocumentNameIsEmptyWarning"), QMessageBox::Ok);
+        MessageBox::warning(&m_window, Tr("NewDocument"), Tr("DocumentNameIsEmptyWarning"), MessageBox::Ok);
         return;
     }
     zarv::data::InsertDocumentRequest request;
@@ -174,7 +173,7 @@ std::optional<QString> Operations::askText(int prompt, const std::string& initia
     }
     const QString text = dialog.textValue().trimmed();
     if (text.isEmpty()) {
-        QMessageBox::warning(&m_window, Tr(texts.warningTitle), Tr(texts.warningText), QMessageBox::Ok);
+        MessageBox::warning(&m_window, Tr(texts.warningTitle), Tr(texts.warningText), MessageBox::Ok);
         return std::nullopt;
     }
     return text;
@@ -223,12 +222,12 @@ void Operations::redescribeDocument(const zarv::data::Document& document)
 bool Operations::confirmDeletion(int deletion, const std::string& name)
 {
     const DeletionTexts& texts = Deletions[deletion];
-    QMessageBox box(QMessageBox::Question, Tr(texts.title), Tr(texts.text), QMessageBox::Ok | QMessageBox::Cancel,
-                    &m_window);
+    MessageBox box(MessageBox::Question, Tr(texts.title), Tr(texts.text), MessageBox::Ok | MessageBox::Cancel,
+                   &m_window);
     box.setWindowIcon(QIcon(QString::fromLatin1(texts.icon)));
-    box.setInformativeText(TypedText(QString::fromStdString(name)));
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
+    box.setInformativeText(QString::fromStdString(name));
+    box.setDefaultButton(MessageBox::Cancel);
+    return box.exec() == MessageBox::Ok;
 }
 
 void Operations::deleteFolder(const zarv::data::Folder& folder)

@@ -1,11 +1,10 @@
 #include "product/client/view/documents/browserreplies.h"
 
-#include "library/gui/framework/plaintextbox.h"
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/documents/browsernavigation.h"
 #include "product/client/view/documents/documentbrowserview.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <utility>
 
@@ -105,7 +104,7 @@ void Replies::documentDeleted(const BusReply&,
 void Replies::reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash)
 {
     if (!clash.isEmpty()) {
-        ShowPlainTextBox(QMessageBox::Information, &m_window, QCoreApplication::applicationName(), clash);
+        MessageBox::information(&m_window, QCoreApplication::applicationName(), clash);
     } else {
         m_reportFailure(bus, verdict);
     }

@@ -4,6 +4,7 @@
 #include "library/gui/dialogs/documenteditoroptionsdialog.h"
 #include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textdocument.h"
@@ -26,7 +27,6 @@
 #include <QIcon>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -372,9 +372,9 @@ void DocumentEditorView::options()
     if (dialog.exec() != QDialog::Accepted || m_ended) {
         return;
     }
-    if (QMessageBox::question(this, windowTitle(), tr("ApplyUpdatedOptions?"), QMessageBox::Yes | QMessageBox::No,
-                              QMessageBox::No)
-            == QMessageBox::Yes
+    if (MessageBox::question(this, windowTitle(), tr("ApplyUpdatedOptions?"), MessageBox::Yes | MessageBox::No,
+                             MessageBox::No)
+            == MessageBox::Yes
         && !m_ended) {
         sendRequest(common::ApplyDocumentEditorOptions);
     }

@@ -1,8 +1,8 @@
 #include "product/client/view/documents/documentsaver.h"
 
 #include "library/gui/framework/abstractmainwindow.h"
-#include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentrights.h"
@@ -12,7 +12,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <optional>
 
@@ -58,9 +57,9 @@ bool DocumentSaver::save(const zarv::data::Document& document,
     const long long size = html.size();
     if (size > MaximumBodyBytes) {
         const QString excess = QString::number(size - MaximumBodyBytes);
-        QMessageBox box;
-        MarkOpenedOver(&box, &m_window);
-        box.setText(Tr("DocumentContainsExcessCharacters").arg(excess));
+        MessageBox box;
+        box.markOpenedOver(&m_window);
+        box.setText(Tr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
         box.exec();
         return false;
     }
@@ -79,9 +78,9 @@ bool DocumentSaver::save(const zarv::data::Document& document,
 
 void DocumentSaver::warnNotSaved(const zarv::data::Document& document, const QString& reason) const
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    Tr("ChangesNotSaved").arg(QString::fromStdString(document.document_name())), QMessageBox::Ok,
-                    &m_window);
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
+                   Tr("ChangesNotSaved").arg(QString::fromStdString(document.document_name())), MessageBox::Ok,
+                   &m_window);
     box.setInformativeText(reason);
     box.exec();
 }

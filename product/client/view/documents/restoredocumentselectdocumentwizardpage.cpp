@@ -1,5 +1,6 @@
 #include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -22,7 +23,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -385,12 +385,12 @@ int RestoreDocumentSelectDocumentWizardPage::nextId() const
 
 void RestoreDocumentSelectDocumentWizardPage::warn(const char* textId)
 {
-    QMessageBox::warning(this, tr("RestoreDocumentSelectFolderWizardPageTitle"), tr(textId), QMessageBox::Ok);
+    MessageBox::warning(this, tr("RestoreDocumentSelectFolderWizardPageTitle"), tr(textId), MessageBox::Ok);
 }
 
 void RestoreDocumentSelectDocumentWizardPage::warnOfFailure(const QString& failure)
 {
-    QMessageBox::warning(this, title(), failure, QMessageBox::Ok);
+    MessageBox::warning(this, title(), failure, MessageBox::Ok);
 }
 
 bool RestoreDocumentSelectDocumentWizardPage::validatePage()

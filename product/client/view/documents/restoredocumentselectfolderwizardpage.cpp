@@ -1,5 +1,6 @@
 #include "product/client/view/documents/restoredocumentselectfolderwizardpage.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,7 +107,7 @@ void RestoreDocumentSelectFolderWizardPage::selectFolder(int folderId)
 
 void RestoreDocumentSelectFolderWizardPage::warnOfFailure(const QString& failure)
 {
-    QMessageBox::warning(this, title(), failure, QMessageBox::Ok);
+    MessageBox::warning(this, title(), failure, MessageBox::Ok);
 }
 
 bool RestoreDocumentSelectFolderWizardPage::isHomeFolderSelected() const
@@ -174,8 +174,8 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage()
         return false;
     }
     if (*clash) {
-        QMessageBox::warning(this, tr("RestoreDocumentSelectFolderWizardPageTitle"),
-                             tr("FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"), QMessageBox::Ok);
+        MessageBox::warning(this, tr("RestoreDocumentSelectFolderWizardPageTitle"),
+                            tr("FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"), MessageBox::Ok);
         return false;
     }
     if (target == home) {

@@ -4,6 +4,7 @@
 #include "library/database/lib/dbid.h"
 #include "library/gui/dialogs/urlwidgets.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/url.h"
@@ -20,7 +21,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QStatusBar>
 
 #include <ace/Null_Mutex.h>
@@ -138,11 +138,11 @@ void WebpageAttachments::remove(QListWidgetItem* item)
     if (url.isEmpty()) {
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(), DocumentEditorView::tr("DeleteWebpageConfirmationWindowTitle"),
-                    QMessageBox::Ok | QMessageBox::Cancel, &m_window);
+    MessageBox box(MessageBox::NoIcon, QString(), DocumentEditorView::tr("DeleteWebpageConfirmationWindowTitle"),
+                   MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setInformativeText(DocumentEditorView::tr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok || m_window.hasEnded()) {
+    box.setDefaultButton(MessageBox::Cancel);
+    if (box.exec() != MessageBox::Ok || m_window.hasEnded()) {
         return;
     }
     zarv::data::DeleteDocumentWebpageRequest request;
@@ -172,8 +172,8 @@ bool WebpageAttachments::sendChange(common::Opcode majorOpcode,
     }
     // The list goes back to what the server holds.
     showHeldPages();
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    DocumentEditorView::tr(notDoneText).arg(url.toDisplayString()), QMessageBox::Ok, &m_window);
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
+                   DocumentEditorView::tr(notDoneText).arg(url.toDisplayString()), MessageBox::Ok, &m_window);
     box.setInformativeText(verdict ? ReplyFailureText(*verdict) : Linguist::tr("NoReplyFromServer"));
     box.exec();
     return false;

@@ -5,6 +5,7 @@
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/blanktext.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/framework/linguist.h"
@@ -28,7 +29,6 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSignalBlocker>
 #include <QToolBar>
 
@@ -289,7 +289,7 @@ void UserGroupBrowserView::newUserGroup()
     }
     const QString name = dialog.getGroupName();
     if (IsBlankText(name)) {
-        QMessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
+        MessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
     zarv::data::InsertUserGroupRequest request;
@@ -350,7 +350,7 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
     }
     const QString name = dialog.getGroupName();
     if (IsBlankText(name)) {
-        QMessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
+        MessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
     zarv::data::UpdateUserGroupRequest request;
@@ -454,7 +454,7 @@ void UserGroupBrowserView::reportChangeFailure()
     }
     const QString text = m_failure;
     m_failure.clear();
-    QMessageBox::warning(this, windowTitle(), text);
+    MessageBox::warning(this, windowTitle(), text);
 }
 
 bool UserGroupBrowserView::showsUserGroup(int userGroupId) const

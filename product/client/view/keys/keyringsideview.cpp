@@ -2,14 +2,13 @@
 
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/folderkeyreader.h"
-#include "library/gui/framework/plaintextbox.h"
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keywizards.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 #include <string>
 #include <utility>
@@ -247,13 +246,12 @@ void KeyringSideView<Side>::deleteRow(QTreeWidgetItem* keyRow)
         return;
     }
     const typename Side::Key key = Side::edited(keyRow);
-    QMessageBox box(this);
+    MessageBox box(this);
     box.setText(QCoreApplication::translate(Side::Context, Side::DeleteTitle));
-    box.setInformativeText(
-        TypedText(QCoreApplication::translate(Side::Context, Side::DeleteQuestion).arg(Side::holderName(key))));
-    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok) {
+    box.setInformativeText(QCoreApplication::translate(Side::Context, Side::DeleteQuestion).arg(Side::holderName(key)));
+    box.setStandardButtons(MessageBox::Ok | MessageBox::Cancel);
+    box.setDefaultButton(MessageBox::Cancel);
+    if (box.exec() != MessageBox::Ok) {
         return;
     }
     std::string payload;

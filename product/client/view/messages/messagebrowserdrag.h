@@ -14,9 +14,10 @@ class QObject;
 extern const QString MessageMimeType;
 
 // The payload of a dragged message, owned by the caller. It may be dropped
-// on any program: a message that may not be copied travels without its body
-// (and the chain pages rendered from it); a move inside the client needs no
-// more than its ids and folders.
+// on any program: a message that may not be viewed travels as no more than a
+// move inside the client needs (its ids and folders), whatever its other
+// rights; one that may not be copied travels without its body (and the chain
+// pages rendered from it).
 QMimeData* CreateMessageMimeData(const zarv::data::Message& message);
 // The message a payload carries; nothing without the format or when it does
 // not parse.

@@ -3,6 +3,7 @@
 #include "library/common/clock.h"
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/messages/messagebrowserview.h"
 
 #include "deletemessagefolderrequest3.pb.h"
@@ -11,8 +12,6 @@
 
 #include <QIcon>
 #include <QInputDialog>
-#include <QMessageBox>
-#include <QTextDocument>
 
 #include <string>
 
@@ -78,13 +77,12 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
 
 void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder& messageFolder)
 {
-    QMessageBox box(QMessageBox::Question, Tr("DeleteMessageFolderDialogTitle"), Tr("DeleteMessageFolderDialogText"),
-                    QMessageBox::Ok | QMessageBox::Cancel, &m_window);
+    MessageBox box(MessageBox::Question, Tr("DeleteMessageFolderDialogTitle"), Tr("DeleteMessageFolderDialogText"),
+                   MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(DeleteMessageFolderIcon));
-    box.setInformativeText(
-        Qt::convertFromPlainText(QString::fromStdString(messageFolder.message_folder_name()), Qt::WhiteSpaceNormal));
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok) {
+    box.setInformativeText(QString::fromStdString(messageFolder.message_folder_name()));
+    box.setDefaultButton(MessageBox::Cancel);
+    if (box.exec() != MessageBox::Ok) {
         return;
     }
     zarv::data::DeleteMessageFolderRequest request;

@@ -419,8 +419,10 @@ QTreeWidgetItem* MessageBrowserMainPaneTreeWidget::createMessageTreeWidgetItem(c
     return item;
 }
 
-void MessageBrowserMainPaneTreeWidget::addMessageItem(const zarv::data::Message& message)
+void MessageBrowserMainPaneTreeWidget::addMessageItem(const zarv::data::Message& listed)
 {
+    // The pages that the opened windows show are the chain viewer's alone.
+    const zarv::data::Message message = WithoutChainPages(listed);
     if (const QTreeWidgetItem* item = findMessageItem(message.message_id())) {
         // The server lists a message that the user addressed to herself both
         // as her own and as received: her row stays her own, so that its
@@ -435,8 +437,9 @@ void MessageBrowserMainPaneTreeWidget::addMessageItem(const zarv::data::Message&
     item->setHidden(false);
 }
 
-void MessageBrowserMainPaneTreeWidget::updateMessageItem(const zarv::data::Message& message)
+void MessageBrowserMainPaneTreeWidget::updateMessageItem(const zarv::data::Message& listed)
 {
+    const zarv::data::Message message = WithoutChainPages(listed);
     QTreeWidgetItem* item = findMessageItem(message.message_id());
     if (!item) {
         return;

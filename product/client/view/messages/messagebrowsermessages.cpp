@@ -1,12 +1,14 @@
 #include "product/client/view/messages/messagebrowsermessages.h"
 
 #include "library/core/proxy/messageproxy.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagewriter.h"
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "product/client/view/messages/messagebrowserview.h"
+#include "product/client/view/messages/messageviewer.h"
 
 #include "deletemessagerequest3.pb.h"
 #include "deletemessageuserrequest3.pb.h"
@@ -16,8 +18,6 @@
 #include "updatemessageuserrequest3.pb.h"
 
 #include <QIcon>
-#include <QMessageBox>
-#include <QTextDocument>
 
 #include <vector>
 
@@ -83,15 +83,13 @@ void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int
 
 void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
 {
-    QMessageBox box(QMessageBox::Question, Tr("DeleteMessageDialogTitle"), Tr("DeleteMessageDialogText"),
-                    QMessageBox::Ok | QMessageBox::Cancel, &m_window);
+    MessageBox box(MessageBox::Question, Tr("DeleteMessageDialogTitle"), Tr("DeleteMessageDialogText"),
+                   MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(DeleteMessageIcon));
     box.setMinimumWidth(400);
-    // The subject another user may have written shows as typed.
-    box.setInformativeText(
-        Qt::convertFromPlainText(QString::fromStdString(message.message_subject()), Qt::WhiteSpaceNormal));
-    box.setDefaultButton(QMessageBox::Cancel);
-    if (box.exec() != QMessageBox::Ok) {
+    box.setInformativeText(QString::fromStdString(message.message_subject()));
+    box.setDefaultButton(MessageBox::Cancel);
+    if (box.exec() != MessageBox::Ok) {
         return;
     }
     if (IsReceived(message)) {
@@ -132,11 +130,11 @@ bool MessageBrowserMessages::saveAllMessages()
     if (!list->isMessageModified(subjects)) {
         return true;
     }
-    QMessageBox box(QMessageBox::Question, Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
-                    Tr("SaveModifiedPermissionsConfirmation"), QMessageBox::Yes | QMessageBox::No, &m_window);
-    box.setInformativeText(Qt::convertFromPlainText(subjects.join(QLatin1Char('\n')), Qt::WhiteSpaceNormal));
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() != QMessageBox::Yes) {
+    MessageBox box(MessageBox::Question, Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
+                   Tr("SaveModifiedPermissionsConfirmation"), MessageBox::Yes | MessageBox::No, &m_window);
+    box.setInformativeText(subjects.join(QLatin1Char('\n')));
+    box.setDefaultButton(MessageBox::No);
+    if (box.exec() != MessageBox::Yes) {
         m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageReverted));
         return true;
     }
@@ -172,7 +170,7 @@ void MessageBrowserMessages::searchMessages()
     }
     const zarv::data::Messages chosen = dialog.selectedMessages();
     for (const zarv::data::Message& message : chosen.message()) {
-        m_window.editMessage(message);
+        m_window.editMessage(WithoutChainPages(message));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "product/client/view/messages/messagebrowserreplies.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace {
 
@@ -61,7 +61,7 @@ void MessageBrowserReplies::addRows(ReplyTable& table)
 
 void MessageBrowserReplies::showInformation(const QString& text)
 {
-    QMessageBox::information(&m_window, QCoreApplication::applicationName(), text);
+    MessageBox::information(&m_window, QCoreApplication::applicationName(), text);
 }
 
 void MessageBrowserReplies::handleDeleteMessageFolder(const BusReply& bus,

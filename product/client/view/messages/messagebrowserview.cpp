@@ -1,5 +1,6 @@
 #include "product/client/view/messages/messagebrowserview.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
 #include "library/gui/framework/linguist.h"
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimerEvent>
@@ -436,7 +436,7 @@ void MessageBrowserView::closeEvent(QCloseEvent* event)
 {
     if (!saveAllMessages()) {
         // The edits whose save failed are still in the list.
-        QMessageBox::warning(this, QCoreApplication::applicationName(), tr("PermissionsNotSaved"));
+        MessageBox::warning(this, QCoreApplication::applicationName(), tr("PermissionsNotSaved"));
         event->ignore();
         return;
     }

@@ -3,6 +3,7 @@
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/utils.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
@@ -19,7 +20,6 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QStringList>
 
@@ -262,11 +262,9 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
 
 void MessageEditorAddressees::refuseOutsiders(const QStringList& names)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    messageeditor::Tr("AddresseesNotForwardable").arg(names.join(QStringLiteral("; "))),
-                    QMessageBox::Ok, &m_window);
-    // Names are other users' text.
-    box.setTextFormat(Qt::PlainText);
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
+                   messageeditor::Tr("AddresseesNotForwardable").arg(names.join(QStringLiteral("; "))), MessageBox::Ok,
+                   &m_window);
     box.exec();
 }
 

@@ -1,13 +1,13 @@
 #include "product/client/view/messages/messageeditorclosing.h"
 
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/messages/messageeditorkeycheck.h"
 #include "product/client/view/messages/messageeditorsaving.h"
 #include "product/client/view/messages/messageeditorsupport.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QStatusBar>
 
 MessageEditorClosing::MessageEditorClosing(AbstractViewWindow& window,
@@ -60,13 +60,12 @@ bool MessageEditorClosing::keysAllowLeaving(Leaving leaving)
         return true;
     }
     const QString question = Tr(leaving == Leaving::Send ? "SendWithoutDocumentKeys" : "CloseWithoutDocumentKeys");
-    QMessageBox box(QMessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"),
-                    QStringLiteral("%1\n\n%2").arg(check.failureText(), question), QMessageBox::Yes | QMessageBox::No,
-                    &m_window);
-    box.setTextFormat(Qt::PlainText);
+    MessageBox box(MessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"),
+                   QStringLiteral("%1\n\n%2").arg(check.failureText(), question), MessageBox::Yes | MessageBox::No,
+                   &m_window);
     box.setInformativeText(check.reason);
-    box.setDefaultButton(QMessageBox::No);
-    if (box.exec() == QMessageBox::Yes) {
+    box.setDefaultButton(MessageBox::No);
+    if (box.exec() == MessageBox::Yes) {
         return true;
     }
     m_window.statusBar()->showMessage(

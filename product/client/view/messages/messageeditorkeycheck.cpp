@@ -1,7 +1,7 @@
 #include "product/client/view/messages/messageeditorkeycheck.h"
 
 #include "library/gui/framework/abstractviewwindow.h"
-#include "library/gui/framework/plaintextbox.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -14,7 +14,6 @@
 #include "selectmessageuserreply3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 
-#include <QMessageBox>
 #include <QStringList>
 
 #include <optional>
@@ -105,15 +104,15 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
             continue;
         }
         check.allHeld = false;
-        QMessageBox box(&m_window);
+        MessageBox box(&m_window);
         box.setWindowTitle(Tr("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
         box.setWindowIcon(ResourceIcon(KeysIcon));
-        box.setIcon(QMessageBox::Question);
-        box.setText(Tr("CreateDocumentKeysForMessageUsersConfirmation"));
-        box.setInformativeText(TypedText(name));
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::No);
-        if (box.exec() != QMessageBox::Yes) {
+        box.setIcon(MessageBox::Question);
+        box.setText(Tr("CreateDocumentKeysForMessageUsersConfirmation"), MessageBox::OwnMarkup);
+        box.setInformativeText(name);
+        box.setStandardButtons(MessageBox::Yes | MessageBox::No);
+        box.setDefaultButton(MessageBox::No);
+        if (box.exec() != MessageBox::Yes) {
             continue;
         }
         const std::vector<zarv::data::User> holders(users.user().begin(), users.user().end());
@@ -149,15 +148,14 @@ void MessageEditorKeyCheck::verify(int confirmation)
     }
     const DocumentKeyCheck check = run();
     if (check.failed()) {
-        QMessageBox box(QMessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"), check.failureText(),
-                        QMessageBox::Ok, &m_window);
-        box.setTextFormat(Qt::PlainText);
+        MessageBox box(MessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"), check.failureText(),
+                       MessageBox::Ok, &m_window);
         box.setInformativeText(check.reason);
         box.exec();
         return;
     }
     if (confirmation == 0 && check.allHeld) {
-        QMessageBox::information(&m_window, Tr("AllDocumentKeysVerifiedWindowTitle"), Tr("AllDocumentKeysVerified"),
-                                 QMessageBox::Ok);
+        MessageBox::information(&m_window, Tr("AllDocumentKeysVerifiedWindowTitle"), Tr("AllDocumentKeysVerified"),
+                                MessageBox::Ok);
     }
 }

@@ -1,7 +1,7 @@
 #include "product/client/view/messages/messageeditorsaving.h"
 
 #include "library/gui/framework/abstractviewwindow.h"
-#include "library/gui/framework/plaintextbox.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QStatusBar>
 
 namespace {
@@ -43,8 +42,8 @@ std::optional<std::string> MessageEditorSaving::checkedBody()
     const QByteArray html = m_document->toHtml().toUtf8();
     const long long size = html.size();
     if (size > MaximumBodyBytes) {
-        QMessageBox box;
-        box.setText(Tr("MessageContainsExcessCharacters").arg(size - MaximumBodyBytes));
+        MessageBox box;
+        box.setText(Tr("MessageContainsExcessCharacters").arg(size - MaximumBodyBytes), MessageBox::OwnMarkup);
         box.exec();
         return std::nullopt;
     }
@@ -72,8 +71,8 @@ void MessageEditorSaving::warnNotSaved(const ReplyVerdict& verdict)
         verdict.outcome() == ReplyVerdict::Outcome::Refused || verdict.outcome() == ReplyVerdict::Outcome::Failed;
     const QString reason =
         refused ? Tr("ServerRefusedChanges").arg(QString::fromStdString(verdict.code())) : ReplyFailureText(verdict);
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(),
-                    Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())), QMessageBox::Ok, &m_window);
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
+                   Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())), MessageBox::Ok, &m_window);
     box.setInformativeText(reason);
     box.exec();
 }
@@ -115,15 +114,15 @@ void MessageEditorSaving::editSubject()
 void MessageEditorSaving::discard()
 {
     if (!m_document->isEmpty()) {
-        QMessageBox box(&m_window);
+        MessageBox box(&m_window);
         box.setWindowTitle(Tr("DeleteMessageDialogTitle"));
         box.setWindowIcon(ResourceIcon(QStringLiteral(":icons/32x32/message-delete.png")));
-        box.setIcon(QMessageBox::Question);
+        box.setIcon(MessageBox::Question);
         box.setText(Tr("DeleteMessageDialogText"));
-        box.setInformativeText(TypedText(FromUtf8(m_message.message_subject())));
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Cancel);
-        if (box.exec() != QMessageBox::Ok) {
+        box.setInformativeText(FromUtf8(m_message.message_subject()));
+        box.setStandardButtons(MessageBox::Ok | MessageBox::Cancel);
+        box.setDefaultButton(MessageBox::Cancel);
+        if (box.exec() != MessageBox::Ok) {
             return;
         }
     }

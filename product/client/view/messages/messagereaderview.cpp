@@ -8,6 +8,7 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/keyopeners.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
@@ -33,9 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -419,15 +418,13 @@ void MessageReaderView::openDocument(const zarv::data::Document& document)
     }
     // The name that the document's owner wrote shows as typed.
     const QString name = FromUtf8(document.document_name());
-    QMessageBox box(this);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setTextFormat(Qt::PlainText);
+    MessageBox box(this);
+    box.setIcon(MessageBox::NoIcon);
     box.setText(QCoreApplication::translate(Context, "HandleSelectDocumentKeyFailureText").arg(name));
-    box.setInformativeText(Qt::convertFromPlainText(
-        QCoreApplication::translate(Context, "HandleSelectDocumentKeyFailureInformativeText").arg(name),
-        Qt::WhiteSpaceNormal));
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
+    box.setInformativeText(
+        QCoreApplication::translate(Context, "HandleSelectDocumentKeyFailureInformativeText").arg(name));
+    box.setStandardButtons(MessageBox::Ok);
+    box.setDefaultButton(MessageBox::Ok);
     box.exec();
 }
 
@@ -495,7 +492,7 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
 {
     if (relation == zarv::data::Message::PARENT_RELATION_REPLY_ALL && !m_addresseesNotListed.isEmpty()) {
         // Not a reply to the author alone: the others are not known.
-        QMessageBox::warning(this, windowTitle(), m_addresseesNotListed);
+        MessageBox::warning(this, windowTitle(), m_addresseesNotListed);
         return;
     }
     std::string payload;
@@ -510,8 +507,8 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
         return;
     }
     // The reply comes within the call; none at all counts as no reply.
-    QMessageBox::warning(this, windowTitle(),
-                         verdict ? ReplyFailureText(*verdict) : ReplyFailureText(ReplyVerdict::NoReplyArrived()));
+    MessageBox::warning(this, windowTitle(),
+                        verdict ? ReplyFailureText(*verdict) : ReplyFailureText(ReplyVerdict::NoReplyArrived()));
 }
 
 void MessageReaderView::handleInsertMessage(const BusReply&,

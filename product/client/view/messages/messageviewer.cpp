@@ -6,8 +6,9 @@
 #include "library/core/proxy/userreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/servercall.h"
-#include "library/gui/richtext/textreader.h"
 #include "library/gui/framework/waitcursor.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textreader.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -18,7 +19,8 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
 
 #include <optional>
 #include <utility>
@@ -101,17 +103,19 @@ QString LocalDate(const std::string& stored)
     return FromUtf8(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
 }
 
-// A body as a fragment of its own: parsed alone and written back as balanced
-// rich text, so that nothing in it (an unclosed comment or tag, a style sheet)
+// A body as a fragment of its own: parsed alone (loading only what a text
+// document may) and written back as balanced rich text, so that nothing in it
+// (an unclosed comment or tag, a style sheet, a format for the whole page)
 // reaches the blocks after it. Spaces keep their width, as in the editor that
 // wrote it.
 QString BodyFragment(const std::string& body)
 {
-    if (body.empty()) {
-        return QString();
-    }
-    QTextDocument document;
+    TextDocument document(nullptr);
     document.setHtml(FromUtf8(body));
+    // A body may not give the page a frame of its own.
+    QTextFrameFormat page;
+    page.setMargin(document.documentMargin());
+    document.rootFrame()->setFrameFormat(page);
     const QString html = document.toHtml();
     const int bodyTag = html.indexOf(QLatin1String("<body"));
     const int start = bodyTag < 0 ? -1 : html.indexOf(QLatin1Char('>'), bodyTag);
@@ -119,6 +123,20 @@ QString BodyFragment(const std::string& body)
     const QString blocks = start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed()
                                                      : document.toPlainText().toHtmlEscaped();
     return QStringLiteral("<div style=\"white-space:pre-wrap\">%1</div>").arg(blocks);
+}
+
+// A body on a page: inside a frame of its own, drawn with a border. The
+// page's own lines (the headers, the rules, the note that part of it is
+// missing) stand outside every frame, so that nothing a body holds can pass
+// for them.
+QString FramedBody(const std::string& body)
+{
+    if (body.empty()) {
+        return QString();
+    }
+    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; border-style:solid; "
+                          "border-color:#a0a0a0; margin-top:4px; margin-bottom:4px;\"><tr><td>%1</td></tr></table>")
+        .arg(BodyFragment(body));
 }
 
 // The block of one message, its addressees fetched through the page's
@@ -133,7 +151,7 @@ QString MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
     const QString modified = LocalDate(message.message_modification_date()).toHtmlEscaped();
     const QString subject = FromUtf8(message.message_subject()).toHtmlEscaped();
     const QString toNames = FormatUserNames(to).toHtmlEscaped();
-    const QString body = BodyFragment(message.message_body());
+    const QString body = FramedBody(message.message_body());
     if (cc.user_size() > 0) {
         return QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
                               "%4<br><b>To</b>: %5<br><b>Cc</b>: %6<br>%7")
@@ -255,6 +273,13 @@ QString FormatMessageReplyContent(const zarv::data::Message& message)
     PageFetch fetch;
     const QString block = MessageBlock(message, fetch);
     return fetch.complete() ? block : block + NotLoadedLine();
+}
+
+zarv::data::Message WithoutChainPages(zarv::data::Message message)
+{
+    message.clear_message_chain_cache();
+    message.clear_message_parent_chain_cache();
+    return message;
 }
 
 QString FormatMessageReplySubject(const zarv::data::Message& message)

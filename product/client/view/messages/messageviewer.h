@@ -75,6 +75,10 @@ private:
 // or restyle what follows it on a page. Fetches the TO and the CC addressees
 // from the server.
 QString FormatMessageReplyContent(const zarv::data::Message& message);
+// The message without the chain pages that a message browser renders into
+// it for the window it opens: a record that the server hands over brings
+// none that a window may show as a page of the client's own.
+zarv::data::Message WithoutChainPages(zarv::data::Message message);
 // "RE: " and the subject, also before a subject that starts with it.
 QString FormatMessageReplySubject(const zarv::data::Message& message);
 // The users' alphabetical names in list order, joined with "; "; a user

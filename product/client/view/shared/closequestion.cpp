@@ -1,7 +1,8 @@
 #include "product/client/view/shared/closequestion.h"
 
+#include "library/gui/framework/messagebox.h"
+
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QScopedValueRollback>
 
 CloseQuestion::CloseQuestion(QWidget& window)
@@ -18,16 +19,15 @@ bool CloseQuestion::mayClose(bool unsavedChanges, const QString& text, const std
     }
     const QScopedValueRollback<bool> open(m_open, true);
     for (;;) {
-        const QMessageBox::StandardButtons buttons =
-            m_mustClose ? QMessageBox::Save | QMessageBox::Discard
-                        : QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-        QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text, buttons, &m_window);
-        box.setDefaultButton(QMessageBox::Save);
-        const int answer = box.exec();
-        if (answer == QMessageBox::Save && save()) {
+        const MessageBox::Buttons buttons = m_mustClose ? MessageBox::Save | MessageBox::Discard
+                                                        : MessageBox::Save | MessageBox::Discard | MessageBox::Cancel;
+        MessageBox box(MessageBox::Question, QCoreApplication::applicationName(), text, buttons, &m_window);
+        box.setDefaultButton(MessageBox::Save);
+        const MessageBox::Button answer = box.exec();
+        if (answer == MessageBox::Save && save()) {
             return true;
         }
-        if (answer == QMessageBox::Discard) {
+        if (answer == MessageBox::Discard) {
             return true;
         }
         // The changes are saved or discarded, never kept, by a window that

@@ -10,6 +10,7 @@
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
@@ -23,7 +24,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -39,7 +39,9 @@ namespace {
 
 using namespace keywizardtest;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // 10:00 in Berlin on Sunday 10 January 2027.
 const char* const Now = "2027-01-10 09:00:00";
@@ -208,14 +210,11 @@ TEST(HolderPageWithoutHoldersTest, TellsTheFailureAndWaitsForTheHolders)
     EXPECT_FALSE(page.isEnabled());
     EXPECT_EQ(ListsOf(page).sources->count(), 0) << "no group is offered";
 
-    QString shown;
-    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
+    testsupport::MessageBoxes boxes;
     wizard.show();
     NextTo(wizard, 10);
-    EXPECT_EQ(shown, QStringLiteral("No reply from the server."));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("No reply from the server."));
     EXPECT_FALSE(page.isEnabled());
     // A user chosen beforehand, as the message editor does, does not let the
     // wizard go on.
@@ -530,6 +529,26 @@ TEST_F(SummaryTest, HoursThatCannotApplyKeepFinishDisabled)
         ShownText(*SummaryOf(*m_wizard))
             .contains(QStringLiteral("The document key will not be restricted to a time interval during the day.")));
     EXPECT_TRUE(FinishEnabled(*m_wizard));
+}
+
+// Holder names are other users' text: each shows as typed, and a comment
+// opened in one hides none of the holders after it.
+TEST_F(SummaryTest, HolderNamesShowAsTypedAndHideNoneAfterThem)
+{
+    // Listed between Wes and Vic, in the order of adding or by name.
+    SelectUsersWidget& holders = *m_wizard->getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget;
+    holders.addUser(
+        Person(XiaId, "<!-- Xia", "<img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Zane</a>", "<b>"));
+    holders.addUser(Person(VicId, "Vic", "Adams"));
+    const QString summary = ShownText(enterSummary());
+    for (const char* holder :
+         {"<img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Zane</a>, <!-- Xia <b>", "Young, Wes ",
+          "Adams, Vic "}) {
+        EXPECT_TRUE(summary.contains(QString::fromUtf8(holder))) << holder << " in " << summary.toStdString();
+    }
+    const std::string html = SummaryOf(*m_wizard)->toHtml().toStdString();
+    EXPECT_THAT(html, Not(HasSubstr("<img")));
+    EXPECT_THAT(html, Not(HasSubstr("<a ")));
 }
 
 TEST_F(SummaryTest, NoHolderIsRed)

@@ -3,15 +3,14 @@
 
 #include "product/client/view/keys/wizards/selectpasscodewizardpage.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -96,33 +95,6 @@ const PasscodeCase PasscodeCases[] = {
     {"PasscodeAfterBack", "P12E12E<P", {}, EnterPrompt, false, true, {}, {}, false, false, false},
 };
 
-// Answers every message box with OK as soon as it shows, and keeps the
-// texts of the warnings in order.
-class WarningRecorder : public QObject
-{
-public:
-    WarningRecorder() { qApp->installEventFilter(this); }
-    ~WarningRecorder() override { qApp->removeEventFilter(this); }
-
-    const QStringList& warnings() const { return m_warnings; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* box = qobject_cast<QMessageBox*>(watched);
-        if (box && event->type() == QEvent::Show) {
-            EXPECT_EQ(box->windowTitle(), QStringLiteral("Warning"));
-            EXPECT_EQ(box->icon(), QMessageBox::Warning);
-            m_warnings << box->text();
-            QTimer::singleShot(0, box, [box]() { box->button(QMessageBox::Ok)->click(); });
-        }
-        return false;
-    }
-
-private:
-    QStringList m_warnings;
-};
-
 class PasscodePageTest : public ::testing::TestWithParam<PasscodeCase>
 {
 protected:
@@ -147,7 +119,7 @@ TEST_P(PasscodePageTest, PressesLeadToTheStateTheFieldsAndTheWarnings)
     const PasscodeCase& test = GetParam();
     auto* page = new SelectPasscodeWizardPage(nullptr);
     wizardtest::BareWizard bare(page);
-    WarningRecorder recorder;
+    testsupport::MessageBoxes boxes;
     for (const char* press = test.presses; *press; ++press) {
         switch (*press) {
         case 'P':
@@ -170,7 +142,13 @@ TEST_P(PasscodePageTest, PressesLeadToTheStateTheFieldsAndTheWarnings)
         wizardtest::Settle();
     }
 
-    EXPECT_EQ(recorder.warnings(), test.warnings);
+    QStringList warnings;
+    for (const testsupport::ShownBox& box : boxes.shown()) {
+        EXPECT_EQ(box.title, QStringLiteral("Warning"));
+        EXPECT_EQ(box.icon, MessageBox::Warning);
+        warnings << box.text;
+    }
+    EXPECT_EQ(warnings, test.warnings);
     // The prompt is the one label without a frame; the other is the separator.
     QLabel* promptLabel = nullptr;
     for (QLabel* label : page->findChildren<QLabel*>()) {

@@ -5,13 +5,13 @@
 #include "product/client/view/keys/wizards/selectdocumentkeypermissionswizardpage.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include <QCheckBox>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -220,14 +220,11 @@ TEST_P(FailureTest, AWarningAndBackToTheCurrentRevision)
     const FailureCase& test = GetParam();
     startServer(test.faults);
     build(ThreeRevisions);
-    QString shown;
-    testsupport::WhenModal<QMessageBox>([&shown](QMessageBox* box) {
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("Warning"));
-        shown = box->text();
-        box->button(QMessageBox::Ok)->click();
-    });
+    testsupport::MessageBoxes boxes;
     m_previous->click();
-    EXPECT_EQ(shown, QLatin1String(test.warning));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(boxes.shown()[0].text, QLatin1String(test.warning));
     EXPECT_TRUE(m_current->isChecked());
     EXPECT_EQ(m_list->count(), 0);
     EXPECT_FALSE(m_list->isVisibleTo(m_page));

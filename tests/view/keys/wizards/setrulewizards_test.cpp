@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QWizard>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -32,12 +33,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 using namespace keywizardtest;
+using ::testing::AnyOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // Sunday 10 January 2027, 10:00 in Berlin.
 const char* const Now = "2027-01-10 09:00:00";
@@ -363,6 +368,82 @@ TEST_F(SetRuleWizardTest, ARunStraightThroughSaysWhenItRemovesTheKeysRule)
         summary.clear();
         EXPECT_TRUE(run.run(rules)) << "finished, with the rule left out";
         EXPECT_EQ(summary, run.summary);
+    }
+}
+
+// Object and holder names are other users' text: they show as typed in the
+// introductions and the summaries, and a comment opened in one hides nothing
+// after it, the sentence that says a rule goes included.
+TEST_F(SetRuleWizardTest, NamesShowAsTypedAndHideNothingAfterThem)
+{
+    const std::pair<const char*, const char*> names[] = {
+        {"Charter <!-- draft", "Casey <!-- Reed"},
+        {"<img src=\"file:///etc/passwd\">Charter", "<a href=\"https://example.org/\">Casey</a>"},
+        {"<b>Charter</b> & Co", "Casey &amp; Reed"},
+    };
+    for (const auto& [objectName, holderName] : names) {
+        const QString object = QString::fromUtf8(objectName);
+        const QString holder = QString::fromUtf8(holderName);
+        SCOPED_TRACE(objectName);
+        SetActiveHoursWizard hours(object, holder, nullptr);
+        SetExpirationDateWizard expiry(object, holder, nullptr);
+        SetPasscodeWizard passcode(object, holder, nullptr);
+        passcode.setKeyHasPasscode(true);
+        SetRevisionWizard revision(object, holder, nullptr, 0);
+        SetSessionDurationWizard duration(object, holder, nullptr);
+        duration.setKeySessionDuration(3600);
+
+        const struct
+        {
+            QWizard* wizard;
+            QString introduction;
+            // Empty for a summary without the names.
+            QString summary;
+        } members[] = {
+            {&hours,
+             QStringLiteral("This wizard allows you to select the hours of the day during which %1 will have access "
+                            "to '%2' and its contents.")
+                 .arg(holder, object),
+             QStringLiteral("The key that grants %2 access to '%1' will not have restricted hours.")
+                 .arg(object, holder)},
+            {&expiry,
+             QStringLiteral("This wizard allows you to set or modify the expiration date of the key that grants %1 "
+                            "access to '%2' and its contents.")
+                 .arg(holder, object),
+             QString()},
+            {&passcode,
+             QStringLiteral("This wizard allows you to set or modify the passcode of the key that grants %1 access to "
+                            "'%2' and its contents.")
+                 .arg(holder, object),
+             QStringLiteral("The passcode of the key that grants %2 access to '%1' and its contents will be removed: "
+                            "the key will open without one.")
+                 .arg(object, holder)},
+            {&revision,
+             QStringLiteral("This wizard will allow you to select which revision of the document (%1) you want to "
+                            "associate with the document key created for the user (%2). This determines which "
+                            "revision of the document the user is allowed to view. You can select either the current "
+                            "revision of the document or a previous revision of the document.")
+                 .arg(object, holder),
+             QString()},
+            {&duration,
+             QStringLiteral("This wizard allows you to set the session duration of the key that grants %1 access to "
+                            "'%2' and its contents.")
+                 .arg(holder, object),
+             QStringLiteral("The session duration of the key that grants %2 access to '%1' and its contents will be "
+                            "removed: its sessions will no longer be limited.")
+                 .arg(object, holder)},
+        };
+        for (const auto& member : members) {
+            SCOPED_TRACE(member.wizard->windowTitle().toStdString());
+            EXPECT_EQ(member.wizard->page(0)->findChild<QTextEdit*>()->toPlainText(), member.introduction);
+            QWizardPage* confirmation = member.wizard->page(2);
+            confirmation->initializePage();
+            if (!member.summary.isEmpty()) {
+                EXPECT_EQ(ShownText(*confirmation->findChild<QTextEdit*>()), member.summary);
+            }
+            EXPECT_THAT(confirmation->findChild<QTextEdit*>()->toHtml().toStdString(),
+                        Not(AnyOf(HasSubstr("<img"), HasSubstr("<a "))));
+        }
     }
 }
 

@@ -191,7 +191,8 @@ QString CreateKeyConfirmationWizardPage::holderSentences(const KeyUserWizardPage
     }
     QString text = sentence("TranslationW");
     for (const QListWidgetItem* item : holders) {
-        text += ListEntry(HolderName(item->data(recorditems::UserRole).value<zarv::data::User>()));
+        // Names other users wrote: escaped, they cannot hide the rest.
+        text += ListEntry(HolderName(item->data(recorditems::UserRole).value<zarv::data::User>()).toHtmlEscaped());
     }
     return text + QStringLiteral("</ul>");
 }

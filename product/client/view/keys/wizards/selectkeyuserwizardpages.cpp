@@ -1,5 +1,6 @@
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/keys/wizards/createkeywizards.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QListWidgetItem>
-#include <QMessageBox>
 
 #include <optional>
 
@@ -119,7 +119,7 @@ void KeyUserWizardPage::initializePage()
     }
     const QString failure = excludeHolders();
     if (!failure.isEmpty()) {
-        QMessageBox::warning(this, title(), failure, QMessageBox::Ok);
+        MessageBox::warning(this, title(), failure, MessageBox::Ok);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "product/client/view/keys/wizards/selectpasscodewizardpage.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "library/gui/framework/linguist.h"
@@ -9,7 +10,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QState>
@@ -243,7 +243,7 @@ void SelectPasscodeWizardPage::validatingEnteredPasscode()
         emit validPasscodeEntered();
         return;
     }
-    QMessageBox::warning(this, Linguist::tr("Warning"), tr("PasscodeCannotBeEmptyWarning"), QMessageBox::Ok);
+    MessageBox::warning(this, Linguist::tr("Warning"), tr("PasscodeCannotBeEmptyWarning"), MessageBox::Ok);
     m_passcode.clear();
     emit invalidPasscodeEntered();
 }
@@ -255,7 +255,7 @@ void SelectPasscodeWizardPage::validatingReenteredPasscode()
         emit validPasscodeReentered();
         return;
     }
-    QMessageBox::warning(this, Linguist::tr("Warning"), tr("PasscodesDoNotMatchWarning"), QMessageBox::Ok);
+    MessageBox::warning(this, Linguist::tr("Warning"), tr("PasscodesDoNotMatchWarning"), MessageBox::Ok);
     m_passcodeIsValid = false;
     emit invalidPasscodeReentered();
 }
@@ -277,14 +277,14 @@ bool SelectPasscodeWizardPage::validatePage()
     }
     const QString text = m_passcodeLineEdit->text();
     if (text.isEmpty()) {
-        QMessageBox::warning(this, Linguist::tr("Warning"), tr("PasscodeCannotBeEmptyWarning"), QMessageBox::Ok);
+        MessageBox::warning(this, Linguist::tr("Warning"), tr("PasscodeCannotBeEmptyWarning"), MessageBox::Ok);
         return false;
     }
     if (text == m_passcode) {
         confirmPasscode();
         return true;
     }
-    QMessageBox::warning(this, Linguist::tr("Warning"), tr("PasscodesDoNotMatchWarning"), QMessageBox::Ok);
+    MessageBox::warning(this, Linguist::tr("Warning"), tr("PasscodesDoNotMatchWarning"), MessageBox::Ok);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
@@ -14,7 +15,6 @@
 
 #include <QIcon>
 #include <QLabel>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -147,7 +147,7 @@ void SelectRevisionWizardPage::toggleCurrentRevision(bool state)
         return;
     }
     if (!history.failure.isEmpty()) {
-        QMessageBox::warning(this, Linguist::tr("Warning"), history.failure, QMessageBox::Ok);
+        MessageBox::warning(this, Linguist::tr("Warning"), history.failure, MessageBox::Ok);
     }
     returnToCurrentRevision();
 }

@@ -33,36 +33,28 @@ const SetRule SetActiveHoursWizard::m_Rule = {"SetActiveHoursWizard",
                                               "SetActiveHoursConfirmationWizardPage",
                                               "active-hours",
                                               "Text",
-                                              true,
-                                              false};
+                                              true};
 const SetRule SetExpirationDateWizard::m_Rule = {"SetExpirationDateWizard",
                                                  "SetExpirationDateIntroductionWizardPage",
                                                  "SetExpirationDateConfirmationWizardPage",
                                                  "expiration-date",
                                                  "Text",
-                                                 true,
-                                                 false};
+                                                 true};
 const SetRule SetPasscodeWizard::m_Rule = {"SetPasscodeWizard",
                                            "SetPasscodeIntroductionWizardPage",
                                            "SetPasscodeConfirmationWizardPage",
                                            "passcode",
                                            "Text",
-                                           true,
-                                           false};
-const SetRule SetRevisionWizard::m_Rule = {"SetRevisionWizard",
-                                           "SetRevisionIntroductionWizardPage",
-                                           "SetRevisionConfirmationWizardPage",
-                                           "revision",
-                                           "SetRevisionIntroductionWizardPageText",
-                                           false,
                                            true};
+const SetRule SetRevisionWizard::m_Rule = {
+    "SetRevisionWizard", "SetRevisionIntroductionWizardPage",     "SetRevisionConfirmationWizardPage",
+    "revision",          "SetRevisionIntroductionWizardPageText", false};
 const SetRule SetSessionDurationWizard::m_Rule = {"SetSessionDurationWizard",
                                                   "SetSessionDurationIntroductionWizardPage",
                                                   "SetSessionDurationConfirmationWizardPage",
                                                   "session-duration",
                                                   "Text",
-                                                  true,
-                                                  false};
+                                                  true};
 
 SetRuleWizard::SetRuleWizard(const QString& objectName, const QString& holderName, QWidget* parent)
     : QWizard(parent)
@@ -106,8 +98,10 @@ SetRuleIntroductionWizardPage::SetRuleIntroductionWizardPage(const SetRule& rule
     const char* context = rule.introductionContext;
     wizardpage::InitializeHeader(this, Translate(context, "Title"), Translate(context, "SubTitle"), rule.icon);
     const QString text = QCoreApplication::translate(context, rule.introductionTextId);
-    wizardpage::AddConfirmationText(this)->setText(rule.holderNameFirst ? text.arg(m_holderName, m_objectName)
-                                                                        : text.arg(m_objectName, m_holderName));
+    const QString holder = m_holderName.toHtmlEscaped();
+    const QString object = m_objectName.toHtmlEscaped();
+    wizardpage::AddConfirmationText(this)->setHtml(rule.holderNameFirst ? text.arg(holder, object)
+                                                                        : text.arg(object, holder));
 }
 
 SetRuleConfirmationWizardPage::SetRuleConfirmationWizardPage(const SetRule& rule,
@@ -118,7 +112,6 @@ SetRuleConfirmationWizardPage::SetRuleConfirmationWizardPage(const SetRule& rule
     , m_objectName(objectName)
     , m_holderName(holderName)
     , m_wizard(wizard)
-    , m_summaryIsHtml(rule.summaryIsHtml)
     , m_summaryTextEdit(wizardpage::AddConfirmationText(this))
 {
     const char* context = rule.confirmationContext;
@@ -127,12 +120,9 @@ SetRuleConfirmationWizardPage::SetRuleConfirmationWizardPage(const SetRule& rule
 
 void SetRuleConfirmationWizardPage::initializePage()
 {
-    const QString summary = m_wizard->summary(m_objectName, m_holderName);
-    if (m_summaryIsHtml) {
-        m_summaryTextEdit->setHtml(summary);
-    } else {
-        m_summaryTextEdit->setText(summary);
-    }
+    // The names were written by other users: escaped, they show as typed and
+    // cannot hide or restyle the sentences around them.
+    m_summaryTextEdit->setHtml(m_wizard->summary(m_objectName.toHtmlEscaped(), m_holderName.toHtmlEscaped()));
 }
 
 void SetRuleConfirmationWizardPage::cleanupPage() {}

@@ -23,8 +23,6 @@ struct SetRule
     // The introduction's text, with the holder's and the object's name.
     const char* introductionTextId;
     bool holderNameFirst;
-    // The summary is always HTML, rather than rich text when it looks so.
-    bool summaryIsHtml;
 };
 
 // A wizard that changes one rule of one existing key: an introduction, the
@@ -38,8 +36,8 @@ class SetRuleWizard : public QWizard
 public:
     ~SetRuleWizard() override;
 
-    // The confirmation's text for the current fields; the names are the
-    // page's copies.
+    // The confirmation's text for the current fields, as markup; the names
+    // are the page's copies, escaped for markup.
     virtual QString summary(const QString& objectName, const QString& holderName) const = 0;
     // Whether the current fields make a rule that may be stored.
     virtual bool isChoiceComplete() const = 0;
@@ -106,7 +104,6 @@ private:
     const QString m_objectName;
     const QString m_holderName;
     SetRuleWizard* const m_wizard;
-    const bool m_summaryIsHtml;
     QTextEdit* const m_summaryTextEdit;
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+class QTextDocument;
+class QUrl;
+
+// What a text document may load besides its own content, whoever wrote that
+// content: the client's own resources (":" paths and "qrc:" URLs) and
+// pictures named "pictures:<file>", which are regular files inside a folder
+// of the "pictures" search path once every link is resolved. Every other
+// reference loads nothing: file: URLs and paths, http: and any other scheme,
+// names that climb or link out of a picture folder, device files, pipes and
+// folders. A picture that loads nothing shows the broken-picture mark, a
+// style sheet is empty. A name is judged before anything is opened, and a
+// picture file is opened without waiting and read up to a bound, so that no
+// reference holds the client.
+//
+// Every text document of the client loads through here: TextDocument and
+// the text widgets hand their loading to load().
+class TextResources
+{
+public:
+    // The largest picture file read, in bytes: a photograph passes, a larger
+    // file shows the broken-picture mark.
+    static constexpr qint64 MaximumPictureBytes = 32 * 1024 * 1024;
+
+    // The resource `name` of `type` (a QTextDocument::ResourceType) as
+    // `document` shows it: the picture or text loaded, which the document
+    // keeps, or the broken-picture mark or an empty text. Never an invalid
+    // value, so that the toolkit looks nowhere else.
+    static QVariant load(QTextDocument& document, int type, const QUrl& name);
+
+    // The file that a picture name (the part after "pictures:") stands for:
+    // in the first folder of the search path that holds an entry of that
+    // name, the entry's target when it is a regular file inside that folder;
+    // otherwise an empty text.
+    static QString pictureFile(const QString& fileName);
+};

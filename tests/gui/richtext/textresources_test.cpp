@@ -1,0 +1,247 @@
+// What a text document loads: the client's own resources and the pictures
+// inside the picture folders, nothing else, whichever way the document is
+// shown, printed, exported or copied. Which files were opened is what the
+// kernel reports (tests/support/fileopenwatch.h).
+
+#include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textreader.h"
+#include "library/gui/richtext/textresources.h"
+#include "tests/gui/richtext/editorviewwindow.h"
+#include "tests/support/picturefolders.h"
+#include "tests/support/qstringprinter.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextDocumentWriter>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+
+// The resource initialiser is declared where Q_INIT_RESOURCE is used: at global scope.
+static void InitClientResources()
+{
+    Q_INIT_RESOURCE(client);
+}
+
+namespace {
+
+using testsupport::PictureFolders;
+
+const QString Icon = QStringLiteral(":/content/icons/default/action/svg/production/24px/ic_3d_rotation_24px.svg");
+const QString OpenDocumentType = QStringLiteral("application/vnd.oasis.opendocument.text");
+
+// A body that reaches for files every way rich text can: pictures, a
+// table's and a cell's background, CSS backgrounds and a style sheet import.
+// The outside pictures are blue; the one inside the picture folder is red.
+QString HostileBody(const QString& outside)
+{
+    return QStringLiteral(
+               "<style>@import url(file:///etc/passwd); h1 { background-image: url(%1/styled.png) }</style>"
+               "<h1>Heading</h1><p>Hostile words.</p>"
+               "<p><img src=\"pictures:inside.png\"> <img src=\"pictures:../outside/climbed.png\"> "
+               "<img src=\"pictures:linked.png\"> <img src=\"file://%1/climbed.png\"> <img src=\"%1/climbed.png\"> "
+               "<img src=\"file:///etc/passwd\"> <img src=\"file:///dev/zero\"> <img src=\"/dev/zero\"> "
+               "<img src=\"http://127.0.0.1:1/x.png\"></p>"
+               "<table background=\"pictures:../outside/table.png\"><tr><td background=\"file:///dev/zero\">"
+               "Cell words.</td><td background=\"file://%1/table.png\">More.</td></tr></table>"
+               "<p style=\"background-image: url('pictures:../outside/styled.png')\">Styled words.</p>")
+        .arg(outside);
+}
+
+// The reader's hook through which every selection leaves it.
+struct Reader : TextReader
+{
+    Reader()
+        : TextReader(nullptr)
+    {}
+    using TextReader::createMimeDataFromSelection;
+};
+
+class TextResourcesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InitClientResources(); }
+
+    PictureFolders m_folders;
+};
+
+TEST_F(TextResourcesTest, ANameLoadsOnlyAResourceOfTheClientOrAPictureInsideAPictureFolder)
+{
+    const QString pictures = m_folders.pictures();
+    const QString outside = m_folders.outside();
+    ASSERT_TRUE(QDir(pictures).mkpath(QStringLiteral("sub")));
+    PictureFolders::makePicture(pictures + QStringLiteral("/sub"), QStringLiteral("deep.png"), 3,
+                                PictureFolders::Inside);
+    PictureFolders::makePicture(pictures, QStringLiteral("shot #1?.png"), 3, PictureFolders::Inside);
+    ASSERT_TRUE(QDir(pictures).mkdir(QStringLiteral("folder.png")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pictures + QStringLiteral("/pipe.png")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), pictures + QStringLiteral("/zero.png")));
+    ASSERT_TRUE(QFile::link(pictures + QStringLiteral("/gone.png"), pictures + QStringLiteral("/dangling.png")));
+    // A picture followed by bytes that no reader looks at, up to the bound and
+    // one past it.
+    for (const auto& [name, size] :
+         {std::pair{QStringLiteral("atbound.png"), TextResources::MaximumPictureBytes},
+          std::pair{QStringLiteral("pastbound.png"), TextResources::MaximumPictureBytes + 1}}) {
+        QFile file(PictureFolders::makePicture(pictures, name, 3, PictureFolders::Inside));
+        ASSERT_TRUE(file.resize(size)) << name.toStdString();
+    }
+    m_folders.forgetOpened();
+
+    struct Case
+    {
+        QString name;
+        bool loads;
+    };
+    const Case cases[] = {
+        {QStringLiteral("pictures:inside.png"), true},
+        {QStringLiteral("pictures:sub/deep.png"), true},
+        {QStringLiteral("pictures:shot #1?.png"), true},
+        {QStringLiteral("pictures:atbound.png"), true},
+        {QStringLiteral("pictures:pastbound.png"), false},
+        {QStringLiteral("pictures:../outside/climbed.png"), false},
+        {QStringLiteral("pictures:sub/../../outside/climbed.png"), false},
+        {QStringLiteral("pictures:%2e%2e/outside/climbed.png"), false},
+        {QStringLiteral("pictures:linked.png"), false},
+        {QStringLiteral("pictures:zero.png"), false},
+        {QStringLiteral("pictures:pipe.png"), false},
+        {QStringLiteral("pictures:folder.png"), false},
+        {QStringLiteral("pictures:dangling.png"), false},
+        {QStringLiteral("pictures:missing.png"), false},
+        {QStringLiteral("pictures://localhost/inside.png"), false},
+        {QStringLiteral("pictures:") + outside + QStringLiteral("/climbed.png"), false},
+        {QStringLiteral("file://") + pictures + QStringLiteral("/inside.png"), false},
+        {QStringLiteral("file://") + outside + QStringLiteral("/climbed.png"), false},
+        {outside + QStringLiteral("/climbed.png"), false},
+        {QStringLiteral("inside.png"), false},
+        {QStringLiteral("file:///etc/passwd"), false},
+        {QStringLiteral("file:///dev/zero"), false},
+        {QStringLiteral("/dev/zero"), false},
+        {QStringLiteral("http://127.0.0.1:1/x.png"), false},
+        {QStringLiteral("https://127.0.0.1:1/x.png"), false},
+        {QStringLiteral("data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAF"
+                        "BQIAX8jx0gAAAABJRU5ErkJggg=="),
+         false},
+    };
+    for (const Case& c : cases) {
+        TextDocument document(nullptr);
+        const QImage shown = PictureFolders::Shown(document, c.name);
+        if (c.loads) {
+            EXPECT_TRUE(PictureFolders::IsInsidePicture(shown)) << c.name.toStdString();
+        } else {
+            EXPECT_EQ(shown, PictureFolders::BrokenMark()) << c.name.toStdString();
+        }
+    }
+
+    // The client's own pictures, by resource path and as URL.
+    const QImage icon = QPixmap(Icon).toImage();
+    ASSERT_FALSE(icon.isNull());
+    for (const QString& name : {Icon, QStringLiteral("qrc") + Icon}) {
+        TextDocument document(nullptr);
+        EXPECT_EQ(PictureFolders::Shown(document, name), icon) << name.toStdString();
+    }
+    // Style sheets come from the client alone; a picture is no style sheet.
+    for (const QString& name :
+         {QStringLiteral("file:///etc/passwd"), QStringLiteral("/etc/passwd"), QStringLiteral("pictures:inside.png")}) {
+        TextDocument document(nullptr);
+        EXPECT_EQ(document.resource(QTextDocument::StyleSheetResource, QUrl(name)), QVariant(QByteArray()))
+            << name.toStdString();
+    }
+
+    EXPECT_TRUE(m_folders.openedOutside().empty());
+    EXPECT_EQ(m_folders.openedInside(), (std::set<std::string>{"inside.png", "shot #1?.png", "atbound.png"}));
+}
+
+// Shown in a document of the client or of the toolkit, painted, printed,
+// exported, copied out and dropped into an editor, the body opens nothing but
+// the picture inside the picture folder, and no outside picture is painted.
+TEST_F(TextResourcesTest, EveryRoadOfABodyLoadsUnderTheRule)
+{
+    const QString body = HostileBody(m_folders.outside());
+    QTemporaryDir output;
+    ASSERT_TRUE(output.isValid());
+
+    TextDocument document(nullptr);
+    document.setHtml(body);
+    QImage canvas(800, 600, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter painter(&canvas);
+        document.drawContents(&painter);
+    }
+    int outsidePixels = 0;
+    int insidePixels = 0;
+    for (int y = 0; y < canvas.height(); ++y) {
+        for (int x = 0; x < canvas.width(); ++x) {
+            outsidePixels += canvas.pixel(x, y) == PictureFolders::Outside ? 1 : 0;
+            insidePixels += canvas.pixel(x, y) == PictureFolders::Inside ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(outsidePixels, 0);
+    EXPECT_EQ(insidePixels, 9) << "the picture of the picture folder, 3 x 3";
+    EXPECT_TRUE(QTextDocumentWriter(output.filePath(QStringLiteral("document.odt")), "ODF").write(&document));
+
+    // A widget with a document of the toolkit's own.
+    Reader reader;
+    reader.resize(800, 600);
+    reader.setHtml(body);
+    reader.show();
+    EXPECT_EQ(PictureFolders::OutsidePixels(*reader.viewport()), 0);
+    EXPECT_TRUE(PictureFolders::IsInsidePicture(
+        PictureFolders::Shown(*reader.document(), QStringLiteral("pictures:inside.png"))));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(output.filePath(QStringLiteral("printed.pdf")));
+    static_cast<QTextEdit&>(reader).print(&printer);
+    EXPECT_GT(QFileInfo(output.filePath(QStringLiteral("printed.pdf"))).size(), 0);
+    EXPECT_TRUE(QTextDocumentWriter(output.filePath(QStringLiteral("reader.odt")), "ODF").write(reader.document()));
+
+    reader.selectAll();
+    const std::unique_ptr<QMimeData> selection(reader.createMimeDataFromSelection());
+    EXPECT_TRUE(selection->formats().contains(OpenDocumentType));
+    EXPECT_FALSE(selection->data(OpenDocumentType).isEmpty());
+    EXPECT_TRUE(selection->text().contains(QStringLiteral("Hostile words.")));
+
+    // Dropped into an editor as HTML alone.
+    testsupport::EditorViewWindow window;
+    window.resize(800, 600);
+    window.show();
+    window.getPasteAction()->setEnabled(true);
+    QMimeData dropped;
+    dropped.setHtml(body);
+    QWidget* viewport = window.editor()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(window.editor()->toPlainText().contains(QStringLiteral("Hostile words.")));
+    EXPECT_EQ(PictureFolders::OutsidePixels(*viewport), 0);
+
+    EXPECT_TRUE(m_folders.openedOutside().empty());
+    EXPECT_EQ(m_folders.openedInside(), std::set<std::string>{"inside.png"});
+}
+
+// The icons that the icon tool bar inserts still show.
+TEST_F(TextResourcesTest, TheClientsIconsStillShowInAnEditor)
+{
+    testsupport::EditorViewWindow window;
+    window.show();
+    window.editor()->insertIcon(Icon);
+    window.editor()->viewport()->grab();
+    const QImage shown = PictureFolders::Shown(*window.editor()->document(), QStringLiteral("qrc") + Icon);
+    EXPECT_EQ(shown, QPixmap(Icon).toImage());
+    EXPECT_NE(shown, PictureFolders::BrokenMark());
+}
+
+}  // namespace

@@ -1,0 +1,383 @@
+// Bodies that other users wrote stay inside their box, in every widget that
+// shows one, against the test server over
+// product/testserver/fixtures/inertbodies.textproto with rae logged on
+// (session 19): a hostile body reaches for files every way rich text can, and
+// only the picture inside the picture folder is read (which files were opened
+// is what the kernel reports, tests/support/picturefolders.h); a forged body
+// imitates a header block and the note of an incomplete chain, and stays
+// inside the frame of its body.
+
+#include "library/core/lib/registry.h"
+#include "library/gui/dialogs/documentrevisiondialog.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/textreader.h"
+#include "library/network/messagedispatcher.h"
+#include "product/client/component/applicationcomponent.h"
+#include "product/client/view/documents/documenteditorview.h"
+#include "product/client/view/messages/messagebrowsermainpanetreewidget.h"
+#include "product/client/view/messages/messagebrowsersidepanetreewidget.h"
+#include "product/client/view/messages/messagebrowserview.h"
+#include "product/client/view/messages/messageeditorview.h"
+#include "product/client/view/messages/messagereaderview.h"
+#include "product/client/view/messages/messageviewer.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/picturefolders.h"
+#include "tests/support/qstringprinter.h"
+
+#include "openmessagerequest3.pb.h"
+#include "selectdocumentreply3.pb.h"
+#include "selectdocumentrequest3.pb.h"
+#include "selectmessagereply3.pb.h"
+#include "selectmessagerequest3.pb.h"
+#include "selectmessageuserreply3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::PictureFolders;
+
+constexpr int Rae = 19001;
+constexpr int Forged = 19601;
+constexpr int Hostile = 19602;
+constexpr int Answer = 19603;
+constexpr int Cached = 19604;
+constexpr int HostileDocument = 19300;
+constexpr int ViewOnly = 1;
+
+zarv::data::User RaeRecord()
+{
+    zarv::data::User user;
+    user.set_user_id(Rae);
+    user.set_user_last_name("Ros");
+    user.set_user_first_name("Rae");
+    user.set_user_folder_id(19901);
+    user.set_user_message_folder_id(19100);
+    return user;
+}
+
+// The chain pane of a message window, reachable for the tests.
+class Viewer : public MessageViewer
+{
+public:
+    using MessageViewer::chainReader;
+};
+
+class InertBodiesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(19).setUser(RaeRecord());
+        m_tree =
+            std::make_unique<ApplicationComponent>(nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{});
+    }
+
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (dynamic_cast<AbstractViewWindow*>(widget) || dynamic_cast<DocumentRevisionDialog*>(widget)) {
+                windows.append(widget);
+            }
+        }
+        qDeleteAll(windows);
+        m_tree.reset();
+    }
+
+    // A window hung on the bus and shown.
+    template <typename Window>
+    Window* shown(Window* window)
+    {
+        EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(window)));
+        window->resize(1000, 800);
+        window->show();
+        return window;
+    }
+
+    // A message of rae's as the server lists it to her: one she received, or
+    // one of her own.
+    template <typename Reply, typename Request>
+    static zarv::data::Message listed(common::Opcode opcode, const Request& request, int messageId)
+    {
+        const auto reply = ServerCall(opcode).call<Reply>(request);
+        if (!reply) {
+            ADD_FAILURE() << reply.failureText().toStdString();
+            return zarv::data::Message();
+        }
+        for (const zarv::data::Message& message : reply->message()) {
+            if (message.message_id() == messageId) {
+                return message;
+            }
+        }
+        ADD_FAILURE() << "rae has no message " << messageId;
+        return zarv::data::Message();
+    }
+
+    static zarv::data::Message received(int messageId)
+    {
+        zarv::data::SelectMessageUserRequest request;
+        request.set_message_user_user_id(Rae);
+        return listed<zarv::data::SelectMessageUserReply>(common::SelectMessageUser, request, messageId);
+    }
+
+    static zarv::data::Message own(int messageId)
+    {
+        zarv::data::SelectMessageRequest request;
+        request.set_message_user_id(Rae);
+        return listed<zarv::data::SelectMessageReply>(common::SelectMessage, request, messageId);
+    }
+
+    // The document as the server holds it now, or its revision that starts
+    // at `from`.
+    static zarv::data::Document document(const std::string& from = std::string())
+    {
+        zarv::data::SelectDocumentRequest request;
+        request.set_document_id(HostileDocument);
+        common::Opcode purpose = common::Untagged;
+        if (!from.empty()) {
+            request.mutable_sys_period()->set_from(from);
+            request.mutable_sys_period()->set_to(from);
+            purpose = common::ShowRevision;
+        }
+        const auto reply = ServerCall(common::SelectDocument, purpose).call<zarv::data::SelectDocumentReply>(request);
+        EXPECT_TRUE(reply && reply->document_size() == 1) << from;
+        return reply && reply->document_size() == 1 ? reply->document(0) : zarv::data::Document();
+    }
+
+    // A message browser that lists rae's root folder.
+    MessageBrowserView* browser()
+    {
+        auto* browser = shown(new MessageBrowserView(nullptr));
+        QTreeWidgetItem* root = browser->sidePane()->rootItem();
+        browser->sidePane()->setCurrentItem(root);
+        emit static_cast<QTreeWidget*>(browser->sidePane())->itemClicked(root, 0);
+        return browser;
+    }
+
+    // A click on the row of the message; false when it is not listed.
+    static bool click(MessageBrowserView* browser, int messageId)
+    {
+        QTreeWidgetItem* row = browser->mainPane()->findMessageItem(messageId);
+        EXPECT_NE(row, nullptr) << messageId;
+        if (!row) {
+            return false;
+        }
+        browser->mainPane()->setCurrentItem(row);
+        emit browser->mainPane()->itemClicked(row, 0);
+        return true;
+    }
+
+    // The message browser's chain pane, after a click on the message.
+    QTextEdit* browserPreview(int messageId)
+    {
+        MessageBrowserView* window = browser();
+        return click(window, messageId) ? window->findChild<TextReader*>() : nullptr;
+    }
+
+    QTextEdit* reader(int messageId)
+    {
+        return shown(new MessageReaderView(received(messageId), nullptr))->findChild<TextReader*>();
+    }
+
+    QTextEdit* viewer(int messageId)
+    {
+        m_viewer = std::make_unique<Viewer>();
+        m_viewer->displayMessageChain(received(messageId), false, false, false, false);
+        m_viewer->chainReader()->resize(1000, 800);
+        m_viewer->chainReader()->show();
+        return m_viewer->chainReader();
+    }
+
+    QTextEdit* editorChain() { return shown(new MessageEditorView(own(Answer), nullptr))->findChild<TextReader*>(); }
+
+    QTextEdit* messageEditor()
+    {
+        return shown(new MessageEditorView(own(Answer), nullptr))->findChild<MessageEditor*>();
+    }
+
+    QTextEdit* documentEditor(int permissions)
+    {
+        zarv::data::Document record = document();
+        record.mutable_document_security_descriptor()->set_permissions(permissions);
+        return shown(new DocumentEditorView(record, nullptr))->findChild<DocumentEditor*>();
+    }
+
+    // The earlier revision, in the editor's revision dock.
+    QTextEdit* revisionDock()
+    {
+        auto* window = shown(new DocumentEditorView(document(), nullptr));
+        window->revisionHistoryDockWidget()->toggleViewAction()->trigger();
+        const QListWidget& list = *window->revisionHistoryListWidget();
+        EXPECT_EQ(list.count(), 2);
+        if (list.count() != 2) {
+            return nullptr;
+        }
+        window->revisionClicked(list.item(1));
+        return window->findChild<DocumentEditor*>();
+    }
+
+    // The earlier revision as the restore wizard previews it.
+    QTextEdit* revisionPreview()
+    {
+        const zarv::data::Document revision = document("2024-06-01 10:00:00");
+        auto* dialog = new DocumentRevisionDialog(QString::fromStdString(revision.document_name()),
+                                                  QString::fromStdString(revision.sys_period().from()),
+                                                  QString::fromStdString(revision.document_body()), nullptr);
+        dialog->show();
+        return dialog->findChild<QTextEdit*>();
+    }
+
+    PictureFolders m_folders;
+    testsupport::TestSession m_session{"inertbodies.textproto"};
+    std::unique_ptr<ApplicationComponent> m_tree;
+    std::unique_ptr<Viewer> m_viewer;
+};
+
+// Every widget that shows a body reads the picture inside the picture folder
+// and opens nothing else; it shows the broken-picture mark for every other
+// reference, and paints no picture from outside.
+TEST_F(InertBodiesTest, EveryWidgetThatShowsABodyLoadsOnlyThePictureInsideThePictureFolder)
+{
+    struct Case
+    {
+        const char* widget;
+        std::function<QTextEdit*()> open;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"message browser preview", [this] { return browserPreview(Hostile); }, "Hostile words."},
+        {"message reader", [this] { return reader(Hostile); }, "Hostile words."},
+        {"message viewer", [this] { return viewer(Hostile); }, "Hostile words."},
+        {"chain in the message editor", [this] { return editorChain(); }, "Hostile words."},
+        {"message editor", [this] { return messageEditor(); }, "Hostile words."},
+        {"document editor", [this] { return documentEditor(4095); }, "Hostile words."},
+        {"document read only", [this] { return documentEditor(ViewOnly); }, "Hostile words."},
+        {"revision dock", [this] { return revisionDock(); }, "Earlier hostile words."},
+        {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        QTextEdit* widget = c.open();
+        ASSERT_NE(widget, nullptr);
+        EXPECT_TRUE(widget->toPlainText().contains(QString::fromLatin1(c.words)))
+            << widget->toPlainText().toStdString();
+        EXPECT_TRUE(widget->toPlainText().contains(QStringLiteral("Cell words.")));
+        EXPECT_EQ(PictureFolders::OutsidePixels(*widget->viewport()), 0);
+        const QTextDocument& shownDocument = *widget->document();
+        EXPECT_TRUE(PictureFolders::IsInsidePicture(
+            PictureFolders::Shown(shownDocument, QStringLiteral("pictures:inside.png"))));
+        for (const QString& name : testsupport::HostilePictureNames()) {
+            EXPECT_EQ(PictureFolders::Shown(shownDocument, name), PictureFolders::BrokenMark()) << name.toStdString();
+        }
+        EXPECT_TRUE(m_folders.openedOutside().empty());
+        EXPECT_EQ(m_folders.openedInside(), std::set<std::string>{"inside.png"});
+    }
+}
+
+// The frame of the body that holds `text` on the page, or null when the text
+// stands outside every frame (or is not on the page).
+const QTextFrame* BodyFrameOf(const QTextDocument& page, const QString& text)
+{
+    const QTextCursor found = page.find(text);
+    if (found.isNull()) {
+        ADD_FAILURE() << "not on the page: " << text.toStdString();
+        return nullptr;
+    }
+    const QTextFrame* frame = found.currentFrame();
+    return frame == page.rootFrame() ? nullptr : frame;
+}
+
+// A body that imitates a header block and the note of a chain that could not
+// be loaded shows them inside its frame, a bordered frame of its own; the
+// client's header blocks stand outside every frame.
+TEST_F(InertBodiesTest, AForgedHeaderAndNoteStayVisiblyInsideTheFrameOfTheirBody)
+{
+    struct Case
+    {
+        const char* widget;
+        std::function<QTextEdit*()> open;
+    };
+    const Case cases[] = {
+        {"message browser preview", [this] { return browserPreview(Hostile); }},
+        {"message reader", [this] { return reader(Hostile); }},
+        {"message viewer", [this] { return viewer(Hostile); }},
+        {"chain in the message editor", [this] { return editorChain(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        QTextEdit* widget = c.open();
+        ASSERT_NE(widget, nullptr);
+        const QTextDocument& page = *widget->document();
+        const QTextFrame* forged = BodyFrameOf(page, QStringLiteral("Subject: Pay rise"));
+        ASSERT_NE(forged, nullptr) << "the forged header stands outside every frame";
+        EXPECT_EQ(BodyFrameOf(page, QStringLiteral("Part of this conversation could not be loaded.")), forged);
+        EXPECT_EQ(BodyFrameOf(page, QStringLiteral("Approved.")), forged);
+        EXPECT_GT(forged->frameFormat().border(), 0) << "the frame is drawn";
+        const QTextFrame* hostile = BodyFrameOf(page, QStringLiteral("Hostile words."));
+        EXPECT_NE(hostile, nullptr);
+        EXPECT_NE(hostile, forged) << "each body has a frame of its own";
+        for (const char* header : {"Subject: Forged", "Subject: Hostile", "From: Sato, Sol"}) {
+            EXPECT_EQ(BodyFrameOf(page, QString::fromLatin1(header)), nullptr) << header;
+        }
+    }
+}
+
+// The server hands over a message with chain pages in it: the browser keeps
+// none of them in its rows, and the window that it opens shows only the page
+// that the browser rendered.
+TEST_F(InertBodiesTest, TheChainPagesAWindowShowsAreTheClientsOwn)
+{
+    ASSERT_TRUE(received(Cached).has_message_chain_cache()) << "the server hands over a page";
+    MessageBrowserView* window = browser();
+    std::vector<zarv::data::Message> opened;
+    QObject::connect(window, &AbstractMainWindow::deliverRequest,
+                     [&opened](common::Opcode major, common::Opcode, const std::string& payload) {
+                         zarv::data::OpenMessageRequest request;
+                         if (major == common::OpenMessageReaderView && request.ParseFromString(payload)) {
+                             opened.push_back(request.message());
+                         }
+                     });
+    const QTreeWidgetItem* row = window->mainPane()->findMessageItem(Cached);
+    ASSERT_NE(row, nullptr);
+    for (const int role : {recorditems::SavedMessageRole, recorditems::EditedMessageRole}) {
+        const zarv::data::Message kept = MessageOf(row, role);
+        EXPECT_FALSE(kept.has_message_chain_cache() || kept.has_message_parent_chain_cache()) << role;
+    }
+
+    // Opened from the list, and by a second click on the rendered row.
+    window->mainPane()->setCurrentItem(window->mainPane()->findMessageItem(Cached));
+    window->mainPane()->editMessage();
+    ASSERT_TRUE(click(window, Cached));
+    ASSERT_TRUE(click(window, Cached));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(opened[0].has_message_chain_cache() || opened[0].has_message_parent_chain_cache());
+    const QString page = QString::fromStdString(opened[1].message_chain_cache());
+    EXPECT_TRUE(page.contains(QStringLiteral("Cached words."))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Forged page."))) << page.toStdString();
+    EXPECT_FALSE(opened[1].has_message_parent_chain_cache());
+}
+
+}  // namespace
