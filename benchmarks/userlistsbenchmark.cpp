@@ -6,10 +6,15 @@
 //   bare list of the comparison;
 // - a group's members go into the browser's member list in reply order, like
 //   the unsorted bare list.
-// Every fill ends when the list has been laid out once, on return to the event
-// loop; the lists are shown, as the user sees them. Building the lists before
-// and destroying them after are not timed. The time should grow about
-// linearly with the number of rows.
+// - single moves: the user highlights one user and presses Add, or Remove on
+//   the right, 20 times over, in a picker of 50,000 users (all on the left,
+//   or 25,000 on each side); beside it, a bare sorted list of 50,000 rows
+//   takes one more row in, 20 times. A move should cost about what its
+//   insertion costs, whatever the length of the lists.
+// Every fill and every move ends when the lists have been laid out, on return
+// to the event loop; the lists are shown, as the user sees them. Building the
+// lists before and destroying them after are not timed. The time of a fill
+// should grow about linearly with the number of rows.
 
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/framework/recorditems.h"
@@ -26,6 +31,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +159,97 @@ void BM_BareSortedList(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_BareSortedList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The rows that the single moves take, spread over the list.
+constexpr int SingleMoves = 20;
+
+int MoveRow(int move, int count)
+{
+    return static_cast<int>((static_cast<long long>(move) * 7919) % count);
+}
+
+enum class Move
+{
+    Add,
+    Remove
+};
+
+// 20 single Adds or Removes in a picker that holds the users: range(2) of
+// them start in the list that the moves go to, the rest in the list they
+// leave.
+void BM_PickerSingleMoves(benchmark::State& state)
+{
+    const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)));
+    const auto move = static_cast<Move>(state.range(1));
+    const auto atDestination = static_cast<std::size_t>(state.range(2));
+    state.SetLabel(move == Move::Add ? "Add" : "Remove");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<QWidget>();
+        auto* picker = new Picker(host.get());
+        const std::size_t unselected = move == Move::Add ? users.size() - atDestination : atDestination;
+        picker->offer(std::vector<zarv::data::User>(users.begin(), users.begin() + static_cast<long>(unselected)));
+        for (std::size_t index = unselected; index < users.size(); ++index) {
+            picker->addUser(users[index]);
+        }
+        host->show();
+        Settle(picker->unselected());
+        Settle(picker->selected());
+        QListWidget& from = move == Move::Add ? picker->unselected() : picker->selected();
+        const int countBefore = from.count();
+        state.ResumeTiming();
+        for (int each = 0; each < SingleMoves; ++each) {
+            from.item(MoveRow(each, from.count()))->setSelected(true);
+            if (move == Move::Add) {
+                picker->add();
+            } else {
+                picker->remove();
+            }
+            Settle(picker->unselected());
+            Settle(picker->selected());
+        }
+        state.PauseTiming();
+        if (from.count() != countBefore - SingleMoves
+            || picker->unselected().count() + picker->selected().count() != state.range(0)) {
+            state.SkipWithError("the moves did not move one user each");
+        }
+        host.reset();
+        state.ResumeTiming();
+    }
+}
+// Picking 20 users one by one out of a group of 50,000, and moves between
+// two lists of 25,000 each way.
+BENCHMARK(BM_PickerSingleMoves)
+    ->Args({50000, static_cast<int>(Move::Add), 0})
+    ->Args({50000, static_cast<int>(Move::Add), 25000})
+    ->Args({50000, static_cast<int>(Move::Remove), 25000})
+    ->Unit(benchmark::kMillisecond);
+
+// A bare sorting list of the same length takes 20 rows in, one at a time.
+void BM_BareSingleInsertions(benchmark::State& state)
+{
+    const std::vector<zarv::data::User> users = Users(static_cast<int>(state.range(0)) + SingleMoves);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<QListWidget>();
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setSortingEnabled(true);
+        for (int index = 0; index < state.range(0); ++index) {
+            list->addItem(recorditems::NewUserItem(users[static_cast<std::size_t>(index)]));
+        }
+        list->show();
+        Settle(*list);
+        state.ResumeTiming();
+        for (int each = 0; each < SingleMoves; ++each) {
+            list->addItem(recorditems::NewUserItem(users[static_cast<std::size_t>(state.range(0) + each)]));
+            Settle(*list);
+        }
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BareSingleInsertions)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The members of a group as the browser lists them when the group is
 // selected.

@@ -91,6 +91,18 @@
         <source>DeleteUserFailed</source>
         <translation>The user was not removed from the group.</translation>
     </message>
+    <message>
+        <source>UserGroupNameTaken</source>
+        <translation>You already have a group of that name.</translation>
+    </message>
+    <message>
+        <source>UserAlreadyMember</source>
+        <translation>The user is a member of the group already.</translation>
+    </message>
+    <message>
+        <source>UserGroupGone</source>
+        <translation>The group no longer exists.</translation>
+    </message>
 </context>
 <context>
     <name>UserGroupMainPaneListWidget</name>

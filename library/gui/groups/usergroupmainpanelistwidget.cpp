@@ -7,6 +7,7 @@
 #include "user3.pb.h"
 
 #include <QIcon>
+#include <QItemSelectionModel>
 
 #include <optional>
 
@@ -101,10 +102,17 @@ void UserGroupMainPaneListWidget::removeUserItem(int userId)
         return;
     }
     for (int row = 0; row < count(); ++row) {
-        if (UserIdOf(item(row)) == userId) {
-            delete takeItem(row);
-            return;
+        QListWidgetItem* member = item(row);
+        if (UserIdOf(member) != userId) {
+            continue;
         }
+        // The list would make the next member current, and so select it, in
+        // place of a current member that goes: nobody chose that one.
+        if (member == currentItem()) {
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        }
+        delete takeItem(row);
+        return;
     }
 }
 

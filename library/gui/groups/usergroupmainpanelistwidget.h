@@ -38,6 +38,7 @@ public slots:
     void deleteUser();
     // Appends the user unless one with the same id is listed.
     void addUserItem(const zarv::data::User& user);
+    // No other member becomes selected in place of a selected one.
     void removeUserItem(int userId);
     // Reports whether a member is selected: userNotInserted while the list is
     // empty, userNotSelected, or userSelected with the selected item.

@@ -5,20 +5,16 @@
 #include "library/gui/framework/mode.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/pickers/sortedlistrows.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
-#include <QItemSelection>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <iterator>
-#include <unordered_set>
 
 namespace {
 
@@ -72,6 +68,16 @@ private:
 
 }  // namespace
 
+void SelectRecordsWidget::ReserveMore(IdCounts& counts, std::size_t more)
+{
+    // A reservation below what the map holds room for would rehash it
+    // smaller: a cost in proportion to the list for every record that moves.
+    const std::size_t wanted = counts.size() + more;
+    if (static_cast<float>(wanted) > counts.max_load_factor() * static_cast<float>(counts.bucket_count())) {
+        counts.reserve(wanted);
+    }
+}
+
 SelectRecordsWidget::SelectRecordsWidget(QWidget* parent, const Texts& texts)
     : QWidget(parent)
     , m_mode(new Mode(this))
@@ -87,6 +93,8 @@ SelectRecordsWidget::SelectRecordsWidget(QWidget* parent, const Texts& texts)
     , m_remove(Button("Remove", texts.removeIcon))
     , m_removeAll(Button("RemoveAll", texts.removeAllIcon))
     , m_layout(new QHBoxLayout)
+    , m_unselectedGrid(m_unselectedList)
+    , m_selectedGrid(m_selectedList)
 {
     for (int mode = 0; mode < ModeCount; ++mode) {
         m_mode->registerMode(-1, std::string());
@@ -154,6 +162,8 @@ void SelectRecordsWidget::clear()
     m_sourcesList->clear();
     m_unselectedList->clear();
     m_unselectedIds.clear();
+    m_unselectedGrid.cleared();
+    m_unselectedGrid.fit();
 }
 
 void SelectRecordsWidget::include()
@@ -189,23 +199,12 @@ void SelectRecordsWidget::includeAll()
 
 void SelectRecordsWidget::add()
 {
-    std::vector<Taken> taken = takeHighlighted(m_unselectedList);
+    const std::vector<Taken> taken = takeHighlighted(m_unselectedList);
     if (taken.empty()) {
         return;
     }
     const int countBefore = m_selectedList->count();
-    std::vector<QListWidgetItem*> added;
-    added.reserve(taken.size());
-    m_selectedIds.reserve(m_selectedIds.size() + taken.size());
-    for (const Taken& each : taken) {
-        if (isAdded(each.id)) {
-            delete each.item;
-        } else {
-            ++m_selectedIds[each.id];
-            added.push_back(each.item);
-        }
-    }
-    MergeIn(m_selectedList, added);
+    moveIn(m_selectedList, taken, Duplicates::Dropped);
     emit setMode(m_unselectedList->count() > 0 ? UnselectedNotSelected : UnselectedEmpty);
     if (m_selectedList->count() > countBefore) {
         emit setMode(SelectedFilled);
@@ -226,14 +225,7 @@ void SelectRecordsWidget::remove()
     }
     const int countBefore = m_unselectedList->count();
     // A removed record returns even when no listed source holds it.
-    std::vector<QListWidgetItem*> returned;
-    returned.reserve(taken.size());
-    m_unselectedIds.reserve(m_unselectedIds.size() + taken.size());
-    for (const Taken& each : taken) {
-        ++m_unselectedIds[each.id];
-        returned.push_back(each.item);
-    }
-    MergeIn(m_unselectedList, returned);
+    moveIn(m_unselectedList, taken, Duplicates::Kept);
     emit setMode(m_selectedList->count() > 0 ? SelectedNotSelected : SelectedEmpty);
     if (m_unselectedList->count() > countBefore) {
         emit setMode(UnselectedFilled);
@@ -310,126 +302,77 @@ SelectRecordsWidget::IdCounts& SelectRecordsWidget::countsOf(const QListWidget* 
     return list == m_selectedList ? m_selectedIds : m_unselectedIds;
 }
 
+RecordListGrid& SelectRecordsWidget::gridOf(const QListWidget* list)
+{
+    return list == m_selectedList ? m_selectedGrid : m_unselectedGrid;
+}
+
+void SelectRecordsWidget::moveIn(QListWidget* list, const std::vector<Taken>& taken, Duplicates duplicates)
+{
+    IdCounts& ids = countsOf(list);
+    RecordListGrid& grid = gridOf(list);
+    ReserveMore(ids, taken.size());
+    std::vector<QListWidgetItem*> items;
+    items.reserve(taken.size());
+    for (const Taken& each : taken) {
+        if (duplicates == Duplicates::Dropped && ids.count(each.id) != 0) {
+            delete each.item;
+            continue;
+        }
+        ++ids[each.id];
+        grid.joined(each.size);
+        items.push_back(each.item);
+    }
+    grid.fit();
+    sortedlistrows::MergeIn(*list, items);
+}
+
 void SelectRecordsWidget::append(QListWidget* list, QListWidgetItem* item, int id)
 {
     item->setData(recorditems::PickerIdRole, id);
     list->addItem(item);
     ++countsOf(list)[id];
+    RecordListGrid& grid = gridOf(list);
+    grid.joined(grid.measure(item));
+    grid.fit();
 }
 
 std::vector<SelectRecordsWidget::Taken> SelectRecordsWidget::takeHighlighted(QListWidget* list)
 {
-    std::vector<Taken> taken;
-    const std::vector<bool> leaving = HighlightedRows(list);
-    if (leaving.empty()) {
-        return taken;
+    const std::vector<int> rows = sortedlistrows::Highlighted(*list);
+    if (rows.empty()) {
+        return {};
     }
-    // An item taken from the middle moves every item behind it, and each
-    // change of the selection would be reported: with the selection cleared
-    // and the list quiet, every item leaves from the end, and those that stay
-    // go back in their order, which is still sorted.
-    const QSignalBlocker quiet(list);
-    list->setUpdatesEnabled(false);
-    list->clearSelection();
-    const auto leavingCount = static_cast<std::size_t>(std::count(leaving.cbegin(), leaving.cend(), true));
+    RecordListGrid& grid = gridOf(list);
+    std::vector<QSize> sizes;
+    sizes.reserve(rows.size());
+    for (const int row : rows) {
+        sizes.push_back(grid.measure(row));
+    }
+    const bool allLeave = rows.size() == static_cast<std::size_t>(list->count());
+    const std::vector<QListWidgetItem*> items = sortedlistrows::Take(*list, rows);
+
     IdCounts& counts = countsOf(list);
-    const bool allLeave = leavingCount == leaving.size();
     if (allLeave) {
         counts.clear();
+        grid.cleared();
     }
-    taken.reserve(leavingCount);
-    std::vector<QListWidgetItem*> staying;
-    staying.reserve(leaving.size() - leavingCount);
-    for (int row = list->count() - 1; row >= 0; --row) {
-        QListWidgetItem* item = list->takeItem(row);
-        if (!leaving[static_cast<std::size_t>(row)]) {
-            staying.push_back(item);
-            continue;
-        }
+    std::vector<Taken> taken;
+    taken.reserve(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        QListWidgetItem* item = items[index];
         const int id = item->data(recorditems::PickerIdRole).toInt();
         if (!allLeave) {
             const auto found = counts.find(id);
             if (found != counts.end() && --found->second == 0) {
                 counts.erase(found);
             }
+            grid.left(sizes[index]);
         }
-        taken.push_back({item, id});
+        taken.push_back({item, id, sizes[index]});
     }
-    std::reverse(taken.begin(), taken.end());
-    const bool sorting = list->isSortingEnabled();
-    list->setSortingEnabled(false);
-    for (auto item = staying.crbegin(); item != staying.crend(); ++item) {
-        list->addItem(*item);
-    }
-    list->setSortingEnabled(sorting);
-    list->setUpdatesEnabled(true);
+    grid.fit();
     return taken;
-}
-
-std::vector<bool> SelectRecordsWidget::HighlightedRows(const QListWidget* list)
-{
-    const QItemSelection selection = list->selectionModel()->selection();
-    if (selection.isEmpty()) {
-        return {};
-    }
-    std::vector<bool> rows(static_cast<std::size_t>(list->count()), false);
-    for (const QItemSelectionRange& range : selection) {
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            rows[static_cast<std::size_t>(row)] = true;
-        }
-    }
-    return rows;
-}
-
-void SelectRecordsWidget::MergeIn(QListWidget* list, const std::vector<QListWidgetItem*>& incoming)
-{
-    if (incoming.empty()) {
-        return;
-    }
-    const QSignalBlocker quiet(list);
-    list->setUpdatesEnabled(false);
-    std::vector<QListWidgetItem*> merged;
-    std::unordered_set<const QListWidgetItem*> highlighted;
-    if (list->count() == 0) {
-        merged = incoming;
-    } else {
-        // The items there go out and come back merged; those highlighted stay
-        // so.
-        for (const QListWidgetItem* item : list->selectedItems()) {
-            highlighted.insert(item);
-        }
-        list->clearSelection();
-        const std::vector<QListWidgetItem*> present = TakeAll(list);
-        merged.reserve(present.size() + incoming.size());
-        std::merge(present.cbegin(), present.cend(), incoming.cbegin(), incoming.cend(), std::back_inserter(merged),
-                   [](const QListWidgetItem* left, const QListWidgetItem* right) { return *left < *right; });
-    }
-    const bool sorting = list->isSortingEnabled();
-    list->setSortingEnabled(false);
-    for (QListWidgetItem* item : merged) {
-        list->addItem(item);
-    }
-    list->setSortingEnabled(sorting);
-    if (!highlighted.empty()) {
-        QItemSelection selection;
-        for (int row = 0; row < list->count(); ++row) {
-            if (highlighted.count(list->item(row)) != 0) {
-                const QModelIndex index = list->model()->index(row, 0);
-                selection.select(index, index);
-            }
-        }
-        list->selectionModel()->select(selection, QItemSelectionModel::Select);
-    }
-    list->setUpdatesEnabled(true);
-}
-
-std::vector<QListWidgetItem*> SelectRecordsWidget::TakeAll(QListWidget* list)
-{
-    std::vector<QListWidgetItem*> items(static_cast<std::size_t>(list->count()));
-    for (int row = list->count() - 1; row >= 0; --row) {
-        items[static_cast<std::size_t>(row)] = list->takeItem(row);
-    }
-    return items;
 }
 
 void SelectRecordsWidget::HighlightAll(QListWidget* list)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "library/gui/pickers/recordlistgrid.h"
+
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -26,10 +30,11 @@ class QPushButton;
 // right (selected) column. A record is known in the lists by its id alone,
 // which each item keeps beside its record; the lists count their ids, so a
 // duplicate test is one look-up. Moving records costs time in proportion to
-// their number: the moved records are in order already and are merged into
-// the other list in one pass; records that an include lists go in with sorting
-// and painting suspended, and the list sorts once. Either way the list is laid
-// out once, at the end.
+// their number (sortedlistrows), and so does laying the lists out: each
+// record list places its rows on a grid that fits its widest
+// (RecordListGrid), and only the records that come or go are measured.
+// Records that an include lists go in with sorting and painting suspended,
+// and the list sorts once.
 //
 // The picker's state is its mode: 15 top-level modes whose values (set by the
 // subclass) patch the controls' properties on entering. A listing that fails
@@ -163,27 +168,38 @@ protected:
 private:
     using IdCounts = std::unordered_map<int, int>;
 
-    // An item taken out of its list, which the caller owns, and its id.
+    // An item taken out of its list, which the caller owns, its id and the
+    // size it was drawn in.
     struct Taken
     {
         QListWidgetItem* item;
         int id;
+        QSize size;
     };
 
+    // Room for `more` ids beside those counted.
+    static void ReserveMore(IdCounts& counts, std::size_t more);
     IdCounts& countsOf(const QListWidget* list);
     void append(QListWidget* list, QListWidgetItem* item, int id);
     // Takes the highlighted items out of the list, in list order, and out of
-    // its id counts. One pass over the list, whatever is highlighted.
+    // its id counts; nothing is highlighted there afterwards.
     std::vector<Taken> takeHighlighted(QListWidget* list);
-    // Puts items that are in the list's order among those of the list, in one
-    // pass; the counts are the caller's.
-    static void MergeIn(QListWidget* list, const std::vector<QListWidgetItem*>& incoming);
-    static std::vector<QListWidgetItem*> TakeAll(QListWidget* list);
-    // Whether each row is highlighted; empty when none is.
-    static std::vector<bool> HighlightedRows(const QListWidget* list);
     static void HighlightAll(QListWidget* list);
+
+    RecordListGrid& gridOf(const QListWidget* list);
+    // What becomes of an item whose id the list holds already.
+    enum class Duplicates
+    {
+        Dropped,
+        Kept
+    };
+    // Counts the items, which came from the other list, in this one's ids and
+    // grid and merges them in.
+    void moveIn(QListWidget* list, const std::vector<Taken>& taken, Duplicates duplicates);
 
     IdCounts m_unselectedIds;
     IdCounts m_selectedIds;
+    RecordListGrid m_unselectedGrid;
+    RecordListGrid m_selectedGrid;
     QString m_failure;
 };

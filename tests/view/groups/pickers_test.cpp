@@ -24,6 +24,8 @@
 
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,9 +36,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -284,6 +289,180 @@ TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
     EXPECT_EQ(Texts(boxes), QStringList{"No reply from the server."});
     EXPECT_THAT(m_modes, Not(Contains(m_picker->m_modeHomeGroups)));
     EXPECT_TRUE(m_picker->m_includeAll->isEnabled()) << "the user groups' mode stays in force";
+}
+
+// The user picker offered users itself, as an include offers them.
+class OfferingPicker : public Hosted<SelectUsersWidget>
+{
+public:
+    using Hosted::Hosted;
+    using SelectUsersWidget::offerUser;
+};
+
+// Users go to and fro a few at a time (each goes to its place in the other
+// list) and many at a time (the lists are taken apart and put together):
+// both lists stay sorted, hold every user once, and keep what is highlighted
+// in the list that the users join.
+TEST(PickerMovesTest, FewOrManyMovedUsersKeepTheListsSortedEachUserOnceAndTheHighlight)
+{
+    constexpr int Count = 200;
+    // Many names come more than once, under other ids.
+    std::vector<zarv::data::User> users;
+    for (int index = 0; index < Count; ++index) {
+        zarv::data::User user;
+        user.set_user_id(100 + index);
+        user.set_user_first_name("First" + std::to_string((index * 7) % 30));
+        user.set_user_last_name("Last" + std::to_string((index * 13) % 30));
+        users.push_back(user);
+    }
+    QWidget host;
+    auto* picker = new OfferingPicker(&host);
+    for (const zarv::data::User& user : users) {
+        picker->offerUser(user);
+    }
+
+    const auto every = [](int first, int last, int step) {
+        std::vector<int> rows;
+        for (int row = first; row <= last; row += step) {
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    enum Side
+    {
+        Left,
+        Right
+    };
+    // Counts after each step, left and right: 199 1, 198 2, 195 5, 196 4,
+    // 146 54, 149 51, 146 54, 196 4, 200 0.
+    const struct
+    {
+        const char* what;
+        Side from;
+        std::vector<int> moved;                 // rows of `from`
+        std::vector<std::pair<int, int>> runs;  // runs of rows highlighted in the other list
+    } steps[] = {
+        {"one user into an empty list", Left, {17}, {}},
+        {"the first user", Left, {0}, {{0, 0}}},
+        {"three users", Left, {3, 4, 150}, {{1, 1}}},
+        {"one user back, into a highlighted run", Right, {2}, {{0, 194}}},
+        {"many users", Left, every(0, 98, 2), {{1, 2}}},
+        {"a few back", Right, {0, 5, 40}, {{0, 60}}},
+        {"a few more", Left, {1, 2, 100}, {{10, 20}, {30, 30}}},
+        {"most back", Right, every(0, 49, 1), {{5, 6}}},
+        {"the rest back", Right, {0, 1, 2, 3}, {{0, 195}}},
+    };
+    const auto ids = [](const QListWidget* list) {
+        std::multiset<int> found;
+        for (int row = 0; row < list->count(); ++row) {
+            found.insert(list->item(row)->data(recorditems::UserRole).value<zarv::data::User>().user_id());
+        }
+        return found;
+    };
+    const auto highlighted = [](const QListWidget* list) {
+        std::set<const QListWidgetItem*> items;
+        for (const QListWidgetItem* item : list->selectedItems()) {
+            items.insert(item);
+        }
+        return items;
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        QListWidget* from = step.from == Left ? picker->m_unselectedList : picker->m_selectedList;
+        QListWidget* to = step.from == Left ? picker->m_selectedList : picker->m_unselectedList;
+        from->clearSelection();
+        to->clearSelection();
+        for (const auto& [first, last] : step.runs) {
+            ASSERT_LT(last, to->count());
+            to->selectionModel()->select(QItemSelection(to->model()->index(first, 0), to->model()->index(last, 0)),
+                                         QItemSelectionModel::Select);
+        }
+        std::multiset<int> leaving;
+        for (const int row : step.moved) {
+            ASSERT_LT(row, from->count());
+            from->item(row)->setSelected(true);
+            leaving.insert(from->item(row)->data(recorditems::UserRole).value<zarv::data::User>().user_id());
+        }
+        std::multiset<int> expectedFrom = ids(from);
+        for (const int id : leaving) {
+            expectedFrom.erase(expectedFrom.find(id));
+        }
+        std::multiset<int> expectedTo = ids(to);
+        expectedTo.insert(leaving.begin(), leaving.end());
+        const std::set<const QListWidgetItem*> keptBefore = highlighted(to);
+
+        if (step.from == Left) {
+            picker->add();
+        } else {
+            picker->remove();
+        }
+        EXPECT_EQ(ids(from), expectedFrom);
+        EXPECT_EQ(ids(to), expectedTo);
+        for (const QListWidget* list : {from, to}) {
+            const QStringList texts = Texts(list);
+            EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end())) << texts.join(QStringLiteral(" | ")).toStdString();
+        }
+        EXPECT_THAT(from->selectedItems(), IsEmpty());
+        EXPECT_EQ(highlighted(to), keptBefore);
+    }
+
+    // The ids went with their users: none is offered again, nor added twice.
+    ASSERT_EQ(picker->m_unselectedList->count(), Count);
+    picker->m_unselectedList->clearSelection();
+    picker->m_unselectedList->item(7)->setSelected(true);
+    picker->add();
+    for (const zarv::data::User& user : users) {
+        picker->offerUser(user);
+    }
+    picker->addUser(picker->selectedUsers().user(0));
+    EXPECT_EQ(picker->m_unselectedList->count(), Count - 1);
+    EXPECT_EQ(picker->m_selectedList->count(), 1);
+}
+
+// The lists do not measure their rows as they come and go: a name wider than
+// the others, and than the list, still shows whole (the list scrolls to it),
+// wherever it sorts and whichever list holds it; no row is taller than it
+// needs.
+TEST(PickerMovesTest, TheWidestNameShowsWholeInEitherList)
+{
+    QWidget host;
+    auto* picker = new OfferingPicker(&host);
+    host.resize(800, 600);
+    host.show();
+    const struct
+    {
+        int id;
+        const char* first;
+        const char* last;
+    } users[] = {
+        {1, "Ann", "Baker"},
+        {2, "Maximiliana Theodora Konstantina", "Featherstonehaugh-Cholmondeley-Wolfeschlegelsteinhausen"},
+        {3, "Ann", "Zed"},
+    };
+    for (const auto& each : users) {
+        zarv::data::User user;
+        user.set_user_id(each.id);
+        user.set_user_first_name(each.first);
+        user.set_user_last_name(each.last);
+        picker->offerUser(user);
+    }
+    const auto fits = [](QListWidget* list, int row) {
+        QCoreApplication::processEvents();
+        const QSize needed = list->sizeHintForIndex(list->model()->index(row, 0));
+        const QRect shown = list->visualItemRect(list->item(row));
+        EXPECT_GE(shown.width(), needed.width()) << list->item(row)->text().toStdString();
+        EXPECT_EQ(shown.height(), needed.height()) << list->item(row)->text().toStdString();
+    };
+    ASSERT_EQ(picker->m_unselectedList->count(), 3);
+    ASSERT_GT(picker->m_unselectedList->sizeHintForIndex(picker->m_unselectedList->model()->index(1, 0)).width(),
+              picker->m_unselectedList->viewport()->width());
+    for (int row = 0; row < 3; ++row) {
+        fits(picker->m_unselectedList, row);
+    }
+    picker->m_unselectedList->item(1)->setSelected(true);
+    picker->add();
+    fits(picker->m_selectedList, 0);
+    fits(picker->m_unselectedList, 1);
 }
 
 class DocumentsPickerTest : public GwenSession

@@ -9,6 +9,7 @@
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
 #include "library/gui/groups/usergroupsidepanetreewidget.h"
@@ -18,8 +19,12 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/groups/usergroupsession.h"
 
+#include "deleteusergroupreply3.pb.h"
+#include "deleteusergrouprequest3.pb.h"
+#include "insertusergroupuserreply3.pb.h"
 #include "insertusergroupuserrequest3.pb.h"
 #include "user3.pb.h"
 #include "usergroup3.pb.h"
@@ -33,12 +38,16 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -240,11 +249,18 @@ protected:
 
     void TearDown() override
     {
+        closeAll();
+        m_tree.reset();
+        GwenSession::TearDown();
+    }
+
+    // Closes every browser, as between the cases of a table.
+    void closeAll()
+    {
         for (UserGroupBrowserView* browser : browsers()) {
             delete browser;
         }
-        m_tree.reset();
-        GwenSession::TearDown();
+        m_opened.clear();
     }
 
     static std::vector<UserGroupBrowserView*> browsers()
@@ -317,10 +333,14 @@ protected:
         ADD_FAILURE() << "no group " << group;
     }
 
-    // New User on the browser, picking the members of the home group Crew.
-    void addCrew(Browser* browser)
+    // New User on the browser, picking the members of the home group Crew;
+    // `meanwhile` runs while the picker is open.
+    void addCrew(Browser* browser, const std::function<void()>& meanwhile = {})
     {
-        WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
+        WhenModal<SelectUsersDialog>([meanwhile](SelectUsersDialog* dialog) {
+            if (meanwhile) {
+                meanwhile();
+            }
             for (QListWidget* list : dialog->findChildren<QListWidget*>()) {
                 if (!list->findItems(QStringLiteral("Crew"), Qt::MatchExactly).isEmpty()) {
                     list->findItems(QStringLiteral("Crew"), Qt::MatchExactly).front()->setSelected(true);
@@ -520,17 +540,42 @@ TEST_F(UserGroupBrowserTest, TwoBrowsersStayInStepEachWithItsOwnGroup)
     EXPECT_EQ(actions(first), "11110");
 }
 
-TEST_F(UserGroupBrowserTest, ABlankNameSendsNothing)
+// A name of characters that show nothing is no name, for a new group and for
+// a renamed one.
+TEST_F(UserGroupBrowserTest, ANameThatShowsNothingSendsNothing)
 {
+    const char* const names[] = {
+        "   ",
+        "\u200B",
+        "\u200C\u200D",
+        "\u2060\uFEFF",
+        " \u00A0\u2003\u200B ",
+        "\u200E\u2067\u2069",
+        "\u00AD\u034F\uFE0F",
+        "\u3164\u2800",
+        "\U000E0020\U000E007F\u180E",
+    };
     Browser* browser = open();
     ASSERT_NE(browser, nullptr);
     int sent = 0;
     QObject::connect(browser->view, &AbstractMainWindow::deliverRequest, [&sent] { ++sent; });
     MessageBoxes watch;
-    newUserGroup(browser, QStringLiteral("   "));
+    for (const char* name : names) {
+        const QString typed = QString::fromUtf8(name);
+        newUserGroup(browser, typed);
+        WhenModal<EditGroupDialog>([typed](EditGroupDialog* dialog) {
+            dialog->findChildren<QLineEdit*>().front()->setText(typed);
+            dialog->accept();
+        });
+        testsupport::WindowAction(*browser->view, "EditUserGroup")->trigger();
+    }
     EXPECT_EQ(sent, 0);
-    ASSERT_EQ(watch.shown().size(), 1U);
-    EXPECT_EQ(watch.shown().front().over, browser->view);
+    ASSERT_EQ(watch.shown().size(), 2 * std::size(names));
+    for (const ShownBox& box : watch.shown()) {
+        EXPECT_EQ(box.over, browser->view);
+        EXPECT_EQ(box.text, QStringLiteral("A user group needs a name; nothing was sent."));
+    }
+    EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
 }
 
 TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIsNotEdited)
@@ -583,7 +628,7 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
         EXPECT_EQ(box.over, first->view);
     }
     EXPECT_EQ(watch.shown()[0].text,
-              QStringLiteral("The user group was not created. The server refused the request (code 23505)."));
+              QStringLiteral("The user group was not created. You already have a group of that name."));
     EXPECT_EQ(watch.shown()[1].text,
               QStringLiteral("The user group was not deleted. The server refused the request (code 72)."));
     EXPECT_EQ(watch.shown()[2].text, QStringLiteral("The user group was not deleted. No reply from the server."));
@@ -591,6 +636,164 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
         EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Lee, Kim"}));
         EXPECT_EQ(actions(browser).substr(0, 4), "1111");
+    }
+}
+
+// What Gwen does in another client of hers: straight to the server, unseen by
+// the browsers here.
+void DeleteElsewhere(int userGroupId)
+{
+    zarv::data::DeleteUserGroupRequest request;
+    request.set_user_group_group_id(userGroupId);
+    const auto reply = ServerCall(common::DeleteUserGroup).call<zarv::data::DeleteUserGroupReply>(request);
+    EXPECT_TRUE(reply) << reply.failureText().toStdString();
+}
+
+void AddElsewhere(int userGroupId, int userId)
+{
+    zarv::data::InsertUserGroupUserRequest request;
+    request.mutable_user_group_user()->mutable_user_group()->set_user_group_group_id(userGroupId);
+    request.mutable_user_group_user()->mutable_user()->set_user_id(userId);
+    const auto reply = ServerCall(common::InsertUserGroupUser).call<zarv::data::InsertUserGroupUserReply>(request);
+    EXPECT_TRUE(reply) << reply.failureText().toStdString();
+}
+
+void Rename(Browser* browser, const QString& name)
+{
+    WhenModal<EditGroupDialog>([name](EditGroupDialog* dialog) {
+        dialog->findChildren<QLineEdit*>().front()->setText(name);
+        dialog->accept();
+    });
+    testsupport::WindowAction(*browser->view, "EditUserGroup")->trigger();
+}
+
+// Clicks the member, as the user does: it becomes the current member, and
+// the selected one.
+void Click(UserGroupMainPaneListWidget* pane, const QString& member)
+{
+    const QList<QListWidgetItem*> found = pane->findItems(member, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << member.toStdString();
+    QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::NoModifier, pane->visualItemRect(found.front()).center());
+    ASSERT_EQ(pane->currentItem(), found.front());
+}
+
+// The list selects a neighbour in place of the current member that goes:
+// the one behind it, or, for the last, the one before. Nobody chose that
+// one, in the browser that removed the member or in another that shows the
+// group.
+TEST_F(UserGroupBrowserTest, RemovingTheClickedMemberLeavesNobodySelectedInAnyBrowserOfTheGroup)
+{
+    const struct
+    {
+        const char* clicked;
+        const char* left;
+    } cases[] = {{"Ingram, Hal", "Lee, Kim"}, {"Lee, Kim", "Ingram, Hal"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        startServer();
+        Browser* first = open();
+        Browser* second = open();
+        ASSERT_TRUE(first && second);
+        for (const Browser* browser : {first, second}) {
+            Click(browser->m_mainPane, QString::fromUtf8(c.clicked));
+            ASSERT_EQ(actions(browser), "11111");
+        }
+        MessageBoxes boxes;
+        boxes.answer({MessageBox::Ok});
+        testsupport::WindowAction(*first->view, "DeleteUser")->trigger();
+        ASSERT_EQ(boxes.shown().size(), 1U) << "the confirmation alone";
+        for (const Browser* browser : {first, second}) {
+            EXPECT_EQ(Texts(*browser->m_mainPane), QStringList{QString::fromUtf8(c.left)});
+            EXPECT_THAT(browser->m_mainPane->selectedItems(), IsEmpty());
+            EXPECT_EQ(actions(browser), "11110");
+        }
+        closeAll();
+    }
+}
+
+// A change that a browser makes, and what its box says of it.
+struct ChangeCase
+{
+    const char* what;
+    std::function<void(Browser*)> change;
+    const char* said;
+};
+
+// Gwen deletes Friends in another client; this one still lists it, and
+// whatever she changes in it next is refused. The box says why in words, and
+// Friends leaves the tree: Empty is selected in its place, as after a
+// deletion here.
+TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextChangeOfIt)
+{
+    const ChangeCase cases[] = {
+        {"rename", [](Browser* browser) { Rename(browser, QStringLiteral("Pals")); },
+         "The user group was not changed. The group no longer exists."},
+        {"delete", [](Browser* browser) { testsupport::WindowAction(*browser->view, "DeleteUserGroup")->trigger(); },
+         "The user group was not deleted. The group no longer exists."},
+        {"add members", [this](Browser* browser) { addCrew(browser); },
+         "A user was not added to the group. The group no longer exists."},
+        {"remove a member",
+         [](Browser* browser) {
+             browser->m_mainPane->item(0)->setSelected(true);
+             testsupport::WindowAction(*browser->view, "DeleteUser")->trigger();
+         },
+         "The user was not removed from the group. The group no longer exists."},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        startServer();
+        Browser* browser = open();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Friends"));
+        DeleteElsewhere(Friends);
+        {
+            // A confirmation, where the change asks one, is answered OK.
+            MessageBoxes boxes;
+            boxes.answer({MessageBox::Ok, MessageBox::Ok});
+            c.change(browser);
+            std::vector<ShownBox> said;
+            std::copy_if(boxes.shown().cbegin(), boxes.shown().cend(), std::back_inserter(said),
+                         [](const ShownBox& box) { return box.icon != MessageBox::Question; });
+            ASSERT_EQ(said.size(), 1U);
+            EXPECT_EQ(said.front().over, browser->view);
+            EXPECT_EQ(said.front().text, QString::fromUtf8(c.said));
+        }
+        EXPECT_EQ(Texts(*browser->m_sidePane), QStringList{"Empty"});
+        ASSERT_NE(browser->m_sidePane->currentItem(), nullptr);
+        EXPECT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Empty"));
+        EXPECT_THAT(Texts(*browser->m_mainPane), IsEmpty());
+        EXPECT_EQ(actions(browser), "11110");
+        EXPECT_LE(m_server->received<zarv::data::InsertUserGroupUserRequest>(common::InsertUserGroupUser).size(), 1U)
+            << "no member is sent for a group found gone";
+        closeAll();
+    }
+}
+
+TEST_F(UserGroupBrowserTest, ATakenNameAndAMemberAddedMeanwhileAreSaidInWords)
+{
+    const ChangeCase cases[] = {
+        {"a new group named as another", [this](Browser* browser) { newUserGroup(browser, QStringLiteral("Empty")); },
+         "The user group was not created. You already have a group of that name."},
+        {"a group renamed as another", [](Browser* browser) { Rename(browser, QStringLiteral("Empty")); },
+         "The user group was not changed. You already have a group of that name."},
+        {"a member added elsewhere while the picker was open",
+         [this](Browser* browser) {
+             select(browser, "Empty");
+             addCrew(browser, [] { AddElsewhere(Empty, Ivy); });
+         },
+         "A user was not added to the group. The user is a member of the group already."},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        startServer();
+        Browser* browser = open();
+        ASSERT_NE(browser, nullptr);
+        MessageBoxes watch;
+        c.change(browser);
+        ASSERT_EQ(watch.shown().size(), 1U);
+        EXPECT_EQ(watch.shown().front().text, QString::fromUtf8(c.said));
+        EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
+        closeAll();
     }
 }
 

@@ -4,11 +4,13 @@
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/blanktext.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/standingstatusmessage.h"
@@ -17,6 +19,8 @@
 #include "deleteusergroupuserrequest3.pb.h"
 #include "insertusergrouprequest3.pb.h"
 #include "insertusergroupuserrequest3.pb.h"
+#include "selectusergroupreply3.pb.h"
+#include "selectusergrouprequest3.pb.h"
 #include "selectusergroupuserreply3.pb.h"
 #include "selectusergroupuserrequest3.pb.h"
 #include "updateusergrouprequest3.pb.h"
@@ -27,6 +31,8 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +54,50 @@ const AbstractViewWindow::ActionTexts AboutTexts = {"AboutZARV", nullptr, nullpt
 std::string Now()
 {
     return DbTimestamp(common::Clock::universalTime()).toDbString();
+}
+
+// The refusals whose code says what happened, and the id of their words.
+struct RefusalText
+{
+    common::Opcode majorOpcode;
+    int sqlc;
+    const char* text;
+};
+
+const RefusalText RefusalTexts[] = {
+    {common::InsertUserGroup, common::UniqueViolation, "UserGroupNameTaken"},
+    {common::UpdateUserGroup, common::UniqueViolation, "UserGroupNameTaken"},
+    {common::InsertUserGroupUser, common::UniqueViolation, "UserAlreadyMember"},
+};
+
+// The id of the words for the refusal, or null.
+const char* RefusalTextOf(common::Opcode majorOpcode, const ReplyVerdict& verdict)
+{
+    if (verdict.outcome() != ReplyVerdict::Outcome::Refused) {
+        return nullptr;
+    }
+    for (const RefusalText& refusal : RefusalTexts) {
+        if (refusal.majorOpcode == majorOpcode && refusal.sqlc == verdict.sqlc()) {
+            return refusal.text;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the server lists no group of the id among the logged-on user's
+// groups; false when the list could not be had.
+bool UserGroupGone(int userGroupId)
+{
+    zarv::data::SelectUserGroupRequest request;
+    request.set_user_group_user_id(LoggedOnUser().user_id());
+    const auto reply = ServerCall(common::SelectUserGroup).call<zarv::data::SelectUserGroupReply>(request);
+    if (!reply) {
+        return false;
+    }
+    return std::none_of(reply->user_group().cbegin(), reply->user_group().cend(),
+                        [userGroupId](const zarv::data::UserGroup& userGroup) {
+                            return userGroup.user_group_group_id() == userGroupId;
+                        });
 }
 
 }  // namespace
@@ -238,7 +288,7 @@ void UserGroupBrowserView::newUserGroup()
         return;
     }
     const QString name = dialog.getGroupName();
-    if (name.isEmpty()) {
+    if (IsBlankText(name)) {
         MessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
@@ -248,7 +298,7 @@ void UserGroupBrowserView::newUserGroup()
     userGroup.set_user_group_name(name.toStdString());
     userGroup.set_user_group_description(dialog.getGroupDescription().toStdString());
     userGroup.set_user_group_creation_date(Now());
-    sendChange(common::InsertUserGroup, request.SerializeAsString(), "NewUserGroupFailed");
+    sendChange(common::InsertUserGroup, 0, request.SerializeAsString(), "NewUserGroupFailed");
     reportChangeFailure();
 }
 
@@ -278,7 +328,11 @@ void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
         *member.mutable_user() = user;
         member.set_user_group_user_description("");
         member.set_user_group_user_creation_date(now);
-        sendChange(common::InsertUserGroupUser, request.SerializeAsString(), "NewUserFailed");
+        if (sendChange(common::InsertUserGroupUser, userGroup.user_group_group_id(), request.SerializeAsString(),
+                       "NewUserFailed")
+            == Change::UserGroupGone) {
+            break;
+        }
     }
     reportChangeFailure();
 }
@@ -295,7 +349,7 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
         return;
     }
     const QString name = dialog.getGroupName();
-    if (name.isEmpty()) {
+    if (IsBlankText(name)) {
         MessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
@@ -304,7 +358,8 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
     changed.set_user_group_group_id(userGroup.user_group_group_id());
     changed.set_user_group_name(name.toStdString());
     changed.set_user_group_description(dialog.getGroupDescription().toStdString());
-    sendChange(common::UpdateUserGroup, request.SerializeAsString(), "EditUserGroupFailed");
+    sendChange(common::UpdateUserGroup, changed.user_group_group_id(), request.SerializeAsString(),
+               "EditUserGroupFailed");
     reportChangeFailure();
 }
 
@@ -312,7 +367,7 @@ void UserGroupBrowserView::deleteUserGroup(int userGroupId)
 {
     zarv::data::DeleteUserGroupRequest request;
     request.set_user_group_group_id(userGroupId);
-    sendChange(common::DeleteUserGroup, request.SerializeAsString(), "DeleteUserGroupFailed");
+    sendChange(common::DeleteUserGroup, userGroupId, request.SerializeAsString(), "DeleteUserGroupFailed");
     reportChangeFailure();
 }
 
@@ -325,7 +380,8 @@ void UserGroupBrowserView::deleteUser(int userId)
     zarv::data::DeleteUserGroupUserRequest request;
     request.set_user_group_user_user_group_group_id(userGroup->user_group_group_id());
     request.set_user_group_user_user_id(userId);
-    sendChange(common::DeleteUserGroupUser, request.SerializeAsString(), "DeleteUserFailed");
+    sendChange(common::DeleteUserGroupUser, userGroup->user_group_group_id(), request.SerializeAsString(),
+               "DeleteUserFailed");
     reportChangeFailure();
 }
 
@@ -365,13 +421,30 @@ void UserGroupBrowserView::userSelected(QListWidgetItem*)
     setMode(m_modeUserSelected);
 }
 
-void UserGroupBrowserView::sendChange(common::Opcode majorOpcode, const std::string& request, const char* failedText)
+UserGroupBrowserView::Change UserGroupBrowserView::sendChange(common::Opcode majorOpcode,
+                                                              int userGroupId,
+                                                              const std::string& request,
+                                                              const char* failedText)
 {
-    const std::optional<ReplyVerdict> verdict = sendRequest(majorOpcode, common::Untagged, request, Failures::ToCaller);
-    if ((!verdict || !verdict->accepted()) && m_failure.isEmpty()) {
-        m_failure =
-            tr(failedText) + QLatin1Char(' ') + ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived());
+    const std::optional<ReplyVerdict> sent = sendRequest(majorOpcode, common::Untagged, request, Failures::ToCaller);
+    const ReplyVerdict verdict = sent ? *sent : ReplyVerdict::NoReplyArrived();
+    if (verdict.accepted()) {
+        return Change::Done;
     }
+    Change change = Change::Failed;
+    const char* reason = RefusalTextOf(majorOpcode, verdict);
+    if (!reason && verdict.outcome() == ReplyVerdict::Outcome::Refused && userGroupId != 0
+        && UserGroupGone(userGroupId)) {
+        // Another client deleted the group: every change of it is refused,
+        // and it goes from here too.
+        dropUserGroup(userGroupId);
+        reason = "UserGroupGone";
+        change = Change::UserGroupGone;
+    }
+    if (m_failure.isEmpty()) {
+        m_failure = tr(failedText) + QLatin1Char(' ') + (reason ? tr(reason) : ReplyFailureText(verdict));
+    }
+    return change;
 }
 
 void UserGroupBrowserView::reportChangeFailure()
@@ -419,7 +492,11 @@ void UserGroupBrowserView::deleteUserGroupReply(const BusReply&,
                                                 const zarv::data::DeleteUserGroupRequest& request,
                                                 const zarv::data::DeleteUserGroupReply&)
 {
-    const int userGroupId = request.user_group_group_id();
+    dropUserGroup(request.user_group_group_id());
+}
+
+void UserGroupBrowserView::dropUserGroup(int userGroupId)
+{
     const bool shown = showsUserGroup(userGroupId);
     const auto selectedBefore = m_sidePane->selectedUserGroup();
     if (shown) {

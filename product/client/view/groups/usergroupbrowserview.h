@@ -48,8 +48,10 @@ ServerResult<QList<zarv::data::User>> GetGroupUsers(const zarv::data::UserGroup&
 // selected, the list is empty.
 //
 // A change that the server refused or never answered is said in one box, by
-// the browser that sent it; a member list that cannot be read is said on the
-// status bar, and no members are picked without it.
+// the browser that sent it, in words where the refusal says what happened (a
+// name that is taken, a group that another client deleted, which then leaves
+// the tree); a member list that cannot be read is said on the status bar, and
+// no members are picked without it.
 class UserGroupBrowserView : public AbstractBrowserView<UserGroupMainPaneListWidget, UserGroupSidePaneTreeWidget>
 {
     Q_OBJECT
@@ -90,11 +92,27 @@ private:
     void initializeStandardToolBar();
     void initializeDefaultSelection();
 
-    // Sends one change over the bus; its reply has been handled when it
-    // returns. The action that sends says in one box what failed, when
-    // anything did (`failedText` is the id of the sentence).
-    void sendChange(common::Opcode majorOpcode, const std::string& request, const char* failedText);
+    // What became of a change.
+    enum class Change
+    {
+        Done,
+        Failed,
+        // Refused because its group no longer exists; the group has left the
+        // tree.
+        UserGroupGone
+    };
+
+    // Sends one change of the group of the id (0 for a new group) over the
+    // bus; its reply has been handled when it returns. The action that sends
+    // says in one box what failed, when anything did (`failedText` is the id
+    // of the sentence), and why: in words where the refusal tells (a name
+    // that is taken), else in the shared texts. A refused change of a group
+    // that the server no longer lists drops the group.
+    Change sendChange(common::Opcode majorOpcode, int userGroupId, const std::string& request, const char* failedText);
     void reportChangeFailure();
+    // Takes the group out of the tree; the selection, the modes and the
+    // member list follow what the tree then shows.
+    void dropUserGroup(int userGroupId);
 
     void insertUserGroupReply(const BusReply& bus,
                               const zarv::data::InsertUserGroupRequest& request,
