@@ -11,6 +11,7 @@
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/utils.h"
 
 #include "user3.pb.h"
 
@@ -74,16 +75,12 @@ QString Entries(const std::pair<const char*, Bit> (&rows)[Count], Test isSet)
     return entries;
 }
 
-// "Last, First Middle" (or "Last, First" without a middle name) as typed: the
-// summary is HTML, and a name shows its characters, never markup.
+// The name as the holder list shows it: the summary is HTML, and a name shows
+// its characters, never markup.
 QString HolderName(const zarv::data::User& user)
 {
-    QString name = QStringLiteral("%1, %2").arg(QString::fromStdString(user.user_last_name()),
-                                                QString::fromStdString(user.user_first_name()));
-    if (!user.user_middle_name().empty()) {
-        name += QLatin1Char(' ') + QString::fromStdString(user.user_middle_name());
-    }
-    return name.toHtmlEscaped();
+    return utils::GetAlphabeticalName(user.user_first_name(), user.user_middle_name(), user.user_last_name())
+        .toHtmlEscaped();
 }
 
 QString RevisionText(const QListWidgetItem& row)
