@@ -4,6 +4,8 @@
 
 #include "deletefolderreply3.pb.h"
 
+#include <google/protobuf/unknown_field_set.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -110,11 +112,22 @@ const Mode Modes[] = {
 
 // Every reply begins with its diagnostic record at field 1000, so one payload
 // serves every operation: the record alone, a return code of 0 left out.
+// The SQL state alone says that nothing was done: every reply has its
+// diagnostic record at 1000 and, where it has one, its return code at 1010 or
+// 1020, so both carry 1 (sint32). In a reply whose return code is the other
+// one, that field is an id or a repeated ckey, which a refused reply leaves
+// unread, or a field of another wire type, which its parser passes over.
 std::string DiagnosticsOnly(const std::string& sqlState)
 {
+    constexpr int ReturnCodeFields[] = {1010, 1020};
+    constexpr std::uint64_t ZigZagOne = 2;
     zarv::data::DeleteFolderReply reply;
     reply.mutable_sql_diag_rec()->set_sqlc(common::PackSqlState(sqlState));
     reply.mutable_sql_diag_rec()->set_sqls(sqlState);
+    google::protobuf::UnknownFieldSet* fields = reply.GetReflection()->MutableUnknownFields(&reply);
+    for (const int field : ReturnCodeFields) {
+        fields->AddVarint(field, ZigZagOne);
+    }
     return reply.SerializeAsString();
 }
 
@@ -124,16 +137,23 @@ bool Faults::add(const std::string& mode, std::string& error)
 {
     const std::size_t at = mode.rfind('@');
     if (at != std::string::npos) {
-        long long opcode = 0;
+        const std::string opcodes = mode.substr(at + 1);
+        const std::size_t slash = opcodes.find('/');
+        long long majorOpcode = 0;
+        long long minorOpcode = 0;
         Faults check;
-        if (!ParseNumber(mode.substr(at + 1), INT_MIN, INT_MAX, opcode)) {
-            error = "fault " + mode + " needs a major opcode after @";
+        if (!ParseNumber(opcodes.substr(0, slash), INT_MIN, INT_MAX, majorOpcode)
+            || (slash != std::string::npos && !ParseNumber(opcodes.substr(slash + 1), INT_MIN, INT_MAX, minorOpcode))) {
+            error = "fault " + mode + " needs a major opcode after @, and a minor one after /";
             return false;
         }
         if (!check.add(mode.substr(0, at), error)) {
             return false;
         }
-        limited.emplace_back(static_cast<int>(opcode), mode.substr(0, at));
+        limited.push_back(
+            {static_cast<int>(majorOpcode),
+             slash != std::string::npos ? std::optional<int>(static_cast<int>(minorOpcode)) : std::nullopt,
+             mode.substr(0, at)});
         return true;
     }
     const std::size_t equals = mode.find('=');
@@ -155,14 +175,14 @@ bool Faults::add(const std::string& mode, std::string& error)
     return false;
 }
 
-Faults Faults::forOpcode(int majorOpcode) const
+Faults Faults::forOpcode(int majorOpcode, std::optional<int> minorOpcode) const
 {
     Faults faults = *this;
     faults.limited.clear();
     std::string error;
-    for (const auto& [opcode, mode] : limited) {
-        if (opcode == majorOpcode) {
-            faults.add(mode, error);
+    for (const Limited& each : limited) {
+        if (each.majorOpcode == majorOpcode && (!each.minorOpcode || each.minorOpcode == minorOpcode)) {
+            faults.add(each.mode, error);
         }
     }
     return faults;

@@ -38,19 +38,30 @@ struct Faults
     // Refusals: the operation is not run and its reply says that nothing was
     // done, in one of the ways a real server may.
     bool refuseReturnCode = false;                   // refuse-rc: return_code 0, sqlc 0
-    std::optional<std::string> refuseSqlState;       // refuse-sqlc=STATE: return_code 0, that SQL state
+    std::optional<std::string> refuseSqlState;       // refuse-sqlc=STATE: that SQL state, return_code 1
     std::optional<std::pair<int, int>> refuseCodes;  // refuse-codes=M,m: error codes M and m, no payload
     bool unreadableReply = false;                    // unreadable-reply: a payload that does not parse
-    // Modes written "mode@M": they apply only to the replies of major opcode M.
-    std::vector<std::pair<int, std::string>> limited;
+    // Modes written "mode@M": they apply only to the replies of major opcode
+    // M; "mode@M/m" only to those of major opcode M and minor opcode m (a
+    // window's read that another part of the client answers, not the
+    // listings of the same operation).
+    struct Limited
+    {
+        int majorOpcode;
+        std::optional<int> minorOpcode;
+        std::string mode;
+    };
+    std::vector<Limited> limited;
 
     // Adds one mode written as "name" or "name=value", either followed by
-    // "@M" to limit it to the replies of major opcode M. False, with the
-    // reason in `error`, for an unknown mode, a bad value or a bad opcode.
+    // "@M" or "@M/m" to limit it to the replies of major opcode M (and minor
+    // opcode m). False, with the reason in `error`, for an unknown mode, a bad
+    // value or a bad opcode.
     bool add(const std::string& mode, std::string& error);
 
-    // The faults of a reply to a request of this major opcode.
-    Faults forOpcode(int majorOpcode) const;
+    // The faults of a reply to a request of this major opcode (and, for the
+    // modes limited to one, this minor opcode).
+    Faults forOpcode(int majorOpcode, std::optional<int> minorOpcode = std::nullopt) const;
 
     // The payload and codes to answer instead of running the operation, for
     // the refusal modes; nothing otherwise.

@@ -65,6 +65,10 @@
 <context>
     <name>ResetPasswordReinitializeWizardPage</name>
     <message>
+        <source>PasswordMayHaveChanged</source>
+        <translation>Your password may have been changed all the same: if the current one no longer works, log on with the new one.</translation>
+    </message>
+    <message>
         <source>ResetPasswordReinitializeWizardPageTitle</source>
         <translation>Reset Password Settings</translation>
     </message>

@@ -69,6 +69,10 @@
         <translation>Your own dictionary words could not be loaded. %1</translation>
     </message>
     <message>
+        <source>LogOffWordsRefused</source>
+        <translation>The server did not store these words of your own dictionary: %1. %2 Add them again at your next log-on.</translation>
+    </message>
+    <message>
         <source>LogOffNoReply</source>
         <translation>%1 You have been logged off here; the server may not have stored your new dictionary words or ended your session.</translation>
     </message>

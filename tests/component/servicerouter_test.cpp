@@ -1,11 +1,15 @@
 // The service router's audit tables: which replies are preceded by EventLogged
 // and with which log kind, which requests it turns into EventLogged and
-// stops, and that everything else passes through untouched.
+// stops, and that everything else passes through untouched; and that the
+// outcome of an audit line is the one the windows read from the reply.
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "product/client/component/servicerouter.h"
 
+#include "deletedocumentreply3.pb.h"
+#include "deletedocumentrequest3.pb.h"
+#include "selectdocumentreply3.pb.h"
 #include "user3.pb.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +144,92 @@ TEST_F(ServiceRouterTest, TheEventCarriesTheAuditLineWhenTheUsersSettingsSelectI
         const std::string line = m_output.events().front();
         EXPECT_EQ(line.rfind("CEF:0|Quenlark|QuenlarkClient|1.0.0|", 0) == 0, row.line) << line;
         EXPECT_EQ(line.empty(), !row.line) << line;
+        m_output.take();
+    }
+}
+
+std::string DeleteDocumentReplyWith(int sqlc, int returnCode)
+{
+    zarv::data::DeleteDocumentReply reply;
+    if (sqlc != 0) {
+        reply.mutable_sql_diag_rec()->set_sqlc(common::PackSqlState("42501"));
+        reply.mutable_sql_diag_rec()->set_sqls("42501");
+    }
+    reply.set_return_code(returnCode);
+    return reply.SerializeAsString();
+}
+
+std::string SelectDocumentReplyWith(int sqlc)
+{
+    zarv::data::SelectDocumentReply reply;
+    reply.add_document()->set_document_id(12);
+    if (sqlc != 0) {
+        reply.mutable_sql_diag_rec()->set_sqlc(common::PackSqlState("42501"));
+    }
+    return reply.SerializeAsString();
+}
+
+// The pair of a key in a line, or "" when the line has none.
+std::string Pair(const std::string& line, const std::string& key)
+{
+    const std::string prefix = " " + key + "=";
+    const std::size_t at = line.find(prefix);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    const std::size_t end = line.find(' ', at + 1);
+    return line.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+TEST_F(ServiceRouterTest, TheOutcomeOfAnAuditLineIsWhatTheServerDid)
+{
+    zarv::data::User user;
+    user.set_user_id(1);
+    // Every severity, no details.
+    user.mutable_user_security_descriptor()->set_audits(0x7FE);
+    registry().setUser(user);
+
+    zarv::data::DeleteDocumentRequest deleteRequest;
+    deleteRequest.set_document_id(7);
+    deleteRequest.set_document_name("Budget");
+
+    struct Row
+    {
+        const char* name;
+        common::Opcode majorOpcode;
+        common::Ercode majorErcode;
+        common::Ercode minorErcode;
+        std::string reply;
+        std::string outcome;
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"a delete done", common::DeleteDocument, 0, 0, DeleteDocumentReplyWith(0, 1), "outcome=success", ""},
+        {"a delete refused by an SQL state", common::DeleteDocument, 0, 0, DeleteDocumentReplyWith(1, 1),
+         "outcome=failure", "reason=42501"},
+        {"a delete that returned 0", common::DeleteDocument, 0, 0, std::string(), "outcome=failure", "reason=0"},
+        {"a delete refused by a minor code alone", common::DeleteDocument, 0, 44, DeleteDocumentReplyWith(0, 1),
+         "outcome=failure", "reason=44"},
+        {"a delete refused by a major code", common::DeleteDocument, 63, 0, std::string(), "outcome=failure",
+         "reason=63"},
+        {"a delete whose reply cannot be read", common::DeleteDocument, 0, 0,
+         std::string("\xc2\x3e\x05"
+                     "ab",
+                     5),
+         "outcome=failure", ""},
+        {"a selection", common::SelectDocument, 0, 0, SelectDocumentReplyWith(0), "outcome=success", ""},
+        {"a selection refused by an SQL state", common::SelectDocument, 0, 0, SelectDocumentReplyWith(1),
+         "outcome=failure", "reason=42501"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string request =
+            row.majorOpcode == common::DeleteDocument ? deleteRequest.SerializeAsString() : std::string();
+        m_router.receiveReply(row.majorOpcode, common::Untagged, request, row.majorErcode, row.minorErcode, row.reply);
+        ASSERT_EQ(m_output.events().size(), 1u);
+        const std::string line = m_output.events().front();
+        EXPECT_EQ(Pair(line, "outcome"), row.outcome) << line;
+        EXPECT_EQ(Pair(line, "reason"), row.reason) << line;
         m_output.take();
     }
 }

@@ -12,7 +12,9 @@
 
 #include <cctype>
 #include <climits>
+#include <optional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -110,6 +112,42 @@ TEST_F(ServerAndSession, ReplyOutcomeReasonAndMessage)
         if (entry.msg) {
             EXPECT_EQ(cef::extension(entry.msg), line.pairs.at("msg")) << label;
         }
+    }
+}
+
+// A reply whose frame carries no major error code and whose server did
+// nothing all the same (the caller judged it: an SQL state, a return code of
+// 0, a minor code alone, a payload that does not parse) is a failure, with
+// the server's code as reason when it named one, and counts as a failure.
+TEST_F(ServerAndSession, ARefusalWithoutAMajorCodeIsAFailure)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<std::string> refusal;
+        const char* outcome;
+        const char* reason;
+    } cases[] = {
+        {"accepted", std::nullopt, "success", nullptr},
+        {"an SQL state", std::string("42501"), "failure", "42501"},
+        {"a return code of 0", std::string("0"), "failure", "0"},
+        {"a minor code alone", std::string("44"), "failure", "44"},
+        {"a payload that does not parse", std::string(), "failure", nullptr},
+    };
+    const cef::EventDescriptor& logOff = *cef::FindReplyEvent(common::TerminateUserSession);
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        logtest::LoggedOnUser user(LogOffDetailBits);
+        const int failuresBefore = logOff.counters.failureOutcomeCnt;
+        DescribedReplyLogEvent event(logOff, common::TerminateUserSession, common::Untagged, "", common::NoEr, 0, "",
+                                     nullptr, entry.refusal);
+        const logtest::CefLine line = logtest::ParseCefLine(event());
+        EXPECT_EQ(entry.outcome, line.pairs.at("outcome"));
+        EXPECT_EQ(entry.reason != nullptr, line.pairs.count("reason") == 1);
+        if (entry.reason) {
+            EXPECT_EQ(entry.reason, line.pairs.at("reason"));
+        }
+        EXPECT_EQ(logOff.counters.failureOutcomeCnt, failuresBefore + (entry.refusal ? 1 : 0));
     }
 }
 

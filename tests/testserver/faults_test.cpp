@@ -1,11 +1,14 @@
 // Each fault mode produces the bytes it promises. The request is a log-on,
 // whose reply always has a payload, so every mode has something to break.
 
+#include "library/common/codes.h"
 #include "product/testserver/faults.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/testserver/rawclient.h"
 
 #include "authenticateuserreply3.pb.h"
+#include "deletefolderreply3.pb.h"
+#include "insertdocumentreply3.pb.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -266,6 +270,56 @@ TEST(TestServerFaultScope, ALimitNeedsAKnownModeAndAnOpcode)
     EXPECT_FALSE(faults.noReply);
     EXPECT_TRUE(faults.forOpcode(40).noReply);
     EXPECT_FALSE(faults.forOpcode(37).noReply);
+}
+
+TEST(TestServerFaultScope, AModeLimitedToAPairOfOpcodesLeavesTheOtherMinorsAlone)
+{
+    testserver::Faults faults;
+    std::string error;
+    ASSERT_TRUE(faults.add("no-reply@37/-35", error)) << error;
+    EXPECT_FALSE(faults.add("no-reply@37/", error));
+    EXPECT_FALSE(faults.add("no-reply@37/x", error));
+    EXPECT_TRUE(faults.forOpcode(37, -35).noReply);
+    EXPECT_FALSE(faults.forOpcode(37, -38).noReply);
+    EXPECT_FALSE(faults.forOpcode(37).noReply);
+    EXPECT_FALSE(faults.forOpcode(40, -35).noReply);
+}
+
+// Each refusal says that nothing was done in one way alone, as the reply of
+// every write reads it: a write whose return code sits at 1010 and one whose
+// return code sits at 1020.
+TEST(TestServerRefusals, EachFormSaysItInOneWayAlone)
+{
+    struct Row
+    {
+        const char* mode;
+        int majorErcode;
+        int minorErcode;
+        int sqlc;
+        int returnCode;
+    };
+    const Row rows[] = {
+        {"refuse-sqlc=42501", 0, 0, common::PackSqlState("42501"), 1},
+        {"refuse-rc", 0, 0, 0, 0},
+        {"refuse-codes=0,44", 0, 44, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        testserver::Faults faults;
+        std::string error;
+        ASSERT_TRUE(faults.add(row.mode, error)) << error;
+        const auto refusal = faults.refusal();
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->first, std::make_pair(row.majorErcode, row.minorErcode));
+        zarv::data::DeleteFolderReply deleteFolder;
+        ASSERT_TRUE(deleteFolder.ParseFromString(refusal->second));
+        EXPECT_EQ(deleteFolder.sql_diag_rec().sqlc(), row.sqlc);
+        EXPECT_EQ(deleteFolder.return_code(), row.returnCode);
+        zarv::data::InsertDocumentReply insertDocument;
+        ASSERT_TRUE(insertDocument.ParseFromString(refusal->second));
+        EXPECT_EQ(insertDocument.sql_diag_rec().sqlc(), row.sqlc);
+        EXPECT_EQ(insertDocument.return_code(), row.returnCode);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "library/gui/framework/replytable.h"
 
 #include "library/common/assertion.h"
+#include "library/gui/framework/replytypes.h"
 
 #include <ace/Log_Msg.h>
 
@@ -12,16 +13,22 @@ ReplyTable::Taken ReplyTable::take(const BusReply& bus) const
         return each.majorOpcode == bus.majorOpcode
                && (each.minorOpcode == AnyMinor || each.minorOpcode == bus.minorOpcode);
     });
+    Taken taken{ReplyVerdict(), false};
     if (row == m_rows.end()) {
-        const ReplyVerdict verdict = ReplyVerdict::FromCodes(bus.majorErcode, bus.minorErcode);
-        return Taken{verdict, !verdict.accepted()};
+        // Only the sender tells such a reply: the others leave it unread.
+        const ReplyVerdict verdict =
+            bus.sentHere ? JudgeOperationReply(bus.majorOpcode, bus.majorErcode, bus.minorErcode, bus.reply)
+                         : ReplyVerdict::FromCodes(bus.majorErcode, bus.minorErcode);
+        taken = Taken{verdict, !verdict.accepted()};
+    } else {
+        const Read read = row->read(bus);
+        taken = Taken{read.verdict, !read.handled && !read.verdict.accepted()};
     }
-    const Read read = row->read(bus);
-    if (read.verdict.outcome() == ReplyVerdict::Outcome::Unreadable) {
+    if (taken.verdict.outcome() == ReplyVerdict::Outcome::Unreadable) {
         ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) the reply to operation %d (minor %d) does not parse (%B bytes)\n"),
                    bus.majorOpcode, bus.minorOpcode, static_cast<ACE_UINT64>(bus.reply.size())));
     }
-    return Taken{read.verdict, !read.handled && !read.verdict.accepted()};
+    return taken;
 }
 
 bool ReplyTable::HandsOver(Takes takes, const BusReply& bus, const ReplyVerdict& verdict)

@@ -40,9 +40,10 @@ struct BusReply
 // parameter: the row reads it once, as it reads the reply.
 //
 // Whatever a row does not hand to a handler and is not accepted comes back
-// from take() to be reported, by the sender alone, and so does a failed reply
-// of a pair that no row lists. A payload that does not parse reaches no
-// handler.
+// from take() to be reported, by the sender alone, and so does a reply of a
+// pair that no row lists, which the sender judges the same way by its
+// operation's reply message (JudgeOperationReply). A payload that does not
+// parse reaches no handler.
 class ReplyTable
 {
 public:
@@ -162,7 +163,8 @@ public:
     struct Taken
     {
         // The verdict on it: by its row, or, for a pair that no row lists,
-        // by its error codes.
+        // by the reply message of its operation for the sender and by its
+        // error codes for any other receiver.
         ReplyVerdict verdict;
         // Not accepted and not handed to a handler: the sender tells it.
         bool toReport;

@@ -1,5 +1,7 @@
 #include "library/gui/log/describedlogevent.h"
 
+#include <utility>
+
 DescribedReplyLogEvent::DescribedReplyLogEvent(const cef::EventDescriptor& descriptor,
                                                common::Opcode majorOpcode,
                                                common::Opcode minorOpcode,
@@ -7,15 +9,15 @@ DescribedReplyLogEvent::DescribedReplyLogEvent(const cef::EventDescriptor& descr
                                                common::Ercode majorErcode,
                                                common::Ercode minorErcode,
                                                const std::string& reply,
-                                               QObject* parent)
-    : ReplyLogEvent(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply, parent)
+                                               QObject* parent,
+                                               std::optional<std::string> refusal)
+    : ReplyLogEvent(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply, parent, std::move(refusal))
     , m_descriptor(descriptor)
 {
     m_cefDeviceEventClassId = descriptor.classId;
     m_cefName = cef::EventName(descriptor);
     m_cefSeverity = descriptor.severity;
-    int& counter =
-        m_majorErcode != common::NoEr ? descriptor.counters.failureOutcomeCnt : descriptor.counters.successOutcomeCnt;
+    int& counter = failed() ? descriptor.counters.failureOutcomeCnt : descriptor.counters.successOutcomeCnt;
     addKeyValuePair("cnt", static_cast<unsigned int>(++counter));
 }
 

@@ -4,6 +4,9 @@
 #include "library/gui/log/replylogevent.h"
 #include "library/gui/log/requestlogevent.h"
 
+#include <optional>
+#include <string>
+
 // The audit event of a server reply as a row of the event table describes it:
 // class id, name, severity, count, and the checks and pairs of its script.
 class DescribedReplyLogEvent : public ReplyLogEvent
@@ -18,7 +21,8 @@ public:
                            common::Ercode majorErcode,
                            common::Ercode minorErcode,
                            const std::string& reply,
-                           QObject* parent = nullptr);
+                           QObject* parent = nullptr,
+                           std::optional<std::string> refusal = std::nullopt);
 
     bool handleEvent() override;
 

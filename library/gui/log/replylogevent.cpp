@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace cef {
 
 std::string ErrorMessageId(common::Ercode code)
@@ -32,7 +34,8 @@ ReplyLogEvent::ReplyLogEvent(common::Opcode majorOpcode,
                              common::Ercode majorErcode,
                              common::Ercode minorErcode,
                              const std::string& reply,
-                             QObject* parent)
+                             QObject* parent,
+                             std::optional<std::string> refusal)
     : ClientLogEvent(parent)
     , m_majorOpcode(majorOpcode)
     , m_minorOpcode(minorOpcode)
@@ -40,6 +43,7 @@ ReplyLogEvent::ReplyLogEvent(common::Opcode majorOpcode,
     , m_majorErcode(majorErcode)
     , m_minorErcode(minorErcode)
     , m_reply(reply)
+    , m_refusal(std::move(refusal))
 {}
 
 std::string ReplyLogEvent::operator()()
@@ -48,8 +52,14 @@ std::string ReplyLogEvent::operator()()
         return std::string();
     }
     addServerAddress();
-    if (m_majorErcode == common::NoEr) {
+    if (!failed()) {
         return handleSuccess();
+    }
+    if (m_majorErcode == common::NoEr) {
+        if (!m_refusal->empty()) {
+            addKeyValuePair("reason", *m_refusal);
+        }
+        return handleFailure();
     }
     addKeyValuePair("reason", m_majorErcode);
     if (addEventDetails()) {

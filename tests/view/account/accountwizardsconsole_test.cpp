@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,6 +148,28 @@ protected:
         return boxes;
     }
 
+    // Resets Dana's password to Fresh-Start9 through the console's action;
+    // the message boxes shown at the commit and the page shown after it.
+    std::vector<testsupport::ShownBox> resetToFreshStart(int& pageAfterCommit)
+    {
+        std::vector<testsupport::ShownBox> boxes;
+        WhenModal<ResetPasswordWizard>([&](ResetPasswordWizard* wizard) {
+            wizard->next();
+            Field(*wizard, "User name:")->setText(QStringLiteral("dana"));
+            Field(*wizard, "Current password:")->setText(QString::fromLatin1(accountwizardstest::Password));
+            wizard->next();
+            if (wizard->currentId() == 2) {
+                Field(*wizard, "Enter the new password:")->setText(QStringLiteral("Fresh-Start9"));
+                Field(*wizard, "Confirm the new password:")->setText(QStringLiteral("Fresh-Start9"));
+                boxes = BoxesDuring([wizard] { wizard->next(); });
+                pageAfterCommit = wizard->currentId();
+            }
+            wizard->reject();
+        });
+        testsupport::WindowAction(*m_console, "ResetPassword")->trigger();
+        return boxes;
+    }
+
     testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     ConsoleView* m_console = nullptr;
@@ -217,22 +240,8 @@ protected:
 
 TEST_P(RefusedResetTest, TheWizardWarnsAndStaysAndTheOldPasswordStillLogsOn)
 {
-    std::vector<testsupport::ShownBox> boxes;
     int pageAfterCommit = -1;
-    WhenModal<ResetPasswordWizard>([&](ResetPasswordWizard* wizard) {
-        wizard->next();
-        Field(*wizard, "User name:")->setText(QStringLiteral("dana"));
-        Field(*wizard, "Current password:")->setText(QString::fromLatin1(accountwizardstest::Password));
-        wizard->next();
-        if (wizard->currentId() == 2) {
-            Field(*wizard, "Enter the new password:")->setText(QStringLiteral("Fresh-Start9"));
-            Field(*wizard, "Confirm the new password:")->setText(QStringLiteral("Fresh-Start9"));
-            boxes = BoxesDuring([wizard] { wizard->next(); });
-            pageAfterCommit = wizard->currentId();
-        }
-        wizard->reject();
-    });
-    testsupport::WindowAction(*m_console, "ResetPassword")->trigger();
+    const std::vector<testsupport::ShownBox> boxes = resetToFreshStart(pageAfterCommit);
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes[0].text, QString::fromLatin1(GetParam().warning));
@@ -247,6 +256,33 @@ TEST_P(RefusedResetTest, TheWizardWarnsAndStaysAndTheOldPasswordStillLogsOn)
 INSTANTIATE_TEST_SUITE_P(Faults, RefusedResetTest, ::testing::ValuesIn(RefusedResets), [](const auto& info) {
     return std::string(info.param.name);
 });
+
+// The server stores the new password but answers after the client stopped
+// waiting: the warning must not let the user take the old one for certain.
+class LateResetTest : public ConsoleAccountTest
+{
+protected:
+    LateResetTest()
+        : ConsoleAccountTest({"delay-ms=3000@65"})
+    {}
+};
+
+TEST_F(LateResetTest, TheWarningSaysThePasswordMayHaveChangedAndItHas)
+{
+    // The client gives up long before the server answers.
+    m_session.setWait(std::chrono::milliseconds(500));
+    int pageAfterCommit = -1;
+    const std::vector<testsupport::ShownBox> boxes = resetToFreshStart(pageAfterCommit);
+    EXPECT_EQ(pageAfterCommit, 2);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("No reply from the server. Your password may have been changed all the "
+                                            "same: if the current one no longer works, log on with the new one."));
+
+    // And it was: the new password logs on once the server is done.
+    m_session.setWait(std::chrono::milliseconds(20000));
+    BoxesDuring([this] { logOn(QStringLiteral("Fresh-Start9")); });
+    EXPECT_EQ(userId(), accountwizardstest::UserId);
+}
 
 TEST_F(ConsoleAccountTest, AnAcceptedRestoreInsertsTheRevisionAsANewDocumentInTheFolder)
 {

@@ -417,7 +417,10 @@ struct FailureCase
 
 const FailureCase FailureCases[] = {
     {"Refused", "error-codes=74,0", "The server refused the request (code 74)."},
-    {"NoReply", "no-reply", "No reply from the server."},
+    // The server may have stored it before it went silent.
+    {"NoReply", "no-reply",
+     "No reply from the server. Your password may have been changed all the same: if the current one no longer "
+     "works, log on with the new one."},
     // Codes 0, and a payload that says nothing was stored.
     {"RefusedWithSqlState", "refuse-sqlc=42501@65", "The server refused the request (code 42501)."},
     {"RefusedWithReturnCode", "refuse-rc@65", "The server refused the request (code 0)."},

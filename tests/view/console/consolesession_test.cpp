@@ -510,6 +510,52 @@ INSTANTIATE_TEST_SUITE_P(LogOff,
                          ::testing::ValuesIn(StoppedServers),
                          [](const ::testing::TestParamInfo<StoppedServer>& info) { return info.param.name; });
 
+// A log-off whose words the server refuses, by error codes or by a minor
+// code alone: the session still ends, and the user is told which words were
+// not stored, once, with the server's code.
+class RefusedWordsLogOffTest : public ConsoleSessionTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    RefusedWordsLogOffTest()
+        : ConsoleSessionTest({GetParam()})
+    {}
+};
+
+TEST_P(RefusedWordsLogOffTest, NamesTheWordsThatWereNotStored)
+{
+    ASSERT_TRUE(logOn());
+    expectLoggedOn();
+    for (const char* word : {"Zyxquorble", "Plimbatch"}) {
+        Speller().addDictionaryEntry(DictionaryEntry(word, std::string(), std::string(), DictionaryEntry::Access(0)));
+    }
+    m_requests.clear();
+
+    m_guard.allow<QMessageBox>();
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Yes, QMessageBox::Ok});
+    bool loggedOff = false;
+    const bool quit = RunUntilQuit([&] { loggedOff = m_console->logOff(); });
+    m_console = nullptr;
+
+    EXPECT_TRUE(quit && loggedOff);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    const ShownBox& warning = boxes.shown()[1];
+    EXPECT_EQ(warning.icon, QMessageBox::Warning);
+    EXPECT_EQ(warning.text,
+              QStringLiteral("The server did not store these words of your own dictionary: Plimbatch, Zyxquorble. The "
+                             "server refused the request (code 44). Add them again at your next log-on."));
+    expectNoSession();
+    EXPECT_EQ(m_session.server().received<zarv::data::InsertDictionaryRequest>(common::InsertDictionary).size(), 2u);
+    EXPECT_EQ(m_requests, std::vector<std::string>{"4 1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(LogOff,
+                         RefusedWordsLogOffTest,
+                         ::testing::Values("refuse-codes=44,2@20", "refuse-codes=0,44@20"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return info.index == 0 ? std::string("ErrorCodes") : std::string("MinorCodeAlone");
+                         });
+
 // The log-on against a server whose replies carry the given error codes.
 struct LogonError
 {

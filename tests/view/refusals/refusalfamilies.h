@@ -61,6 +61,12 @@ public:
     // The same from the first of two lists of Dana's document keys.
     QWidget* openNewDocumentKeyFromKeyList();
 
+    // Reads whose replies another part of the client acts on: the keyrings
+    // of Readme and of Letters, and Readme's editor.
+    QWidget* openDocumentKeyring();
+    QWidget* openFolderKeyring();
+    QWidget* openDocument();
+
 protected:
     void open() override;
 
@@ -204,6 +210,9 @@ public:
     QWidget* detachDocument();
     QWidget* grantDocumentKey();
     QWidget* discard();
+    // A read whose reply the document editor's manager acts on: Plan, an
+    // attachment, opened from the list.
+    QWidget* openAttachment();
 
 protected:
     void open() override;

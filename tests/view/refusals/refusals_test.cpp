@@ -1,10 +1,14 @@
 // One table over every write that a window or a manager of the client acts
 // on, each driven through its real window against the test server, and each
-// turned down in the four ways a server may: error codes, a return code of 0,
-// an SQL state, and a payload that does not parse. For every one: no window
-// and no row changes, no window closes or opens, the server receives the
-// write once and no other write, and the window that sent it, alone, says so
-// once, naming the server's code.
+// turned down in every way a server may, each alone: a major error code, a
+// return code of 0, an SQL state, a minor error code, and a payload that
+// does not parse. For every one: no window and no row changes, no window
+// closes or opens, the server receives the write once and no other write,
+// and the window that sent it, alone, says so once, naming the server's code.
+//
+// A second table does the same for the reads whose replies another part of
+// the client acts on (a manager opens the window): the window that asked is
+// the one that says so, although it has no use for the reply itself.
 //
 // The refusal modes do not run the operation, so the server's data can change
 // only through another write; the requests it received prove that none went.
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -59,6 +64,9 @@ struct Write
     // The operation has no reply message of its own, so an empty reply, as
     // `refuse-rc` gives, cannot be told from one that did the write.
     bool errorCodesOnly = false;
+    // Only the request of this minor opcode is refused: the windows list
+    // with the same operation before the action.
+    bool onlyThisMinor = false;
 };
 
 template <typename F>
@@ -161,6 +169,14 @@ const Write Table[] = {
     {WRITE(ConsoleFamily, resetPassword, UpdateUser, Untagged)},
 };
 
+// Reads that a window sends and a manager answers by opening a window.
+const Write Reads[] = {
+    {WRITE(BrowserFamily, openDocumentKeyring, SelectDocumentKey, common::OpenDocumentKeyringView), false, true},
+    {WRITE(BrowserFamily, openFolderKeyring, SelectFolderKey, common::OpenFolderKeyringView), false, true},
+    {WRITE(BrowserFamily, openDocument, SelectDocument, common::OpenDocumentEditorView), false, true},
+    {WRITE(MessageEditorFamily, openAttachment, SelectDocument, common::OpenDocumentEditorView), false, true},
+};
+
 #undef WRITE
 
 using Parameter = std::tuple<int, int>;
@@ -168,8 +184,13 @@ using Parameter = std::tuple<int, int>;
 class RefusedWrite : public ::testing::TestWithParam<Parameter>
 {
 protected:
-    const Write& write() const { return Table[std::get<0>(GetParam())]; }
+    virtual const Write& write() const { return Table[std::get<0>(GetParam())]; }
     const Form& form() const { return Forms[std::get<1>(GetParam())]; }
+
+    // Drives the row's action under the form's refusal and checks what
+    // every window shows and says, and what the server received: the
+    // request once and no write.
+    void refuse();
 
     void TearDown() override
     {
@@ -178,13 +199,14 @@ protected:
         }
     }
 
-    // The writes that the server received since `from`, as "major minor".
+    // The writes, and the requests of the row's operation, that the server
+    // received since `from`, as "major minor".
     std::vector<std::string> writesSince(std::size_t from) const
     {
         std::vector<std::string> writes;
         const std::vector<TestServerProcess::ReceivedRequest> received = m_session->server().receivedRequests();
         for (std::size_t index = from; index < received.size(); ++index) {
-            if (IsWrite(received[index].majorOpcode)) {
+            if (IsWrite(received[index].majorOpcode) || received[index].majorOpcode == write().majorOpcode) {
                 writes.push_back(std::to_string(received[index].majorOpcode) + " "
                                  + std::to_string(received[index].minorOpcode));
             }
@@ -205,15 +227,13 @@ std::string Listed(const std::vector<Reports::Report>& reports)
     return out.str();
 }
 
-TEST_P(RefusedWrite, ChangesNothingAndOnlyTheSenderSaysSo)
+void RefusedWrite::refuse()
 {
     const Write& row = write();
-    if (row.errorCodesOnly && std::get<1>(GetParam()) == RefuseRcForm) {
-        GTEST_SKIP() << "an operation without a reply message answers nothing that a refusal could say";
-    }
     m_family = row.make();
-    m_session =
-        std::make_unique<TestSession>(m_family->fixture(), std::vector<std::string>{form().fault(row.majorOpcode)});
+    m_session = std::make_unique<TestSession>(
+        m_family->fixture(), std::vector<std::string>{form().fault(
+                                 row.majorOpcode, row.onlyThisMinor ? std::optional(row.minorOpcode) : std::nullopt)});
     ASSERT_TRUE(m_session->running());
 
     const auto state = [this] {
@@ -251,17 +271,69 @@ TEST_P(RefusedWrite, ChangesNothingAndOnlyTheSenderSaysSo)
 
     EXPECT_EQ(m_family->reports().unansweredQuestions(), 0) << "a question the action asks was not asked";
 
-    // (e) The write went once, and no other.
+    // (e) The request went once, and no write besides.
     const std::string sent = std::to_string(row.majorOpcode) + " " + std::to_string(row.minorOpcode);
     EXPECT_EQ(writesSince(receivedBefore), std::vector<std::string>{sent});
+}
+
+TEST_P(RefusedWrite, ChangesNothingAndOnlyTheSenderSaysSo)
+{
+    if (write().errorCodesOnly && std::get<1>(GetParam()) == RefuseRcForm) {
+        GTEST_SKIP() << "an operation without a reply message answers nothing that a refusal could say";
+    }
+    refuse();
+}
+
+// The forms that a frame's error codes give, and those that a payload gives,
+// each half a test of its own (the table is long).
+const int CodeForms[] = {0, 3};
+const int PayloadForms[] = {RefuseRcForm, 2, 4};
+
+std::string WriteName(const ::testing::TestParamInfo<Parameter>& info)
+{
+    return std::string(Table[std::get<0>(info.param)].name) + "_" + Forms[std::get<1>(info.param)].name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table,
                          RefusedWrite,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(Table))),
-                                            ::testing::Range(0, static_cast<int>(std::size(Forms)))),
+                                            ::testing::ValuesIn(PayloadForms)),
+                         WriteName);
+
+class RefusedWriteByCode : public RefusedWrite
+{};
+
+TEST_P(RefusedWriteByCode, ChangesNothingAndOnlyTheSenderSaysSo)
+{
+    refuse();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         RefusedWriteByCode,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(Table))),
+                                            ::testing::ValuesIn(CodeForms)),
+                         WriteName);
+
+class RefusedRead : public RefusedWrite
+{
+protected:
+    const Write& write() const override { return Reads[std::get<0>(GetParam())]; }
+};
+
+TEST_P(RefusedRead, OpensNothingAndOnlyTheSenderSaysSo)
+{
+    refuse();
+}
+
+// A read has no return code: an empty reply is one that found nothing.
+const int ReadForms[] = {0, 2, 3, 4};
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         RefusedRead,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(Reads))),
+                                            ::testing::ValuesIn(ReadForms)),
                          [](const ::testing::TestParamInfo<Parameter>& info) {
-                             return std::string(Table[std::get<0>(info.param)].name) + "_"
+                             return std::string(Reads[std::get<0>(info.param)].name) + "_"
                                     + Forms[std::get<1>(info.param)].name;
                          });
 

@@ -297,6 +297,29 @@ QWidget* BrowserFamily::openNewDocumentKeyFromKeyList()
     return list;
 }
 
+QWidget* BrowserFamily::openDocumentKeyring()
+{
+    select(QStringLiteral("Readme"));
+    ready();
+    m_sender->action(browser::OpenKeyring)->trigger();
+    return m_sender;
+}
+
+QWidget* BrowserFamily::openFolderKeyring()
+{
+    select(QStringLiteral("Letters"));
+    ready();
+    m_sender->action(browser::OpenKeyring)->trigger();
+    return m_sender;
+}
+
+QWidget* BrowserFamily::openDocument()
+{
+    ready();
+    doubleClick(*m_sender, QStringLiteral("Readme"));
+    return m_sender;
+}
+
 // The document editor
 
 Session EditorFamily::session() const

@@ -458,6 +458,19 @@ QWidget* MessageEditorFamily::detachDocument()
     return m_sender;
 }
 
+QWidget* MessageEditorFamily::openAttachment()
+{
+    auto* list = Child<QListWidget>(*m_sender, "documents");
+    QListWidgetItem* plan = list->item(1);
+    if (!plan) {
+        ADD_FAILURE() << "Plan is not the second attachment";
+        return nullptr;
+    }
+    ready();
+    emit list->itemDoubleClicked(plan);
+    return m_sender;
+}
+
 QWidget* MessageEditorFamily::grantDocumentKey()
 {
     // Wes lacks a key to Notes (granted here) and both addressees one to Plan

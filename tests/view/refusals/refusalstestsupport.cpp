@@ -159,16 +159,19 @@ std::string WindowState(const QMainWindow& window)
 
 }  // namespace
 
-const Form Forms[4] = {
+const Form Forms[FormCount] = {
     {"ErrorCodes", QStringLiteral("(code 44)."), "refuse-codes=44,2"},
     {"ReturnCode0", QStringLiteral("(code 0)."), "refuse-rc"},
+    // The SQL state alone: the return code is 1.
     {"SqlState42501", QStringLiteral("(code 42501)."), "refuse-sqlc=42501"},
+    {"MinorCodeAlone", QStringLiteral("(code 44)."), "refuse-codes=0,44"},
     {"Unreadable", QStringLiteral("The server's reply could not be read."), "unreadable-reply"},
 };
 
-std::string Form::fault(common::Opcode majorOpcode) const
+std::string Form::fault(common::Opcode majorOpcode, std::optional<common::Opcode> minorOpcode) const
 {
-    return std::string(mode) + "@" + std::to_string(majorOpcode);
+    return std::string(mode) + "@" + std::to_string(majorOpcode)
+           + (minorOpcode ? "/" + std::to_string(*minorOpcode) : std::string());
 }
 
 Reports::Reports()

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the table of refused writes shares: the four ways a server turns down
-// a write, the session of a fixture as a log-on leaves it, the reports that
+// What the tables of refused writes and reads share: the ways a server turns
+// down a request, the session of a fixture as a log-on leaves it, the reports that
 // windows give while a write is refused, and the visible state of every open
 // window, to prove that a refusal changed none of them.
 
@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ namespace refusaltest {
 struct Form
 {
     const char* name;
-    // The test server's fault mode, limited to the write's major opcode.
-    std::string fault(common::Opcode majorOpcode) const;
+    // The test server's fault mode, limited to the request's major opcode,
+    // and to its minor opcode when one is given.
+    std::string fault(common::Opcode majorOpcode, std::optional<common::Opcode> minorOpcode = std::nullopt) const;
     // What the report must say: the server's own code, or the shared text of
     // a reply that does not parse.
     QString expected;
@@ -46,9 +48,15 @@ struct Form
     const char* mode;
 };
 
-extern const Form Forms[4];
+// The ways, each alone, that a reply with codes 0 or a frame with error
+// codes says that nothing was done: a major error code, a return code of 0,
+// an SQL state (the return code 1), a minor error code alone, a payload that
+// does not parse.
+constexpr int FormCount = 5;
+extern const Form Forms[FormCount];
 // The index in Forms of `refuse-rc`, which a write without a reply message
-// cannot tell from success (its reply is empty either way).
+// cannot tell from success (its reply is empty either way), nor a read, which
+// has no return code.
 constexpr int RefuseRcForm = 1;
 
 // The open session of a fixture: its id (INT_MIN for none: the family logs

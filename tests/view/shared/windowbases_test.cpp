@@ -20,6 +20,7 @@
 #include "authenticateuserreply3.pb.h"
 #include "dictionary3.pb.h"
 #include "insertfolderreply3.pb.h"
+#include "selectfolderkeyreply3.pb.h"
 #include "selectfolderreply3.pb.h"
 #include "user3.pb.h"
 
@@ -257,6 +258,16 @@ std::string FoldersBytes()
     return reply.SerializeAsString();
 }
 
+std::string FolderKeysBytes(const char* sqlState)
+{
+    zarv::data::SelectFolderKeyReply reply;
+    reply.add_folder_key();
+    if (sqlState) {
+        reply.mutable_sql_diag_rec()->set_sqlc(common::PackSqlState(sqlState));
+    }
+    return reply.SerializeAsString();
+}
+
 // A field number 0 is never valid: no message type reads these bytes.
 const std::string Unreadable("\x00\x01", 2);
 
@@ -310,6 +321,14 @@ const TableCase TableCases[] = {
      "The server refused the request (code 40001).", false},
     {"a listing fills its sender only", 40, 1, 0, 0, FoldersBytes(), "folders 1", nullptr, "", true},
     {"a pair that no row lists", 4, 1, 0, 0, Unreadable, nullptr, nullptr, "", true},
+    // A pair that no row of the sender lists (another part of the client
+    // acts on it) is judged by its operation's reply all the same.
+    {"a read that no row lists", 39, -37, 0, 0, FolderKeysBytes(nullptr), nullptr, nullptr, "", true},
+    {"a read that no row lists, refused by its state", 39, -37, 0, 0, FolderKeysBytes("42501"), nullptr, nullptr,
+     "The server refused the request (code 42501).", false},
+    {"a read that no row lists, unreadable", 39, -37, 0, 0, Unreadable, nullptr, nullptr, CannotRead, false},
+    {"a write that no row lists, with return code 0", 52, 1, 0, 0, "", nullptr, nullptr,
+     "The server refused the request (code 0).", false},
     {"a failure that no row lists", 4, 1, -1, 1, "", nullptr, nullptr, NoReply, false},
 };
 
@@ -360,7 +379,8 @@ TEST(WindowBasesTest, ReplyTableJudgesEachReplyOnceAndOnlyTheSenderSpeaks)
         testsupport::AceLogCapture log;
         manager.receiveReply(each.major, each.minor, "request", each.majorErcode, each.minorErcode, each.reply);
         EXPECT_EQ(calls, forOthers);
-        EXPECT_EQ(log.contains("does not parse"), each.reply == Unreadable && each.major != 4 && each.majorErcode == 0);
+        const bool listed = each.major != 4 && each.major != 39 && each.major != 52;
+        EXPECT_EQ(log.contains("does not parse"), each.reply == Unreadable && listed && each.majorErcode == 0);
     }
 }
 

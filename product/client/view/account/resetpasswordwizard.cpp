@@ -8,6 +8,7 @@
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/horizontalline.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/security/cryptographer.h"
 #include "product/client/component/logonsession.h"
@@ -92,6 +93,12 @@ std::optional<QString> StorePassword(const std::string& storedPassword)
     user.mutable_user_security_descriptor()->set_password(storedPassword);
     const auto reply = ServerCall(common::UpdateUser).call<zarv::data::UpdateUserReply>(request);
     if (!reply) {
+        if (reply.verdict().outcome() == ReplyVerdict::Outcome::NoReply) {
+            // A reply that came too late may have said that the password was
+            // stored: the user must not take the old one for certain.
+            return reply.failureText() + QLatin1Char(' ')
+                   + QCoreApplication::translate("ResetPasswordReinitializeWizardPage", "PasswordMayHaveChanged");
+        }
         return reply.failureText();
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 #include "library/database/lib/dbid.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/replytypes.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/spellchecker.h"
@@ -381,9 +382,18 @@ bool ConsoleView::logOff()
 
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString(), QString());
     setMode(m_loggedOffMode);
-    const bool answered = endSessionOnServer();
+    RefusedWords refused;
+    const bool answered = endSessionOnServer(refused);
     ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->reset();
     LogonSession::Close();
+    if (!refused.words.isEmpty()) {
+        // The words go with the session: the user learns which to add again.
+        refused.words.sort();
+        MessageBox::warning(
+            this, windowTitle(),
+            tr("LogOffWordsRefused").arg(refused.words.join(QStringLiteral(", ")), ReplyFailureText(refused.verdict)),
+            MessageBox::Ok);
+    }
     if (!answered) {
         MessageBox::warning(this, windowTitle(),
                             tr("LogOffNoReply").arg(ReplyFailureText(ReplyVerdict::NoReplyArrived())), MessageBox::Ok);
@@ -392,12 +402,12 @@ bool ConsoleView::logOff()
     return true;
 }
 
-bool ConsoleView::endSessionOnServer()
+bool ConsoleView::endSessionOnServer(RefusedWords& refused)
 {
     // A server that stopped answering holds the log-off for one time-out, not
     // for one per request.
     const MessageDispatcher::SharedDeadline deadline;
-    if (!storeDictionaryWords()) {
+    if (!storeDictionaryWords(refused)) {
         return false;
     }
     const std::optional<ReplyVerdict> verdict =
@@ -421,7 +431,7 @@ bool ConsoleView::closeOtherWindows()
     return true;
 }
 
-bool ConsoleView::storeDictionaryWords()
+bool ConsoleView::storeDictionaryWords(RefusedWords& refused)
 {
     const int userId = LoggedOnUser().user_id();
     for (const DictionaryEntry& entry :
@@ -434,11 +444,18 @@ bool ConsoleView::storeDictionaryWords()
         if (!request.SerializeToString(&payload)) {
             continue;
         }
-        // A word that the server does not take is lost; once the server no
-        // longer answers, the rest are not sent.
+        // Once the server no longer answers, the rest are not sent.
         ServerCall call(common::InsertDictionary);
         if (!call.send(payload)) {
             return false;
+        }
+        const ReplyVerdict verdict =
+            JudgeOperationReply(common::InsertDictionary, call.majorErcode(), call.minorErcode(), call.reply());
+        if (!verdict.accepted()) {
+            if (refused.words.isEmpty()) {
+                refused.verdict = verdict;
+            }
+            refused.words.append(QString::fromStdString(entry.getWord()));
         }
     }
     return true;

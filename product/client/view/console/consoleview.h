@@ -1,11 +1,13 @@
 #pragma once
 
+#include "library/gui/framework/replyverdict.h"
 #include "product/client/view/console/abstractconsoleview.h"
 
 #include "authenticateuserreply3.pb.h"
 #include "insertdocumentreply3.pb.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -91,12 +93,20 @@ private:
     QList<QAction*> loggedOnActions() const;
     bool closeOtherWindows();
     void loadDictionaryWords();
+    // The session's own dictionary words that the server did not store, and
+    // the first refusal's verdict.
+    struct RefusedWords
+    {
+        QStringList words;
+        ReplyVerdict verdict;
+    };
     // Stores the session's new dictionary words and ends the session on the
     // server, all by one deadline. False when the server stopped answering:
     // nothing more was asked of it after the first request it left unanswered.
-    bool endSessionOnServer();
-    // False at the first word that got no reply; the rest are not sent.
-    bool storeDictionaryWords();
+    bool endSessionOnServer(RefusedWords& refused);
+    // False at the first word that got no reply; the rest are not sent. The
+    // words that the server refused are added to `refused`.
+    bool storeDictionaryWords(RefusedWords& refused);
     void setPictureSearchPaths();
     void warnNotRestored(const BusReply& bus, const QString& reason);
 
