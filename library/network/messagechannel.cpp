@@ -64,6 +64,7 @@ int MessageChannel::connect()
     // the first that accepts is the server.
     for (const ServerAddress& address : addresses) {
         if (connectTo(address) == 0) {
+            server.accepted(m_host, m_port, address);
             return 0;
         }
         m_sockStream.close();

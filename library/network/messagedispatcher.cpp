@@ -112,6 +112,11 @@ int MessageDispatcher::getServerPort()
     return m_serverPort;
 }
 
+std::optional<ServerAddress> MessageDispatcher::getServerAddress()
+{
+    return ServerAddresses::instance().reached(m_serverName, static_cast<unsigned short>(m_serverPort));
+}
+
 void MessageDispatcher::setSessionId(int sessionId)
 {
     m_sessionId = sessionId;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/database/lib/dbid.h"
+#include "library/network/addressresolver.h"
 
 #include <chrono>
 #include <optional>
@@ -45,6 +46,10 @@ public:
     // otherwise (a failed precondition).
     static void setServerPort(int port);
     static int getServerPort();
+    // The address of the server setting that the exchanges reached, found
+    // without a lookup (ServerAddresses::reached): none before an exchange of
+    // this setting has reached a server named by a host name.
+    static std::optional<ServerAddress> getServerAddress();
     static void setSessionId(int sessionId);
     // INT_MIN when there is no session.
     static int getSessionId();

@@ -3,11 +3,13 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <netdb.h>
 #include <pthread.h>
 #include <signal.h>
 
 #include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -54,6 +56,28 @@ private:
     sigset_t m_previous;
 };
 
+// `host` at `port` when the host is written as an address; none when it is a
+// name. Only parses: a name is never looked up.
+std::optional<ServerAddress> NumericAddress(const std::string& host, unsigned short port)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
+        return std::nullopt;
+    }
+    std::optional<ServerAddress> address;
+    if (found->ai_addrlen <= sizeof(sockaddr_storage)) {
+        address.emplace();
+        std::memcpy(&address->storage, found->ai_addr, found->ai_addrlen);
+        address->length = found->ai_addrlen;
+    }
+    ::freeaddrinfo(found);
+    return address;
+}
+
 }  // namespace
 
 ServerAddresses& ServerAddresses::instance()
@@ -74,6 +98,7 @@ ServerAddresses::find(const std::string& host, unsigned short port, Clock::time_
         return m_addresses;
     }
     m_addresses.clear();
+    m_accepted.reset();
     if (!m_lookup || m_lookup->host != host || m_lookup->port != port) {
         m_lookup = startLookup(host, port);
         if (!m_lookup) {
@@ -94,9 +119,25 @@ ServerAddresses::find(const std::string& host, unsigned short port, Clock::time_
     return m_addresses;
 }
 
+void ServerAddresses::accepted(const std::string& host, unsigned short port, const ServerAddress& address)
+{
+    if (!m_addresses.empty() && m_host == host && m_port == port) {
+        m_accepted = address;
+    }
+}
+
+std::optional<ServerAddress> ServerAddresses::reached(const std::string& host, unsigned short port) const
+{
+    if (m_accepted && m_host == host && m_port == port) {
+        return m_accepted;
+    }
+    return NumericAddress(host, port);
+}
+
 void ServerAddresses::forget()
 {
     m_addresses.clear();
+    m_accepted.reset();
     m_lookup.reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,15 @@ public:
     // when the lookup is still running at the deadline (errno is then ETIME).
     // Valid until the next call of find() or forget().
     const std::vector<ServerAddress>& find(const std::string& host, unsigned short port, Clock::time_point deadline);
+    // Notes that `address`, one that find() gave for `host` at `port`, accepted
+    // a connection: it is the server's address until the setting changes or no
+    // kept address accepts any more.
+    void accepted(const std::string& host, unsigned short port, const ServerAddress& address);
+    // The address of `host` at `port` that the last exchange reached, without
+    // a lookup: the one that accepted, or the host itself when it is written
+    // as an address. None while no exchange of this setting has reached the
+    // server, whatever lookup is under way.
+    std::optional<ServerAddress> reached(const std::string& host, unsigned short port) const;
     // Drops the kept addresses and any lookup under way.
     void forget();
     // Lookups go through `resolver` from now on, the system's when it is null;
@@ -60,6 +70,8 @@ private:
     std::string m_host;
     unsigned short m_port = 0;
     std::vector<ServerAddress> m_addresses;
+    // The kept address that accepted last; empty when nothing is kept.
+    std::optional<ServerAddress> m_accepted;
     // Under way, or finished and not yet taken.
     std::shared_ptr<Lookup> m_lookup;
 };

@@ -1,8 +1,12 @@
 #include "library/common/ercodenames.h"
 #include "library/gui/log/auditevents.h"
 #include "library/network/messagedispatcher.h"
-#include "tests/support/qtmessagecapture.h"
+#include "library/network/serveraddresses.h"
 #include "tests/log/logtestsupport.h"
+#include "tests/network/peers.h"
+#include "tests/support/qtmessagecapture.h"
+#include "tests/support/scriptedresolver.h"
+#include "tests/support/wireframe.h"
 
 #include "logeventprintdocumentrequest3.pb.h"
 
@@ -11,33 +15,36 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <climits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
+
+// The line of a log-off reply, which adds no pairs of its own.
+logtest::CefLine LogOffLine(common::Ercode majorErcode = common::NoEr, common::Ercode minorErcode = 0)
+{
+    TerminateUserSessionLogEvent event(common::TerminateUserSession, common::Untagged, "", majorErcode, minorErcode,
+                                       "");
+    const std::string line = event();
+    EXPECT_NE("", line);
+    return logtest::ParseCefLine(line);
+}
 
 // Sets the dispatcher's server and session for one test and puts them back.
 class ServerAndSession : public ::testing::Test
 {
-protected:
-    // The line of a log-off reply, which adds no pairs of its own.
-    static logtest::CefLine LogOffLine(common::Ercode majorErcode = common::NoEr, common::Ercode minorErcode = 0)
-    {
-        TerminateUserSessionLogEvent event(common::TerminateUserSession, common::Untagged, "", majorErcode, minorErcode,
-                                           "");
-        const std::string line = event();
-        EXPECT_NE("", line);
-        return logtest::ParseCefLine(line);
-    }
-
 private:
     logtest::DispatcherServer m_server{"127.0.0.1", 5000, INT_MIN};
 };
 
 constexpr int LogOffBits = 1 << 4;
 constexpr int LogOffDetailBits = (1 << 4) | (1 << 14);
+constexpr int PrintBits = 1 << 7;
 
 TEST_F(ServerAndSession, HeaderNamesTheApplication)
 {
@@ -65,6 +72,67 @@ TEST_F(ServerAndSession, NameThatDoesNotResolveLeavesTheAddressOut)
     EXPECT_EQ(0u, line.pairs.count("dpt"));
     EXPECT_EQ(0u, line.pairs.count("dst"));
     EXPECT_EQ("success", line.pairs.at("outcome"));
+}
+
+// The server named by an audit line is the one the exchanges reached. A line is
+// built on the GUI thread after every audited reply, so it never looks the
+// server's name up: here every lookup after the exchange's would take a
+// minute, and the resolver counts them.
+class ReachedServer : public ::testing::Test
+{
+protected:
+    void SetUp() override { ServerAddresses::instance().setResolver(m_resolver); }
+
+    void TearDown() override
+    {
+        m_resolver->release();
+        ServerAddresses::instance().setResolver(nullptr);
+    }
+
+    // The lines of a log-off reply and of a print request, both audited.
+    static std::vector<logtest::CefLine> Lines()
+    {
+        std::vector<logtest::CefLine> lines{LogOffLine()};
+        zarv::data::LogEventPrintDocumentRequest request;
+        request.mutable_document()->set_document_id(5);
+        request.mutable_document()->set_document_name("Plan");
+        PrintDocumentLogEvent event(common::LogEventPrintDocument, common::Untagged, request.SerializeAsString());
+        const std::string line = event();
+        EXPECT_NE("", line);
+        lines.push_back(logtest::ParseCefLine(line));
+        return lines;
+    }
+
+    const std::shared_ptr<testsupport::ScriptedResolver> m_resolver = std::make_shared<testsupport::ScriptedResolver>();
+};
+
+TEST_F(ReachedServer, LineNamesTheServerAnExchangeReachedWithoutALookup)
+{
+    logtest::LoggedOnUser user(LogOffBits | PrintBits);
+    peers::LoopbackPeer peer({wireframe::Reply().codes(0, 0).bytes()});
+    const logtest::DispatcherServer server("audit-server.test", peer.port(), INT_MIN);
+    m_resolver->delayBy(std::chrono::minutes(1));
+
+    for (const logtest::CefLine& line : Lines()) {
+        SCOPED_TRACE(line.header.size() > 5 ? line.header[5] : "an empty line");
+        EXPECT_EQ(0u, line.pairs.count("dpt")) << "no exchange has reached the server yet";
+        EXPECT_EQ(0u, line.pairs.count("dst"));
+    }
+    EXPECT_EQ(0, m_resolver->calls());
+
+    m_resolver->delayBy(std::chrono::milliseconds(0));
+    MessageDispatcher dispatcher(common::SelectFolder, common::Untagged, "");
+    ASSERT_TRUE(dispatcher.dispatch());
+    m_resolver->delayBy(std::chrono::minutes(1));
+
+    for (int round = 0; round < 3; ++round) {
+        for (const logtest::CefLine& line : Lines()) {
+            SCOPED_TRACE(line.header.size() > 5 ? line.header[5] : "an empty line");
+            EXPECT_EQ(std::to_string(peer.port()), line.pairs.at("dpt"));
+            EXPECT_EQ("127.0.0.1", line.pairs.at("dst"));
+        }
+    }
+    EXPECT_EQ(1, m_resolver->calls()) << "the exchange's lookup alone";
 }
 
 TEST_F(ServerAndSession, SessionIdAppearsOnceLoggedOn)
@@ -192,7 +260,7 @@ TEST(ReplyLogEvent, EveryErrorCodeHasItsAuditText)
 
 TEST_F(ServerAndSession, RequestLineHasNoOutcome)
 {
-    logtest::LoggedOnUser user(1 << 7);
+    logtest::LoggedOnUser user(PrintBits);
     zarv::data::LogEventPrintDocumentRequest request;
     request.mutable_document()->set_document_id(5);
     request.mutable_document()->set_document_name("Plan");

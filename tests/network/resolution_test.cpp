@@ -9,16 +9,19 @@
 #include "tests/network/dispatcherfixture.h"
 #include "tests/network/peers.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/scriptedresolver.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/wireframe.h"
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+#include <sys/socket.h>
+
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,66 +29,10 @@ namespace {
 
 using networktest::UnchangedSessionId;
 using testsupport::AceLogCapture;
+using testsupport::ScriptedResolver;
 using testsupport::TestServerProcess;
 using wireframe::Reply;
 using namespace std::chrono_literals;
-
-// Resolves every name to 127.0.0.1, at the port asked for or at the port it
-// was sent to, after a delay, and counts the lookups. Runs on the lookup's
-// thread; release() ends every delay at once, so that no lookup outlives the
-// test.
-class ScriptedResolver : public AddressResolver
-{
-public:
-    static constexpr int AskedPort = 0;
-    static constexpr int Nowhere = -1;
-
-    std::vector<ServerAddress> resolve(const std::string&, unsigned short port) override
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        ++m_calls;
-        const int target = m_target == AskedPort ? port : m_target;
-        m_releasedChanged.wait_for(lock, m_delay, [this] { return m_released; });
-        if (target == Nowhere) {
-            return {};
-        }
-        return SystemAddressResolver().resolve("127.0.0.1", static_cast<unsigned short>(target));
-    }
-
-    // AskedPort, Nowhere (the name does not resolve) or a port.
-    void sendTo(int target)
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_target = target;
-    }
-
-    void delayBy(std::chrono::milliseconds delay)
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_delay = delay;
-    }
-
-    int calls() const
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_calls;
-    }
-
-    void release()
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_releasedChanged.notify_all();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::condition_variable m_releasedChanged;
-    int m_target = AskedPort;
-    std::chrono::milliseconds m_delay{0};
-    int m_calls = 0;
-    bool m_released = false;
-};
 
 class Resolution : public networktest::DispatcherTest
 {
@@ -179,6 +126,89 @@ TEST_F(Resolution, NameIsLookedUpAgainAfterAFailedConnectOrLookup)
     EXPECT_FALSE(exchange());
     EXPECT_EQ(4, m_resolver->calls());
     EXPECT_TRUE(log.contains("no connection to the server"));
+}
+
+// "host port" of an address, numeric; "none" for no address.
+std::string AddressText(const std::optional<ServerAddress>& address)
+{
+    if (!address) {
+        return "none";
+    }
+    char host[NI_MAXHOST] = {};
+    char port[NI_MAXSERV] = {};
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&address->storage), address->length, host, sizeof host, port,
+                      sizeof port, NI_NUMERICHOST | NI_NUMERICSERV)
+        != 0) {
+        return "unreadable";
+    }
+    return std::string(host) + " " + port;
+}
+
+TEST_F(Resolution, ServerAddressIsTheOneAnExchangeReachedAndIsNeverLookedUp)
+{
+    peers::LoopbackPeer peer({Reply().codes(0, 0).bytes()});
+    peers::LoopbackPeer otherPeer({Reply().codes(0, 0).bytes()});
+    std::optional<peers::LoopbackPeer> movingPeer(std::in_place, std::vector<std::string>{Reply().codes(0, 0).bytes()});
+    peers::ClosedPort closedPort;
+    const std::string reachedPeer = "127.0.0.1 " + std::to_string(peer.port());
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        std::string address;
+        int lookups;  // in all, after the step
+    };
+    const Step steps[] = {
+        {"a name that no exchange has reached yet", [&] { usePort(peer.port()); }, "none", 0},
+        {"an exchange reaches the second address, after the first refused",
+         [&] {
+             m_resolver->sendToEach({closedPort.port(), ScriptedResolver::AskedPort});
+             EXPECT_TRUE(exchange());
+         },
+         reachedPeer, 1},
+        {"later exchanges reuse it",
+         [&] {
+             m_resolver->sendTo(ScriptedResolver::Nowhere);
+             EXPECT_TRUE(exchange());
+         },
+         reachedPeer, 1},
+        {"a new setting drops it", [&] { usePort(otherPeer.port()); }, "none", 1},
+        {"a lookup still under way is not waited for",
+         [&] {
+             m_resolver->sendTo(ScriptedResolver::AskedPort);
+             m_resolver->delayBy(60s);
+             MessageDispatcher::setTimeout(200ms);
+             EXPECT_FALSE(exchange());
+             m_resolver->awaitCalls(2);
+         },
+         "none", 2},
+        {"a host written as an address needs no exchange", [] { MessageDispatcher::setServerName("127.0.0.1"); },
+         "127.0.0.1 " + std::to_string(otherPeer.port()), 2},
+        {"nor one written as an IPv6 address", [] { MessageDispatcher::setServerName("::1"); },
+         "::1 " + std::to_string(otherPeer.port()), 2},
+        {"the server of another name is reached",
+         [&] {
+             m_resolver->release();
+             MessageDispatcher::setTimeout(5s);
+             MessageDispatcher::setServerName("server.test");
+             usePort(movingPeer->port());
+             EXPECT_TRUE(exchange());
+         },
+         "127.0.0.1 " + std::to_string(movingPeer->port()), 3},
+        {"an address that stops accepting is dropped",
+         [&] {
+             movingPeer.reset();
+             EXPECT_FALSE(exchange());
+         },
+         "none", 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        AceLogCapture log;
+        step.act();
+        EXPECT_EQ(step.address, AddressText(MessageDispatcher::getServerAddress()));
+        EXPECT_EQ(step.lookups, m_resolver->calls());
+    }
 }
 
 TEST_F(Resolution, SlowLookupIsBoundedByTheExchangesOneDeadline)

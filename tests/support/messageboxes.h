@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QTextDocument>
 #include <QTextDocumentFragment>

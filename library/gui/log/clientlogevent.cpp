@@ -4,7 +4,12 @@
 
 #include <ace/INET_Addr.h>
 
+#include <netinet/in.h>
+
 #include <QCoreApplication>
+
+#include <optional>
+#include <string>
 
 ClientLogEvent::ClientLogEvent(QObject* parent)
     : LogEvent(parent)
@@ -20,12 +25,12 @@ ClientLogEvent::ClientLogEvent(QObject* parent)
 
 void ClientLogEvent::addServerAddress()
 {
-    const std::string serverName = MessageDispatcher::getServerName();
-    if (serverName.empty()) {
+    const std::optional<ServerAddress> server = MessageDispatcher::getServerAddress();
+    if (!server) {
         return;
     }
     ACE_INET_Addr address;
-    if (address.set(static_cast<u_short>(MessageDispatcher::getServerPort()), serverName.c_str()) != 0) {
+    if (address.set(reinterpret_cast<const sockaddr_in*>(&server->storage), static_cast<int>(server->length)) != 0) {
         return;
     }
     if (address.get_port_number() != 0) {

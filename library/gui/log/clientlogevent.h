@@ -12,8 +12,12 @@ public:
     explicit ClientLogEvent(QObject* parent);
 
 protected:
-    // Adds "dpt" and "dst", the configured server's port and address. The
-    // name is resolved here, only for lines that are written; a name that
-    // does not resolve leaves both pairs out.
+    // Adds "dpt" and "dst", the port and address of the server that the
+    // exchanges reached. The name is never looked up here (a lookup could
+    // block the GUI thread for as long as the system takes): the address is
+    // the one that the transport's lookup found and a connection accepted,
+    // or the configured host when it is written as an address. Before an
+    // exchange has reached a server named by a host name, both pairs are left
+    // out.
     void addServerAddress();
 };

@@ -7,6 +7,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/translationfixture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
