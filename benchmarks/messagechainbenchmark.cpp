@@ -4,14 +4,13 @@
 // per message, then the page), beside the same 21 requests sent as bare
 // MessageDispatcher round trips without parsing or page building.
 
+#include "benchmarks/fixturesession.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/view/messages/messageviewer.h"
-#include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -33,26 +32,9 @@ constexpr int LastMessageId = 9110;
 constexpr int FirstMessageId = 9101;
 
 // The test fixture's open session 7 of ada, for the whole program.
-class Session
+FixtureSession& TheSession()
 {
-public:
-    Session()
-    {
-        static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server.port());
-        MessageDispatcher::setSessionId(7);
-    }
-
-private:
-    testsupport::TestServerProcess m_server;
-};
-
-Session& TheSession()
-{
-    static Session session;
+    static FixtureSession session("test.textproto", 7);
     return session;
 }
 

@@ -26,6 +26,7 @@ benchmarks=(
     messageeditor_benchmark
     keyring_benchmark
     userlists_benchmark
+    messagepreview_benchmark
 )
 cmake --build "$build" -j"$(nproc)" --target "${benchmarks[@]}"
 for benchmark in "${benchmarks[@]}"; do

@@ -21,11 +21,14 @@
 #include "selectmessagerequest3.pb.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -40,7 +43,9 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -338,6 +343,71 @@ TEST_F(MessageChainTest, ABodyThatImitatesAHeaderOrTheNoteShowsItInsideItsOwnFra
     const QTextCursor last = page.find(note, page.characterCount(), QTextDocument::FindBackward);
     EXPECT_EQ(frameOf(last), page.rootFrame()) << "the client's note";
     EXPECT_GT(last.position(), page.find(note).position());
+}
+
+// A body longer than one frame of a page holds: a table of 3,000 rows of
+// two cells.
+std::string LongTableBody()
+{
+    std::string body = "<table border=\"1\" cellspacing=\"0\">";
+    for (int row = 0; row < 3000; ++row) {
+        body += "<tr><td>row " + std::to_string(row) + "</td><td>figure " + std::to_string(row) + "</td></tr>";
+    }
+    return body + "</table>";
+}
+
+// The frame at the top level of the page that holds `found`; the root frame
+// for the page's own lines.
+const QTextFrame* TopFrameOf(const QTextDocument& page, const QTextCursor& found)
+{
+    const QTextFrame* frame = found.currentFrame();
+    while (frame && frame != page.rootFrame() && frame->parentFrame() != page.rootFrame()) {
+        frame = frame->parentFrame();
+    }
+    return frame;
+}
+
+// The reader lays a page out bit by bit between turns of the event loop only
+// between the page's top-level frames: a long body stands in several bordered
+// frames, so that a click on the list shows the page's start at once and the
+// list takes input while the rest is laid out.
+TEST_F(MessageChainTest, ALongBodyStandsInSeveralFramesThatTheReaderLaysOutBetweenTurns)
+{
+    zarv::data::Message message = Fetched(9004);
+    message.set_message_body(LongTableBody());
+    Viewer viewer;
+    TextReader* reader = viewer.chainReader();
+    reader->resize(400, 300);
+    reader->show();
+    viewer.displayMessageChain(message, false, false, false, false);
+    const QTextDocument& page = *reader->document();
+
+    std::set<const QTextFrame*> bodyFrames;
+    for (int row : {0, 1500, 2999}) {
+        const QTextCursor found = page.find(QStringLiteral("figure %1").arg(row), 0, QTextDocument::FindWholeWords);
+        ASSERT_FALSE(found.isNull()) << row;
+        const QTextFrame* frame = TopFrameOf(page, found);
+        ASSERT_NE(frame, page.rootFrame()) << row;
+        EXPECT_GT(frame->frameFormat().border(), 0) << row;
+        bodyFrames.insert(frame);
+    }
+    EXPECT_EQ(bodyFrames.size(), 3u) << "the start, the middle and the end of the body in frames of their own";
+    for (const QTextFrame* frame : page.rootFrame()->childFrames()) {
+        const int blocks =
+            page.findBlock(frame->lastPosition()).blockNumber() - page.findBlock(frame->firstPosition()).blockNumber();
+        EXPECT_LE(blocks, 502);
+    }
+    EXPECT_EQ(TopFrameOf(page, page.find(QStringLiteral("Subject: <b>Urgent</b>"))), page.rootFrame());
+
+    // The call returns with the start of the page laid out, not its end.
+    EXPECT_GT(page.firstBlock().layout()->lineCount(), 0);
+    EXPECT_EQ(page.lastBlock().layout()->lineCount(), 0);
+    int turns = 0;
+    while (page.lastBlock().layout()->lineCount() == 0 && turns < 100000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ++turns;
+    }
+    EXPECT_GT(page.lastBlock().layout()->lineCount(), 0) << "the rest is laid out by the event loop";
 }
 
 TEST_F(MessageChainTest, Pages)

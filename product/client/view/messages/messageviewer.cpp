@@ -7,6 +7,7 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/waitcursor.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 
@@ -103,12 +104,19 @@ QString LocalDate(const std::string& stored)
     return FromUtf8(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
 }
 
-// A body as a fragment of its own: parsed alone (loading only what a text
+// The most blocks of a body that stand in one frame of a page. The reader lays
+// a page out bit by bit between the user's input only between its top-level
+// items, and a frame whole at once: a longer body stands in several frames,
+// one after the other, so that the start of the page shows at once and the
+// rest is laid out while the user goes on.
+constexpr int BlocksPerFrame = 500;
+
+// A body as fragments of its own: parsed alone (loading only what a text
 // document may) and written back as balanced rich text, so that nothing in it
 // (an unclosed comment or tag, a style sheet, a format for the whole page)
 // reaches the blocks after it. Spaces keep their width, as in the editor that
 // wrote it.
-QString BodyFragment(const std::string& body)
+QStringList BodyFragments(const std::string& body)
 {
     TextDocument document(nullptr);
     document.setHtml(FromUtf8(body));
@@ -116,16 +124,17 @@ QString BodyFragment(const std::string& body)
     QTextFrameFormat page;
     page.setMargin(document.documentMargin());
     document.rootFrame()->setFrameFormat(page);
-    const QString html = document.toHtml();
-    const int bodyTag = html.indexOf(QLatin1String("<body"));
-    const int start = bodyTag < 0 ? -1 : html.indexOf(QLatin1Char('>'), bodyTag);
-    const int end = html.lastIndexOf(QLatin1String("</body>"));
-    const QString blocks = start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed()
-                                                     : document.toPlainText().toHtmlEscaped();
-    return QStringLiteral("<div style=\"white-space:pre-wrap\">%1</div>").arg(blocks);
+    QStringList fragments = HtmlPieces(document, BlocksPerFrame);
+    if (fragments.size() == 1 && fragments.first().isEmpty()) {
+        fragments.first() = document.toPlainText().toHtmlEscaped();
+    }
+    for (QString& fragment : fragments) {
+        fragment = QStringLiteral("<div style=\"white-space:pre-wrap\">%1</div>").arg(fragment);
+    }
+    return fragments;
 }
 
-// A body on a page: inside a frame of its own, drawn with a border. The
+// A body on a page: inside frames of its own, drawn with a border. The
 // page's own lines (the headers, the rules, the note that part of it is
 // missing) stand outside every frame, so that nothing a body holds can pass
 // for them.
@@ -134,9 +143,14 @@ QString FramedBody(const std::string& body)
     if (body.empty()) {
         return QString();
     }
-    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; border-style:solid; "
-                          "border-color:#a0a0a0; margin-top:4px; margin-bottom:4px;\"><tr><td>%1</td></tr></table>")
-        .arg(BodyFragment(body));
+    QString frames;
+    for (const QString& fragment : BodyFragments(body)) {
+        frames += QStringLiteral("<table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
+                                 "border-style:solid; border-color:#a0a0a0; margin-top:4px; "
+                                 "margin-bottom:4px;\"><tr><td>%1</td></tr></table>")
+                      .arg(fragment);
+    }
+    return frames;
 }
 
 // The block of one message, its addressees fetched through the page's

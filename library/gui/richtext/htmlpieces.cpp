@@ -1,0 +1,183 @@
+#include "library/gui/richtext/htmlpieces.h"
+
+#include "library/gui/richtext/textdocument.h"
+
+#include <QList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QTextTableCell>
+#include <QTextTableFormat>
+
+#include <algorithm>
+
+namespace {
+
+// The blocks from the one at `from` to the one at `to`, both counted.
+int BlocksBetween(const QTextDocument& document, int from, int to)
+{
+    return document.findBlock(to).blockNumber() - document.findBlock(from).blockNumber() + 1;
+}
+
+// Whether no cell of an earlier row reaches into `row`: a table may be cut
+// just above it.
+bool RowStartsClean(const QTextTable& table, int row)
+{
+    if (row >= table.rows()) {
+        return true;
+    }
+    for (int column = 0; column < table.columns(); ++column) {
+        if (table.cellAt(row, column).row() != row) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The HTML content of what `selection` selects. A selection of table cells
+// is copied as a table of its own, which takes the format of `table` (the
+// copy loses the column widths).
+QString SelectionHtml(const QTextCursor& selection, const QTextTable* table)
+{
+    TextDocument piece(nullptr);
+    QTextCursor cursor(&piece);
+    cursor.insertFragment(QTextDocumentFragment(selection));
+    if (table) {
+        const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
+        QTextTable* copy = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
+        if (copy && copy->columns() == table->columns()) {
+            copy->setFormat(table->format());
+        }
+    }
+    return HtmlBodyContent(piece.toHtml());
+}
+
+// Gathers top-level items into pieces of at most the bound.
+class PieceCutter
+{
+public:
+    PieceCutter(const QTextDocument& document, int maximumBlocks)
+        : m_maximumBlocks(std::max(1, maximumBlocks))
+        , m_cursor(const_cast<QTextDocument*>(&document))
+    {}
+
+    // A top-level item from position `from` to `to` of `blocks` blocks; a
+    // piece may end before it when `cuttable`, and not after empty
+    // paragraphs alone. An empty paragraph beside a table that is cut into
+    // parts is left out: every part brings its own.
+    void add(int from, int to, int blocks, bool cuttable, bool empty)
+    {
+        const bool afterParts = m_afterParts;
+        m_afterParts = false;
+        if (empty && afterParts) {
+            return;
+        }
+        if (m_start >= 0 && cuttable && !m_onlyEmpty && m_blocks + blocks > m_maximumBlocks) {
+            finish();
+        }
+        if (m_start < 0) {
+            m_start = from;
+            m_onlyEmpty = true;
+        }
+        m_end = to;
+        m_blocks += blocks;
+        m_onlyEmpty = m_onlyEmpty && empty;
+    }
+
+    // A table longer than the bound, in parts of whole rows.
+    void addTable(const QTextTable& table)
+    {
+        if (m_onlyEmpty) {
+            m_start = -1;
+            m_blocks = 0;
+        }
+        finish();
+        const int rowsPerPart = std::max(1, m_maximumBlocks / std::max(1, table.columns()));
+        int first = 0;
+        while (first < table.rows()) {
+            int end = std::min(table.rows(), first + rowsPerPart);
+            while (!RowStartsClean(table, end)) {
+                ++end;
+            }
+            m_cursor.setPosition(table.cellAt(first, 0).firstCursorPosition().position());
+            m_cursor.setPosition(table.cellAt(end - 1, table.columns() - 1).lastCursorPosition().position(),
+                                 QTextCursor::KeepAnchor);
+            m_pieces.append(SelectionHtml(m_cursor, &table));
+            first = end;
+        }
+        m_afterParts = true;
+    }
+
+    void finish()
+    {
+        if (m_start < 0) {
+            return;
+        }
+        m_cursor.setPosition(m_start);
+        m_cursor.setPosition(m_end, QTextCursor::KeepAnchor);
+        m_pieces.append(SelectionHtml(m_cursor, nullptr));
+        m_start = -1;
+        m_blocks = 0;
+    }
+
+    const QStringList& pieces() const { return m_pieces; }
+
+private:
+    const int m_maximumBlocks;
+    QTextCursor m_cursor;
+    QStringList m_pieces;
+    int m_start = -1;
+    int m_end = -1;
+    int m_blocks = 0;
+    bool m_onlyEmpty = false;
+    bool m_afterParts = false;
+};
+
+}  // namespace
+
+QStringList HtmlPieces(const QTextDocument& document, int maximumBlocks)
+{
+    if (document.blockCount() <= maximumBlocks) {
+        return {HtmlBodyContent(document.toHtml())};
+    }
+    PieceCutter cutter(document, maximumBlocks);
+    const QTextList* list = nullptr;
+    bool afterFrame = false;
+    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame* frame = it.currentFrame()) {
+            list = nullptr;
+            afterFrame = true;
+            const int blocks = BlocksBetween(document, frame->firstPosition(), frame->lastPosition());
+            const auto* table = qobject_cast<const QTextTable*>(frame);
+            if (table && blocks > maximumBlocks && table->rows() > 1) {
+                cutter.addTable(*table);
+            } else {
+                cutter.add(frame->firstPosition() - 1, frame->lastPosition() + 1, blocks, true, false);
+            }
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const bool empty = block.length() <= 1;
+        // A list cut in two would count its second part from 1 again; the
+        // empty paragraph after a frame belongs to it.
+        const QTextList* blockList = block.textList();
+        const bool cuttable = !(blockList && blockList == list) && !(empty && afterFrame);
+        list = blockList;
+        afterFrame = false;
+        cutter.add(block.position(), block.position() + block.length() - 1, 1, cuttable, empty);
+    }
+    cutter.finish();
+    return cutter.pieces();
+}
+
+QString HtmlBodyContent(const QString& html)
+{
+    const int bodyTag = html.indexOf(QLatin1String("<body"));
+    const int start = bodyTag < 0 ? -1 : html.indexOf(QLatin1Char('>'), bodyTag);
+    const int end = html.lastIndexOf(QLatin1String("</body>"));
+    return start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed() : QString();
+}

@@ -1,0 +1,188 @@
+// Cutting a document into pieces that a text widget can lay out one by one.
+
+#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/textdocument.h"
+#include "tests/support/qstringprinter.h"
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLength>
+#include <QTextList>
+#include <QTextTable>
+#include <QTextTableFormat>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A table of `rows` rows of `columns` cells, "r<row>c<column>", with fixed
+// widths.
+QString Table(int rows, int columns)
+{
+    QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">");
+    for (int row = 0; row < rows; ++row) {
+        html += QStringLiteral("<tr>");
+        for (int column = 0; column < columns; ++column) {
+            html += QStringLiteral("<td width=\"%1\">r%2c%3</td>").arg(40 + 10 * column).arg(row).arg(column);
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+QString Paragraphs(int count, const QString& prefix)
+{
+    QString html;
+    for (int index = 0; index < count; ++index) {
+        html += QStringLiteral("<p>%1%2</p>").arg(prefix).arg(index);
+    }
+    return html;
+}
+
+std::unique_ptr<TextDocument> Parsed(const QString& html)
+{
+    auto document = std::make_unique<TextDocument>(nullptr);
+    document->setHtml(html);
+    return document;
+}
+
+// The tables standing at the top level of a document.
+std::vector<QTextTable*> TopTables(const QTextDocument& document)
+{
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) {
+            tables.push_back(table);
+        }
+    }
+    return tables;
+}
+
+// The document's text with every run of white space made one space: the
+// pieces, read again one after the other, must show it all, in order.
+QString Words(const QString& text)
+{
+    return text.simplified();
+}
+
+TEST(HtmlPiecesTest, CutsLongContentIntoPiecesWithinTheBoundAndKeepsAllOfItInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        QString html;
+        int maximumBlocks;
+        int pieces;
+    };
+    const Case cases[] = {
+        {"a short body", Paragraphs(3, "p") + Table(2, 2), 500, 1},
+        {"paragraphs", Paragraphs(25, "p"), 10, 3},
+        {"a long table of two columns", Table(100, 2), 20, 10},
+        {"a long table of three columns", Table(31, 3), 30, 4},
+        {"text around a long table", Paragraphs(4, "a") + Table(40, 2) + Paragraphs(4, "z"), 20, 6},
+        {"a table of one row wider than the bound", Table(1, 30), 10, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = Parsed(c.html);
+        const QStringList pieces = HtmlPieces(*document, c.maximumBlocks);
+        EXPECT_EQ(pieces.size(), c.pieces);
+        QString joined;
+        for (const QString& piece : pieces) {
+            const auto again = Parsed(piece);
+            if (c.pieces > 1) {
+                // Each cell and paragraph is a block; the empty paragraph a
+                // table piece ends with is not counted by the bound.
+                EXPECT_LE(again->blockCount(), c.maximumBlocks + 2) << piece.toStdString();
+            }
+            joined += again->toPlainText() + QLatin1Char('\n');
+        }
+        EXPECT_EQ(Words(joined), Words(document->toPlainText()));
+    }
+}
+
+TEST(HtmlPiecesTest, ADocumentWithinTheBoundIsOnePieceAsTheDocumentWritesIt)
+{
+    const auto document = Parsed(Paragraphs(3, "p") + Table(3, 2) + QStringLiteral("<ol><li>one</li></ol>"));
+    EXPECT_EQ(HtmlPieces(*document, 500), QStringList{HtmlBodyContent(document->toHtml())});
+}
+
+TEST(HtmlPiecesTest, EveryPartOfALongTableKeepsItsFormatAndColumnWidths)
+{
+    const auto document = Parsed(Table(50, 3));
+    const QTextTableFormat original = TopTables(*document).front()->format();
+    const QStringList pieces = HtmlPieces(*document, 30);
+    ASSERT_EQ(pieces.size(), 5);
+    int rows = 0;
+    for (const QString& piece : pieces) {
+        const auto again = Parsed(piece);
+        const std::vector<QTextTable*> tables = TopTables(*again);
+        ASSERT_EQ(tables.size(), 1u) << piece.toStdString();
+        const QTextTableFormat format = tables.front()->format();
+        EXPECT_EQ(tables.front()->columns(), 3);
+        EXPECT_EQ(tables.front()->rows(), 10);
+        EXPECT_EQ(format.columnWidthConstraints(), original.columnWidthConstraints());
+        EXPECT_EQ(format.border(), original.border());
+        EXPECT_EQ(format.cellSpacing(), original.cellSpacing());
+        EXPECT_EQ(format.cellPadding(), original.cellPadding());
+        EXPECT_EQ(tables.front()->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("r%1c0").arg(rows));
+        rows += tables.front()->rows();
+    }
+}
+
+TEST(HtmlPiecesTest, NeverCutsACellThatSpansRowsNorAList)
+{
+    // Rows 8 to 11 hold a cell that spans four rows: a cut after row 9
+    // moves below it.
+    QString table = QStringLiteral("<table border=\"1\">");
+    for (int row = 0; row < 20; ++row) {
+        table += row == 8              ? QStringLiteral("<tr><td rowspan=\"4\">tall</td><td>r8</td></tr>")
+                 : row > 8 && row < 12 ? QStringLiteral("<tr><td>r%1</td></tr>").arg(row)
+                                       : QStringLiteral("<tr><td>a%1</td><td>r%1</td></tr>").arg(row);
+    }
+    table += QStringLiteral("</table>");
+    QString list = QStringLiteral("<ol>");
+    for (int item = 0; item < 12; ++item) {
+        list += QStringLiteral("<li>item%1</li>").arg(item);
+    }
+    list += QStringLiteral("</ol>");
+    const auto document = Parsed(table + list + Paragraphs(2, "after"));
+    const QStringList pieces = HtmlPieces(*document, 10);
+    ASSERT_GE(pieces.size(), 3);
+    bool tallSeen = false;
+    bool listSeen = false;
+    for (const QString& piece : pieces) {
+        const auto again = Parsed(piece);
+        for (QTextTable* part : TopTables(*again)) {
+            for (int row = 0; row < part->rows(); ++row) {
+                const QTextTableCell cell = part->cellAt(row, 0);
+                if (cell.row() == row && cell.firstCursorPosition().block().text() == QStringLiteral("tall")) {
+                    EXPECT_FALSE(tallSeen) << "the spanning cell is in one part";
+                    tallSeen = true;
+                    EXPECT_EQ(cell.rowSpan(), 4);
+                    EXPECT_GE(part->rows(), row + 4) << piece.toStdString();
+                }
+            }
+        }
+        if (piece.contains(QStringLiteral("item0"))) {
+            listSeen = true;
+            EXPECT_TRUE(piece.contains(QStringLiteral("item11"))) << "the whole list stands in one piece";
+            int listItems = 0;
+            for (QTextBlock block = again->begin(); block.isValid(); block = block.next()) {
+                listItems += block.textList() ? 1 : 0;
+            }
+            EXPECT_EQ(listItems, 12);
+        }
+    }
+    EXPECT_TRUE(tallSeen);
+    EXPECT_TRUE(listSeen);
+}
+
+}  // namespace
