@@ -261,7 +261,7 @@ TEST_F(StoppedKeyCheckTest, EndsWithinOneDeadlineAndSaysSoOnce)
                                                             {common::SelectDocumentKey, Ending::PastDeadline}}));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Warning);
-    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Notes, Plan"))) << boxes.shown()[0].text;
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Notes, Plan"))) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(boxes.shown()[0].informativeText, QStringLiteral("No reply from the server."));
 }
 
