@@ -12,6 +12,7 @@
 #include <ace/Singleton.h>
 
 #include <algorithm>
+#include <utility>
 
 std::string MessageDispatcher::m_serverName;
 int MessageDispatcher::m_serverPort = 0;
@@ -19,6 +20,18 @@ DbId MessageDispatcher::m_sessionId = DbId::m_NullId;
 std::string MessageDispatcher::m_sessionCreationDate;
 std::chrono::milliseconds MessageDispatcher::m_timeout = MessageChannel::m_DefaultTimeout;
 std::optional<std::chrono::steady_clock::time_point> MessageDispatcher::m_sharedDeadline;
+MessageDispatcher::EndingObserver MessageDispatcher::m_endingObserver;
+
+namespace {
+
+// A failed exchange that is past its deadline ran into it.
+MessageDispatcher::Ending FailureBy(std::chrono::steady_clock::time_point deadline)
+{
+    return std::chrono::steady_clock::now() >= deadline ? MessageDispatcher::Ending::PastDeadline
+                                                        : MessageDispatcher::Ending::NoReply;
+}
+
+}  // namespace
 
 MessageDispatcher::MessageDispatcher(int majorOpcode, int minorOpcode, const std::string& request)
     : m_majorOpcode(majorOpcode)
@@ -33,10 +46,15 @@ bool MessageDispatcher::dispatch()
     m_majorErcode = common::UnsetEr;
     m_minorErcode = common::UnsetEr;
     m_reply.clear();
-    return exchange();
+    m_ending = Ending::NoReply;
+    const bool replied = exchange(m_ending);
+    if (m_endingObserver) {
+        m_endingObserver(m_majorOpcode, m_minorOpcode, m_ending);
+    }
+    return replied;
 }
 
-bool MessageDispatcher::exchange()
+bool MessageDispatcher::exchange(Ending& ending)
 {
     std::chrono::milliseconds timeout = m_timeout;
     if (m_sharedDeadline) {
@@ -44,10 +62,14 @@ bool MessageDispatcher::exchange()
             std::chrono::ceil<std::chrono::milliseconds>(*m_sharedDeadline - std::chrono::steady_clock::now());
         if (left <= std::chrono::milliseconds::zero()) {
             ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) MessageDispatcher::dispatch(): no time left for the exchange\n")));
+            ending = Ending::NoTimeLeft;
             return false;
         }
         timeout = std::min(timeout, left);
     }
+    // The channel takes its own deadline a moment later, so one that it ran
+    // into is past this one too.
+    const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + timeout;
     const unsigned char* key = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey();
 
     Message message(static_cast<unsigned short>(m_serverPort), m_serverName.c_str(), timeout);
@@ -60,9 +82,11 @@ bool MessageDispatcher::exchange()
     if (message.connect() == common::Error) {
         ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) %p\n"),
                    ACE_TEXT("MessageDispatcher::dispatch(): no connection to the server")));
+        ending = FailureBy(deadline);
         return false;
     }
     if (message.send() == common::Error || message.receive() == common::Error) {
+        ending = FailureBy(deadline);
         return false;
     }
     // The body block travels outside the encryption: a payload there is
@@ -79,6 +103,7 @@ bool MessageDispatcher::exchange()
     m_minorErcode = message.getMinorErcode();
     m_sessionId = message.getSessionId();
     m_reply = message.getBody();
+    ending = Ending::Replied;
     return true;
 }
 
@@ -145,6 +170,11 @@ void MessageDispatcher::setTimeout(std::chrono::milliseconds timeout)
 std::chrono::milliseconds MessageDispatcher::getTimeout()
 {
     return m_timeout;
+}
+
+void MessageDispatcher::setEndingObserver(EndingObserver observer)
+{
+    m_endingObserver = std::move(observer);
 }
 
 MessageDispatcher::SharedDeadline::SharedDeadline()

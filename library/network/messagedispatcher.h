@@ -4,6 +4,7 @@
 #include "library/network/addressresolver.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,19 @@ public:
     // Both error codes are NoEr.
     bool noEr() const;
     std::string getReply() const { return m_reply; }
+
+    // How an exchange ended: a reply arrived, it failed before its deadline,
+    // it ran into its deadline, or it started with no time left of a shared
+    // one (and was never sent).
+    enum class Ending
+    {
+        Replied,
+        NoReply,
+        PastDeadline,
+        NoTimeLeft
+    };
+    // How the last dispatch() ended; NoReply before the first.
+    Ending ending() const { return m_ending; }
 
     // An empty name is a failed precondition, stored all the same.
     static void setServerName(const std::string& name);
@@ -77,8 +91,14 @@ public:
         const std::optional<std::chrono::steady_clock::time_point> m_outer;
     };
 
+    // Told the codes and the ending of every exchange as it ends, on the
+    // calling thread; an empty function tells nobody. The seam through which
+    // tests count deadlines instead of timing them.
+    using EndingObserver = std::function<void(int majorOpcode, int minorOpcode, Ending ending)>;
+    static void setEndingObserver(EndingObserver observer);
+
 private:
-    bool exchange();
+    bool exchange(Ending& ending);
 
     const int m_majorOpcode;
     const int m_minorOpcode;
@@ -86,6 +106,7 @@ private:
     int m_majorErcode;
     int m_minorErcode;
     std::string m_reply;
+    Ending m_ending = Ending::NoReply;
 
     static std::string m_serverName;
     static int m_serverPort;
@@ -93,4 +114,5 @@ private:
     static std::string m_sessionCreationDate;
     static std::chrono::milliseconds m_timeout;
     static std::optional<std::chrono::steady_clock::time_point> m_sharedDeadline;
+    static EndingObserver m_endingObserver;
 };

@@ -45,10 +45,12 @@ bool WriteTrickled(int connection, const std::string& bytes, int pauseMs)
     return true;
 }
 
-// Waits until the client closes its end (or the socket time-out passes),
-// reading and dropping whatever it still sends.
+// Waits until the client closes its end, however long it waits for its
+// reply, reading and dropping whatever it still sends.
 void WaitForClose(int connection)
 {
+    timeval never{0, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &never, sizeof never);
     char buffer[256];
     while (::recv(connection, buffer, sizeof buffer, 0) > 0) {
     }

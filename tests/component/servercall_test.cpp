@@ -12,6 +12,7 @@
 #include "library/security/cryptographer.h"
 #include "tests/component/refusingport.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/hexbytes.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
@@ -40,7 +41,9 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -334,6 +337,114 @@ TEST_F(ServerCallTest, PaintsWhatWaitsBeforeItBlocksAndHandlesNothingElse)
     EXPECT_EQ(edit->text(), QStringLiteral("a"));
     EXPECT_TRUE(timerRan);
     EXPECT_TRUE(postedCallRan);
+}
+
+// One user action's exchanges against a server that takes the dictionary
+// request in and never answers it (or drops it at once): the deadlines are
+// counted by the transport, never timed.
+class ActionDeadlineTest : public ServerCallTest
+{
+protected:
+    static constexpr std::chrono::milliseconds Deadline{2000};
+
+    void SetUp() override
+    {
+        ServerCallTest::SetUp();
+        MessageDispatcher::setTimeout(Deadline);
+    }
+
+    // Asks for the dictionary (which the faults below stop), then for the
+    // user's own record (which they leave alone).
+    static ReplyVerdict askDictionary(int port)
+    {
+        MessageDispatcher::setServerPort(port);
+        zarv::data::SelectDictionaryRequest request;
+        request.set_dictionary_user_id(UserId);
+        return ServerCall(common::SelectDictionary).call<zarv::data::SelectDictionaryReply>(request).verdict();
+    }
+    static ReplyVerdict askUser(int port) { return updateUser(port, false).verdict(); }
+
+    testsupport::ExchangeEndings m_endings;
+};
+
+using Ending = MessageDispatcher::Ending;
+using testsupport::ExchangeEnding;
+
+struct StoppedDictionary
+{
+    const char* name;
+    const char* fault;
+    // How the two exchanges of one action ended; the second is not made
+    // after a deadline passed.
+    std::vector<ExchangeEnding> ended;
+};
+
+void PrintTo(const StoppedDictionary& stopped, std::ostream* out)
+{
+    *out << stopped.name;
+}
+
+class StoppedDictionaryTest : public ActionDeadlineTest, public ::testing::WithParamInterface<StoppedDictionary>
+{};
+
+TEST_P(StoppedDictionaryTest, AnActionStopsAskingOnlyAfterAPassedDeadline)
+{
+    TestServerProcess server({GetParam().fault});
+    {
+        const ActionDeadline action;
+        EXPECT_EQ(askDictionary(server.port()).outcome(), ReplyVerdict::Outcome::NoReply);
+        const ReplyVerdict second = askUser(server.port());
+        EXPECT_EQ(second.accepted(), GetParam().ended.size() == 2);
+    }
+    EXPECT_EQ(m_endings.all(), GetParam().ended);
+    EXPECT_EQ(server.received<zarv::data::UpdateUserRequest>(common::UpdateUser).size(), GetParam().ended.size() - 1);
+
+    m_endings.clear();
+    EXPECT_TRUE(askUser(server.port()).accepted()) << "the next action asks again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ActionDeadline,
+    StoppedDictionaryTest,
+    ::testing::Values(
+        // The server stopped answering: one deadline, and nothing more is
+        // asked of it.
+        StoppedDictionary{"Hanging", "hang@35", {{common::SelectDictionary, Ending::PastDeadline}}},
+        // A connection dropped at once costs no wait: the next request goes.
+        StoppedDictionary{"Dropping",
+                          "no-reply@35",
+                          {{common::SelectDictionary, Ending::NoReply}, {common::UpdateUser, Ending::Replied}}}),
+    [](const ::testing::TestParamInfo<StoppedDictionary>& info) { return info.param.name; });
+
+TEST_F(ActionDeadlineTest, SilenceInAnInnerActionEndsTheOuterOnesAsking)
+{
+    TestServerProcess server({"hang@35"});
+    const ActionDeadline outer;
+    {
+        const ActionDeadline inner;
+        EXPECT_EQ(askDictionary(server.port()).outcome(), ReplyVerdict::Outcome::NoReply);
+    }
+    EXPECT_TRUE(outer.serverSilent());
+    EXPECT_EQ(askUser(server.port()).outcome(), ReplyVerdict::Outcome::NoReply);
+    EXPECT_EQ(m_endings.all(), (std::vector<ExchangeEnding>{{common::SelectDictionary, Ending::PastDeadline}}));
+    EXPECT_TRUE(server.received<zarv::data::UpdateUserRequest>(common::UpdateUser).empty());
+}
+
+TEST_F(ActionDeadlineTest, TheUsersAnswerIsNotTheServersTime)
+{
+    TestServerProcess server({"hang@35"});
+    ActionDeadline action;
+    // The user takes longer than the whole deadline to answer.
+    action.userAnswers([] { std::this_thread::sleep_for(Deadline + std::chrono::milliseconds(100)); });
+    EXPECT_TRUE(askUser(server.port()).accepted()) << "a fresh deadline after the answer";
+
+    EXPECT_EQ(askDictionary(server.port()).outcome(), ReplyVerdict::Outcome::NoReply);
+    // What the user's answer sets off is not the action's: it is asked.
+    EXPECT_TRUE(action.userAnswers([&server] { return askUser(server.port()).accepted(); }));
+    EXPECT_EQ(askUser(server.port()).outcome(), ReplyVerdict::Outcome::NoReply) << "still silent after the answer";
+    EXPECT_EQ(m_endings.all(), (std::vector<ExchangeEnding>{{common::UpdateUser, Ending::Replied},
+                                                            {common::SelectDictionary, Ending::PastDeadline},
+                                                            {common::UpdateUser, Ending::Replied}}));
 }
 
 }  // namespace

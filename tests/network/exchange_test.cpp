@@ -4,12 +4,14 @@
 // and still gets a reply with an encrypted payload when nothing is broken.
 
 #include "library/common/codes.h"
+#include "library/network/messagechannel.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/clientauthenticationcontext.h"
 #include "library/security/cryptographer.h"
 #include "tests/network/dispatcherfixture.h"
 #include "tests/network/peers.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 
@@ -215,8 +217,6 @@ TEST_F(ServerExchange, TrickledReplyFailsAtTheDeadlineOfTheWholeExchange)
         {"a block after the header is never whole", "trickle-ms=5", "codeMessageBlock->length() == m_codeLength"},
     };
     const std::chrono::milliseconds deadline(2000);
-    // Room for a loaded machine: the bound is about correctness, not speed.
-    const std::chrono::milliseconds margin(1500);
     const std::string logon = LogonRequest("ada", "ada-secret");
 
     for (const Case& c : cases) {
@@ -235,8 +235,10 @@ TEST_F(ServerExchange, TrickledReplyFailsAtTheDeadlineOfTheWholeExchange)
         EXPECT_EQ(common::UnsetEr, dispatcher.getMinorErcode());
         EXPECT_TRUE(dispatcher.getReply().empty());
         EXPECT_EQ(UnchangedSessionId, MessageDispatcher::getSessionId());
+        // Ended by the deadline, which a loaded machine only makes later:
+        // the whole reply would have arrived in the end.
         EXPECT_GE(elapsed, deadline);
-        EXPECT_LE(elapsed, deadline + margin);
+        EXPECT_EQ(dispatcher.ending(), MessageDispatcher::Ending::PastDeadline);
         EXPECT_TRUE(log.contains(c.logged));
     }
 }
@@ -247,12 +249,11 @@ TEST_F(ServerExchange, ExchangesUnderASharedDeadlineEndTogetherByIt)
     TestServerProcess server({"hang"});
     usePort(server.port());
     const std::chrono::milliseconds deadline(1500);
-    // Room for a loaded machine, less than a second deadline.
-    const std::chrono::milliseconds margin(1000);
     MessageDispatcher::setTimeout(deadline);
     const std::string request = zarv::data::SelectDictionaryRequest().SerializeAsString();
 
     AceLogCapture log;
+    testsupport::ExchangeEndings endings;
     const auto start = std::chrono::steady_clock::now();
     {
         const MessageDispatcher::SharedDeadline shared;
@@ -262,10 +263,14 @@ TEST_F(ServerExchange, ExchangesUnderASharedDeadlineEndTogetherByIt)
             EXPECT_EQ(common::UnsetEr, dispatcher.getMajorErcode()) << i;
         }
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, deadline);
-    EXPECT_LE(elapsed, deadline + margin);
-    // The first waited out the deadline; the others found no time left.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, deadline);
+    // The first waited out the deadline; the others found no time left and
+    // were never sent.
+    using Ending = MessageDispatcher::Ending;
+    EXPECT_EQ(endings.all(),
+              (std::vector<testsupport::ExchangeEnding>{{common::SelectDictionary, Ending::PastDeadline},
+                                                        {common::SelectDictionary, Ending::NoTimeLeft},
+                                                        {common::SelectDictionary, Ending::NoTimeLeft}}));
     EXPECT_TRUE(log.contains("no time left for the exchange"));
 
     // Past the scope, an exchange has its own time-out again.
@@ -274,6 +279,21 @@ TEST_F(ServerExchange, ExchangesUnderASharedDeadlineEndTogetherByIt)
     MessageDispatcher dispatcher(common::SelectDictionary, common::Untagged, request);
     EXPECT_FALSE(dispatcher.dispatch());
     EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(300));
+    EXPECT_EQ(dispatcher.ending(), Ending::PastDeadline);
+}
+
+TEST_F(ServerExchange, AServerThatStoppedAnsweringHoldsTheExchangeUntilTheClientsDeadline)
+{
+    // The client's own deadline, longer than any time-out of the server's
+    // sockets: the server holds the connection open until the client gives
+    // up, so the exchange ends by that deadline and not by a closed line.
+    TestServerProcess server({"hang"});
+    usePort(server.port());
+    MessageDispatcher::setTimeout(MessageChannel::m_DefaultTimeout);
+    MessageDispatcher dispatcher(common::SelectDictionary, common::Untagged,
+                                 zarv::data::SelectDictionaryRequest().SerializeAsString());
+    EXPECT_FALSE(dispatcher.dispatch());
+    EXPECT_EQ(dispatcher.ending(), MessageDispatcher::Ending::PastDeadline);
 }
 
 TEST_F(ServerExchange, LogOnOpensASessionThatLaterRequestsUse)

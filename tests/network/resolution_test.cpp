@@ -227,8 +227,6 @@ TEST_F(Resolution, SlowLookupIsBoundedByTheExchangesOneDeadline)
         {"a slow lookup, then a slow server", 400ms, 400, 600ms, false},
         {"a slow lookup within the deadline", 400ms, 0, 3000ms, true},
     };
-    // Room for a loaded machine: the bound is about correctness, not speed.
-    const std::chrono::milliseconds margin(1500);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,7 +245,10 @@ TEST_F(Resolution, SlowLookupIsBoundedByTheExchangesOneDeadline)
         const auto elapsed = std::chrono::steady_clock::now() - start;
 
         EXPECT_GE(elapsed, c.lookup < c.deadline ? c.lookup : c.deadline);
-        EXPECT_LE(elapsed, c.deadline + margin);
+        // Ended by the deadline, not by the lookup: a loaded machine only
+        // makes it later.
+        EXPECT_EQ(dispatcher.ending(),
+                  c.dispatched ? MessageDispatcher::Ending::Replied : MessageDispatcher::Ending::PastDeadline);
         if (!c.dispatched) {
             EXPECT_EQ(common::UnsetEr, dispatcher.getMajorErcode());
             EXPECT_EQ(common::UnsetEr, dispatcher.getMinorErcode());

@@ -1,5 +1,6 @@
 #include "library/gui/framework/servercall.h"
 
+#include "library/common/assertion.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/network/messagedispatcher.h"
 
@@ -54,16 +55,75 @@ bool ServerCall::noReply() const
 
 bool ServerCall::Dispatch(MessageDispatcher& dispatcher)
 {
-    try {
-        return dispatcher.dispatch();
-    } catch (const std::exception& error) {
-        ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) the exchange with the server failed: %C\n"), error.what()));
+    if (ActionDeadline::Silenced()) {
+        ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) the server did not answer this action: not asked again\n")));
         return false;
     }
+    bool replied = false;
+    try {
+        replied = dispatcher.dispatch();
+    } catch (const std::exception& error) {
+        ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) the exchange with the server failed: %C\n"), error.what()));
+    }
+    // A server that let the deadline pass has stopped answering; one that
+    // dropped the connection at once may still answer the next request.
+    const MessageDispatcher::Ending ending = dispatcher.ending();
+    if (!replied
+        && (ending == MessageDispatcher::Ending::PastDeadline || ending == MessageDispatcher::Ending::NoTimeLeft)) {
+        ActionDeadline::NoteNoReply();
+    }
+    return replied;
 }
 
 void ServerCall::fail(common::Ercode majorErcode)
 {
     m_majorErcode = majorErcode;
     m_minorErcode = ClientMinorErcode;
+}
+
+ActionDeadline* ActionDeadline::m_innermost = nullptr;
+
+ActionDeadline::ActionDeadline()
+    : m_outer(m_innermost)
+    , m_serverSilent(m_outer && m_outer->m_serverSilent)
+{
+    m_deadline.emplace();
+    m_innermost = this;
+}
+
+ActionDeadline::~ActionDeadline()
+{
+    m_deadline.reset();
+    m_innermost = m_outer;
+}
+
+void ActionDeadline::suspend()
+{
+    // The shared deadlines nest as a stack: only the innermost can step aside.
+    m_steppedAside = QUENLARK_ASSERT(m_innermost == this);
+    if (m_steppedAside) {
+        m_deadline.reset();
+        m_innermost = m_outer;
+    }
+}
+
+void ActionDeadline::resume()
+{
+    if (m_steppedAside) {
+        m_steppedAside = false;
+        m_innermost = this;
+        m_deadline.emplace();
+    }
+}
+
+bool ActionDeadline::Silenced()
+{
+    return m_innermost && m_innermost->m_serverSilent;
+}
+
+void ActionDeadline::NoteNoReply()
+{
+    for (ActionDeadline* action = m_innermost; action; action = action->m_outer) {
+        action->m_serverSilent = true;
+    }
 }

@@ -3,14 +3,13 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/network/messagedispatcher.h"
 
 #include <QString>
 
 #include <optional>
 #include <string>
 #include <utility>
-
-class MessageDispatcher;
 
 // What a synchronous call got: the reply, when there is one to read, and the
 // verdict on it. A caller must look at it: a failed lookup is never an empty
@@ -108,7 +107,9 @@ public:
     bool noReply() const;
 
     // Runs the dispatcher's exchange; false when no reply arrived, an
-    // exception out of the transport included (it is logged).
+    // exception out of the transport included (it is logged). Inside an
+    // ActionDeadline that has met a server that stopped answering, nothing
+    // is sent and it is false at once.
     static bool Dispatch(MessageDispatcher& dispatcher);
 
 private:
@@ -119,4 +120,61 @@ private:
     common::Ercode m_majorErcode = common::UnsetEr;
     common::Ercode m_minorErcode = common::UnsetEr;
     std::string m_reply;
+};
+
+// The exchanges of one thing the user does (opening a message window, Send,
+// Save, a search): while one lives, every exchange of the client, the bus's
+// included, ends by one deadline, taken when it was made, and after the first
+// exchange that ran into it the server is not asked again: the later ones
+// fail at once as unanswered. So a server that stopped answering holds the
+// user for one deadline, not one per request, and the window tells it once.
+// A connection dropped at once is no such silence: the next request is
+// still sent. They nest: silence in an inner one ends the outer one's asking
+// too.
+class ActionDeadline
+{
+public:
+    ActionDeadline();
+    ~ActionDeadline();
+    ActionDeadline(const ActionDeadline&) = delete;
+    ActionDeadline& operator=(const ActionDeadline&) = delete;
+
+    // Runs `ask` (a question, a wizard) outside the action, which must be
+    // the innermost: the exchanges made meanwhile are not the action's, and
+    // the time the user takes is not the server's. The action goes on
+    // under a fresh deadline; a server that stopped answering is still not
+    // asked.
+    template <typename Ask>
+    auto userAnswers(Ask ask) -> decltype(ask())
+    {
+        struct Turn
+        {
+            explicit Turn(ActionDeadline& owner)
+                : action(owner)
+            {
+                action.suspend();
+            }
+            ~Turn() { action.resume(); }
+            ActionDeadline& action;
+        } turn(*this);
+        return ask();
+    }
+    // An exchange of this action, or of one inside it, ran into the deadline.
+    bool serverSilent() const { return m_serverSilent; }
+
+private:
+    friend class ServerCall;
+
+    void suspend();
+    void resume();
+
+    // Whether the innermost action, or one around it, met a silent server.
+    static bool Silenced();
+    static void NoteNoReply();
+
+    ActionDeadline* const m_outer;
+    std::optional<MessageDispatcher::SharedDeadline> m_deadline;
+    bool m_serverSilent = false;
+    bool m_steppedAside = false;
+    static ActionDeadline* m_innermost;
 };

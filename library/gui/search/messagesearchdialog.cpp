@@ -67,6 +67,9 @@ void MessageSearchDialog::search()
     if (!canSearch(search::MessageSubjects())) {
         return;
     }
+    // Own and received messages are two exchanges of one search: one
+    // deadline, and the second is not asked when the first ran into it.
+    const ActionDeadline deadline;
     QStringList notes;
     notes << appendMessages<zarv::data::SelectMessageReply>(common::SelectMessage, getSelectMessageRequest());
     notes << appendMessages<zarv::data::SelectMessageUserReply>(common::SelectMessageUser,

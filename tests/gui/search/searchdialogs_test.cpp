@@ -3,6 +3,7 @@
 // fixture's open session of "ada"; their dates under other zones than UTC
 // over searchdates.textproto, under the open session of "uma".
 
+#include "tests/support/exchangeendings.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -431,6 +433,22 @@ TEST_F(SearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
 
     m_server.reset();
     search(dialog);
+    EXPECT_EQ(0, results(dialog).rowCount());
+    EXPECT_EQ(QStringLiteral("No reply from the server."), note(dialog));
+}
+
+// A server that stops answering the own messages' exchange: the search ends
+// by that one deadline (counted by the transport) and the received messages
+// are not asked for; the note says so once.
+TEST_F(SearchDialogTest, AMessageSearchWaitsForOneDeadline)
+{
+    startServer({"hang@46"});
+    MessageDispatcher::setTimeout(std::chrono::milliseconds(1500));
+    MessageSearchDialog dialog(SearchableMessages, Ada, nullptr);
+    testsupport::ExchangeEndings endings;
+    search(dialog);
+    EXPECT_EQ(endings.all(), (std::vector<testsupport::ExchangeEnding>{
+                                 {common::SelectMessage, MessageDispatcher::Ending::PastDeadline}}));
     EXPECT_EQ(0, results(dialog).rowCount());
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(dialog));
 }

@@ -17,6 +17,7 @@
 #include "product/client/view/console/consoleview.h"
 #include "product/client/view/console/logondialog.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -430,14 +431,16 @@ TEST_F(DictionaryFailureConsoleSessionTest, TheLogOnSucceedsAndTheStatusBarTells
     EXPECT_FALSE(Known(SampleUserWord));
 }
 
-// A server that stops answering during the log-off: the faults, then what
-// the server took in before the client stopped asking.
+// A server that stops answering during the log-off: the faults, what the
+// server took in before the client stopped asking, and the one exchange that
+// ran into the log-off's deadline.
 struct StoppedServer
 {
     const char* name;
     std::vector<std::string> faults;
     std::size_t wordsTakenIn;
     std::vector<std::string> consoleRequests;  // "<major> <minor>"
+    int endedByTheDeadline;                    // its major opcode
 };
 
 void PrintTo(const StoppedServer& stopped, std::ostream* out)
@@ -445,18 +448,19 @@ void PrintTo(const StoppedServer& stopped, std::ostream* out)
     *out << stopped.name;
 }
 
-constexpr std::chrono::milliseconds LogOffDeadline(1500);
-// Room for a loaded machine, less than a second deadline.
-constexpr std::chrono::milliseconds LogOffMargin(1000);
+// The deadlines are counted by the transport, not timed: a loaded machine
+// only makes the wait longer. A late word leaves the first answer 1 s of
+// slack.
+constexpr std::chrono::milliseconds LogOffDeadline(2500);
 
 const StoppedServer StoppedServers[] = {
     // It takes the first word in and never answers: nothing more is asked.
-    {"AtTheFirstWord", {"hang@20", "hang@4"}, 1, {}},
+    {"AtTheFirstWord", {"hang@20", "hang@4"}, 1, {}, common::InsertDictionary},
     // Each word is answered late: the second outlasts what is left of the
     // deadline, and the third and the end of the session are not asked for.
-    {"WordsAnsweredLate", {"delay-ms=1050@20"}, 2, {}},
+    {"WordsAnsweredLate", {"delay-ms=1500@20"}, 2, {}, common::InsertDictionary},
     // Every word is stored; the end of the session goes unanswered.
-    {"AtTheEndOfTheSession", {"hang@4"}, 3, {"4 1"}},
+    {"AtTheEndOfTheSession", {"hang@4"}, 3, {"4 1"}, common::TerminateUserSession},
 };
 
 class StoppedServerLogOffTest : public ConsoleSessionTest, public ::testing::WithParamInterface<StoppedServer>
@@ -481,17 +485,17 @@ TEST_P(StoppedServerLogOffTest, EndsWithinOneDeadlineAndSaysSoOnce)
     MessageBoxes boxes;
     boxes.answer({QMessageBox::Yes, QMessageBox::Ok});
     bool loggedOff = false;
-    std::chrono::steady_clock::duration elapsed{};
-    const bool quit = RunUntilQuit([&] {
-        const auto start = std::chrono::steady_clock::now();
-        loggedOff = m_console->logOff();
-        elapsed = std::chrono::steady_clock::now() - start;
-    });
+    testsupport::ExchangeEndings endings;
+    const bool quit = RunUntilQuit([&] { loggedOff = m_console->logOff(); });
     m_console = nullptr;
 
     EXPECT_TRUE(quit && loggedOff);
-    EXPECT_GE(elapsed, LogOffDeadline) << "the server did stop answering";
-    EXPECT_LE(elapsed, LogOffDeadline + LogOffMargin);
+    // One deadline passed, in the exchange expected, and nothing was asked
+    // after it.
+    EXPECT_EQ(endings.deadlinesPassed(), 1u);
+    ASSERT_FALSE(endings.all().empty());
+    EXPECT_EQ(endings.all().back(),
+              (testsupport::ExchangeEnding{GetParam().endedByTheDeadline, MessageDispatcher::Ending::PastDeadline}));
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Do you want to log off and exit the application?"));
     const ShownBox& warning = boxes.shown()[1];

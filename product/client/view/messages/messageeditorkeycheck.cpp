@@ -84,6 +84,10 @@ QString DocumentKeyCheck::failureText() const
 
 DocumentKeyCheck MessageEditorKeyCheck::run()
 {
+    // One deadline for the lookups of every attachment, taken again after
+    // each question the user answered; once the server let it pass, the
+    // other attachments are not looked up and count as not checked.
+    ActionDeadline checking;
     DocumentKeyCheck check;
     for (const zarv::data::Document& document : m_attachments.documents()) {
         const QString name = messageeditor::FromUtf8(document.document_name());
@@ -112,11 +116,12 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
         box.setInformativeText(name);
         box.setStandardButtons(MessageBox::Yes | MessageBox::No);
         box.setDefaultButton(MessageBox::No);
-        if (box.exec() != MessageBox::Yes) {
+        if (checking.userAnswers([&box] { return box.exec(); }) != MessageBox::Yes) {
             continue;
         }
         const std::vector<zarv::data::User> holders(users.user().begin(), users.user().end());
-        const auto keys = KeyWizards::current().createDocumentKeys(document.document_id(), name, &m_window, holders);
+        const auto keys = checking.userAnswers(
+            [&] { return KeyWizards::current().createDocumentKeys(document.document_id(), name, &m_window, holders); });
         if (!keys) {
             continue;
         }

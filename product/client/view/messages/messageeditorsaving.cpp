@@ -4,6 +4,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/resourceicon.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/messages/messageeditorsupport.h"
@@ -58,7 +59,12 @@ bool MessageEditorSaving::sendMessageCopy()
     if (!request.SerializeToString(&payload)) {
         return false;
     }
-    const ReplyVerdict change = messageeditor::SendOwnChange(m_window, common::UpdateMessage, payload);
+    const ReplyVerdict change = [&] {
+        // The save and whatever its reply sets off in the other windows end
+        // by one deadline.
+        const ActionDeadline saving;
+        return messageeditor::SendOwnChange(m_window, common::UpdateMessage, payload);
+    }();
     if (!change.accepted()) {
         warnNotSaved(change);
     }

@@ -2,6 +2,7 @@
 
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewmanager.h"
+#include "library/gui/framework/servercall.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -25,8 +26,8 @@ inline MessageSide SideOf(const zarv::data::Message& message)
 // What the message editor and reader managers do, for the window kind
 // `View` (made from a message, with getMessage()): on the request that opens
 // a message of the kind's side, raise the window that shows the message, or
-// open one and show it when it is wired; on an accepted deletion of a
-// message, close its windows.
+// open one and show it when it is wired (all its lookups under one deadline);
+// on an accepted deletion of a message, close its windows.
 template <typename View>
 class MessageWindowManager : public AbstractViewManager
 {
@@ -49,6 +50,10 @@ private:
         if (SideOf(message) != m_side) {
             return;
         }
+        // Every lookup of the new window (its addressees, attachments and
+        // chain) ends by one deadline: a server that stopped answering lets
+        // the user act after one wait, not one per lookup.
+        const ActionDeadline opening;
         raiseOrOpenWindow<View>(
             message.message_id(), &MessageIdOf, [&message] { return new View(message, nullptr); }, Show::WhenWired);
     }

@@ -1,0 +1,268 @@
+// The message windows against a test server that stops answering part way:
+// opening an editor or a reader, and the editor's key check, each end by one
+// deadline and ask nothing after it. The deadlines are counted by the
+// transport (testsupport::ExchangeEndings), never timed.
+
+#include "library/common/codes.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/network/messagedispatcher.h"
+#include "product/client/component/applicationcomponent.h"
+#include "product/client/view/messages/messageeditormanager.h"
+#include "product/client/view/messages/messageeditorview.h"
+#include "product/client/view/messages/messagereadermanager.h"
+#include "product/client/view/messages/messagereaderview.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/exchangeendings.h"
+#include "tests/support/messageboxes.h"
+#include "tests/support/qstringprinter.h"
+
+#include "message3.pb.h"
+#include "openmessagerequest3.pb.h"
+#include "selectmessagereply3.pb.h"
+#include "selectmessagerequest3.pb.h"
+#include "selectmessageuserreply3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
+#include "user3.pb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ending = MessageDispatcher::Ending;
+using testsupport::ExchangeEnding;
+
+// A short deadline: the tests count it, so only their running time depends
+// on it.
+constexpr std::chrono::milliseconds Deadline(1500);
+
+// una's own messages (fixtures/messageeditor.textproto, session 34).
+constexpr int Una = 34001;
+// Answers Question and holds the attachments Notes and Plan.
+constexpr int Draft = 34502;
+// ida's received message (fixtures/messagereader.textproto, session 17),
+// with its chain and three attachments.
+constexpr int Ida = 17001;
+constexpr int Third = 17503;
+
+zarv::data::User User(int id, int messageFolderId)
+{
+    zarv::data::User user;
+    user.set_user_id(id);
+    user.set_user_first_name("Test");
+    user.set_user_last_name("User");
+    user.set_user_message_folder_id(messageFolderId);
+    return user;
+}
+
+// The messages of one listing request, as the server answers it.
+template <typename Reply, typename Request>
+google::protobuf::RepeatedPtrField<zarv::data::Message> Listing(common::Opcode majorOpcode, const Request& request)
+{
+    MessageDispatcher dispatcher(majorOpcode, common::Untagged, request.SerializeAsString());
+    Reply reply;
+    EXPECT_TRUE(dispatcher.dispatch() && reply.ParseFromString(dispatcher.getReply()));
+    return reply.message();
+}
+
+// A message as the server lists it to its user: own messages through
+// SelectMessage, received ones through SelectMessageUser.
+zarv::data::Message Listed(int userId, int messageId, bool received)
+{
+    zarv::data::SelectMessageUserRequest receivedRequest;
+    receivedRequest.set_message_user_user_id(userId);
+    zarv::data::SelectMessageRequest ownRequest;
+    ownRequest.set_message_user_id(userId);
+    const auto messages = received
+                              ? Listing<zarv::data::SelectMessageUserReply>(common::SelectMessageUser, receivedRequest)
+                              : Listing<zarv::data::SelectMessageReply>(common::SelectMessage, ownRequest);
+    for (const zarv::data::Message& message : messages) {
+        if (message.message_id() == messageId) {
+            return message;
+        }
+    }
+    ADD_FAILURE() << "user " << userId << " has no message " << messageId;
+    return zarv::data::Message();
+}
+
+template <typename Window>
+std::vector<Window*> OpenWindows()
+{
+    std::vector<Window*> found;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window && window->isVisible()) {
+            found.push_back(window);
+        }
+    }
+    return found;
+}
+
+// The windows of one fixture user, on a bus with both message managers.
+class MessageDeadlineTest : public ::testing::Test
+{
+protected:
+    MessageDeadlineTest(const std::string& fixture,
+                        int sessionId,
+                        const zarv::data::User& user,
+                        const std::vector<std::string>& faults)
+        : m_session(fixture, faults)
+    {
+        testsupport::PrepareClient();
+        m_session.openSession(sessionId).setUser(user).setWait(Deadline);
+        m_tree = std::make_unique<ApplicationComponent>(
+            nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
+                         &ApplicationComponent::CreateViewManager<MessageEditorManager>,
+                         &ApplicationComponent::CreateViewManager<MessageReaderManager>});
+        m_browser = new AbstractViewWindow(nullptr);
+        EXPECT_TRUE(m_tree->connectAbstractViewWindow(m_browser));
+    }
+
+    ~MessageDeadlineTest() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (dynamic_cast<AbstractViewWindow*>(widget)) {
+                widget->deleteLater();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_tree.reset();
+    }
+
+    // Opens the message as a browser does.
+    void open(const zarv::data::Message& message, common::Opcode view)
+    {
+        zarv::data::OpenMessageRequest request;
+        *request.mutable_message() = message;
+        emit m_browser->deliverRequest(view, common::Untagged, request.SerializeAsString());
+    }
+
+    // One deadline passed, in an exchange of `majorOpcode`, and nothing was
+    // asked after it.
+    void expectOneDeadline(common::Opcode majorOpcode) const
+    {
+        EXPECT_EQ(m_endings.deadlinesPassed(), 1u);
+        ASSERT_FALSE(m_endings.all().empty());
+        EXPECT_EQ(m_endings.all().back(), (ExchangeEnding{majorOpcode, Ending::PastDeadline}));
+    }
+
+    testsupport::TestSession m_session;
+    std::unique_ptr<ApplicationComponent> m_tree;
+    AbstractViewWindow* m_browser = nullptr;
+    testsupport::ExchangeEndings m_endings;
+};
+
+// Opening a window whose lookups meet a server that stops answering at one
+// of them: those before it are answered, it runs into the deadline, and
+// none after it is asked. The window opens and says so on its status bar.
+struct StoppedOpening
+{
+    const char* name;
+    const char* fixture;
+    int sessionId;
+    int userId;
+    int messageId;
+    bool received;
+    // hang-after=N@M answers the N requests of major M that come first
+    // (the test's own listing among them), then hangs.
+    std::string fault;
+    common::Opcode stoppedAt;
+};
+
+void PrintTo(const StoppedOpening& opening, std::ostream* out)
+{
+    *out << opening.name;
+}
+
+class StoppedOpeningTest : public MessageDeadlineTest, public ::testing::WithParamInterface<StoppedOpening>
+{
+protected:
+    StoppedOpeningTest()
+        : MessageDeadlineTest(GetParam().fixture, GetParam().sessionId, User(GetParam().userId, 0), {GetParam().fault})
+    {}
+};
+
+TEST_P(StoppedOpeningTest, EndsWithinOneDeadline)
+{
+    const StoppedOpening& opening = GetParam();
+    const zarv::data::Message message = Listed(opening.userId, opening.messageId, opening.received);
+    m_endings.clear();
+
+    AbstractViewWindow* window = nullptr;
+    if (opening.received) {
+        open(message, common::OpenMessageReaderView);
+        const auto readers = OpenWindows<MessageReaderView>();
+        ASSERT_EQ(readers.size(), 1u);
+        window = readers.front();
+    } else {
+        open(message, common::OpenMessageEditorView);
+        const auto editors = OpenWindows<MessageEditorView>();
+        ASSERT_EQ(editors.size(), 1u);
+        window = editors.front();
+    }
+
+    expectOneDeadline(opening.stoppedAt);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+}
+
+INSTANTIATE_TEST_SUITE_P(MessageWindows,
+                         StoppedOpeningTest,
+                         ::testing::Values(
+                             // The editor's first lookup, of the addressees.
+                             StoppedOpening{"EditorAtItsAddressees", "messageeditor.textproto", 34, Una, Draft, false,
+                                            "hang-after=0@47", common::SelectMessageUser},
+                             // Its addressees are answered; the attachments are not, and the
+                             // chain is not asked for.
+                             StoppedOpening{"EditorAtItsAttachments", "messageeditor.textproto", 34, Una, Draft, false,
+                                            "hang@44", common::SelectMessageDocument},
+                             // The reader's first addressee lookup after the test's own listing.
+                             StoppedOpening{"ReaderAtItsAddressees", "messagereader.textproto", 17, Ida, Third, true,
+                                            "hang-after=1@47", common::SelectMessageUser},
+                             // The reader's chain; its attachments are not asked for.
+                             StoppedOpening{"ReaderAtItsChain", "messagereader.textproto", 17, Ida, Third, true,
+                                            "hang@46", common::SelectMessage}),
+                         [](const ::testing::TestParamInfo<StoppedOpening>& info) { return info.param.name; });
+
+// The key check of an editor with two attachments against a server that
+// stops answering at the first attachment's keys: the second attachment is
+// not looked up, and both are reported as not checked, once.
+class StoppedKeyCheckTest : public MessageDeadlineTest
+{
+protected:
+    StoppedKeyCheckTest()
+        : MessageDeadlineTest("messageeditor.textproto", 34, User(Una, 0), {"hang@36"})
+    {}
+};
+
+TEST_F(StoppedKeyCheckTest, EndsWithinOneDeadlineAndSaysSoOnce)
+{
+    open(Listed(Una, Draft, false), common::OpenMessageEditorView);
+    const auto editors = OpenWindows<MessageEditorView>();
+    ASSERT_EQ(editors.size(), 1u);
+    m_endings.clear();
+
+    testsupport::MessageBoxes boxes;
+    editors.front()->findChild<QAction*>(QStringLiteral("verifyDocumentKeys"))->trigger();
+
+    EXPECT_EQ(m_endings.all(), (std::vector<ExchangeEnding>{{common::SelectMessageUser, Ending::Replied},
+                                                            {common::SelectDocumentKey, Ending::PastDeadline}}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Notes, Plan"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(boxes.shown()[0].informativeText, QStringLiteral("No reply from the server."));
+}
+
+}  // namespace
