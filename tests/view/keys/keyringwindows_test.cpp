@@ -168,7 +168,7 @@ TEST_F(KeyringWindowTest, SaveAllSendsOnlyChangedRows)
 }
 
 // One table of wizard results to the fields saved; a child row works on its
-// key row.
+// key row, and a result that leaves the key as it stands sends nothing.
 TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
 {
     struct Case
@@ -224,6 +224,19 @@ TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
          },
          [](KeyringView& v) { v.setSessionDuration(); },
          [&](const zarv::data::DocumentKey& k) { EXPECT_EQ(0, rules(k).session_duration()); }},
+        {"unrestricted duration again",
+         [](StandInWizards& w) {
+             w.sessionDuration = SessionDurationChoice{false, 0, 0};
+         },
+         [](KeyringView& v) { v.setSessionDuration(); }, nullptr},
+        {"previous revision",
+         [](StandInWizards& w) {
+             w.revision = RevisionChoice{false, "2024-05-06 07:08:09"};
+         },
+         [](KeyringView& v) { static_cast<DocumentKeyringView&>(v).setRevision(); },
+         [](const zarv::data::DocumentKey& k) {
+             EXPECT_EQ("2024-05-06 07:08:09", k.document_key_document_revision());
+         }},
         {"current revision",
          [](StandInWizards& w) {
              w.revision = RevisionChoice{true, {}};
@@ -237,6 +250,12 @@ TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
              w.revision = RevisionChoice{false, {}};
          },
          [](KeyringView& v) { static_cast<DocumentKeyringView&>(v).setRevision(); }, nullptr},
+        {"a passcode",
+         [](StandInWizards& w) {
+             w.passcode = PasscodeChoice{false, true, "stored form"};
+         },
+         [](KeyringView& v) { v.setPasscode(); },
+         [&](const zarv::data::DocumentKey& k) { EXPECT_EQ("stored form", rules(k).password()); }},
         {"no passcode",
          [](StandInWizards& w) {
              w.passcode = PasscodeChoice{true, false, {}};
