@@ -612,12 +612,25 @@ protected:
 // request for its document: nothing was opened.
 TEST_F(KeyOpeningRefusedTest, AFirstOpeningThatTheServerRefusedLeavesTheKeyUnopened)
 {
+    // A window that opens document keys judges their replies, as the key
+    // lists and the message reader do.
+    class Opener : public AbstractViewWindow
+    {
+    public:
+        Opener()
+            : AbstractViewWindow(nullptr)
+        {
+            JudgeKeyOpenings(m_replyTable);
+        }
+    };
+    Opener window;
+    ASSERT_TRUE(m_tree->connectAbstractViewWindow(&window));
     zarv::data::DocumentKey listed = DocumentKey(BudgetId, Kit(), AllActive, 4035);
     listed.set_document_key_properties(1);
-    EXPECT_FALSE(DocumentKeyOpener(listed).open(&m_sender));
+    EXPECT_FALSE(DocumentKeyOpener(listed).open(&window));
     EXPECT_TRUE(Open<DocumentEditorView>().empty());
     EXPECT_TRUE(m_session.server().received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey).empty());
-    EXPECT_EQ(QStringLiteral("The server refused the request (code 42501)."), m_sender.statusBar()->currentMessage());
+    EXPECT_EQ(QStringLiteral("The server refused the request (code 42501)."), window.statusBar()->currentMessage());
 }
 
 class KeyListNoServerTest : public ::testing::Test

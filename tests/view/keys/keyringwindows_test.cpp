@@ -329,15 +329,18 @@ TEST_F(KeyringWindowTest, HoursThatEndBeforeTheyStartSayWhy)
 // The picked day is stored and shown as it was picked, east and west of UTC.
 TEST_F(KeyringWindowTest, ExpirationDateIsTheDayPickedInEveryTimeZone)
 {
-    for (const char* region : {"Europe/Berlin", "America/New_York"}) {
+    // One key a region: the second key still holds its first expiry.
+    const char* const regions[] = {"Europe/Berlin", "America/New_York"};
+    for (int i = 0; i < 2; ++i) {
+        const char* region = regions[i];
         testsupport::ScopedTimeZone zone(region);
         m_bus->sent.clear();
-        Pane(m_window)->setCurrentItem(row(0));
+        Pane(m_window)->setCurrentItem(row(i));
         m_wizards.expirationDate = ExpirationDateChoice{QDate(2027, 3, 15)};
         m_window->setExpirationDate();
         ASSERT_EQ(1u, m_bus->sent.size()) << region;
         EXPECT_EQ("2027-03-15 00:00:00", lastSaved().document_key_security_descriptor().expiration_date()) << region;
-        EXPECT_TRUE(row(0)->text(6).startsWith(QStringLiteral("2027-03-15"))) << region;
+        EXPECT_TRUE(row(i)->text(6).startsWith(QStringLiteral("2027-03-15"))) << region;
     }
 }
 
