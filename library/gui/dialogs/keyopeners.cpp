@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace {
@@ -53,13 +54,23 @@ void Warn(AbstractViewWindow* window, const char* title, const char* text)
     MessageBox::warning(window, Linguist::tr(title), Linguist::tr(text));
 }
 
-bool ConditionsHold(std::uint64_t flags, AbstractViewWindow* window)
+// The text of the first reason among `flags`; null when none of them is a
+// reason (a flag word without these passes).
+const char* FirstReason(std::uint64_t flags)
 {
     for (const Reason& reason : Reasons) {
         if (flags & reason.flag) {
-            Warn(window, "AccessDenied", reason.text);
-            return false;
+            return reason.text;
         }
+    }
+    return nullptr;
+}
+
+bool ConditionsHold(std::uint64_t flags, AbstractViewWindow* window)
+{
+    if (const char* reason = FirstReason(flags)) {
+        Warn(window, "AccessDenied", reason);
+        return false;
     }
     return true;
 }
@@ -75,6 +86,40 @@ bool PasscodeMatches(const QString& passcode, const std::string& storedPasscode)
         return false;
     }
 }
+
+// The document key's opening on its way, and what the manager that opens the
+// document found of the key the server returned. Openings do not nest: a
+// request and its reply are handled before the send returns.
+struct Opening
+{
+    int documentId = 0;
+    // The stored passcode that the user gave the right passcode for, or
+    // empty.
+    std::string givenPasscode;
+    bool judged = false;
+    std::uint64_t flags = 0;
+    bool passcodeWanted = false;
+    zarv::data::DocumentKey returned;
+};
+
+Opening* CurrentOpening = nullptr;
+
+// Makes `opening` the one on its way while it lives.
+class OpeningOnItsWay
+{
+public:
+    explicit OpeningOnItsWay(Opening& opening)
+        : m_previous(CurrentOpening)
+    {
+        CurrentOpening = &opening;
+    }
+    ~OpeningOnItsWay() { CurrentOpening = m_previous; }
+    OpeningOnItsWay(const OpeningOnItsWay&) = delete;
+    OpeningOnItsWay& operator=(const OpeningOnItsWay&) = delete;
+
+private:
+    Opening* const m_previous;
+};
 
 // One attempt; a cancelled prompt counts as a wrong passcode.
 bool PasscodeGiven(const std::string& storedPasscode, AbstractViewWindow* window)
@@ -144,13 +189,76 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window) const
     zarv::data::SelectDocumentKeyRequest select;
     select.set_document_key_user_id(LoggedOnUser().user_id());
     select.set_document_key_document_id(reader.documentId());
-    if (!Send(window, common::SelectDocumentKey, common::OpenDocumentEditorView, select)) {
+    std::string payload;
+    if (!select.SerializeToString(&payload)) {
         return false;
     }
-    if (reader.property(DocumentKeyReader::EmphasizeName)) {
-        Send(window, common::UpdateDocumentKey, common::DisableEmphasizeName, OpenedKey(m_key, reader));
+    std::string givenPasscode = reader.password();
+    // A second round only for a passcode added since the listing.
+    for (int round = 0;; ++round) {
+        Opening opening;
+        opening.documentId = reader.documentId();
+        opening.givenPasscode = givenPasscode;
+        std::optional<ReplyVerdict> verdict;
+        {
+            const OpeningOnItsWay onItsWay(opening);
+            verdict = window->sendRequest(common::SelectDocumentKey, common::OpenDocumentEditorView, payload);
+        }
+        if (opening.judged && !ConditionsHold(opening.flags, window)) {
+            return false;
+        }
+        if (opening.judged && opening.passcodeWanted) {
+            const std::string stored = DocumentKeyReader(opening.returned).password();
+            if (round > 0 || !PasscodeGiven(stored, window)) {
+                if (round > 0) {
+                    Warn(window, "PasscodeDialog", "IncorrectPassword");
+                }
+                return false;
+            }
+            givenPasscode = stored;
+            continue;
+        }
+        if (!verdict) {
+            // Sent, but no reply came back to judge.
+            return true;
+        }
+        if (!verdict->accepted()) {
+            // The window says why; the key was not opened, so it keeps its
+            // emphasis.
+            return false;
+        }
+        const DocumentKeyReader opened(opening.judged ? opening.returned : m_key);
+        if (opened.property(DocumentKeyReader::EmphasizeName)) {
+            Send(window, common::UpdateDocumentKey, common::DisableEmphasizeName, OpenedKey(m_key, opened));
+        }
+        return true;
     }
-    return true;
+}
+
+const zarv::data::DocumentKey* AdmitOpenedDocumentKey(const zarv::data::SelectDocumentKeyReply& reply)
+{
+    Opening* const opening = CurrentOpening;
+    if (reply.document_key_size() != 1) {
+        // The key is gone, or the reply names no one key to open.
+        if (opening) {
+            opening->judged = true;
+            opening->flags = KeyViewPermissionDenied;
+        }
+        return nullptr;
+    }
+    const zarv::data::DocumentKey& key = reply.document_key(0);
+    const DocumentKeyReader reader(key);
+    const std::uint64_t flags = DocumentKeyValidator(key, TimeZones()).flags();
+    const std::string stored = reader.password();
+    const bool ours = opening && opening->documentId == reader.documentId();
+    const bool passcodeGiven = stored.empty() || (ours && opening->givenPasscode == stored);
+    if (ours) {
+        opening->judged = true;
+        opening->flags = flags;
+        opening->passcodeWanted = !passcodeGiven;
+        opening->returned = key;
+    }
+    return FirstReason(flags) == nullptr && passcodeGiven ? &key : nullptr;
 }
 
 FolderKeyOpener::FolderKeyOpener(const zarv::data::FolderKey& key)

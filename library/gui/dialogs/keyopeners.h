@@ -2,6 +2,7 @@
 
 #include "documentkey3.pb.h"
 #include "folderkey3.pb.h"
+#include "selectdocumentkeyreply3.pb.h"
 
 class AbstractViewWindow;
 
@@ -20,18 +21,35 @@ class ReplyTable;
 void JudgeKeyOpenings(ReplyTable& table);
 
 // Asks the document editor's manager for the key's document and, for a key
-// opened for the first time, clears its emphasised name.
+// opened for the first time whose document request the server accepted,
+// clears its emphasised name.
+//
+// The listed key may be stale: the owner may have narrowed it since. So the
+// key that the server returns to the document request is judged again, by
+// the manager that opens the document (AdmitOpenedDocumentKey), before
+// anything is opened: its rules must hold now, and its passcode must be none
+// or the one the user gave for this opening. A passcode the owner added since
+// the listing is asked for and the request sent once more; a key refused by
+// its rules shows the opener's own warning, and nothing opens.
 class DocumentKeyOpener
 {
 public:
     explicit DocumentKeyOpener(const zarv::data::DocumentKey& key);
 
-    // True when the select request was sent.
+    // True when the select request was sent and the key the server returned,
+    // if it was judged, was admitted.
     bool open(AbstractViewWindow* window) const;
 
 private:
     const zarv::data::DocumentKey& m_key;
 };
+
+// The key of a reply to a document key's opening that may open its document
+// now, or null: the reply holds exactly one key, its rules hold, and its
+// passcode is none or the one that the opening on its way was given. The
+// outcome goes to that opening, whose opener tells the user. The manager that
+// opens the document asks this before it opens anything.
+const zarv::data::DocumentKey* AdmitOpenedDocumentKey(const zarv::data::SelectDocumentKeyReply& reply);
 
 // Lists the folder keys below the key's folder in the window that asks (a
 // document browser), or asks for a new document browser on the key (the

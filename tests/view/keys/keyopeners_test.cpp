@@ -17,6 +17,7 @@
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "openfolderkeyrequest3.pb.h"
+#include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
@@ -42,7 +43,8 @@ struct Sent
     std::string payload;
 };
 
-// A window whose requests are only written down.
+// A window whose requests are written down; a document request gets an
+// empty reply at once, with the error codes given.
 class RequestWindow : public AbstractViewWindow
 {
 public:
@@ -52,10 +54,16 @@ public:
         connect(this, &AbstractViewWindow::deliverRequest,
                 [this](common::Opcode major, common::Opcode minor, const std::string& payload) {
                     sent.push_back({major, minor, payload});
+                    if (major == common::SelectDocumentKey) {
+                        receiveReply(major, minor, payload, majorErcode, minorErcode,
+                                     zarv::data::SelectDocumentKeyReply().SerializeAsString());
+                    }
                 });
     }
 
     std::vector<Sent> sent;
+    common::Ercode majorErcode = common::NoEr;
+    common::Ercode minorErcode = common::NoEr;
 };
 
 std::string StoredPasscode(const std::string& passcode)
@@ -233,6 +241,18 @@ TEST_F(KeyOpenersTest, ADocumentKeyNotOpenedBeforeLosesItsEmphasisAfterTheSelect
     ASSERT_TRUE(DocumentKeyOpener(DocumentKey(1600, "Budget", rules)).open(&m_window));
     EXPECT_EQ(m_window.sent.size(), 1U);
 
+    // Nor does a key whose document request the server refused: it was not
+    // opened.
+    m_window.sent.clear();
+    m_window.majorErcode = 2;
+    m_window.minorErcode = 1;
+    rules.properties = 5;
+    EXPECT_FALSE(DocumentKeyOpener(DocumentKey(1600, "Budget", rules)).open(&m_window));
+    ASSERT_EQ(m_window.sent.size(), 1U);
+    EXPECT_EQ(m_window.sent[0].major, common::SelectDocumentKey);
+    m_window.majorErcode = common::NoEr;
+    m_window.minorErcode = common::NoEr;
+
     // A refused key and a folder key never clear an emphasis.
     m_window.sent.clear();
     rules.properties = 1;
@@ -269,6 +289,44 @@ TEST_F(KeyOpenersTest, WithNoUserLoggedOnTheRequestsCarryUserIdZero)
     ASSERT_TRUE(request.ParseFromString(m_window.sent.at(0).payload));
     EXPECT_TRUE(request.has_document_key_user_id());
     EXPECT_EQ(request.document_key_user_id(), 0);
+}
+
+// The key a reply hands the document editor's manager opens only when it
+// holds now, and when its passcode, if any, was given for the opening on its
+// way: a reply that reaches the manager from no opening opens no key with a
+// passcode.
+TEST_F(KeyOpenersTest, OnlyAKeyThatHoldsNowIsAdmittedToOpenItsDocument)
+{
+    const common::FixedClock clock(boost::posix_time::time_from_string("2026-03-02 12:00:00"));
+    KeyRules passcode;
+    passcode.password = StoredPasscode("2468");
+    KeyRules expired;
+    expired.expirationDate = "2026-03-01 00:00:00";
+    struct Case
+    {
+        const char* name;
+        std::vector<zarv::data::DocumentKey> keys;
+        bool admitted;
+    };
+    const std::vector<Case> cases = {
+        {"a key that holds", {DocumentKey(1600, "Budget")}, true},
+        {"no key", {}, false},
+        {"two keys", {DocumentKey(1600, "Budget"), DocumentKey(1601, "Notes")}, false},
+        {"expired", {DocumentKey(1600, "Budget", expired)}, false},
+        {"a passcode nobody gave", {DocumentKey(1600, "Budget", passcode)}, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        zarv::data::SelectDocumentKeyReply reply;
+        for (const zarv::data::DocumentKey& key : each.keys) {
+            *reply.add_document_key() = key;
+        }
+        const zarv::data::DocumentKey* admitted = AdmitOpenedDocumentKey(reply);
+        EXPECT_EQ(admitted != nullptr, each.admitted);
+        if (admitted) {
+            EXPECT_EQ(admitted, &reply.document_key(0));
+        }
+    }
 }
 
 }  // namespace

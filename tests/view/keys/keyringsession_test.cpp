@@ -2,18 +2,25 @@
 // client's bus, against the project's test server over the keyrings'
 // fixture (product/testserver/fixtures/keyrings.textproto).
 
+#include "library/common/clock.h"
 #include "library/common/codes.h"
+#include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/dialogs/passcodedialog.h"
 #include "library/network/messagedispatcher.h"
+#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documenteditormanager.h"
 #include "product/client/view/documents/documenteditorview.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
-#include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/keylistviews.h"
 #include "product/client/view/keys/keymanagers.h"
+#include "product/client/view/keys/keyringpanes.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
+#include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/secondclient.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/keys/keyringtestsupport.h"
 
@@ -24,16 +31,23 @@
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
+#include "updatefolderkeyrequest3.pb.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -298,6 +312,325 @@ TEST_F(KeyringSessionTest, KeyListsListTheUsersKeysReadOnlyAndOpenThemThroughThe
     auto* folders = qobject_cast<QTreeWidget*>(Open<FolderKeysView>()[0]->centralWidget());
     ASSERT_EQ(1, folders->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("Reports"), folders->topLevelItem(0)->text(1));
+}
+
+// Deletes every window of the kind, shown or not.
+template <typename Window>
+void DeleteWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Window*>(widget)) {
+            windows.append(widget);
+        }
+    }
+    for (const QPointer<QWidget>& window : windows) {
+        delete window.data();
+    }
+}
+
+// The rules and the description of a key as a second client sets them.
+struct KeyState
+{
+    zarv::data::SecurityDescriptor rules;
+    std::string description;
+};
+
+// What a keyring test does the same way for a document and a folder key:
+// open the keyring, and write and read Zoe's key through a second client.
+struct KeyringKind
+{
+    const char* name;
+    common::Opcode update;
+    // Zoe's key wide open, and narrowed by the owner's second client.
+    KeyState wide;
+    KeyState narrow;
+    std::function<void()> open;
+    std::function<zarv::data::SecurityDescriptor(QTreeWidgetItem*)> editedRules;
+    std::function<bool(const testsupport::SecondClient&, const KeyState&)> write;
+    std::function<std::optional<KeyState>(const testsupport::SecondClient&)> read;
+};
+
+KeyState State(int permissions, int sessionDuration, const char* expirationDate, const char* description)
+{
+    KeyState state;
+    state.rules.set_active(AllActive);
+    state.rules.set_password("");
+    state.rules.set_permissions(permissions);
+    state.rules.set_session_duration(sessionDuration);
+    state.rules.set_expiration_date(expirationDate);
+    state.description = description;
+    return state;
+}
+
+std::vector<KeyringKind> KeyringKinds()
+{
+    KeyringKind document{"document keyring",
+                         common::UpdateDocumentKey,
+                         State(4035, 0, "9999-12-31 00:00:00", "Plan for Zoe"),
+                         State(1, 600, "2030-12-31 00:00:00", "Plan for Zoe, narrowed"),
+                         {},
+                         [](QTreeWidgetItem* row) { return GetDocumentKey(row).document_key_security_descriptor(); },
+                         [](const testsupport::SecondClient& client, const KeyState& state) {
+                             zarv::data::DocumentKey key;
+                             key.mutable_document_key_document()->set_document_id(PlanId);
+                             key.mutable_document_key_user()->set_user_id(ZoeId);
+                             *key.mutable_document_key_security_descriptor() = state.rules;
+                             key.set_document_key_description(state.description);
+                             return client.changeDocumentKey(key);
+                         },
+                         [](const testsupport::SecondClient& client) -> std::optional<KeyState> {
+                             const auto key = client.documentKey(PlanId, ZoeId);
+                             if (!key) {
+                                 return std::nullopt;
+                             }
+                             return KeyState{key->document_key_security_descriptor(), key->document_key_description()};
+                         }};
+    KeyringKind folder{"folder keyring",
+                       common::UpdateFolderKey,
+                       State(65, 0, "9999-12-31 00:00:00", "Shared for Zoe"),
+                       State(1, 600, "2030-12-31 00:00:00", "Shared for Zoe, narrowed"),
+                       {},
+                       [](QTreeWidgetItem* row) { return GetFolderKey(row).folder_key_security_descriptor(); },
+                       [](const testsupport::SecondClient& client, const KeyState& state) {
+                           zarv::data::FolderKey key;
+                           key.mutable_folder_key_folder()->set_folder_id(SharedId);
+                           key.mutable_folder_key_user()->set_user_id(ZoeId);
+                           *key.mutable_folder_key_security_descriptor() = state.rules;
+                           key.set_folder_key_description(state.description);
+                           return client.changeFolderKey(key);
+                       },
+                       [](const testsupport::SecondClient& client) -> std::optional<KeyState> {
+                           const auto key = client.folderKey(SharedId, ZoeId);
+                           if (!key) {
+                               return std::nullopt;
+                           }
+                           return KeyState{key->folder_key_security_descriptor(), key->folder_key_description()};
+                       }};
+    return {document, folder};
+}
+
+// The keyring's row of Zoe.
+QTreeWidgetItem* ZoeRow(KeyringView* keyring)
+{
+    auto* pane = qobject_cast<QTreeWidget*>(keyring->centralWidget());
+    for (int i = 0; i < pane->topLevelItemCount(); ++i) {
+        if (pane->topLevelItem(i)->text(0) == QStringLiteral("cole, Zoe")) {
+            return pane->topLevelItem(i);
+        }
+    }
+    return nullptr;
+}
+
+std::size_t UpdatesReceived(const testsupport::TestServerProcess& server, common::Opcode update)
+{
+    std::size_t count = 0;
+    for (const auto& request : server.receivedRequests()) {
+        count += request.majorOpcode == update ? 1 : 0;
+    }
+    return count;
+}
+
+// The owner lists Zoe's key, a second client of the owner narrows it, and the
+// owner then changes one rule in the keyring: the write carries that rule
+// alone, so every narrowing survives on the server.
+TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowing)
+{
+    StandInWizards wizards;
+    const testsupport::SecondClient owner(9);
+    struct Write
+    {
+        const char* name;
+        // The weekday unticked before the action; -1 for none.
+        int untick;
+        std::function<void(KeyringView&)> act;
+        // The passcode the action stores; empty for none.
+        std::string passcode;
+    };
+    const std::vector<Write> writes = {
+        {"Save All", 0, [](KeyringView& keyring) { keyring.saveAllKeys(); }, ""},
+        {"Save", 1, [](KeyringView& keyring) { keyring.saveKey(); }, ""},
+        {"Set", -1,
+         [&wizards](KeyringView& keyring) {
+             wizards.passcode = PasscodeChoice{false, true, QByteArray("stored 2468")};
+             keyring.setPasscode();
+         },
+         "stored 2468"},
+        {"close and save", 2,
+         [](KeyringView& keyring) {
+             testsupport::MessageBoxes boxes;
+             boxes.answer({QMessageBox::Save});
+             keyring.close();
+             EXPECT_EQ(1u, boxes.shown().size());
+         },
+         ""},
+    };
+    std::vector<KeyringKind> kinds = KeyringKinds();
+    kinds[0].open = [this]() { openDocumentKeyring(); };
+    kinds[1].open = [this]() { openFolderKeyring(); };
+    for (const KeyringKind& kind : kinds) {
+        for (const Write& write : writes) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + write.name);
+            ASSERT_TRUE(kind.write(owner, kind.wide));
+            kind.open();
+            ASSERT_EQ(1u, Open<KeyringView>().size());
+            KeyringView* keyring = Open<KeyringView>()[0];
+            QTreeWidgetItem* zoe = ZoeRow(keyring);
+            ASSERT_NE(nullptr, zoe);
+            qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
+            ASSERT_TRUE(kind.write(owner, kind.narrow));
+
+            if (write.untick >= 0) {
+                zoe->child(1)->child(write.untick)->setCheckState(1, Qt::Unchecked);
+            }
+            const int active = kind.editedRules(zoe).active();
+            write.act(*keyring);
+
+            const std::optional<KeyState> stored = kind.read(owner);
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(active, stored->rules.active());
+            EXPECT_EQ(write.passcode, stored->rules.password());
+            EXPECT_EQ(kind.narrow.rules.permissions(), stored->rules.permissions());
+            EXPECT_EQ(600, stored->rules.session_duration());
+            EXPECT_EQ("2030-12-31 00:00:00", stored->rules.expiration_date());
+            EXPECT_EQ(kind.narrow.description, stored->description);
+            for (KeyringView* open : Open<KeyringView>()) {
+                EXPECT_FALSE(open->isModified());
+            }
+            DeleteWindows<KeyringView>();
+        }
+
+        // A key as it was loaded is not written, nor a Set that leaves it so.
+        SCOPED_TRACE(kind.name);
+        kind.open();
+        KeyringView* keyring = Open<KeyringView>()[0];
+        qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(ZoeRow(keyring));
+        const std::size_t before = UpdatesReceived(m_session.server(), kind.update);
+        keyring->saveAllKeys();
+        keyring->saveKey();
+        wizards.sessionDuration = SessionDurationChoice{true, 10, 0};
+        keyring->setSessionDuration();
+        EXPECT_EQ(before, UpdatesReceived(m_session.server(), kind.update));
+        DeleteWindows<KeyringView>();
+    }
+}
+
+// The keys Kit holds, listed, then narrowed by Ann in another client before
+// Kit opens Budget from the list: the key the server returns is judged, so
+// a passcode added since is asked for and rules that no longer hold refuse
+// the key with the opener's own words; nothing opens then.
+TEST_F(KeyringSessionTest, AKeyNarrowedSinceTheListingIsJudgedAsTheServerHoldsIt)
+{
+    // Noon in UTC on a Monday: one in the afternoon in Berlin.
+    const common::FixedClock clock(boost::posix_time::time_from_string("2026-03-02 12:00:00"));
+    const testsupport::SecondClient ann(8);
+    const Cryptographer* cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+    const std::string stored = cryptographer->encodePassword(cryptographer->hashPassword("2468"));
+    struct Case
+    {
+        const char* name;
+        std::function<void(zarv::data::SecurityDescriptor&)> narrow;
+        // The passcode typed when asked; null when no passcode is asked.
+        const char* typed;
+        const char* title;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"passcode added, given", [&](zarv::data::SecurityDescriptor& rules) { rules.set_password(stored); }, "2468",
+         nullptr, nullptr},
+        {"passcode added, wrong", [&](zarv::data::SecurityDescriptor& rules) { rules.set_password(stored); }, "1357",
+         "Passcode Dialog", "Incorrect password!"},
+        {"expired", [](zarv::data::SecurityDescriptor& rules) { rules.set_expiration_date("2026-01-01 00:00:00"); },
+         nullptr, "Access denied.", "Key has expired."},
+        {"hours ended",
+         [](zarv::data::SecurityDescriptor& rules) {
+             rules.set_active_from("08:00:00");
+             rules.set_active_to("09:00:00");
+             rules.set_active_region("Europe/Berlin");
+         },
+         nullptr, "Access denied.", "Key not active now."},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        zarv::data::DocumentKey wide;
+        wide.mutable_document_key_document()->set_document_id(BudgetId);
+        wide.mutable_document_key_user()->set_user_id(KitId);
+        zarv::data::SecurityDescriptor& rules = *wide.mutable_document_key_security_descriptor();
+        rules.set_password("");
+        rules.set_expiration_date("9999-12-31 00:00:00");
+        rules.set_active_from("00:00:00");
+        rules.set_active_to("00:00:00");
+        rules.set_active_region("");
+        ASSERT_TRUE(ann.changeDocumentKey(wide));
+
+        emit m_sender.deliverRequest(common::OpenDocumentKeysView, common::Untagged, std::string());
+        ASSERT_EQ(1u, Open<DocumentKeysView>().size());
+        DocumentKeysView* list = Open<DocumentKeysView>()[0];
+        auto* tree = qobject_cast<QTreeWidget*>(list->centralWidget());
+        ASSERT_EQ(QStringLiteral("Budget"), tree->topLevelItem(1)->text(1));
+        tree->setCurrentItem(tree->topLevelItem(1));
+
+        zarv::data::DocumentKey narrowed = wide;
+        each.narrow(*narrowed.mutable_document_key_security_descriptor());
+        ASSERT_TRUE(ann.changeDocumentKey(narrowed));
+
+        int asked = 0;
+        if (each.typed) {
+            testsupport::WhenModal<PasscodeDialog>([&asked, typed = each.typed](PasscodeDialog* dialog) {
+                ++asked;
+                dialog->setPasscode(QString::fromLatin1(typed));
+                dialog->accept();
+            });
+        }
+        testsupport::MessageBoxes boxes;
+        list->openDocument();
+        EXPECT_EQ(each.typed ? 1 : 0, asked);
+        if (each.text) {
+            ASSERT_EQ(1u, boxes.shown().size());
+            EXPECT_EQ(QString::fromLatin1(each.title), boxes.shown()[0].title);
+            EXPECT_EQ(QString::fromLatin1(each.text), boxes.shown()[0].text);
+            EXPECT_TRUE(Open<DocumentEditorView>().empty());
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+            ASSERT_EQ(1u, Open<DocumentEditorView>().size());
+            EXPECT_EQ(BudgetId, Open<DocumentEditorView>()[0]->getDocument().document_id());
+        }
+        DeleteWindows<DocumentKeysView>();
+        DeleteWindows<DocumentEditorView>();
+    }
+}
+
+class KeyOpeningRefusedTest : public KeyringSessionTest
+{
+protected:
+    KeyOpeningRefusedTest()
+        : KeyringSessionTest({"refuse-sqlc=42501@36"})
+    {}
+};
+
+// A key not opened before keeps its emphasis when the server refuses the
+// request for its document: nothing was opened.
+TEST_F(KeyOpeningRefusedTest, AFirstOpeningThatTheServerRefusedLeavesTheKeyUnopened)
+{
+    // A window that opens document keys judges their replies, as the key
+    // lists and the message reader do.
+    class Opener : public AbstractViewWindow
+    {
+    public:
+        Opener()
+            : AbstractViewWindow(nullptr)
+        {
+            JudgeKeyOpenings(m_replyTable);
+        }
+    };
+    Opener window;
+    ASSERT_TRUE(m_tree->connectAbstractViewWindow(&window));
+    zarv::data::DocumentKey listed = DocumentKey(BudgetId, Kit(), AllActive, 4035);
+    listed.set_document_key_properties(1);
+    EXPECT_FALSE(DocumentKeyOpener(listed).open(&window));
+    EXPECT_TRUE(Open<DocumentEditorView>().empty());
+    EXPECT_TRUE(m_session.server().received<zarv::data::UpdateDocumentKeyRequest>(common::UpdateDocumentKey).empty());
+    EXPECT_EQ(QStringLiteral("The server refused the request (code 42501)."), window.statusBar()->currentMessage());
 }
 
 class KeyListNoServerTest : public ::testing::Test

@@ -168,7 +168,7 @@ TEST_F(KeyringWindowTest, SaveAllSendsOnlyChangedRows)
 }
 
 // One table of wizard results to the fields saved; a child row works on its
-// key row.
+// key row, and a result that leaves the key as it stands sends nothing.
 TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
 {
     struct Case
@@ -224,6 +224,19 @@ TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
          },
          [](KeyringView& v) { v.setSessionDuration(); },
          [&](const zarv::data::DocumentKey& k) { EXPECT_EQ(0, rules(k).session_duration()); }},
+        {"unrestricted duration again",
+         [](StandInWizards& w) {
+             w.sessionDuration = SessionDurationChoice{false, 0, 0};
+         },
+         [](KeyringView& v) { v.setSessionDuration(); }, nullptr},
+        {"previous revision",
+         [](StandInWizards& w) {
+             w.revision = RevisionChoice{false, "2024-05-06 07:08:09"};
+         },
+         [](KeyringView& v) { static_cast<DocumentKeyringView&>(v).setRevision(); },
+         [](const zarv::data::DocumentKey& k) {
+             EXPECT_EQ("2024-05-06 07:08:09", k.document_key_document_revision());
+         }},
         {"current revision",
          [](StandInWizards& w) {
              w.revision = RevisionChoice{true, {}};
@@ -237,6 +250,12 @@ TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
              w.revision = RevisionChoice{false, {}};
          },
          [](KeyringView& v) { static_cast<DocumentKeyringView&>(v).setRevision(); }, nullptr},
+        {"a passcode",
+         [](StandInWizards& w) {
+             w.passcode = PasscodeChoice{false, true, "stored form"};
+         },
+         [](KeyringView& v) { v.setPasscode(); },
+         [&](const zarv::data::DocumentKey& k) { EXPECT_EQ("stored form", rules(k).password()); }},
         {"no passcode",
          [](StandInWizards& w) {
              w.passcode = PasscodeChoice{true, false, {}};
@@ -310,15 +329,18 @@ TEST_F(KeyringWindowTest, HoursThatEndBeforeTheyStartSayWhy)
 // The picked day is stored and shown as it was picked, east and west of UTC.
 TEST_F(KeyringWindowTest, ExpirationDateIsTheDayPickedInEveryTimeZone)
 {
-    for (const char* region : {"Europe/Berlin", "America/New_York"}) {
+    // One key a region: the second key still holds its first expiry.
+    const char* const regions[] = {"Europe/Berlin", "America/New_York"};
+    for (int i = 0; i < 2; ++i) {
+        const char* region = regions[i];
         testsupport::ScopedTimeZone zone(region);
         m_bus->sent.clear();
-        Pane(m_window)->setCurrentItem(row(0));
+        Pane(m_window)->setCurrentItem(row(i));
         m_wizards.expirationDate = ExpirationDateChoice{QDate(2027, 3, 15)};
         m_window->setExpirationDate();
         ASSERT_EQ(1u, m_bus->sent.size()) << region;
         EXPECT_EQ("2027-03-15 00:00:00", lastSaved().document_key_security_descriptor().expiration_date()) << region;
-        EXPECT_TRUE(row(0)->text(6).startsWith(QStringLiteral("2027-03-15"))) << region;
+        EXPECT_TRUE(row(i)->text(6).startsWith(QStringLiteral("2027-03-15"))) << region;
     }
 }
 

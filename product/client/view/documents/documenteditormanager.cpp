@@ -1,5 +1,6 @@
 #include "product/client/view/documents/documenteditormanager.h"
 
+#include "library/gui/dialogs/keyopeners.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documenteditorview.h"
 
@@ -46,13 +47,15 @@ void DocumentEditorManager::documentsSelected(const BusReply&, const zarv::data:
 
 void DocumentEditorManager::documentKeySelected(const BusReply&, const zarv::data::SelectDocumentKeyReply& reply)
 {
-    if (reply.document_key_size() != 1) {
+    // The key as the server holds it now, not as it was listed: the owner
+    // may have narrowed it since.
+    const zarv::data::DocumentKey* key = AdmitOpenedDocumentKey(reply);
+    if (!key) {
         return;
     }
     // The editor enforces the key's rights, not the owner's.
-    const zarv::data::DocumentKey& key = reply.document_key(0);
-    zarv::data::Document document = key.document_key_document();
-    *document.mutable_document_security_descriptor() = key.document_key_security_descriptor();
+    zarv::data::Document document = key->document_key_document();
+    *document.mutable_document_security_descriptor() = key->document_key_security_descriptor();
     openDocument(document);
 }
 

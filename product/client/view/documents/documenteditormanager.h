@@ -12,7 +12,8 @@ class ApplicationComponent;
 
 // Opens document editors: one per document of a reply that asks for an
 // editor, or for the document of the one key of such a reply, under the
-// key's descriptor. An open editor of the document is raised instead, also
+// key's descriptor, once the key as the server returned it is admitted
+// (its rules hold now, its passcode was given). An open editor of the document is raised instead, also
 // when the second opening comes through a key with other rights. It closes
 // the editors of a deleted document, through their close question, and
 // answers a request to apply the editor options with the event that makes

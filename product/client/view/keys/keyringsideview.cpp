@@ -5,10 +5,12 @@
 #include "library/gui/framework/messagebox.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
+#include "product/client/view/keys/keychanges.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keywizards.h"
 
 #include <QCoreApplication>
+#include <QTreeWidget>
 
 #include <string>
 #include <utility>
@@ -33,12 +35,6 @@ bool DocumentKeyringSide::isModified(QTreeWidgetItem* keyRow)
     return IsModifiedDocumentKey(keyRow);
 }
 
-bool DocumentKeyringSide::isChanged(QTreeWidgetItem* keyRow)
-{
-    // The revision is no rule of the descriptor: the whole key is compared.
-    return edited(keyRow).SerializeAsString() != loaded(keyRow).SerializeAsString();
-}
-
 zarv::data::SecurityDescriptor& DocumentKeyringSide::rules(Key& key)
 {
     return *key.mutable_document_key_security_descriptor();
@@ -52,6 +48,19 @@ QString DocumentKeyringSide::holderName(const Key& key)
 int DocumentKeyringSide::recordId(const Key& key)
 {
     return DocumentKeyReader(key).documentId();
+}
+
+int DocumentKeyringSide::holderId(const Key& key)
+{
+    return key.document_key_user().user_id();
+}
+
+DocumentKeyringSide::Key DocumentKeyringSide::ids(const Key& key)
+{
+    Key ids;
+    ids.mutable_document_key_document()->set_document_id(key.document_key_document().document_id());
+    ids.mutable_document_key_user()->set_user_id(holderId(key));
+    return ids;
 }
 
 int DocumentKeyringSide::recordId(const DeleteRequest& request)
@@ -118,11 +127,6 @@ bool FolderKeyringSide::isModified(QTreeWidgetItem* keyRow)
     return IsModifiedFolderKey(keyRow);
 }
 
-bool FolderKeyringSide::isChanged(QTreeWidgetItem* keyRow)
-{
-    return isModified(keyRow);
-}
-
 zarv::data::SecurityDescriptor& FolderKeyringSide::rules(Key& key)
 {
     return *key.mutable_folder_key_security_descriptor();
@@ -136,6 +140,19 @@ QString FolderKeyringSide::holderName(const Key& key)
 int FolderKeyringSide::recordId(const Key& key)
 {
     return FolderKeyReader(key).folderId();
+}
+
+int FolderKeyringSide::holderId(const Key& key)
+{
+    return key.folder_key_user().user_id();
+}
+
+FolderKeyringSide::Key FolderKeyringSide::ids(const Key& key)
+{
+    Key ids;
+    ids.mutable_folder_key_folder()->set_folder_id(key.folder_key_folder().folder_id());
+    ids.mutable_folder_key_user()->set_user_id(holderId(key));
+    return ids;
 }
 
 int FolderKeyringSide::recordId(const DeleteRequest& request)
@@ -213,22 +230,52 @@ bool KeyringSideView<Side>::isRowModified(QTreeWidgetItem* keyRow) const
 }
 
 template <class Side>
+std::optional<typename Side::Key> KeyringSideView<Side>::changes(QTreeWidgetItem* keyRow) const
+{
+    if (!Side::isKeyRow(keyRow)) {
+        return std::nullopt;
+    }
+    const typename Side::Key loaded = Side::loaded(keyRow);
+    typename Side::Key changed;
+    if (!keychanges::CopyChangedFields(loaded, Side::edited(keyRow), changed)) {
+        return std::nullopt;
+    }
+    typename Side::Key write = Side::ids(loaded);
+    write.MergeFrom(changed);
+    return write;
+}
+
+template <class Side>
+QTreeWidgetItem* KeyringSideView<Side>::rowOfHolder(int holderId) const
+{
+    QTreeWidget* pane = keyPane();
+    for (int i = 0; i < pane->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = pane->topLevelItem(i);
+        if (Side::isKeyRow(row) && Side::holderId(Side::loaded(row)) == holderId) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+template <class Side>
 bool KeyringSideView<Side>::isRowChanged(QTreeWidgetItem* keyRow) const
 {
-    return Side::isKeyRow(keyRow) && Side::isChanged(keyRow);
+    return changes(keyRow).has_value();
 }
 
 template <class Side>
 bool KeyringSideView<Side>::sendRow(QTreeWidgetItem* keyRow)
 {
-    if (!Side::isKeyRow(keyRow) || (!Side::SetSendsUnchangedKey && !isRowChanged(keyRow))) {
+    const std::optional<typename Side::Key> write = changes(keyRow);
+    if (!write) {
         return true;
     }
     typename Side::UpdateRequest request;
-    Side::keyIn(request) = Side::edited(keyRow);
+    Side::keyIn(request) = *write;
     std::string payload;
     return request.SerializeToString(&payload)
-           && sendKeyRequest(Side::Update, payload, Side::holderName(Side::keyIn(std::as_const(request))));
+           && sendKeyRequest(Side::Update, payload, Side::holderName(Side::edited(keyRow)));
 }
 
 template <class Side>
@@ -302,10 +349,19 @@ void KeyringSideView<Side>::updateReply(const BusReply&,
                                         const typename Side::UpdateRequest& request,
                                         const typename Side::UpdateReply&)
 {
-    if (Side::recordId(Side::keyIn(std::as_const(request))) != m_recordId) {
+    const typename Side::Key& written = Side::keyIn(request);
+    if (Side::recordId(written) != m_recordId) {
         return;
     }
-    Side::update(view(), Side::keyIn(std::as_const(request)));
+    // The write named only what changed: the row's key as loaded, with the
+    // written fields as the server now holds them.
+    QTreeWidgetItem* keyRow = rowOfHolder(Side::holderId(written));
+    if (!keyRow) {
+        return;
+    }
+    typename Side::Key merged = Side::loaded(keyRow);
+    merged.MergeFrom(written);
+    Side::update(view(), merged);
 }
 
 template <class Side>

@@ -47,21 +47,18 @@ struct DocumentKeyringSide
     static constexpr const char* Context = "DocumentKeyringView";
     static constexpr const char* DeleteTitle = "DeleteDocumentKeyConfirmationWindowTitle";
     static constexpr const char* DeleteQuestion = "DeleteDocumentKeyConfirmation";
-    // A document key carries its revision beside its rules: a Set sends the
-    // row's key whether or not it changed, and Save compares the whole key.
-    static constexpr bool SetSendsUnchangedKey = true;
-
     static bool isKeyRow(const QTreeWidgetItem* row);
     static Key edited(QTreeWidgetItem* row);
     static Key loaded(QTreeWidgetItem* row);
     // The rules differ from those loaded.
     static bool isModified(QTreeWidgetItem* keyRow);
-    // The key differs from the one loaded, as far as Save is concerned.
-    static bool isChanged(QTreeWidgetItem* keyRow);
     static zarv::data::SecurityDescriptor& rules(Key& key);
     static QString holderName(const Key& key);
     // The document of a key or of a deletion.
     static int recordId(const Key& key);
+    static int holderId(const Key& key);
+    // The ids that name a key in a write: its document and its holder.
+    static Key ids(const Key& key);
     static int recordId(const DeleteRequest& request);
     static int holderId(const DeleteRequest& request);
     static DeleteRequest deletion(const Key& key);
@@ -98,19 +95,17 @@ struct FolderKeyringSide
     static constexpr const char* Context = "FolderKeyringView";
     static constexpr const char* DeleteTitle = "DeleteFolderKeyConfirmationWindowTitle";
     static constexpr const char* DeleteQuestion = "DeleteFolderKeyConfirmation";
-    // A folder key's rules are all it has to save: a Set that left them as
-    // loaded sends nothing.
-    static constexpr bool SetSendsUnchangedKey = false;
-
     static bool isKeyRow(const QTreeWidgetItem* row);
     static Key edited(QTreeWidgetItem* row);
     static Key loaded(QTreeWidgetItem* row);
     static bool isModified(QTreeWidgetItem* keyRow);
-    static bool isChanged(QTreeWidgetItem* keyRow);
     static zarv::data::SecurityDescriptor& rules(Key& key);
     static QString holderName(const Key& key);
     // The folder of a key or of a deletion.
     static int recordId(const Key& key);
+    static int holderId(const Key& key);
+    // The ids that name a key in a write: its folder and its holder.
+    static Key ids(const Key& key);
     static int recordId(const DeleteRequest& request);
     static int holderId(const DeleteRequest& request);
     static DeleteRequest deletion(const Key& key);
@@ -129,8 +124,11 @@ struct FolderKeyringSide
 // The keys that other users hold to one document or folder (the record), and
 // what the owner does with their rows. A change goes to the server as a bus
 // request and reaches the rows only through its accepted reply; a refused or
-// unanswered one leaves the rows as they were and says so. Save All sends
-// only the rows whose key changed.
+// unanswered one leaves the rows as they were and says so. A write carries
+// the key's ids and the fields the owner changed in the row, never the key as
+// it was listed: another client may have changed the others since, and the
+// server keeps what a write does not name. A row without changes sends
+// nothing.
 template <class Side>
 class KeyringSideView : public KeyringView
 {
@@ -156,6 +154,10 @@ protected:
 
 private:
     typename Side::View& view();
+    // The key of the row as a write: its ids and the fields changed since it
+    // was loaded; nothing when no field changed.
+    std::optional<typename Side::Key> changes(QTreeWidgetItem* keyRow) const;
+    QTreeWidgetItem* rowOfHolder(int holderId) const;
 
     void insertReply(const BusReply& bus,
                      const typename Side::InsertRequest& request,

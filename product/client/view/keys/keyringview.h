@@ -63,9 +63,9 @@ protected:
     // The display name of the key row's holder.
     virtual QString holderName(QTreeWidgetItem* keyRow) const = 0;
     virtual bool isRowModified(QTreeWidgetItem* keyRow) const = 0;
-    // Sends the row's edited key after a Set (a side whose rules are the whole
-    // key skips one left as loaded); false when the server did not save it
-    // (the status bar says why) or it could not be sent.
+    // Sends the row's changes: its key's ids and the fields changed since it
+    // was loaded, nothing when none changed. False when the server did not
+    // save them (the status bar says why) or they could not be sent.
     virtual bool sendRow(QTreeWidgetItem* keyRow) = 0;
     // Whether the row's edited key differs from the key as loaded.
     virtual bool isRowChanged(QTreeWidgetItem* keyRow) const = 0;
