@@ -1620,10 +1620,12 @@ TEST_F(UnreadAttachmentsTest, SendReadsTheListAgainOrIsRefusedNeverSentUnchecked
             answering = std::make_unique<testsupport::TestServerProcess>(
                 std::vector<std::string>{}, testsupport::TestServerProcess::FixturePath("messageeditor.textproto"));
             MessageDispatcher::setServerPort(answering->port());
+            // The keys lacking to Notes and Plan are offered, and not made.
+            answerBox(QMessageBox::No);
+            answerBox(QMessageBox::No);
+        } else {
+            answerBox(QMessageBox::Ok);
         }
-        // The keys lacking to Notes and Plan are offered, and not made.
-        answerBox(QMessageBox::No);
-        answerBox(QMessageBox::No);
         button(editor, "Send")->click();
         MessageDispatcher::setServerPort(m_server->port());
         if (answeredLater) {
