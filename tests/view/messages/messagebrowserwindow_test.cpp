@@ -463,6 +463,7 @@ TEST_F(MessageBrowserTest, ADropFromAnotherBrowserBringsTheSavedRecordNotItsUnsa
     MessageBrowserView* browser = openBrowser();
     MessageBrowserView* other = openBrowser();
     chooseRoot(browser);
+    chooseRoot(other);
     chooseFolder(other, Inbox);
     clickMessage(browser, Draft);
     tick(browser, Draft, 3, true);  // Export to PDF file, bit 5
