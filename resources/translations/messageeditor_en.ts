@@ -76,6 +76,10 @@
         <translation>The recipients' document keys could not be checked for: %1</translation>
     </message>
     <message>
+        <source>AttachmentsNotRead</source>
+        <translation>The attached documents could not be read, so the recipients' document keys were not checked.</translation>
+    </message>
+    <message>
         <source>DocumentKeysNotCreated</source>
         <translation>The recipients' document keys could not be created for: %1</translation>
     </message>

@@ -126,6 +126,11 @@ void FolderKeyDocumentSearchDialog::search()
     if (!canSearch(search::DocumentSubjects())) {
         return;
     }
+    if (m_keyHolds && !m_keyHolds()) {
+        // Nothing more can be searched or opened through the key.
+        reject();
+        return;
+    }
     const auto reply =
         ServerCall(common::SelectDocumentKey).read<zarv::data::SelectDocumentKeyReply>(getSelectDocumentKeyRequest());
     showNote(reply.failureText());

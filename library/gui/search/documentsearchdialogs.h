@@ -9,6 +9,9 @@
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 
+#include <functional>
+#include <utility>
+
 class QCheckBox;
 
 // The frame of the two document searches, with the columns Document Name,
@@ -47,7 +50,10 @@ private:
 };
 
 // Searches the documents reachable through a folder key. When the search
-// fails the previous results stay.
+// fails the previous results stay. The key's rules may stop holding while the
+// dialog is open (its hours end, it expires): every search asks the check it
+// was given first; when the key no longer holds, nothing is sent and the
+// dialog closes as cancelled.
 class FolderKeyDocumentSearchDialog : public DocumentSearchDialog
 {
     Q_OBJECT
@@ -55,6 +61,10 @@ class FolderKeyDocumentSearchDialog : public DocumentSearchDialog
 public:
     // The key must outlive the dialog.
     FolderKeyDocumentSearchDialog(const zarv::data::FolderKey& folderKey, QWidget* parent);
+
+    // Whether the key holds now; it tells the user itself when it does not.
+    // Without one every search runs.
+    void setKeyCheck(std::function<bool()> keyHolds) { m_keyHolds = std::move(keyHolds); }
 
     zarv::data::SelectDocumentKeyRequest getSelectDocumentKeyRequest() const;
     zarv::data::DocumentKeys selectedDocumentKeys() const;
@@ -65,4 +75,5 @@ public slots:
 private:
     const zarv::data::FolderKey& m_folderKey;
     QCheckBox* m_searchSubfoldersCheckBox;
+    std::function<bool()> m_keyHolds;
 };

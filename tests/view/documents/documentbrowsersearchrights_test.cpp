@@ -422,3 +422,63 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// The search dialog open through Office, whose hours (09:00 to 17:00 London
+// time) end while it is open: before a second search, or after the search
+// and before the document chosen from its list opens. The key is judged on
+// the clock at each: nothing more reaches the server, nothing opens, and the
+// opener's reason shows once over the browser.
+TEST_F(SearchRightTest, AKeyWhoseHoursEndWhileTheSearchIsOpenSearchesAndOpensNothingMore)
+{
+    struct Row
+    {
+        const char* name;
+        // Searches twice, the clock set to the end of the hours between the
+        // two searches; else once, the clock set after it.
+        bool searchAgain;
+    };
+    const Row rows[] = {
+        {"a second search after the hours", true},
+        {"a listed document chosen after the hours", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        common::FixedClock clock(At("2030-06-03 10:00:00"));
+        DocumentBrowserView& browser = openLeesKeys();
+        open(browser, QStringLiteral("Office"));
+        const std::size_t mark = received();
+        MessageBoxes boxes;
+        int found = -1;
+        const Answers<DocumentSearchDialog> search([&](DocumentSearchDialog* dialog) {
+            QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
+            QTableWidget* results = dialog->findChild<QTableWidget*>();
+            buttons->button(QDialogButtonBox::Apply)->click();
+            found = results->rowCount();
+            clock.set(At("2030-06-03 17:30:00"));
+            if (row.searchAgain) {
+                buttons->button(QDialogButtonBox::Apply)->click();
+                // The search through a key that no longer holds ends.
+                EXPECT_FALSE(dialog->isVisible());
+                return;
+            }
+            // What the search listed is still there to be chosen.
+            results->selectRow(0);
+            buttons->button(QDialogButtonBox::Ok)->click();
+        });
+        browser.action(browser::Search)->trigger();
+        EXPECT_EQ(search.shown, 1);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(receivedSince(mark), std::vector<std::string>{"36 1 folder=38240"});
+        EXPECT_TRUE(editedDocuments().empty());
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Key not active now."));
+        EXPECT_EQ(boxes.shown()[0].over, &browser);
+        EXPECT_FALSE(browser.action(browser::Search)->isEnabled());
+        closeEditors();
+        delete &browser;
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "library/common/codes.h"
 #include "product/client/view/keys/documentkeyringview.h"
+#include "product/client/view/shared/closequestion.h"
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "tests/support/clientsession.h"
@@ -12,6 +13,10 @@
 #include "tests/view/keys/keyringtestsupport.h"
 
 #include "deletedocumentkeyreply3.pb.h"
+#include "deletedocumentreply3.pb.h"
+#include "deletedocumentrequest3.pb.h"
+#include "deletefolderreply3.pb.h"
+#include "deletefolderrequest3.pb.h"
 #include "insertdocumentkeyreply3.pb.h"
 #include "insertdocumentkeyrequest3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
@@ -521,6 +526,104 @@ TEST_F(KeyringWindowTest, ClosingAsksOnlyWithChangesAndKeepsThemUnlessSavedOrDis
         EXPECT_EQ(c.sent, m_bus->sent.size()) << c.what;
         if (!c.closes && window) {
             EXPECT_TRUE(window->isModified()) << c.what;
+        }
+    }
+}
+
+// The accepted reply to another window's deletion of a record.
+template <typename Reply, typename Request>
+void ReceiveDeletion(AbstractViewWindow* window, common::Opcode majorOpcode, const Request& request)
+{
+    Reply reply;
+    reply.set_return_code(1);
+    window->receiveReply(majorOpcode, common::Untagged, request.SerializeAsString(), common::NoEr, common::NoEr,
+                         reply.SerializeAsString());
+}
+
+// The end of the session (as the log-off ends every window) and the
+// deletion of the keyring's document or folder (its accepted reply, then the
+// manager's close) win over whatever is open over the window: a close
+// question that was open comes back without Cancel, and a dialog of the
+// window closes unanswered, the answer meant for it not acted on. The window
+// closes either way, and nothing is sent.
+TEST_F(KeyringWindowTest, TheSessionsEndAndADeletionWinOverTheQuestionsOpenOverTheWindow)
+{
+    enum class End
+    {
+        Session,
+        Deletion
+    };
+    enum class Open
+    {
+        CloseQuestion,
+        DeleteKeyQuestion
+    };
+    const auto endOf = [](KeyringView* window, End end, bool folder) {
+        if (end == End::Session) {
+            EndWindow(window);
+            return;
+        }
+        if (folder) {
+            zarv::data::DeleteFolderRequest request;
+            request.set_folder_id(SharedId);
+            ReceiveDeletion<zarv::data::DeleteFolderReply>(window, common::DeleteFolder, request);
+        } else {
+            zarv::data::DeleteDocumentRequest request;
+            request.set_document_id(PlanId);
+            ReceiveDeletion<zarv::data::DeleteDocumentReply>(window, common::DeleteDocument, request);
+        }
+        // The manager closes the window of the deleted record.
+        window->close();
+    };
+    for (const bool folder : {false, true}) {
+        for (const End end : {End::Session, End::Deletion}) {
+            for (const Open open : {Open::CloseQuestion, Open::DeleteKeyQuestion}) {
+                SCOPED_TRACE(std::string(folder ? "folder" : "document")
+                             + (end == End::Session ? ", session's end" : ", deletion")
+                             + (open == Open::CloseQuestion ? ", close question" : ", delete-key question"));
+                QPointer<KeyringView> window;
+                if (folder) {
+                    auto* folders = new FolderKeyringView(SharedId, QStringLiteral("Shared"), nullptr);
+                    for (int id : {AnnId, ZoeId}) {
+                        emit folders->addFolderKey(FolderKey(SharedId, Holder(id, "A", "B"), AllActive, 65));
+                    }
+                    window = folders;
+                } else {
+                    auto* documents = new DocumentKeyringView(PlanId, QStringLiteral("Plan"), nullptr);
+                    for (int id : {AnnId, ZoeId}) {
+                        emit documents->addDocumentKey(DocumentKey(PlanId, Holder(id, "A", "B"), AllActive, 0xFFF));
+                    }
+                    window = documents;
+                }
+                Bus bus(window);
+                window->show();
+                MessageBoxes boxes;
+                bool ended = false;
+                boxes.whileOpen = [&](const testsupport::ShownBox&) {
+                    if (!ended && window) {
+                        ended = true;
+                        endOf(window, end, folder);
+                    }
+                };
+                if (open == Open::CloseQuestion) {
+                    Pane(window)->topLevelItem(1)->child(0)->child(0)->setCheckState(0, Qt::Unchecked);
+                    boxes.answer({QMessageBox::Cancel, QMessageBox::Discard});
+                    window->close();
+                    ASSERT_EQ(boxes.shown().size(), 2u);
+                    EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+                    EXPECT_EQ(boxes.shown()[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+                } else {
+                    Pane(window)->setCurrentItem(Pane(window)->topLevelItem(0));
+                    boxes.answer({QMessageBox::Ok});
+                    window->deleteKey();
+                    ASSERT_EQ(boxes.shown().size(), 1u);
+                    EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+                }
+                EXPECT_TRUE(ended);
+                EXPECT_TRUE(bus.sent.empty());
+                EXPECT_TRUE(window.isNull() || !window->isVisible());
+                delete window.data();
+            }
         }
     }
 }

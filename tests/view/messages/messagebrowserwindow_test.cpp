@@ -455,6 +455,38 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     EXPECT_EQ(listedIds(browser), (std::vector<int>{PlansAnswer, Draft})) << "the server moved both";
 }
 
+// A row dragged from another browser brings the record as that browser last
+// saved it: a tick it has not saved stays there, unsaved, and the list that
+// takes the drop shows the permissions that the server holds.
+TEST_F(MessageBrowserTest, ADropFromAnotherBrowserBringsTheSavedRecordNotItsUnsavedTicks)
+{
+    MessageBrowserView* browser = openBrowser();
+    MessageBrowserView* other = openBrowser();
+    chooseRoot(browser);
+    chooseRoot(other);
+    chooseFolder(other, Inbox);
+    clickMessage(browser, Draft);
+    tick(browser, Draft, 3, true);  // Export to PDF file, bit 5
+    const int held = listed(Draft).message_security_descriptor().permissions();
+    ASSERT_EQ(held & (1 << 5), 0);
+    m_requests.clear();
+
+    // The payload as the drag makes it, from the row as the user sees it.
+    std::unique_ptr<QMimeData> data(
+        CreateMessageMimeData(MessageOf(browser->mainPane()->findMessageItem(Draft), recorditems::EditedMessageRole)));
+    const auto accepted = other->mainPane()->acceptedDrop(browser->mainPane(), Qt::MoveAction, data.get());
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ(accepted->message_security_descriptor().permissions(), held);
+    emit other->mainPane()->moveMessage(*accepted, other->mainPane()->messageFolderId());
+    ASSERT_EQ(codes(), (Codes{{common::UpdateMessage, Move}}));
+    const QTreeWidgetItem* row = other->mainPane()->findMessageItem(Draft);
+    ASSERT_NE(row, nullptr);
+    for (const int role : {recorditems::SavedMessageRole, recorditems::EditedMessageRole}) {
+        EXPECT_EQ(MessageOf(row, role).message_security_descriptor().permissions(), held) << role;
+    }
+    EXPECT_EQ(listed(Draft).message_security_descriptor().permissions(), held) << "the move saved no tick";
+}
+
 // A row dragged out of the list may land in any program: the draft, which may
 // not be copied, travels without its body; Welcome, which may, with it; the
 // draft ticked to be copied but not viewed, as its ids and folder alone.

@@ -5,6 +5,7 @@
 // replaced by a stand-in), saving, the subject, Send, Discard and closing,
 // and the refusals of a faulty server.
 
+#include "library/database/lib/dbid.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/richtext/messageeditor.h"
@@ -17,6 +18,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/messageeditormanager.h"
 #include "product/client/view/messages/messageeditorview.h"
+#include "product/client/view/shared/closequestion.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
@@ -420,6 +422,42 @@ TEST_F(MessageEditorTest, ANewMessageShowsAnEmptyReaderPaneWithTheBoxesDisabled)
     EXPECT_EQ(m_log.majors().size(), before) << "a box of a new message fetches nothing";
     EXPECT_TRUE(WindowAction(*editor, "Save")->isEnabled()) << "the editor pane stays active";
     EXPECT_FALSE(button(editor, "Send")->isEnabled()) << "nobody is addressed";
+}
+
+// A message that answers none, in each form it may come in, has an empty
+// chain pane: a click on it leaves the editor pane active and fetches nothing.
+TEST_F(MessageEditorTest, ANewMessagesEmptyChainPaneNeverTakesTheEditorOver)
+{
+    const struct
+    {
+        const char* form;
+        std::function<void(zarv::data::Message&)> shape;
+    } forms[] = {
+        {"as the server lists it", [](zarv::data::Message&) {}},
+        {"as the client creates it",
+         [](zarv::data::Message& message) {
+             message.set_message_parent_id(DbId::m_RootId);
+             message.set_message_parent_relation(zarv::data::Message::PARENT_RELATION_NONE);
+         }},
+        {"without a parent", [](zarv::data::Message& message) { message.clear_message_parent_id(); }},
+        {"with a parent but no relation",
+         [](zarv::data::Message& message) {
+             message.set_message_parent_id(Question);
+             message.clear_message_parent_relation();
+         }},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.form);
+        zarv::data::Message message = own(Fresh);
+        form.shape(message);
+        QPointer<MessageEditorView> editor = openEditor(message);
+        const std::size_t before = m_log.majors().size();
+        emit ChainPane(*editor)->focusIn(nullptr);
+        EXPECT_EQ(m_log.majors().size(), before);
+        EXPECT_TRUE(WindowAction(*editor, "Save")->isEnabled()) << "the editor pane stays active";
+        EXPECT_FALSE(box(editor, "filterCopiedToClipboard")->isEnabled());
+        delete editor.data();
+    }
 }
 
 // Send and the caption
@@ -1552,6 +1590,133 @@ TEST_F(MessageEditorTest, TheServerRefusesUnknownRecipientsAndOtherUsersDocument
 }
 
 // Manager
+
+// An editor opened while the server did not answer the listing of its
+// attachments: Send reads the list again and checks the recipients' keys to
+// what it finds; when it still cannot read it, Send is refused outright (no
+// "send anyway"), nothing is saved and the window stays.
+class UnreadAttachmentsTest : public MessageEditorTest
+{
+protected:
+    UnreadAttachmentsTest()
+        : MessageEditorTest({"no-reply@44"})
+    {}
+};
+
+TEST_F(UnreadAttachmentsTest, SendReadsTheListAgainOrIsRefusedNeverSentUnchecked)
+{
+    const QString unread =
+        QStringLiteral("The attached documents could not be read, so the recipients' document keys were not checked.");
+    for (const bool answeredLater : {true, false}) {
+        SCOPED_TRACE(answeredLater ? "the list answered at Send" : "the list still unanswered");
+        m_requests.clear();
+        m_boxes.clear();
+        QPointer<MessageEditorView> editor = openEditor(own(Draft));
+        EXPECT_TRUE(documentNames(editor).isEmpty());
+        EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+        // The same fixture served by a server that answers.
+        std::unique_ptr<testsupport::TestServerProcess> answering;
+        if (answeredLater) {
+            answering = std::make_unique<testsupport::TestServerProcess>(
+                std::vector<std::string>{}, testsupport::TestServerProcess::FixturePath("messageeditor.textproto"));
+            MessageDispatcher::setServerPort(answering->port());
+            // The keys lacking to Notes and Plan are offered, and not made.
+            answerBox(QMessageBox::No);
+            answerBox(QMessageBox::No);
+        } else {
+            answerBox(QMessageBox::Ok);
+        }
+        button(editor, "Send")->click();
+        MessageDispatcher::setServerPort(m_server->port());
+        if (answeredLater) {
+            EXPECT_EQ(boxInformativeTexts(), (QStringList{"Notes", "Plan"})) << "the keys to both were checked";
+            EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
+            EXPECT_TRUE(!editor || !editor->isVisible());
+        } else {
+            ASSERT_EQ(m_boxes.shown().size(), 1u);
+            EXPECT_EQ(m_boxes.shown()[0].text, unread);
+            EXPECT_EQ(m_boxes.shown()[0].informativeText, "No reply from the server.");
+            EXPECT_EQ(m_boxes.shown()[0].buttons, QMessageBox::Ok);
+            EXPECT_TRUE(codes().empty()) << "nothing is saved or sent";
+            ASSERT_TRUE(editor);
+            EXPECT_TRUE(editor->isVisible());
+            EXPECT_EQ(editor->statusBar()->currentMessage(), unread + " No reply from the server.");
+        }
+        EXPECT_TRUE(m_wizards.runs.empty());
+        delete editor.data();
+        m_boxes.answer({});
+    }
+}
+
+// The end of the session (as the log-off ends every window) and the deletion
+// of the message by another window (through the bus: its accepted reply, then
+// the manager's close) win over what is open over the editor: the close
+// question comes back without Cancel, and the Discard question closes
+// unanswered, its OK not acted on. The window closes, and the editor itself
+// sends nothing.
+TEST_F(MessageEditorTest, TheSessionsEndAndADeletionWinOverTheQuestionsOpenOverTheEditor)
+{
+    AbstractViewWindow* browser = otherWindow();
+    for (const bool deletion : {false, true}) {
+        for (const bool closeQuestion : {true, false}) {
+            SCOPED_TRACE(std::string(deletion ? "deletion" : "session's end")
+                         + (closeQuestion ? ", close question" : ", discard question"));
+            m_requests.clear();
+            m_boxes.clear();
+            zarv::data::OpenMessageRequest open;
+            // Messages without attachments, so that the user's own close
+            // checks no keys; each deletion takes a message of its own.
+            *open.mutable_message() = own(deletion && !closeQuestion ? Empty : Fresh);
+            emit browser->deliverRequest(common::OpenMessageEditorView, common::Untagged, open.SerializeAsString());
+            QPointer<MessageEditorView> editor;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* each = qobject_cast<MessageEditorView*>(widget); each && each->isVisible()) {
+                    editor = each;
+                }
+            }
+            ASSERT_TRUE(editor);
+            QObject::connect(editor, &AbstractMainWindow::deliverRequest,
+                             [this](common::Opcode major, common::Opcode minor, const std::string& payload) {
+                                 m_requests.push_back({major, minor, payload});
+                             });
+            EditorPane(*editor)->insertPlainText("edited ");
+            bool ended = false;
+            m_boxes.whileOpen = [&](const testsupport::ShownBox&) {
+                if (ended || !editor) {
+                    return;
+                }
+                ended = true;
+                if (deletion) {
+                    zarv::data::DeleteMessageRequest deleted;
+                    deleted.set_message_id(editor->getMessage().message_id());
+                    emit browser->deliverRequest(common::DeleteMessage, common::Untagged, deleted.SerializeAsString());
+                } else {
+                    EndWindow(editor);
+                }
+            };
+            if (closeQuestion) {
+                m_boxes.answer({QMessageBox::Cancel, QMessageBox::Discard});
+                editor->close();
+                ASSERT_EQ(m_boxes.shown().size(), 2u);
+                EXPECT_EQ(m_boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            } else {
+                m_boxes.answer({QMessageBox::Ok, QMessageBox::Discard});
+                button(editor, "Discard")->click();
+                ASSERT_EQ(m_boxes.shown().size(), 2u);
+                EXPECT_EQ(m_boxes.shown()[0].text, "Are you sure you want to delete this message?");
+            }
+            EXPECT_EQ(m_boxes.shown()[1].text.left(39), "Do you want to save changes you made to");
+            EXPECT_EQ(m_boxes.shown()[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+            EXPECT_TRUE(ended);
+            EXPECT_TRUE(codes().empty());
+            EXPECT_TRUE(!editor || !editor->isVisible());
+            m_boxes.whileOpen = nullptr;
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_EQ(stored(Fresh).message_id(), 0) << "deleted on the server";
+    EXPECT_EQ(stored(Empty).message_id(), 0) << "deleted on the server";
+}
 
 TEST_F(MessageEditorTest, TheManagerOpensOneEditorPerOwnMessageAndClosesItOnItsDeletion)
 {

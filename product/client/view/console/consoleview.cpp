@@ -15,6 +15,7 @@
 #include "product/client/view/console/picturedirectoriesdialog.h"
 #include "product/client/view/account/resetpasswordwizard.h"
 #include "product/client/view/documents/restoredocumentwizard.h"
+#include "product/client/view/shared/closequestion.h"
 #include "library/gui/framework/serverfailuretext.h"
 
 #include "authenticateuserreply3.pb.h"
@@ -374,8 +375,9 @@ bool ConsoleView::logOff()
     if (box.exec() != MessageBox::Yes) {
         return false;
     }
-    // Other windows may still need the session to close (an editor saving
-    // its changes); one that stays open keeps the user logged on.
+    // The session ends: every other window closes while it can still save
+    // (Save or Discard, no Cancel); one that stays open all the same keeps
+    // the user logged on.
     if (!closeOtherWindows()) {
         return false;
     }
@@ -424,7 +426,7 @@ bool ConsoleView::closeOtherWindows()
         }
     }
     for (const QPointer<QWidget>& window : windows) {
-        if (window && !window->close()) {
+        if (window && !EndWindow(window)) {
             return false;
         }
     }

@@ -78,16 +78,29 @@ void DocumentSearch::runThroughKey()
     // The dialog keeps the record by reference, and a navigation started
     // meanwhile would replace the opened key.
     const zarv::data::FolderKey folderKey = *key;
-    if (!FolderKeyOpener(folderKey).stillHolds(&m_window)) {
+    // The key's rules are judged on the clock at every use: its hours may
+    // end, or it may expire, while the dialog is open.
+    const auto keyHolds = [this, &folderKey]() {
+        if (FolderKeyOpener(folderKey).stillHolds(&m_window)) {
+            return true;
+        }
         m_actions.apply(FolderKeyOpenedRow);
+        return false;
+    };
+    if (!keyHolds()) {
         return;
     }
     FolderKeyDocumentSearchDialog dialog(folderKey, &m_window);
-    if (dialog.exec() == QDialog::Accepted) {
-        const zarv::data::DocumentKeys chosen = dialog.selectedDocumentKeys();
-        for (const zarv::data::DocumentKey& documentKey : chosen.document_key()) {
-            m_navigation.openDocumentKey(documentKey);
-        }
+    dialog.setKeyCheck(keyHolds);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const zarv::data::DocumentKeys chosen = dialog.selectedDocumentKeys();
+    if (chosen.document_key_size() == 0 || !keyHolds()) {
+        return;
+    }
+    for (const zarv::data::DocumentKey& documentKey : chosen.document_key()) {
+        m_navigation.openDocumentKey(documentKey);
     }
 }
 

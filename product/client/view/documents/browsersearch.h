@@ -14,7 +14,8 @@ class Navigation;
 // selected entry, or through its selected folder key, and opens the ones
 // that the user chose, each in an editor of its own. A search through a key
 // runs only through the key that this browser opened, while its rules still
-// hold, and only when that key grants Search.
+// hold, and only when that key grants Search; the rules are judged again at
+// every search in the dialog and before the documents chosen open.
 class DocumentSearch
 {
 public:

@@ -68,6 +68,11 @@ int DocumentKeyringSide::recordId(const DeleteRequest& request)
     return request.document_key_document_id();
 }
 
+std::optional<int> DocumentKeyringSide::recordId(const RecordDeleteRequest& request)
+{
+    return request.has_document_id() ? std::optional<int>(request.document_id()) : std::nullopt;
+}
+
 int DocumentKeyringSide::holderId(const DeleteRequest& request)
 {
     return request.document_key_user_id();
@@ -160,6 +165,11 @@ int FolderKeyringSide::recordId(const DeleteRequest& request)
     return request.folder_key_folder_id();
 }
 
+std::optional<int> FolderKeyringSide::recordId(const RecordDeleteRequest& request)
+{
+    return request.has_folder_id() ? std::optional<int>(request.folder_id()) : std::nullopt;
+}
+
 int FolderKeyringSide::holderId(const DeleteRequest& request)
 {
     return request.folder_key_user_id();
@@ -209,6 +219,7 @@ KeyringSideView<Side>::KeyringSideView(int recordId, const QString& recordName, 
     m_replyTable.add(Side::Update, common::Untagged, this, &KeyringSideView::updateReply);
     m_replyTable.add(Side::Delete, common::Untagged, this, &KeyringSideView::deleteReply, ReplyTable::Takes::Successes,
                      Side::DeletePayload);
+    m_replyTable.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringSideView::recordDeleted);
 }
 
 template <class Side>
@@ -373,6 +384,16 @@ void KeyringSideView<Side>::deleteReply(const BusReply&,
         return;
     }
     Side::remove(view(), Side::holderId(request));
+}
+
+template <class Side>
+void KeyringSideView<Side>::recordDeleted(const BusReply&,
+                                          const typename Side::RecordDeleteRequest& request,
+                                          const typename Side::RecordDeleteReply&)
+{
+    if (Side::recordId(request) == m_recordId) {
+        end();
+    }
 }
 
 template class KeyringSideView<DocumentKeyringSide>;

@@ -5,7 +5,11 @@
 
 #include "deletedocumentkeyreply3.pb.h"
 #include "deletedocumentkeyrequest3.pb.h"
+#include "deletedocumentreply3.pb.h"
+#include "deletedocumentrequest3.pb.h"
 #include "deletefolderkeyrequest3.pb.h"
+#include "deletefolderreply3.pb.h"
+#include "deletefolderrequest3.pb.h"
 #include "documentkey3.pb.h"
 #include "folderkey3.pb.h"
 #include "insertdocumentkeyreply3.pb.h"
@@ -39,10 +43,14 @@ struct DocumentKeyringSide
     using InsertReply = zarv::data::InsertDocumentKeyReply;
     using UpdateReply = zarv::data::UpdateDocumentKeyReply;
     using DeleteReply = zarv::data::DeleteDocumentKeyReply;
+    // The deletion of the document itself.
+    using RecordDeleteRequest = zarv::data::DeleteDocumentRequest;
+    using RecordDeleteReply = zarv::data::DeleteDocumentReply;
 
     static constexpr common::Opcode Insert = common::InsertDocumentKey;
     static constexpr common::Opcode Update = common::UpdateDocumentKey;
     static constexpr common::Opcode Delete = common::DeleteDocumentKey;
+    static constexpr common::Opcode RecordDelete = common::DeleteDocument;
     static constexpr ReplyTable::Payload DeletePayload = ReplyTable::Payload::ReplyMessage;
     static constexpr const char* Context = "DocumentKeyringView";
     static constexpr const char* DeleteTitle = "DeleteDocumentKeyConfirmationWindowTitle";
@@ -60,6 +68,8 @@ struct DocumentKeyringSide
     // The ids that name a key in a write: its document and its holder.
     static Key ids(const Key& key);
     static int recordId(const DeleteRequest& request);
+    // The deleted document; none when the request names none.
+    static std::optional<int> recordId(const RecordDeleteRequest& request);
     static int holderId(const DeleteRequest& request);
     static DeleteRequest deletion(const Key& key);
     static Key& keyIn(InsertRequest& request) { return *request.mutable_document_key(); }
@@ -87,10 +97,14 @@ struct FolderKeyringSide
     // The deletion of a folder key has no reply message of its own; a server
     // that sends one all the same uses the layout of a document key's.
     using DeleteReply = zarv::data::DeleteDocumentKeyReply;
+    // The deletion of the folder itself.
+    using RecordDeleteRequest = zarv::data::DeleteFolderRequest;
+    using RecordDeleteReply = zarv::data::DeleteFolderReply;
 
     static constexpr common::Opcode Insert = common::InsertFolderKey;
     static constexpr common::Opcode Update = common::UpdateFolderKey;
     static constexpr common::Opcode Delete = common::DeleteFolderKey;
+    static constexpr common::Opcode RecordDelete = common::DeleteFolder;
     static constexpr ReplyTable::Payload DeletePayload = ReplyTable::Payload::ErrorCodesOnly;
     static constexpr const char* Context = "FolderKeyringView";
     static constexpr const char* DeleteTitle = "DeleteFolderKeyConfirmationWindowTitle";
@@ -107,6 +121,8 @@ struct FolderKeyringSide
     // The ids that name a key in a write: its folder and its holder.
     static Key ids(const Key& key);
     static int recordId(const DeleteRequest& request);
+    // The deleted folder; none when the request names none.
+    static std::optional<int> recordId(const RecordDeleteRequest& request);
     static int holderId(const DeleteRequest& request);
     static DeleteRequest deletion(const Key& key);
     static Key& keyIn(InsertRequest& request) { return *request.mutable_folder_key(); }
@@ -168,6 +184,11 @@ private:
     void deleteReply(const BusReply& bus,
                      const typename Side::DeleteRequest& request,
                      const typename Side::DeleteReply& reply);
+    // The document or folder itself was deleted: the window ends, and its
+    // manager closes it next.
+    void recordDeleted(const BusReply& bus,
+                       const typename Side::RecordDeleteRequest& request,
+                       const typename Side::RecordDeleteReply& reply);
 };
 
 extern template class KeyringSideView<DocumentKeyringSide>;

@@ -337,6 +337,11 @@ bool KeyringView::sendKeyRequest(common::Opcode majorOpcode, const std::string& 
     return false;
 }
 
+void KeyringView::end()
+{
+    m_closeQuestion.end();
+}
+
 void KeyringView::closeEvent(QCloseEvent* event)
 {
     const QString question =

@@ -56,6 +56,9 @@ protected:
     void initializeWindow(const QString& caption, QTreeWidget* pane);
 
     void closeEvent(QCloseEvent* event) override;
+    // The keyring's document or folder is gone: the window closes whatever
+    // the user answers, and the dialogs over it close unanswered.
+    void end();
 
     // What the document and the folder keyring do each their own way.
     virtual QTreeWidget* keyPane() const = 0;

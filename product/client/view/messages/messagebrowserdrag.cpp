@@ -83,7 +83,9 @@ std::optional<zarv::data::Message> DroppedMessage(const QObject* source, const Q
     const auto* list = qobject_cast<const MessageBrowserMainPaneTreeWidget*>(source);
     if (message && list) {
         if (const QTreeWidgetItem* row = list->findMessageItem(message->message_id())) {
-            message = MessageOf(row, recorditems::EditedMessageRole);
+            // The record as the server holds it: ticks that the source list
+            // has not saved stay there.
+            message = MessageOf(row, recorditems::SavedMessageRole);
         }
     }
     return message;

@@ -23,8 +23,8 @@ QMimeData* CreateMessageMimeData(const zarv::data::Message& message);
 // not parse.
 std::optional<zarv::data::Message> MessageFromMimeData(const QMimeData* mimeData);
 // The message that a drop brings: when the drag started in a message list of
-// this client that still lists it, the whole record of that row; otherwise
-// the payload's record.
+// this client that still lists it, the whole record of that row as last saved
+// (not the ticks that list has not saved); otherwise the payload's record.
 std::optional<zarv::data::Message> DroppedMessage(const QObject* source, const QMimeData* mimeData);
 // Drag enter and drag move over a message pane: accepted for a message
 // payload proposed as a move, otherwise ignored.

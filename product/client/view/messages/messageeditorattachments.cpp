@@ -51,9 +51,11 @@ bool MessageEditorAttachments::listHeld()
     request.set_message_document_message_id(m_message.message_id());
     const auto reply = ServerCall(common::SelectMessageDocument).call<zarv::data::SelectMessageDocumentReply>(request);
     if (!reply) {
-        m_window.statusBar()->showMessage(reply.failureText());
+        m_readFailure = reply.failureText();
+        m_window.statusBar()->showMessage(m_readFailure);
         return false;
     }
+    m_readFailure.clear();
     m_list->clear();
     for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
         m_list->addItem(recorditems::NewDocumentItem(attachment.message_document_document()));

@@ -4,6 +4,8 @@
 #include "document3.pb.h"
 #include "message3.pb.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ public:
     // Lists the attachments that the server holds; false, with the list as
     // it was and the reason on the status bar, when they cannot be read.
     bool listHeld();
+    // Whether the list shows what the server held when it was last read:
+    // false until a reading succeeds, so that an empty list of a failed
+    // reading is never taken for a message without attachments.
+    bool isRead() const { return m_readFailure.isEmpty(); }
+    // Why the last reading failed, in the shared words; empty when it did not.
+    const QString& readFailure() const { return m_readFailure; }
     // Runs the documents dialog and attaches the documents chosen.
     void attach();
     // Detaches the selected document.
@@ -40,4 +48,5 @@ private:
     AbstractViewWindow& m_window;
     const zarv::data::Message& m_message;
     QListWidget* const m_list;
+    QString m_readFailure;
 };

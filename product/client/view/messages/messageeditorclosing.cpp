@@ -37,9 +37,17 @@ void MessageEditorClosing::send()
     m_keysChecked = false;
 }
 
+void MessageEditorClosing::end()
+{
+    m_closeQuestion.end();
+}
+
 bool MessageEditorClosing::mayClose()
 {
-    if (!m_keysChecked && !keysAllowLeaving(Leaving::Close)) {
+    // The key check offers wizards and asks whether to go on: nothing that a
+    // window that must close may wait for.
+    const bool checkKeys = !m_keysChecked && !m_closeQuestion.mustCloseNow();
+    if (checkKeys && !keysAllowLeaving(Leaving::Close)) {
         return false;
     }
     using messageeditor::Tr;
@@ -59,13 +67,16 @@ bool MessageEditorClosing::keysAllowLeaving(Leaving leaving)
     if (!check.failed()) {
         return true;
     }
+    // A message whose attachments could not be read is never sent with its
+    // keys unchecked; it may still be closed, as a draft.
+    const bool mayGoOn = !(leaving == Leaving::Send && check.attachmentsUnread);
     const QString question = Tr(leaving == Leaving::Send ? "SendWithoutDocumentKeys" : "CloseWithoutDocumentKeys");
     MessageBox box(MessageBox::Warning, Tr("AllDocumentKeysVerifiedWindowTitle"),
-                   QStringLiteral("%1\n\n%2").arg(check.failureText(), question), MessageBox::Yes | MessageBox::No,
-                   &m_window);
+                   mayGoOn ? QStringLiteral("%1\n\n%2").arg(check.failureText(), question) : check.failureText(),
+                   mayGoOn ? MessageBox::Yes | MessageBox::No : MessageBox::Ok, &m_window);
     box.setInformativeText(check.reason);
-    box.setDefaultButton(MessageBox::No);
-    if (box.exec() == MessageBox::Yes) {
+    box.setDefaultButton(mayGoOn ? MessageBox::No : MessageBox::Ok);
+    if (box.exec() == MessageBox::Yes && mayGoOn) {
         return true;
     }
     m_window.statusBar()->showMessage(

@@ -15,7 +15,9 @@ class TextDocument;
 // frame, Send, the manager): the recipients' keys to the attachments are
 // checked first, then a modified message is offered for saving. When a key
 // cannot be checked or created, the window stays open and says what failed,
-// unless the user chooses to go on without it.
+// unless the user chooses to go on without it. A window that must close (its
+// message deleted, the session over) checks no keys, closes the dialogs over
+// it unanswered and offers Save and Discard only.
 class MessageEditorClosing
 {
 public:
@@ -31,6 +33,8 @@ public:
     void send();
     // Whether the window may close now.
     bool mayClose();
+    // From now on the window closes whatever the user answers.
+    void end();
 
 private:
     enum class Leaving

@@ -64,7 +64,7 @@ ServerResult<zarv::data::Users> GetMessageUsersWithoutDocumentKeyForDocument(int
 
 MessageEditorKeyCheck::MessageEditorKeyCheck(AbstractViewWindow& window,
                                              const zarv::data::Message& message,
-                                             const MessageEditorAttachments& attachments)
+                                             MessageEditorAttachments& attachments)
     : m_window(window)
     , m_message(message)
     , m_attachments(attachments)
@@ -73,6 +73,9 @@ MessageEditorKeyCheck::MessageEditorKeyCheck(AbstractViewWindow& window,
 QString DocumentKeyCheck::failureText() const
 {
     QStringList lines;
+    if (attachmentsUnread) {
+        lines.append(Tr("AttachmentsNotRead"));
+    }
     if (!notChecked.isEmpty()) {
         lines.append(Tr("DocumentKeysNotChecked").arg(notChecked.join(QStringLiteral(", "))));
     }
@@ -89,6 +92,12 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
     // other attachments are not looked up and count as not checked.
     ActionDeadline checking;
     DocumentKeyCheck check;
+    if (!m_attachments.isRead() && !m_attachments.listHeld()) {
+        check.allHeld = false;
+        check.attachmentsUnread = true;
+        check.reason = m_attachments.readFailure();
+        return check;
+    }
     for (const zarv::data::Document& document : m_attachments.documents()) {
         const QString name = messageeditor::FromUtf8(document.document_name());
         const auto lacking = messageeditorview::GetMessageUsersWithoutDocumentKeyForDocument(m_message.message_id(),
@@ -148,7 +157,7 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
 
 void MessageEditorKeyCheck::verify(int confirmation)
 {
-    if (m_attachments.documents().empty()) {
+    if (m_attachments.isRead() && m_attachments.documents().empty()) {
         return;
     }
     const DocumentKeyCheck check = run();

@@ -26,12 +26,14 @@ struct DocumentKeyCheck
     QStringList notChecked;
     // The documents to which the server did not take every key made.
     QStringList notCreated;
+    // The attached documents could not be read, so no key was checked.
+    bool attachmentsUnread = false;
     // The first failure, in the shared words.
     QString reason;
     // Every recipient held a key to every document: nothing was offered.
     bool allHeld = true;
 
-    bool failed() const { return !notChecked.isEmpty() || !notCreated.isEmpty(); }
+    bool failed() const { return attachmentsUnread || !notChecked.isEmpty() || !notCreated.isEmpty(); }
     // What failed, a line for each kind, as plain text.
     QString failureText() const;
 };
@@ -45,9 +47,11 @@ class MessageEditorKeyCheck
 public:
     MessageEditorKeyCheck(AbstractViewWindow& window,
                           const zarv::data::Message& message,
-                          const MessageEditorAttachments& attachments);
+                          MessageEditorAttachments& attachments);
 
-    // Offers the missing keys and sends those made; tells nothing else.
+    // Offers the missing keys and sends those made; tells nothing else. An
+    // attachment list that could not be read is read again first; when it
+    // still cannot be, nothing is checked and the check fails.
     DocumentKeyCheck run();
     // The check of the Verify actions: run, then tell what failed.
     // Confirmation 0 ends with a box that says every key was verified when
@@ -57,5 +61,5 @@ public:
 private:
     AbstractViewWindow& m_window;
     const zarv::data::Message& m_message;
-    const MessageEditorAttachments& m_attachments;
+    MessageEditorAttachments& m_attachments;
 };

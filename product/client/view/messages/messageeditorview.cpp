@@ -10,6 +10,7 @@
 
 #include "deletemessagedocumentreply3.pb.h"
 #include "deletemessagereply3.pb.h"
+#include "deletemessagerequest3.pb.h"
 #include "deletemessageuserreply3.pb.h"
 #include "insertdocumentkeyreply3.pb.h"
 #include "insertmessagedocumentreply3.pb.h"
@@ -46,6 +47,15 @@ using messageeditor::Tr;
 
 const QString WindowIcon = QStringLiteral(":icons/32x32/message-edit.png");
 const QString KeysIcon = QStringLiteral(":icons/32x32/key.png");
+
+// Whether the message answers or forwards another, whose chain the reader
+// pane shows.
+bool HasParentChain(const zarv::data::Message& message)
+{
+    return message.has_message_parent_id() && message.message_parent_id() != DbId::m_NullId
+           && message.has_message_parent_relation()
+           && message.message_parent_relation() != zarv::data::Message::PARENT_RELATION_NONE;
+}
 
 QPushButton* NewButton(const char* text, QWidget* parent)
 {
@@ -122,10 +132,10 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleUpdateMessage);
     m_replyTable.add(common::DeleteMessageDocument, ReplyTable::AnyMinor, this,
                      &MessageEditorView::handleDeleteMessageDocument);
+    // A deletion of the message, from this window's Discard or elsewhere.
+    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleDeleteMessage);
     // This window's own changes, judged for the part that sent them, which
     // tells their failures.
-    m_replyTable.add<zarv::data::DeleteMessageReply>(common::DeleteMessage, ReplyTable::AnyMinor, Takes::OwnSuccesses,
-                                                     nullptr);
     m_replyTable.add<zarv::data::InsertMessageUserReply>(common::InsertMessageUser, ReplyTable::AnyMinor,
                                                          Takes::OwnSuccesses, nullptr);
     m_replyTable.add<zarv::data::DeleteMessageUserReply>(common::DeleteMessageUser, ReplyTable::AnyMinor,
@@ -170,7 +180,9 @@ void MessageEditorView::connectSignals()
     reader->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(reader, &QWidget::customContextMenuRequested, this, &MessageEditorView::messageReaderContextMenuEvent);
 
-    if (m_message.message_parent_id() != DbId::m_NullId) {
+    // A message that answers none has an empty chain pane: a click on it
+    // leaves the editor pane active.
+    if (HasParentChain(m_message)) {
         for (QCheckBox* box : {m_filterCopiedToClipboardCheckBox, m_filterExportedToTextFileCheckBox,
                                m_filterExportedToPdfFileCheckBox, m_filterPrintedCheckBox}) {
             connect(box, &QCheckBox::stateChanged, this, &MessageEditorView::filterStateChanged);
@@ -350,8 +362,7 @@ void MessageEditorView::displayMessageParentChain()
     // Whatever the pane showed was rendered under other filters: unless the
     // chain is shown again under the boxes' states, it goes before a box can
     // offer a use of the pane's text.
-    if (!m_message.has_message_parent_id() || !m_message.has_message_parent_relation()
-        || m_message.message_parent_relation() == zarv::data::Message::PARENT_RELATION_NONE) {
+    if (!HasParentChain(m_message)) {
         chainReader()->clear();
         return;
     }
@@ -607,6 +618,17 @@ void MessageEditorView::detachDocument()
 void MessageEditorView::openDocument(QListWidgetItem* item)
 {
     m_attachments.open(item);
+}
+
+void MessageEditorView::handleDeleteMessage(const BusReply&,
+                                            const zarv::data::DeleteMessageRequest& request,
+                                            const zarv::data::DeleteMessageReply&)
+{
+    // The manager closes the window next; nothing is kept open for a message
+    // that is gone.
+    if (request.message_id() == m_message.message_id()) {
+        m_closing.end();
+    }
 }
 
 void MessageEditorView::handleDeleteMessageDocument(const BusReply&,

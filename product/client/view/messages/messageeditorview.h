@@ -29,6 +29,8 @@ class TextDocument;
 struct BusReply;
 
 namespace zarv::data {
+class DeleteMessageReply;
+class DeleteMessageRequest;
 class DeleteMessageDocumentReply;
 class UpdateMessageReply;
 }  // namespace zarv::data
@@ -130,6 +132,9 @@ private:
     void handleUpdateMessage(const BusReply& bus,
                              const zarv::data::UpdateMessageRequest& request,
                              const zarv::data::UpdateMessageReply& reply);
+    void handleDeleteMessage(const BusReply& bus,
+                             const zarv::data::DeleteMessageRequest& request,
+                             const zarv::data::DeleteMessageReply& reply);
     void handleDeleteMessageDocument(const BusReply& bus,
                                      const zarv::data::DeleteMessageDocumentRequest& request,
                                      const zarv::data::DeleteMessageDocumentReply& reply);

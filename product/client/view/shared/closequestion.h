@@ -25,11 +25,20 @@ public:
     // not save keeps the window open, unless it must close.
     bool mayClose(bool unsavedChanges, const QString& text, const std::function<bool()>& save);
     // From now on the window closes whatever the user answers.
-    void mustClose() { m_mustClose = true; }
+    void mustClose();
+    // The window's record is gone or its session is over: it must close, and
+    // the dialogs open over it close unanswered, so that nothing chosen in
+    // them is acted on. The caller (or the window's manager) closes it.
+    void end();
+    bool mustCloseNow() const;
     bool isOpen() const { return m_open; }
 
 private:
     QWidget& m_window;
     bool m_open = false;
-    bool m_mustClose = false;
 };
+
+// Ends a window whatever the user says, as at the end of the session: the
+// dialogs over it close unanswered, and its close question, if it asks one,
+// offers Save and Discard only. True when the window closed.
+bool EndWindow(QWidget* window);
