@@ -213,7 +213,8 @@ TEST_F(ServerCallTest, ReadGivesARefusedReplyWithItsVerdict)
     EXPECT_FALSE(read.accepted());
     EXPECT_EQ(read->sql_diag_rec().sqls(), "42501");
     EXPECT_EQ(read.verdict().sqlState(), "42501");
-    EXPECT_EQ(read.verdict().returnCode(), 0);
+    // The server sets a return code beside the SQL state, so the state alone refuses.
+    EXPECT_EQ(read.verdict().returnCode(), 1);
 }
 
 TEST_F(ServerCallTest, AServerThatRefusesTheConnectionGivesNoReply)
