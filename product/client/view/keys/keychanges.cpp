@@ -13,35 +13,6 @@ using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 using google::protobuf::Reflection;
 
-bool SameScalar(const Message& a, const Message& b, const FieldDescriptor* field)
-{
-    const Reflection* ra = a.GetReflection();
-    const Reflection* rb = b.GetReflection();
-    switch (field->cpp_type()) {
-    case FieldDescriptor::CPPTYPE_INT32:
-        return ra->GetInt32(a, field) == rb->GetInt32(b, field);
-    case FieldDescriptor::CPPTYPE_INT64:
-        return ra->GetInt64(a, field) == rb->GetInt64(b, field);
-    case FieldDescriptor::CPPTYPE_UINT32:
-        return ra->GetUInt32(a, field) == rb->GetUInt32(b, field);
-    case FieldDescriptor::CPPTYPE_UINT64:
-        return ra->GetUInt64(a, field) == rb->GetUInt64(b, field);
-    case FieldDescriptor::CPPTYPE_DOUBLE:
-        return ra->GetDouble(a, field) == rb->GetDouble(b, field);
-    case FieldDescriptor::CPPTYPE_FLOAT:
-        return ra->GetFloat(a, field) == rb->GetFloat(b, field);
-    case FieldDescriptor::CPPTYPE_BOOL:
-        return ra->GetBool(a, field) == rb->GetBool(b, field);
-    case FieldDescriptor::CPPTYPE_ENUM:
-        return ra->GetEnumValue(a, field) == rb->GetEnumValue(b, field);
-    case FieldDescriptor::CPPTYPE_STRING:
-        return ra->GetString(a, field) == rb->GetString(b, field);
-    case FieldDescriptor::CPPTYPE_MESSAGE:
-        break;
-    }
-    return false;
-}
-
 // Copies one field of `edited` whole into `changes`.
 void CopyField(const Message& edited, const FieldDescriptor* field, Message& changes)
 {
@@ -68,15 +39,7 @@ bool CopyChangedFields(const Message& loaded, const Message& edited, Message& ch
     bool changed = false;
     for (const FieldDescriptor* field : present) {
         const bool inLoaded = field->is_repeated() || loaded.GetReflection()->HasField(loaded, field);
-        if (field->is_repeated()) {
-            const std::unique_ptr<Message> before(loaded.New());
-            const std::unique_ptr<Message> after(edited.New());
-            CopyField(loaded, field, *before);
-            CopyField(edited, field, *after);
-            if (before->SerializeAsString() == after->SerializeAsString()) {
-                continue;
-            }
-        } else if (inLoaded && field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
+        if (inLoaded && !field->is_repeated() && field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
             Message* nested = changes.GetReflection()->MutableMessage(&changes, field);
             if (CopyChangedFields(loaded.GetReflection()->GetMessage(loaded, field),
                                   reflection->GetMessage(edited, field), *nested)) {
@@ -85,7 +48,13 @@ bool CopyChangedFields(const Message& loaded, const Message& edited, Message& ch
                 changes.GetReflection()->ClearField(&changes, field);
             }
             continue;
-        } else if (inLoaded && SameScalar(loaded, edited, field)) {
+        }
+        // A scalar or a list is changed when it reads differently alone.
+        const std::unique_ptr<Message> before(loaded.New());
+        const std::unique_ptr<Message> after(edited.New());
+        CopyField(loaded, field, *before);
+        CopyField(edited, field, *after);
+        if (before->SerializeAsString() == after->SerializeAsString()) {
             continue;
         }
         CopyField(edited, field, changes);
