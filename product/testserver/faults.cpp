@@ -100,6 +100,11 @@ const Mode Modes[] = {
     {"huge-code-length", false, [](Faults& f, const std::string&) { return f.hugeCodeLength = true; }},
     {"delay-ms", true, [](Faults& f, const std::string& v) { return SetMilliseconds(v, 0, f.delayMs); }},
     {"trickle-ms", true, [](Faults& f, const std::string& v) { return SetMilliseconds(v, 1, f.trickleMs); }},
+    {"trickle-after", true,
+     [](Faults& f, const std::string& v) {
+         std::optional<std::size_t> bytes;
+         return SetNumber(v, 0, MaxBlockLength, bytes) && (f.trickleAfterBytes = *bytes, true);
+     }},
     {"session-id", true, [](Faults& f, const std::string& v) { return SetNumber(v, INT_MIN, INT_MAX, f.sessionId); }},
     {"no-reply", false, [](Faults& f, const std::string&) { return f.noReply = true; }},
     {"hang", false, [](Faults& f, const std::string&) { return f.hang = true; }},

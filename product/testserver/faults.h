@@ -29,9 +29,13 @@ struct Faults
     bool hugeCodeLength = false;                       // huge-code-length
     int delayMs = 0;                                   // delay-ms=T
     int trickleMs = 0;                                 // trickle-ms=T
-    std::optional<int> sessionId;                      // session-id=S
-    bool noReply = false;                              // no-reply
-    bool hang = false;                                 // hang: take the request in, answer nothing, keep the line open
+    // The bytes of a trickled reply that go out at once before the trickle
+    // starts, so that the trickle meets the part of the frame a test names
+    // however slowly the machine runs.
+    std::size_t trickleAfterBytes = 0;  // trickle-after=K
+    std::optional<int> sessionId;       // session-id=S
+    bool noReply = false;               // no-reply
+    bool hang = false;                  // hang: take the request in, answer nothing, keep the line open
     // Answers N requests, then reads every later one and keeps its connection
     // open without answering, as a server that hangs.
     std::optional<int> hangAfter;  // hang-after=N

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,11 +31,15 @@ void SetTimeouts(int connection)
 
 // Writes the bytes one at a time, `pauseMs` apart, each in a segment of its
 // own; false once a write fails (the client has gone).
-bool WriteTrickled(int connection, const std::string& bytes, int pauseMs)
+bool WriteTrickled(int connection, const std::string& bytes, int pauseMs, std::size_t wholeBytes)
 {
     const int noDelay = 1;
     ::setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::size_t whole = std::min(wholeBytes, bytes.size());
+    if (whole > 0 && !WriteAll(connection, bytes.substr(0, whole))) {
+        return false;
+    }
+    for (std::size_t i = whole; i < bytes.size(); ++i) {
         if (i > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
@@ -158,7 +163,7 @@ bool Server::serve(int connection)
                      static_cast<int>(reply.header.minorErcode), reply.code.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
         const std::string bytes = faults.shape(reply);
-        if (!(faults.trickleMs > 0 ? WriteTrickled(connection, bytes, faults.trickleMs)
+        if (!(faults.trickleMs > 0 ? WriteTrickled(connection, bytes, faults.trickleMs, faults.trickleAfterBytes)
                                    : WriteAll(connection, bytes))) {
             std::fprintf(stderr, "reply not sent: %s\n", std::strerror(errno));
         }

@@ -206,22 +206,27 @@ TEST_F(ServerExchange, EveryFailureEndsAsTheTableSays)
 TEST_F(ServerExchange, TrickledReplyFailsAtTheDeadlineOfTheWholeExchange)
 {
     // Each byte comes long before the deadline; the reply as a whole does not.
+    // A slow machine only makes the trickle slower: the 80-byte header takes
+    // 16 s in the first case; in the second the header and the small blocks
+    // before the code (about 130 bytes) come at once, and the code trickles.
     struct Case
     {
         const char* name;
-        const char* fault;
+        std::vector<std::string> faults;
         const char* logged;
     };
     const Case cases[] = {
-        {"the header is never whole", "trickle-ms=200", "Message::receiveHeader(): headerCount != m_HeaderLength"},
-        {"a block after the header is never whole", "trickle-ms=5", "codeMessageBlock->length() == m_codeLength"},
+        {"the header is never whole", {"trickle-ms=200"}, "Message::receiveHeader(): headerCount != m_HeaderLength"},
+        {"a block after the header is never whole",
+         {"trickle-ms=100", "trickle-after=200"},
+         "codeMessageBlock->length() == m_codeLength"},
     };
     const std::chrono::milliseconds deadline(2000);
     const std::string logon = LogonRequest("ada", "ada-secret");
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestServerProcess server({c.fault});
+        TestServerProcess server(c.faults);
         usePort(server.port());
         MessageDispatcher::setTimeout(deadline);
         AceLogCapture log;

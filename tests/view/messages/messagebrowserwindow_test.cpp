@@ -569,7 +569,8 @@ TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOncePerBrowser)
 TEST_F(MessageBrowserTest, ASecondClickWithinTheCacheIntervalOpensTheRenderedChain)
 {
     MessageBrowserView* browser = openBrowser();
-    browser->setChainCacheInterval(std::chrono::milliseconds(300));
+    // Long enough that no machine takes it between two clicks.
+    browser->setChainCacheInterval(std::chrono::hours(1));
     chooseRoot(browser);
     m_requests.clear();
 
@@ -595,9 +596,11 @@ TEST_F(MessageBrowserTest, ASecondClickWithinTheCacheIntervalOpensTheRenderedCha
     EXPECT_THAT(own.message_parent_chain_cache(), HasSubstr("Shall we meet?"));
     EXPECT_THAT(own.message_parent_chain_cache(), ::testing::Not(HasSubstr("Tuesday suits me.")));
 
+    // A chain rendered under a short interval is forgotten when it ends.
+    browser->setChainCacheInterval(std::chrono::milliseconds(1));
+    clickMessage(browser, PlansAnswer);
     m_requests.clear();
-    QTest::qWait(500);
-    EXPECT_FALSE(browser->cachedMessage().has_message_id());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !browser->cachedMessage().has_message_id(); }, 60000));
     browser->chainReader()->clear();
     clickMessage(browser, PlansReply);
     EXPECT_TRUE(m_requests.empty()) << "after the interval the chain renders again";
