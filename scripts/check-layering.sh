@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a source file of a lower layer includes a header of a higher one.
-# A file belongs to the layer of the longest listed folder that holds it; it may
-# include headers of its own layer and of the layers listed before it.
+# Fails when a source file of a lower layer includes a header of a higher one,
+# or of a library that stands beside its own. A file belongs to the layer of the
+# longest listed folder that holds it; it may include headers of its own layer
+# and of the layers listed before it, except those its layer stands beside.
 #
 #   scripts/check-layering.sh [source-dir]
 set -euo pipefail
@@ -15,6 +16,7 @@ layers=(
     library/core
     library/security
     library/network
+    library/gui/log
     library/gui
     library/gui/framework
     library/gui/search
@@ -22,7 +24,6 @@ layers=(
     library/gui/dialogs
     library/gui/pickers
     library/gui/groups
-    library/gui/log
     product/client/component
     product/client/view
     product/client/view/shared
@@ -34,6 +35,14 @@ layers=(
     product/client/view/account
     product/client/view/console
     product
+)
+
+# Libraries that stand side by side although the list puts one first: "first
+# later" keeps `later` and the rooms below it from including `first`. The log
+# library (quenlark_log) builds on the transport alone, beside quenlark_gui,
+# which does not link it.
+beside=(
+    "library/gui/log library/gui"
 )
 
 # Sets `layer` to the place in the list of the layer that holds a path, or -1.
@@ -48,6 +57,19 @@ layer_of() {
     done
 }
 
+# Succeeds when a pair of `beside` keeps the layer at place $1 from including
+# the layer at place $2.
+kept_apart() {
+    local later=${layers[$1]} first=${layers[$2]} pair
+    for pair in "${beside[@]}"; do
+        if [[ $first == "${pair% *}" && $later != "$first" \
+            && ($later == "${pair#* }" || $later == "${pair#* }"/*) ]]; then
+            return 0
+        fi
+    done
+    return 1
+}
+
 include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">]'
 failures=0
 while IFS=: read -r file line text; do
@@ -57,14 +79,22 @@ while IFS=: read -r file line text; do
     including=$layer
     layer_of "$header"
     included=$layer
-    if ((including >= 0 && included > including)); then
+    if ((including < 0 || included < 0)); then
+        continue
+    fi
+    if ((included > including)); then
         echo "$file:$line: includes \"$header\": ${layers[$included]} is above ${layers[$including]}" >&2
+        failures=$((failures + 1))
+        continue
+    fi
+    if kept_apart "$including" "$included"; then
+        echo "$file:$line: includes \"$header\": ${layers[$included]} stands beside ${layers[$including]}" >&2
         failures=$((failures + 1))
     fi
 done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](library|product)/' library product | sort)
 
 if ((failures > 0)); then
-    echo "$failures include(s) of a higher layer" >&2
+    echo "$failures include(s) of a higher layer or of a library beside" >&2
     exit 1
 fi

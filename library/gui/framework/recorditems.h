@@ -1,12 +1,12 @@
 #pragma once
 
 // The kinds of list and tree items that carry a wire record, and the item
-// data roles under which they keep it. Every item type number and every data
-// role of an item that carries a record is declared here and nowhere else:
-// windows, panes, dialogs and pickers share the numbers, and an item is
-// recognised by them in a window other than the one that made it (a drop
-// names the type of the item it lands on). A number is never changed, nor
-// given to another kind.
+// data roles under which they keep it. Every item type number and every item
+// data role of the client is declared here and nowhere else (the ctest
+// check-item-roles): windows, panes, dialogs and pickers share the numbers,
+// and an item is recognised by them in a window other than the one that made
+// it (a drop names the type of the item it lands on). A number is never
+// changed, nor given to another kind.
 
 #include <Qt>
 
@@ -61,8 +61,10 @@ enum Role : int
     // (zarv::data::Document).
     DeletedDocumentRole = 1000,
     // Kept beside the record for look-ups: the record's id in a picker, the
-    // identity of the record in the document browser's main pane.
+    // member's id in a user group's member list, the identity of the record
+    // in the document browser's main pane.
     PickerIdRole = Qt::UserRole + 64,
+    GroupMemberIdRole = Qt::UserRole + 65,
     BrowserIdentityRole = Qt::UserRole + 100
 };
 
@@ -99,6 +101,22 @@ enum KeyListRole : int
 enum RevisionRole : int
 {
     RevisionStartRole = Qt::UserRole
+};
+
+// A search criterion's row keeps what its editor chose: the subject and the
+// predicate (their places in the editor's lists), the text and the date.
+enum CriterionRole : int
+{
+    CriterionSubjectRole = Qt::UserRole + 1,
+    CriterionPredicateRole = Qt::UserRole + 2,
+    CriterionTextRole = Qt::UserRole + 3,
+    CriterionDateRole = Qt::UserRole + 4
+};
+
+// A row of the time-zone table keeps its region's name.
+enum TimeZoneRole : int
+{
+    TimeZoneRegionRole = Qt::UserRole
 };
 
 // New items without a list: text, icon and the record under its role. A

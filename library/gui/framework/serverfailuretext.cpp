@@ -18,8 +18,3 @@ QString ReplyFailureText(const ReplyVerdict& verdict)
     }
     return Linguist::tr("ServerRefusedRequest").arg(QString::fromStdString(verdict.code()));
 }
-
-QString ServerFailureText(common::Ercode majorErcode, common::Ercode minorErcode)
-{
-    return ReplyFailureText(ReplyVerdict::FromCodes(majorErcode, minorErcode));
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "library/common/codes.h"
-
 #include <QString>
 
 class ReplyVerdict;
@@ -11,5 +9,3 @@ class ReplyVerdict;
 // (code %1)." with the server's own code (`ReplyVerdict::code`), or "The
 // server's reply could not be read."; empty for an accepted reply.
 QString ReplyFailureText(const ReplyVerdict& verdict);
-// The same for a failure known by its error codes alone.
-QString ServerFailureText(common::Ercode majorErcode, common::Ercode minorErcode);

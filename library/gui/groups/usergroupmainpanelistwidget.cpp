@@ -13,9 +13,6 @@
 
 namespace {
 
-// The member's id, kept beside the record for the look-ups.
-constexpr int UserIdRole = Qt::UserRole + 64;
-
 std::optional<zarv::data::User> UserOf(const QListWidgetItem* item)
 {
     if (!item) {
@@ -30,7 +27,7 @@ std::optional<zarv::data::User> UserOf(const QListWidgetItem* item)
 
 std::optional<int> UserIdOf(const QListWidgetItem* item)
 {
-    const QVariant id = item ? item->data(UserIdRole) : QVariant();
+    const QVariant id = item ? item->data(recorditems::GroupMemberIdRole) : QVariant();
     if (!id.isValid()) {
         return std::nullopt;
     }
@@ -92,7 +89,7 @@ void UserGroupMainPaneListWidget::addUserItem(const zarv::data::User& user)
     }
     // Whole before it goes in: no data change to report.
     QListWidgetItem* item = recorditems::NewUserItem(user);
-    item->setData(UserIdRole, user.user_id());
+    item->setData(recorditems::GroupMemberIdRole, user.user_id());
     addItem(item);
 }
 

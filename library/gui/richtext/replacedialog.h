@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/search/searchdialog.h"
+#include "library/gui/richtext/searchdialog.h"
 
 // Finds text in the document of one text widget and replaces it.
 class ReplaceDialog : public SearchDialog

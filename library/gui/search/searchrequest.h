@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/gui/framework/recorditems.h"
+
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -22,13 +24,10 @@ class QStandardItemModel;
 namespace search {
 
 // The data roles of a criterion row's item.
-enum CriterionRole : int
-{
-    CriterionSubjectRole = Qt::UserRole + 1,
-    CriterionPredicateRole = Qt::UserRole + 2,
-    CriterionTextRole = Qt::UserRole + 3,
-    CriterionDateRole = Qt::UserRole + 4
-};
+using recorditems::CriterionDateRole;
+using recorditems::CriterionPredicateRole;
+using recorditems::CriterionSubjectRole;
+using recorditems::CriterionTextRole;
 
 enum class PredicateList
 {

@@ -7,8 +7,7 @@
 class DocumentKeyringPaneTreeWidget;
 
 // The keys that other users hold to one document. Besides the rules of its
-// keys, the owner binds a key to a revision of the document; Set sends the
-// row's key whether or not it changed.
+// keys, the owner binds a key to a revision of the document.
 class DocumentKeyringView : public KeyringSideView<DocumentKeyringSide>
 {
     Q_OBJECT
@@ -16,9 +15,6 @@ class DocumentKeyringView : public KeyringSideView<DocumentKeyringSide>
 public:
     DocumentKeyringView(int documentId, const QString& name, QWidget* parent);
     ~DocumentKeyringView() override;
-
-    int getDocumentId() const { return m_recordId; }
-    QString getDocumentName() const { return m_recordName; }
 
 signals:
     void addDocumentKey(const zarv::data::DocumentKey& documentKey);

@@ -7,7 +7,7 @@
 class FolderKeyringPaneTreeWidget;
 
 // The keys that other users hold to one folder: the document keyring's twin
-// without revisions. A Set that leaves a key's rules as loaded sends nothing.
+// without revisions.
 class FolderKeyringView : public KeyringSideView<FolderKeyringSide>
 {
     Q_OBJECT
@@ -15,9 +15,6 @@ class FolderKeyringView : public KeyringSideView<FolderKeyringSide>
 public:
     FolderKeyringView(int folderId, const QString& name, QWidget* parent);
     ~FolderKeyringView() override;
-
-    int getFolderId() const { return m_recordId; }
-    QString getFolderName() const { return m_recordName; }
 
 signals:
     void addFolderKey(const zarv::data::FolderKey& folderKey);

@@ -2,23 +2,12 @@
 
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/folderkeyreader.h"
-#include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
 #include "product/client/view/keys/keyrows.h"
 
 #include <QIcon>
-#include <QTimer>
 
 namespace {
-
-QStringList Headers(const std::vector<const char*>& ids)
-{
-    QStringList headers;
-    for (const char* id : ids) {
-        headers << Linguist::tr(id);
-    }
-    return headers;
-}
 
 QString Text(const std::string& text)
 {
@@ -30,50 +19,11 @@ QString Text(const std::string& text)
 KeyListPaneTreeWidget::KeyListPaneTreeWidget(QWidget* parent,
                                              const keyrows::Layout& layout,
                                              int activeColumn,
-                                             const QStringList& headers)
-    : AbstractPaneTreeWidget(parent)
-    , m_layout(layout)
-    , m_activeColumn(activeColumn)
-{
-    setHeaderLabels(headers);
-    setAlternatingRowColors(true);
-    connect(this, &QTreeWidget::itemExpanded, this, &KeyListPaneTreeWidget::resizeColumnsToContents);
-    connect(this, &QTreeWidget::itemCollapsed, this, &KeyListPaneTreeWidget::resizeColumnsToContents);
-}
+                                             const std::vector<const char*>& headerIds)
+    : KeyRowPane(parent, layout, activeColumn, recorditems::KeyListKindRole, headerIds)
+{}
 
 KeyListPaneTreeWidget::~KeyListPaneTreeWidget() = default;
-
-void KeyListPaneTreeWidget::resizeColumnsToContents()
-{
-    if (m_resizePending) {
-        return;
-    }
-    m_resizePending = true;
-    QTimer::singleShot(0, this, &KeyListPaneTreeWidget::fitColumns);
-}
-
-void KeyListPaneTreeWidget::fitColumns()
-{
-    m_resizePending = false;
-    for (int column = 0; column < columnCount(); ++column) {
-        resizeColumnToContents(column);
-    }
-}
-
-void KeyListPaneTreeWidget::viewPermissionsToggled(bool view)
-{
-    keyrows::ViewGroup(this, 0, recorditems::KeyListKindRole, m_layout.groups[0].kind, view);
-}
-
-void KeyListPaneTreeWidget::viewDaysToggled(bool view)
-{
-    keyrows::ViewGroup(this, m_activeColumn, recorditems::KeyListKindRole, m_layout.groups[1].kind, view);
-}
-
-void KeyListPaneTreeWidget::viewMonthsToggled(bool view)
-{
-    keyrows::ViewGroup(this, m_activeColumn, recorditems::KeyListKindRole, m_layout.groups[2].kind, view);
-}
 
 void KeyListPaneTreeWidget::addKeyRow(const QVariant& key,
                                       const QString& owner,
@@ -100,11 +50,10 @@ void KeyListPaneTreeWidget::addKeyRow(const QVariant& key,
 }
 
 DocumentKeysPaneTreeWidget::DocumentKeysPaneTreeWidget(QWidget* parent)
-    : KeyListPaneTreeWidget(
-        parent,
-        keyrows::DocumentKeyLayout(),
-        3,
-        Headers({"Owner", "Document", "Revision", "Active", "Hours", "Region", "Duration", "Expiration"}))
+    : KeyListPaneTreeWidget(parent,
+                            keyrows::DocumentKeyLayout(),
+                            3,
+                            {"Owner", "Document", "Revision", "Active", "Hours", "Region", "Duration", "Expiration"})
 {}
 
 DocumentKeysPaneTreeWidget::~DocumentKeysPaneTreeWidget() = default;
@@ -124,7 +73,7 @@ FolderKeysPaneTreeWidget::FolderKeysPaneTreeWidget(QWidget* parent)
     : KeyListPaneTreeWidget(parent,
                             keyrows::FolderKeyLayout(),
                             2,
-                            Headers({"Owner", "Folder", "Active", "Hours", "Region", "Duration", "Expiration"}))
+                            {"Owner", "Folder", "Active", "Hours", "Region", "Duration", "Expiration"})
 {}
 
 FolderKeysPaneTreeWidget::~FolderKeysPaneTreeWidget() = default;

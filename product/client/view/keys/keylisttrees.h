@@ -1,46 +1,32 @@
 #pragma once
 
-#include "library/gui/framework/abstractpanetreewidget.h"
+#include "product/client/view/keys/keyrows.h"
 
 #include "documentkey3.pb.h"
 #include "folderkey3.pb.h"
 
-namespace keyrows {
-struct Layout;
-}
+#include <QStringList>
 
 // The read-only tree of the keys given to the user: one row per key with its
 // owner, object and rules, and below it the Permissions, Days and Months
 // groups of check marks. Rows stay in the order they are added. The items keep
 // their data under recorditems::KeyListRole.
-class KeyListPaneTreeWidget : public AbstractPaneTreeWidget
+class KeyListPaneTreeWidget : public KeyRowPane
 {
     Q_OBJECT
 
 public:
     ~KeyListPaneTreeWidget() override;
 
-public slots:
-    // Fits the columns once control returns to the event loop; requests in a
-    // row fit them once.
-    void resizeColumnsToContents();
-    void viewPermissionsToggled(bool view);
-    void viewDaysToggled(bool view);
-    void viewMonthsToggled(bool view);
-
 protected:
-    KeyListPaneTreeWidget(QWidget* parent, const keyrows::Layout& layout, int activeColumn, const QStringList& headers);
+    KeyListPaneTreeWidget(QWidget* parent,
+                          const keyrows::Layout& layout,
+                          int activeColumn,
+                          const std::vector<const char*>& headerIds);
 
     // Appends a key row: column 0 the owner and the key, `texts` in the
     // columns from 1 on but the Active column, then the groups.
     void addKeyRow(const QVariant& key, const QString& owner, const QStringList& texts, int permissions, int active);
-
-private:
-    void fitColumns();
-
-    const keyrows::Layout& m_layout;
-    const int m_activeColumn;
-    bool m_resizePending = false;
 };
 
 class DocumentKeysPaneTreeWidget : public KeyListPaneTreeWidget

@@ -3,15 +3,17 @@
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/securitydescriptorproxy.h"
-#include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
 #include "product/client/view/keys/keyrows.h"
 
 #include <QFont>
-#include <QHeaderView>
 #include <QIcon>
 #include <QScopedValueRollback>
-#include <QTimer>
+#include <QStringList>
+#include <QTreeWidgetItem>
+#include <QVariant>
+
+#include <vector>
 
 namespace {
 
@@ -24,20 +26,21 @@ const QIcon& KeyIcon(bool modified)
     return modified ? edited : key;
 }
 
-QStringList Headers(const std::vector<const char*>& ids)
-{
-    QStringList headers;
-    for (const char* id : ids) {
-        headers << Linguist::tr(id);
-    }
-    return headers;
-}
-
 // What the pane needs to know of a kind of key.
-struct DocumentKeys
+template <class Key>
+struct KeyRows;
+
+template <>
+struct KeyRows<zarv::data::DocumentKey>
 {
     using Record = zarv::data::DocumentKey;
     using Reader = DocumentKeyReader;
+
+    static const keyrows::Layout& layout() { return keyrows::DocumentKeyLayout(); }
+    static std::vector<const char*> headerIds()
+    {
+        return {"User", "Active", "Revision", "Hours", "Region", "Duration", "Expiration"};
+    }
 
     static const zarv::data::SecurityDescriptor& descriptor(const Record& key)
     {
@@ -58,10 +61,17 @@ struct DocumentKeys
     }
 };
 
-struct FolderKeys
+template <>
+struct KeyRows<zarv::data::FolderKey>
 {
     using Record = zarv::data::FolderKey;
     using Reader = FolderKeyReader;
+
+    static const keyrows::Layout& layout() { return keyrows::FolderKeyLayout(); }
+    static std::vector<const char*> headerIds()
+    {
+        return {"User", "Active", "Hours", "Region", "Duration", "Expiration"};
+    }
 
     static const zarv::data::SecurityDescriptor& descriptor(const Record& key)
     {
@@ -81,106 +91,55 @@ struct FolderKeys
     }
 };
 
-template <class Keys>
-typename Keys::Record KeyOf(QTreeWidgetItem* item, int role)
+template <class Key>
+Key KeyOf(const QTreeWidgetItem* item, int role)
 {
-    return item ? item->data(0, role).template value<typename Keys::Record>() : typename Keys::Record();
+    return item ? item->data(0, role).template value<Key>() : Key();
 }
 
-template <class Keys>
-bool IsModified(QTreeWidgetItem* keyRow)
+template <class Key>
+bool IsModified(const QTreeWidgetItem* keyRow)
 {
-    return Keys::descriptor(KeyOf<Keys>(keyRow, recorditems::KeyringKeyRole))
-           != Keys::descriptor(KeyOf<Keys>(keyRow, recorditems::KeyringKeyBaseRole));
+    return KeyRows<Key>::descriptor(KeyOf<Key>(keyRow, recorditems::KeyringKeyRole))
+           != KeyRows<Key>::descriptor(KeyOf<Key>(keyRow, recorditems::KeyringKeyBaseRole));
 }
 
 // Normal and struck out while the key is inactive, bold otherwise.
-template <class Keys>
-void SetFont(const typename Keys::Record& key, QTreeWidgetItem* keyRow)
+template <class Key>
+void SetFont(const Key& key, QTreeWidgetItem* keyRow)
 {
     QFont font = keyRow->font(0);
-    const bool inactive = typename Keys::Reader(key).inactive();
+    const bool inactive = typename KeyRows<Key>::Reader(key).inactive();
     font.setWeight(inactive ? QFont::Normal : QFont::Bold);
     font.setStrikeOut(inactive);
     keyRow->setFont(0, font);
 }
 
-template <class Keys>
-void ShowKey(QTreeWidgetItem* keyRow, const typename Keys::Record& key)
+template <class Key>
+void ShowKey(QTreeWidgetItem* keyRow, const Key& key)
 {
     const QVariant value = QVariant::fromValue(key);
     keyRow->setData(0, recorditems::KeyringKeyRole, value);
     keyRow->setData(0, recorditems::KeyringKeyBaseRole, value);
     keyRow->setIcon(0, KeyIcon(false));
-    const QStringList texts = Keys::texts(key);
+    const QStringList texts = KeyRows<Key>::texts(key);
     for (int i = 0; i < texts.size(); ++i) {
         keyRow->setText(ActiveColumn + 1 + i, texts[i]);
     }
-    SetFont<Keys>(key, keyRow);
-}
-
-template <class Keys>
-QTreeWidgetItem* NewKeyRow(const typename Keys::Record& key, const keyrows::Layout& layout)
-{
-    auto* keyRow = new QTreeWidgetItem;
-    keyRow->setText(0, QString::fromStdString(typename Keys::Reader(key).userDisplayNameAlphabetical()));
-    keyRow->setData(0, recorditems::KeyringItemKindRole, layout.keyKind);
-    const zarv::data::SecurityDescriptor& descriptor = Keys::descriptor(key);
-    keyrows::AddGroups(keyRow, layout, ActiveColumn, recorditems::KeyringItemKindRole, descriptor.permissions(),
-                       descriptor.active());
-    ShowKey<Keys>(keyRow, key);
-    return keyRow;
+    SetFont(key, keyRow);
 }
 
 // The first key row of the holder, or null.
-template <class Keys>
-QTreeWidgetItem* RowOfHolder(QTreeWidget* tree, int userId)
+template <class Key>
+QTreeWidgetItem* RowOfHolder(const QTreeWidget* tree, int holderId)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = tree->topLevelItem(i);
-        if (Keys::userId(KeyOf<Keys>(row, recorditems::KeyringKeyRole)) == userId) {
+        if (KeyRows<Key>::userId(KeyOf<Key>(row, recorditems::KeyringKeyRole)) == holderId) {
             return row;
         }
     }
     return nullptr;
-}
-
-template <class Keys>
-void UpdateRow(QTreeWidget* tree, const typename Keys::Record& key, const keyrows::Layout& layout)
-{
-    QTreeWidgetItem* keyRow = RowOfHolder<Keys>(tree, Keys::userId(key));
-    if (!keyRow || keyRow->data(0, recorditems::KeyringItemKindRole) != QVariant(layout.keyKind)) {
-        return;
-    }
-    ShowKey<Keys>(keyRow, key);
-    const zarv::data::SecurityDescriptor& descriptor = Keys::descriptor(key);
-    keyrows::SetChecks(keyRow, layout, ActiveColumn, recorditems::KeyringItemKindRole, descriptor.permissions(),
-                       descriptor.active());
-}
-
-template <class Keys>
-void ApplyBit(QTreeWidgetItem* keyRow, bool permission, int bit, bool on)
-{
-    typename Keys::Record key = KeyOf<Keys>(keyRow, recorditems::KeyringKeyRole);
-    zarv::data::SecurityDescriptor& descriptor = Keys::mutableDescriptor(key);
-    if (permission) {
-        descriptor.set_permissions(keyrows::WithBit(descriptor.permissions(), bit, on));
-    } else {
-        descriptor.set_active(keyrows::WithBit(descriptor.active(), bit, on));
-    }
-    keyRow->setData(0, recorditems::KeyringKeyRole, QVariant::fromValue(key));
-    keyRow->setIcon(0, KeyIcon(IsModified<Keys>(keyRow)));
-    SetFont<Keys>(key, keyRow);
-}
-
-bool IsKeyRow(const QTreeWidgetItem* item)
-{
-    if (!item || item->parent()) {
-        return false;
-    }
-    bool isInt = false;
-    const int kind = item->data(0, recorditems::KeyringItemKindRole).toInt(&isInt);
-    return isInt && kind == 0;
 }
 
 QTreeWidgetItem* KeyRowOf(QTreeWidgetItem* item)
@@ -193,49 +152,15 @@ QTreeWidgetItem* KeyRowOf(QTreeWidgetItem* item)
 
 }  // namespace
 
-KeyringPaneTreeWidget::KeyringPaneTreeWidget(QWidget* parent, const keyrows::Layout& layout, const QStringList& headers)
-    : AbstractPaneTreeWidget(parent)
-    , m_layout(layout)
+KeyringPaneTreeWidget::KeyringPaneTreeWidget(QWidget* parent,
+                                             const keyrows::Layout& layout,
+                                             const std::vector<const char*>& headerIds)
+    : KeyRowPane(parent, layout, ActiveColumn, recorditems::KeyringItemKindRole, headerIds)
 {
-    setHeaderLabels(headers);
-    setAlternatingRowColors(true);
-    connect(this, &QTreeWidget::itemExpanded, this, &KeyringPaneTreeWidget::resizeColumnsToContents);
-    connect(this, &QTreeWidget::itemCollapsed, this, &KeyringPaneTreeWidget::resizeColumnsToContents);
+    connect(this, &QTreeWidget::itemChanged, this, &KeyringPaneTreeWidget::checkChanged);
 }
 
 KeyringPaneTreeWidget::~KeyringPaneTreeWidget() = default;
-
-void KeyringPaneTreeWidget::resizeColumnsToContents()
-{
-    if (m_resizePending) {
-        return;
-    }
-    m_resizePending = true;
-    QTimer::singleShot(0, this, &KeyringPaneTreeWidget::fitColumns);
-}
-
-void KeyringPaneTreeWidget::fitColumns()
-{
-    m_resizePending = false;
-    for (int column = 0; column < columnCount(); ++column) {
-        resizeColumnToContents(column);
-    }
-}
-
-void KeyringPaneTreeWidget::viewPermissionsToggled(bool view)
-{
-    keyrows::ViewGroup(this, 0, recorditems::KeyringItemKindRole, m_layout.groups[0].kind, view);
-}
-
-void KeyringPaneTreeWidget::viewDaysToggled(bool view)
-{
-    keyrows::ViewGroup(this, ActiveColumn, recorditems::KeyringItemKindRole, m_layout.groups[1].kind, view);
-}
-
-void KeyringPaneTreeWidget::viewMonthsToggled(bool view)
-{
-    keyrows::ViewGroup(this, ActiveColumn, recorditems::KeyringItemKindRole, m_layout.groups[2].kind, view);
-}
 
 void KeyringPaneTreeWidget::checkChanged(QTreeWidgetItem* item, int column)
 {
@@ -263,140 +188,103 @@ void KeyringPaneTreeWidget::checkChanged(QTreeWidgetItem* item, int column)
     resizeColumnsToContents();
 }
 
-DocumentKeyringPaneTreeWidget::DocumentKeyringPaneTreeWidget(QWidget* parent)
-    : KeyringPaneTreeWidget(parent,
-                            keyrows::DocumentKeyLayout(),
-                            Headers({"User", "Active", "Revision", "Hours", "Region", "Duration", "Expiration"}))
-{
-    connect(this, &QTreeWidget::itemChanged, this, &DocumentKeyringPaneTreeWidget::documentKeyChanged);
-}
+template <class Key>
+KeyringKeysPane<Key>::KeyringKeysPane(QWidget* parent)
+    : KeyringPaneTreeWidget(parent, KeyRows<Key>::layout(), KeyRows<Key>::headerIds())
+{}
 
-DocumentKeyringPaneTreeWidget::~DocumentKeyringPaneTreeWidget() = default;
+template <class Key>
+KeyringKeysPane<Key>::~KeyringKeysPane() = default;
 
-void DocumentKeyringPaneTreeWidget::addDocumentKey(const zarv::data::DocumentKey& documentKey)
+template <class Key>
+void KeyringKeysPane<Key>::addKey(const Key& key)
 {
     QScopedValueRollback<bool> writing(m_writing, true);
-    addTopLevelItem(NewKeyRow<DocumentKeys>(documentKey, m_layout));
+    auto* keyRow = new QTreeWidgetItem;
+    keyRow->setText(0, QString::fromStdString(typename KeyRows<Key>::Reader(key).userDisplayNameAlphabetical()));
+    keyRow->setData(0, recorditems::KeyringItemKindRole, m_layout.keyKind);
+    const zarv::data::SecurityDescriptor& descriptor = KeyRows<Key>::descriptor(key);
+    keyrows::AddGroups(keyRow, m_layout, ActiveColumn, recorditems::KeyringItemKindRole, descriptor.permissions(),
+                       descriptor.active());
+    ShowKey(keyRow, key);
+    addTopLevelItem(keyRow);
     resizeColumnsToContents();
 }
 
-void DocumentKeyringPaneTreeWidget::updateDocumentKey(const zarv::data::DocumentKey& documentKey)
+template <class Key>
+void KeyringKeysPane<Key>::updateKey(const Key& key)
 {
     QScopedValueRollback<bool> writing(m_writing, true);
-    UpdateRow<DocumentKeys>(this, documentKey, m_layout);
+    QTreeWidgetItem* keyRow = RowOfHolder<Key>(this, KeyRows<Key>::userId(key));
+    if (keyRow && keyRow->data(0, recorditems::KeyringItemKindRole) == QVariant(m_layout.keyKind)) {
+        ShowKey(keyRow, key);
+        const zarv::data::SecurityDescriptor& descriptor = KeyRows<Key>::descriptor(key);
+        keyrows::SetChecks(keyRow, m_layout, ActiveColumn, recorditems::KeyringItemKindRole, descriptor.permissions(),
+                           descriptor.active());
+    }
     resizeColumnsToContents();
 }
 
-void DocumentKeyringPaneTreeWidget::revertDocumentKey(const zarv::data::DocumentKey& documentKeyBase)
+template <class Key>
+void KeyringKeysPane<Key>::deleteKey(int holderId)
 {
-    updateDocumentKey(documentKeyBase);
+    delete RowOfHolder<Key>(this, holderId);
 }
 
-void DocumentKeyringPaneTreeWidget::deleteDocumentKey(int userId)
+template <class Key>
+void KeyringKeysPane<Key>::applyBit(QTreeWidgetItem* keyRow, bool permission, int bit, bool on)
 {
-    delete RowOfHolder<DocumentKeys>(this, userId);
+    Key key = KeyOf<Key>(keyRow, recorditems::KeyringKeyRole);
+    zarv::data::SecurityDescriptor& descriptor = KeyRows<Key>::mutableDescriptor(key);
+    if (permission) {
+        descriptor.set_permissions(keyrows::WithBit(descriptor.permissions(), bit, on));
+    } else {
+        descriptor.set_active(keyrows::WithBit(descriptor.active(), bit, on));
+    }
+    keyRow->setData(0, recorditems::KeyringKeyRole, QVariant::fromValue(key));
+    keyRow->setIcon(0, KeyIcon(IsModified<Key>(keyRow)));
+    SetFont(key, keyRow);
 }
 
-void DocumentKeyringPaneTreeWidget::documentKeyChanged(QTreeWidgetItem* item, int column)
-{
-    checkChanged(item, column);
-}
+template class KeyringKeysPane<zarv::data::DocumentKey>;
+template class KeyringKeysPane<zarv::data::FolderKey>;
 
-void DocumentKeyringPaneTreeWidget::applyBit(QTreeWidgetItem* keyRow, bool permission, int bit, bool on)
+bool IsKeyringKeyRow(const QTreeWidgetItem* item)
 {
-    ApplyBit<DocumentKeys>(keyRow, permission, bit, on);
-}
-
-FolderKeyringPaneTreeWidget::FolderKeyringPaneTreeWidget(QWidget* parent)
-    : KeyringPaneTreeWidget(parent,
-                            keyrows::FolderKeyLayout(),
-                            Headers({"User", "Active", "Hours", "Region", "Duration", "Expiration"}))
-{
-    connect(this, &QTreeWidget::itemChanged, this, &FolderKeyringPaneTreeWidget::folderKeyChanged);
-}
-
-FolderKeyringPaneTreeWidget::~FolderKeyringPaneTreeWidget() = default;
-
-void FolderKeyringPaneTreeWidget::addFolderKey(const zarv::data::FolderKey& folderKey)
-{
-    QScopedValueRollback<bool> writing(m_writing, true);
-    addTopLevelItem(NewKeyRow<FolderKeys>(folderKey, m_layout));
-    resizeColumnsToContents();
-}
-
-void FolderKeyringPaneTreeWidget::updateFolderKey(const zarv::data::FolderKey& folderKey)
-{
-    QScopedValueRollback<bool> writing(m_writing, true);
-    UpdateRow<FolderKeys>(this, folderKey, m_layout);
-    resizeColumnsToContents();
-}
-
-void FolderKeyringPaneTreeWidget::revertFolderKey(const zarv::data::FolderKey& folderKeyBase)
-{
-    updateFolderKey(folderKeyBase);
-}
-
-void FolderKeyringPaneTreeWidget::deleteFolderKey(int userId)
-{
-    delete RowOfHolder<FolderKeys>(this, userId);
-}
-
-void FolderKeyringPaneTreeWidget::folderKeyChanged(QTreeWidgetItem* item, int column)
-{
-    checkChanged(item, column);
-}
-
-void FolderKeyringPaneTreeWidget::applyBit(QTreeWidgetItem* keyRow, bool permission, int bit, bool on)
-{
-    ApplyBit<FolderKeys>(keyRow, permission, bit, on);
-}
-
-bool IsDocumentKeyTreeWidgetItem(const QTreeWidgetItem* item)
-{
-    return IsKeyRow(item);
-}
-
-bool IsFolderKeyTreeWidgetItem(const QTreeWidgetItem* item)
-{
-    return IsKeyRow(item);
-}
-
-QTreeWidgetItem* GetDocumentKeyTreeWidgetItem(QTreeWidgetItem* item)
-{
-    return KeyRowOf(item);
-}
-
-QTreeWidgetItem* GetFolderKeyTreeWidgetItem(QTreeWidgetItem* item)
-{
-    return KeyRowOf(item);
+    if (!item || item->parent()) {
+        return false;
+    }
+    bool isInt = false;
+    const int kind = item->data(0, recorditems::KeyringItemKindRole).toInt(&isInt);
+    return isInt && kind == 0;
 }
 
 zarv::data::DocumentKey GetDocumentKey(QTreeWidgetItem* item)
 {
-    return KeyOf<DocumentKeys>(item, recorditems::KeyringKeyRole);
+    return KeyOf<zarv::data::DocumentKey>(item, recorditems::KeyringKeyRole);
 }
 
 zarv::data::DocumentKey GetDocumentKeyBase(QTreeWidgetItem* item)
 {
-    return KeyOf<DocumentKeys>(item, recorditems::KeyringKeyBaseRole);
+    return KeyOf<zarv::data::DocumentKey>(item, recorditems::KeyringKeyBaseRole);
 }
 
 zarv::data::FolderKey GetFolderKey(QTreeWidgetItem* item)
 {
-    return KeyOf<FolderKeys>(item, recorditems::KeyringKeyRole);
+    return KeyOf<zarv::data::FolderKey>(item, recorditems::KeyringKeyRole);
 }
 
 zarv::data::FolderKey GetFolderKeyBase(QTreeWidgetItem* item)
 {
-    return KeyOf<FolderKeys>(item, recorditems::KeyringKeyBaseRole);
+    return KeyOf<zarv::data::FolderKey>(item, recorditems::KeyringKeyBaseRole);
 }
 
 bool IsModifiedDocumentKey(QTreeWidgetItem* keyRow)
 {
-    return IsModified<DocumentKeys>(keyRow);
+    return IsModified<zarv::data::DocumentKey>(keyRow);
 }
 
 bool IsModifiedFolderKey(QTreeWidgetItem* keyRow)
 {
-    return IsModified<FolderKeys>(keyRow);
+    return IsModified<zarv::data::FolderKey>(keyRow);
 }

@@ -2,6 +2,7 @@
 
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/folderkeyreader.h"
+#include "library/core/proxy/userreader.h"
 #include "library/gui/framework/messagebox.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
@@ -12,13 +13,19 @@
 #include <QCoreApplication>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
-bool DocumentKeyringSide::isKeyRow(const QTreeWidgetItem* row)
+namespace {
+
+// A name up to its first NUL byte.
+QString NameOf(const std::string& name)
 {
-    return IsDocumentKeyTreeWidgetItem(row);
+    return QString::fromUtf8(name.c_str());
 }
+
+}  // namespace
 
 DocumentKeyringSide::Key DocumentKeyringSide::edited(QTreeWidgetItem* row)
 {
@@ -86,6 +93,21 @@ DocumentKeyringSide::DeleteRequest DocumentKeyringSide::deletion(const Key& key)
     return request;
 }
 
+int DocumentKeyringSide::recordId(const SelectRequest& request)
+{
+    return request.document_key_document_id();
+}
+
+QString DocumentKeyringSide::recordName(const SelectRequest& request)
+{
+    return NameOf(request.document_key_document_name());
+}
+
+google::protobuf::RepeatedPtrField<DocumentKeyringSide::Key> DocumentKeyringSide::listed(const SelectReply& reply)
+{
+    return reply.document_key();
+}
+
 std::optional<QList<DocumentKeyringSide::Key>>
 DocumentKeyringSide::create(int recordId, const QString& recordName, QWidget* parent)
 {
@@ -110,11 +132,6 @@ void DocumentKeyringSide::revert(View& view, const Key& loadedKey)
 void DocumentKeyringSide::remove(View& view, int holderId)
 {
     emit view.deleteDocumentKey(holderId);
-}
-
-bool FolderKeyringSide::isKeyRow(const QTreeWidgetItem* row)
-{
-    return IsFolderKeyTreeWidgetItem(row);
 }
 
 FolderKeyringSide::Key FolderKeyringSide::edited(QTreeWidgetItem* row)
@@ -183,6 +200,26 @@ FolderKeyringSide::DeleteRequest FolderKeyringSide::deletion(const Key& key)
     return request;
 }
 
+int FolderKeyringSide::recordId(const SelectRequest& request)
+{
+    return request.folder_key_folder_id();
+}
+
+QString FolderKeyringSide::recordName(const SelectRequest& request)
+{
+    return NameOf(request.folder_key_folder_name());
+}
+
+google::protobuf::RepeatedPtrField<FolderKeyringSide::Key> FolderKeyringSide::listed(const SelectReply& reply)
+{
+    google::protobuf::RepeatedPtrField<Key> keys = reply.folder_key();
+    std::sort(keys.begin(), keys.end(), [](const Key& left, const Key& right) {
+        return UserReader(left.folder_key_user()).displayNameAlphabetical()
+               < UserReader(right.folder_key_user()).displayNameAlphabetical();
+    });
+    return keys;
+}
+
 std::optional<QList<FolderKeyringSide::Key>>
 FolderKeyringSide::create(int recordId, const QString& recordName, QWidget* parent)
 {
@@ -219,7 +256,7 @@ KeyringSideView<Side>::KeyringSideView(int recordId, const QString& recordName, 
     m_replyTable.add(Side::Update, common::Untagged, this, &KeyringSideView::updateReply);
     m_replyTable.add(Side::Delete, common::Untagged, this, &KeyringSideView::deleteReply, ReplyTable::Takes::Successes,
                      Side::DeletePayload);
-    m_replyTable.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringSideView::recordDeleted);
+    m_replyTable.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringSideView::recordDeleteReply);
 }
 
 template <class Side>
@@ -243,7 +280,7 @@ bool KeyringSideView<Side>::isRowModified(QTreeWidgetItem* keyRow) const
 template <class Side>
 std::optional<typename Side::Key> KeyringSideView<Side>::changes(QTreeWidgetItem* keyRow) const
 {
-    if (!Side::isKeyRow(keyRow)) {
+    if (!IsKeyringKeyRow(keyRow)) {
         return std::nullopt;
     }
     const typename Side::Key loaded = Side::loaded(keyRow);
@@ -262,7 +299,7 @@ QTreeWidgetItem* KeyringSideView<Side>::rowOfHolder(int holderId) const
     QTreeWidget* pane = keyPane();
     for (int i = 0; i < pane->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = pane->topLevelItem(i);
-        if (Side::isKeyRow(row) && Side::holderId(Side::loaded(row)) == holderId) {
+        if (IsKeyringKeyRow(row) && Side::holderId(Side::loaded(row)) == holderId) {
             return row;
         }
     }
@@ -300,7 +337,7 @@ void KeyringSideView<Side>::revertRow(QTreeWidgetItem* keyRow)
 template <class Side>
 void KeyringSideView<Side>::deleteRow(QTreeWidgetItem* keyRow)
 {
-    if (!Side::isKeyRow(keyRow)) {
+    if (!IsKeyringKeyRow(keyRow)) {
         return;
     }
     const typename Side::Key key = Side::edited(keyRow);
@@ -387,9 +424,9 @@ void KeyringSideView<Side>::deleteReply(const BusReply&,
 }
 
 template <class Side>
-void KeyringSideView<Side>::recordDeleted(const BusReply&,
-                                          const typename Side::RecordDeleteRequest& request,
-                                          const typename Side::RecordDeleteReply&)
+void KeyringSideView<Side>::recordDeleteReply(const BusReply&,
+                                              const typename Side::RecordDeleteRequest& request,
+                                              const typename Side::RecordDeleteReply&)
 {
     if (Side::recordId(request) == m_recordId) {
         end();

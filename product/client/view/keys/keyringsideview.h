@@ -16,6 +16,10 @@
 #include "insertdocumentkeyrequest3.pb.h"
 #include "insertfolderkeyreply3.pb.h"
 #include "insertfolderkeyrequest3.pb.h"
+#include "selectdocumentkeyreply3.pb.h"
+#include "selectdocumentkeyrequest3.pb.h"
+#include "selectfolderkeyreply3.pb.h"
+#include "selectfolderkeyrequest3.pb.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 #include "updatefolderkeyreply3.pb.h"
@@ -23,6 +27,8 @@
 
 #include <QList>
 #include <QString>
+
+#include <google/protobuf/repeated_ptr_field.h>
 
 #include <optional>
 
@@ -32,7 +38,7 @@ class FolderKeyringView;
 // What the keyring of a document and the keyring of a folder differ in: the
 // key record and its requests and replies, the operation codes, the texts of
 // the delete question, and how a Set saves. Everything else of their rows is
-// one template, KeyringSideView.
+// one template, KeyringSideView, and their managers one KeyringManager.
 struct DocumentKeyringSide
 {
     using Key = zarv::data::DocumentKey;
@@ -46,7 +52,12 @@ struct DocumentKeyringSide
     // The deletion of the document itself.
     using RecordDeleteRequest = zarv::data::DeleteDocumentRequest;
     using RecordDeleteReply = zarv::data::DeleteDocumentReply;
+    // The listing of the document's keys that opens its keyring.
+    using SelectRequest = zarv::data::SelectDocumentKeyRequest;
+    using SelectReply = zarv::data::SelectDocumentKeyReply;
 
+    static constexpr common::Opcode Select = common::SelectDocumentKey;
+    static constexpr common::Opcode OpenKeyringTag = common::OpenDocumentKeyringView;
     static constexpr common::Opcode Insert = common::InsertDocumentKey;
     static constexpr common::Opcode Update = common::UpdateDocumentKey;
     static constexpr common::Opcode Delete = common::DeleteDocumentKey;
@@ -55,7 +66,6 @@ struct DocumentKeyringSide
     static constexpr const char* Context = "DocumentKeyringView";
     static constexpr const char* DeleteTitle = "DeleteDocumentKeyConfirmationWindowTitle";
     static constexpr const char* DeleteQuestion = "DeleteDocumentKeyConfirmation";
-    static bool isKeyRow(const QTreeWidgetItem* row);
     static Key edited(QTreeWidgetItem* row);
     static Key loaded(QTreeWidgetItem* row);
     // The rules differ from those loaded.
@@ -72,6 +82,12 @@ struct DocumentKeyringSide
     static std::optional<int> recordId(const RecordDeleteRequest& request);
     static int holderId(const DeleteRequest& request);
     static DeleteRequest deletion(const Key& key);
+    // The listed document and its name up to the first NUL byte.
+    static int recordId(const SelectRequest& request);
+    static QString recordName(const SelectRequest& request);
+    // The keys of the listing, in the order the keyring shows them: the
+    // server's.
+    static google::protobuf::RepeatedPtrField<Key> listed(const SelectReply& reply);
     static Key& keyIn(InsertRequest& request) { return *request.mutable_document_key(); }
     static Key& keyIn(UpdateRequest& request) { return *request.mutable_document_key(); }
     static const Key& keyIn(const InsertRequest& request) { return request.document_key(); }
@@ -100,7 +116,11 @@ struct FolderKeyringSide
     // The deletion of the folder itself.
     using RecordDeleteRequest = zarv::data::DeleteFolderRequest;
     using RecordDeleteReply = zarv::data::DeleteFolderReply;
+    using SelectRequest = zarv::data::SelectFolderKeyRequest;
+    using SelectReply = zarv::data::SelectFolderKeyReply;
 
+    static constexpr common::Opcode Select = common::SelectFolderKey;
+    static constexpr common::Opcode OpenKeyringTag = common::OpenFolderKeyringView;
     static constexpr common::Opcode Insert = common::InsertFolderKey;
     static constexpr common::Opcode Update = common::UpdateFolderKey;
     static constexpr common::Opcode Delete = common::DeleteFolderKey;
@@ -109,7 +129,6 @@ struct FolderKeyringSide
     static constexpr const char* Context = "FolderKeyringView";
     static constexpr const char* DeleteTitle = "DeleteFolderKeyConfirmationWindowTitle";
     static constexpr const char* DeleteQuestion = "DeleteFolderKeyConfirmation";
-    static bool isKeyRow(const QTreeWidgetItem* row);
     static Key edited(QTreeWidgetItem* row);
     static Key loaded(QTreeWidgetItem* row);
     static bool isModified(QTreeWidgetItem* keyRow);
@@ -125,6 +144,12 @@ struct FolderKeyringSide
     static std::optional<int> recordId(const RecordDeleteRequest& request);
     static int holderId(const DeleteRequest& request);
     static DeleteRequest deletion(const Key& key);
+    static int recordId(const SelectRequest& request);
+    static QString recordName(const SelectRequest& request);
+    // The keys sorted by their holders' alphabetical names, byte by byte:
+    // upper case before lower case, no locale; a holder without a name comes
+    // first.
+    static google::protobuf::RepeatedPtrField<Key> listed(const SelectReply& reply);
     static Key& keyIn(InsertRequest& request) { return *request.mutable_folder_key(); }
     static Key& keyIn(UpdateRequest& request) { return *request.mutable_folder_key(); }
     static const Key& keyIn(const InsertRequest& request) { return request.folder_key(); }
@@ -150,6 +175,9 @@ class KeyringSideView : public KeyringView
 {
 public:
     KeyringSideView(int recordId, const QString& recordName, QWidget* parent);
+
+    // The document or folder whose keys the window shows.
+    int recordId() const { return m_recordId; }
 
 protected:
     // Grants new keys through the create-key wizard.
@@ -186,9 +214,9 @@ private:
                      const typename Side::DeleteReply& reply);
     // The document or folder itself was deleted: the window ends, and its
     // manager closes it next.
-    void recordDeleted(const BusReply& bus,
-                       const typename Side::RecordDeleteRequest& request,
-                       const typename Side::RecordDeleteReply& reply);
+    void recordDeleteReply(const BusReply& bus,
+                           const typename Side::RecordDeleteRequest& request,
+                           const typename Side::RecordDeleteReply& reply);
 };
 
 extern template class KeyringSideView<DocumentKeyringSide>;

@@ -6,6 +6,8 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
 
+#include <QStringList>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -190,3 +192,57 @@ QString RevisionText(const std::string& revision)
 }
 
 }  // namespace keyrows
+
+KeyRowPane::KeyRowPane(QWidget* parent,
+                       const keyrows::Layout& layout,
+                       const int activeColumn,
+                       const int kindRole,
+                       const std::vector<const char*>& headerIds)
+    : AbstractPaneTreeWidget(parent)
+    , m_layout(layout)
+    , m_activeColumn(activeColumn)
+    , m_kindRole(kindRole)
+{
+    QStringList headers;
+    for (const char* id : headerIds) {
+        headers << Linguist::tr(id);
+    }
+    setHeaderLabels(headers);
+    setAlternatingRowColors(true);
+    connect(this, &QTreeWidget::itemExpanded, this, &KeyRowPane::resizeColumnsToContents);
+    connect(this, &QTreeWidget::itemCollapsed, this, &KeyRowPane::resizeColumnsToContents);
+}
+
+KeyRowPane::~KeyRowPane() = default;
+
+void KeyRowPane::resizeColumnsToContents()
+{
+    if (m_resizePending) {
+        return;
+    }
+    m_resizePending = true;
+    QTimer::singleShot(0, this, &KeyRowPane::fitColumns);
+}
+
+void KeyRowPane::fitColumns()
+{
+    m_resizePending = false;
+    for (int column = 0; column < columnCount(); ++column) {
+        resizeColumnToContents(column);
+    }
+}
+
+void KeyRowPane::viewPermissionsToggled(bool view)
+{
+    keyrows::ViewGroup(this, 0, m_kindRole, m_layout.groups[0].kind, view);
+}
+
+void KeyRowPane::viewDaysToggled(bool view)
+{
+    keyrows::ViewGroup(this, m_activeColumn, m_kindRole, m_layout.groups[1].kind, view);
+}
+
+void KeyRowPane::viewMonthsToggled(bool view)
+{
+    keyrows::ViewGroup(this, m_activeColumn, m_kindRole, m_layout.groups[2].kind, view);
+}

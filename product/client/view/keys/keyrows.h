@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/gui/framework/abstractpanetreewidget.h"
+
 #include <QString>
 
 #include <string>
@@ -88,3 +90,41 @@ void ViewGroup(QTreeWidget* tree, int column, int kindRole, int groupKind, bool 
 QString RevisionText(const std::string& revision);
 
 }  // namespace keyrows
+
+// The base of the trees that show key rows, the keyring panes and the key
+// lists: the headers, the columns fitted to their contents, and the View
+// actions that open or close one group under every key row.
+class KeyRowPane : public AbstractPaneTreeWidget
+{
+    Q_OBJECT
+
+public:
+    ~KeyRowPane() override;
+
+public slots:
+    // Asks for the columns to fit their contents once control returns to the
+    // event loop; requests in a row fit them once.
+    void resizeColumnsToContents();
+    void viewPermissionsToggled(bool view);
+    void viewDaysToggled(bool view);
+    void viewMonthsToggled(bool view);
+
+protected:
+    // Rows made by keyrows::AddGroups from `layout`, with the Active box in
+    // `activeColumn` and the kinds of the cells under `kindRole`; the headers
+    // are text ids in the context Linguist.
+    KeyRowPane(QWidget* parent,
+               const keyrows::Layout& layout,
+               int activeColumn,
+               int kindRole,
+               const std::vector<const char*>& headerIds);
+
+    const keyrows::Layout& m_layout;
+    const int m_activeColumn;
+    const int m_kindRole;
+
+private:
+    void fitColumns();
+
+    bool m_resizePending = false;
+};

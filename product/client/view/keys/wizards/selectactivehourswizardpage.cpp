@@ -4,6 +4,7 @@
 
 #include "library/core/lib/time.h"
 #include "library/core/lib/timezonedatabase.h"
+#include "library/gui/framework/recorditems.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -74,7 +75,7 @@ QList<QStandardItem*> RegionRow(const TimeZone& zone, const QString& daylightSav
         TableItem(QString()),
         TableItem(QString()),
     };
-    row[RegionColumn]->setData(region, Qt::UserRole);
+    row[RegionColumn]->setData(region, recorditems::TimeZoneRegionRole);
     row[DaylightSavingAbbreviationColumn]->setToolTip(zone.hasDaylightSavingTime()
                                                           ? QString::fromStdString(zone.getDaylightSavingTimePeriod())
                                                           : daylightSavingNotObserved);

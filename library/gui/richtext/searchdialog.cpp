@@ -1,4 +1,4 @@
-#include "library/gui/search/searchdialog.h"
+#include "library/gui/richtext/searchdialog.h"
 
 #include "library/gui/framework/linguist.h"
 
