@@ -20,7 +20,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/groups/usergroupsession.h"
+#include "tests/support/usergroupsession.h"
 
 #include "deleteusergroupreply3.pb.h"
 #include "deleteusergrouprequest3.pb.h"

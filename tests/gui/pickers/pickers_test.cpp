@@ -13,7 +13,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/view/groups/usergroupsession.h"
+#include "tests/support/usergroupsession.h"
 
 #include "document3.pb.h"
 #include "documents3.pb.h"
