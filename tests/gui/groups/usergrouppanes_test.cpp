@@ -67,7 +67,7 @@ protected:
 TEST_F(UserGroupPanesTest, AUserWithoutGroupsIsWarnedAtNewUser)
 {
     zarv::data::User ivy = User(Ivy, "Ivy", "Jones");
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(ivy);
+    session().setUser(ivy);
     UserGroupSidePaneTreeWidget pane(nullptr);
     EXPECT_EQ(pane.topLevelItemCount(), 0);
     EXPECT_TRUE(pane.loadFailure().isEmpty());

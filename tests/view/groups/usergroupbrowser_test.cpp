@@ -507,7 +507,7 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
 
     newUserGroup(first, QStringLiteral("Empty"));
     first->view->deleteUserGroup(HalsCircle);
-    m_server->stop();
+    server().stop();
     first->view->deleteUserGroup(Friends);
 
     ASSERT_EQ(watch.shown().size(), 3U);
@@ -650,7 +650,7 @@ TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextC
         EXPECT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Empty"));
         EXPECT_THAT(Texts(*browser->m_mainPane), IsEmpty());
         EXPECT_EQ(actions(browser), "11110");
-        EXPECT_LE(m_server->received<zarv::data::InsertUserGroupUserRequest>(common::InsertUserGroupUser).size(), 1U)
+        EXPECT_LE(server().received<zarv::data::InsertUserGroupUserRequest>(common::InsertUserGroupUser).size(), 1U)
             << "no member is sent for a group found gone";
         closeAll();
     }

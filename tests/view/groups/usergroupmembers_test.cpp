@@ -83,14 +83,14 @@ TEST_F(GroupMembersTest, EveryMemberRequestLeavesTheLoggedOnUserOut)
     testsupport::ChildWithText<QRadioButton>(host, QStringLiteral("My Groups"))->click();
     picker->includeAll();
 
-    const auto homeGroupMembers = m_server->received<zarv::data::SelectUserRequest>(common::SelectUser);
+    const auto homeGroupMembers = server().received<zarv::data::SelectUserRequest>(common::SelectUser);
     ASSERT_EQ(homeGroupMembers.size(), 2U) << "Board and Crew";
     for (const zarv::data::SelectUserRequest& request : homeGroupMembers) {
         EXPECT_THAT(request.exclude_user_id(), ElementsAre(Gwen, Hal));
         EXPECT_FALSE(request.do_not_exclude_session_user_id());
     }
     const auto userGroupMembers =
-        m_server->received<zarv::data::SelectUserGroupUserRequest>(common::SelectUserGroupUser);
+        server().received<zarv::data::SelectUserGroupUserRequest>(common::SelectUserGroupUser);
     ASSERT_EQ(userGroupMembers.size(), 4U) << "Friends and Empty in the browser, then in the picker";
     for (std::size_t index = 0; index < 2; ++index) {
         EXPECT_TRUE(userGroupMembers[index].exclude_session_user_id()) << index;
