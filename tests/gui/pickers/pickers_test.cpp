@@ -3,7 +3,6 @@
 // what an include offers and leaves out, the folder history, the dialogs'
 // OK button, and a failed listing said once per user action.
 
-#include "library/common/codes.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
@@ -16,19 +15,14 @@
 #include "document3.pb.h"
 #include "documents3.pb.h"
 #include "folder3.pb.h"
-#include "selectuserrequest3.pb.h"
-#include "selectusergroupuserrequest3.pb.h"
 #include "users3.pb.h"
 
-#include <QAction>
 #include <QDialogButtonBox>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>

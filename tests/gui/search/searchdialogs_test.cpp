@@ -65,7 +65,7 @@ zarv::data::User UserWithHome(int id, int homeFolder)
 }
 
 // Ada is logged on; a test that searches starts the server.
-class SearchDialogTest : public ::testing::Test
+class RecordSearchDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -152,7 +152,7 @@ protected:
     zarv::data::FolderKey m_folderKey;
 };
 
-TEST_F(SearchDialogTest, AFolderSearchListsTheReplyInOrderWithEachDocumentOnItsFirstCell)
+TEST_F(RecordSearchDialogTest, AFolderSearchListsTheReplyInOrderWithEachDocumentOnItsFirstCell)
 {
     startServer();
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -178,7 +178,7 @@ TEST_F(SearchDialogTest, AFolderSearchListsTheReplyInOrderWithEachDocumentOnItsF
     EXPECT_THAT(column(dialog, 0), ElementsAre("Gamma"));
 }
 
-TEST_F(SearchDialogTest, SortingByAnyColumnKeepsEveryCellWithItsRecord)
+TEST_F(RecordSearchDialogTest, SortingByAnyColumnKeepsEveryCellWithItsRecord)
 {
     startServer();
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -206,7 +206,7 @@ TEST_F(SearchDialogTest, SortingByAnyColumnKeepsEveryCellWithItsRecord)
     }
 }
 
-TEST_F(SearchDialogTest, OpenNeedsASelectionAndAccepts)
+TEST_F(RecordSearchDialogTest, OpenNeedsASelectionAndAccepts)
 {
     startServer();
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -236,7 +236,7 @@ TEST_F(SearchDialogTest, OpenNeedsASelectionAndAccepts)
     EXPECT_THAT(ids, ElementsAre(11100, 11102));
 }
 
-TEST_F(SearchDialogTest, ResetLeavesOneFreshCriterionAndNoResultsButKeepsTheChoices)
+TEST_F(RecordSearchDialogTest, ResetLeavesOneFreshCriterionAndNoResultsButKeepsTheChoices)
 {
     startServer();
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -262,7 +262,7 @@ TEST_F(SearchDialogTest, ResetLeavesOneFreshCriterionAndNoResultsButKeepsTheChoi
     EXPECT_TRUE(dialog.findChildren<QRadioButton*>().at(1)->isChecked());
 }
 
-TEST_F(SearchDialogTest, TheHomeFolderIsNamedSoByItsIdOnly)
+TEST_F(RecordSearchDialogTest, TheHomeFolderIsNamedSoByItsIdOnly)
 {
     EXPECT_EQ(QStringLiteral("Search for Documents in 'Home Folder'"),
               FolderDocumentSearchDialog(Folder(AdasHomeFolder, "Home"), nullptr).windowTitle());
@@ -276,7 +276,7 @@ TEST_F(SearchDialogTest, TheHomeFolderIsNamedSoByItsIdOnly)
               FolderKeyDocumentSearchDialog(home, nullptr).windowTitle());
 }
 
-TEST_F(SearchDialogTest, AFolderKeySearchListsKeysWithTheEmphasisedOneInBold)
+TEST_F(RecordSearchDialogTest, AFolderKeySearchListsKeysWithTheEmphasisedOneInBold)
 {
     startServer();
     FolderKeyDocumentSearchDialog dialog(m_folderKey, nullptr);
@@ -305,7 +305,7 @@ TEST_F(SearchDialogTest, AFolderKeySearchListsKeysWithTheEmphasisedOneInBold)
     ASSERT_EQ(2, selected.document_key_size());
 }
 
-TEST_F(SearchDialogTest, NoReplyIsSaidAboveTheResults)
+TEST_F(RecordSearchDialogTest, NoReplyIsSaidAboveTheResults)
 {
     startServer();
     FolderKeyDocumentSearchDialog keyDialog(m_folderKey, nullptr);
@@ -326,7 +326,7 @@ TEST_F(SearchDialogTest, NoReplyIsSaidAboveTheResults)
     EXPECT_EQ(1, folderDialog.findChild<SearchTableView*>()->getStandardItemModel()->rowCount());
 }
 
-TEST_F(SearchDialogTest, ARefusedSearchIsListedAndNamesTheError)
+TEST_F(RecordSearchDialogTest, ARefusedSearchIsListedAndNamesTheError)
 {
     startServer({"error-codes=2,1"});
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -350,7 +350,7 @@ struct DialogKind
 
 // Two criteria that match different records, "any" and "all": both records,
 // then neither.
-TEST_F(SearchDialogTest, AnyOfTwoCriteriaFindsBothRecordsAndAllFindsNeither)
+TEST_F(RecordSearchDialogTest, AnyOfTwoCriteriaFindsBothRecordsAndAllFindsNeither)
 {
     startServer();
     const DialogKind kinds[] = {
@@ -382,7 +382,7 @@ zarv::data::Message MessageOf(const QTableWidget& table, int row)
     return table.item(row, 0)->data(recorditems::MessageRole).value<zarv::data::Message>();
 }
 
-TEST_F(SearchDialogTest, AMessageSearchListsOwnThenReceivedMessages)
+TEST_F(RecordSearchDialogTest, AMessageSearchListsOwnThenReceivedMessages)
 {
     startServer();
     MessageSearchDialog dialog(SearchableMessages, Ada, nullptr);
@@ -411,7 +411,7 @@ TEST_F(SearchDialogTest, AMessageSearchListsOwnThenReceivedMessages)
     EXPECT_THAT(column(dialog, 1), ElementsAre("Budget review"));
 }
 
-TEST_F(SearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
+TEST_F(RecordSearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
 {
     startServer({"no-reply@46"});
     MessageSearchDialog dialog(SearchableMessages, Ada, nullptr);
@@ -428,7 +428,7 @@ TEST_F(SearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
 // A server that stops answering the own messages' exchange: the search ends
 // by that one deadline (counted by the transport) and the received messages
 // are not asked for; the note says so once.
-TEST_F(SearchDialogTest, AMessageSearchWaitsForOneDeadline)
+TEST_F(RecordSearchDialogTest, AMessageSearchWaitsForOneDeadline)
 {
     startServer({"hang@46"});
     m_session->setWait(std::chrono::milliseconds(1500));
@@ -443,7 +443,7 @@ TEST_F(SearchDialogTest, AMessageSearchWaitsForOneDeadline)
 
 // Uma's dates (searchdates.textproto) in the three dialogs, under a zone
 // other than UTC for each test.
-class SearchDatesTest : public SearchDialogTest
+class SearchDatesTest : public RecordSearchDialogTest
 {
 protected:
     static constexpr int Uma = 36001;

@@ -8,7 +8,6 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
-#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
@@ -36,7 +35,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -61,15 +59,6 @@ using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::WhenModal;
 using namespace usergrouptest;
-
-zarv::data::User User(int userId, const char* first, const char* last)
-{
-    zarv::data::User user;
-    user.set_user_id(userId);
-    user.set_user_first_name(first);
-    user.set_user_last_name(last);
-    return user;
-}
 
 QStringList Texts(const QTreeWidget& tree)
 {
