@@ -79,8 +79,10 @@ public:
 
     bool running() const { return port() != 0; }
     unsigned short port() const { return m_server ? m_server->port() : 0; }
-    // The server, to read the requests it received; only with a fixture.
+    // The server, to read the requests it received or to stop it; only with
+    // a fixture.
     const TestServerProcess& server() const { return *m_server; }
+    TestServerProcess& server() { return *m_server; }
 
 private:
     std::optional<TestServerProcess> m_server;

@@ -4,8 +4,8 @@
 // calls of its virtual slots instead of opening their dialogs. The window
 // gives the editor its document and runs the ten initialise steps in their
 // order, as the concrete windows do. Its actions are found by the ids of
-// their texts (WindowAction); its menus, tool bars and boxes are open to the
-// tests.
+// their texts (WindowAction); its menus, tool bars, boxes and buttons as a
+// user finds them.
 
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/texteditorview.h"
@@ -14,7 +14,18 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
 
 namespace testsupport {
 
@@ -61,24 +72,49 @@ public:
     // it stays for the test.
     int closeRequests() const { return m_closeRequests; }
 
-    using AbstractTextEditorView::m_editMenu;
-    using AbstractTextEditorView::m_fileMenu;
-    using AbstractTextEditorView::m_fontColorComboBox;
-    using AbstractTextEditorView::m_fontNameComboBox;
-    using AbstractTextEditorView::m_fontSizeComboBox;
-    using AbstractTextEditorView::m_formatMenu;
-    using AbstractTextEditorView::m_formattingToolBar;
-    using AbstractTextEditorView::m_helpMenu;
-    using AbstractTextEditorView::m_iconGroupComboBox;
-    using AbstractTextEditorView::m_iconMemoryCounter;
-    using AbstractTextEditorView::m_iconMemoryToolButtons;
-    using AbstractTextEditorView::m_iconSelectionToolButton;
-    using AbstractTextEditorView::m_iconSizeComboBox;
-    using AbstractTextEditorView::m_iconToolBar;
-    using AbstractTextEditorView::m_insertMenu;
-    using AbstractTextEditorView::m_standardToolBar;
-    using AbstractTextEditorView::m_tableMenu;
-    using AbstractTextEditorView::m_toolsMenu;
+    // The menu of the menu bar's entry that shows `title`.
+    QMenu* menu(const QString& title) const
+    {
+        for (const QAction* entry : menuBar()->actions()) {
+            if (entry->menu() && entry->text() == title) {
+                return entry->menu();
+            }
+        }
+        ADD_FAILURE() << "no menu " << title.toStdString();
+        return nullptr;
+    }
+
+    // The tool bar titled `title`.
+    QToolBar* toolBar(const QString& title) const
+    {
+        for (QToolBar* found : findChildren<QToolBar*>()) {
+            if (found->windowTitle() == title) {
+                return found;
+            }
+        }
+        ADD_FAILURE() << "no tool bar " << title.toStdString();
+        return nullptr;
+    }
+
+    // The formatting tool bar's boxes, by their names.
+    QFontComboBox* fontNameBox() const { return findChild<QFontComboBox*>(QStringLiteral("FontName")); }
+    QComboBox* fontSizeBox() const { return findChild<QComboBox*>(QStringLiteral("FontSize")); }
+    QComboBox* fontColorBox() const { return findChild<QComboBox*>(QStringLiteral("FontColor")); }
+
+    // The icon tool bar's widgets, in their order: the group box, the size
+    // box, the selection button, then the memory buttons.
+    QComboBox* iconGroupBox() const { return qobject_cast<QComboBox*>(iconToolBarWidget(0)); }
+    QComboBox* iconSizeBox() const { return qobject_cast<QComboBox*>(iconToolBarWidget(1)); }
+    QToolButton* iconSelectionButton() const { return qobject_cast<QToolButton*>(iconToolBarWidget(2)); }
+    std::vector<QToolButton*> iconMemoryButtons() const
+    {
+        std::vector<QToolButton*> buttons;
+        const std::vector<QWidget*> widgets = iconToolBarWidgets();
+        for (std::size_t place = 3; place < widgets.size(); ++place) {
+            buttons.push_back(qobject_cast<QToolButton*>(widgets[place]));
+        }
+        return buttons;
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -88,6 +124,24 @@ protected:
     }
 
 private:
+    std::vector<QWidget*> iconToolBarWidgets() const
+    {
+        std::vector<QWidget*> widgets;
+        if (const QToolBar* icons = toolBar(QStringLiteral("Icon Toolbar"))) {
+            for (QAction* action : icons->actions()) {
+                if (QWidget* widget = icons->widgetForAction(action); widget && !action->isSeparator()) {
+                    widgets.push_back(widget);
+                }
+            }
+        }
+        return widgets;
+    }
+    QWidget* iconToolBarWidget(std::size_t place) const
+    {
+        const std::vector<QWidget*> widgets = iconToolBarWidgets();
+        return place < widgets.size() ? widgets[place] : nullptr;
+    }
+
     int m_closeRequests = 0;
 };
 

@@ -84,20 +84,20 @@ protected:
     }
 
     EditorViewWindow& window() { return *m_window; }
-    QToolButton* selection() { return m_window->m_iconSelectionToolButton; }
+    QToolButton* selection() { return m_window->iconSelectionButton(); }
 
     // The user's choice in the group box, then in the size box.
     void chooseGroup(int group)
     {
-        m_window->m_iconGroupComboBox->setCurrentIndex(group);
-        emit m_window->m_iconGroupComboBox->activated(group);
+        m_window->iconGroupBox()->setCurrentIndex(group);
+        emit m_window->iconGroupBox()->activated(group);
     }
     void chooseSize(const QString& size)
     {
-        const int index = m_window->m_iconSizeComboBox->findText(size);
+        const int index = m_window->iconSizeBox()->findText(size);
         ASSERT_GE(index, 0) << size.toStdString();
-        m_window->m_iconSizeComboBox->setCurrentIndex(index);
-        emit m_window->m_iconSizeComboBox->activated(index);
+        m_window->iconSizeBox()->setCurrentIndex(index);
+        emit m_window->iconSizeBox()->activated(index);
     }
     // Picks the menu entry at `index` and clicks the button.
     void insert(int index)
@@ -108,7 +108,7 @@ protected:
     QStringList memory() const
     {
         QStringList paths;
-        for (const QToolButton* button : m_window->m_iconMemoryToolButtons) {
+        for (const QToolButton* button : m_window->iconMemoryButtons()) {
             paths << (button->defaultAction() ? button->defaultAction()->data().toString() : QString());
         }
         return paths;
@@ -133,12 +133,12 @@ TEST_F(IconPickerTest, TheTreeHoldsEveryGroupInTheSizesItOffers)
 
 TEST_F(IconPickerTest, ANewWindowShowsActionAt24pxAndTheFirstIcon)
 {
-    EXPECT_EQ(BoxTexts(window().m_iconGroupComboBox),
+    EXPECT_EQ(BoxTexts(window().iconGroupBox()),
               QStringList({"Action", "Alert", "Audiovisual", "Communication", "Content", "Device", "Editor", "File",
                            "Hardware", "Image", "Maps", "Navigation", "Notification", "Places", "Social", "Toggle"}));
-    EXPECT_EQ(window().m_iconGroupComboBox->currentText(), "Action");
-    EXPECT_EQ(window().m_iconSizeComboBox->currentText(), "24px");
-    EXPECT_EQ(BoxTexts(window().m_iconSizeComboBox), QStringList({"18px", "24px", "48px"}));
+    EXPECT_EQ(window().iconGroupBox()->currentText(), "Action");
+    EXPECT_EQ(window().iconSizeBox()->currentText(), "24px");
+    EXPECT_EQ(BoxTexts(window().iconSizeBox()), QStringList({"18px", "24px", "48px"}));
 
     const QStringList files = FolderFiles("action", "24px");
     ASSERT_FALSE(files.isEmpty());
@@ -149,8 +149,8 @@ TEST_F(IconPickerTest, ANewWindowShowsActionAt24pxAndTheFirstIcon)
     EXPECT_EQ(first->text(), content::icons::IconMenuText(QFileInfo(files.first()).fileName()));
     EXPECT_FALSE(selection()->icon().isNull());
     EXPECT_EQ(selection()->popupMode(), QToolButton::MenuButtonPopup);
-    EXPECT_EQ(window().m_iconGroupComboBox->toolTip(), "Icon Group");
-    EXPECT_EQ(window().m_iconSizeComboBox->toolTip(), "Icon Size");
+    EXPECT_EQ(window().iconGroupBox()->toolTip(), "Icon Group");
+    EXPECT_EQ(window().iconSizeBox()->toolTip(), "Icon Size");
 }
 
 TEST_F(IconPickerTest, EachGroupOffersItsSizesWith24pxCurrent)
@@ -169,8 +169,8 @@ TEST_F(IconPickerTest, EachGroupOffersItsSizesWith24pxCurrent)
     };
     for (const Case& c : cases) {
         chooseGroup(c.group);
-        EXPECT_EQ(BoxTexts(window().m_iconSizeComboBox), c.sizes) << c.group;
-        EXPECT_EQ(window().m_iconSizeComboBox->currentText(), "24px") << c.group;
+        EXPECT_EQ(BoxTexts(window().iconSizeBox()), c.sizes) << c.group;
+        EXPECT_EQ(window().iconSizeBox()->currentText(), "24px") << c.group;
         EXPECT_EQ(MenuPaths(selection()), FolderFiles(GroupFolders.at(c.group), "24px")) << c.group;
     }
 }
@@ -179,7 +179,7 @@ TEST_F(IconPickerTest, EveryMenuHoldsOneEntryPerFileOfItsFolder)
 {
     for (int group = 0; group < GroupFolders.size(); ++group) {
         chooseGroup(group);
-        for (const QString& size : BoxTexts(window().m_iconSizeComboBox)) {
+        for (const QString& size : BoxTexts(window().iconSizeBox())) {
             chooseSize(size);
             const QStringList files = FolderFiles(GroupFolders.at(group), size);
             EXPECT_EQ(MenuPaths(selection()), files)
@@ -237,13 +237,13 @@ TEST_F(IconPickerTest, PickingChangesTheDefaultAndClickingInsertsIt)
 
 TEST_F(IconPickerTest, MemoryButtonsFillInTurnAndKeepEachIconOnce)
 {
-    ASSERT_GE(selection()->menu()->actions().size(), 12);
+    ASSERT_GE(selection()->menu()->actions().size(), 13);
     const QStringList files = FolderFiles("action", "24px");
 
     insert(0);
     insert(0);
     EXPECT_EQ(memory(), QStringList({files[0], "", "", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(window().m_iconMemoryToolButtons[0]->toolTip(), QFileInfo(files[0]).baseName().replace('_', ' '));
+    EXPECT_EQ(window().iconMemoryButtons()[0]->toolTip(), QFileInfo(files[0]).baseName().replace('_', ' '));
 
     for (int index = 1; index < 10; ++index) {
         insert(index);
@@ -253,7 +253,8 @@ TEST_F(IconPickerTest, MemoryButtonsFillInTurnAndKeepEachIconOnce)
     EXPECT_EQ(memory(), QStringList{files[10]} + files.mid(1, 9));
     insert(11);
     EXPECT_EQ(memory(), QStringList({files[10], files[11]}) + files.mid(2, 8));
-    EXPECT_EQ(window().m_iconMemoryCounter, 12);
+    insert(12);
+    EXPECT_EQ(memory(), QStringList({files[10], files[11], files[12]}) + files.mid(3, 7));
 }
 
 TEST_F(IconPickerTest, InsertingFromAMemoryButtonChangesNothing)
@@ -264,15 +265,20 @@ TEST_F(IconPickerTest, InsertingFromAMemoryButtonChangesNothing)
     const QStringList before = memory();
     QSignalSpy inserted(&window(), &AbstractTextEditorView::insertIcon);
 
-    window().m_iconMemoryToolButtons[1]->click();
+    window().iconMemoryButtons()[1]->click();
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.at(0).at(0).toString(), before[1]);
     EXPECT_EQ(memory(), before);
-    EXPECT_EQ(window().m_iconMemoryCounter, 3);
 
     // An empty memory button inserts nothing.
-    window().m_iconMemoryToolButtons[5]->click();
+    window().iconMemoryButtons()[5]->click();
     EXPECT_EQ(inserted.count(), 1);
+
+    // Neither moved the turn: the next new icon goes to the fourth button.
+    insert(3);
+    QStringList after = before;
+    after[3] = FolderFiles("action", "24px")[3];
+    EXPECT_EQ(memory(), after);
 }
 
 TEST_F(IconPickerTest, ARebuiltMenuDeletesTheOldOne)
@@ -289,14 +295,14 @@ TEST_F(IconPickerTest, ARebuiltMenuDeletesTheOldOne)
 TEST_F(IconPickerTest, AGroupOutsideTheSixteenChangesNothing)
 {
     chooseGroup(content::icons::Alert);
-    const QStringList sizes = BoxTexts(window().m_iconSizeComboBox);
+    const QStringList sizes = BoxTexts(window().iconSizeBox());
     QMenu* menu = selection()->menu();
 
-    window().m_iconGroupComboBox->addItem("Outside", 16);
+    window().iconGroupBox()->addItem("Outside", 16);
     chooseGroup(16);
-    window().m_iconGroupComboBox->setItemData(16, -1);
+    window().iconGroupBox()->setItemData(16, -1);
     chooseGroup(16);
-    EXPECT_EQ(BoxTexts(window().m_iconSizeComboBox), sizes);
+    EXPECT_EQ(BoxTexts(window().iconSizeBox()), sizes);
     EXPECT_EQ(selection()->menu(), menu);
 
     content::icons::InitIconSelectionToolButton(selection(), content::icons::Group(16), content::icons::Size24px);

@@ -143,7 +143,7 @@ class TableEditingTest : public testsupport::TranslationFixture
 {
 protected:
     testsupport::TextEditorWindow m_window;
-    testsupport::ProbedEditor& m_editor = m_window.editor();
+    DocumentEditor& m_editor = m_window.editor();
 };
 
 TEST_F(TableEditingTest, AnUnchangedDialogInsertsTheOneByOneTableWithItsFormats)

@@ -1,4 +1,5 @@
 #include "library/gui/richtext/abstracttexteditor.h"
+#include "library/gui/richtext/documenteditor.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDropEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
@@ -25,14 +25,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using testsupport::ProbedEditor;
+using testsupport::DragSelection;
+using testsupport::DropAt;
+using testsupport::EndDrags;
 using testsupport::TextEditorWindow;
 
 QClipboard* Clipboard()
@@ -86,7 +87,7 @@ protected:
     }
 
     TextEditorWindow m_window;
-    ProbedEditor& m_editor = m_window.editor();
+    DocumentEditor& m_editor = m_window.editor();
 };
 
 TEST_F(TextEditorTest, ClipboardAndPrintCountUtf16Characters)
@@ -97,16 +98,16 @@ TEST_F(TextEditorTest, ClipboardAndPrintCountUtf16Characters)
         const char* text;
         int from;
         int to;
-        std::function<void(ProbedEditor&)> operation;
+        std::function<void(DocumentEditor&)> operation;
         std::vector<std::string> counts;
         const char* documentAfter;
     };
-    const auto copy = [](ProbedEditor& editor) { editor.copyToClipboard(); };
-    const auto cut = [](ProbedEditor& editor) { editor.cutToClipboard(); };
-    const auto paste = [](ProbedEditor& editor) { editor.pasteFromClipboard(); };
+    const auto copy = [](DocumentEditor& editor) { editor.copyToClipboard(); };
+    const auto cut = [](DocumentEditor& editor) { editor.cutToClipboard(); };
+    const auto paste = [](DocumentEditor& editor) { editor.pasteFromClipboard(); };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const auto print = [&folder](ProbedEditor& editor) {
+    const auto print = [&folder](DocumentEditor& editor) {
         // A PDF file is the only printer here.
         editor.setPrintToFileAllowed(true);
         testsupport::WhenPrintDialogPrintsTo(folder.filePath(QStringLiteral("printed.pdf")), [](QPrintDialog* dialog) {
@@ -199,7 +200,12 @@ TEST_F(TextEditorTest, TheWindowsCopyAndPasteActionsGuardEveryWayInAndOut)
             m_window.view().getCopyAction()->setEnabled(!outward || enabled);
             m_window.view().getPasteAction()->setEnabled(outward || enabled);
             m_window.setText(QStringLiteral("abcd"), 1, 3);
-            Clipboard()->setText(QStringLiteral("before"));
+            // The offscreen platform has no mouse selection: the text
+            // edit's own paste hands the clipboard's data to the hook that
+            // a middle click hands the mouse selection's.
+            const QString clipboardBefore =
+                c.way == Way::MiddleClickPaste ? QStringLiteral("XYZ") : QStringLiteral("before");
+            Clipboard()->setText(clipboardBefore);
             QMimeData incoming;
             incoming.setText(QStringLiteral("XYZ"));
             Counts counts(m_editor);
@@ -212,30 +218,24 @@ TEST_F(TextEditorTest, TheWindowsCopyAndPasteActionsGuardEveryWayInAndOut)
                 QTest::keySequence(&m_editor, QKeySequence::Cut);
                 break;
             case Way::DragOut: {
-                // A left-button press, then the text edit asks for the
-                // selection to drag; the drag ends when its data goes.
-                QTest::mousePress(m_editor.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-                m_window.select(1, 3);
-                std::unique_ptr<QMimeData> dragged(m_editor.createMimeDataFromSelection());
+                // The text edit asks for the selection to drag; the drag
+                // ends when its data goes.
+                const QMimeData* dragged = DragSelection(m_editor);
+                ASSERT_NE(dragged, nullptr) << name;
                 EXPECT_EQ(dragged->text(), enabled ? QStringLiteral("bc") : QString()) << name;
                 EXPECT_TRUE(counts.all().empty()) << name << ": counted before the drag ended";
+                EndDrags();
                 break;
             }
             case Way::PasteKey:
                 QTest::keySequence(&m_editor, QKeySequence::Paste);
                 break;
-            case Way::DropIn: {
-                EXPECT_EQ(m_editor.canInsertFromMimeData(&incoming), enabled) << name;
-                // The text edit's own handler, as a drop from another program
-                // reaches it.
-                QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &incoming, Qt::LeftButton, Qt::NoModifier);
-                m_editor.dropEvent(&drop);
+            case Way::DropIn:
+                // A drop from another program.
+                EXPECT_EQ(DropAt(m_editor, incoming, 0), enabled) << name;
                 break;
-            }
             case Way::MiddleClickPaste:
-                // The offscreen platform has no mouse selection: the text
-                // edit hands its data to the same hook.
-                m_editor.insertFromMimeData(&incoming);
+                m_editor.paste();
                 break;
             }
 
@@ -260,7 +260,7 @@ TEST_F(TextEditorTest, TheWindowsCopyAndPasteActionsGuardEveryWayInAndOut)
             }
             EXPECT_EQ(counts.all(), expected) << name;
             const bool clipboardChanged = enabled && (c.way == Way::CopyKey || c.way == Way::CutKey);
-            EXPECT_EQ(Clipboard()->text(), clipboardChanged ? QStringLiteral("bc") : QStringLiteral("before")) << name;
+            EXPECT_EQ(Clipboard()->text(), clipboardChanged ? QStringLiteral("bc") : clipboardBefore) << name;
             if (!enabled) {
                 EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("abcd")) << name;
             } else if (!outward) {
@@ -268,59 +268,59 @@ TEST_F(TextEditorTest, TheWindowsCopyAndPasteActionsGuardEveryWayInAndOut)
                                                                                    : QStringLiteral("XYZ")))
                     << name << ": " << m_editor.toPlainText().toStdString();
             }
-            QTest::mouseRelease(m_editor.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseRelease(m_editor.viewport(), Qt::LeftButton);
         }
     }
 }
 
+// The text edit publishes the mouse selection through the hook of its own
+// copy, which the offscreen platform's clipboard shows.
 TEST_F(TextEditorTest, NothingGoesToTheMouseSelectionWhileCopyIsDisabled)
 {
     m_window.setText(QStringLiteral("secret"), 0, 6);
     m_window.view().getCopyAction()->setEnabled(false);
-    std::unique_ptr<QMimeData> published(m_editor.createMimeDataFromSelection());
-    EXPECT_TRUE(published->formats().isEmpty());
+    m_editor.copy();
+    EXPECT_TRUE(Clipboard()->mimeData()->formats().isEmpty());
 
     m_window.view().getCopyAction()->setEnabled(true);
     Counts counts(m_editor);
-    published.reset(m_editor.createMimeDataFromSelection());
-    EXPECT_EQ(published->text(), QStringLiteral("secret"));
-    published.reset();
+    m_editor.copy();
+    EXPECT_EQ(Clipboard()->text(), QStringLiteral("secret"));
+    Clipboard()->clear();
     // Without a drag it is not a copy of the user's.
     EXPECT_TRUE(counts.all().empty());
 }
 
 TEST_F(TextEditorTest, ADragWithinTheEditorIsNotCounted)
 {
+    // The platform brings the drag's data back to its end.
     for (const bool pasteEnabled : {true, false}) {
         m_window.view().getPasteAction()->setEnabled(pasteEnabled);
-        m_window.setText(QStringLiteral("abcd"), 0, 0);
-        QTest::mousePress(m_editor.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-        m_window.select(0, 2);
+        m_window.setText(QStringLiteral("abcd"), 0, 2);
         Counts counts(m_editor);
-        std::unique_ptr<QMimeData> dragged(m_editor.createMimeDataFromSelection());
-        m_window.select(4, 4);
-        EXPECT_TRUE(m_editor.canInsertFromMimeData(dragged.get()));
-        m_editor.insertFromMimeData(dragged.get());
-        dragged.reset();
+        const QMimeData* dragged = DragSelection(m_editor);
+        ASSERT_NE(dragged, nullptr);
+        EXPECT_TRUE(DropAt(m_editor, *dragged, 4));
+        EndDrags();
         EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("abcdab"));
         EXPECT_TRUE(counts.all().empty()) << "paste " << pasteEnabled;
-        QTest::mouseRelease(m_editor.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseRelease(m_editor.viewport(), Qt::LeftButton);
     }
 
     // Into another editor: the source counts a copy, the target a paste.
     TextEditorWindow other;
     m_window.view().getPasteAction()->setEnabled(true);
-    m_window.setText(QStringLiteral("abcd"), 0, 0);
-    QTest::mousePress(m_editor.viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-    m_window.select(1, 4);
+    m_window.setText(QStringLiteral("abcd"), 1, 4);
     Counts source(m_editor);
     Counts target(other.editor());
-    std::unique_ptr<QMimeData> dragged(m_editor.createMimeDataFromSelection());
-    other.editor().insertFromMimeData(dragged.get());
-    dragged.reset();
+    const QMimeData* dragged = DragSelection(m_editor);
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_TRUE(DropAt(other.editor(), *dragged, 0));
+    EndDrags();
     EXPECT_EQ(source.all(), std::vector<std::string>{"copy:3"});
     EXPECT_EQ(target.all(), std::vector<std::string>{"paste:3"});
     EXPECT_EQ(other.editor().toPlainText(), QStringLiteral("bcd"));
+    QTest::mouseRelease(m_editor.viewport(), Qt::LeftButton);
 }
 
 TEST_F(TextEditorTest, TheContextMenuHoldsTheWindowsActions)

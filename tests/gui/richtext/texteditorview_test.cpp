@@ -93,36 +93,37 @@ TEST_F(EditorViewTest, MenusAndToolBarsHoldTheirEntriesInOrder)
     };
     const std::vector<Case> cases = {
         {"File",
-         window().m_fileMenu,
+         window().menu("File"),
          {"Save", "-", "Close", "-", "Export to Text File...", "Export to PDF File...", "-", "Print...",
           "Print Preview..."}},
         {"Edit",
-         window().m_editMenu,
+         window().menu("Edit"),
          {"Undo", "Redo", "-", "Cut", "Copy", "Paste", "-", "Select All", "-", "Find", "Replace..."}},
-        {"Insert", window().m_insertMenu, InsertListTexts + QStringList{"-", "Line", "Table...", "Picture..."}},
-        {"Format", window().m_formatMenu,
+        {"Insert", window().menu("Insert"), InsertListTexts + QStringList{"-", "Line", "Table...", "Picture..."}},
+        {"Format", window().menu("Format"),
          QStringList{"Bold", "Italic", "Underline", "-", "Align Left", "Align Center", "Align Right", "Align Justify",
                      "-", "No Text List", "-"}
              + InsertListTexts},
         {"Table",
-         window().m_tableMenu,
+         window().menu("Table"),
          {"Insert Row", "Insert Column", "Set Column Width...", "-", "Delete Row", "Delete Column"}},
-        {"Tools", window().m_toolsMenu, {"Check Spelling..."}},
-        {"Help", window().m_helpMenu, {"About Quenlark..."}},
+        {"Tools", window().menu("Tools"), {"Check Spelling..."}},
+        {"Help", window().menu("Help"), {"About Quenlark..."}},
         {"Standard tool bar",
-         window().m_standardToolBar,
+         window().toolBar("Standard"),
          {"Save", "-", "Print...", "-", "Undo", "Redo", "-", "Cut", "Copy", "Paste"}},
         {"Formatting tool bar",
-         window().m_formattingToolBar,
+         window().toolBar("Formatting Toolbar"),
          {"Bold", "Italic", "Underline", "[FontName]", "[FontSize]", "-", "Align Left", "Align Center", "Align Right",
           "Align Justify", "-", "Increase Indent", "Decrease Indent", "-", "[FontColor]"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Entries(c.widget), c.entries) << c.name;
     }
-    EXPECT_EQ(window().m_standardToolBar->windowTitle(), "Standard");
-    EXPECT_EQ(window().m_formattingToolBar->windowTitle(), "Formatting Toolbar");
-    EXPECT_EQ(window().m_iconToolBar->windowTitle(), "Icon Toolbar");
+    // The tool bars by their titles; the standard one keeps its name for the
+    // stored window state.
+    EXPECT_EQ(window().toolBar("Standard")->objectName(), "StandardToolBar");
+    EXPECT_NE(window().toolBar("Icon Toolbar"), nullptr);
 }
 
 TEST_F(EditorViewTest, TipsReadTheirTexts)
@@ -147,8 +148,8 @@ TEST_F(EditorViewTest, TipsReadTheirTexts)
         EXPECT_EQ(c.action->statusTip(), c.statusTip) << c.action->text().toStdString();
         EXPECT_EQ(c.action->toolTip(), c.toolTip) << c.action->text().toStdString();
     }
-    EXPECT_EQ(window().m_fontSizeComboBox->toolTip(), "Font Size<p><small>Select text size.</small></p>");
-    EXPECT_EQ(window().m_fontNameComboBox->objectName(), "FontName");
+    EXPECT_EQ(window().fontSizeBox()->toolTip(), "Font Size<p><small>Select text size.</small></p>");
+    EXPECT_EQ(window().fontNameBox()->objectName(), "FontName");
     for (QAction* action : {WindowAction(window(), "IncreaseIndent"), WindowAction(window(), "DecreaseIndent")}) {
         EXPECT_TRUE(action->statusTip().isEmpty());
         EXPECT_FALSE(action->isCheckable());
@@ -157,12 +158,12 @@ TEST_F(EditorViewTest, TipsReadTheirTexts)
 
 TEST_F(EditorViewTest, BoxesStartWithTheDefaultFontAndBlack)
 {
-    EXPECT_EQ(window().m_fontSizeComboBox->currentText(), "10");
-    EXPECT_EQ(window().m_fontNameComboBox->currentFont().family(), "DejaVu Sans");
-    EXPECT_EQ(window().m_fontColorComboBox->currentText(), "Black");
+    EXPECT_EQ(window().fontSizeBox()->currentText(), "10");
+    EXPECT_EQ(window().fontNameBox()->currentFont().family(), "DejaVu Sans");
+    EXPECT_EQ(window().fontColorBox()->currentText(), "Black");
     QStringList colors;
-    for (int index = 0; index < window().m_fontColorComboBox->count(); ++index) {
-        colors << window().m_fontColorComboBox->itemText(index);
+    for (int index = 0; index < window().fontColorBox()->count(); ++index) {
+        colors << window().fontColorBox()->itemText(index);
     }
     EXPECT_EQ(colors, QStringList({"Black", "Dark Red", "Red", "Orange", "Yellow", "Light Green", "Green", "Light Blue",
                                    "Blue", "Dark Blue", "Purple"}));
@@ -173,8 +174,9 @@ QList<QAction*> ShownActions(EditorViewWindow& window)
 {
     QList<QAction*> actions;
     for (const QWidget* widget : std::initializer_list<const QWidget*>{
-             window.m_fileMenu, window.m_editMenu, window.m_insertMenu, window.m_formatMenu, window.m_tableMenu,
-             window.m_toolsMenu, window.m_helpMenu, window.m_standardToolBar, window.m_formattingToolBar}) {
+             window.menu("File"), window.menu("Edit"), window.menu("Insert"), window.menu("Format"),
+             window.menu("Table"), window.menu("Tools"), window.menu("Help"), window.toolBar("Standard"),
+             window.toolBar("Formatting Toolbar")}) {
         for (QAction* action : widget->actions()) {
             const auto* toolBar = qobject_cast<const QToolBar*>(widget);
             if (!action->isSeparator() && !(toolBar && toolBar->widgetForAction(action) && action->text().isEmpty())
@@ -197,12 +199,12 @@ TEST_F(EditorViewTest, DisablingTheActionsLeavesCloseAboutAndTheIndents)
         }
     }
     EXPECT_EQ(enabled, QStringList({"Close", "About Quenlark...", "Increase Indent", "Decrease Indent"}));
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             window().m_fontNameComboBox, window().m_fontSizeComboBox, window().m_fontColorComboBox,
-             window().m_iconGroupComboBox, window().m_iconSizeComboBox, window().m_iconSelectionToolButton}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{window().fontNameBox(), window().fontSizeBox(),
+                                                           window().fontColorBox(), window().iconGroupBox(),
+                                                           window().iconSizeBox(), window().iconSelectionButton()}) {
         EXPECT_FALSE(widget->isEnabled()) << widget->metaObject()->className();
     }
-    for (QToolButton* button : window().m_iconMemoryToolButtons) {
+    for (QToolButton* button : window().iconMemoryButtons()) {
         EXPECT_FALSE(button->isEnabled());
     }
 
@@ -210,13 +212,13 @@ TEST_F(EditorViewTest, DisablingTheActionsLeavesCloseAboutAndTheIndents)
     for (QAction* action : ShownActions(window())) {
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
     }
-    EXPECT_TRUE(window().m_iconMemoryToolButtons.back()->isEnabled());
+    EXPECT_TRUE(window().iconMemoryButtons().back()->isEnabled());
 }
 
 TEST_F(EditorViewTest, ToolBarsAreEnabledAndShownTogether)
 {
-    const std::vector<QToolBar*> toolBars = {window().m_standardToolBar, window().m_formattingToolBar,
-                                             window().m_iconToolBar};
+    const std::vector<QToolBar*> toolBars = {window().toolBar("Standard"), window().toolBar("Formatting Toolbar"),
+                                             window().toolBar("Icon Toolbar")};
     window().setToolBarsEnabled(false);
     for (QToolBar* toolBar : toolBars) {
         EXPECT_FALSE(toolBar->isEnabled()) << toolBar->windowTitle().toStdString();
@@ -279,27 +281,27 @@ TEST_F(EditorViewTest, FollowingTheCursorShowsTheFormatWithoutTouchingTheDocumen
         {"13 pt leaves no size entry",
          "<p>plain <span style='font-size:13pt'>thirteen</span></p>",
          {"plain", "thirteen"},
-         [](EditorViewWindow& w) { EXPECT_EQ(w.m_fontSizeComboBox->currentIndex(), -1); }},
+         [](EditorViewWindow& w) { EXPECT_EQ(w.fontSizeBox()->currentIndex(), -1); }},
         {"a standard size shows its entry",
          "<p><span style='font-size:14pt'>fourteen</span></p>",
          {"fourteen"},
-         [](EditorViewWindow& w) { EXPECT_EQ(w.m_fontSizeComboBox->currentText(), "14"); }},
+         [](EditorViewWindow& w) { EXPECT_EQ(w.fontSizeBox()->currentText(), "14"); }},
         {"the default font shows 10",
          "<p><span style='font-size:14pt'>fourteen</span> plain</p>",
          {"fourteen", "plain"},
-         [](EditorViewWindow& w) { EXPECT_EQ(w.m_fontSizeComboBox->currentText(), "10"); }},
+         [](EditorViewWindow& w) { EXPECT_EQ(w.fontSizeBox()->currentText(), "10"); }},
         {"a colour among the eleven shows its entry",
          "<p><span style='color:#0000ff'>blue</span></p>",
          {"blue"},
-         [](EditorViewWindow& w) { EXPECT_EQ(w.m_fontColorComboBox->currentText(), "Blue"); }},
+         [](EditorViewWindow& w) { EXPECT_EQ(w.fontColorBox()->currentText(), "Blue"); }},
         {"a colour not among the eleven keeps the entry",
          "<p><span style='color:#ff0000'>red</span> <span style='color:#123456'>odd</span></p>",
          {"red", "odd"},
-         [](EditorViewWindow& w) { EXPECT_EQ(w.m_fontColorComboBox->currentText(), "Red"); }},
+         [](EditorViewWindow& w) { EXPECT_EQ(w.fontColorBox()->currentText(), "Red"); }},
         {"text without a colour shows Black",
          "<p><span style='color:#ff0000'>red</span> plain</p>",
          {"red", "plain"},
-         [](EditorViewWindow& w) { EXPECT_EQ(w.m_fontColorComboBox->currentText(), "Black"); }},
+         [](EditorViewWindow& w) { EXPECT_EQ(w.fontColorBox()->currentText(), "Black"); }},
         {"bold, italic and underlined text checks the three",
          "<p>plain <b><i><u>styled</u></i></b></p>",
          {"plain", "styled"},
@@ -500,22 +502,21 @@ TEST_F(EditorViewTest, EveryConnectionReachesItsSlot)
         {"font name box", "<p>word</p>", "",
          [](EditorViewWindow& w) {
              SelectAllText(w);
-             w.m_fontNameComboBox->setCurrentIndex(w.m_fontNameComboBox->currentIndex() == 0 ? 1 : 0);
+             w.fontNameBox()->setCurrentIndex(w.fontNameBox()->currentIndex() == 0 ? 1 : 0);
          },
          [](EditorViewWindow& w) {
-             EXPECT_EQ(FormatOf(w, "word").fontFamilies().toStringList(),
-                       QStringList{w.m_fontNameComboBox->currentText()});
+             EXPECT_EQ(FormatOf(w, "word").fontFamilies().toStringList(), QStringList{w.fontNameBox()->currentText()});
          }},
         {"font size box passes the entry's text", "<p>word</p>", "",
          [](EditorViewWindow& w) {
              SelectAllText(w);
-             w.m_fontSizeComboBox->setCurrentText("14");
+             w.fontSizeBox()->setCurrentText("14");
          },
          [](EditorViewWindow& w) { EXPECT_EQ(FormatOf(w, "word").fontPointSize(), 14.0); }},
         {"font colour box", "<p>word</p>", "",
          [](EditorViewWindow& w) {
              SelectAllText(w);
-             w.m_fontColorComboBox->setCurrentText("Dark Blue");
+             w.fontColorBox()->setCurrentText("Dark Blue");
          },
          [](EditorViewWindow& w) {
              EXPECT_EQ(FormatOf(w, "word").foreground().color(), QColor::fromString("darkblue"));

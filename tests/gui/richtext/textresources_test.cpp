@@ -11,6 +11,7 @@
 #include "tests/support/qstringprinter.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -24,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -59,15 +59,6 @@ QString HostileBody(const QString& outside)
                "<p style=\"background-image: url('pictures:../outside/styled.png')\">Styled words.</p>")
         .arg(outside);
 }
-
-// The reader's hook through which every selection leaves it.
-struct Reader : TextReader
-{
-    Reader()
-        : TextReader(nullptr)
-    {}
-    using TextReader::createMimeDataFromSelection;
-};
 
 class TextResourcesTest : public ::testing::Test
 {
@@ -193,7 +184,7 @@ TEST_F(TextResourcesTest, EveryRoadOfABodyLoadsUnderTheRule)
     EXPECT_TRUE(QTextDocumentWriter(output.filePath(QStringLiteral("document.odt")), "ODF").write(&document));
 
     // A widget with a document of the toolkit's own.
-    Reader reader;
+    TextReader reader(nullptr);
     reader.resize(800, 600);
     reader.setHtml(body);
     reader.show();
@@ -207,8 +198,11 @@ TEST_F(TextResourcesTest, EveryRoadOfABodyLoadsUnderTheRule)
     EXPECT_GT(QFileInfo(output.filePath(QStringLiteral("printed.pdf"))).size(), 0);
     EXPECT_TRUE(QTextDocumentWriter(output.filePath(QStringLiteral("reader.odt")), "ODF").write(reader.document()));
 
+    // Every selection leaves the reader through the hook of its copy.
     reader.selectAll();
-    const std::unique_ptr<QMimeData> selection(reader.createMimeDataFromSelection());
+    reader.copy();
+    const QMimeData* selection = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(selection, nullptr);
     EXPECT_TRUE(selection->formats().contains(OpenDocumentType));
     EXPECT_FALSE(selection->data(OpenDocumentType).isEmpty());
     EXPECT_TRUE(selection->text().contains(QStringLiteral("Hostile words.")));

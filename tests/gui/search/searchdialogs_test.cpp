@@ -3,24 +3,20 @@
 // fixture's open session of "ada"; their dates under other zones than UTC
 // over searchdates.textproto, under the open session of "uma".
 
+#include "tests/support/clientsession.h"
 #include "tests/support/exchangeendings.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 
 #include "library/common/codes.h"
-#include "library/core/lib/registry.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/search/abstractsearcheditor.h"
 #include "library/gui/search/documentsearchdialogs.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
-#include "library/network/messagechannel.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -29,8 +25,6 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,8 +44,6 @@ using ::testing::UnorderedElementsAre;
 using ::testing::UnorderedElementsAreArray;
 
 constexpr int OpenSessionId = 7;
-constexpr unsigned char OpenSessionKey[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
 constexpr int Ada = 1;
 constexpr int AdasHomeFolder = 100;
 constexpr int SearchableMessages = 11400;
@@ -64,35 +56,31 @@ zarv::data::Folder Folder(int id, const char* name)
     return folder;
 }
 
-class SearchDialogTest : public ::testing::Test
+zarv::data::User UserWithHome(int id, int homeFolder)
+{
+    zarv::data::User user;
+    user.set_user_id(id);
+    user.set_user_folder_id(homeFolder);
+    return user;
+}
+
+// Ada is logged on; a test that searches starts the server.
+class RecordSearchDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        zarv::data::User ada;
-        ada.set_user_id(Ada);
-        ada.set_user_folder_id(AdasHomeFolder);
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(ada);
+        m_session.emplace().setUser(UserWithHome(Ada, AdasHomeFolder));
         m_folderKey.mutable_folder_key_folder()->CopyFrom(m_searchable);
     }
 
-    void TearDown() override
-    {
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
-        MessageDispatcher::setTimeout(MessageChannel::m_DefaultTimeout);
-    }
-
-    // Starts a server and points the dispatcher at it under the open session.
+    // Starts a server over test.textproto and opens Ada's session on it.
     void startServer(const std::vector<std::string>& faults = {})
     {
-        m_server.emplace(faults);
-        ASSERT_NE(m_server->port(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server->port());
-        MessageDispatcher::setSessionId(OpenSessionId);
-        MessageDispatcher::setTimeout(std::chrono::seconds(5));
-        testsupport::InstallSessionKey(OpenSessionKey);
+        m_session.reset();
+        m_session.emplace("test.textproto", faults);
+        ASSERT_TRUE(m_session->running());
+        m_session->openSession(OpenSessionId).setUser(UserWithHome(Ada, AdasHomeFolder));
     }
 
     static QTableWidget& results(const QDialog& dialog) { return *dialog.findChild<QTableWidget*>(); }
@@ -159,12 +147,12 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_utc{"UTC"};
-    std::optional<testsupport::TestServerProcess> m_server;
+    std::optional<testsupport::TestSession> m_session;
     const zarv::data::Folder m_searchable = Folder(11000, "Searchable");
     zarv::data::FolderKey m_folderKey;
 };
 
-TEST_F(SearchDialogTest, AFolderSearchListsTheReplyInOrderWithEachDocumentOnItsFirstCell)
+TEST_F(RecordSearchDialogTest, AFolderSearchListsTheReplyInOrderWithEachDocumentOnItsFirstCell)
 {
     startServer();
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -190,7 +178,7 @@ TEST_F(SearchDialogTest, AFolderSearchListsTheReplyInOrderWithEachDocumentOnItsF
     EXPECT_THAT(column(dialog, 0), ElementsAre("Gamma"));
 }
 
-TEST_F(SearchDialogTest, SortingByAnyColumnKeepsEveryCellWithItsRecord)
+TEST_F(RecordSearchDialogTest, SortingByAnyColumnKeepsEveryCellWithItsRecord)
 {
     startServer();
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -218,7 +206,7 @@ TEST_F(SearchDialogTest, SortingByAnyColumnKeepsEveryCellWithItsRecord)
     }
 }
 
-TEST_F(SearchDialogTest, OpenNeedsASelectionAndAccepts)
+TEST_F(RecordSearchDialogTest, OpenNeedsASelectionAndAccepts)
 {
     startServer();
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -248,7 +236,7 @@ TEST_F(SearchDialogTest, OpenNeedsASelectionAndAccepts)
     EXPECT_THAT(ids, ElementsAre(11100, 11102));
 }
 
-TEST_F(SearchDialogTest, ResetLeavesOneFreshCriterionAndNoResultsButKeepsTheChoices)
+TEST_F(RecordSearchDialogTest, ResetLeavesOneFreshCriterionAndNoResultsButKeepsTheChoices)
 {
     startServer();
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -274,7 +262,7 @@ TEST_F(SearchDialogTest, ResetLeavesOneFreshCriterionAndNoResultsButKeepsTheChoi
     EXPECT_TRUE(dialog.findChildren<QRadioButton*>().at(1)->isChecked());
 }
 
-TEST_F(SearchDialogTest, TheHomeFolderIsNamedSoByItsIdOnly)
+TEST_F(RecordSearchDialogTest, TheHomeFolderIsNamedSoByItsIdOnly)
 {
     EXPECT_EQ(QStringLiteral("Search for Documents in 'Home Folder'"),
               FolderDocumentSearchDialog(Folder(AdasHomeFolder, "Home"), nullptr).windowTitle());
@@ -288,7 +276,7 @@ TEST_F(SearchDialogTest, TheHomeFolderIsNamedSoByItsIdOnly)
               FolderKeyDocumentSearchDialog(home, nullptr).windowTitle());
 }
 
-TEST_F(SearchDialogTest, AFolderKeySearchListsKeysWithTheEmphasisedOneInBold)
+TEST_F(RecordSearchDialogTest, AFolderKeySearchListsKeysWithTheEmphasisedOneInBold)
 {
     startServer();
     FolderKeyDocumentSearchDialog dialog(m_folderKey, nullptr);
@@ -317,7 +305,7 @@ TEST_F(SearchDialogTest, AFolderKeySearchListsKeysWithTheEmphasisedOneInBold)
     ASSERT_EQ(2, selected.document_key_size());
 }
 
-TEST_F(SearchDialogTest, NoReplyIsSaidAboveTheResults)
+TEST_F(RecordSearchDialogTest, NoReplyIsSaidAboveTheResults)
 {
     startServer();
     FolderKeyDocumentSearchDialog keyDialog(m_folderKey, nullptr);
@@ -327,7 +315,7 @@ TEST_F(SearchDialogTest, NoReplyIsSaidAboveTheResults)
     ASSERT_EQ(2, results(keyDialog).rowCount());
     ASSERT_EQ(3, results(folderDialog).rowCount());
 
-    m_server.reset();  // the port no longer answers
+    m_session->server().stop();  // the port no longer answers
     search(keyDialog);
     search(folderDialog);
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(keyDialog));
@@ -338,7 +326,7 @@ TEST_F(SearchDialogTest, NoReplyIsSaidAboveTheResults)
     EXPECT_EQ(1, folderDialog.findChild<SearchTableView*>()->getStandardItemModel()->rowCount());
 }
 
-TEST_F(SearchDialogTest, ARefusedSearchIsListedAndNamesTheError)
+TEST_F(RecordSearchDialogTest, ARefusedSearchIsListedAndNamesTheError)
 {
     startServer({"error-codes=2,1"});
     FolderDocumentSearchDialog dialog(m_searchable, nullptr);
@@ -362,7 +350,7 @@ struct DialogKind
 
 // Two criteria that match different records, "any" and "all": both records,
 // then neither.
-TEST_F(SearchDialogTest, AnyOfTwoCriteriaFindsBothRecordsAndAllFindsNeither)
+TEST_F(RecordSearchDialogTest, AnyOfTwoCriteriaFindsBothRecordsAndAllFindsNeither)
 {
     startServer();
     const DialogKind kinds[] = {
@@ -394,7 +382,7 @@ zarv::data::Message MessageOf(const QTableWidget& table, int row)
     return table.item(row, 0)->data(recorditems::MessageRole).value<zarv::data::Message>();
 }
 
-TEST_F(SearchDialogTest, AMessageSearchListsOwnThenReceivedMessages)
+TEST_F(RecordSearchDialogTest, AMessageSearchListsOwnThenReceivedMessages)
 {
     startServer();
     MessageSearchDialog dialog(SearchableMessages, Ada, nullptr);
@@ -423,7 +411,7 @@ TEST_F(SearchDialogTest, AMessageSearchListsOwnThenReceivedMessages)
     EXPECT_THAT(column(dialog, 1), ElementsAre("Budget review"));
 }
 
-TEST_F(SearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
+TEST_F(RecordSearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
 {
     startServer({"no-reply@46"});
     MessageSearchDialog dialog(SearchableMessages, Ada, nullptr);
@@ -431,7 +419,7 @@ TEST_F(SearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
     EXPECT_THAT(column(dialog, 1), ElementsAre("Note to self", "Budget review", "Größe"));
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(dialog));
 
-    m_server.reset();
+    m_session->server().stop();
     search(dialog);
     EXPECT_EQ(0, results(dialog).rowCount());
     EXPECT_EQ(QStringLiteral("No reply from the server."), note(dialog));
@@ -440,10 +428,10 @@ TEST_F(SearchDialogTest, TheSecondMessageExchangeListsWhenTheFirstFails)
 // A server that stops answering the own messages' exchange: the search ends
 // by that one deadline (counted by the transport) and the received messages
 // are not asked for; the note says so once.
-TEST_F(SearchDialogTest, AMessageSearchWaitsForOneDeadline)
+TEST_F(RecordSearchDialogTest, AMessageSearchWaitsForOneDeadline)
 {
     startServer({"hang@46"});
-    MessageDispatcher::setTimeout(std::chrono::milliseconds(1500));
+    m_session->setWait(std::chrono::milliseconds(1500));
     MessageSearchDialog dialog(SearchableMessages, Ada, nullptr);
     testsupport::ExchangeEndings endings;
     search(dialog);
@@ -455,7 +443,7 @@ TEST_F(SearchDialogTest, AMessageSearchWaitsForOneDeadline)
 
 // Uma's dates (searchdates.textproto) in the three dialogs, under a zone
 // other than UTC for each test.
-class SearchDatesTest : public SearchDialogTest
+class SearchDatesTest : public RecordSearchDialogTest
 {
 protected:
     static constexpr int Uma = 36001;
@@ -465,20 +453,11 @@ protected:
 
     void SetUp() override
     {
-        zarv::data::User uma;
-        uma.set_user_id(Uma);
-        uma.set_user_folder_id(36100);
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(uma);
         m_datedKey.mutable_folder_key_folder()->CopyFrom(m_dated);
         m_clockChangesKey.mutable_folder_key_folder()->CopyFrom(m_clockChanges);
-        m_server.emplace(std::vector<std::string>{},
-                         testsupport::TestServerProcess::FixturePath("searchdates.textproto"));
-        ASSERT_NE(m_server->port(), 0);
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server->port());
-        MessageDispatcher::setSessionId(36000);
-        MessageDispatcher::setTimeout(std::chrono::seconds(5));
-        testsupport::InstallSessionKey(OpenSessionKey);
+        m_session.emplace("searchdates.textproto");
+        ASSERT_TRUE(m_session->running());
+        m_session->openSession(36000).setUser(UserWithHome(Uma, 36100));
     }
 
     std::vector<DialogKind> kinds()
@@ -508,9 +487,9 @@ protected:
     // The searches the server received so far, of every kind.
     std::size_t searchesReceived() const
     {
-        return m_server->received<zarv::data::SelectDocumentRequest>(common::SelectDocument).size()
-               + m_server->received<zarv::data::SelectDocumentKeyRequest>(common::SelectDocumentKey).size()
-               + m_server->received<zarv::data::SelectMessageRequest>(common::SelectMessage).size();
+        return m_session->server().received<zarv::data::SelectDocumentRequest>(common::SelectDocument).size()
+               + m_session->server().received<zarv::data::SelectDocumentKeyRequest>(common::SelectDocumentKey).size()
+               + m_session->server().received<zarv::data::SelectMessageRequest>(common::SelectMessage).size();
     }
 
     const zarv::data::Folder m_dated = Folder(Dated, "Dated");
@@ -569,7 +548,7 @@ TEST_F(SearchDatesTest, ADayThatTheLocalTimeSkippedIsSearchedBeforeOrAfterOrRefu
         }
     }
     // What the folder dialog sent for "less than or equal" on the skipped day.
-    const auto sent = m_server->received<zarv::data::SelectDocumentRequest>(common::SelectDocument);
+    const auto sent = m_session->server().received<zarv::data::SelectDocumentRequest>(common::SelectDocument);
     ASSERT_GE(sent.size(), 2U);
     EXPECT_THAT(sent[1].document_creation_date_less_than(), ElementsAre("2011-12-30 10:00:00"));
     EXPECT_THAT(sent[1].document_creation_date_less_than_or_equal(), IsEmpty());

@@ -22,11 +22,6 @@
 
 namespace consoletest {
 
-void PrepareClientServices()
-{
-    testsupport::PrepareClient();
-}
-
 ConsoleView* FindConsole()
 {
     ConsoleView* console = nullptr;

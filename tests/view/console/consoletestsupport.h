@@ -23,10 +23,6 @@ constexpr int SampleUserId = 1001;
 // Words of the sample user's own dictionary, unknown to the built-in one.
 constexpr const char* SampleUserWord = "Quenlark";
 
-// testsupport::PrepareClient(), for the suites that still call it by this
-// name.
-void PrepareClientServices();
-
 // The one console among the top-level windows, or null.
 ConsoleView* FindConsole();
 // The console's action (or its menus') that shows exactly `text`. A missing

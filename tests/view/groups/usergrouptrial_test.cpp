@@ -10,11 +10,9 @@
 #include "product/client/view/console/consoleview.h"
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
-#include "library/core/lib/registry.h"
-#include "library/security/cryptographer.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/testserverprocess.h"
 #include "tests/view/console/consoletestsupport.h"
 
 #include "users3.pb.h"
@@ -24,16 +22,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-using testsupport::TestServerProcess;
 
 QStringList Texts(const QListWidget& list)
 {
@@ -57,9 +51,9 @@ std::vector<UserGroupBrowserView*> Browsers()
 
 TEST(UserGroupTrialTest, MyGroupsShowsReviewersAndOffersTheOtherStaff)
 {
-    consoletest::PrepareClientServices();
-    TestServerProcess server({}, TestServerProcess::FixturePath("sample.textproto"));
-    ASSERT_NE(server.port(), 0);
+    testsupport::PrepareClient();
+    testsupport::TestSession session("sample.textproto");
+    ASSERT_TRUE(session.running());
     auto tree = std::make_unique<ApplicationComponent>(
         nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                      &ApplicationComponent::CreateViewManager<ConsoleManager>,
@@ -68,7 +62,7 @@ TEST(UserGroupTrialTest, MyGroupsShowsReviewersAndOffersTheOtherStaff)
     ASSERT_NE(console, nullptr);
     ASSERT_TRUE(console->logOnWithNamePassword(
         QString::fromLatin1(consoletest::SampleUserName), QString::fromLatin1(consoletest::SamplePassword),
-        QStringLiteral("127.0.0.1"), server.port(), QStringLiteral("America/New_York")));
+        QStringLiteral("127.0.0.1"), session.port(), QStringLiteral("America/New_York")));
 
     consoletest::ConsoleAction(console, "My User Groups...")->trigger();
     const std::vector<UserGroupBrowserView*> browsers = Browsers();
@@ -104,8 +98,6 @@ TEST(UserGroupTrialTest, MyGroupsShowsReviewersAndOffersTheOtherStaff)
     delete browser;
     delete console;
     tree.reset();
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
-    ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
 }
 
 }  // namespace

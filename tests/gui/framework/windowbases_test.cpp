@@ -13,9 +13,10 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/textdialog.h"
 #include "library/network/messagedispatcher.h"
+#include "tests/support/acelogcapture.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/acelogcapture.h"
 
 #include "authenticateuserreply3.pb.h"
 #include "dictionary3.pb.h"
@@ -35,6 +36,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -493,13 +496,13 @@ TEST(WindowBasesTest, CaptionCarriesTheUserAndTheServer)
 TEST(WindowBasesTest, SessionCaptionReadsTheServerAndTheLoggedOnUser)
 {
     const std::string server = MessageDispatcher::getServerName();
-    Registry& registry = *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
     zarv::data::User user;
     user.set_user_id(5);
     user.set_user_first_name("Jane");
     user.set_user_middle_name("Q.");
     user.set_user_last_name("Doe");
-    registry.setUser(user);
+    testsupport::TestSession session;
+    session.setUser(user);
     MessageDispatcher::setServerName("srv");
 
     Calls calls;
@@ -510,10 +513,11 @@ TEST(WindowBasesTest, SessionCaptionReadsTheServerAndTheLoggedOnUser)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Console [Jane Q. Doe @ srv]"));
     // A middle name that is there but empty is no middle name.
     user.set_user_middle_name("");
-    registry.setUser(user);
+    session.setUser(user);
     window.setSessionCaption(QStringLiteral("Console"), AbstractViewWindow::CaptionParts::UserAndServer);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Console [Jane Doe @ srv]"));
-    registry.clear();
+    // Logged off.
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
     window.setSessionCaption(QStringLiteral("Console"), AbstractViewWindow::CaptionParts::UserAndServer);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Console [srv]"));
 

@@ -138,7 +138,12 @@ TEST_F(PictureInsertionTest, TheNextDialogOpensInTheLastPicturesFolderWhileItExi
     EXPECT_EQ(insert(QString()), QDir::currentPath());
 }
 
-TEST_F(PictureInsertionTest, WithoutAnEarlierPictureTheDialogOpensInTheHomePictureFolder)
+// The first picture dialog of a process: a suite of its own, which runs in a
+// process of its own.
+class FirstPictureDialogTest : public PictureInsertionTest
+{};
+
+TEST_F(FirstPictureDialogTest, WithoutAnEarlierPictureTheDialogOpensInTheHomePictureFolder)
 {
     if (PictureDialogOpened) {
         GTEST_SKIP() << "the home picture folder was read by an earlier test of this process";

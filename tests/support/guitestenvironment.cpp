@@ -1,5 +1,5 @@
-// The test program's one QApplication, with the shared words installed, as
-// start-up does for the client.
+// The test program's one QApplication, with the client's compiled
+// translation installed (shared words included), as start-up does.
 
 #include <QApplication>
 #include <QTranslator>
@@ -20,7 +20,7 @@ public:
         static char* argv[] = {name, nullptr};
         m_application = std::make_unique<QApplication>(argc, argv);
         m_translator = std::make_unique<QTranslator>();
-        ASSERT_TRUE(m_translator->load(QStringLiteral(QUENLARK_LINGUIST_QM))) << QUENLARK_LINGUIST_QM;
+        ASSERT_TRUE(m_translator->load(QStringLiteral(QUENLARK_TRANSLATION_QM))) << QUENLARK_TRANSLATION_QM;
         QCoreApplication::installTranslator(m_translator.get());
     }
 

@@ -1,36 +1,28 @@
 // The user and document pickers against the test server, as Gwen (see
 // usergroupsession.h): the modes as the controls' properties after each step,
 // what an include offers and leaves out, the folder history, the dialogs'
-// OK button, and a failed listing said once per user action; the user-group
-// browser, which picks no members without the group's member list.
+// OK button, and a failed listing said once per user action.
 
-#include "library/common/codes.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
-#include "product/client/view/groups/usergroupbrowserview.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/view/groups/usergroupsession.h"
+#include "tests/support/usergroupsession.h"
 
 #include "document3.pb.h"
 #include "documents3.pb.h"
 #include "folder3.pb.h"
-#include "selectuserrequest3.pb.h"
-#include "selectusergroupuserrequest3.pb.h"
 #include "users3.pb.h"
 
-#include <QAction>
 #include <QDialogButtonBox>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
@@ -567,97 +559,6 @@ TEST(SelectUsersDialogTest, OkIsAlwaysEnabledAndGivesTheSelectedUsersInListOrder
     ASSERT_EQ(users.user_size(), 2);
     EXPECT_EQ(users.user(0).user_id(), 1) << "sorted by name";
     EXPECT_EQ(users.user(1).user_id(), 2);
-}
-
-class GroupMembersTest : public GwenSession
-{
-protected:
-    static UserGroupSidePaneTreeWidget* sidePaneOf(const UserGroupBrowserView& view)
-    {
-        return view.findChild<UserGroupSidePaneTreeWidget*>();
-    }
-    static UserGroupMainPaneListWidget* mainPaneOf(const UserGroupBrowserView& view)
-    {
-        return view.findChild<UserGroupMainPaneListWidget*>();
-    }
-
-    void SetUp() override { startServer(); }
-
-    static void select(UserGroupBrowserView& view, const char* group)
-    {
-        const QList<QTreeWidgetItem*> found = sidePaneOf(view)->findItems(QString::fromLatin1(group), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << group;
-        sidePaneOf(view)->setCurrentItem(found.front());
-    }
-
-    static QAction* newUserAction(const UserGroupBrowserView& view)
-    {
-        for (QAction* action : view.findChildren<QAction*>()) {
-            if (action->text() == QStringLiteral("User...")) {
-                return action;
-            }
-        }
-        ADD_FAILURE() << "no New User action";
-        return nullptr;
-    }
-};
-
-// Every request for members that the browser and the picker build leaves
-// the logged-on user out, as the server received it.
-TEST_F(GroupMembersTest, EveryMemberRequestLeavesTheLoggedOnUserOut)
-{
-    {
-        UserGroupBrowserView view(nullptr);
-        select(view, "Empty");
-    }
-    QWidget host;
-    auto* picker = new Hosted<SelectUsersWidget>(&host);
-    picker->addExcludedUser(Hal);
-    picker->init();
-    picker->includeAll();
-    testsupport::ChildWithText<QRadioButton>(host, QStringLiteral("My Groups"))->click();
-    picker->includeAll();
-
-    const auto homeGroupMembers = m_server->received<zarv::data::SelectUserRequest>(common::SelectUser);
-    ASSERT_EQ(homeGroupMembers.size(), 2U) << "Board and Crew";
-    for (const zarv::data::SelectUserRequest& request : homeGroupMembers) {
-        EXPECT_THAT(request.exclude_user_id(), ElementsAre(Gwen, Hal));
-        EXPECT_FALSE(request.do_not_exclude_session_user_id());
-    }
-    const auto userGroupMembers =
-        m_server->received<zarv::data::SelectUserGroupUserRequest>(common::SelectUserGroupUser);
-    ASSERT_EQ(userGroupMembers.size(), 4U) << "Friends and Empty in the browser, then in the picker";
-    for (std::size_t index = 0; index < 2; ++index) {
-        EXPECT_TRUE(userGroupMembers[index].exclude_session_user_id()) << index;
-    }
-    for (std::size_t index = 2; index < 4; ++index) {
-        EXPECT_THAT(userGroupMembers[index].exclude_user_id(), ElementsAre(Gwen, Hal)) << index;
-    }
-}
-
-TEST_F(GroupMembersTest, AMemberListThatFailedIsSaidAndNoMembersArePickedWithoutIt)
-{
-    testsupport::DialogGuard noDialogs;
-    UserGroupBrowserView view(nullptr);
-    ASSERT_EQ(mainPaneOf(view)->count(), 2) << "Friends: Hal and Kim";
-
-    startServer({"no-reply@49"});
-    const auto members = usergroupbrowserview::GetGroupUsers(
-        sidePaneOf(view)->currentItem()->data(0, recorditems::UserGroupRole).value<zarv::data::UserGroup>());
-    EXPECT_FALSE(members);
-    EXPECT_EQ(members.failureText(), QStringLiteral("No reply from the server."));
-
-    select(view, "Empty");
-    EXPECT_EQ(mainPaneOf(view)->count(), 0);
-    EXPECT_EQ(view.statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
-
-    // New User would offer the members again: no picker opens.
-    view.statusBar()->clearMessage();
-    QAction* newUser = newUserAction(view);
-    ASSERT_NE(newUser, nullptr);
-    ASSERT_TRUE(newUser->isEnabled());
-    newUser->trigger();
-    EXPECT_EQ(view.statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
 }
 
 }  // namespace
