@@ -5,7 +5,7 @@
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/dialogs/urlwidgets.h"
-#include "product/client/view/documents/browser/browseritems.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
 #include "product/client/view/documents/browser/documentbrowserview.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"

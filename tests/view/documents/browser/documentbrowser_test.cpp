@@ -769,7 +769,7 @@ TEST_F(DocumentBrowserTest, EveryBrowserAppliesAChangeButOnlyTheSenderTellsARefu
         bus.answer = [&each](common::Opcode, common::Opcode, const std::string&) { return each.reply; };
         MessageBoxes recorder;
 
-        sender->sendChange(each.major, each.minor, *each.request);
+        sender->sendRequest(each.major, each.minor, *each.request);
 
         EXPECT_EQ(Texts(MainPane(*sender)), each.contents);
         EXPECT_EQ(Texts(MainPane(*other)), each.contents);

@@ -7,7 +7,7 @@
 #include "library/common/codes.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/dialogs/keyopeners.h"
-#include "product/client/view/documents/browser/browserdrops.h"
+#include "product/client/view/documents/browser/documentbrowserdrops.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"

@@ -9,7 +9,7 @@
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/servercall.h"
 #include "product/client/component/logonsession.h"
-#include "product/client/view/documents/browser/browserdrops.h"
+#include "product/client/view/documents/browser/documentbrowserdrops.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"

@@ -11,6 +11,7 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
+#include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
@@ -406,7 +407,7 @@ TEST_F(DocumentEditorTest, ABodyUpToTheLimitIsSentAndOneByteMoreIsRefusedWithThe
     CannedBus bus(editor);
     MessageBoxes boxes;
 
-    FillToHtmlSize(editor, DocumentEditorView::MaximumBodyBytes + 1);
+    FillToHtmlSize(editor, MaximumDocumentBodyBytes + 1);
     editor.saveAction()->trigger();
     EXPECT_TRUE(bus.sent.empty());
     ASSERT_EQ(boxes.shown().size(), 1u);
@@ -414,12 +415,12 @@ TEST_F(DocumentEditorTest, ABodyUpToTheLimitIsSentAndOneByteMoreIsRefusedWithThe
               QStringLiteral("The document contains 1 excess characters.<br />Please delete at least 1 characters."));
     EXPECT_TRUE(editor.textDocument()->isModified());
 
-    FillToHtmlSize(editor, DocumentEditorView::MaximumBodyBytes);
+    FillToHtmlSize(editor, MaximumDocumentBodyBytes);
     editor.saveAction()->trigger();
     ASSERT_EQ(bus.sent.size(), 1u);
     zarv::data::UpdateDocumentRequest request;
     ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
-    EXPECT_EQ(request.document().document_body().size(), static_cast<size_t>(DocumentEditorView::MaximumBodyBytes));
+    EXPECT_EQ(request.document().document_body().size(), static_cast<size_t>(MaximumDocumentBodyBytes));
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_FALSE(editor.textDocument()->isModified());
 }
@@ -621,7 +622,7 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
          }},
         {"removed web page",
          [](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
-             emit editor.addUrl(Url(QStringLiteral("https://example.org/plan")));
+             editor.urlDockWidget()->addUrl(Url(QStringLiteral("https://example.org/plan")));
              editor.urlDockWidget()->urlListWidget()->setCurrentRow(0);
              // OK, unless the box is closed under it.
              MessageBoxes boxes;
@@ -870,7 +871,7 @@ TEST_F(DocumentEditorManagerTest, ADeleteClosesTheDialogsOverItsEditorsAndActsOn
         reply(common::DeleteDocument, common::Untagged, deletion.SerializeAsString(), done.SerializeAsString());
         closed = !box || !box->isVisible();
     };
-    emit editor->addUrl(Url(QStringLiteral("https://example.org/plan")));
+    editor->urlDockWidget()->addUrl(Url(QStringLiteral("https://example.org/plan")));
     editor->urlDockWidget()->urlListWidget()->setCurrentRow(0);
     editor->urlDockWidget()->removeUrl();
     EXPECT_TRUE(closed);

@@ -321,7 +321,7 @@ TEST_F(DocumentEditorSessionTest, ARenameInTheBrowserKeepsTheEditsUnsavedAndASav
     zarv::data::UpdateDocumentRequest rename;
     rename.mutable_document()->set_document_id(15300);
     rename.mutable_document()->set_document_name("Plan B");
-    m_browser->sendChange(common::UpdateDocument, common::RenameDocument, rename);
+    m_browser->sendRequest(common::UpdateDocument, common::RenameDocument, rename);
     EXPECT_EQ(Stored(15300).document_name(), "Plan B");
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Plan B* [127.0.0.1]"));

@@ -23,7 +23,7 @@ void DocumentBrowserManager::openFolderKeys(const BusRequest&, const zarv::data:
     for (const zarv::data::FolderKey& key : request.folder_key()) {
         auto* browser = new DocumentBrowserView(nullptr);
         openWindow(browser);
-        emit browser->addFolderKeyShortcutItem(key);
+        browser->addFolderKeyShortcut(key);
         browser->openFolderKey(key);
     }
 }

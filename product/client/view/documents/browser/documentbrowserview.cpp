@@ -51,11 +51,14 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
           },
           [this]() { return m_search.mayRunThroughKey(); })
     , m_navigation(*this, *m_mainPane, *m_sessionDuration, m_actionStates)
-    , m_operations(*this)
+    , m_operations(*this, *m_sidePane)
     , m_search(*this, *m_sidePane, m_navigation, m_actionStates)
-    , m_replies(*this, m_navigation, m_replyTable, [this](const BusReply& bus, const ReplyVerdict& verdict) {
-        reportFailedReply(bus, verdict);
-    })
+    , m_replies(*this,
+                *m_mainPane,
+                *m_sidePane,
+                m_navigation,
+                m_replyTable,
+                [this](const BusReply& bus, const ReplyVerdict& verdict) { reportFailedReply(bus, verdict); })
 {
     QMenu* newMenu = m_fileMenu->addMenu(Linguist::tr("New"));
     m_actions[NewFolder] = createAction(newMenu, Context, ActionTable[NewFolder]);
@@ -87,22 +90,7 @@ void DocumentBrowserView::initializeWindow()
     connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
     connect(m_aboutAction, &QAction::triggered, this, &DocumentBrowserView::helpAbout);
 
-    connect(this, &DocumentBrowserView::addFolderItem, m_mainPane, &MainPaneListWidget::addFolderItem);
-    connect(this, &DocumentBrowserView::renameFolderItem, m_mainPane, &MainPaneListWidget::renameFolderItem);
-    connect(this, &DocumentBrowserView::redescribeFolderItem, m_mainPane, &MainPaneListWidget::redescribeFolderItem);
-    connect(this, &DocumentBrowserView::removeFolderItem, m_mainPane, &MainPaneListWidget::removeFolderItem);
-    connect(this, &DocumentBrowserView::addDocumentItem, m_mainPane, &MainPaneListWidget::addDocumentItem);
-    connect(this, &DocumentBrowserView::updateDocumentItem, m_mainPane, &MainPaneListWidget::updateDocumentItem);
-    connect(this, &DocumentBrowserView::removeDocumentItem, m_mainPane, &MainPaneListWidget::removeDocumentItem);
-    connect(this, &DocumentBrowserView::addGroupKeyItem, m_mainPane, &MainPaneListWidget::addGroupKeyItem);
-    connect(this, &DocumentBrowserView::addUserItem, m_mainPane, &MainPaneListWidget::addUserItem);
-    connect(this, &DocumentBrowserView::addFolderKeyItem, m_mainPane, &MainPaneListWidget::addFolderKeyItem);
-    connect(this, &DocumentBrowserView::addFolderKeyShortcutItem, m_sidePane,
-            &SidePaneListWidget::addFolderKeyShortcutItem);
-    connect(this, &DocumentBrowserView::updateFolderKeyShortcutItem, m_sidePane,
-            &SidePaneListWidget::updateFolderKeyShortcutItem);
-    connect(this, &DocumentBrowserView::addDocumentKeyItem, m_mainPane, &MainPaneListWidget::addDocumentKeyItem);
-    connect(this, &DocumentBrowserView::updateDocumentKeyItem, m_mainPane, &MainPaneListWidget::updateDocumentKeyItem);
+    m_mainPane->setEmptySpaceActions(m_actions[Paste], m_actions[NewFolder], m_actions[NewDocument]);
 
     restoreGeometrySettings();
 }
@@ -226,19 +214,12 @@ void DocumentBrowserView::initializeStandardToolBar()
 
 bool DocumentBrowserView::currentFolderId(int& folderId) const
 {
-    const QListWidgetItem* item = m_sidePane->getSelectedListWidgetItem();
-    if (!item || (item->type() != recorditems::HomeFolderItem && item->type() != recorditems::FolderItem)) {
-        return false;
-    }
-    folderId = browser::ItemRecord<zarv::data::Folder>(item, recorditems::FolderRole).folder_id();
-    return true;
+    return m_sidePane->selectedFolderId(folderId);
 }
 
-void DocumentBrowserView::sendChange(common::Opcode majorOpcode,
-                                     common::Opcode minorOpcode,
-                                     const google::protobuf::Message& request)
+void DocumentBrowserView::addFolderKeyShortcut(const zarv::data::FolderKey& folderKey)
 {
-    sendRequest(majorOpcode, minorOpcode, request);
+    m_sidePane->addFolderKeyShortcutItem(folderKey);
 }
 
 void DocumentBrowserView::receiveEvent(const common::Evcode majorEvcode,

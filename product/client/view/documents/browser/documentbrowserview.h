@@ -1,11 +1,11 @@
 #pragma once
 
 #include "library/gui/framework/abstractbrowserview.h"
-#include "product/client/view/documents/browser/browseractions.h"
-#include "product/client/view/documents/browser/browsernavigation.h"
-#include "product/client/view/documents/browser/browseroperations.h"
-#include "product/client/view/documents/browser/browserreplies.h"
-#include "product/client/view/documents/browser/browsersearch.h"
+#include "product/client/view/documents/browser/documentbrowseractions.h"
+#include "product/client/view/documents/browser/documentbrowsernavigation.h"
+#include "product/client/view/documents/browser/documentbrowseroperations.h"
+#include "product/client/view/documents/browser/documentbrowserreplies.h"
+#include "product/client/view/documents/browser/documentbrowsersearch.h"
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 
@@ -13,10 +13,6 @@
 
 #include <array>
 #include <memory>
-
-namespace google::protobuf {
-class Message;
-}
 
 class QAction;
 class SessionDuration;
@@ -31,8 +27,9 @@ class SessionDuration;
 // the browser that asked for it.
 //
 // The window builds itself and wires its panes; what its slots do lives in
-// the sections it owns: the action states, the navigation, the operations on
-// folders and documents, the search and the replies.
+// the parts it owns, each given the window and the panes it drives: the
+// action states, the navigation, the operations on folders and documents,
+// the search and the replies.
 class DocumentBrowserView : public AbstractBrowserView<MainPaneListWidget, SidePaneListWidget>
 {
     Q_OBJECT
@@ -47,27 +44,11 @@ public:
     // folder-key shortcut is no open folder.
     bool currentFolderId(int& folderId) const;
 
-    // Sends a request that changes a stored folder, document or key; a name
-    // clash or a non-empty folder in its reply is told here alone.
-    void sendChange(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::Message& request);
+    // Adds the key's shortcut to the side pane, selected unless the key
+    // cannot be used now.
+    void addFolderKeyShortcut(const zarv::data::FolderKey& folderKey);
 
     QAction* action(browser::BrowserAction action) const { return m_actions[action]; }
-
-signals:
-    void addFolderItem(const zarv::data::Folder& folder);
-    void renameFolderItem(const zarv::data::Folder& folder);
-    void redescribeFolderItem(const zarv::data::Folder& folder);
-    void removeFolderItem(int folderId);
-    void addDocumentItem(const zarv::data::Document& document);
-    void updateDocumentItem(const zarv::data::Document& document);
-    void removeDocumentItem(int documentId);
-    void addGroupKeyItem(const zarv::data::GroupKey& groupKey);
-    void addUserItem(const zarv::data::User& user);
-    void addFolderKeyItem(const zarv::data::FolderKey& folderKey);
-    void addFolderKeyShortcutItem(const zarv::data::FolderKey& folderKey);
-    void updateFolderKeyShortcutItem(const zarv::data::FolderKey& folderKey);
-    void addDocumentKeyItem(const zarv::data::DocumentKey& documentKey);
-    void updateDocumentKeyItem(const zarv::data::DocumentKey& documentKey);
 
 public slots:
     void receiveEvent(QUENLARK_BUS_EVENT_PARAMETERS) override;
@@ -137,10 +118,10 @@ private:
     QAction* m_closeAction;
     QAction* m_aboutAction;
     std::unique_ptr<SessionDuration> m_sessionDuration;
-    // The window's sections, in the order in which they rely on each other.
-    browser::ActionStates m_actionStates;
-    browser::Navigation m_navigation;
-    browser::Operations m_operations;
-    browser::DocumentSearch m_search;
-    browser::Replies m_replies;
+    // The window's parts, in the order in which they rely on each other.
+    DocumentBrowserActions m_actionStates;
+    DocumentBrowserNavigation m_navigation;
+    DocumentBrowserOperations m_operations;
+    DocumentBrowserSearch m_search;
+    DocumentBrowserReplies m_replies;
 };

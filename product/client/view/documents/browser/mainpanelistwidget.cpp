@@ -7,8 +7,7 @@
 #include "library/core/proxy/groupkeyreader.h"
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/gui/framework/linguist.h"
-#include "product/client/view/documents/browser/browserdrops.h"
-#include "product/client/view/documents/browser/documentbrowserview.h"
+#include "product/client/view/documents/browser/documentbrowserdrops.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -191,12 +190,12 @@ MenuEntry EntryOfTag(MenuTag tag)
 }  // namespace browser
 
 template <typename Record, typename Adapter, typename Validator>
-void AddKeyItem(MainPaneListWidget* pane, const Record& key)
+void MainPaneListWidget::addKeyItem(const Record& key)
 {
     const std::uint64_t flags =
         Validator(key, ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->getTimeZoneDatabase()).flags();
     const int identity = Adapter::identity(key);
-    QListWidgetItem* item = pane->findItem(Adapter::Type, identity);
+    QListWidgetItem* item = findItem(Adapter::Type, identity);
     if (flags & KeyHasExpiredDate) {
         delete item;
         return;
@@ -207,11 +206,11 @@ void AddKeyItem(MainPaneListWidget* pane, const Record& key)
         ApplyDisplayRule(item, flags, Adapter::properties(key));
         return;
     }
-    item = MainPaneListWidget::newItem(Adapter::Type, identity, Adapter::name(key));
+    item = newItem(Adapter::Type, identity, Adapter::name(key));
     item->setData(Adapter::Role, QVariant::fromValue(key));
     item->setFlags(Qt::NoItemFlags);
     ApplyDisplayRule(item, flags, Adapter::properties(key));
-    pane->appendItem(item);
+    appendItem(item);
 }
 
 MainPaneListWidget::MainPaneListWidget(QWidget* parent)
@@ -441,22 +440,28 @@ void MainPaneListWidget::dispatchMenuTag(MenuTag tag, QListWidgetItem* item)
     }
 }
 
+void MainPaneListWidget::setEmptySpaceActions(QAction* paste, QAction* newFolder, QAction* newDocument)
+{
+    m_pasteAction = paste;
+    m_newFolderAction = newFolder;
+    m_newDocumentAction = newDocument;
+}
+
 std::unique_ptr<QMenu> MainPaneListWidget::contextMenu()
 {
     const QList<QListWidgetItem*> selected = selectedItems();
     if (selected.isEmpty()) {
-        const auto* view = qobject_cast<const DocumentBrowserView*>(window());
-        if (!view) {
+        if (!m_pasteAction) {
             return nullptr;
         }
         auto menu = std::make_unique<QMenu>(this);
-        if (view->action(Paste)->isEnabled()) {
-            menu->addAction(view->action(Paste));
+        if (m_pasteAction->isEnabled()) {
+            menu->addAction(m_pasteAction);
             menu->addSeparator();
         }
-        for (const BrowserAction each : {NewFolder, NewDocument}) {
-            if (view->action(each)->isEnabled()) {
-                menu->addAction(view->action(each));
+        for (QAction* each : {m_newFolderAction, m_newDocumentAction}) {
+            if (each->isEnabled()) {
+                menu->addAction(each);
             }
         }
         return menu->actions().isEmpty() ? nullptr : std::move(menu);
@@ -674,12 +679,12 @@ void MainPaneListWidget::addUserItem(const zarv::data::User& user)
 
 void MainPaneListWidget::addFolderKeyItem(const zarv::data::FolderKey& folderKey)
 {
-    AddKeyItem<zarv::data::FolderKey, FolderKeyAdapter, FolderKeyValidator>(this, folderKey);
+    addKeyItem<zarv::data::FolderKey, FolderKeyAdapter, FolderKeyValidator>(folderKey);
 }
 
 void MainPaneListWidget::addDocumentKeyItem(const zarv::data::DocumentKey& documentKey)
 {
-    AddKeyItem<zarv::data::DocumentKey, DocumentKeyAdapter, DocumentKeyValidator>(this, documentKey);
+    addKeyItem<zarv::data::DocumentKey, DocumentKeyAdapter, DocumentKeyValidator>(documentKey);
 }
 
 void MainPaneListWidget::updateDocumentKeyItem(const zarv::data::DocumentKey& documentKey)

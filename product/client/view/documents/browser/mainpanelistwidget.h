@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/gui/framework/abstractpanelistwidget.h"
-#include "product/client/view/documents/browser/browseritems.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
 
 #include <QHash>
 #include <QPoint>
@@ -158,8 +158,11 @@ public:
     void openItemKeyring(QListWidgetItem* item);
     // Runs the context-menu entry of this tag on the item.
     void dispatchMenuTag(browser::MenuTag tag, QListWidgetItem* item);
+    // The window's actions that the menu over empty space offers, those of
+    // them that are enabled: Paste, then New Folder and New Document.
+    void setEmptySpaceActions(QAction* paste, QAction* newFolder, QAction* newDocument);
     // The menu for what is selected now, or null when there is none: the
-    // window's Paste, New Folder and New Document over empty space.
+    // empty-space actions when nothing is selected.
     std::unique_ptr<QMenu> contextMenu();
 
 protected:
@@ -171,8 +174,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Adds, tests again or removes the item of a key, as its rules say now.
     template <typename Record, typename Adapter, typename Validator>
-    friend void AddKeyItem(MainPaneListWidget* pane, const Record& key);
+    void addKeyItem(const Record& key);
 
     // A new item of this kind and identity, not in the list yet: it is filled
     // before it joins, so that the view hears of it once.
@@ -183,5 +187,8 @@ private:
 
     QHash<int, QHash<int, QListWidgetItem*>> m_index;
     std::array<QAction*, browser::MenuEntryCount> m_menuActions;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_newFolderAction = nullptr;
+    QAction* m_newDocumentAction = nullptr;
     QPoint m_dragStartPoint;
 };

@@ -4,7 +4,7 @@
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/database/lib/dbid.h"
 #include "library/gui/framework/linguist.h"
-#include "product/client/view/documents/browser/browserdrops.h"
+#include "product/client/view/documents/browser/documentbrowserdrops.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -104,6 +104,16 @@ QListWidgetItem* SidePaneListWidget::getSelectedListWidgetItemType(ItemType type
 {
     QListWidgetItem* item = getSelectedListWidgetItem();
     return item && item->type() == type ? item : nullptr;
+}
+
+bool SidePaneListWidget::selectedFolderId(int& folderId) const
+{
+    const QListWidgetItem* item = getSelectedListWidgetItem();
+    if (!item || (item->type() != HomeFolderItem && item->type() != FolderItem)) {
+        return false;
+    }
+    folderId = ItemRecord<zarv::data::Folder>(item, FolderRole).folder_id();
+    return true;
 }
 
 QListWidgetItem*

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/gui/framework/abstractpanelistwidget.h"
-#include "product/client/view/documents/browser/browseritems.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
 
 #include <QModelIndex>
 
@@ -38,6 +38,9 @@ public:
 
     // The selected entry when exactly one is selected and it is of this type.
     QListWidgetItem* getSelectedListWidgetItemType(recorditems::ItemType type) const;
+    // The folder of the selected Home Folder or folder entry, which the
+    // browser shows; a folder-key shortcut is no folder of the user's.
+    bool selectedFolderId(int& folderId) const;
 
 signals:
     void openHomeFolder();

@@ -10,7 +10,7 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/documentbody.h"
-#include "product/client/view/documents/editor/documentrights.h"
+#include "product/client/view/documents/editor/documenteditorrights.h"
 #include "product/client/view/shared/sessionduration.h"
 
 #include "deletedocumentrequest3.pb.h"
@@ -46,13 +46,17 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document, QWi
     , m_document(document)
     , m_textDocument(new TextDocument(this))
     , m_urlDockWidget(new UrlDockWidget(this))
-    , m_revisionHistory(*this, *m_textEditor, *m_textDocument)
+    , m_revisionHistory(*this,
+                        m_document,
+                        *m_textEditor,
+                        *m_textDocument,
+                        [this](const zarv::data::SecurityDescriptor& descriptor) { setSecurity(descriptor); })
     , m_sessionDuration(std::make_unique<SessionDuration>(this))
     , m_layout(*this,
                {m_standardToolBar, m_formattingToolBar, m_iconToolBar, m_urlDockWidget, m_revisionHistory.dockWidget()})
     , m_audit(*this, document)
-    , m_saver(*this)
-    , m_webpages(*this, *m_urlDockWidget)
+    , m_saver(*this, m_document, *m_textDocument)
+    , m_webpages(*this, m_document, *m_urlDockWidget, [this]() { return m_ended; })
     , m_outputs(m_exportToPdfFileAction, [this]() { return QString::fromStdString(m_document.document_name()); })
     , m_closeQuestion(*this)
 {
@@ -211,7 +215,6 @@ void DocumentEditorView::initializeUrlAttachmentsDockWidget()
     connect(m_urlDockWidget, qOverload<const Url&>(&UrlDockWidget::editUrl), this, &DocumentEditorView::editUrl);
     connect(m_urlDockWidget, qOverload<QListWidgetItem*>(&UrlDockWidget::removeUrl), this,
             &DocumentEditorView::removeUrl);
-    connect(this, &DocumentEditorView::addUrl, m_urlDockWidget, qOverload<const Url&>(&UrlDockWidget::addUrl));
 }
 
 void DocumentEditorView::initializeRevisionHistoryDockWidget()
@@ -236,7 +239,7 @@ bool DocumentEditorView::isOwner() const
 
 void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descriptor)
 {
-    const DocumentRights rights(descriptor);
+    const DocumentEditorRights rights(descriptor);
     if (rights.has(DocumentKeyProxy::View)) {
         m_textEditor->show();
         if (rights.has(DocumentKeyProxy::Update)) {
@@ -259,7 +262,7 @@ void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descr
 
 void DocumentEditorView::enableToolBars(const zarv::data::SecurityDescriptor& descriptor)
 {
-    const DocumentRights rights(descriptor);
+    const DocumentEditorRights rights(descriptor);
     if (!rights.has(DocumentKeyProxy::View)) {
         return;
     }
@@ -282,7 +285,7 @@ void DocumentEditorView::enableDockWidgets(const zarv::data::SecurityDescriptor&
     m_urlDockWidget->setReadOnly(!owner);
     m_urlDockWidget->setAcceptDrops(owner);
 
-    const bool view = DocumentRights(descriptor).has(DocumentKeyProxy::View);
+    const bool view = DocumentEditorRights(descriptor).has(DocumentKeyProxy::View);
     m_urlDockWidget->setEnabled(view);
     m_urlDockWidget->toggleViewAction()->setEnabled(view);
     m_urlDockWidget->setVisible(view && m_layout.urlDockWidgetShown());
@@ -291,7 +294,7 @@ void DocumentEditorView::enableDockWidgets(const zarv::data::SecurityDescriptor&
 void DocumentEditorView::enableActions(const zarv::data::SecurityDescriptor& descriptor)
 {
     m_optionsAction->setEnabled(isOwner());
-    const DocumentRights rights(descriptor);
+    const DocumentEditorRights rights(descriptor);
     const bool view = rights.has(DocumentKeyProxy::View);
     const bool update = view && rights.has(DocumentKeyProxy::Update);
     // The indents are left alone by setActionsEnabled; they edit all the same.
@@ -457,7 +460,7 @@ void DocumentEditorView::pasteBytesFromClipboard(unsigned int bytesIn)
 
 bool DocumentEditorView::saveDocument(common::Opcode minorOpcode)
 {
-    return m_saver.save(m_document, *m_textDocument, minorOpcode);
+    return m_saver.save(minorOpcode);
 }
 
 void DocumentEditorView::documentUpdated(const BusReply& bus,
@@ -517,8 +520,9 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
         QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
                                       QString::fromStdString(m_document.document_name()), Linguist::tr("QuestionMark"));
     // Without Update nothing can be saved, so nothing is asked.
-    const bool unsaved = m_textDocument->isModified()
-                         && DocumentRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update);
+    const bool unsaved =
+        m_textDocument->isModified()
+        && DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update);
     event->setAccepted(m_closeQuestion.mayClose(unsaved, question,
                                                 [this]() { return saveDocument(common::CloseDocumentEditorView); }));
 }

@@ -7,11 +7,11 @@
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/texteditorview.h"
 #include "library/gui/richtext/textoutputs.h"
-#include "product/client/view/documents/editor/documentaudit.h"
+#include "product/client/view/documents/editor/documenteditoraudit.h"
 #include "product/client/view/documents/editor/documenteditorlayout.h"
-#include "product/client/view/documents/editor/documentsaver.h"
-#include "product/client/view/documents/editor/revisionhistorydock.h"
-#include "product/client/view/documents/editor/webpageattachments.h"
+#include "product/client/view/documents/editor/documenteditorrevisiondock.h"
+#include "product/client/view/documents/editor/documenteditorsaver.h"
+#include "product/client/view/documents/editor/documenteditorwebpages.h"
 #include "product/client/view/shared/closequestion.h"
 
 #include "document3.pb.h"
@@ -42,26 +42,21 @@ struct BusReply;
 // document's earlier revisions read-only in place of the body, and its URL
 // dock the web pages attached to the document.
 //
-// Its parts: the layout of bars and docks by the window options, the audit
-// requests, the saver of the body, the revision dock and the web pages of
-// the URL dock. The window applies the rights and wires the parts.
+// Its parts, each given the window and what it drives: the layout of bars
+// and docks by the window options, the audit requests, the saver of the
+// body, the revision dock and the web pages of the URL dock. The window
+// applies the rights and wires the parts.
 class DocumentEditorView : public TextEditorView<DocumentEditor>
 {
     Q_OBJECT
 
 public:
-    // The largest body, in bytes of its HTML as UTF-8, that a save sends.
-    static constexpr long long MaximumBodyBytes = DocumentSaver::MaximumBodyBytes;
-
     DocumentEditorView(const zarv::data::Document& document, QWidget* parent);
     ~DocumentEditorView() override;
 
     // The record as the window was opened with it, less what a successful
     // change of its name, description or folder has brought since.
     const zarv::data::Document& getDocument() const { return m_document; }
-    // The key's session is over or the document deleted: the window closes
-    // whatever the user says, and acts on no answer that it gets meanwhile.
-    bool hasEnded() const { return m_ended; }
 
     // Applies a descriptor to the whole window: the text, the tool bars, the
     // docks, the actions and the countdown.
@@ -85,8 +80,6 @@ signals:
     void cutToClipboard();
     void copyToClipboard();
     void pasteFromClipboard();
-    // A page for the URL dock to list.
-    void addUrl(const Url& url);
 
 public slots:
     void receiveEvent(QUENLARK_BUS_EVENT_PARAMETERS) override;
@@ -157,13 +150,13 @@ private:
     zarv::data::Document m_document;
     TextDocument* const m_textDocument;
     UrlDockWidget* const m_urlDockWidget;
-    RevisionHistoryDock m_revisionHistory;
+    DocumentEditorRevisionDock m_revisionHistory;
     std::unique_ptr<SessionDuration> m_sessionDuration;
     QAction* m_optionsAction = nullptr;
     DocumentEditorLayout m_layout;
-    const DocumentAudit m_audit;
-    const DocumentSaver m_saver;
-    WebpageAttachments m_webpages;
+    const DocumentEditorAudit m_audit;
+    const DocumentEditorSaver m_saver;
+    DocumentEditorWebPages m_webpages;
 
     TextOutputs m_outputs;
     // Save, Discard or Cancel on closing; Save or Discard once the key's

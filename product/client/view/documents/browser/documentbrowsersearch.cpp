@@ -1,4 +1,4 @@
-#include "product/client/view/documents/browser/browsersearch.h"
+#include "product/client/view/documents/browser/documentbrowsersearch.h"
 
 #include "library/core/lib/timezonedatabase.h"
 #include "library/core/proxy/folderkeyreader.h"
@@ -6,15 +6,15 @@
 #include "library/gui/dialogs/keyopeners.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/search/documentsearchdialogs.h"
-#include "product/client/view/documents/browser/browseractions.h"
-#include "product/client/view/documents/browser/browseritems.h"
-#include "product/client/view/documents/browser/browsernavigation.h"
+#include "product/client/view/documents/browser/documentbrowseractions.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
+#include "product/client/view/documents/browser/documentbrowsernavigation.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-namespace browser {
+using namespace browser;
 
 namespace {
 
@@ -32,17 +32,17 @@ bool HoldsNow(const zarv::data::FolderKey& key)
 
 }  // namespace
 
-DocumentSearch::DocumentSearch(AbstractViewWindow& window,
-                               const SidePaneListWidget& sidePane,
-                               Navigation& navigation,
-                               const ActionStates& actions)
+DocumentBrowserSearch::DocumentBrowserSearch(AbstractViewWindow& window,
+                                             const SidePaneListWidget& sidePane,
+                                             DocumentBrowserNavigation& navigation,
+                                             const DocumentBrowserActions& actions)
     : m_window(window)
     , m_sidePane(sidePane)
     , m_navigation(navigation)
     , m_actions(actions)
 {}
 
-const zarv::data::FolderKey* DocumentSearch::keyToRunThrough() const
+const zarv::data::FolderKey* DocumentBrowserSearch::keyToRunThrough() const
 {
     const zarv::data::FolderKey* opened = m_navigation.openedFolderKey();
     const QListWidgetItem* selected = m_sidePane.getSelectedListWidgetItemType(FolderKeyItem);
@@ -54,13 +54,13 @@ const zarv::data::FolderKey* DocumentSearch::keyToRunThrough() const
     return opened;
 }
 
-bool DocumentSearch::mayRunThroughKey() const
+bool DocumentBrowserSearch::mayRunThroughKey() const
 {
     const zarv::data::FolderKey* key = keyToRunThrough();
     return key && HoldsNow(*key);
 }
 
-void DocumentSearch::run()
+void DocumentBrowserSearch::run()
 {
     if (m_sidePane.getSelectedListWidgetItemType(FolderKeyItem)) {
         runThroughKey();
@@ -69,7 +69,7 @@ void DocumentSearch::run()
     }
 }
 
-void DocumentSearch::runThroughKey()
+void DocumentBrowserSearch::runThroughKey()
 {
     const zarv::data::FolderKey* key = keyToRunThrough();
     if (!key) {
@@ -104,7 +104,7 @@ void DocumentSearch::runThroughKey()
     }
 }
 
-void DocumentSearch::runInFolder()
+void DocumentBrowserSearch::runInFolder()
 {
     const QListWidgetItem* folderItem = m_sidePane.getSelectedListWidgetItemType(HomeFolderItem);
     if (!folderItem) {
@@ -122,5 +122,3 @@ void DocumentSearch::runInFolder()
         }
     }
 }
-
-}  // namespace browser

@@ -1,11 +1,11 @@
-#include "product/client/view/documents/browser/browsernavigation.h"
+#include "product/client/view/documents/browser/documentbrowsernavigation.h"
 
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/groupkeyreader.h"
 #include "library/gui/dialogs/keyopeners.h"
-#include "product/client/view/documents/browser/browseractions.h"
-#include "product/client/view/documents/browser/documentbrowserview.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "product/client/view/documents/browser/documentbrowseractions.h"
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
 #include "product/client/view/shared/sessionduration.h"
 
@@ -18,19 +18,19 @@
 
 #include <algorithm>
 
-namespace browser {
+using namespace browser;
 
-Navigation::Navigation(DocumentBrowserView& window,
-                       MainPaneListWidget& mainPane,
-                       SessionDuration& countdown,
-                       const ActionStates& actions)
+DocumentBrowserNavigation::DocumentBrowserNavigation(AbstractViewWindow& window,
+                                                     MainPaneListWidget& mainPane,
+                                                     SessionDuration& countdown,
+                                                     const DocumentBrowserActions& actions)
     : m_window(window)
     , m_mainPane(mainPane)
     , m_countdown(countdown)
     , m_actions(actions)
 {}
 
-void Navigation::reset()
+void DocumentBrowserNavigation::reset()
 {
     m_openedFolderKey.reset();
     m_countdown.reset();
@@ -39,14 +39,14 @@ void Navigation::reset()
     m_mainPane.show();
 }
 
-void Navigation::sendListing(common::Opcode majorOpcode,
-                             common::Opcode minorOpcode,
-                             const google::protobuf::Message& request)
+void DocumentBrowserNavigation::sendListing(common::Opcode majorOpcode,
+                                            common::Opcode minorOpcode,
+                                            const google::protobuf::Message& request)
 {
     m_window.sendRequest(majorOpcode, minorOpcode, request);
 }
 
-void Navigation::listMovedItem(ItemType type, int id)
+void DocumentBrowserNavigation::listMovedItem(ItemType type, int id)
 {
     if (m_mainPane.findItem(type, id)) {
         return;
@@ -62,7 +62,7 @@ void Navigation::listMovedItem(ItemType type, int id)
     }
 }
 
-void Navigation::openHomeFolder()
+void DocumentBrowserNavigation::openHomeFolder()
 {
     zarv::data::Folder home;
     home.set_folder_id(LoggedOnUser().user_folder_id());
@@ -70,7 +70,7 @@ void Navigation::openHomeFolder()
     m_actions.apply(HomeFolderOpenedRow);
 }
 
-void Navigation::openFolder(const zarv::data::Folder& folder)
+void DocumentBrowserNavigation::openFolder(const zarv::data::Folder& folder)
 {
     reset();
     zarv::data::SelectFolderRequest folders;
@@ -81,7 +81,7 @@ void Navigation::openFolder(const zarv::data::Folder& folder)
     sendListing(common::SelectDocument, common::ListFolderContents, documents);
 }
 
-void Navigation::openHomeGroups()
+void DocumentBrowserNavigation::openHomeGroups()
 {
     reset();
     zarv::data::SelectGroupKeyRequest request;
@@ -90,7 +90,7 @@ void Navigation::openHomeGroups()
     m_actions.apply(HomeGroupsOpenedRow);
 }
 
-void Navigation::openGroupKey(const zarv::data::GroupKey& groupKey)
+void DocumentBrowserNavigation::openGroupKey(const zarv::data::GroupKey& groupKey)
 {
     reset();
     zarv::data::SelectUserRequest request;
@@ -98,7 +98,7 @@ void Navigation::openGroupKey(const zarv::data::GroupKey& groupKey)
     sendListing(common::SelectUser, common::Untagged, request);
 }
 
-void Navigation::openUser(const zarv::data::User& user)
+void DocumentBrowserNavigation::openUser(const zarv::data::User& user)
 {
     reset();
     zarv::data::SelectFolderKeyRequest folderKeys;
@@ -111,7 +111,7 @@ void Navigation::openUser(const zarv::data::User& user)
     sendListing(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys);
 }
 
-void Navigation::openFolderKey(const zarv::data::FolderKey& folderKey)
+void DocumentBrowserNavigation::openFolderKey(const zarv::data::FolderKey& folderKey)
 {
     reset();
     // The opener sends the listing of the key's folder keys as this browser's.
@@ -130,24 +130,24 @@ void Navigation::openFolderKey(const zarv::data::FolderKey& folderKey)
     m_actions.apply(FolderKeyOpenedRow);
 }
 
-const zarv::data::FolderKey* Navigation::openedFolderKey() const
+const zarv::data::FolderKey* DocumentBrowserNavigation::openedFolderKey() const
 {
     return m_openedFolderKey ? &*m_openedFolderKey : nullptr;
 }
 
-void Navigation::openDocument(const zarv::data::Document& document)
+void DocumentBrowserNavigation::openDocument(const zarv::data::Document& document)
 {
     zarv::data::SelectDocumentRequest request;
     request.set_document_id(document.document_id());
     m_window.sendRequest(common::SelectDocument, common::OpenDocumentEditorView, request);
 }
 
-void Navigation::openDocumentKey(const zarv::data::DocumentKey& documentKey)
+void DocumentBrowserNavigation::openDocumentKey(const zarv::data::DocumentKey& documentKey)
 {
     DocumentKeyOpener(documentKey).open(&m_window);
 }
 
-void Navigation::openFolderKeyring(const zarv::data::Folder& folder)
+void DocumentBrowserNavigation::openFolderKeyring(const zarv::data::Folder& folder)
 {
     zarv::data::SelectFolderKeyRequest request;
     request.set_folder_key_folder_id(folder.folder_id());
@@ -155,12 +155,10 @@ void Navigation::openFolderKeyring(const zarv::data::Folder& folder)
     m_window.sendRequest(common::SelectFolderKey, common::OpenFolderKeyringView, request);
 }
 
-void Navigation::openDocumentKeyring(const zarv::data::Document& document)
+void DocumentBrowserNavigation::openDocumentKeyring(const zarv::data::Document& document)
 {
     zarv::data::SelectDocumentKeyRequest request;
     request.set_document_key_document_id(document.document_id());
     request.set_document_key_document_name(document.document_name());
     m_window.sendRequest(common::SelectDocumentKey, common::OpenDocumentKeyringView, request);
 }
-
-}  // namespace browser

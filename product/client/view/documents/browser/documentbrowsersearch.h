@@ -3,12 +3,9 @@
 #include "folderkey3.pb.h"
 
 class AbstractViewWindow;
+class DocumentBrowserActions;
+class DocumentBrowserNavigation;
 class SidePaneListWidget;
-
-namespace browser {
-
-class ActionStates;
-class Navigation;
 
 // The browser's Search: finds documents in the folder of the side pane's
 // selected entry, or through its selected folder key, and opens the ones
@@ -16,13 +13,13 @@ class Navigation;
 // runs only through the key that this browser opened, while its rules still
 // hold, and only when that key grants Search; the rules are judged again at
 // every search in the dialog and before the documents chosen open.
-class DocumentSearch
+class DocumentBrowserSearch
 {
 public:
-    DocumentSearch(AbstractViewWindow& window,
-                   const SidePaneListWidget& sidePane,
-                   Navigation& navigation,
-                   const ActionStates& actions);
+    DocumentBrowserSearch(AbstractViewWindow& window,
+                          const SidePaneListWidget& sidePane,
+                          DocumentBrowserNavigation& navigation,
+                          const DocumentBrowserActions& actions);
 
     // Whether Search may run through the opened key now. Nothing is shown.
     bool mayRunThroughKey() const;
@@ -38,8 +35,6 @@ private:
 
     AbstractViewWindow& m_window;
     const SidePaneListWidget& m_sidePane;
-    Navigation& m_navigation;
-    const ActionStates& m_actions;
+    DocumentBrowserNavigation& m_navigation;
+    const DocumentBrowserActions& m_actions;
 };
-
-}  // namespace browser

@@ -27,25 +27,29 @@
 
 #include <functional>
 
-class DocumentBrowserView;
-
-namespace browser {
-
-class Navigation;
+class AbstractViewWindow;
+class DocumentBrowserNavigation;
+class MainPaneListWidget;
+class SidePaneListWidget;
 
 // What the replies that pass do to the document browser's panes: a listing
 // fills it only from the replies to its own requests, a change of a stored
 // folder, document or key from every reply, so that every open browser
 // follows it. A box about a refused change shows only in the browser that
 // asked for it.
-class Replies
+class DocumentBrowserReplies
 {
 public:
     // Tells the window's own failed reply on its status bar.
     using FailureReport = std::function<void(const BusReply& bus, const ReplyVerdict& verdict)>;
 
     // Adds the browser's rows to its reply table.
-    Replies(DocumentBrowserView& window, Navigation& navigation, ReplyTable& table, FailureReport reportFailure);
+    DocumentBrowserReplies(AbstractViewWindow& window,
+                           MainPaneListWidget& mainPane,
+                           SidePaneListWidget& sidePane,
+                           DocumentBrowserNavigation& navigation,
+                           ReplyTable& table,
+                           FailureReport reportFailure);
 
 private:
     // Tells the refusal of this browser's own change: a clash in a box, any
@@ -85,9 +89,9 @@ private:
                          const zarv::data::UpdateDocumentReply& reply,
                          const ReplyVerdict& verdict);
 
-    DocumentBrowserView& m_window;
-    Navigation& m_navigation;
+    AbstractViewWindow& m_window;
+    MainPaneListWidget& m_mainPane;
+    SidePaneListWidget& m_sidePane;
+    DocumentBrowserNavigation& m_navigation;
     const FailureReport m_reportFailure;
 };
-
-}  // namespace browser

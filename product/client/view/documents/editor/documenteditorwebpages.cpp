@@ -1,17 +1,18 @@
-#include "product/client/view/documents/editor/webpageattachments.h"
+#include "product/client/view/documents/editor/documenteditorwebpages.h"
 
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbid.h"
 #include "library/gui/dialogs/urlwidgets.h"
+#include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/url.h"
 #include "library/security/hash.h"
-#include "product/client/view/documents/editor/documenteditorview.h"
 
 #include "deletedocumentwebpagerequest3.pb.h"
+#include "document3.pb.h"
 #include "insertdocumentwebpagerequest3.pb.h"
 #include "selectdocumentwebpagereply3.pb.h"
 #include "selectdocumentwebpagerequest3.pb.h"
@@ -27,18 +28,33 @@
 #include <ace/Singleton.h>
 
 #include <optional>
+#include <utility>
 
-WebpageAttachments::WebpageAttachments(DocumentEditorView& window, UrlDockWidget& dock)
-    : m_window(window)
-    , m_dock(dock)
-{}
+namespace {
 
-int WebpageAttachments::documentId() const
+QString Tr(const char* id)
 {
-    return m_window.getDocument().document_id();
+    return QCoreApplication::translate("DocumentEditorView", id);
 }
 
-void WebpageAttachments::load()
+}  // namespace
+
+DocumentEditorWebPages::DocumentEditorWebPages(AbstractViewWindow& window,
+                                               const zarv::data::Document& document,
+                                               UrlDockWidget& dock,
+                                               std::function<bool()> ended)
+    : m_window(window)
+    , m_document(document)
+    , m_dock(dock)
+    , m_ended(std::move(ended))
+{}
+
+int DocumentEditorWebPages::documentId() const
+{
+    return m_document.document_id();
+}
+
+void DocumentEditorWebPages::load()
 {
     zarv::data::SelectDocumentWebpageRequest request;
     request.set_document_webpage_document_id(documentId());
@@ -50,7 +66,7 @@ void WebpageAttachments::load()
     }
 }
 
-void WebpageAttachments::list(const zarv::data::SelectDocumentWebpageReply& pages)
+void DocumentEditorWebPages::list(const zarv::data::SelectDocumentWebpageReply& pages)
 {
     m_heldPages.clear();
     for (const zarv::data::DocumentWebpage& page : pages.document_webpage()) {
@@ -61,11 +77,11 @@ void WebpageAttachments::list(const zarv::data::SelectDocumentWebpageReply& page
         url.setDocumentId(DbId(page.document_webpage_document_id()));
         url.setDescription(QString::fromStdString(page.document_webpage_description()));
         m_heldPages.insert(url.toString(), url.getDescription());
-        emit m_window.addUrl(url);
+        m_dock.addUrl(url);
     }
 }
 
-void WebpageAttachments::showHeldPages()
+void DocumentEditorWebPages::showHeldPages()
 {
     m_dock.urlListWidget()->clear();
     m_dock.descriptionLabel()->setText(QStringLiteral(" "));
@@ -73,18 +89,18 @@ void WebpageAttachments::showHeldPages()
         Url url(page.key());
         url.setDocumentId(DbId(documentId()));
         url.setDescription(page.value());
-        emit m_window.addUrl(url);
+        m_dock.addUrl(url);
     }
 }
 
-void WebpageAttachments::open(const Url& url) const
+void DocumentEditorWebPages::open(const Url& url) const
 {
     if (url.isSecure()) {
         QDesktopServices::openUrl(url);
     }
 }
 
-void WebpageAttachments::add(const Url& url)
+void DocumentEditorWebPages::add(const Url& url)
 {
     if (!url.isSecure()) {
         return;
@@ -108,7 +124,7 @@ void WebpageAttachments::add(const Url& url)
     }
 }
 
-void WebpageAttachments::edit(const Url& url)
+void DocumentEditorWebPages::edit(const Url& url)
 {
     if (url.isEmpty()) {
         return;
@@ -129,7 +145,7 @@ void WebpageAttachments::edit(const Url& url)
     }
 }
 
-void WebpageAttachments::remove(QListWidgetItem* item)
+void DocumentEditorWebPages::remove(QListWidgetItem* item)
 {
     if (!item) {
         return;
@@ -138,11 +154,11 @@ void WebpageAttachments::remove(QListWidgetItem* item)
     if (url.isEmpty()) {
         return;
     }
-    MessageBox box(MessageBox::NoIcon, QString(), DocumentEditorView::tr("DeleteWebpageConfirmationWindowTitle"),
+    MessageBox box(MessageBox::NoIcon, QString(), Tr("DeleteWebpageConfirmationWindowTitle"),
                    MessageBox::Ok | MessageBox::Cancel, &m_window);
-    box.setInformativeText(DocumentEditorView::tr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
+    box.setInformativeText(Tr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
     box.setDefaultButton(MessageBox::Cancel);
-    if (box.exec() != MessageBox::Ok || m_window.hasEnded()) {
+    if (box.exec() != MessageBox::Ok || m_ended()) {
         return;
     }
     zarv::data::DeleteDocumentWebpageRequest request;
@@ -160,10 +176,10 @@ void WebpageAttachments::remove(QListWidgetItem* item)
     }
 }
 
-bool WebpageAttachments::sendChange(common::Opcode majorOpcode,
-                                    const std::string& payload,
-                                    const char* notDoneText,
-                                    const Url& url)
+bool DocumentEditorWebPages::sendChange(common::Opcode majorOpcode,
+                                        const std::string& payload,
+                                        const char* notDoneText,
+                                        const Url& url)
 {
     const std::optional<ReplyVerdict> verdict =
         m_window.sendRequest(majorOpcode, common::Untagged, payload, AbstractMainWindow::Failures::ToCaller);
@@ -172,8 +188,8 @@ bool WebpageAttachments::sendChange(common::Opcode majorOpcode,
     }
     // The list goes back to what the server holds.
     showHeldPages();
-    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
-                   DocumentEditorView::tr(notDoneText).arg(url.toDisplayString()), MessageBox::Ok, &m_window);
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(), Tr(notDoneText).arg(url.toDisplayString()),
+                   MessageBox::Ok, &m_window);
     box.setInformativeText(verdict ? ReplyFailureText(*verdict) : Linguist::tr("NoReplyFromServer"));
     box.exec();
     return false;

@@ -1,4 +1,4 @@
-#include "product/client/view/documents/browser/browseroperations.h"
+#include "product/client/view/documents/browser/documentbrowseroperations.h"
 
 #include "library/common/clock.h"
 #include "library/core/lib/registry.h"
@@ -6,9 +6,11 @@
 #include "library/database/lib/dbid.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
-#include "product/client/view/documents/browser/browseritems.h"
-#include "product/client/view/documents/browser/documentbrowserview.h"
+#include "product/client/view/documents/documentbody.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
+#include "product/client/view/documents/browser/sidepanelistwidget.h"
 
 #include "deletedocumentrequest3.pb.h"
 #include "deletefolderrequest3.pb.h"
@@ -26,7 +28,7 @@
 #include <QStatusBar>
 #include <QTime>
 
-namespace browser {
+using namespace browser;
 
 namespace {
 
@@ -81,9 +83,7 @@ const DeletionTexts Deletions[] = {
     {"DeleteDocumentWindowTitle", ":icons/32x32/item-delete.png", "DeleteDocumentConfirmation"},
 };
 
-// A pasted document's body is at most this many bytes.
-constexpr int MaxPastedBodyBytes = 1048576;
-// And its name at most this many characters.
+// A pasted document's name is at most this many characters.
 constexpr int MaxDocumentNameLength = 63;
 
 std::string Now()
@@ -93,14 +93,15 @@ std::string Now()
 
 }  // namespace
 
-Operations::Operations(DocumentBrowserView& window)
+DocumentBrowserOperations::DocumentBrowserOperations(AbstractViewWindow& window, const SidePaneListWidget& sidePane)
     : m_window(window)
+    , m_sidePane(sidePane)
 {}
 
-void Operations::newFolder()
+void DocumentBrowserOperations::newFolder()
 {
     int parentId = 0;
-    if (!m_window.currentFolderId(parentId)) {
+    if (!m_sidePane.selectedFolderId(parentId)) {
         return;
     }
     CreateFolderDialog dialog(&m_window);
@@ -131,13 +132,13 @@ void Operations::newFolder()
     descriptor.set_session_duration(0);
     descriptor.set_expiration_date(DbTimestamp(std::string(DbTimestamp::m_MaxTimestamp)).toDbString());
     descriptor.set_expiration_action(0);
-    m_window.sendChange(common::InsertFolder, common::Untagged, request);
+    m_window.sendRequest(common::InsertFolder, common::Untagged, request);
 }
 
-void Operations::newDocument()
+void DocumentBrowserOperations::newDocument()
 {
     int folderId = 0;
-    if (!m_window.currentFolderId(folderId)) {
+    if (!m_sidePane.selectedFolderId(folderId)) {
         return;
     }
     CreateDocumentDialog dialog(&m_window);
@@ -156,10 +157,10 @@ void Operations::newDocument()
     document.set_document_folder_id(folderId);
     document.set_document_name(name.toStdString());
     document.set_document_description(dialog.getDocumentDescription().toStdString());
-    m_window.sendChange(common::InsertDocument, common::Untagged, request);
+    m_window.sendRequest(common::InsertDocument, common::Untagged, request);
 }
 
-std::optional<QString> Operations::askText(int prompt, const std::string& initial)
+std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std::string& initial)
 {
     const PromptTexts& texts = Prompts[prompt];
     QInputDialog dialog(&m_window);
@@ -179,47 +180,47 @@ std::optional<QString> Operations::askText(int prompt, const std::string& initia
     return text;
 }
 
-void Operations::renameFolder(const zarv::data::Folder& folder)
+void DocumentBrowserOperations::renameFolder(const zarv::data::Folder& folder)
 {
     if (const auto text = askText(RenameFolderPrompt, folder.folder_name())) {
         zarv::data::UpdateFolderRequest request;
         request.mutable_folder()->set_folder_id(folder.folder_id());
         request.mutable_folder()->set_folder_name(text->toStdString());
-        m_window.sendChange(common::UpdateFolder, common::RenameFolder, request);
+        m_window.sendRequest(common::UpdateFolder, common::RenameFolder, request);
     }
 }
 
-void Operations::redescribeFolder(const zarv::data::Folder& folder)
+void DocumentBrowserOperations::redescribeFolder(const zarv::data::Folder& folder)
 {
     if (const auto text = askText(RedescribeFolderPrompt, folder.folder_description())) {
         zarv::data::UpdateFolderRequest request;
         request.mutable_folder()->set_folder_id(folder.folder_id());
         request.mutable_folder()->set_folder_description(text->toStdString());
-        m_window.sendChange(common::UpdateFolder, common::RedescribeFolder, request);
+        m_window.sendRequest(common::UpdateFolder, common::RedescribeFolder, request);
     }
 }
 
-void Operations::renameDocument(const zarv::data::Document& document)
+void DocumentBrowserOperations::renameDocument(const zarv::data::Document& document)
 {
     if (const auto text = askText(RenameDocumentPrompt, document.document_name())) {
         zarv::data::UpdateDocumentRequest request;
         request.mutable_document()->set_document_id(document.document_id());
         request.mutable_document()->set_document_name(text->toStdString());
-        m_window.sendChange(common::UpdateDocument, common::RenameDocument, request);
+        m_window.sendRequest(common::UpdateDocument, common::RenameDocument, request);
     }
 }
 
-void Operations::redescribeDocument(const zarv::data::Document& document)
+void DocumentBrowserOperations::redescribeDocument(const zarv::data::Document& document)
 {
     if (const auto text = askText(RedescribeDocumentPrompt, document.document_description())) {
         zarv::data::UpdateDocumentRequest request;
         request.mutable_document()->set_document_id(document.document_id());
         request.mutable_document()->set_document_description(text->toStdString());
-        m_window.sendChange(common::UpdateDocument, common::RedescribeDocument, request);
+        m_window.sendRequest(common::UpdateDocument, common::RedescribeDocument, request);
     }
 }
 
-bool Operations::confirmDeletion(int deletion, const std::string& name)
+bool DocumentBrowserOperations::confirmDeletion(int deletion, const std::string& name)
 {
     const DeletionTexts& texts = Deletions[deletion];
     MessageBox box(MessageBox::Question, Tr(texts.title), Tr(texts.text), MessageBox::Ok | MessageBox::Cancel,
@@ -230,68 +231,68 @@ bool Operations::confirmDeletion(int deletion, const std::string& name)
     return box.exec() == MessageBox::Ok;
 }
 
-void Operations::deleteFolder(const zarv::data::Folder& folder)
+void DocumentBrowserOperations::deleteFolder(const zarv::data::Folder& folder)
 {
     if (confirmDeletion(FolderDeletion, folder.folder_name())) {
         zarv::data::DeleteFolderRequest request;
         request.set_folder_id(folder.folder_id());
-        m_window.sendChange(common::DeleteFolder, common::Untagged, request);
+        m_window.sendRequest(common::DeleteFolder, common::Untagged, request);
     }
 }
 
-void Operations::deleteDocument(const zarv::data::Document& document)
+void DocumentBrowserOperations::deleteDocument(const zarv::data::Document& document)
 {
     if (confirmDeletion(DocumentDeletion, document.document_name())) {
         zarv::data::DeleteDocumentRequest request;
         request.set_document_id(document.document_id());
         request.set_document_name(document.document_name());
-        m_window.sendChange(common::DeleteDocument, common::Untagged, request);
+        m_window.sendRequest(common::DeleteDocument, common::Untagged, request);
     }
 }
 
 // A move names the record and its new place only: the listed row may be older
 // than the record on the server, which another window or session may have
 // changed meanwhile.
-void Operations::moveFolder(const zarv::data::Folder& folder, int folderId)
+void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder, int folderId)
 {
     zarv::data::UpdateFolderRequest request;
     request.mutable_folder()->set_folder_id(folder.folder_id());
     request.mutable_folder()->set_folder_parent_id(folderId);
-    m_window.sendChange(common::UpdateFolder, common::MoveFolder, request);
+    m_window.sendRequest(common::UpdateFolder, common::MoveFolder, request);
 }
 
-void Operations::moveFolder(const zarv::data::Folder& folder)
+void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder)
 {
     int folderId = 0;
-    if (m_window.currentFolderId(folderId)) {
+    if (m_sidePane.selectedFolderId(folderId)) {
         moveFolder(folder, folderId);
     }
 }
 
-void Operations::moveDocument(const zarv::data::Document& document, int folderId)
+void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document, int folderId)
 {
     zarv::data::UpdateDocumentRequest request;
     request.mutable_document()->set_document_id(document.document_id());
     request.mutable_document()->set_document_folder_id(folderId);
-    m_window.sendChange(common::UpdateDocument, common::MoveDocument, request);
+    m_window.sendRequest(common::UpdateDocument, common::MoveDocument, request);
 }
 
-void Operations::moveDocument(const zarv::data::Document& document)
+void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document)
 {
     int folderId = 0;
-    if (m_window.currentFolderId(folderId)) {
+    if (m_sidePane.selectedFolderId(folderId)) {
         moveDocument(document, folderId);
     }
 }
 
-void Operations::copyDocument(const zarv::data::Document& document)
+void DocumentBrowserOperations::copyDocument(const zarv::data::Document& document)
 {
     auto* data = new QMimeData;
     data->setData(DocumentMimeType, QByteArray::fromStdString(document.SerializeAsString()));
     QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
-void Operations::pasteItem()
+void DocumentBrowserOperations::pasteItem()
 {
     const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
     if (!data || !data->hasFormat(DocumentMimeType)) {
@@ -304,7 +305,7 @@ void Operations::pasteItem()
         return;
     }
     int folderId = 0;
-    if (!m_window.currentFolderId(folderId) || DbId(folderId).null()) {
+    if (!m_sidePane.selectedFolderId(folderId) || DbId(folderId).null()) {
         return;
     }
     const QString name = QStringLiteral("%1 - Copy (%2)")
@@ -318,7 +319,7 @@ void Operations::pasteItem()
     }
     // The clipboard may hold anything: the copy belongs to the user who
     // pastes it, and its body must be one the server can take.
-    if (source.document_body().size() > static_cast<std::size_t>(MaxPastedBodyBytes)) {
+    if (source.document_body().size() > static_cast<std::size_t>(MaximumDocumentBodyBytes)) {
         m_window.statusBar()->showMessage(Tr("DocumentOnClipboardTooLarge"));
         return;
     }
@@ -346,7 +347,5 @@ void Operations::pasteItem()
     to.set_session_duration(from.session_duration());
     to.set_expiration_date(from.expiration_date());
     to.set_expiration_action(from.expiration_action());
-    m_window.sendChange(common::InsertDocument, common::Untagged, request);
+    m_window.sendRequest(common::InsertDocument, common::Untagged, request);
 }
-
-}  // namespace browser

@@ -59,22 +59,22 @@ extern const ActionRow ClipboardChangedRow;
 // Whether the clipboard offers a document record.
 bool ClipboardOffersDocument();
 
+}  // namespace browser
+
 // Switches the browser's ten actions by the rows of the table. Whether a
 // folder is open, and whether Search may run through the opened key, are
-// asked of the window each time a row is applied.
-class ActionStates
+// asked each time a row is applied.
+class DocumentBrowserActions
 {
 public:
-    using Actions = std::array<QAction*, ActionCount>;
+    using Actions = std::array<QAction*, browser::ActionCount>;
 
-    ActionStates(const Actions& actions, std::function<bool()> folderOpen, std::function<bool()> keySearch);
+    DocumentBrowserActions(const Actions& actions, std::function<bool()> folderOpen, std::function<bool()> keySearch);
 
-    void apply(const ActionRow& row) const;
+    void apply(const browser::ActionRow& row) const;
 
 private:
     const Actions& m_actions;
     const std::function<bool()> m_folderOpen;
     const std::function<bool()> m_keySearch;
 };
-
-}  // namespace browser

@@ -5,7 +5,7 @@
 // pane comes to. The decisions are functions of the drag alone, so that the
 // panes' event handlers only read the event and act on the answer.
 
-#include "product/client/view/documents/browser/browseritems.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
 
 #include <QPoint>
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "product/client/view/documents/browser/browseritems.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
 
 #include "library/common/codes.h"
 
 #include <optional>
 
-class DocumentBrowserView;
+class AbstractViewWindow;
+class DocumentBrowserActions;
 class MainPaneListWidget;
 class SessionDuration;
 
@@ -14,21 +15,17 @@ namespace google::protobuf {
 class Message;
 }
 
-namespace browser {
-
-class ActionStates;
-
 // Where the document browser goes. Each navigation empties the main pane and
 // stops the countdown, then asks for what fills it; the replies to these
 // listings fill this browser alone. Documents, document keys and keyrings
 // are opened by their managers from the replies, in windows of their own.
-class Navigation
+class DocumentBrowserNavigation
 {
 public:
-    Navigation(DocumentBrowserView& window,
-               MainPaneListWidget& mainPane,
-               SessionDuration& countdown,
-               const ActionStates& actions);
+    DocumentBrowserNavigation(AbstractViewWindow& window,
+                              MainPaneListWidget& mainPane,
+                              SessionDuration& countdown,
+                              const DocumentBrowserActions& actions);
 
     // Stops the countdown, empties the main pane and forgets the opened key.
     void reset();
@@ -52,17 +49,15 @@ public:
     // A folder or document moved into the open folder: a move names only the
     // record and its place, so an item not shown yet is listed from the
     // server (a folder item or a document item).
-    void listMovedItem(ItemType type, int id);
+    void listMovedItem(browser::ItemType type, int id);
 
 private:
     // Sends a request whose reply fills this browser alone.
     void sendListing(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::Message& request);
 
-    DocumentBrowserView& m_window;
+    AbstractViewWindow& m_window;
     MainPaneListWidget& m_mainPane;
     SessionDuration& m_countdown;
-    const ActionStates& m_actions;
+    const DocumentBrowserActions& m_actions;
     std::optional<zarv::data::FolderKey> m_openedFolderKey;
 };
-
-}  // namespace browser

@@ -5,13 +5,15 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <string>
 
-class DocumentEditorView;
+class AbstractViewWindow;
 class QListWidgetItem;
 class Url;
 class UrlDockWidget;
 namespace zarv::data {
+class Document;
 class SelectDocumentWebpageReply;
 }  // namespace zarv::data
 
@@ -21,10 +23,15 @@ class SelectDocumentWebpageReply;
 // each change sent to the server. A change that the server did not make is
 // told in a box, and the list goes back to the pages that the server holds.
 // Only secure pages are listed, opened or added.
-class WebpageAttachments
+class DocumentEditorWebPages
 {
 public:
-    WebpageAttachments(DocumentEditorView& window, UrlDockWidget& dock);
+    // `document` is the window's record; `ended` tells whether the window
+    // has ended, after which a removal that the user confirms is not sent.
+    DocumentEditorWebPages(AbstractViewWindow& window,
+                           const zarv::data::Document& document,
+                           UrlDockWidget& dock,
+                           std::function<bool()> ended);
 
     // Reads the pages again.
     void load();
@@ -43,8 +50,10 @@ private:
     void showHeldPages();
     int documentId() const;
 
-    DocumentEditorView& m_window;
+    AbstractViewWindow& m_window;
+    const zarv::data::Document& m_document;
     UrlDockWidget& m_dock;
+    const std::function<bool()> m_ended;
     // The web pages that the server holds, as far as this window knows: its
     // last reading and its changes since. Address to description.
     QMap<QString, QString> m_heldPages;

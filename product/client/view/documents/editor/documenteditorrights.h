@@ -5,13 +5,13 @@
 #include "documentkey3.pb.h"
 #include "securitydescriptor3.pb.h"
 
-// The rights that a security descriptor gives over a document, read as a
-// document key's permissions: the descriptor of a document opened through a
-// key is the key's.
-class DocumentRights
+// The rights that the document editor enforces, as a security descriptor
+// gives them, read as a document key's permissions: the descriptor of a
+// document opened through a key is the key's.
+class DocumentEditorRights
 {
 public:
-    explicit DocumentRights(const zarv::data::SecurityDescriptor& descriptor);
+    explicit DocumentEditorRights(const zarv::data::SecurityDescriptor& descriptor);
 
     bool has(DocumentKeyProxy::Permission permission) const;
     // Seconds, 0 for none (and for a negative duration).

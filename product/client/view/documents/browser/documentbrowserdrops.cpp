@@ -1,4 +1,4 @@
-#include "product/client/view/documents/browser/browserdrops.h"
+#include "product/client/view/documents/browser/documentbrowserdrops.h"
 
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 

@@ -2,15 +2,17 @@
 
 #include "securitydescriptor3.pb.h"
 
+#include <functional>
 #include <string>
 
+class AbstractViewWindow;
 class DocumentEditor;
-class DocumentEditorView;
 class QDockWidget;
 class QListWidget;
 class QListWidgetItem;
 class TextDocument;
 namespace zarv::data {
+class Document;
 class SelectDocumentReply;
 }  // namespace zarv::data
 
@@ -20,10 +22,19 @@ class SelectDocumentReply;
 // revision shows in the editor in place of the body. Hiding it brings the
 // body back under the record's descriptor. The body keeps its text and its
 // modified flag meanwhile.
-class RevisionHistoryDock
+class DocumentEditorRevisionDock
 {
 public:
-    RevisionHistoryDock(DocumentEditorView& window, DocumentEditor& editor, TextDocument& body);
+    // Puts the whole window under a descriptor.
+    using ApplySecurity = std::function<void(const zarv::data::SecurityDescriptor& descriptor)>;
+
+    // The dock and the text of the revision shown belong to the window;
+    // `document` is the window's record.
+    DocumentEditorRevisionDock(AbstractViewWindow& window,
+                               const zarv::data::Document& document,
+                               DocumentEditor& editor,
+                               TextDocument& body,
+                               ApplySecurity applySecurity);
 
     QDockWidget* dockWidget() const { return m_dockWidget; }
     QListWidget* listWidget() const { return m_listWidget; }
@@ -35,9 +46,11 @@ public:
     void showRevision(const zarv::data::SelectDocumentReply& revision);
 
 private:
-    DocumentEditorView& m_window;
+    AbstractViewWindow& m_window;
+    const zarv::data::Document& m_document;
     DocumentEditor& m_editor;
     TextDocument& m_body;
+    const ApplySecurity m_applySecurity;
     QDockWidget* const m_dockWidget;
     QListWidget* const m_listWidget;
     TextDocument* const m_revisionText;

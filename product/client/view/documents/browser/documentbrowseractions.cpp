@@ -1,6 +1,6 @@
-#include "product/client/view/documents/browser/browseractions.h"
+#include "product/client/view/documents/browser/documentbrowseractions.h"
 
-#include "product/client/view/documents/browser/browseritems.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,13 +41,19 @@ bool ClipboardOffersDocument()
     return data && data->hasFormat(DocumentMimeType);
 }
 
-ActionStates::ActionStates(const Actions& actions, std::function<bool()> folderOpen, std::function<bool()> keySearch)
+}  // namespace browser
+
+using namespace browser;
+
+DocumentBrowserActions::DocumentBrowserActions(const Actions& actions,
+                                               std::function<bool()> folderOpen,
+                                               std::function<bool()> keySearch)
     : m_actions(actions)
     , m_folderOpen(std::move(folderOpen))
     , m_keySearch(std::move(keySearch))
 {}
 
-void ActionStates::apply(const ActionRow& row) const
+void DocumentBrowserActions::apply(const ActionRow& row) const
 {
     const bool folderOpen = m_folderOpen();
     for (int index = 0; index < ActionCount; ++index) {
@@ -76,5 +82,3 @@ void ActionStates::apply(const ActionRow& row) const
         }
     }
 }
-
-}  // namespace browser

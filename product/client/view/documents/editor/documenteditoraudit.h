@@ -10,10 +10,10 @@ class AbstractMainWindow;
 // copy, cut and paste, sent by the window with the count that its text
 // widget reported. Each carries the record as the window was opened with
 // it, without its body, also after the body was edited and saved.
-class DocumentAudit
+class DocumentEditorAudit
 {
 public:
-    DocumentAudit(AbstractMainWindow& window, const zarv::data::Document& opened);
+    DocumentEditorAudit(AbstractMainWindow& window, const zarv::data::Document& opened);
 
     // `majorOpcode` is one of the five document audit requests; a cut is
     // audited as a copy.

@@ -1,4 +1,4 @@
-#include "product/client/view/documents/editor/documentaudit.h"
+#include "product/client/view/documents/editor/documenteditoraudit.h"
 
 #include "library/gui/framework/abstractmainwindow.h"
 
@@ -23,14 +23,14 @@ bool AuditPayload(const zarv::data::Document& document, unsigned int size, std::
 
 }  // namespace
 
-DocumentAudit::DocumentAudit(AbstractMainWindow& window, const zarv::data::Document& opened)
+DocumentEditorAudit::DocumentEditorAudit(AbstractMainWindow& window, const zarv::data::Document& opened)
     : m_window(window)
     , m_document(opened)
 {
     m_document.clear_document_body();
 }
 
-void DocumentAudit::send(common::Opcode majorOpcode, unsigned int size) const
+void DocumentEditorAudit::send(common::Opcode majorOpcode, unsigned int size) const
 {
     std::string payload;
     bool serialised = false;

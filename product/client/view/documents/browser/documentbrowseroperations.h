@@ -8,17 +8,17 @@
 #include <optional>
 #include <string>
 
-class DocumentBrowserView;
-
-namespace browser {
+class AbstractViewWindow;
+class SidePaneListWidget;
 
 // The operations on the user's folders and documents: each asks what it
-// needs, builds one request and sends it as the window's change; the panes
-// follow the reply. None of them changes a pane itself.
-class Operations
+// needs, builds one request and sends it as the window's; the panes follow
+// the reply. None of them changes a pane itself. The open folder is the one
+// of the side pane's selected Home Folder or folder entry.
+class DocumentBrowserOperations
 {
 public:
-    explicit Operations(DocumentBrowserView& window);
+    DocumentBrowserOperations(AbstractViewWindow& window, const SidePaneListWidget& sidePane);
 
     void newFolder();
     void newDocument();
@@ -46,7 +46,6 @@ private:
     // Whether the user confirms a deletion of the named record.
     bool confirmDeletion(int deletion, const std::string& name);
 
-    DocumentBrowserView& m_window;
+    AbstractViewWindow& m_window;
+    const SidePaneListWidget& m_sidePane;
 };
-
-}  // namespace browser

@@ -1,11 +1,12 @@
-#include "product/client/view/documents/editor/documentsaver.h"
+#include "product/client/view/documents/editor/documenteditorsaver.h"
 
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/textdocument.h"
-#include "product/client/view/documents/editor/documentrights.h"
+#include "product/client/view/documents/documentbody.h"
+#include "product/client/view/documents/editor/documenteditorrights.h"
 
 #include "document3.pb.h"
 #include "updatedocumentrequest3.pb.h"
@@ -36,27 +37,29 @@ QString NotSavedReason(const std::optional<ReplyVerdict>& verdict)
 
 }  // namespace
 
-DocumentSaver::DocumentSaver(AbstractMainWindow& window)
+DocumentEditorSaver::DocumentEditorSaver(AbstractMainWindow& window,
+                                         const zarv::data::Document& document,
+                                         const TextDocument& body)
     : m_window(window)
+    , m_document(document)
+    , m_body(body)
 {}
 
-bool DocumentSaver::save(const zarv::data::Document& document,
-                         const TextDocument& body,
-                         common::Opcode minorOpcode) const
+bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
 {
-    if (!body.isModified()) {
+    if (!m_body.isModified()) {
         return true;
     }
     // The actions that edit are off without Update; this holds for any other
     // road to a save.
-    if (!DocumentRights(document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
-        warnNotSaved(document, Tr("UpdateNotAllowed"));
+    if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
+        warnNotSaved(Tr("UpdateNotAllowed"));
         return false;
     }
-    const QByteArray html = body.toHtml().toUtf8();
+    const QByteArray html = m_body.toHtml().toUtf8();
     const long long size = html.size();
-    if (size > MaximumBodyBytes) {
-        const QString excess = QString::number(size - MaximumBodyBytes);
+    if (size > MaximumDocumentBodyBytes) {
+        const QString excess = QString::number(size - MaximumDocumentBodyBytes);
         MessageBox box;
         box.markOpenedOver(&m_window);
         box.setText(Tr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
@@ -65,21 +68,21 @@ bool DocumentSaver::save(const zarv::data::Document& document,
     }
     zarv::data::UpdateDocumentRequest request;
     zarv::data::Document& changed = *request.mutable_document();
-    changed.set_document_id(document.document_id());
+    changed.set_document_id(m_document.document_id());
     changed.set_document_body(html.toStdString());
     const std::optional<ReplyVerdict> verdict =
         m_window.sendRequest(common::UpdateDocument, minorOpcode, request, AbstractMainWindow::Failures::ToCaller);
     if (verdict && verdict->accepted()) {
         return true;
     }
-    warnNotSaved(document, NotSavedReason(verdict));
+    warnNotSaved(NotSavedReason(verdict));
     return false;
 }
 
-void DocumentSaver::warnNotSaved(const zarv::data::Document& document, const QString& reason) const
+void DocumentEditorSaver::warnNotSaved(const QString& reason) const
 {
     MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
-                   Tr("ChangesNotSaved").arg(QString::fromStdString(document.document_name())), MessageBox::Ok,
+                   Tr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name())), MessageBox::Ok,
                    &m_window);
     box.setInformativeText(reason);
     box.exec();

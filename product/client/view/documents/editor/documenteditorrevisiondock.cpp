@@ -1,27 +1,35 @@
-#include "product/client/view/documents/editor/revisionhistorydock.h"
+#include "product/client/view/documents/editor/documenteditorrevisiondock.h"
 
 #include "library/gui/framework/recorditems.h"
 #include "library/core/proxy/documentkeywriter.h"
 #include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
-#include "product/client/view/documents/editor/documenteditorview.h"
 
 #include "documentkey3.pb.h"
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
 #include <QIcon>
 #include <QListWidget>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace {
 
 const char* const RevisionIconFileName = ":icons/32x32/revision.png";
+
+QString Tr(const char* id)
+{
+    return QCoreApplication::translate("DocumentEditorView", id);
+}
 
 zarv::data::SecurityDescriptor RevisionTextSecurityDescriptor()
 {
@@ -39,28 +47,33 @@ zarv::data::SecurityDescriptor RevisionTextSecurityDescriptor()
 
 }  // namespace
 
-RevisionHistoryDock::RevisionHistoryDock(DocumentEditorView& window, DocumentEditor& editor, TextDocument& body)
+DocumentEditorRevisionDock::DocumentEditorRevisionDock(AbstractViewWindow& window,
+                                                       const zarv::data::Document& document,
+                                                       DocumentEditor& editor,
+                                                       TextDocument& body,
+                                                       ApplySecurity applySecurity)
     : m_window(window)
+    , m_document(document)
     , m_editor(editor)
     , m_body(body)
+    , m_applySecurity(std::move(applySecurity))
     , m_dockWidget(new QDockWidget(&window))
     , m_listWidget(new QListWidget(m_dockWidget))
     , m_revisionText(new TextDocument(&window))
     , m_revisionTextSecurityDescriptor(RevisionTextSecurityDescriptor())
 {
-    const QString name = QString::fromStdString(window.getDocument().document_name());
+    const QString name = QString::fromStdString(m_document.document_name());
     m_dockWidget->setObjectName(QStringLiteral("RevisionHistory"));
-    m_dockWidget->setWindowTitle(
-        QStringLiteral("%1 %2 %3").arg(DocumentEditorView::tr("RevisionHistory"), DocumentEditorView::tr("for"), name));
+    m_dockWidget->setWindowTitle(QStringLiteral("%1 %2 %3").arg(Tr("RevisionHistory"), Tr("for"), name));
     m_dockWidget->setWidget(m_listWidget);
     m_dockWidget->setFeatures(QDockWidget::DockWidgetClosable);
 }
 
-void RevisionHistoryDock::toggle(bool checked)
+void DocumentEditorRevisionDock::toggle(bool checked)
 {
     if (checked) {
         m_revisionShown = true;
-        m_window.setSecurity(m_revisionTextSecurityDescriptor);
+        m_applySecurity(m_revisionTextSecurityDescriptor);
         // The body keeps its text and its modified flag meanwhile; saving and
         // the close question go on looking at it.
         m_editor.setDocument(m_revisionText);
@@ -68,7 +81,7 @@ void RevisionHistoryDock::toggle(bool checked)
         m_dockWidget->raise();
 
         zarv::data::SelectDocumentRequest request;
-        request.set_document_id(m_window.getDocument().document_id());
+        request.set_document_id(m_document.document_id());
         request.mutable_sys_period()->set_from(DbTimestamp::m_MinTimestamp);
         request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
         const auto revisions =
@@ -85,12 +98,12 @@ void RevisionHistoryDock::toggle(bool checked)
     }
     m_revisionShown = false;
     m_editor.setDocument(&m_body);
-    m_window.setSecurity(m_window.getDocument().document_security_descriptor());
+    m_applySecurity(m_document.document_security_descriptor());
     m_listWidget->clear();
     m_revisionText->clear();
 }
 
-void RevisionHistoryDock::listRevisions(const zarv::data::SelectDocumentReply& revisions)
+void DocumentEditorRevisionDock::listRevisions(const zarv::data::SelectDocumentReply& revisions)
 {
     const QIcon icon(QString::fromLatin1(RevisionIconFileName));
     for (const zarv::data::Document& revision : revisions.document()) {
@@ -99,10 +112,9 @@ void RevisionHistoryDock::listRevisions(const zarv::data::SelectDocumentReply& r
         if (local.empty()) {
             continue;
         }
-        auto* item =
-            new QListWidgetItem(icon, QStringLiteral("%1 %2 %3")
-                                          .arg(QString::fromStdString(revision.document_name()),
-                                               DocumentEditorView::tr("revised"), QString::fromStdString(local)));
+        auto* item = new QListWidgetItem(icon, QStringLiteral("%1 %2 %3")
+                                                   .arg(QString::fromStdString(revision.document_name()), Tr("revised"),
+                                                        QString::fromStdString(local)));
         item->setData(recorditems::RevisionStartRole, QString::fromStdString(from));
         m_listWidget->addItem(item);
     }
@@ -111,14 +123,14 @@ void RevisionHistoryDock::listRevisions(const zarv::data::SelectDocumentReply& r
     }
 }
 
-void RevisionHistoryDock::revisionClicked(QListWidgetItem* item)
+void DocumentEditorRevisionDock::revisionClicked(QListWidgetItem* item)
 {
     if (!item) {
         return;
     }
     const std::string start = item->data(recorditems::RevisionStartRole).toString().toStdString();
     zarv::data::SelectDocumentRequest request;
-    request.set_document_id(m_window.getDocument().document_id());
+    request.set_document_id(m_document.document_id());
     request.mutable_sys_period()->set_from(start);
     request.mutable_sys_period()->set_to(start);
     const auto revision =
@@ -130,7 +142,7 @@ void RevisionHistoryDock::revisionClicked(QListWidgetItem* item)
     }
 }
 
-void RevisionHistoryDock::showRevision(const zarv::data::SelectDocumentReply& revision)
+void DocumentEditorRevisionDock::showRevision(const zarv::data::SelectDocumentReply& revision)
 {
     m_revisionText->clear();
     if (revision.document_size() == 1) {
