@@ -13,6 +13,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
@@ -193,11 +194,15 @@ class DocumentEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        PrepareEditorServices();
+        testsupport::PrepareClient();
+        m_session.setUser(Gale());
+        ForgetEditorOptions();
         MessageDispatcher::setServerName("srv");
     }
 
     static Settings& options() { return *ACE_Singleton<Settings, ACE_Null_Mutex>::instance(); }
+
+    testsupport::TestSession m_session;
 };
 
 TEST_F(DocumentEditorTest, TheDescriptorRulesTheTextTheToolBarsAndTheControls)

@@ -10,17 +10,16 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/dialogs/urlwidgets.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "library/security/hash.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
 #include "deletedocumentwebpagerequest3.pb.h"
@@ -46,8 +45,6 @@
 #include <QTextCursor>
 #include <QToolBar>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,23 +114,16 @@ class DocumentEditorDocksTest : public ::testing::Test
 {
 protected:
     explicit DocumentEditorDocksTest(const std::vector<std::string>& faults = {})
-        : m_server(faults, TestServerProcess::FixturePath("doceditor.textproto"))
+        : m_session("doceditor.textproto", faults)
     {}
 
     void SetUp() override
     {
-        PrepareEditorServices();
-        ASSERT_NE(m_server.port(), 0);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server.port());
-        MessageDispatcher::setSessionId(7);
-        const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                       0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(7).setUser(Gale());
+        ForgetEditorOptions();
     }
-
-    void TearDown() override { ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear(); }
 
     // Gale's Plan with every right and an hour's session, its requests sent
     // to the test server as the bus does and recorded.
@@ -227,7 +217,7 @@ protected:
         return found;
     }
 
-    TestServerProcess m_server;
+    testsupport::TestSession m_session;
     std::vector<Sent> sent;
 };
 
@@ -562,7 +552,9 @@ TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
     editor->urlDockWidget()->toggleViewAction()->trigger();
     ASSERT_EQ(ListedPages(*editor), QStringList{Plan});
     editor->urlDockWidget()->toggleViewAction()->trigger();
-    m_server.stop();
+    // A server that answers nothing stands in for the session's.
+    const TestServerProcess silent({"no-reply"}, TestServerProcess::FixturePath("doceditor.textproto"));
+    MessageDispatcher::setServerPort(silent.port());
     editor->urlDockWidget()->toggleViewAction()->trigger();
     EXPECT_EQ(ListedPages(*editor), QStringList{Plan});
     EXPECT_EQ(editor->statusBar()->currentMessage(), NoReply);
@@ -590,20 +582,20 @@ protected:
     };
 
     DocumentEditorDocksTrialTest()
-        : m_server({}, TestServerProcess::FixturePath("sample.textproto"))
+        : m_session("sample.textproto")
     {}
 
     void SetUp() override
     {
-        PrepareEditorServices();
-        ASSERT_NE(m_server.port(), 0);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        ForgetEditorOptions();
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentEditorManager>});
         ASSERT_TRUE(m_tree->connectAbstractViewWindow(&m_window));
         const std::optional<std::string> logOn =
-            LogonSession::Request("avery", "quenlark-trial", "127.0.0.1", m_server.port(), "America/New_York");
+            LogonSession::Request("avery", "quenlark-trial", "127.0.0.1", m_session.port(), "America/New_York");
         ASSERT_TRUE(logOn);
         emit m_window.deliverRequest(common::AuthenticateUser, common::Untagged, *logOn);
     }
@@ -624,7 +616,6 @@ protected:
             }
         }
         m_tree.reset();
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
     }
 
     static DocumentEditorView* OpenEditor()
@@ -637,7 +628,7 @@ protected:
         return nullptr;
     }
 
-    TestServerProcess m_server;
+    testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     BusWindow m_window;
 };

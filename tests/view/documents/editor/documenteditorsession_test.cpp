@@ -7,17 +7,14 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/textdocument.h"
-#include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/browser/documentbrowserview.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
 #include "logeventcopydocumenttoclipboardrequest3.pb.h"
@@ -35,8 +32,6 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
@@ -51,7 +46,6 @@ namespace {
 using namespace editortest;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
-using testsupport::TestServerProcess;
 
 // A window of another part of the client, hung on the bus: it records the
 // events and the replies that reach the windows.
@@ -86,20 +80,15 @@ class DocumentEditorSessionTest : public ::testing::Test
 protected:
     explicit DocumentEditorSessionTest(const std::vector<std::string>& faults = {},
                                        const char* fixture = "doceditor.textproto")
-        : m_server(faults, TestServerProcess::FixturePath(fixture))
+        : m_session(fixture, faults)
     {}
 
     void SetUp() override
     {
-        PrepareEditorServices();
-        ASSERT_NE(m_server.port(), 0);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server.port());
-        MessageDispatcher::setSessionId(7);
-        const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                       0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(7).setUser(Gale());
+        ForgetEditorOptions();
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentEditorManager>});
@@ -118,7 +107,6 @@ protected:
         }
         delete m_browser.data();
         m_tree.reset();
-        ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
     }
 
     static std::vector<DocumentEditorView*> editors()
@@ -163,7 +151,7 @@ protected:
         return reply && reply->document_size() == 1 ? reply->document(0) : zarv::data::Document();
     }
 
-    TestServerProcess m_server;
+    testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     DocumentEditorManager* m_manager = nullptr;
     QPointer<DocumentBrowserView> m_browser;
@@ -472,7 +460,7 @@ protected:
     {
         DocumentEditorSessionTest::SetUp();
         const std::optional<std::string> logOn =
-            LogonSession::Request("avery", "quenlark-trial", "127.0.0.1", m_server.port(), "America/New_York");
+            LogonSession::Request("avery", "quenlark-trial", "127.0.0.1", m_session.port(), "America/New_York");
         ASSERT_TRUE(logOn);
         emit m_other.deliverRequest(common::AuthenticateUser, common::Untagged, *logOn);
     }

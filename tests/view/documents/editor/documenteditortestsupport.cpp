@@ -1,49 +1,28 @@
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
-#include "library/core/lib/registry.h"
-#include "library/core/lib/timezonedatabase.h"
-#include "library/gui/framework/resourcecopy.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textdocument.h"
-#include "tests/support/temporarysettingsstore.h"
 
-#include <QTemporaryFile>
 #include <QTextCursor>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
-#include <gtest/gtest.h>
-
-// The bundle lives in a static library; its registration may be dropped by
-// the linker, so it is repeated here, as start-up does.
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace editortest {
 
-void PrepareEditorServices()
+zarv::data::User Gale()
 {
-    static bool prepared = false;
-    if (!prepared) {
-        prepared = true;
-        InitializeClientResources();
-        static testsupport::TemporarySettingsStore store(QStringLiteral("documenteditor_tests"));
-        ASSERT_TRUE(store.isValid());
-        QTemporaryFile timeZones;
-        const QString timeZonesName =
-            utils::CopyResourceToTempororyFile(QStringLiteral(":resources/resource.tmz"), timeZones);
-        ASSERT_FALSE(timeZonesName.isEmpty());
-        ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadFromFile(timeZonesName.toStdString());
-    }
-    ACE_Singleton<Settings, ACE_Null_Mutex>::instance()->remove(QStringLiteral("DocumentEditor"));
     zarv::data::User gale;
     gale.set_user_id(UserId);
     gale.set_user_last_name("Gale");
     gale.set_user_first_name("Gwen");
     gale.set_user_folder_id(15100);
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(gale);
+    return gale;
+}
+
+void ForgetEditorOptions()
+{
+    ACE_Singleton<Settings, ACE_Null_Mutex>::instance()->remove(QStringLiteral("DocumentEditor"));
 }
 
 zarv::data::SecurityDescriptor Descriptor(int permissions, int sessionDuration)

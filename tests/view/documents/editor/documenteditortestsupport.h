@@ -6,6 +6,8 @@
 
 #include "product/client/view/documents/editor/documenteditorview.h"
 
+#include "user3.pb.h"
+
 #include <QString>
 
 #include <string>
@@ -17,9 +19,12 @@ namespace editortest {
 constexpr int UserId = 15001;
 constexpr int OtherUserId = 15002;
 
-// Once per program: a settings store of its own, the built-in icons, the
-// time-zone table; then, for every test, Gale logged on and no options stored.
-void PrepareEditorServices();
+// Gale as the log-on leaves her in the Registry.
+zarv::data::User Gale();
+
+// Forgets the editor's window options, so that every test starts from their
+// defaults.
+void ForgetEditorOptions();
 
 zarv::data::SecurityDescriptor Descriptor(int permissions, int sessionDuration = 0);
 // A document of `userId` with a body and, unless `permissions` is negative, a
