@@ -4,7 +4,7 @@
 // Ten times the records should cost about ten times as much.
 
 #include "benchmarks/runbenchmarks.h"
-#include "product/client/view/documents/restoredocumentselectdocumentwizardpage.h"
+#include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 
 #include "selectdocumentreply3.pb.h"
 

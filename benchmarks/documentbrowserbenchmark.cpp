@@ -6,7 +6,7 @@
 
 #include "benchmarks/runbenchmarks.h"
 #include "library/core/lib/registry.h"
-#include "product/client/view/documents/documentbrowserview.h"
+#include "product/client/view/documents/browser/documentbrowserview.h"
 
 #include "selectdocumentreply3.pb.h"
 #include "selectfolderreply3.pb.h"

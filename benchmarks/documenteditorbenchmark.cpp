@@ -6,7 +6,7 @@
 
 #include "benchmarks/runbenchmarks.h"
 #include "product/client/component/servicerouter.h"
-#include "product/client/view/documents/documenteditorview.h"
+#include "product/client/view/documents/editor/documenteditorview.h"
 
 #include "logeventcopydocumenttoclipboardrequest3.pb.h"
 

@@ -30,6 +30,8 @@ layers=(
     product/client/view/keys/wizards
     product/client/view/keys
     product/client/view/documents
+    product/client/view/documents/browser
+    product/client/view/documents/editor
     product/client/view/messages
     product/client/view/groups
     product/client/view/account

@@ -1,8 +1,8 @@
 #include "product/client/viewmanagers.h"
 
 #include "product/client/view/console/consolemanager.h"
-#include "product/client/view/documents/documentbrowsermanager.h"
-#include "product/client/view/documents/documenteditormanager.h"
+#include "product/client/view/documents/browser/documentbrowsermanager.h"
+#include "product/client/view/documents/editor/documenteditormanager.h"
 #include "product/client/view/keys/keymanagers.h"
 #include "product/client/view/messages/messagebrowsermanager.h"
 #include "product/client/view/messages/messageeditormanager.h"

@@ -5,7 +5,7 @@
 // records they feed the panes, and the browser's panes and actions as a user
 // sees them.
 
-#include "product/client/view/documents/documentbrowserview.h"
+#include "product/client/view/documents/browser/documentbrowserview.h"
 
 #include <QObject>
 #include <QString>

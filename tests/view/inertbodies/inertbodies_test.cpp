@@ -17,7 +17,7 @@
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
-#include "product/client/view/documents/documenteditorview.h"
+#include "product/client/view/documents/editor/documenteditorview.h"
 #include "product/client/view/messages/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/messagebrowsersidepanetreewidget.h"
 #include "product/client/view/messages/messagebrowserview.h"

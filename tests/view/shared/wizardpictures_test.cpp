@@ -3,7 +3,7 @@
 // each showing something.
 
 #include "product/client/view/account/resetpasswordwizard.h"
-#include "product/client/view/documents/restoredocumentwizard.h"
+#include "product/client/view/account/restoredocumentwizard.h"
 #include "product/client/view/keys/wizards/createkeywizards.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
 

@@ -14,7 +14,7 @@
 #include "product/client/view/console/logondialog.h"
 #include "product/client/view/console/picturedirectoriesdialog.h"
 #include "product/client/view/account/resetpasswordwizard.h"
-#include "product/client/view/documents/restoredocumentwizard.h"
+#include "product/client/view/account/restoredocumentwizard.h"
 #include "product/client/view/shared/closequestion.h"
 #include "library/gui/framework/serverfailuretext.h"
 

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The largest body of a document, in bytes, that the server takes: a save of
+// the editor's HTML as UTF-8 or a pasted copy of a document.
+constexpr long long MaximumDocumentBodyBytes = 1048576;
+
 // A document's body as HTML: its bytes up to the first NUL, decoded as the
 // HTML declares (byte-order mark or meta charset), as UTF-8 otherwise.
 QString DecodeDocumentBody(const std::string& body);

@@ -1,0 +1,29 @@
+#include "product/client/view/documents/browser/documentbrowsermanager.h"
+
+#include "product/client/component/applicationcomponent.h"
+#include "product/client/view/documents/browser/documentbrowserview.h"
+
+DocumentBrowserManager::DocumentBrowserManager(ApplicationComponent* applicationComponent)
+    : AbstractViewManager(applicationComponent)
+{
+    m_requestTable.add(common::OpenDocumentBrowserView, common::Untagged, this, &DocumentBrowserManager::openBrowser);
+    m_requestTable.add(common::OpenDocumentBrowserView, common::OpenFolderKey, this,
+                       &DocumentBrowserManager::openFolderKeys);
+}
+
+DocumentBrowserManager::~DocumentBrowserManager() = default;
+
+void DocumentBrowserManager::openBrowser(const BusRequest&)
+{
+    openWindow(new DocumentBrowserView(nullptr));
+}
+
+void DocumentBrowserManager::openFolderKeys(const BusRequest&, const zarv::data::OpenFolderKeyRequest& request)
+{
+    for (const zarv::data::FolderKey& key : request.folder_key()) {
+        auto* browser = new DocumentBrowserView(nullptr);
+        openWindow(browser);
+        browser->addFolderKeyShortcut(key);
+        browser->openFolderKey(key);
+    }
+}

@@ -1,0 +1,164 @@
+#include "product/client/view/documents/browser/documentbrowsernavigation.h"
+
+#include "library/core/lib/registry.h"
+#include "library/core/proxy/folderkeyreader.h"
+#include "library/core/proxy/groupkeyreader.h"
+#include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "product/client/view/documents/browser/documentbrowseractions.h"
+#include "product/client/view/documents/browser/mainpanelistwidget.h"
+#include "product/client/view/shared/sessionduration.h"
+
+#include "selectdocumentkeyrequest3.pb.h"
+#include "selectdocumentrequest3.pb.h"
+#include "selectfolderkeyrequest3.pb.h"
+#include "selectfolderrequest3.pb.h"
+#include "selectgroupkeyrequest3.pb.h"
+#include "selectuserrequest3.pb.h"
+
+#include <algorithm>
+
+using namespace browser;
+
+DocumentBrowserNavigation::DocumentBrowserNavigation(AbstractViewWindow& window,
+                                                     MainPaneListWidget& mainPane,
+                                                     SessionDuration& countdown,
+                                                     const DocumentBrowserActions& actions)
+    : m_window(window)
+    , m_mainPane(mainPane)
+    , m_countdown(countdown)
+    , m_actions(actions)
+{}
+
+void DocumentBrowserNavigation::reset()
+{
+    m_openedFolderKey.reset();
+    m_countdown.reset();
+    m_mainPane.hide();
+    m_mainPane.clear();
+    m_mainPane.show();
+}
+
+void DocumentBrowserNavigation::sendListing(common::Opcode majorOpcode,
+                                            common::Opcode minorOpcode,
+                                            const google::protobuf::Message& request)
+{
+    m_window.sendRequest(majorOpcode, minorOpcode, request);
+}
+
+void DocumentBrowserNavigation::listMovedItem(ItemType type, int id)
+{
+    if (m_mainPane.findItem(type, id)) {
+        return;
+    }
+    if (type == FolderItem) {
+        zarv::data::SelectFolderRequest request;
+        request.set_folder_id(id);
+        sendListing(common::SelectFolder, common::ListFolderContents, request);
+    } else {
+        zarv::data::SelectDocumentRequest request;
+        request.set_document_id(id);
+        sendListing(common::SelectDocument, common::ListFolderContents, request);
+    }
+}
+
+void DocumentBrowserNavigation::openHomeFolder()
+{
+    zarv::data::Folder home;
+    home.set_folder_id(LoggedOnUser().user_folder_id());
+    openFolder(home);
+    m_actions.apply(HomeFolderOpenedRow);
+}
+
+void DocumentBrowserNavigation::openFolder(const zarv::data::Folder& folder)
+{
+    reset();
+    zarv::data::SelectFolderRequest folders;
+    folders.set_folder_parent_id(folder.folder_id());
+    sendListing(common::SelectFolder, common::ListFolderContents, folders);
+    zarv::data::SelectDocumentRequest documents;
+    documents.set_document_folder_id(folder.folder_id());
+    sendListing(common::SelectDocument, common::ListFolderContents, documents);
+}
+
+void DocumentBrowserNavigation::openHomeGroups()
+{
+    reset();
+    zarv::data::SelectGroupKeyRequest request;
+    request.set_group_key_user_id(LoggedOnUser().user_id());
+    sendListing(common::SelectGroupKey, common::Untagged, request);
+    m_actions.apply(HomeGroupsOpenedRow);
+}
+
+void DocumentBrowserNavigation::openGroupKey(const zarv::data::GroupKey& groupKey)
+{
+    reset();
+    zarv::data::SelectUserRequest request;
+    request.set_user_group_id(GroupKeyReader(groupKey).groupId());
+    sendListing(common::SelectUser, common::Untagged, request);
+}
+
+void DocumentBrowserNavigation::openUser(const zarv::data::User& user)
+{
+    reset();
+    zarv::data::SelectFolderKeyRequest folderKeys;
+    folderKeys.set_folder_parent_id(user.user_folder_id());
+    folderKeys.set_folder_key_user_id(LoggedOnUser().user_id());
+    sendListing(common::SelectFolderKey, common::ListFolderKeys, folderKeys);
+    zarv::data::SelectDocumentKeyRequest documentKeys;
+    documentKeys.set_document_key_user_id(LoggedOnUser().user_id());
+    documentKeys.set_document_folder_id(user.user_folder_id());
+    sendListing(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys);
+}
+
+void DocumentBrowserNavigation::openFolderKey(const zarv::data::FolderKey& folderKey)
+{
+    reset();
+    // The opener sends the listing of the key's folder keys as this browser's.
+    if (!FolderKeyOpener(folderKey).open(&m_window)) {
+        // No key is left to search through.
+        m_actions.apply(FolderKeyOpenedRow);
+        return;
+    }
+    m_openedFolderKey = folderKey;
+    const FolderKeyReader reader(folderKey);
+    zarv::data::SelectDocumentKeyRequest documentKeys;
+    documentKeys.set_document_key_user_id(LoggedOnUser().user_id());
+    documentKeys.set_document_folder_id(reader.folderId());
+    sendListing(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys);
+    m_countdown.initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
+    m_actions.apply(FolderKeyOpenedRow);
+}
+
+const zarv::data::FolderKey* DocumentBrowserNavigation::openedFolderKey() const
+{
+    return m_openedFolderKey ? &*m_openedFolderKey : nullptr;
+}
+
+void DocumentBrowserNavigation::openDocument(const zarv::data::Document& document)
+{
+    zarv::data::SelectDocumentRequest request;
+    request.set_document_id(document.document_id());
+    m_window.sendRequest(common::SelectDocument, common::OpenDocumentEditorView, request);
+}
+
+void DocumentBrowserNavigation::openDocumentKey(const zarv::data::DocumentKey& documentKey)
+{
+    DocumentKeyOpener(documentKey).open(&m_window);
+}
+
+void DocumentBrowserNavigation::openFolderKeyring(const zarv::data::Folder& folder)
+{
+    zarv::data::SelectFolderKeyRequest request;
+    request.set_folder_key_folder_id(folder.folder_id());
+    request.set_folder_key_folder_name(folder.folder_name());
+    m_window.sendRequest(common::SelectFolderKey, common::OpenFolderKeyringView, request);
+}
+
+void DocumentBrowserNavigation::openDocumentKeyring(const zarv::data::Document& document)
+{
+    zarv::data::SelectDocumentKeyRequest request;
+    request.set_document_key_document_id(document.document_id());
+    request.set_document_key_document_name(document.document_name());
+    m_window.sendRequest(common::SelectDocumentKey, common::OpenDocumentKeyringView, request);
+}

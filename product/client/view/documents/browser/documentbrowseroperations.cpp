@@ -1,0 +1,351 @@
+#include "product/client/view/documents/browser/documentbrowseroperations.h"
+
+#include "library/common/clock.h"
+#include "library/core/lib/registry.h"
+#include "library/core/proxy/documentwriter.h"
+#include "library/database/lib/dbid.h"
+#include "library/database/lib/dbtimestamp.h"
+#include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/messagebox.h"
+#include "product/client/view/documents/documentbody.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
+#include "product/client/view/documents/browser/sidepanelistwidget.h"
+
+#include "deletedocumentrequest3.pb.h"
+#include "deletefolderrequest3.pb.h"
+#include "insertdocumentrequest3.pb.h"
+#include "insertfolderrequest3.pb.h"
+#include "updatedocumentrequest3.pb.h"
+#include "updatefolderrequest3.pb.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QInputDialog>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTime>
+
+using namespace browser;
+
+namespace {
+
+QString Tr(const char* id)
+{
+    return QCoreApplication::translate("DocumentBrowserView", id);
+}
+
+// The rename and redescribe prompts: window title, label, and the title and
+// text of the warning about a blank answer.
+struct PromptTexts
+{
+    const char* title;
+    const char* label;
+    const char* warningTitle;
+    const char* warningText;
+};
+
+enum Prompt
+{
+    RenameFolderPrompt,
+    RedescribeFolderPrompt,
+    RenameDocumentPrompt,
+    RedescribeDocumentPrompt
+};
+
+const PromptTexts Prompts[] = {
+    {"RenameFolderDialogWindowTitle", "NewFolderName:", "RenameFolder", "FolderNameIsEmptyWarning"},
+    {"RedescribeFolderDialogWindowTitle", "NewFolderDescription:", "RedescribeFolder",
+     "FolderDescriptionIsEmptyWarning"},
+    {"RenameDocumentDialogWindowTitle", "NewDocumentName:", "RenameDocument", "DocumentNameIsEmptyWarning"},
+    {"RedescribeDocumentDialogWindowTitle", "NewDocumentDescription:", "RedescribeDocument",
+     "DocumentDescriptionIsEmptyWarning"},
+};
+
+// The delete confirmations: window title, icon and question.
+struct DeletionTexts
+{
+    const char* title;
+    const char* icon;
+    const char* text;
+};
+
+enum Deletion
+{
+    FolderDeletion,
+    DocumentDeletion
+};
+
+const DeletionTexts Deletions[] = {
+    {"DeleteFolderWindowTitle", ":icons/32x32/item-delete.png", "DeleteFolderConfirmation"},
+    {"DeleteDocumentWindowTitle", ":icons/32x32/item-delete.png", "DeleteDocumentConfirmation"},
+};
+
+// A pasted document's name is at most this many characters.
+constexpr int MaxDocumentNameLength = 63;
+
+std::string Now()
+{
+    return DbTimestamp(common::Clock::universalTime()).toDbString();
+}
+
+}  // namespace
+
+DocumentBrowserOperations::DocumentBrowserOperations(AbstractViewWindow& window, const SidePaneListWidget& sidePane)
+    : m_window(window)
+    , m_sidePane(sidePane)
+{}
+
+void DocumentBrowserOperations::newFolder()
+{
+    int parentId = 0;
+    if (!m_sidePane.selectedFolderId(parentId)) {
+        return;
+    }
+    CreateFolderDialog dialog(&m_window);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString name = dialog.getFolderName();
+    if (name.isEmpty()) {
+        MessageBox::warning(&m_window, Tr("NewFolder"), Tr("FolderNameIsEmptyWarning"), MessageBox::Ok);
+        return;
+    }
+    zarv::data::InsertFolderRequest request;
+    zarv::data::Folder& folder = *request.mutable_folder();
+    folder.set_folder_user_id(LoggedOnUser().user_id());
+    folder.set_folder_parent_id(parentId);
+    folder.set_folder_name(name.toStdString());
+    folder.set_folder_description(dialog.getFolderDescription().toStdString());
+    folder.set_folder_properties(0);
+    folder.set_folder_creation_date(Now());
+    zarv::data::SecurityDescriptor& descriptor = *folder.mutable_folder_security_descriptor();
+    descriptor.set_active(1);
+    descriptor.set_active_region(std::string());
+    descriptor.set_active_from("00:00:00");
+    descriptor.set_active_to("00:00:00");
+    descriptor.set_audits(0);
+    descriptor.set_password(std::string());
+    descriptor.set_permissions(0);
+    descriptor.set_session_duration(0);
+    descriptor.set_expiration_date(DbTimestamp(std::string(DbTimestamp::m_MaxTimestamp)).toDbString());
+    descriptor.set_expiration_action(0);
+    m_window.sendRequest(common::InsertFolder, common::Untagged, request);
+}
+
+void DocumentBrowserOperations::newDocument()
+{
+    int folderId = 0;
+    if (!m_sidePane.selectedFolderId(folderId)) {
+        return;
+    }
+    CreateDocumentDialog dialog(&m_window);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const QString name = dialog.getDocumentName();
+    if (name.isEmpty()) {
+        MessageBox::warning(&m_window, Tr("NewDocument"), Tr("DocumentNameIsEmptyWarning"), MessageBox::Ok);
+        return;
+    }
+    zarv::data::InsertDocumentRequest request;
+    zarv::data::Document& document = *request.mutable_document();
+    DocumentWriter(document, DocumentProxy::Permissive);
+    document.set_document_user_id(LoggedOnUser().user_id());
+    document.set_document_folder_id(folderId);
+    document.set_document_name(name.toStdString());
+    document.set_document_description(dialog.getDocumentDescription().toStdString());
+    m_window.sendRequest(common::InsertDocument, common::Untagged, request);
+}
+
+std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std::string& initial)
+{
+    const PromptTexts& texts = Prompts[prompt];
+    QInputDialog dialog(&m_window);
+    dialog.setWindowTitle(Tr(texts.title));
+    dialog.setLabelText(Tr(texts.label));
+    dialog.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/item-rename.png")));
+    dialog.setTextEchoMode(QLineEdit::Normal);
+    dialog.setTextValue(QString::fromStdString(initial));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QString text = dialog.textValue().trimmed();
+    if (text.isEmpty()) {
+        MessageBox::warning(&m_window, Tr(texts.warningTitle), Tr(texts.warningText), MessageBox::Ok);
+        return std::nullopt;
+    }
+    return text;
+}
+
+void DocumentBrowserOperations::renameFolder(const zarv::data::Folder& folder)
+{
+    if (const auto text = askText(RenameFolderPrompt, folder.folder_name())) {
+        zarv::data::UpdateFolderRequest request;
+        request.mutable_folder()->set_folder_id(folder.folder_id());
+        request.mutable_folder()->set_folder_name(text->toStdString());
+        m_window.sendRequest(common::UpdateFolder, common::RenameFolder, request);
+    }
+}
+
+void DocumentBrowserOperations::redescribeFolder(const zarv::data::Folder& folder)
+{
+    if (const auto text = askText(RedescribeFolderPrompt, folder.folder_description())) {
+        zarv::data::UpdateFolderRequest request;
+        request.mutable_folder()->set_folder_id(folder.folder_id());
+        request.mutable_folder()->set_folder_description(text->toStdString());
+        m_window.sendRequest(common::UpdateFolder, common::RedescribeFolder, request);
+    }
+}
+
+void DocumentBrowserOperations::renameDocument(const zarv::data::Document& document)
+{
+    if (const auto text = askText(RenameDocumentPrompt, document.document_name())) {
+        zarv::data::UpdateDocumentRequest request;
+        request.mutable_document()->set_document_id(document.document_id());
+        request.mutable_document()->set_document_name(text->toStdString());
+        m_window.sendRequest(common::UpdateDocument, common::RenameDocument, request);
+    }
+}
+
+void DocumentBrowserOperations::redescribeDocument(const zarv::data::Document& document)
+{
+    if (const auto text = askText(RedescribeDocumentPrompt, document.document_description())) {
+        zarv::data::UpdateDocumentRequest request;
+        request.mutable_document()->set_document_id(document.document_id());
+        request.mutable_document()->set_document_description(text->toStdString());
+        m_window.sendRequest(common::UpdateDocument, common::RedescribeDocument, request);
+    }
+}
+
+bool DocumentBrowserOperations::confirmDeletion(int deletion, const std::string& name)
+{
+    const DeletionTexts& texts = Deletions[deletion];
+    MessageBox box(MessageBox::Question, Tr(texts.title), Tr(texts.text), MessageBox::Ok | MessageBox::Cancel,
+                   &m_window);
+    box.setWindowIcon(QIcon(QString::fromLatin1(texts.icon)));
+    box.setInformativeText(QString::fromStdString(name));
+    box.setDefaultButton(MessageBox::Cancel);
+    return box.exec() == MessageBox::Ok;
+}
+
+void DocumentBrowserOperations::deleteFolder(const zarv::data::Folder& folder)
+{
+    if (confirmDeletion(FolderDeletion, folder.folder_name())) {
+        zarv::data::DeleteFolderRequest request;
+        request.set_folder_id(folder.folder_id());
+        m_window.sendRequest(common::DeleteFolder, common::Untagged, request);
+    }
+}
+
+void DocumentBrowserOperations::deleteDocument(const zarv::data::Document& document)
+{
+    if (confirmDeletion(DocumentDeletion, document.document_name())) {
+        zarv::data::DeleteDocumentRequest request;
+        request.set_document_id(document.document_id());
+        request.set_document_name(document.document_name());
+        m_window.sendRequest(common::DeleteDocument, common::Untagged, request);
+    }
+}
+
+// A move names the record and its new place only: the listed row may be older
+// than the record on the server, which another window or session may have
+// changed meanwhile.
+void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder, int folderId)
+{
+    zarv::data::UpdateFolderRequest request;
+    request.mutable_folder()->set_folder_id(folder.folder_id());
+    request.mutable_folder()->set_folder_parent_id(folderId);
+    m_window.sendRequest(common::UpdateFolder, common::MoveFolder, request);
+}
+
+void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder)
+{
+    int folderId = 0;
+    if (m_sidePane.selectedFolderId(folderId)) {
+        moveFolder(folder, folderId);
+    }
+}
+
+void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document, int folderId)
+{
+    zarv::data::UpdateDocumentRequest request;
+    request.mutable_document()->set_document_id(document.document_id());
+    request.mutable_document()->set_document_folder_id(folderId);
+    m_window.sendRequest(common::UpdateDocument, common::MoveDocument, request);
+}
+
+void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document)
+{
+    int folderId = 0;
+    if (m_sidePane.selectedFolderId(folderId)) {
+        moveDocument(document, folderId);
+    }
+}
+
+void DocumentBrowserOperations::copyDocument(const zarv::data::Document& document)
+{
+    auto* data = new QMimeData;
+    data->setData(DocumentMimeType, QByteArray::fromStdString(document.SerializeAsString()));
+    QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+void DocumentBrowserOperations::pasteItem()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!data || !data->hasFormat(DocumentMimeType)) {
+        return;
+    }
+    const QByteArray bytes = data->data(DocumentMimeType);
+    zarv::data::Document source;
+    if (bytes.isEmpty() || !source.ParseFromString(bytes.toStdString())) {
+        m_window.statusBar()->showMessage(Tr("ClipboardDocumentUnreadable"));
+        return;
+    }
+    int folderId = 0;
+    if (!m_sidePane.selectedFolderId(folderId) || DbId(folderId).null()) {
+        return;
+    }
+    const QString name = QStringLiteral("%1 - Copy (%2)")
+                             .arg(QString::fromStdString(source.document_name()),
+                                  QTime::fromMSecsSinceStartOfDay(
+                                      static_cast<int>(common::Clock::localTime().time_of_day().total_milliseconds()))
+                                      .toString(QStringLiteral("hh:mm:ss.zzz")));
+    if (name.size() > MaxDocumentNameLength) {
+        m_window.statusBar()->showMessage(Tr("PastedDocumentNameTooLong").arg(MaxDocumentNameLength));
+        return;
+    }
+    // The clipboard may hold anything: the copy belongs to the user who
+    // pastes it, and its body must be one the server can take.
+    if (source.document_body().size() > static_cast<std::size_t>(MaximumDocumentBodyBytes)) {
+        m_window.statusBar()->showMessage(Tr("DocumentOnClipboardTooLarge"));
+        return;
+    }
+    zarv::data::InsertDocumentRequest request;
+    zarv::data::Document& document = *request.mutable_document();
+    document.set_document_user_id(LoggedOnUser().user_id());
+    document.set_document_folder_id(folderId);
+    document.set_document_name(name.toStdString());
+    document.set_document_description(source.document_description());
+    document.set_document_properties(source.document_properties());
+    document.set_document_body(source.document_body());
+    document.set_document_body_format(source.document_body_format());
+    const std::string now = Now();
+    document.set_document_creation_date(now);
+    document.set_document_modification_date(now);
+    const zarv::data::SecurityDescriptor& from = source.document_security_descriptor();
+    zarv::data::SecurityDescriptor& to = *document.mutable_document_security_descriptor();
+    to.set_active(from.active());
+    to.set_active_region(from.active_region());
+    to.set_active_from(from.active_from());
+    to.set_active_to(from.active_to());
+    to.set_audits(from.audits());
+    to.set_password(from.password());
+    to.set_permissions(from.permissions());
+    to.set_session_duration(from.session_duration());
+    to.set_expiration_date(from.expiration_date());
+    to.set_expiration_action(from.expiration_action());
+    m_window.sendRequest(common::InsertDocument, common::Untagged, request);
+}

@@ -1,0 +1,124 @@
+#include "product/client/view/documents/browser/documentbrowsersearch.h"
+
+#include "library/core/lib/timezonedatabase.h"
+#include "library/core/proxy/folderkeyreader.h"
+#include "library/core/proxy/folderkeyvalidator.h"
+#include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/search/documentsearchdialogs.h"
+#include "product/client/view/documents/browser/documentbrowseractions.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
+#include "product/client/view/documents/browser/documentbrowsernavigation.h"
+#include "product/client/view/documents/browser/sidepanelistwidget.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+using namespace browser;
+
+namespace {
+
+bool GrantsSearch(const zarv::data::FolderKey& key)
+{
+    return FolderKeyReader(key).permission(FolderKeyReader::Search);
+}
+
+bool HoldsNow(const zarv::data::FolderKey& key)
+{
+    return FolderKeyValidator(key, ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->getTimeZoneDatabase())
+               .flags()
+           == 0;
+}
+
+}  // namespace
+
+DocumentBrowserSearch::DocumentBrowserSearch(AbstractViewWindow& window,
+                                             const SidePaneListWidget& sidePane,
+                                             DocumentBrowserNavigation& navigation,
+                                             const DocumentBrowserActions& actions)
+    : m_window(window)
+    , m_sidePane(sidePane)
+    , m_navigation(navigation)
+    , m_actions(actions)
+{}
+
+const zarv::data::FolderKey* DocumentBrowserSearch::keyToRunThrough() const
+{
+    const zarv::data::FolderKey* opened = m_navigation.openedFolderKey();
+    const QListWidgetItem* selected = m_sidePane.getSelectedListWidgetItemType(FolderKeyItem);
+    if (!opened || !selected || !GrantsSearch(*opened)
+        || FolderKeyReader(ItemRecord<zarv::data::FolderKey>(selected, FolderKeyRole)).folderId()
+               != FolderKeyReader(*opened).folderId()) {
+        return nullptr;
+    }
+    return opened;
+}
+
+bool DocumentBrowserSearch::mayRunThroughKey() const
+{
+    const zarv::data::FolderKey* key = keyToRunThrough();
+    return key && HoldsNow(*key);
+}
+
+void DocumentBrowserSearch::run()
+{
+    if (m_sidePane.getSelectedListWidgetItemType(FolderKeyItem)) {
+        runThroughKey();
+    } else {
+        runInFolder();
+    }
+}
+
+void DocumentBrowserSearch::runThroughKey()
+{
+    const zarv::data::FolderKey* key = keyToRunThrough();
+    if (!key) {
+        return;
+    }
+    // The dialog keeps the record by reference, and a navigation started
+    // meanwhile would replace the opened key.
+    const zarv::data::FolderKey folderKey = *key;
+    // The key's rules are judged on the clock at every use: its hours may
+    // end, or it may expire, while the dialog is open.
+    const auto keyHolds = [this, &folderKey]() {
+        if (FolderKeyOpener(folderKey).stillHolds(&m_window)) {
+            return true;
+        }
+        m_actions.apply(FolderKeyOpenedRow);
+        return false;
+    };
+    if (!keyHolds()) {
+        return;
+    }
+    FolderKeyDocumentSearchDialog dialog(folderKey, &m_window);
+    dialog.setKeyCheck(keyHolds);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const zarv::data::DocumentKeys chosen = dialog.selectedDocumentKeys();
+    if (chosen.document_key_size() == 0 || !keyHolds()) {
+        return;
+    }
+    for (const zarv::data::DocumentKey& documentKey : chosen.document_key()) {
+        m_navigation.openDocumentKey(documentKey);
+    }
+}
+
+void DocumentBrowserSearch::runInFolder()
+{
+    const QListWidgetItem* folderItem = m_sidePane.getSelectedListWidgetItemType(HomeFolderItem);
+    if (!folderItem) {
+        folderItem = m_sidePane.getSelectedListWidgetItemType(FolderItem);
+    }
+    if (!folderItem) {
+        return;
+    }
+    const auto folder = ItemRecord<zarv::data::Folder>(folderItem, FolderRole);
+    FolderDocumentSearchDialog dialog(folder, &m_window);
+    if (dialog.exec() == QDialog::Accepted) {
+        const zarv::data::Documents chosen = dialog.selectedDocuments();
+        for (const zarv::data::Document& document : chosen.document()) {
+            m_navigation.openDocument(document);
+        }
+    }
+}

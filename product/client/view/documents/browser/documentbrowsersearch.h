@@ -1,0 +1,40 @@
+#pragma once
+
+#include "folderkey3.pb.h"
+
+class AbstractViewWindow;
+class DocumentBrowserActions;
+class DocumentBrowserNavigation;
+class SidePaneListWidget;
+
+// The browser's Search: finds documents in the folder of the side pane's
+// selected entry, or through its selected folder key, and opens the ones
+// that the user chose, each in an editor of its own. A search through a key
+// runs only through the key that this browser opened, while its rules still
+// hold, and only when that key grants Search; the rules are judged again at
+// every search in the dialog and before the documents chosen open.
+class DocumentBrowserSearch
+{
+public:
+    DocumentBrowserSearch(AbstractViewWindow& window,
+                          const SidePaneListWidget& sidePane,
+                          DocumentBrowserNavigation& navigation,
+                          const DocumentBrowserActions& actions);
+
+    // Whether Search may run through the opened key now. Nothing is shown.
+    bool mayRunThroughKey() const;
+
+    void run();
+
+private:
+    // The key that this browser opened, when the side pane shows its folder
+    // and it grants Search; whether its rules still hold is not asked.
+    const zarv::data::FolderKey* keyToRunThrough() const;
+    void runThroughKey();
+    void runInFolder();
+
+    AbstractViewWindow& m_window;
+    const SidePaneListWidget& m_sidePane;
+    DocumentBrowserNavigation& m_navigation;
+    const DocumentBrowserActions& m_actions;
+};

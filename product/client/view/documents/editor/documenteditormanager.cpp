@@ -1,0 +1,67 @@
+#include "product/client/view/documents/editor/documenteditormanager.h"
+
+#include "library/gui/dialogs/keyopeners.h"
+#include "product/client/component/applicationcomponent.h"
+#include "product/client/view/documents/editor/documenteditorview.h"
+
+namespace {
+
+int DocumentIdOf(const DocumentEditorView& editor)
+{
+    return editor.getDocument().document_id();
+}
+
+}  // namespace
+
+DocumentEditorManager::DocumentEditorManager(ApplicationComponent* applicationComponent)
+    : AbstractViewManager(applicationComponent)
+{
+    m_requestTable.add(common::ApplyDocumentEditorOptions, RequestTable::AnyMinor, this,
+                       &DocumentEditorManager::optionsApplied);
+    m_replyTable.add(common::SelectDocument, common::OpenDocumentEditorView, this,
+                     &DocumentEditorManager::documentsSelected);
+    m_replyTable.add(common::SelectDocumentKey, common::OpenDocumentEditorView, this,
+                     &DocumentEditorManager::documentKeySelected);
+    m_replyTable.add(common::DeleteDocument, ReplyTable::AnyMinor, this, &DocumentEditorManager::documentDeleted);
+}
+
+DocumentEditorManager::~DocumentEditorManager() = default;
+
+void DocumentEditorManager::openDocument(const zarv::data::Document& document)
+{
+    raiseOrOpenWindow<DocumentEditorView>(document.document_id(), DocumentIdOf,
+                                          [&document]() { return new DocumentEditorView(document, nullptr); });
+}
+
+void DocumentEditorManager::optionsApplied(const BusRequest&)
+{
+    emit deliverEvent(common::DocumentEditorOptionsChanged, common::Untagged, std::string());
+}
+
+void DocumentEditorManager::documentsSelected(const BusReply&, const zarv::data::SelectDocumentReply& reply)
+{
+    for (const zarv::data::Document& document : reply.document()) {
+        openDocument(document);
+    }
+}
+
+void DocumentEditorManager::documentKeySelected(const BusReply&, const zarv::data::SelectDocumentKeyReply& reply)
+{
+    // The key as the server holds it now, not as it was listed: the owner
+    // may have narrowed it since.
+    const zarv::data::DocumentKey* key = AdmitOpenedDocumentKey(reply);
+    if (!key) {
+        return;
+    }
+    // The editor enforces the key's rights, not the owner's.
+    zarv::data::Document document = key->document_key_document();
+    *document.mutable_document_security_descriptor() = key->document_key_security_descriptor();
+    openDocument(document);
+}
+
+void DocumentEditorManager::documentDeleted(const BusReply&,
+                                            const zarv::data::DeleteDocumentRequest& request,
+                                            const zarv::data::DeleteDocumentReply&)
+{
+    CloseWindows<DocumentEditorView>(request.document_id(), DocumentIdOf);
+}

@@ -1,0 +1,151 @@
+#include "product/client/view/documents/editor/documenteditorrevisiondock.h"
+
+#include "library/gui/framework/recorditems.h"
+#include "library/core/proxy/documentkeywriter.h"
+#include "library/core/proxy/keyreader.h"
+#include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/textdocument.h"
+#include "product/client/view/documents/documentbody.h"
+
+#include "documentkey3.pb.h"
+#include "selectdocumentreply3.pb.h"
+#include "selectdocumentrequest3.pb.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QIcon>
+#include <QListWidget>
+#include <QStatusBar>
+
+#include <utility>
+
+namespace {
+
+const char* const RevisionIconFileName = ":icons/32x32/revision.png";
+
+QString Tr(const char* id)
+{
+    return QCoreApplication::translate("DocumentEditorView", id);
+}
+
+zarv::data::SecurityDescriptor RevisionTextSecurityDescriptor()
+{
+    zarv::data::DocumentKey key;
+    DocumentKeyWriter writer(key, DocumentKeyProxy::NoInitialization);
+    writer.setPermission(DocumentKeyProxy::View, true);
+    writer.setPermission(DocumentKeyProxy::Update, false);
+    writer.setPermission(DocumentKeyProxy::CopyFromClipboard, false);
+    writer.setPermission(DocumentKeyProxy::CopyToClipboard, true);
+    writer.setPermission(DocumentKeyProxy::ExportToTextFile, false);
+    writer.setPermission(DocumentKeyProxy::ExportToPdfFile, false);
+    writer.setPermission(DocumentKeyProxy::Print, false);
+    return key.document_key_security_descriptor();
+}
+
+}  // namespace
+
+DocumentEditorRevisionDock::DocumentEditorRevisionDock(AbstractViewWindow& window,
+                                                       const zarv::data::Document& document,
+                                                       DocumentEditor& editor,
+                                                       TextDocument& body,
+                                                       ApplySecurity applySecurity)
+    : m_window(window)
+    , m_document(document)
+    , m_editor(editor)
+    , m_body(body)
+    , m_applySecurity(std::move(applySecurity))
+    , m_dockWidget(new QDockWidget(&window))
+    , m_listWidget(new QListWidget(m_dockWidget))
+    , m_revisionText(new TextDocument(&window))
+    , m_revisionTextSecurityDescriptor(RevisionTextSecurityDescriptor())
+{
+    const QString name = QString::fromStdString(m_document.document_name());
+    m_dockWidget->setObjectName(QStringLiteral("RevisionHistory"));
+    m_dockWidget->setWindowTitle(QStringLiteral("%1 %2 %3").arg(Tr("RevisionHistory"), Tr("for"), name));
+    m_dockWidget->setWidget(m_listWidget);
+    m_dockWidget->setFeatures(QDockWidget::DockWidgetClosable);
+}
+
+void DocumentEditorRevisionDock::toggle(bool checked)
+{
+    if (checked) {
+        m_revisionShown = true;
+        m_applySecurity(m_revisionTextSecurityDescriptor);
+        // The body keeps its text and its modified flag meanwhile; saving and
+        // the close question go on looking at it.
+        m_editor.setDocument(m_revisionText);
+        m_dockWidget->activateWindow();
+        m_dockWidget->raise();
+
+        zarv::data::SelectDocumentRequest request;
+        request.set_document_id(m_document.document_id());
+        request.mutable_sys_period()->set_from(DbTimestamp::m_MinTimestamp);
+        request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
+        const auto revisions =
+            ServerCall(common::SelectDocument, common::RevisionHistory).call<zarv::data::SelectDocumentReply>(request);
+        if (revisions) {
+            listRevisions(*revisions);
+        } else {
+            m_window.statusBar()->showMessage(revisions.failureText());
+        }
+        return;
+    }
+    if (!m_revisionShown) {
+        return;
+    }
+    m_revisionShown = false;
+    m_editor.setDocument(&m_body);
+    m_applySecurity(m_document.document_security_descriptor());
+    m_listWidget->clear();
+    m_revisionText->clear();
+}
+
+void DocumentEditorRevisionDock::listRevisions(const zarv::data::SelectDocumentReply& revisions)
+{
+    const QIcon icon(QString::fromLatin1(RevisionIconFileName));
+    for (const zarv::data::Document& revision : revisions.document()) {
+        const std::string& from = revision.sys_period().from();
+        const std::string local = proxy::LocalText(DbTimestamp(from), &DbTimestamp::toLocalDbString);
+        if (local.empty()) {
+            continue;
+        }
+        auto* item = new QListWidgetItem(icon, QStringLiteral("%1 %2 %3")
+                                                   .arg(QString::fromStdString(revision.document_name()), Tr("revised"),
+                                                        QString::fromStdString(local)));
+        item->setData(recorditems::RevisionStartRole, QString::fromStdString(from));
+        m_listWidget->addItem(item);
+    }
+    if (m_listWidget->count() > 0) {
+        m_listWidget->scrollToTop();
+    }
+}
+
+void DocumentEditorRevisionDock::revisionClicked(QListWidgetItem* item)
+{
+    if (!item) {
+        return;
+    }
+    const std::string start = item->data(recorditems::RevisionStartRole).toString().toStdString();
+    zarv::data::SelectDocumentRequest request;
+    request.set_document_id(m_document.document_id());
+    request.mutable_sys_period()->set_from(start);
+    request.mutable_sys_period()->set_to(start);
+    const auto revision =
+        ServerCall(common::SelectDocument, common::ShowRevision).call<zarv::data::SelectDocumentReply>(request);
+    if (revision) {
+        showRevision(*revision);
+    } else {
+        m_window.statusBar()->showMessage(revision.failureText());
+    }
+}
+
+void DocumentEditorRevisionDock::showRevision(const zarv::data::SelectDocumentReply& revision)
+{
+    m_revisionText->clear();
+    if (revision.document_size() == 1) {
+        m_revisionText->setHtml(DecodeDocumentBody(revision.document(0).document_body()));
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "securitydescriptor3.pb.h"
+
+#include <functional>
+#include <string>
+
+class AbstractViewWindow;
+class DocumentEditor;
+class QDockWidget;
+class QListWidget;
+class QListWidgetItem;
+class TextDocument;
+namespace zarv::data {
+class Document;
+class SelectDocumentReply;
+}  // namespace zarv::data
+
+// The revision-history dock of a document editor. Showing it lists the
+// document's stored revisions, read from the server, and puts the editor
+// under a descriptor that allows viewing and copying only; a clicked
+// revision shows in the editor in place of the body. Hiding it brings the
+// body back under the record's descriptor. The body keeps its text and its
+// modified flag meanwhile.
+class DocumentEditorRevisionDock
+{
+public:
+    // Puts the whole window under a descriptor.
+    using ApplySecurity = std::function<void(const zarv::data::SecurityDescriptor& descriptor)>;
+
+    // The dock and the text of the revision shown belong to the window;
+    // `document` is the window's record.
+    DocumentEditorRevisionDock(AbstractViewWindow& window,
+                               const zarv::data::Document& document,
+                               DocumentEditor& editor,
+                               TextDocument& body,
+                               ApplySecurity applySecurity);
+
+    QDockWidget* dockWidget() const { return m_dockWidget; }
+    QListWidget* listWidget() const { return m_listWidget; }
+
+    void toggle(bool checked);
+    void revisionClicked(QListWidgetItem* item);
+    // The answers of the dock's synchronous reads.
+    void listRevisions(const zarv::data::SelectDocumentReply& revisions);
+    void showRevision(const zarv::data::SelectDocumentReply& revision);
+
+private:
+    AbstractViewWindow& m_window;
+    const zarv::data::Document& m_document;
+    DocumentEditor& m_editor;
+    TextDocument& m_body;
+    const ApplySecurity m_applySecurity;
+    QDockWidget* const m_dockWidget;
+    QListWidget* const m_listWidget;
+    TextDocument* const m_revisionText;
+    // View and copy only, no session duration.
+    zarv::data::SecurityDescriptor m_revisionTextSecurityDescriptor;
+    bool m_revisionShown = false;
+};

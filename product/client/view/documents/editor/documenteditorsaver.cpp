@@ -1,0 +1,89 @@
+#include "product/client/view/documents/editor/documenteditorsaver.h"
+
+#include "library/gui/framework/abstractmainwindow.h"
+#include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/richtext/textdocument.h"
+#include "product/client/view/documents/documentbody.h"
+#include "product/client/view/documents/editor/documenteditorrights.h"
+
+#include "document3.pb.h"
+#include "updatedocumentrequest3.pb.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <optional>
+
+namespace {
+
+QString Tr(const char* id)
+{
+    return QCoreApplication::translate("DocumentEditorView", id);
+}
+
+// Why a save did not get done: no reply, or the server's refusal with its code.
+QString NotSavedReason(const std::optional<ReplyVerdict>& verdict)
+{
+    if (!verdict) {
+        return Linguist::tr("NoReplyFromServer");
+    }
+    if (verdict->outcome() != ReplyVerdict::Outcome::Refused && verdict->outcome() != ReplyVerdict::Outcome::Failed) {
+        return ReplyFailureText(*verdict);
+    }
+    return Tr("ServerRefusedChanges").arg(QString::fromStdString(verdict->code()));
+}
+
+}  // namespace
+
+DocumentEditorSaver::DocumentEditorSaver(AbstractMainWindow& window,
+                                         const zarv::data::Document& document,
+                                         const TextDocument& body)
+    : m_window(window)
+    , m_document(document)
+    , m_body(body)
+{}
+
+bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
+{
+    if (!m_body.isModified()) {
+        return true;
+    }
+    // The actions that edit are off without Update; this holds for any other
+    // road to a save.
+    if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
+        warnNotSaved(Tr("UpdateNotAllowed"));
+        return false;
+    }
+    const QByteArray html = m_body.toHtml().toUtf8();
+    const long long size = html.size();
+    if (size > MaximumDocumentBodyBytes) {
+        const QString excess = QString::number(size - MaximumDocumentBodyBytes);
+        MessageBox box;
+        box.markOpenedOver(&m_window);
+        box.setText(Tr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
+        box.exec();
+        return false;
+    }
+    zarv::data::UpdateDocumentRequest request;
+    zarv::data::Document& changed = *request.mutable_document();
+    changed.set_document_id(m_document.document_id());
+    changed.set_document_body(html.toStdString());
+    const std::optional<ReplyVerdict> verdict =
+        m_window.sendRequest(common::UpdateDocument, minorOpcode, request, AbstractMainWindow::Failures::ToCaller);
+    if (verdict && verdict->accepted()) {
+        return true;
+    }
+    warnNotSaved(NotSavedReason(verdict));
+    return false;
+}
+
+void DocumentEditorSaver::warnNotSaved(const QString& reason) const
+{
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
+                   Tr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name())), MessageBox::Ok,
+                   &m_window);
+    box.setInformativeText(reason);
+    box.exec();
+}

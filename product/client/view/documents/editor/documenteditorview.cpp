@@ -1,0 +1,598 @@
+#include "product/client/view/documents/editor/documenteditorview.h"
+
+#include "library/core/lib/registry.h"
+#include "library/gui/dialogs/documenteditoroptionsdialog.h"
+#include "library/gui/framework/dialogsover.h"
+#include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/replytable.h"
+#include "library/gui/framework/settings.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/network/messagedispatcher.h"
+#include "product/client/view/documents/documentbody.h"
+#include "product/client/view/documents/editor/documenteditorrights.h"
+#include "product/client/view/shared/sessionduration.h"
+
+#include "deletedocumentrequest3.pb.h"
+#include "deletedocumentwebpagereply3.pb.h"
+#include "selectdocumentreply3.pb.h"
+#include "selectdocumentwebpagereply3.pb.h"
+#include "updatedocumentrequest3.pb.h"
+#include "updatedocumentwebpagereply3.pb.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QIcon>
+#include <QListWidget>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <initializer_list>
+
+namespace {
+
+const char* const WindowIconFileName = ":icons/32x32/document_text.png";
+
+}  // namespace
+
+DocumentEditorView::DocumentEditorView(const zarv::data::Document& document, QWidget* parent)
+    : TextEditorView<DocumentEditor>(parent)
+    , m_document(document)
+    , m_textDocument(new TextDocument(this))
+    , m_urlDockWidget(new UrlDockWidget(this))
+    , m_revisionHistory(*this,
+                        m_document,
+                        *m_textEditor,
+                        *m_textDocument,
+                        [this](const zarv::data::SecurityDescriptor& descriptor) { setSecurity(descriptor); })
+    , m_sessionDuration(std::make_unique<SessionDuration>(this))
+    , m_layout(*this,
+               {m_standardToolBar, m_formattingToolBar, m_iconToolBar, m_urlDockWidget, m_revisionHistory.dockWidget()})
+    , m_audit(*this, document)
+    , m_saver(*this, m_document, *m_textDocument)
+    , m_webpages(*this, m_document, *m_urlDockWidget, [this]() { return m_ended; })
+    , m_outputs(m_exportToPdfFileAction, [this]() { return QString::fromStdString(m_document.document_name()); })
+    , m_closeQuestion(*this)
+{
+    m_optionsAction = m_toolsMenu->addAction(Linguist::tr("Options"));
+    connect(m_optionsAction, &QAction::triggered, this, &DocumentEditorView::options);
+
+    m_replyTable.add(common::UpdateDocument, ReplyTable::AnyMinor, this, &DocumentEditorView::documentUpdated);
+    m_replyTable.add(common::DeleteDocument, ReplyTable::AnyMinor, this, &DocumentEditorView::documentDeleted);
+    // The changes of web pages are judged here for the web pages' part, which
+    // tells their failures. The insert of a page has no reply message of its
+    // own: a server that answers it all the same does so in the layout of the
+    // other writes (diagnostic record, return code).
+    m_replyTable.add<zarv::data::UpdateDocumentWebpageReply>(common::InsertDocumentWebpage, ReplyTable::AnyMinor,
+                                                             ReplyTable::Takes::OwnSuccesses, nullptr,
+                                                             ReplyTable::Payload::ErrorCodesOnly);
+    m_replyTable.add<zarv::data::UpdateDocumentWebpageReply>(common::UpdateDocumentWebpage, ReplyTable::AnyMinor,
+                                                             ReplyTable::Takes::OwnSuccesses, nullptr);
+    m_replyTable.add<zarv::data::DeleteDocumentWebpageReply>(common::DeleteDocumentWebpage, ReplyTable::AnyMinor,
+                                                             ReplyTable::Takes::OwnSuccesses, nullptr);
+
+    initializeWindow();
+    initializeFileMenu();
+    initializeEditMenu();
+    initializeViewMenu();
+    initializeTableMenu();
+    initializeInsertMenu();
+    initializeFormatMenu();
+    initializeToolsMenu();
+    initializeStandardToolBar();
+    initializeFormattingToolBar();
+    initializeIconToolBar();
+    initializeDocumentEditor();
+    initializeUrlAttachmentsDockWidget();
+    initializeRevisionHistoryDockWidget();
+    updateOptions();
+    setSecurity(m_document.document_security_descriptor());
+}
+
+DocumentEditorView::~DocumentEditorView()
+{
+    // The base's destruction hides the docks: their show/hide actions must no
+    // longer reach this part of the window.
+    disconnect(m_urlDockWidget->toggleViewAction(), nullptr, this, nullptr);
+    disconnect(m_revisionHistory.dockWidget()->toggleViewAction(), nullptr, this, nullptr);
+}
+
+// Construction
+
+void DocumentEditorView::initializeWindow()
+{
+    setCaption(false);
+    setWindowIcon(QIcon(QString::fromLatin1(WindowIconFileName)));
+    setCentralWidget(m_textEditor);
+    restoreGeometrySettings();
+}
+
+void DocumentEditorView::setCaption(bool modified)
+{
+    const QString name = QString::fromStdString(m_document.document_name());
+    setSessionCaption(modified ? name + QStringLiteral("*") : name);
+}
+
+void DocumentEditorView::initializeFileMenu()
+{
+    AbstractTextEditorView::initializeFileMenu();
+    // The Save action's check state is no operation code: a save from the
+    // menu or the tool bar always asks for the plain reply.
+    connect(m_saveAction, &QAction::triggered, this, [this]() { saveDocument(0); });
+    connect(m_exportToTextFileAction, &QAction::triggered, this, &DocumentEditorView::exportDocumentToTextFile);
+    connect(m_exportToPdfFileAction, &QAction::triggered, this, &DocumentEditorView::exportDocumentToPdfFile);
+    connect(m_printAction, &QAction::triggered, this, &DocumentEditorView::printDocument);
+    connect(m_printPreviewAction, &QAction::triggered, this, &DocumentEditorView::printPreviewDocument);
+    m_outputs.setReader(m_textEditor);
+    connect(m_textEditor, &AbstractTextReader::exportBytesToTextFile, this, &DocumentEditorView::exportBytesToTextFile);
+    connect(m_textEditor, &AbstractTextReader::exportBytesToPdfFile, this, &DocumentEditorView::exportBytesToPdfFile);
+    connect(m_textEditor, &AbstractTextReader::printBytes, this, &DocumentEditorView::printBytes);
+}
+
+void DocumentEditorView::initializeEditMenu()
+{
+    AbstractTextEditorView::initializeEditMenu();
+    connect(m_cutAction, &QAction::triggered, this, &DocumentEditorView::cutDocumentToClipboard);
+    connect(m_copyAction, &QAction::triggered, this, &DocumentEditorView::copyDocumentToClipboard);
+    connect(m_pasteAction, &QAction::triggered, this, &DocumentEditorView::pasteDocumentFromClipboard);
+    connect(this, &DocumentEditorView::cutToClipboard, m_textEditor, &AbstractTextEditor::cutToClipboard);
+    connect(this, &DocumentEditorView::copyToClipboard, m_textEditor, &AbstractTextReader::copyToClipboard);
+    connect(this, &DocumentEditorView::pasteFromClipboard, m_textEditor, &AbstractTextEditor::pasteFromClipboard);
+    connect(m_textEditor, &AbstractTextEditor::cutBytesToClipboard, this, &DocumentEditorView::cutBytesToClipboard);
+    connect(m_textEditor, &AbstractTextReader::copyBytesToClipboard, this, &DocumentEditorView::copyBytesToClipboard);
+    connect(m_textEditor, &AbstractTextEditor::pasteBytesFromClipboard, this,
+            &DocumentEditorView::pasteBytesFromClipboard);
+}
+
+void DocumentEditorView::initializeViewMenu()
+{
+    AbstractTextEditorView::initializeViewMenu();
+    const struct
+    {
+        QAction* action;
+        const char* statusTip;
+    } entries[] = {
+        {m_standardToolBar->toggleViewAction(), QT_TR_NOOP("ViewStandardToolBarStatusTip")},
+        {m_formattingToolBar->toggleViewAction(), QT_TR_NOOP("ViewFormattingToolBarStatusTip")},
+        {m_iconToolBar->toggleViewAction(), QT_TR_NOOP("ViewIconToolBarStatusTip")},
+        {m_urlDockWidget->toggleViewAction(), QT_TR_NOOP("ViewUrlAttachmentsDockWidgetStatusTip")},
+        {revisionHistoryDockWidget()->toggleViewAction(), QT_TR_NOOP("ViewRevisionHistoryDockWidgetStatusTip")},
+    };
+    for (const auto& entry : entries) {
+        entry.action->setStatusTip(tr(entry.statusTip));
+        m_viewMenu->addAction(entry.action);
+    }
+}
+
+void DocumentEditorView::initializeToolsMenu()
+{
+    AbstractTextEditorView::initializeToolsMenu();
+    m_toolsMenu->insertSeparator(m_optionsAction);
+}
+
+void DocumentEditorView::initializeStandardToolBar()
+{
+    AbstractTextEditorView::initializeStandardToolBar();
+}
+
+void DocumentEditorView::initializeFormattingToolBar()
+{
+    AbstractTextEditorView::initializeFormattingToolBar();
+}
+
+void DocumentEditorView::initializeIconToolBar()
+{
+    AbstractTextEditorView::initializeIconToolBar();
+}
+
+void DocumentEditorView::initializeDocumentEditor()
+{
+    m_textEditor->setDocument(m_textDocument);
+    m_textEditor->setHtml(DecodeDocumentBody(m_document.document_body()));
+    m_textDocument->setModified(false);
+    m_textEditor->setFocus();
+    connect(m_textDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
+}
+
+void DocumentEditorView::initializeUrlAttachmentsDockWidget()
+{
+    const QString name = QString::fromStdString(m_document.document_name());
+    m_urlDockWidget->setObjectName(QStringLiteral("UrlAttachments"));
+    m_urlDockWidget->setWindowTitle(QStringLiteral("%1 %2 %3").arg(tr("UrlAttachments"), tr("for"), name));
+    m_urlDockWidget->setAllowedAreas(Qt::BottomDockWidgetArea);
+    m_urlDockWidget->setFeatures(QDockWidget::DockWidgetClosable);
+    addDockWidget(Qt::BottomDockWidgetArea, m_urlDockWidget);
+
+    connect(m_urlDockWidget->toggleViewAction(), &QAction::toggled, this, &DocumentEditorView::toggleUrlAttachments);
+    connect(m_urlDockWidget, qOverload<const Url&>(&UrlDockWidget::loadUrl), this, &DocumentEditorView::loadUrl);
+    connect(m_urlDockWidget, &UrlDockWidget::newUrl, this, &DocumentEditorView::newUrl);
+    connect(m_urlDockWidget, qOverload<const Url&>(&UrlDockWidget::editUrl), this, &DocumentEditorView::editUrl);
+    connect(m_urlDockWidget, qOverload<QListWidgetItem*>(&UrlDockWidget::removeUrl), this,
+            &DocumentEditorView::removeUrl);
+}
+
+void DocumentEditorView::initializeRevisionHistoryDockWidget()
+{
+    connect(revisionHistoryDockWidget()->toggleViewAction(), &QAction::toggled, this,
+            &DocumentEditorView::toggleRevisionHistory);
+    connect(revisionHistoryListWidget(), &QListWidget::itemClicked, this, &DocumentEditorView::revisionClicked);
+}
+
+// Options and rights
+
+void DocumentEditorView::updateOptions()
+{
+    m_layout.apply();
+}
+
+bool DocumentEditorView::isOwner() const
+{
+    const zarv::data::User& user = LoggedOnUser();
+    return user.user_id() == m_document.document_user_id();
+}
+
+void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descriptor)
+{
+    const DocumentEditorRights rights(descriptor);
+    if (rights.has(DocumentKeyProxy::View)) {
+        m_textEditor->show();
+        if (rights.has(DocumentKeyProxy::Update)) {
+            m_textEditor->setTextInteractionFlags(Qt::TextEditorInteraction);
+        } else {
+            m_textEditor->setTextInteractionFlags(
+                rights.has(DocumentKeyProxy::CopyToClipboard) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+        }
+    } else {
+        m_textEditor->hide();
+    }
+    setToolBarsEnabled(false);
+    enableToolBars(descriptor);
+    setDockWidgetsEnabled(false);
+    enableDockWidgets(descriptor);
+    setActionsEnabled(false);
+    enableActions(descriptor);
+    m_sessionDuration->initializeStatus(rights.sessionDuration());
+}
+
+void DocumentEditorView::enableToolBars(const zarv::data::SecurityDescriptor& descriptor)
+{
+    const DocumentEditorRights rights(descriptor);
+    if (!rights.has(DocumentKeyProxy::View)) {
+        return;
+    }
+    if (rights.has(DocumentKeyProxy::Update)) {
+        for (QToolBar* toolBar : {m_standardToolBar, m_formattingToolBar, m_iconToolBar}) {
+            m_layout.enableToolBar(toolBar);
+        }
+    } else if (rights.has(DocumentKeyProxy::CopyFromClipboard) || rights.has(DocumentKeyProxy::CopyToClipboard)
+               || rights.has(DocumentKeyProxy::Print)) {
+        m_layout.enableToolBar(m_standardToolBar);
+    }
+}
+
+void DocumentEditorView::enableDockWidgets(const zarv::data::SecurityDescriptor& descriptor)
+{
+    const bool owner = isOwner();
+    revisionHistoryDockWidget()->setEnabled(owner);
+    revisionHistoryDockWidget()->toggleViewAction()->setEnabled(owner);
+    // Only the owner changes the web pages of the document.
+    m_urlDockWidget->setReadOnly(!owner);
+    m_urlDockWidget->setAcceptDrops(owner);
+
+    const bool view = DocumentEditorRights(descriptor).has(DocumentKeyProxy::View);
+    m_urlDockWidget->setEnabled(view);
+    m_urlDockWidget->toggleViewAction()->setEnabled(view);
+    m_urlDockWidget->setVisible(view && m_layout.urlDockWidgetShown());
+}
+
+void DocumentEditorView::enableActions(const zarv::data::SecurityDescriptor& descriptor)
+{
+    m_optionsAction->setEnabled(isOwner());
+    const DocumentEditorRights rights(descriptor);
+    const bool view = rights.has(DocumentKeyProxy::View);
+    const bool update = view && rights.has(DocumentKeyProxy::Update);
+    // The indents are left alone by setActionsEnabled; they edit all the same.
+    m_increaseIndentAction->setEnabled(update);
+    m_decreaseIndentAction->setEnabled(update);
+    if (!view) {
+        return;
+    }
+    const bool copyOut = rights.has(DocumentKeyProxy::CopyToClipboard);
+    const bool print = rights.has(DocumentKeyProxy::Print);
+
+    m_findAction->setEnabled(true);
+    m_selectAllAction->setEnabled(copyOut);
+    m_copyAction->setEnabled(copyOut);
+    m_exportToTextFileAction->setEnabled(rights.has(DocumentKeyProxy::ExportToTextFile));
+    m_exportToPdfFileAction->setEnabled(rights.has(DocumentKeyProxy::ExportToPdfFile));
+    m_printAction->setEnabled(print);
+    m_printPreviewAction->setEnabled(print);
+    m_cutAction->setEnabled(update && copyOut);
+    m_pasteAction->setEnabled(update && rights.has(DocumentKeyProxy::CopyFromClipboard));
+
+    QList<QAction*> editing = {m_saveAction,
+                               m_undoAction,
+                               m_redoAction,
+                               m_replaceAction,
+                               m_insertHorizontalRulerAction,
+                               m_insertPictureAction,
+                               m_insertTableAction,
+                               m_boldAction,
+                               m_italicAction,
+                               m_underlineAction,
+                               m_alignLeftAction,
+                               m_alignCenterAction,
+                               m_alignRightAction,
+                               m_alignJustifyAction,
+                               m_noTextListAction,
+                               m_checkSpellingAction};
+    editing += QList<QAction*>(m_insertListActions.begin(), m_insertListActions.end());
+    editing += QList<QAction*>(m_formatListActions.begin(), m_formatListActions.end());
+    for (QAction* action : editing) {
+        action->setEnabled(update);
+    }
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_fontNameComboBox, m_fontSizeComboBox, m_fontColorComboBox,
+                                         m_iconGroupComboBox, m_iconSizeComboBox, m_iconSelectionToolButton}) {
+        widget->setEnabled(update);
+    }
+    setIconMemoryToolButtonsEnabled(update);
+}
+
+void DocumentEditorView::setDockWidgetsEnabled(bool enabled)
+{
+    m_urlDockWidget->setEnabled(enabled);
+    revisionHistoryDockWidget()->setEnabled(enabled);
+}
+
+void DocumentEditorView::receiveEvent(const common::Evcode majorEvcode,
+                                      const common::Evcode minorEvcode,
+                                      const std::string& event)
+{
+    if (majorEvcode == common::ClockTicked) {
+        m_sessionDuration->timeoutEventHandler(minorEvcode, event);
+        // A close question that was open when the session ended was closed
+        // with the other dialogs (the window's close waits for it): it is
+        // asked again, and can no longer be cancelled.
+        if (m_sessionDuration->isOver()) {
+            end();
+        }
+    } else if (majorEvcode == common::DocumentEditorOptionsChanged && isOwner()) {
+        updateOptions();
+    }
+}
+
+void DocumentEditorView::options()
+{
+    DocumentEditorOptionsDialog dialog(nullptr);
+    MarkOpenedOver(&dialog, this);
+    if (dialog.exec() != QDialog::Accepted || m_ended) {
+        return;
+    }
+    if (MessageBox::question(this, windowTitle(), tr("ApplyUpdatedOptions?"), MessageBox::Yes | MessageBox::No,
+                             MessageBox::No)
+            == MessageBox::Yes
+        && !m_ended) {
+        sendRequest(common::ApplyDocumentEditorOptions);
+    }
+}
+
+void DocumentEditorView::modificationChanged(bool changed)
+{
+    setCaption(changed);
+}
+
+// Export, print, clipboard and their audits
+
+void DocumentEditorView::exportDocumentToTextFile()
+{
+    m_outputs.exportToTextFile();
+}
+
+void DocumentEditorView::exportDocumentToPdfFile()
+{
+    m_outputs.exportToPdfFile();
+}
+
+void DocumentEditorView::printDocument()
+{
+    m_outputs.print();
+}
+
+void DocumentEditorView::printPreviewDocument()
+{
+    m_outputs.printPreview();
+}
+
+void DocumentEditorView::cutDocumentToClipboard()
+{
+    emit cutToClipboard();
+}
+
+void DocumentEditorView::copyDocumentToClipboard()
+{
+    emit copyToClipboard();
+}
+
+void DocumentEditorView::pasteDocumentFromClipboard()
+{
+    emit pasteFromClipboard();
+}
+
+void DocumentEditorView::exportBytesToTextFile(unsigned int bytesOut)
+{
+    m_audit.send(common::LogEventExportDocumentToTextFile, bytesOut);
+}
+
+void DocumentEditorView::exportBytesToPdfFile(unsigned int bytesOut)
+{
+    m_audit.send(common::LogEventExportDocumentToPdfFile, bytesOut);
+}
+
+void DocumentEditorView::printBytes(unsigned int bytesOut)
+{
+    m_audit.send(common::LogEventPrintDocument, bytesOut);
+}
+
+void DocumentEditorView::cutBytesToClipboard(unsigned int bytesOut)
+{
+    // A cut takes the text out as a copy does.
+    m_audit.send(common::LogEventCopyDocumentToClipboard, bytesOut);
+}
+
+void DocumentEditorView::copyBytesToClipboard(unsigned int bytesOut)
+{
+    m_audit.send(common::LogEventCopyDocumentToClipboard, bytesOut);
+}
+
+void DocumentEditorView::pasteBytesFromClipboard(unsigned int bytesIn)
+{
+    m_audit.send(common::LogEventPasteDocumentFromClipboard, bytesIn);
+}
+
+// Saving and closing
+
+bool DocumentEditorView::saveDocument(common::Opcode minorOpcode)
+{
+    return m_saver.save(minorOpcode);
+}
+
+void DocumentEditorView::documentUpdated(const BusReply& bus,
+                                         const zarv::data::UpdateDocumentRequest& request,
+                                         const zarv::data::UpdateDocumentReply&,
+                                         const ReplyVerdict& verdict)
+{
+    if (!verdict.accepted() || request.document().document_id() != m_document.document_id()) {
+        return;
+    }
+    if (bus.sentHere) {
+        setCaption(false);
+        m_textDocument->setModified(false);
+        return;
+    }
+    // Another window's change of the same document: its name, description
+    // and folder are followed; the body stays as the user edits it.
+    const zarv::data::Document& changed = request.document();
+    if (changed.has_document_name()) {
+        m_document.set_document_name(changed.document_name());
+    }
+    if (changed.has_document_description()) {
+        m_document.set_document_description(changed.document_description());
+    }
+    if (changed.has_document_folder_id()) {
+        m_document.set_document_folder_id(changed.document_folder_id());
+    }
+    setCaption(m_textDocument->isModified());
+}
+
+void DocumentEditorView::documentDeleted(const BusReply&,
+                                         const zarv::data::DeleteDocumentRequest& request,
+                                         const zarv::data::DeleteDocumentReply&)
+{
+    if (request.document_id() == m_document.document_id()) {
+        // The manager closes the window next.
+        end();
+        CloseDialogsOver(this);
+    }
+}
+
+void DocumentEditorView::end()
+{
+    m_ended = true;
+    m_closeQuestion.mustClose();
+}
+
+void DocumentEditorView::closeEvent(QCloseEvent* event)
+{
+    // The countdown's close and the manager's after a deletion close the
+    // window whatever the user answers; any other close waits for the answer
+    // of an open question.
+    if (m_sessionDuration->isOver()) {
+        end();
+    }
+    const QString question =
+        QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
+                                      QString::fromStdString(m_document.document_name()), Linguist::tr("QuestionMark"));
+    // Without Update nothing can be saved, so nothing is asked.
+    const bool unsaved =
+        m_textDocument->isModified()
+        && DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update);
+    event->setAccepted(m_closeQuestion.mayClose(unsaved, question,
+                                                [this]() { return saveDocument(common::CloseDocumentEditorView); }));
+}
+
+// The docks
+
+void DocumentEditorView::toggleRevisionHistory(bool checked)
+{
+    m_revisionHistory.toggle(checked);
+}
+
+void DocumentEditorView::selectDocumentRevisionsHandler(const std::string& reply)
+{
+    // The answer to this window's own round trip: taken whether or not the
+    // window is active.
+    zarv::data::SelectDocumentReply revisions;
+    if (revisions.ParseFromString(reply)) {
+        m_revisionHistory.listRevisions(revisions);
+    }
+}
+
+void DocumentEditorView::revisionClicked(QListWidgetItem* listWidgetItem)
+{
+    m_revisionHistory.revisionClicked(listWidgetItem);
+}
+
+void DocumentEditorView::displayDocumentRevisionHandler(const std::string& reply)
+{
+    zarv::data::SelectDocumentReply revision;
+    if (!revision.ParseFromString(reply)) {
+        revision.Clear();
+    }
+    m_revisionHistory.showRevision(revision);
+}
+
+void DocumentEditorView::toggleUrlAttachments(bool checked)
+{
+    if (checked) {
+        m_webpages.load();
+    }
+}
+
+void DocumentEditorView::selectDocumentUrlsHandler(const std::string& reply)
+{
+    zarv::data::SelectDocumentWebpageReply pages;
+    if (pages.ParseFromString(reply)) {
+        m_webpages.list(pages);
+    }
+}
+
+void DocumentEditorView::loadUrl(const Url& url)
+{
+    m_webpages.open(url);
+}
+
+void DocumentEditorView::newUrl(const Url& url)
+{
+    if (!m_ended) {
+        m_webpages.add(url);
+    }
+}
+
+void DocumentEditorView::editUrl(const Url& url)
+{
+    if (!m_ended) {
+        m_webpages.edit(url);
+    }
+}
+
+void DocumentEditorView::removeUrl(QListWidgetItem* item)
+{
+    m_webpages.remove(item);
+}

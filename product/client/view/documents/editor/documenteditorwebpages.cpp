@@ -1,0 +1,196 @@
+#include "product/client/view/documents/editor/documenteditorwebpages.h"
+
+#include "library/core/lib/registry.h"
+#include "library/database/lib/dbid.h"
+#include "library/gui/dialogs/urlwidgets.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/url.h"
+#include "library/security/hash.h"
+
+#include "deletedocumentwebpagerequest3.pb.h"
+#include "document3.pb.h"
+#include "insertdocumentwebpagerequest3.pb.h"
+#include "selectdocumentwebpagereply3.pb.h"
+#include "selectdocumentwebpagerequest3.pb.h"
+#include "updatedocumentwebpagerequest3.pb.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QListWidget>
+#include <QStatusBar>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+QString Tr(const char* id)
+{
+    return QCoreApplication::translate("DocumentEditorView", id);
+}
+
+}  // namespace
+
+DocumentEditorWebPages::DocumentEditorWebPages(AbstractViewWindow& window,
+                                               const zarv::data::Document& document,
+                                               UrlDockWidget& dock,
+                                               std::function<bool()> ended)
+    : m_window(window)
+    , m_document(document)
+    , m_dock(dock)
+    , m_ended(std::move(ended))
+{}
+
+int DocumentEditorWebPages::documentId() const
+{
+    return m_document.document_id();
+}
+
+void DocumentEditorWebPages::load()
+{
+    zarv::data::SelectDocumentWebpageRequest request;
+    request.set_document_webpage_document_id(documentId());
+    const auto pages = ServerCall(common::SelectDocumentWebpage).call<zarv::data::SelectDocumentWebpageReply>(request);
+    if (pages) {
+        list(*pages);
+    } else {
+        m_window.statusBar()->showMessage(pages.failureText());
+    }
+}
+
+void DocumentEditorWebPages::list(const zarv::data::SelectDocumentWebpageReply& pages)
+{
+    m_heldPages.clear();
+    for (const zarv::data::DocumentWebpage& page : pages.document_webpage()) {
+        Url url(QString::fromStdString(page.document_webpage_url()));
+        if (!url.isSecure()) {
+            continue;
+        }
+        url.setDocumentId(DbId(page.document_webpage_document_id()));
+        url.setDescription(QString::fromStdString(page.document_webpage_description()));
+        m_heldPages.insert(url.toString(), url.getDescription());
+        m_dock.addUrl(url);
+    }
+}
+
+void DocumentEditorWebPages::showHeldPages()
+{
+    m_dock.urlListWidget()->clear();
+    m_dock.descriptionLabel()->setText(QStringLiteral(" "));
+    for (auto page = m_heldPages.cbegin(); page != m_heldPages.cend(); ++page) {
+        Url url(page.key());
+        url.setDocumentId(DbId(documentId()));
+        url.setDescription(page.value());
+        m_dock.addUrl(url);
+    }
+}
+
+void DocumentEditorWebPages::open(const Url& url) const
+{
+    if (url.isSecure()) {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+void DocumentEditorWebPages::add(const Url& url)
+{
+    if (!url.isSecure()) {
+        return;
+    }
+    const std::string text(url);
+    zarv::data::InsertDocumentWebpageRequest request;
+    zarv::data::DocumentWebpage& page = *request.mutable_document_webpage();
+    page.set_document_webpage_document_id(documentId());
+    page.set_document_webpage_url(text);
+    page.set_document_webpage_url_hash(HashUrl(text));
+    page.set_document_webpage_description(url.getDescription().toStdString());
+    page.set_document_webpage_properties(0);
+    std::string payload;
+    if (!request.SerializeToString(&payload)) {
+        showHeldPages();
+        return;
+    }
+    if (sendChange(common::InsertDocumentWebpage, payload, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotAdded"),
+                   url)) {
+        m_heldPages.insert(url.toString(), url.getDescription());
+    }
+}
+
+void DocumentEditorWebPages::edit(const Url& url)
+{
+    if (url.isEmpty()) {
+        return;
+    }
+    zarv::data::UpdateDocumentWebpageRequest request;
+    zarv::data::DocumentWebpage& page = *request.mutable_document_webpage();
+    page.set_document_webpage_document_id(documentId());
+    page.set_document_webpage_url_hash(HashUrl(std::string(url)));
+    page.set_document_webpage_description(url.getDescription().toStdString());
+    std::string payload;
+    if (!request.SerializeToString(&payload)) {
+        showHeldPages();
+        return;
+    }
+    if (sendChange(common::UpdateDocumentWebpage, payload, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotChanged"),
+                   url)) {
+        m_heldPages.insert(url.toString(), url.getDescription());
+    }
+}
+
+void DocumentEditorWebPages::remove(QListWidgetItem* item)
+{
+    if (!item) {
+        return;
+    }
+    const Url url(item->text());
+    if (url.isEmpty()) {
+        return;
+    }
+    MessageBox box(MessageBox::NoIcon, QString(), Tr("DeleteWebpageConfirmationWindowTitle"),
+                   MessageBox::Ok | MessageBox::Cancel, &m_window);
+    box.setInformativeText(Tr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
+    box.setDefaultButton(MessageBox::Cancel);
+    if (box.exec() != MessageBox::Ok || m_ended()) {
+        return;
+    }
+    zarv::data::DeleteDocumentWebpageRequest request;
+    request.set_document_webpage_document_id(documentId());
+    request.set_document_webpage_user_id(LoggedOnUser().user_id());
+    request.set_document_webpage_url_hash(HashUrl(std::string(url)));
+    std::string payload;
+    if (!request.SerializeToString(&payload)) {
+        return;
+    }
+    if (sendChange(common::DeleteDocumentWebpage, payload, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotRemoved"),
+                   url)) {
+        m_heldPages.remove(url.toString());
+        delete item;
+    }
+}
+
+bool DocumentEditorWebPages::sendChange(common::Opcode majorOpcode,
+                                        const std::string& payload,
+                                        const char* notDoneText,
+                                        const Url& url)
+{
+    const std::optional<ReplyVerdict> verdict =
+        m_window.sendRequest(majorOpcode, common::Untagged, payload, AbstractMainWindow::Failures::ToCaller);
+    if (verdict && verdict->accepted()) {
+        return true;
+    }
+    // The list goes back to what the server holds.
+    showHeldPages();
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(), Tr(notDoneText).arg(url.toDisplayString()),
+                   MessageBox::Ok, &m_window);
+    box.setInformativeText(verdict ? ReplyFailureText(*verdict) : Linguist::tr("NoReplyFromServer"));
+    box.exec();
+    return false;
+}

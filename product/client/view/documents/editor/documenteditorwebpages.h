@@ -1,0 +1,60 @@
+#pragma once
+
+#include "library/common/codes.h"
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class AbstractViewWindow;
+class QListWidgetItem;
+class Url;
+class UrlDockWidget;
+namespace zarv::data {
+class Document;
+class SelectDocumentWebpageReply;
+}  // namespace zarv::data
+
+// The web pages attached to the document of an editor, as its URL dock
+// lists them: read from the server when the dock shows, opened in the
+// desktop's web browser, and added, re-described and removed by the owner,
+// each change sent to the server. A change that the server did not make is
+// told in a box, and the list goes back to the pages that the server holds.
+// Only secure pages are listed, opened or added.
+class DocumentEditorWebPages
+{
+public:
+    // `document` is the window's record; `ended` tells whether the window
+    // has ended, after which a removal that the user confirms is not sent.
+    DocumentEditorWebPages(AbstractViewWindow& window,
+                           const zarv::data::Document& document,
+                           UrlDockWidget& dock,
+                           std::function<bool()> ended);
+
+    // Reads the pages again.
+    void load();
+    // The answer of that read: lists its secure pages.
+    void list(const zarv::data::SelectDocumentWebpageReply& pages);
+    void open(const Url& url) const;
+    void add(const Url& url);
+    void edit(const Url& url);
+    // Asks first; the item goes once the server removed the page.
+    void remove(QListWidgetItem* item);
+
+private:
+    // Sends one change of a web page; true when the server made it.
+    bool sendChange(common::Opcode majorOpcode, const std::string& payload, const char* notDoneText, const Url& url);
+    // Lists again the pages that the server holds, as last known.
+    void showHeldPages();
+    int documentId() const;
+
+    AbstractViewWindow& m_window;
+    const zarv::data::Document& m_document;
+    UrlDockWidget& m_dock;
+    const std::function<bool()> m_ended;
+    // The web pages that the server holds, as far as this window knows: its
+    // last reading and its changes since. Address to description.
+    QMap<QString, QString> m_heldPages;
+};
