@@ -30,6 +30,9 @@ layers=(
     product/client/view/keys
     product/client/view/documents
     product/client/view/messages
+    product/client/view/messages/browser
+    product/client/view/messages/editor
+    product/client/view/messages/reader
     product/client/view/groups
     product/client/view/account
     product/client/view/console
