@@ -71,7 +71,7 @@ const char* const ModeActions[] = {"Message Folder...",
                                    "Refresh",
                                    "View Permissions"};
 
-const char* const ModeStates[MessageBrowserView::ModeCount] = {
+const char* const ModeStates[MessageBrowserModes::Count] = {
     "00000000011", "11000000111", "11001010111", "11000000011", "11000101101",
     "11110101101", "11110101101", "11000000101", "11010101101", "11000101111",
 };
@@ -129,13 +129,13 @@ protected:
 TEST_F(MessageBrowserTest, EveryModeEnablesTheActionsOfItsChain)
 {
     MessageBrowserView* browser = openBrowser();
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeStart));
-    for (int mode = 0; mode < MessageBrowserView::ModeCount; ++mode) {
-        const int id = browser->modeId(static_cast<MessageBrowserView::ModeIndex>(mode));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::Start));
+    for (int mode = 0; mode < MessageBrowserModes::Count; ++mode) {
+        const int id = browser->modeId(static_cast<MessageBrowserModes::Index>(mode));
         browser->setMode(id);
         EXPECT_EQ(enabledStates(browser), modeStates(mode)) << browser->getModeName(id);
     }
-    EXPECT_EQ(browser->getModeName(browser->modeId(MessageBrowserView::ModeMessagesSaved)), "modeMessagesSaved");
+    EXPECT_EQ(browser->getModeName(browser->modeId(MessageBrowserModes::MessagesSaved)), "modeMessagesSaved");
     EXPECT_EQ(action(browser, "Save All")->text(), QStringLiteral("Save All"));
     EXPECT_FALSE(action(browser, "View Permissions")->isChecked());
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Message Browser [127.0.0.1]"));
@@ -145,13 +145,13 @@ TEST_F(MessageBrowserTest, EventsSetTheirModes)
 {
     MessageBrowserView* browser = openBrowser();
     chooseRoot(browser);
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessagesSelected));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessagesSelected));
     chooseFolder(browser, Sent);
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessageFolderSelected));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessageFolderSelected));
     clickMessage(browser, PlansReply);
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessagesSaved));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessagesSaved));
     tick(browser, PlansReply, 2, false);
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessageModified));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessageModified));
 }
 
 TEST_F(MessageBrowserTest, TheRootLoadAsksForFoldersThenOwnThenReceivedMessages)
@@ -228,7 +228,7 @@ TEST_F(MessageBrowserTest, FoldersAreCreatedRenamedAndDeletedInEveryBrowser)
     browser->deleteMessageFolder(*MessageFolderOf(browser->sidePane()->rootItem()->child(3)));
     EXPECT_THAT(folderIds(browser), ElementsAre(Inbox, Sent, Empty));
     EXPECT_THAT(folderIds(other), ElementsAre(Inbox, Sent, Empty));
-    EXPECT_EQ(enabledStates(other), modeStates(MessageBrowserView::ModeMessageFolderDeleted));
+    EXPECT_EQ(enabledStates(other), modeStates(MessageBrowserModes::MessageFolderDeleted));
 
     // The refusal of a non-empty folder shows in the sender alone.
     m_boxes.clear();
@@ -341,7 +341,7 @@ TEST_F(MessageBrowserTest, SaveAndSaveAllSendTheEditedOwnMessages)
     EXPECT_FALSE(browser->mainPane()->isMessageModified());
     EXPECT_EQ(other->mainPane()->findMessageItem(Draft)->child(0)->child(3)->checkState(0), Qt::Checked)
         << "the reply refreshes the row in every browser";
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessagesSaved));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessagesSaved));
 
     // Save All: No keeps the edits, sends nothing and reverts the mode.
     m_requests.clear();
@@ -351,7 +351,7 @@ TEST_F(MessageBrowserTest, SaveAndSaveAllSendTheEditedOwnMessages)
     m_boxes.answer({QMessageBox::No});
     browser->saveAllMessages();
     EXPECT_TRUE(m_requests.empty());
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessageReverted));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessageReverted));
     ASSERT_EQ(m_boxes.shown().size(), 1u);
     EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Save permissions?"));
 
@@ -375,7 +375,7 @@ TEST_F(MessageBrowserTest, OwnAndReceivedMessagesAreDeletedAReferencedOneIsRefus
     browser->deleteMessage(listed(Draft));
     EXPECT_EQ(codes(), (Codes{{common::DeleteMessage, Untagged}}));
     EXPECT_EQ(listedIds(other), (std::vector<int>{Plans, PlansReply, PlansAnswer, Welcome}));
-    EXPECT_EQ(enabledStates(other), modeStates(MessageBrowserView::ModeMessageDeleted));
+    EXPECT_EQ(enabledStates(other), modeStates(MessageBrowserModes::MessageDeleted));
 
     m_requests.clear();
     m_boxes.answer({QMessageBox::Ok});
@@ -430,7 +430,7 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
         EXPECT_TRUE(received.message_user_is_recipient());
         EXPECT_EQ(received.message_user_message_folder_id(), MiaRoot);
     }
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessagesSelected)) << "moves keep the mode";
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessagesSelected)) << "moves keep the mode";
 
     // Onto the other browser's list, which shows the Inbox: the sender adds
     // the dragged record, whole although the draft may not be copied and its
@@ -602,7 +602,7 @@ TEST_F(MessageBrowserTest, ASecondClickWithinTheCacheIntervalOpensTheRenderedCha
     clickMessage(browser, PlansReply);
     EXPECT_TRUE(m_requests.empty()) << "after the interval the chain renders again";
     EXPECT_THAT(browser->chainReader()->toPlainText().toStdString(), HasSubstr("Tuesday suits me."));
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessagesSaved));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessagesSaved));
 }
 
 // Removing one addressee of mia's message (as a message editor does) leaves
@@ -671,7 +671,7 @@ TEST_F(MessageBrowserTest, UnsavedTicksSurviveAnotherWindowsSave)
     EXPECT_EQ(row->child(0)->child(6)->checkState(0), Qt::Checked) << "the other window's permission shows";
     EXPECT_EQ(MessageOf(row, recorditems::SavedMessageRole).message_security_descriptor().permissions(), 1 | (1 << 8));
     EXPECT_TRUE(browser->mainPane()->isMessageModified());
-    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserView::ModeMessageModified));
+    EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessageModified));
 
     m_requests.clear();
     browser->saveMessage();

@@ -1,8 +1,13 @@
 #include "product/client/view/messages/browser/messagebrowserchain.h"
 
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/textreader.h"
-#include "product/client/view/messages/browser/messagebrowserview.h"
+#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
+#include "product/client/view/messages/browser/messagebrowsermessages.h"
+#include "product/client/view/messages/browser/messagebrowsermodes.h"
+#include "product/client/view/messages/messageviewer.h"
 
 #include <QTimerEvent>
 
@@ -17,8 +22,16 @@ bool IsReceived(const zarv::data::Message& message)
 
 }  // namespace
 
-MessageBrowserChain::MessageBrowserChain(MessageBrowserView& window)
+MessageBrowserChain::MessageBrowserChain(AbstractViewWindow& window,
+                                         MessageBrowserModes& modes,
+                                         MessageViewer& viewer,
+                                         const MessageBrowserPanes& panes,
+                                         MessageBrowserMessages& messages)
     : m_window(window)
+    , m_modes(modes)
+    , m_viewer(viewer)
+    , m_panes(panes)
+    , m_messages(messages)
 {}
 
 MessageBrowserChain::~MessageBrowserChain()
@@ -28,32 +41,32 @@ MessageBrowserChain::~MessageBrowserChain()
 
 void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
 {
-    QTreeWidgetItem* top = treeWidgetItem ? m_window.mainPane()->getTopLevelItem(treeWidgetItem) : nullptr;
+    QTreeWidgetItem* top = treeWidgetItem ? m_panes.messages->getTopLevelItem(treeWidgetItem) : nullptr;
     if (!top) {
         throw std::bad_alloc();
     }
     utils::WaitCursor waitCursor(true);
-    emit m_window.updateMessageItem(top, 0);
-    const zarv::data::Message message = m_window.getMessage(top);
+    m_panes.messages->updateMessageItem(top, 0);
+    const zarv::data::Message message = MessageOf(top, recorditems::EditedMessageRole);
     if (m_cachedMessage.message_id() != message.message_id()) {
         m_timer.stop();
         renderChain(message);
     } else if (m_timer.isActive()) {
         if (treeWidgetItem == top) {
             waitCursor.restore();
-            m_window.editMessage(m_cachedMessage);
+            m_messages.editMessage(m_cachedMessage);
         }
     } else {
         renderChain(message);
     }
-    m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageSelected));
+    m_modes.enter(MessageBrowserModes::MessageSelected);
 }
 
 void MessageBrowserChain::renderChain(const zarv::data::Message& message)
 {
     m_cachedMessage = message;
-    const auto [whole, parents] = m_window.getMessageChain(m_cachedMessage, false, false, false, false);
-    TextReader* reader = m_window.chainReader();
+    const auto [whole, parents] = m_viewer.getMessageChain(m_cachedMessage, false, false, false, false);
+    TextReader* reader = m_panes.chain;
     reader->clear();
     reader->setHtml(whole);
     if (IsReceived(m_cachedMessage)) {
@@ -66,20 +79,20 @@ void MessageBrowserChain::renderChain(const zarv::data::Message& message)
 
 void MessageBrowserChain::messageItemClickedUpdateActions(QTreeWidgetItem* treeWidgetItem)
 {
-    const MessageBrowserMainPaneTreeWidget* list = m_window.mainPane();
+    const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
     const QTreeWidgetItem* top = treeWidgetItem ? list->getTopLevelItem(treeWidgetItem) : nullptr;
     if (top && list->isMessageModified(top)) {
-        m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageModified));
+        m_modes.enter(MessageBrowserModes::MessageModified);
     } else if (list->isMessageModified()) {
-        m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageSaved));
+        m_modes.enter(MessageBrowserModes::MessageSaved);
     } else {
-        m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessagesSaved));
+        m_modes.enter(MessageBrowserModes::MessagesSaved);
     }
 }
 
 void MessageBrowserChain::updateMessage(const zarv::data::Message& message)
 {
-    m_window.displayMessageChain(message, false, false, false, false);
+    m_viewer.displayMessageChain(message, false, false, false, false);
 }
 
 void MessageBrowserChain::timerEvent(QTimerEvent* event)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
+
 #include "message3.pb.h"
 
 #include <QBasicTimer>
 
 #include <chrono>
 
-class MessageBrowserView;
+class AbstractViewWindow;
+class MessageBrowserMessages;
+class MessageBrowserModes;
+class MessageViewer;
 class QTimerEvent;
 class QTreeWidgetItem;
 
@@ -20,7 +25,13 @@ public:
     // How long a rendered chain is kept for a second click.
     static constexpr std::chrono::milliseconds DefaultInterval{5000};
 
-    explicit MessageBrowserChain(MessageBrowserView& window);
+    // The viewer renders the chains that the panes' chain shows; a second
+    // click opens the message through the messages.
+    MessageBrowserChain(AbstractViewWindow& window,
+                        MessageBrowserModes& modes,
+                        MessageViewer& viewer,
+                        const MessageBrowserPanes& panes,
+                        MessageBrowserMessages& messages);
     ~MessageBrowserChain();
     MessageBrowserChain(const MessageBrowserChain&) = delete;
     MessageBrowserChain& operator=(const MessageBrowserChain&) = delete;
@@ -38,7 +49,11 @@ public:
 private:
     void renderChain(const zarv::data::Message& message);
 
-    MessageBrowserView& m_window;
+    AbstractViewWindow& m_window;
+    MessageBrowserModes& m_modes;
+    MessageViewer& m_viewer;
+    const MessageBrowserPanes m_panes;
+    MessageBrowserMessages& m_messages;
     QBasicTimer m_timer;
     std::chrono::milliseconds m_interval = DefaultInterval;
     zarv::data::Message m_cachedMessage;

@@ -3,8 +3,9 @@
 #include "library/common/clock.h"
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
-#include "product/client/view/messages/browser/messagebrowserview.h"
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "deletemessagefolderrequest3.pb.h"
 #include "insertmessagefolderrequest3.pb.h"
@@ -15,18 +16,16 @@
 
 #include <string>
 
+using messagebrowser::Send;
+using messagebrowser::Tr;
+
 namespace {
 
 const QString DeleteMessageFolderIcon = QStringLiteral(":icons/32x32/message-folder-delete.png");
 
-QString Tr(const char* id)
-{
-    return MessageBrowserView::tr(id);
-}
-
 }  // namespace
 
-MessageBrowserFolders::MessageBrowserFolders(MessageBrowserView& window)
+MessageBrowserFolders::MessageBrowserFolders(AbstractViewWindow& window)
     : m_window(window)
 {}
 
@@ -57,7 +56,7 @@ void MessageBrowserFolders::newMessageFolder(int messageFolderParentId)
     descriptor->set_session_duration(0);
     descriptor->set_expiration_date(DbTimestamp::m_MaxTimestamp);
     descriptor->set_expiration_action(0);
-    m_window.send(common::InsertMessageFolder, common::Untagged, request);
+    Send(m_window, common::InsertMessageFolder, common::Untagged, request);
 }
 
 void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& messageFolder)
@@ -72,7 +71,7 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
     zarv::data::UpdateMessageFolderRequest request;
     request.mutable_message_folder()->set_message_folder_id(messageFolder.message_folder_id());
     request.mutable_message_folder()->set_message_folder_name(name.toStdString());
-    m_window.send(common::UpdateMessageFolder, common::Untagged, request);
+    Send(m_window, common::UpdateMessageFolder, common::Untagged, request);
 }
 
 void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder& messageFolder)
@@ -87,5 +86,5 @@ void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder&
     }
     zarv::data::DeleteMessageFolderRequest request;
     request.set_message_folder_id(messageFolder.message_folder_id());
-    m_window.send(common::DeleteMessageFolder, common::Untagged, request);
+    Send(m_window, common::DeleteMessageFolder, common::Untagged, request);
 }

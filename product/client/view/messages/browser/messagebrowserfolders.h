@@ -2,7 +2,7 @@
 
 #include "messagefolder3.pb.h"
 
-class MessageBrowserView;
+class AbstractViewWindow;
 
 // Creates, renames and deletes the message folders of a message browser:
 // asks for the name or the confirmation and sends the request; the replies
@@ -10,12 +10,12 @@ class MessageBrowserView;
 class MessageBrowserFolders
 {
 public:
-    explicit MessageBrowserFolders(MessageBrowserView& window);
+    explicit MessageBrowserFolders(AbstractViewWindow& window);
 
     void newMessageFolder(int messageFolderParentId);
     void editMessageFolder(const zarv::data::MessageFolder& messageFolder);
     void deleteMessageFolder(const zarv::data::MessageFolder& messageFolder);
 
 private:
-    MessageBrowserView& m_window;
+    AbstractViewWindow& m_window;
 };

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
+
 #include "messagefolder3.pb.h"
 
-class MessageBrowserView;
+class AbstractViewWindow;
+class MessageBrowserMessages;
+class MessageBrowserModes;
 
 // Loads a message browser's folder tree and message list: the root
 // "Messages" (its folders, then the user's own messages and then the ones
@@ -12,7 +16,10 @@ class MessageBrowserView;
 class MessageBrowserLoading
 {
 public:
-    explicit MessageBrowserLoading(MessageBrowserView& window);
+    MessageBrowserLoading(AbstractViewWindow& window,
+                          MessageBrowserModes& modes,
+                          const MessageBrowserPanes& panes,
+                          MessageBrowserMessages& messages);
 
     void messagesSelected();
     void messageFolderItemSelected(const zarv::data::MessageFolder& messageFolder);
@@ -24,5 +31,8 @@ private:
     void selectMessages(int messageFolderId, bool wholeTree);
     void finishLoading();
 
-    MessageBrowserView& m_window;
+    AbstractViewWindow& m_window;
+    MessageBrowserModes& m_modes;
+    const MessageBrowserPanes m_panes;
+    MessageBrowserMessages& m_messages;
 };

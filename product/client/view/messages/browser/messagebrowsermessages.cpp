@@ -1,13 +1,16 @@
 #include "product/client/view/messages/browser/messagebrowsermessages.h"
 
-#include "library/core/proxy/messageproxy.h"
-#include "library/gui/framework/messagebox.h"
-#include "library/gui/framework/recorditems.h"
 #include "library/core/lib/registry.h"
+#include "library/core/proxy/messageproxy.h"
 #include "library/core/proxy/messagewriter.h"
 #include "library/gui/dialogs/createmessagedialog.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/search/messagesearchdialog.h"
-#include "product/client/view/messages/browser/messagebrowserview.h"
+#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
+#include "product/client/view/messages/browser/messagebrowsermodes.h"
+#include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include "deletemessagerequest3.pb.h"
@@ -21,24 +24,22 @@
 
 #include <vector>
 
+using messagebrowser::IsReceived;
+using messagebrowser::Send;
+using messagebrowser::Tr;
+
 namespace {
 
 const QString DeleteMessageIcon = QStringLiteral(":icons/32x32/message-delete.png");
 
-bool IsReceived(const zarv::data::Message& message)
-{
-    return message.message_user_is_recipient();
-}
-
-QString Tr(const char* id)
-{
-    return MessageBrowserView::tr(id);
-}
-
 }  // namespace
 
-MessageBrowserMessages::MessageBrowserMessages(MessageBrowserView& window)
+MessageBrowserMessages::MessageBrowserMessages(AbstractViewWindow& window,
+                                               MessageBrowserModes& modes,
+                                               const MessageBrowserPanes& panes)
     : m_window(window)
+    , m_modes(modes)
+    , m_panes(panes)
 {}
 
 void MessageBrowserMessages::newMessage(int messageFolderId)
@@ -50,15 +51,15 @@ void MessageBrowserMessages::newMessage(int messageFolderId)
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    m_window.send(common::InsertMessage, common::Untagged, request);
+    Send(m_window, common::InsertMessage, common::Untagged, request);
 }
 
 void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 {
     zarv::data::OpenMessageRequest request;
     *request.mutable_message() = message;
-    m_window.send(IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView, common::Untagged,
-                  request);
+    Send(m_window, IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView,
+         common::Untagged, request);
 }
 
 void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int messageFolderId)
@@ -71,12 +72,12 @@ void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int
         moved->set_message_user_message_id(message.message_id());
         moved->set_message_user_user_id(LoggedOnUser().user_id());
         moved->set_message_user_message_folder_id(messageFolderId);
-        m_window.send(common::UpdateMessageUser, common::MoveMessage, request);
+        Send(m_window, common::UpdateMessageUser, common::MoveMessage, request);
     } else {
         zarv::data::UpdateMessageRequest request;
         request.mutable_message()->set_message_id(message.message_id());
         request.mutable_message()->set_message_folder_id(messageFolderId);
-        m_window.send(common::UpdateMessage, common::MoveMessage, request);
+        Send(m_window, common::UpdateMessage, common::MoveMessage, request);
     }
     m_draggedMessage.reset();
 }
@@ -96,18 +97,18 @@ void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
         zarv::data::DeleteMessageUserRequest request;
         request.set_message_user_user_id(LoggedOnUser().user_id());
         request.set_message_user_message_id(message.message_id());
-        m_window.send(common::DeleteMessageUser, common::Untagged, request);
+        Send(m_window, common::DeleteMessageUser, common::Untagged, request);
     } else {
         zarv::data::DeleteMessageRequest request;
         request.set_message_id(message.message_id());
         request.set_message_subject(message.message_subject());
-        m_window.send(common::DeleteMessage, common::Untagged, request);
+        Send(m_window, common::DeleteMessage, common::Untagged, request);
     }
 }
 
 void MessageBrowserMessages::saveMessage()
 {
-    const MessageBrowserMainPaneTreeWidget* list = m_window.mainPane();
+    const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
     const QTreeWidgetItem* item = list->currentItem();
     const QTreeWidgetItem* row = item ? list->getTopLevelItem(item) : nullptr;
     if (!row) {
@@ -120,12 +121,12 @@ void MessageBrowserMessages::saveMessage()
     }
     zarv::data::UpdateMessageRequest request;
     *request.mutable_message() = edited;
-    m_window.send(common::UpdateMessage, common::Untagged, request);
+    Send(m_window, common::UpdateMessage, common::Untagged, request);
 }
 
 bool MessageBrowserMessages::saveAllMessages()
 {
-    const MessageBrowserMainPaneTreeWidget* list = m_window.mainPane();
+    const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
     QList<QString> subjects;
     if (!list->isMessageModified(subjects)) {
         return true;
@@ -135,7 +136,7 @@ bool MessageBrowserMessages::saveAllMessages()
     box.setInformativeText(subjects.join(QLatin1Char('\n')));
     box.setDefaultButton(MessageBox::No);
     if (box.exec() != MessageBox::Yes) {
-        m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageReverted));
+        m_modes.enter(MessageBrowserModes::MessageReverted);
         return true;
     }
     // Each reply refreshes its row, which may move it: the records are
@@ -152,7 +153,7 @@ bool MessageBrowserMessages::saveAllMessages()
     for (const zarv::data::Message& message : modified) {
         zarv::data::UpdateMessageRequest request;
         *request.mutable_message() = message;
-        const std::optional<ReplyVerdict> verdict = m_window.send(common::UpdateMessage, common::Untagged, request);
+        const std::optional<ReplyVerdict> verdict = Send(m_window, common::UpdateMessage, common::Untagged, request);
         allSaved = allSaved && verdict && verdict->accepted();
     }
     return allSaved;
@@ -160,7 +161,7 @@ bool MessageBrowserMessages::saveAllMessages()
 
 void MessageBrowserMessages::searchMessages()
 {
-    const auto folder = MessageFolderOf(m_window.sidePane()->getSelectedTreeWidgetItem());
+    const auto folder = MessageFolderOf(m_panes.folders->getSelectedTreeWidgetItem());
     if (!folder) {
         return;
     }
@@ -170,7 +171,7 @@ void MessageBrowserMessages::searchMessages()
     }
     const zarv::data::Messages chosen = dialog.selectedMessages();
     for (const zarv::data::Message& message : chosen.message()) {
-        m_window.editMessage(WithoutChainPages(message));
+        editMessage(WithoutChainPages(message));
     }
 }
 
@@ -187,8 +188,8 @@ void MessageBrowserMessages::handleOpenMessage(const zarv::data::Message& messag
     read->set_message_user_user_id(LoggedOnUser().user_id());
     read->set_message_user_properties(message.message_user_properties() & ~(1 << MessageProxy::Unread));
     // The row shows the message read only once the server took it so.
-    const std::optional<ReplyVerdict> verdict = m_window.send(common::UpdateMessageUser, common::Untagged, request);
+    const std::optional<ReplyVerdict> verdict = Send(m_window, common::UpdateMessageUser, common::Untagged, request);
     if (verdict && verdict->accepted()) {
-        m_window.mainPane()->handleOpenMessage(message);
+        m_panes.messages->handleOpenMessage(message);
     }
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
+
 #include "message3.pb.h"
 
 #include <optional>
 
-class MessageBrowserView;
+class AbstractViewWindow;
+class MessageBrowserModes;
 
 // What a message browser does to messages: creates one (and, on its reply,
 // the editor opens on it), opens one in the reader or the editor, moves one
@@ -14,7 +17,7 @@ class MessageBrowserView;
 class MessageBrowserMessages
 {
 public:
-    explicit MessageBrowserMessages(MessageBrowserView& window);
+    MessageBrowserMessages(AbstractViewWindow& window, MessageBrowserModes& modes, const MessageBrowserPanes& panes);
 
     void newMessage(int messageFolderId);
     // Opens the message in the reader (received) or the editor (own).
@@ -33,6 +36,8 @@ public:
     const std::optional<zarv::data::Message>& draggedMessage() const { return m_draggedMessage; }
 
 private:
-    MessageBrowserView& m_window;
+    AbstractViewWindow& m_window;
+    MessageBrowserModes& m_modes;
+    const MessageBrowserPanes m_panes;
     std::optional<zarv::data::Message> m_draggedMessage;
 };

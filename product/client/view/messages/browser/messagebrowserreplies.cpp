@@ -1,13 +1,18 @@
 #include "product/client/view/messages/browser/messagebrowserreplies.h"
 
-#include "library/gui/framework/messagebox.h"
-#include "library/gui/framework/recorditems.h"
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
 #include "library/core/proxy/messagewriter.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/textreader.h"
-#include "product/client/view/messages/browser/messagebrowserview.h"
+#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
+#include "product/client/view/messages/browser/messagebrowsermessages.h"
+#include "product/client/view/messages/browser/messagebrowsermodes.h"
+#include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
+#include "product/client/view/messages/messageviewer.h"
 
 #include "deletemessagefolderrequest3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -19,15 +24,15 @@
 #include "updatemessagerequest3.pb.h"
 #include "updatemessageuserrequest3.pb.h"
 
-#include <QAction>
 #include <QCoreApplication>
 
-namespace {
+#include <utility>
 
-bool IsReceived(const zarv::data::Message& message)
-{
-    return message.message_user_is_recipient();
-}
+using messagebrowser::IsReceived;
+using messagebrowser::Send;
+using messagebrowser::Tr;
+
+namespace {
 
 bool IsForeignKeyViolation(const ReplyVerdict& verdict)
 {
@@ -36,8 +41,20 @@ bool IsForeignKeyViolation(const ReplyVerdict& verdict)
 
 }  // namespace
 
-MessageBrowserReplies::MessageBrowserReplies(MessageBrowserView& window)
+MessageBrowserReplies::MessageBrowserReplies(AbstractViewWindow& window,
+                                             MessageBrowserModes& modes,
+                                             const MessageViewer& viewer,
+                                             const MessageBrowserPanes& panes,
+                                             const MessageBrowserMessages& messages,
+                                             FailureReport reportFailure,
+                                             PermissionsView showPermissions)
     : m_window(window)
+    , m_modes(modes)
+    , m_viewer(viewer)
+    , m_panes(panes)
+    , m_messages(messages)
+    , m_reportFailure(std::move(reportFailure))
+    , m_showPermissions(std::move(showPermissions))
 {}
 
 void MessageBrowserReplies::addRows(ReplyTable& table)
@@ -70,13 +87,13 @@ void MessageBrowserReplies::handleDeleteMessageFolder(const BusReply& bus,
                                                       const ReplyVerdict& verdict)
 {
     if (verdict.accepted()) {
-        emit m_window.removeMessageFolderItem(request.message_folder_id());
-        emit m_window.removeMessageFolderMessageItems(request.message_folder_id());
-        m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageFolderDeleted));
+        m_panes.folders->removeMessageFolderItem(request.message_folder_id());
+        m_panes.messages->removeMessageFolderMessageItems(request.message_folder_id());
+        m_modes.enter(MessageBrowserModes::MessageFolderDeleted);
     } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(MessageBrowserView::tr("CannotDeleteNonEmptyMessageFolder"));
+        showInformation(Tr("CannotDeleteNonEmptyMessageFolder"));
     } else {
-        m_window.reportFailedReply(bus, verdict);
+        m_reportFailure(bus, verdict);
     }
 }
 
@@ -86,12 +103,12 @@ void MessageBrowserReplies::handleDeleteMessage(const BusReply& bus,
                                                 const ReplyVerdict& verdict)
 {
     if (verdict.accepted()) {
-        emit m_window.removeMessageItem(request.message_id());
-        m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageDeleted));
+        m_panes.messages->removeMessageItem(request.message_id());
+        m_modes.enter(MessageBrowserModes::MessageDeleted);
     } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(MessageBrowserView::tr("CannotDeleteReferencedMessage"));
+        showInformation(Tr("CannotDeleteReferencedMessage"));
     } else {
-        m_window.reportFailedReply(bus, verdict);
+        m_reportFailure(bus, verdict);
     }
 }
 
@@ -104,16 +121,16 @@ void MessageBrowserReplies::handleDeleteMessageUser(const BusReply& bus,
         // Another user's recipient row (an addressee removed in an editor)
         // leaves the author's message listed, and so does the user's own
         // recipient row of a message she addressed to herself.
-        const QTreeWidgetItem* row = m_window.mainPane()->findMessageItem(request.message_user_message_id());
+        const QTreeWidgetItem* row = m_panes.messages->findMessageItem(request.message_user_message_id());
         if (request.message_user_user_id() == LoggedOnUser().user_id()
             && (!row || IsReceived(MessageOf(row, recorditems::SavedMessageRole)))) {
-            emit m_window.removeMessageItem(request.message_user_message_id());
-            m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageDeleted));
+            m_panes.messages->removeMessageItem(request.message_user_message_id());
+            m_modes.enter(MessageBrowserModes::MessageDeleted);
         }
     } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(MessageBrowserView::tr("CannotDeleteReferencedMessage"));
+        showInformation(Tr("CannotDeleteReferencedMessage"));
     } else {
-        m_window.reportFailedReply(bus, verdict);
+        m_reportFailure(bus, verdict);
     }
 }
 
@@ -123,7 +140,7 @@ void MessageBrowserReplies::handleInsertMessageFolder(const BusReply&,
 {
     zarv::data::MessageFolder folder = request.message_folder();
     folder.set_message_folder_id(reply.message_folder_id());
-    emit m_window.addMessageFolderItem(folder);
+    m_panes.folders->addMessageFolderItem(folder);
 }
 
 void MessageBrowserReplies::handleInsertMessage(const BusReply& bus,
@@ -134,13 +151,13 @@ void MessageBrowserReplies::handleInsertMessage(const BusReply& bus,
     message.set_message_id(reply.message_id());
     // A reply or forward made in a reader is filed in the folder of the
     // message it answers, which this list may not show.
-    if (m_window.mainPane()->showsMessageFolder(MessageReader(message).folderId())) {
-        emit m_window.addMessageItem(message);
+    if (m_panes.messages->showsMessageFolder(MessageReader(message).folderId())) {
+        m_panes.messages->addMessageItem(message);
     }
     if (bus.sentHere) {
         zarv::data::OpenMessageRequest open;
         *open.mutable_message() = message;
-        m_window.send(common::OpenMessageEditorView, common::Untagged, open);
+        Send(m_window, common::OpenMessageEditorView, common::Untagged, open);
     }
 }
 
@@ -148,22 +165,22 @@ void MessageBrowserReplies::handleSelectMessageFolder(const BusReply&,
                                                       const zarv::data::SelectMessageFolderReply& reply)
 {
     for (const zarv::data::MessageFolder& folder : reply.message_folder()) {
-        emit m_window.addMessageFolderItem(folder);
+        m_panes.folders->addMessageFolderItem(folder);
     }
 }
 
 void MessageBrowserReplies::handleSelectMessage(const BusReply&, const zarv::data::SelectMessageReply& reply)
 {
     for (const zarv::data::Message& message : reply.message()) {
-        emit m_window.addMessageItem(message);
+        m_panes.messages->addMessageItem(message);
     }
-    m_window.viewPermissionsToggled(m_window.m_viewPermissionsAction->isChecked());
+    m_showPermissions();
 }
 
 void MessageBrowserReplies::handleSelectMessageUser(const BusReply&, const zarv::data::SelectMessageUserReply& reply)
 {
     for (const zarv::data::Message& message : reply.message()) {
-        emit m_window.addMessageItem(message);
+        m_panes.messages->addMessageItem(message);
     }
 }
 
@@ -171,20 +188,20 @@ void MessageBrowserReplies::handleUpdateMessageFolder(const BusReply&,
                                                       const zarv::data::UpdateMessageFolderRequest& request,
                                                       const zarv::data::UpdateMessageFolderReply&)
 {
-    emit m_window.updateMessageFolderItem(request.message_folder());
+    m_panes.folders->updateMessageFolderItem(request.message_folder());
 }
 
 void MessageBrowserReplies::setModeFromList()
 {
-    const MessageBrowserMainPaneTreeWidget* list = m_window.mainPane();
+    const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
     if (!list->isMessageModified()) {
-        m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessagesSaved));
+        m_modes.enter(MessageBrowserModes::MessagesSaved);
         return;
     }
-    m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageModified));
+    m_modes.enter(MessageBrowserModes::MessageModified);
     const QTreeWidgetItem* current = list->currentItem();
     if (current && list->getTopLevelItem(current) && !list->isMessageModified(current)) {
-        m_window.setMode(m_window.modeId(MessageBrowserView::ModeMessageSaved));
+        m_modes.enter(MessageBrowserModes::MessageSaved);
     }
 }
 
@@ -193,10 +210,10 @@ void MessageBrowserReplies::handleUpdateMessage(const BusReply&,
                                                 const zarv::data::UpdateMessageReply&)
 {
     utils::WaitCursor waitCursor(true);
-    emit m_window.updateMessageItem(request.message());
-    const auto [whole, parents] = m_window.getMessageChain(request.message(), false, false, false, false);
-    m_window.chainReader()->clear();
-    m_window.chainReader()->setHtml(whole);
+    m_panes.messages->updateMessageItem(request.message());
+    const auto [whole, parents] = m_viewer.getMessageChain(request.message(), false, false, false, false);
+    m_panes.chain->clear();
+    m_panes.chain->setHtml(whole);
     setModeFromList();
 }
 
@@ -204,8 +221,8 @@ std::optional<zarv::data::Message>
 MessageBrowserReplies::movedMessage(const BusReply& bus, const zarv::data::Message& request, bool received) const
 {
     std::optional<zarv::data::Message> moved;
-    const std::optional<zarv::data::Message>& dragged = m_window.m_messages.draggedMessage();
-    if (const QTreeWidgetItem* row = m_window.mainPane()->findMessageItem(request.message_id())) {
+    const std::optional<zarv::data::Message>& dragged = m_messages.draggedMessage();
+    if (const QTreeWidgetItem* row = m_panes.messages->findMessageItem(request.message_id())) {
         moved = MessageOf(row, recorditems::SavedMessageRole);
     } else if (bus.sentHere && dragged && dragged->message_id() == request.message_id()) {
         moved = dragged;
@@ -224,7 +241,7 @@ void MessageBrowserReplies::handleMoveMessage(const BusReply& bus,
 {
     if (auto moved = movedMessage(bus, request.message(), false)) {
         MessageWriter(*moved).setFolderId(request.message().message_folder_id());
-        emit m_window.moveMessageItem(*moved);
+        m_panes.messages->moveMessageItem(*moved);
     }
 }
 
@@ -237,6 +254,6 @@ void MessageBrowserReplies::handleUpdateMessageUser(const BusReply& bus,
     }
     if (auto moved = movedMessage(bus, request.message(), true)) {
         MessageWriter(*moved).setFolderId(request.message().message_user_message_folder_id());
-        emit m_window.moveMessageItem(*moved);
+        m_panes.messages->moveMessageItem(*moved);
     }
 }

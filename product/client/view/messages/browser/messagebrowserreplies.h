@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/framework/replytable.h"
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "deletemessagefolderreply3.pb.h"
 #include "deletemessagefolderrequest3.pb.h"
@@ -25,9 +26,13 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
-class MessageBrowserView;
+class AbstractViewWindow;
+class MessageBrowserMessages;
+class MessageBrowserModes;
+class MessageViewer;
 
 // How a message browser follows the replies to the message requests of every
 // window, its own, other browsers', the editors' and the readers': the
@@ -37,7 +42,21 @@ class MessageBrowserView;
 class MessageBrowserReplies
 {
 public:
-    explicit MessageBrowserReplies(MessageBrowserView& window);
+    // Tells the window's own failed reply on its status bar.
+    using FailureReport = std::function<void(const BusReply& bus, const ReplyVerdict& verdict)>;
+    // Shows or hides the permission rows of the listed messages as the
+    // window's View Permissions says.
+    using PermissionsView = std::function<void()>;
+
+    // The viewer renders the chain of a message that an update changed; the
+    // messages know the record that this browser's last move dragged.
+    MessageBrowserReplies(AbstractViewWindow& window,
+                          MessageBrowserModes& modes,
+                          const MessageViewer& viewer,
+                          const MessageBrowserPanes& panes,
+                          const MessageBrowserMessages& messages,
+                          FailureReport reportFailure,
+                          PermissionsView showPermissions);
 
     // One row per pair of codes the browser handles.
     void addRows(ReplyTable& table);
@@ -84,5 +103,11 @@ private:
     void setModeFromList();
     void showInformation(const QString& text);
 
-    MessageBrowserView& m_window;
+    AbstractViewWindow& m_window;
+    MessageBrowserModes& m_modes;
+    const MessageViewer& m_viewer;
+    const MessageBrowserPanes m_panes;
+    const MessageBrowserMessages& m_messages;
+    const FailureReport m_reportFailure;
+    const PermissionsView m_showPermissions;
 };

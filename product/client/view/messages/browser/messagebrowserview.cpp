@@ -5,7 +5,6 @@
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
-#include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 
@@ -21,7 +20,6 @@
 
 #include <iterator>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -49,12 +47,6 @@ const Texts AboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
 const QString WindowIcon = QStringLiteral(":icons/32x32/message-browser.png");
 
-const std::vector<const char*> ModeNames = {
-    "modeStart",           "modeMessagesSelected", "modeMessageFolderSelected", "modeMessageFolderDeleted",
-    "modeMessageSelected", "modeMessageModified",  "modeMessageReverted",       "modeMessageDeleted",
-    "modeMessageSaved",    "modeMessagesSaved",
-};
-
 }  // namespace
 
 // The enabled state that each mode sets for each of the eleven actions it
@@ -62,7 +54,7 @@ const std::vector<const char*> ModeNames = {
 // of its chain of ancestors overlaid from the root down.
 struct MessageBrowserModeValue
 {
-    MessageBrowserView::ModeIndex mode;
+    MessageBrowserModes::Index mode;
     QAction* const MessageBrowserView::*action;
     bool enabled;
 };
@@ -84,11 +76,20 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
     , m_optionsAction(createAction(m_toolsMenu, Context, OptionsTexts))
     , m_closeAction(createAction(nullptr, SharedContext, CloseTexts))
     , m_aboutAction(createAction(m_helpMenu, SharedContext, AboutTexts))
-    , m_loading(*this)
+    , m_modes(*this)
+    , m_panes{m_sidePane, m_mainPane, chainReader()}
     , m_folders(*this)
-    , m_messages(*this)
-    , m_chain(*this)
-    , m_replies(*this)
+    , m_messages(*this, m_modes, m_panes)
+    , m_loading(*this, m_modes, m_panes, m_messages)
+    , m_chain(*this, m_modes, *this, m_panes, m_messages)
+    , m_replies(
+          *this,
+          m_modes,
+          *this,
+          m_panes,
+          m_messages,
+          [this](const BusReply& bus, const ReplyVerdict& verdict) { reportFailedReply(bus, verdict); },
+          [this]() { viewPermissionsToggled(m_viewPermissionsAction->isChecked()); })
 {
     connect(m_newMessageFolderAction, &QAction::triggered, m_sidePane,
             qOverload<>(&MessageBrowserSidePaneTreeWidget::newMessageFolder));
@@ -111,23 +112,6 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
     connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
     connect(m_aboutAction, &QAction::triggered, this, &MessageBrowserView::helpAbout);
 
-    // Each mode's parent; the start has none.
-    static const ModeIndex Parents[ModeCount] = {
-        ModeStart,
-        ModeStart,
-        ModeMessagesSelected,
-        ModeMessageFolderSelected,
-        ModeMessageFolderSelected,
-        ModeMessageSelected,
-        ModeMessageModified,
-        ModeMessageSelected,
-        ModeMessageModified,
-        ModeMessageModified,
-    };
-    for (int mode = ModeStart; mode < ModeCount; ++mode) {
-        m_modes[mode] = registerMode(mode == ModeStart ? -1 : m_modes[Parents[mode]], ModeNames[mode]);
-    }
-
     m_replies.addRows(m_replyTable);
 
     connectSignals();
@@ -148,22 +132,6 @@ void MessageBrowserView::connectSignals()
     using Side = MessageBrowserSidePaneTreeWidget;
     using Main = MessageBrowserMainPaneTreeWidget;
     using View = MessageBrowserView;
-    connect(this, &View::addMessageFolderItem, m_sidePane, &Side::addMessageFolderItem);
-    connect(this, &View::addMessageItem, m_mainPane, &Main::addMessageItem);
-    connect(this, &View::moveMessageItem, m_mainPane, &Main::moveMessageItem);
-    connect(this, &View::removeMessageFolderItem, m_sidePane, &Side::removeMessageFolderItem);
-    connect(this, &View::removeMessageFolderMessageItems, m_mainPane, &Main::removeMessageFolderMessageItems);
-    connect(this, &View::removeMessageItem, m_mainPane, &Main::removeMessageItem);
-    connect(this, &View::resetSidePane, m_sidePane, &Side::resetPane);
-    connect(this, &View::resetMainPane, m_mainPane, qOverload<int>(&Main::resetPane));
-    connect(this, &View::resetMessageViewerPane, chainReader(), &QTextEdit::clear);
-    connect(this, &View::showPanes, m_mainPane, &Main::showPane);
-    connect(this, &View::showPanes, m_sidePane, &Side::showPane);
-    connect(this, &View::updateMessageFolderItem, m_sidePane, &Side::updateMessageFolderItem);
-    connect(this, qOverload<const zarv::data::Message&>(&View::updateMessageItem), m_mainPane,
-            qOverload<const zarv::data::Message&>(&Main::updateMessageItem));
-    connect(this, qOverload<QTreeWidgetItem*, int>(&View::updateMessageItem), m_mainPane,
-            qOverload<QTreeWidgetItem*, int>(&Main::updateMessageItem));
     connect(m_sidePane, qOverload<const zarv::data::MessageFolder&>(&Side::deleteMessageFolder), this,
             &View::deleteMessageFolder);
     connect(m_sidePane, qOverload<const zarv::data::MessageFolder&>(&Side::editMessageFolder), this,
@@ -177,7 +145,7 @@ void MessageBrowserView::connectSignals()
     connect(m_mainPane, qOverload<const zarv::data::Message&>(&Main::editMessage), this, &View::editMessage);
     connect(m_mainPane, &QTreeWidget::itemClicked, this, &View::messageItemClicked);
     connect(m_mainPane, &QTreeWidget::itemClicked, this, &View::messageItemClickedUpdateActions);
-    connect(m_mainPane, &Main::resetMessageViewerPane, this, &View::resetMessageViewerPane);
+    connect(m_mainPane, &Main::resetMessageViewerPane, chainReader(), &QTextEdit::clear);
     connect(m_mainPane, &Main::updateMessage, this, &View::updateMessage);
     connect(m_mainPane, &QTreeWidget::itemSelectionChanged, chainReader(), &QTextEdit::clear);
     // A message dropped on the list moves into the list's folder, as one
@@ -190,48 +158,49 @@ void MessageBrowserView::connectSignals()
 void MessageBrowserView::initializeMode()
 {
     using V = MessageBrowserView;
+    using M = MessageBrowserModes;
     static const MessageBrowserModeValue Values[] = {
-        {ModeStart, &V::m_newMessageFolderAction, false},
-        {ModeStart, &V::m_newMessageAction, false},
-        {ModeStart, &V::m_saveAction, false},
-        {ModeStart, &V::m_saveAllAction, false},
-        {ModeStart, &V::m_editMessageFolderAction, false},
-        {ModeStart, &V::m_editMessageAction, false},
-        {ModeStart, &V::m_deleteMessageFolderAction, false},
-        {ModeStart, &V::m_deleteMessageAction, false},
-        {ModeStart, &V::m_searchMessagesAction, false},
-        {ModeStart, &V::m_refreshAction, true},
-        {ModeStart, &V::m_viewPermissionsAction, true},
-        {ModeMessagesSelected, &V::m_newMessageAction, true},
-        {ModeMessagesSelected, &V::m_newMessageFolderAction, true},
-        {ModeMessagesSelected, &V::m_searchMessagesAction, true},
-        {ModeMessagesSelected, &V::m_refreshAction, true},
-        {ModeMessagesSelected, &V::m_editMessageFolderAction, false},
-        {ModeMessageFolderSelected, &V::m_deleteMessageFolderAction, true},
-        {ModeMessageFolderSelected, &V::m_editMessageFolderAction, true},
-        {ModeMessageFolderDeleted, &V::m_deleteMessageFolderAction, false},
-        {ModeMessageFolderDeleted, &V::m_editMessageFolderAction, false},
-        {ModeMessageFolderDeleted, &V::m_searchMessagesAction, false},
-        {ModeMessageSelected, &V::m_deleteMessageAction, true},
-        {ModeMessageSelected, &V::m_editMessageAction, true},
-        {ModeMessageSelected, &V::m_deleteMessageFolderAction, false},
-        {ModeMessageSelected, &V::m_refreshAction, false},
-        {ModeMessageSelected, &V::m_editMessageFolderAction, false},
-        {ModeMessageModified, &V::m_saveAction, true},
-        {ModeMessageModified, &V::m_saveAllAction, true},
-        {ModeMessageDeleted, &V::m_deleteMessageAction, false},
-        {ModeMessageDeleted, &V::m_editMessageAction, false},
-        {ModeMessageDeleted, &V::m_saveAction, false},
-        {ModeMessageSaved, &V::m_saveAction, false},
-        {ModeMessagesSaved, &V::m_saveAction, false},
-        {ModeMessagesSaved, &V::m_saveAllAction, false},
-        {ModeMessagesSaved, &V::m_refreshAction, true},
+        {M::Start, &V::m_newMessageFolderAction, false},
+        {M::Start, &V::m_newMessageAction, false},
+        {M::Start, &V::m_saveAction, false},
+        {M::Start, &V::m_saveAllAction, false},
+        {M::Start, &V::m_editMessageFolderAction, false},
+        {M::Start, &V::m_editMessageAction, false},
+        {M::Start, &V::m_deleteMessageFolderAction, false},
+        {M::Start, &V::m_deleteMessageAction, false},
+        {M::Start, &V::m_searchMessagesAction, false},
+        {M::Start, &V::m_refreshAction, true},
+        {M::Start, &V::m_viewPermissionsAction, true},
+        {M::MessagesSelected, &V::m_newMessageAction, true},
+        {M::MessagesSelected, &V::m_newMessageFolderAction, true},
+        {M::MessagesSelected, &V::m_searchMessagesAction, true},
+        {M::MessagesSelected, &V::m_refreshAction, true},
+        {M::MessagesSelected, &V::m_editMessageFolderAction, false},
+        {M::MessageFolderSelected, &V::m_deleteMessageFolderAction, true},
+        {M::MessageFolderSelected, &V::m_editMessageFolderAction, true},
+        {M::MessageFolderDeleted, &V::m_deleteMessageFolderAction, false},
+        {M::MessageFolderDeleted, &V::m_editMessageFolderAction, false},
+        {M::MessageFolderDeleted, &V::m_searchMessagesAction, false},
+        {M::MessageSelected, &V::m_deleteMessageAction, true},
+        {M::MessageSelected, &V::m_editMessageAction, true},
+        {M::MessageSelected, &V::m_deleteMessageFolderAction, false},
+        {M::MessageSelected, &V::m_refreshAction, false},
+        {M::MessageSelected, &V::m_editMessageFolderAction, false},
+        {M::MessageModified, &V::m_saveAction, true},
+        {M::MessageModified, &V::m_saveAllAction, true},
+        {M::MessageDeleted, &V::m_deleteMessageAction, false},
+        {M::MessageDeleted, &V::m_editMessageAction, false},
+        {M::MessageDeleted, &V::m_saveAction, false},
+        {M::MessageSaved, &V::m_saveAction, false},
+        {M::MessagesSaved, &V::m_saveAction, false},
+        {M::MessagesSaved, &V::m_saveAllAction, false},
+        {M::MessagesSaved, &V::m_refreshAction, true},
     };
     static_assert(std::size(Values) == 35, "the modes set 35 values");
     for (const MessageBrowserModeValue& value : Values) {
-        registerProp(m_modes[value.mode], Mode::Entering, this->*value.action, "enabled", value.enabled);
+        registerProp(m_modes.id(value.mode), Mode::Entering, this->*value.action, "enabled", value.enabled);
     }
-    setMode(m_modes[ModeStart]);
+    m_modes.enter(M::Start);
 }
 
 void MessageBrowserView::initializeWindow()
@@ -308,14 +277,6 @@ void MessageBrowserView::initializeStandardToolBar()
     }
 }
 
-std::optional<ReplyVerdict> MessageBrowserView::send(common::Opcode majorOpcode,
-                                                     common::Opcode minorOpcode,
-                                                     const google::protobuf::MessageLite& request)
-{
-    utils::WaitCursor waitCursor(true);
-    return sendRequest(majorOpcode, minorOpcode, request);
-}
-
 zarv::data::Message MessageBrowserView::getMessage(const QTreeWidgetItem* item) const
 {
     const QTreeWidgetItem* row = item ? m_mainPane->getTopLevelItem(item) : nullptr;
@@ -325,7 +286,7 @@ zarv::data::Message MessageBrowserView::getMessage(const QTreeWidgetItem* item) 
     return MessageOf(row, recorditems::EditedMessageRole);
 }
 
-// The slots hand the work to the helpers.
+// The slots hand the work to the parts.
 
 void MessageBrowserView::messagesSelected()
 {

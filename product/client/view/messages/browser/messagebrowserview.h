@@ -7,15 +7,16 @@
 #include "product/client/view/messages/browser/messagebrowserloading.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowsermessages.h"
+#include "product/client/view/messages/browser/messagebrowsermodes.h"
 #include "product/client/view/messages/browser/messagebrowserreplies.h"
 #include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include "message3.pb.h"
 #include "messagefolder3.pb.h"
 
 #include <chrono>
-#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -31,8 +32,8 @@ class QTreeWidgetItem;
 // browser whose request they answer.
 //
 // The window builds its actions, menus, panes and modes. Its slots hand the
-// work to the helpers it owns, which reach its panes, signals and modes as
-// its friends: loading the tree and the list, the folders, the messages, the
+// work to the parts it owns, each given the window, its modes and the panes
+// it drives: loading the tree and the list, the folders, the messages, the
 // chain viewer with its cache, and the replies.
 class MessageBrowserView
     : public AbstractBrowserView<MessageBrowserMainPaneTreeWidget, MessageBrowserSidePaneTreeWidget>,
@@ -61,37 +62,8 @@ public:
     MessageBrowserSidePaneTreeWidget* sidePane() const { return m_sidePane; }
     using MessageViewer::chainReader;
 
-    // The modes, in the order they are registered (their ids count from 0).
-    enum ModeIndex
-    {
-        ModeStart,
-        ModeMessagesSelected,
-        ModeMessageFolderSelected,
-        ModeMessageFolderDeleted,
-        ModeMessageSelected,
-        ModeMessageModified,
-        ModeMessageReverted,
-        ModeMessageDeleted,
-        ModeMessageSaved,
-        ModeMessagesSaved,
-        ModeCount
-    };
-    int modeId(ModeIndex mode) const { return m_modes[mode]; }
-
-signals:
-    void showPanes();
-    void resetSidePane();
-    void resetMainPane(int messageFolderId);
-    void resetMessageViewerPane();
-    void addMessageItem(const zarv::data::Message& message);
-    void moveMessageItem(const zarv::data::Message& message);
-    void removeMessageItem(int messageId);
-    void addMessageFolderItem(const zarv::data::MessageFolder& messageFolder);
-    void updateMessageFolderItem(const zarv::data::MessageFolder& messageFolder);
-    void removeMessageFolderItem(int messageFolderId);
-    void removeMessageFolderMessageItems(int messageFolderId);
-    void updateMessageItem(const zarv::data::Message& message);
-    void updateMessageItem(QTreeWidgetItem* item, int column);
+    // The id of one of the window's modes.
+    int modeId(MessageBrowserModes::Index mode) const { return m_modes.id(mode); }
 
 public slots:
     void messagesSelected();
@@ -121,12 +93,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class MessageBrowserLoading;
-    friend class MessageBrowserFolders;
-    friend class MessageBrowserMessages;
-    friend class MessageBrowserChain;
-    friend class MessageBrowserReplies;
-
     void connectSignals();
     void initializeMode();
     void initializeWindow();
@@ -136,11 +102,6 @@ private:
     void initializeEditMenu();
     void initializeViewMenu();
     void initializeStandardToolBar();
-
-    // Sends the request as this browser's own, under the wait cursor; the
-    // verdict on its reply, nothing when none came.
-    std::optional<ReplyVerdict>
-    send(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite& request);
 
     QMenu* const m_newMenu;
     QAction* const m_newMessageFolderAction;
@@ -158,11 +119,11 @@ private:
     QAction* const m_closeAction;
     QAction* const m_aboutAction;
 
-    int m_modes[ModeCount] = {};
-
-    MessageBrowserLoading m_loading;
+    MessageBrowserModes m_modes;
+    const MessageBrowserPanes m_panes;
     MessageBrowserFolders m_folders;
     MessageBrowserMessages m_messages;
+    MessageBrowserLoading m_loading;
     MessageBrowserChain m_chain;
     MessageBrowserReplies m_replies;
 };
