@@ -15,11 +15,7 @@
 #include "insertdocumentkeyreply3.pb.h"
 #include "insertmessagedocumentreply3.pb.h"
 #include "insertmessageuserreply3.pb.h"
-#include "logeventcopymessagetoclipboardrequest3.pb.h"
-#include "logeventexportmessagetopdffilerequest3.pb.h"
-#include "logeventexportmessagetotextfilerequest3.pb.h"
 #include "logeventpastemessagefromclipboardrequest3.pb.h"
-#include "logeventprintmessagerequest3.pb.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "updatemessagereply3.pb.h"
@@ -95,6 +91,8 @@ QString DecodeBody(const std::string& body)
 
 MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget* parent)
     : TextEditorView<MessageEditor>(parent)
+    // A checked copy box lets the keyboard select the chain's text too.
+    , MessageReaderMixin(*this, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)
     , m_message(message)
     , m_attachMenu(m_fileMenu->addMenu(Tr("Attach")))
     , m_attachDocumentAction(m_attachMenu->addAction(ResourceIcon(QStringLiteral(":icons/32x32/document-create.png")),
@@ -183,17 +181,8 @@ void MessageEditorView::connectSignals()
     // A message that answers none has an empty chain pane: a click on it
     // leaves the editor pane active.
     if (HasParentChain(m_message)) {
-        for (QCheckBox* box : {m_filterCopiedToClipboardCheckBox, m_filterExportedToTextFileCheckBox,
-                               m_filterExportedToPdfFileCheckBox, m_filterPrintedCheckBox}) {
-            connect(box, &QCheckBox::stateChanged, this, &MessageEditorView::filterStateChanged);
-        }
-        connect(m_filterCopiedToClipboardCheckBox, &QCheckBox::stateChanged, this,
-                &MessageEditorView::filterEditCopyStateChanged);
-        connect(m_filterExportedToTextFileCheckBox, &QCheckBox::stateChanged, this,
-                &MessageEditorView::filterExportToTextFileStateChanged);
-        connect(m_filterExportedToPdfFileCheckBox, &QCheckBox::stateChanged, this,
-                &MessageEditorView::filterExportToPdfFileStateChanged);
-        connect(m_filterPrintedCheckBox, &QCheckBox::stateChanged, this, &MessageEditorView::filterPrintStateChanged);
+        connectFilters({m_copyAction, m_selectAllAction, m_exportToTextFileAction, m_exportToPdfFileAction,
+                        m_printAction, m_printPreviewAction});
         connect(m_textEditor, &AbstractTextReader::focusIn, this, &MessageEditorView::focusInTextEditor);
         connect(reader, &AbstractTextReader::focusIn, this, &MessageEditorView::focusInMessageReader);
     }
@@ -204,21 +193,15 @@ void MessageEditorView::connectSignals()
     connect(m_printAction, &QAction::triggered, this, &MessageEditorView::printMessage);
     connect(m_printPreviewAction, &QAction::triggered, this, &MessageEditorView::printPreviewMessage);
 
-    for (AbstractTextReader* pane :
-         {static_cast<AbstractTextReader*>(m_textEditor), static_cast<AbstractTextReader*>(reader)}) {
-        connect(pane, &AbstractTextReader::exportBytesToTextFile, this, &MessageEditorView::exportBytesToTextFile);
-        connect(pane, &AbstractTextReader::exportBytesToPdfFile, this, &MessageEditorView::exportBytesToPdfFile);
-        connect(pane, &AbstractTextReader::printBytes, this, &MessageEditorView::printBytes);
-    }
+    auditUsesOf(m_textEditor);
+    auditUsesOf(reader);
 
     connect(m_cutAction, &QAction::triggered, this, &MessageEditorView::cutMessageToClipboard);
     connect(m_copyAction, &QAction::triggered, this, &MessageEditorView::copyMessageToClipboard);
     connect(m_pasteAction, &QAction::triggered, this, &MessageEditorView::pasteMessageFromClipboard);
     connect(m_textEditor, &AbstractTextEditor::cutBytesToClipboard, this, &MessageEditorView::cutBytesToClipboard);
-    connect(m_textEditor, &AbstractTextReader::copyBytesToClipboard, this, &MessageEditorView::copyBytesToClipboard);
     connect(m_textEditor, &AbstractTextEditor::pasteBytesFromClipboard, this,
             &MessageEditorView::pasteBytesFromClipboard);
-    connect(reader, &AbstractTextReader::copyBytesToClipboard, this, &MessageEditorView::copyBytesToClipboard);
 
     connect(m_sendPushButton, &QPushButton::clicked, this, &MessageEditorView::send);
     connect(m_discardPushButton, &QPushButton::clicked, this, &MessageEditorView::discard);
@@ -354,10 +337,10 @@ void MessageEditorView::initializeMessageReader()
         m_message.clear_message_parent_chain_cache();
         return;
     }
-    displayMessageParentChain();
+    displayFilteredChain();
 }
 
-void MessageEditorView::displayMessageParentChain()
+void MessageEditorView::displayFilteredChain()
 {
     // Whatever the pane showed was rendered under other filters: unless the
     // chain is shown again under the boxes' states, it goes before a box can
@@ -469,36 +452,6 @@ void MessageEditorView::filterMessageReader()
     filterPrintStateChanged(m_filterPrintedCheckBox->checkState());
 }
 
-void MessageEditorView::filterStateChanged(int)
-{
-    displayMessageParentChain();
-}
-
-void MessageEditorView::filterEditCopyStateChanged(int state)
-{
-    const bool checked = state == Qt::Checked;
-    m_selectAllAction->setEnabled(checked);
-    m_copyAction->setEnabled(checked);
-    chainReader()->setTextInteractionFlags(checked ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                                   : Qt::NoTextInteraction);
-}
-
-void MessageEditorView::filterExportToTextFileStateChanged(int state)
-{
-    m_exportToTextFileAction->setEnabled(state == Qt::Checked);
-}
-
-void MessageEditorView::filterExportToPdfFileStateChanged(int state)
-{
-    m_exportToPdfFileAction->setEnabled(state == Qt::Checked);
-}
-
-void MessageEditorView::filterPrintStateChanged(int state)
-{
-    m_printAction->setEnabled(state == Qt::Checked);
-    m_printPreviewAction->setEnabled(state == Qt::Checked);
-}
-
 // Context menu, export, print, copy and paste
 
 void MessageEditorView::messageReaderContextMenuEvent(const QPoint& point)
@@ -547,38 +500,10 @@ void MessageEditorView::pasteMessageFromClipboard()
     emit pasteFromClipboard();
 }
 
-template <typename Request>
-void MessageEditorView::sendAudit(common::Opcode majorOpcode, unsigned int size)
-{
-    if (const std::optional<std::string> payload = MessageAuditPayload<Request>(m_message, size)) {
-        sendRequest(majorOpcode, common::Untagged, *payload);
-    }
-}
-
-void MessageEditorView::exportBytesToTextFile(unsigned int bytesOut)
-{
-    sendAudit<zarv::data::LogEventExportMessageToTextFileRequest>(common::LogEventExportMessageToTextFile, bytesOut);
-}
-
-void MessageEditorView::exportBytesToPdfFile(unsigned int bytesOut)
-{
-    sendAudit<zarv::data::LogEventExportMessageToPdfFileRequest>(common::LogEventExportMessageToPdfFile, bytesOut);
-}
-
-void MessageEditorView::printBytes(unsigned int bytesOut)
-{
-    sendAudit<zarv::data::LogEventPrintMessageRequest>(common::LogEventPrintMessage, bytesOut);
-}
-
 void MessageEditorView::cutBytesToClipboard(unsigned int bytesOut)
 {
     // A cut takes the text out as a copy does.
     copyBytesToClipboard(bytesOut);
-}
-
-void MessageEditorView::copyBytesToClipboard(unsigned int bytesOut)
-{
-    sendAudit<zarv::data::LogEventCopyMessageToClipboardRequest>(common::LogEventCopyMessageToClipboard, bytesOut);
 }
 
 void MessageEditorView::pasteBytesFromClipboard(unsigned int bytesIn)

@@ -56,7 +56,7 @@ public:
     MessageEditorView(const zarv::data::Message& message, QWidget* parent);
     ~MessageEditorView() override;
 
-    const zarv::data::Message& getMessage() const { return m_message; }
+    const zarv::data::Message& getMessage() const override { return m_message; }
 
     TextDocument* textDocument() const { return m_textDocument; }
 
@@ -74,21 +74,12 @@ public slots:
     void cutMessageToClipboard();
     void copyMessageToClipboard();
     void pasteMessageFromClipboard();
-    void exportBytesToTextFile(unsigned int bytesOut);
-    void exportBytesToPdfFile(unsigned int bytesOut);
-    void printBytes(unsigned int bytesOut);
     void cutBytesToClipboard(unsigned int bytesOut);
-    void copyBytesToClipboard(unsigned int bytesOut);
     void pasteBytesFromClipboard(unsigned int bytesIn);
     void addressLineEditTextChanged(const QString& text);
     void modificationChanged(bool changed);
     void focusInTextEditor(QFocusEvent* focusEvent);
     void focusInMessageReader(QFocusEvent* focusEvent);
-    void filterStateChanged(int state);
-    void filterEditCopyStateChanged(int state);
-    void filterExportToTextFileStateChanged(int state);
-    void filterExportToPdfFileStateChanged(int state);
-    void filterPrintStateChanged(int state);
 
     void attachDocument();
     void detachDocument();
@@ -107,6 +98,9 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void initializeEditMenu() override;
+    // The chain of the message that this one answers, if any, under the
+    // boxes' states.
+    void displayFilteredChain() override;
 
 private:
     void connectSignals();
@@ -118,16 +112,12 @@ private:
     void initializeMessageEditor();
     void initializeDocumentsListWidget();
     void initializeMessageReader();
-    void displayMessageParentChain();
 
     void connectTextEditor(bool connected);
     void connectMessageReader(bool connected);
     void disconnectPanes();
     void enableMessageReaderWidgets(bool enabled);
     void filterMessageReader();
-
-    template <typename Request>
-    void sendAudit(common::Opcode majorOpcode, unsigned int size);
 
     void handleUpdateMessage(const BusReply& bus,
                              const zarv::data::UpdateMessageRequest& request,

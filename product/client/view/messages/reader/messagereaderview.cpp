@@ -15,10 +15,6 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/textreader.h"
 
-#include "logeventcopymessagetoclipboardrequest3.pb.h"
-#include "logeventexportmessagetopdffilerequest3.pb.h"
-#include "logeventexportmessagetotextfilerequest3.pb.h"
-#include "logeventprintmessagerequest3.pb.h"
 #include "openmessagerequest3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
@@ -89,6 +85,7 @@ zarv::data::Message RecipientRow(int userId, zarv::data::Message_ufield field, i
 
 MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget* parent)
     : AbstractViewWindow(parent)
+    , MessageReaderMixin(*this, Qt::TextSelectableByMouse)
     , m_message(message)
     , m_closeAction(createAction(m_fileMenu, SharedContext, CloseTexts))
     , m_exportToTextFileAction(createAction(m_fileMenu, Context, ExportToTextFileTexts))
@@ -271,10 +268,7 @@ void MessageReaderView::connectSignals()
 
     m_outputs.setReader(reader);
     connect(this, &MessageReaderView::copyToClipboard, reader, &AbstractTextReader::copyToClipboard);
-    connect(reader, &AbstractTextReader::exportBytesToTextFile, this, &MessageReaderView::exportBytesToTextFile);
-    connect(reader, &AbstractTextReader::exportBytesToPdfFile, this, &MessageReaderView::exportBytesToPdfFile);
-    connect(reader, &AbstractTextReader::printBytes, this, &MessageReaderView::printBytes);
-    connect(reader, &AbstractTextReader::copyBytesToClipboard, this, &MessageReaderView::copyBytesToClipboard);
+    auditUsesOf(reader);
     connect(reader, &QWidget::customContextMenuRequested, this, &MessageReaderView::messageReaderContextMenuEvent);
 
     connect(m_replyToPushButton, &QPushButton::clicked, this, &MessageReaderView::replyTo);
@@ -283,17 +277,8 @@ void MessageReaderView::connectSignals()
     connect(m_documentsListWidget, &QListWidget::itemDoubleClicked, this,
             &MessageReaderView::documentItemDoubleClicked);
 
-    for (QCheckBox* box : {m_filterCopiedToClipboardCheckBox, m_filterExportedToTextFileCheckBox,
-                           m_filterExportedToPdfFileCheckBox, m_filterPrintedCheckBox}) {
-        connect(box, &QCheckBox::stateChanged, this, &MessageReaderView::filterStateChanged);
-    }
-    connect(m_filterCopiedToClipboardCheckBox, &QCheckBox::stateChanged, this,
-            &MessageReaderView::filterEditCopyStateChanged);
-    connect(m_filterExportedToTextFileCheckBox, &QCheckBox::stateChanged, this,
-            &MessageReaderView::filterExportToTextFileStateChanged);
-    connect(m_filterExportedToPdfFileCheckBox, &QCheckBox::stateChanged, this,
-            &MessageReaderView::filterExportToPdfFileStateChanged);
-    connect(m_filterPrintedCheckBox, &QCheckBox::stateChanged, this, &MessageReaderView::filterPrintStateChanged);
+    connectFilters({m_copyAction, m_selectAllAction, m_exportToTextFileAction, m_exportToPdfFileAction, m_printAction,
+                    m_printPreviewAction});
 }
 
 // Context menu, export, print and copy
@@ -334,63 +319,11 @@ void MessageReaderView::copyMessageToClipboard()
     emit copyToClipboard();
 }
 
-template <typename Request>
-void MessageReaderView::sendAudit(common::Opcode majorOpcode, unsigned int bytesOut)
-{
-    if (const std::optional<std::string> payload = MessageAuditPayload<Request>(m_message, bytesOut)) {
-        sendRequest(majorOpcode, common::Untagged, *payload);
-    }
-}
-
-void MessageReaderView::exportBytesToTextFile(unsigned int bytesOut)
-{
-    sendAudit<zarv::data::LogEventExportMessageToTextFileRequest>(common::LogEventExportMessageToTextFile, bytesOut);
-}
-
-void MessageReaderView::exportBytesToPdfFile(unsigned int bytesOut)
-{
-    sendAudit<zarv::data::LogEventExportMessageToPdfFileRequest>(common::LogEventExportMessageToPdfFile, bytesOut);
-}
-
-void MessageReaderView::printBytes(unsigned int bytesOut)
-{
-    sendAudit<zarv::data::LogEventPrintMessageRequest>(common::LogEventPrintMessage, bytesOut);
-}
-
-void MessageReaderView::copyBytesToClipboard(unsigned int bytesOut)
-{
-    sendAudit<zarv::data::LogEventCopyMessageToClipboardRequest>(common::LogEventCopyMessageToClipboard, bytesOut);
-}
-
 // Filters
 
-void MessageReaderView::filterStateChanged(int)
+void MessageReaderView::displayFilteredChain()
 {
     displayFilteredMessageChain(m_message);
-}
-
-void MessageReaderView::filterEditCopyStateChanged(int state)
-{
-    const bool checked = state == Qt::Checked;
-    m_copyAction->setEnabled(checked);
-    m_selectAllAction->setEnabled(checked);
-    chainReader()->setTextInteractionFlags(checked ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
-}
-
-void MessageReaderView::filterExportToTextFileStateChanged(int state)
-{
-    m_exportToTextFileAction->setEnabled(state == Qt::Checked);
-}
-
-void MessageReaderView::filterExportToPdfFileStateChanged(int state)
-{
-    m_exportToPdfFileAction->setEnabled(state == Qt::Checked);
-}
-
-void MessageReaderView::filterPrintStateChanged(int state)
-{
-    m_printAction->setEnabled(state == Qt::Checked);
-    m_printPreviewAction->setEnabled(state == Qt::Checked);
 }
 
 // Attachments

@@ -43,7 +43,7 @@ public:
     MessageReaderView(const zarv::data::Message& message, QWidget* parent);
     ~MessageReaderView() override;
 
-    const zarv::data::Message& getMessage() const { return m_message; }
+    const zarv::data::Message& getMessage() const override { return m_message; }
 
     // The request that Reply (PARENT_RELATION_REPLY), Reply to All
     // (PARENT_RELATION_REPLY_ALL) or Forward (PARENT_RELATION_FORWARD) sends.
@@ -59,19 +59,14 @@ private slots:
     void printMessage();
     void printPreviewMessage();
     void copyMessageToClipboard();
-    void exportBytesToTextFile(unsigned int bytesOut);
-    void exportBytesToPdfFile(unsigned int bytesOut);
-    void printBytes(unsigned int bytesOut);
-    void copyBytesToClipboard(unsigned int bytesOut);
     void replyTo();
     void replyToAll();
     void forwardTo();
-    void filterStateChanged(int state);
-    void filterEditCopyStateChanged(int state);
-    void filterExportToTextFileStateChanged(int state);
-    void filterExportToPdfFileStateChanged(int state);
-    void filterPrintStateChanged(int state);
     void documentItemDoubleClicked(QListWidgetItem* item);
+
+protected:
+    // The message and its chain under the boxes' states.
+    void displayFilteredChain() override;
 
 private:
     void initializeWindow();
@@ -83,8 +78,6 @@ private:
     void connectSignals();
 
     void openDocument(const zarv::data::Document& document);
-    template <typename Request>
-    void sendAudit(common::Opcode majorOpcode, unsigned int bytesOut);
     void sendInsertMessage(zarv::data::Message_rfield relation);
     void handleInsertMessage(const BusReply& bus,
                              const zarv::data::InsertMessageRequest& request,
