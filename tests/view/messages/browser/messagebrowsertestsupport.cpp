@@ -1,16 +1,12 @@
 #include "tests/view/messages/browser/messagebrowsertestsupport.h"
 
-#include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/settings.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/view/messages/browser/messagebrowsermanager.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "tests/support/modaldialogdriver.h"
-#include "tests/support/temporarysettingsstore.h"
-#include "tests/support/sessionkey.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -22,41 +18,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <algorithm>
-#include <climits>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace messagebrowsertest {
 namespace {
-
-void PrepareOnce()
-{
-    static bool prepared = false;
-    if (prepared) {
-        return;
-    }
-    prepared = true;
-    InitializeClientResources();
-    static testsupport::TemporarySettingsStore store(QStringLiteral("messagebrowser_tests"));
-    ASSERT_TRUE(store.isValid());
-}
-
-Registry& TheRegistry()
-{
-    return *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-}
-
-Cryptographer& TheCryptographer()
-{
-    return *ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
-}
 
 template <typename Reply, typename Request>
 Reply Exchange(common::Opcode opcode, const Request& request)
@@ -82,29 +47,18 @@ zarv::data::User MiaRecord()
 }
 
 MessageBrowserSessionTest::MessageBrowserSessionTest(const std::vector<std::string>& faults, const std::string& fixture)
-    : m_server(
-        std::make_unique<testsupport::TestServerProcess>(faults, testsupport::TestServerProcess::FixturePath(fixture)))
+    : m_session(fixture, faults)
 {}
 
 void MessageBrowserSessionTest::SetUp()
 {
-    PrepareOnce();
-    ASSERT_NE(m_server->port(), 0);
-    static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                          0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-    testsupport::InstallSessionKey(key);
-    MessageDispatcher::setServerName("127.0.0.1");
-    MessageDispatcher::setServerPort(m_server->port());
-    MessageDispatcher::setSessionId(14);
-    MessageDispatcher::setTimeout(std::chrono::seconds(10));
-    TheRegistry().setUser(MiaRecord());
+    testsupport::PrepareClient();
+    ASSERT_TRUE(m_session.running());
+    m_session.openSession(14).setUser(MiaRecord());
 }
 
 void MessageBrowserSessionTest::TearDown()
 {
-    TheRegistry().clear();
-    TheCryptographer().clear();
-    MessageDispatcher::setSessionId(INT_MIN);
     Settings().remove(QStringLiteral("MessageBrowser"));
 }
 

@@ -12,9 +12,9 @@
 // omar's unread 14505 lies too.
 
 #include "product/client/component/applicationcomponent.h"
-#include "tests/support/scopedtimezone.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
-#include "tests/support/testserverprocess.h"
+#include "tests/support/scopedtimezone.h"
 
 #include "message3.pb.h"
 #include "user3.pb.h"
@@ -65,7 +65,7 @@ protected:
     zarv::data::Message listed(int messageId) const;
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
-    std::unique_ptr<testsupport::TestServerProcess> m_server;
+    testsupport::TestSession m_session;
 };
 
 // One request a browser sent, in send order across browsers.

@@ -632,7 +632,7 @@ TEST_F(MessageBrowserTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsEdits)
     chooseRoot(browser);
     clickMessage(browser, Draft);
     tick(browser, Draft, 3, true);
-    m_server->stop();
+    m_session.stopServer();
     m_boxes.answer({QMessageBox::Yes, QMessageBox::Ok});
     EXPECT_FALSE(browser->close());
     ASSERT_EQ(m_boxes.shown().size(), 2u);
@@ -811,7 +811,7 @@ TEST_F(MessageBrowserTest, AFailedRequestIsReportedByItsSenderAlone)
     MessageBrowserView* browser = openBrowser();
     MessageBrowserView* other = openBrowser();
     chooseRoot(browser);
-    m_server->stop();
+    m_session.stopServer();
     AnswerInput(QStringLiteral("Lost"));
     browser->newMessageFolder(MiaRoot);
     EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));

@@ -4,7 +4,6 @@
 // the record that the log-on gave. Read on the test server's side, in the
 // browser's list row and in the row's drag payload.
 
-#include "library/core/lib/registry.h"
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "product/client/view/messages/browser/messagebrowserdrag.h"
@@ -24,8 +23,6 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,7 +59,7 @@ protected:
         mia.mutable_user_security_descriptor()->set_password(StoredPassword);
         mia.mutable_user_security_descriptor()->set_audits(0x3FF);
         mia.set_user_security_descriptor_password_length(12);
-        ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(mia);
+        m_session.setUser(mia);
     }
 
     // Reply, Reply to All or Forward of noah's answer, from its reader.
@@ -91,7 +88,7 @@ TEST_F(MessageSenderTest, NoMessageCarriesTheStoredPasswordOrTheRestOfTheUser)
         answerFromReader(button);
     }
 
-    const auto inserted = m_server->received<zarv::data::InsertMessageRequest>(common::InsertMessage);
+    const auto inserted = m_session.server().received<zarv::data::InsertMessageRequest>(common::InsertMessage);
     ASSERT_EQ(inserted.size(), 4u);
     for (const zarv::data::InsertMessageRequest& request : inserted) {
         const std::string subject = request.message().message_subject();

@@ -209,9 +209,7 @@ protected:
         testsupport::PrepareClient();
         ASSERT_NE(m_server->port(), 0);
         // The server is started by the log, which keeps what it writes.
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server->port());
-        m_session.openSession(34).setUser(UnaRecord());
+        m_session.pointAt(m_server->port()).openSession(34).setUser(UnaRecord());
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<MessageEditorManager>});
@@ -1069,7 +1067,7 @@ TEST_F(MessageEditorTest, AParentChainThatCannotBeLoadedSaysSo)
 {
     const zarv::data::Message message = own(Draft);
     m_server = m_log.start({"no-reply@46"});
-    MessageDispatcher::setServerPort(m_server->port());
+    m_session.pointAt(m_server->port());
     MessageEditorView* editor = openEditor(message);
     EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Part of this conversation could not be loaded.");
 }
@@ -1097,7 +1095,7 @@ TEST_F(MessageEditorTest, AFailedRefetchClearsTheChainBeforeABoxGrantsItsUse)
         const std::string label = std::string(each.fault) + " " + each.box;
         // The server answers the parent's lookup with nothing, or not at all.
         m_server = m_log.start({each.fault});
-        MessageDispatcher::setServerPort(m_server->port());
+        m_session.pointAt(m_server->port());
         zarv::data::Message cached = reply;
         cached.set_message_parent_chain_cache("<p>Uncopyable words.</p>");
         MessageEditorView* editor = openEditor(cached);
@@ -1203,7 +1201,7 @@ TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
     zarv::data::Message cached = own(PrivateReply);
     cached.set_message_parent_chain_cache("<p>Private words.</p>");
     m_server = m_log.start({"no-reply@46"});
-    MessageDispatcher::setServerPort(m_server->port());
+    m_session.pointAt(m_server->port());
     MessageEditorView* editor = openEditor(cached);
     testsupport::DialogGuard guard;
     button(editor, "Cc")->click();
@@ -1619,7 +1617,7 @@ TEST_F(UnreadAttachmentsTest, SendReadsTheListAgainOrIsRefusedNeverSentUnchecked
         if (answeredLater) {
             answering = std::make_unique<testsupport::TestServerProcess>(
                 std::vector<std::string>{}, testsupport::TestServerProcess::FixturePath("messageeditor.textproto"));
-            MessageDispatcher::setServerPort(answering->port());
+            m_session.pointAt(answering->port());
             // The keys lacking to Notes and Plan are offered, and not made.
             answerBox(QMessageBox::No);
             answerBox(QMessageBox::No);
@@ -1627,7 +1625,7 @@ TEST_F(UnreadAttachmentsTest, SendReadsTheListAgainOrIsRefusedNeverSentUnchecked
             answerBox(QMessageBox::Ok);
         }
         button(editor, "Send")->click();
-        MessageDispatcher::setServerPort(m_server->port());
+        m_session.pointAt(m_server->port());
         if (answeredLater) {
             EXPECT_EQ(boxInformativeTexts(), (QStringList{"Notes", "Plan"})) << "the keys to both were checked";
             EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));

@@ -4,23 +4,19 @@
 // pane's text, the requests of Reply, Reply to All and Forward, the
 // attachments and the manager's open, raise and close.
 
-#include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/reader/messagereadermanager.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -52,22 +48,13 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
-
-static void InitializeClientResources()
-{
-    Q_INIT_RESOURCE(client);
-}
 
 namespace {
 
@@ -86,16 +73,6 @@ constexpr const char* FirstWords = "First words.";
 constexpr const char* SecondWords = "Second words.";
 constexpr const char* ThirdWords = "Third words.";
 
-Registry& TheRegistry()
-{
-    return *ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-}
-
-Cryptographer& TheCryptographer()
-{
-    return *ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
-}
-
 zarv::data::User IdaRecord()
 {
     zarv::data::User user;
@@ -105,18 +82,6 @@ zarv::data::User IdaRecord()
     user.set_user_folder_id(Ida + 100);
     user.set_user_message_folder_id(17100);
     return user;
-}
-
-void PrepareOnce()
-{
-    static bool prepared = false;
-    if (prepared) {
-        return;
-    }
-    prepared = true;
-    InitializeClientResources();
-    static testsupport::TemporarySettingsStore store(QStringLiteral("messagereader_tests"));
-    ASSERT_TRUE(store.isValid());
 }
 
 // The chain pane's protected hook through which every copy and drag passes.
@@ -133,27 +98,20 @@ struct Recorded
     std::string payload;
 };
 
+// ida logged on (session 17) with the test server over `fixture`.
 class MessageReaderTest : public ::testing::Test
 {
 protected:
-    explicit MessageReaderTest(const std::vector<std::string>& faults = {})
-        : m_server(std::make_unique<testsupport::TestServerProcess>(
-            faults,
-            testsupport::TestServerProcess::FixturePath("messagereader.textproto")))
+    explicit MessageReaderTest(const std::vector<std::string>& faults = {},
+                               const std::string& fixture = "messagereader.textproto")
+        : m_session(fixture, faults)
     {}
 
     void SetUp() override
     {
-        PrepareOnce();
-        ASSERT_NE(m_server->port(), 0);
-        static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(m_server->port());
-        MessageDispatcher::setSessionId(17);
-        MessageDispatcher::setTimeout(std::chrono::seconds(10));
-        TheRegistry().setUser(IdaRecord());
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(17).setUser(IdaRecord());
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<MessageReaderManager>});
@@ -169,9 +127,6 @@ protected:
         }
         qDeleteAll(windows);
         m_tree.reset();
-        TheRegistry().clear();
-        TheCryptographer().clear();
-        MessageDispatcher::setSessionId(INT_MIN);
     }
 
     // A received message as the server lists it to ida.
@@ -240,7 +195,7 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_zone{"UTC"};
-    std::unique_ptr<testsupport::TestServerProcess> m_server;
+    testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     std::vector<Recorded> m_requests;
 };
@@ -613,10 +568,9 @@ TEST_F(UnansweredInsertTest, KeepsTheReaderOpenSendsNoEditorRequestAndWarns)
 TEST_F(MessageReaderTest, ReplyToAllWithTheAddresseesNotListedSendsNothing)
 {
     const zarv::data::Message message = listed(Third);
-    m_server = std::make_unique<testsupport::TestServerProcess>(
-        std::vector<std::string>{"refuse-codes=88,1@47"},
-        testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
-    MessageDispatcher::setServerPort(m_server->port());
+    testsupport::TestServerProcess refusing({"refuse-codes=88,1@47"},
+                                            testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+    m_session.pointAt(refusing.port());
     const QString reason = QStringLiteral("The server refused the request (code 88).");
 
     QPointer<MessageReaderView> reader = openReader(message);
@@ -669,7 +623,7 @@ TEST_F(MessageReaderTest, AnAttachmentTheServerRefusesToOpenIsReportedByTheReade
     testsupport::TestServerProcess refusing({"refuse-sqlc=42501@36"},
                                             testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
     for (const bool lookupRefused : {true, false}) {
-        MessageDispatcher::setServerPort(lookupRefused ? refusing.port() : m_server->port());
+        m_session.pointAt(lookupRefused ? refusing.port() : m_session.port());
         auto* reader = new MessageReaderView(third, nullptr);
         // Connected before the bus, so that the opening goes to the refusing
         // server.
@@ -694,11 +648,16 @@ TEST_F(MessageReaderTest, AnAttachmentTheServerRefusesToOpenIsReportedByTheReade
 // Text that other users wrote holds markup (fixture messagemarkup.textproto):
 // the subject and the name of the attachment show as typed, in the box that
 // refuses the attachment too, live in no link or picture.
-TEST_F(MessageReaderTest, OtherUsersTextShowsAsTypedAlsoInTheBoxThatRefusesAnAttachment)
+class MessageMarkupReaderTest : public MessageReaderTest
 {
-    m_server = std::make_unique<testsupport::TestServerProcess>(
-        std::vector<std::string>{}, testsupport::TestServerProcess::FixturePath("messagemarkup.textproto"));
-    MessageDispatcher::setServerPort(m_server->port());
+protected:
+    MessageMarkupReaderTest()
+        : MessageReaderTest({}, "messagemarkup.textproto")
+    {}
+};
+
+TEST_F(MessageMarkupReaderTest, OtherUsersTextShowsAsTypedAlsoInTheBoxThatRefusesAnAttachment)
+{
     const QString subject = QStringLiteral(
         "<a href=\"https://example.org/click\">Click</a> <img src=\"https://example.org/x.png\"> Agenda");
     const QString name =
