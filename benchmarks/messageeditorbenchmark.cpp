@@ -13,7 +13,7 @@
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
-#include "product/client/view/messages/messageeditorview.h"
+#include "product/client/view/messages/editor/messageeditorview.h"
 #include "tests/gui/richtext/editorviewwindow.h"
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"

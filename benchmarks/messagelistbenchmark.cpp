@@ -11,7 +11,7 @@
 #include "library/core/lib/registry.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
-#include "product/client/view/messages/messagebrowsermainpanetreewidget.h"
+#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
 

@@ -11,7 +11,7 @@
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
-#include "product/client/view/messages/messagereaderview.h"
+#include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"

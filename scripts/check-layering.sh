@@ -33,6 +33,9 @@ layers=(
     product/client/view/documents/browser
     product/client/view/documents/editor
     product/client/view/messages
+    product/client/view/messages/browser
+    product/client/view/messages/editor
+    product/client/view/messages/reader
     product/client/view/groups
     product/client/view/account
     product/client/view/console

@@ -68,6 +68,12 @@ void PrepareOnce()
     MessageDispatcher::setTimeout(CommonWait);
 }
 
+void PointTransportAt(unsigned short port)
+{
+    MessageDispatcher::setServerName("127.0.0.1");
+    MessageDispatcher::setServerPort(port);
+}
+
 void LoadTimeZones(TimeZones table)
 {
     static std::set<TimeZones> loaded;
@@ -138,8 +144,20 @@ TestSession& TestSession::setWait(std::chrono::milliseconds wait)
 void TestSession::pointHere() const
 {
     if (running()) {
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(port());
+        PointTransportAt(port());
+    }
+}
+
+TestSession& TestSession::pointAt(unsigned short port)
+{
+    PointTransportAt(port);
+    return *this;
+}
+
+void TestSession::stopServer()
+{
+    if (m_server) {
+        m_server->stop();
     }
 }
 

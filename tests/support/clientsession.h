@@ -76,6 +76,12 @@ public:
     // Points the transport at this session's server (again, after a test
     // pointed it at another).
     void pointHere() const;
+    // Points the transport at another server of the test (one started with
+    // faults or a log of its own), under the same session.
+    TestSession& pointAt(unsigned short port);
+    // Stops this session's server, as one that went away during the test;
+    // the transport stays pointed at it.
+    void stopServer();
 
     bool running() const { return port() != 0; }
     unsigned short port() const { return m_server ? m_server->port() : 0; }

@@ -11,11 +11,10 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
-#include "library/security/cryptographer.h"
+#include "tests/support/clientsession.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -32,8 +31,6 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -196,25 +193,11 @@ TEST(MessageReplyFormatTest, UsersAreOrderedByIdWithAnAbsentIdAsZero)
 class MessageChainTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { useServer(m_server->port()); }
-
-    void TearDown() override
+    void SetUp() override
     {
-        cryptographer().clear();
-        MessageDispatcher::setSessionId(INT_MIN);
-    }
-
-    static Cryptographer& cryptographer() { return *ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
-    static void useServer(unsigned short port)
-    {
-        static const unsigned char key[16] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
-                                              0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
-        testsupport::InstallSessionKey(key);
-        MessageDispatcher::setServerName("127.0.0.1");
-        MessageDispatcher::setServerPort(port);
-        MessageDispatcher::setSessionId(7);
-        MessageDispatcher::setTimeout(std::chrono::seconds(5));
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(7).setWait(std::chrono::seconds(5));
     }
 
     // The message as the server lists it: the first record of its chain.
@@ -248,7 +231,7 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_zone{"Asia/Tokyo"};
-    std::unique_ptr<TestServerProcess> m_server = std::make_unique<TestServerProcess>();
+    testsupport::TestSession m_session{"test.textproto"};
 };
 
 TEST_F(MessageChainTest, BlockShowsTheHeaderAndTheBodyWithACcLineOnlyForCcAddressees)
@@ -303,7 +286,7 @@ TEST_F(MessageChainTest, MarkupInOneBodyCannotHideOrRestyleWhatFollowsIt)
         EXPECT_FALSE(isRed(page, QStringLiteral("Second"))) << body;
     }
     // The server gone: the note follows the own block.
-    m_server.reset();
+    m_session.stopServer();
     for (const char* body : bodies) {
         zarv::data::Message message;
         message.set_message_body(body);
@@ -327,7 +310,7 @@ TEST_F(MessageChainTest, ABodyThatImitatesAHeaderOrTheNoteShowsItInsideItsOwnFra
     message.set_message_body("<p><b>From</b>: Brecht, Bert<br><b>Subject</b>: Pay rise</p><p><i>Part of this "
                              "conversation could not be loaded.</i></p>");
     // The server gone: the page is the own block, then the note.
-    m_server.reset();
+    m_session.stopServer();
     TextDocument page(nullptr);
     page.setHtml(Viewer().getMessageChain(message, false, false, false, false).first);
     const auto frameOf = [&page](const QTextCursor& found) {
@@ -547,7 +530,7 @@ TEST_F(MessageChainTest, OneChainRequestAndTwoAddresseeRequestsPerShownMessage)
 {
     const zarv::data::Message message = Fetched(9004);
     ExchangeLog log;
-    useServer(log.port());
+    m_session.pointAt(log.port());
     Viewer viewer;
     viewer.displayMessageChain(message, false, false, false, false);
     // 9004, 9003 and 9002 are shown; 9001 may not be viewed.
@@ -560,8 +543,8 @@ TEST_F(MessageChainTest, AServerThatHangsMidwayIsWaitedForOnceAndThePageShowsWha
     // The two lookups of 9004's addressees and the chain are answered; the
     // lookup of 9003's addressees is the first that hangs.
     ExchangeLog log({"hang-after=2@47"});
-    useServer(log.port());
-    MessageDispatcher::setTimeout(std::chrono::milliseconds(400));
+    m_session.pointAt(log.port());
+    m_session.setWait(std::chrono::milliseconds(400));
     Viewer viewer;
     viewer.displayMessageChain(message, false, false, false, false);
     const std::string text = viewer.chainReader()->toPlainText().toStdString();
@@ -579,7 +562,7 @@ TEST_F(MessageChainTest, AServerThatHangsMidwayIsWaitedForOnceAndThePageShowsWha
 TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTheRestIsMissing)
 {
     const zarv::data::Message message = Fetched(9004);
-    m_server.reset();
+    m_session.stopServer();
     Viewer viewer;
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);
     EXPECT_THAT(first.toStdString(), HasSubstr("<b>Subject</b>: &lt;b&gt;Urgent"));
@@ -598,8 +581,8 @@ TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTh
 
 TEST_F(MessageChainTest, ARefusingServerContributesNothingAndTheReaderSaysSo)
 {
-    m_server = std::make_unique<TestServerProcess>(std::vector<std::string>{"error-codes=88,1"});
-    useServer(m_server->port());
+    TestServerProcess refusing({"error-codes=88,1"});
+    m_session.pointAt(refusing.port());
     const zarv::data::Message message = Fetched(9004);
     Viewer viewer;
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);

@@ -1,9 +1,16 @@
 #include "product/client/view/messages/messagereadermixin.h"
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 
+#include "logeventcopymessagetoclipboardrequest3.pb.h"
+#include "logeventexportmessagetopdffilerequest3.pb.h"
+#include "logeventexportmessagetotextfilerequest3.pb.h"
+#include "logeventprintmessagerequest3.pb.h"
+
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 
@@ -18,12 +25,14 @@ QCheckBox* NewFilterBox(const char* text, const char* objectName)
 
 }  // namespace
 
-MessageReaderMixin::MessageReaderMixin()
+MessageReaderMixin::MessageReaderMixin(AbstractViewWindow& window, Qt::TextInteractionFlags selectable)
     : m_filterContentsLabel(new QLabel(Linguist::tr("FilterContentsLabel")))
     , m_filterCopiedToClipboardCheckBox(NewFilterBox("FilterContentsCopiedToClipboard", "filterCopiedToClipboard"))
     , m_filterExportedToTextFileCheckBox(NewFilterBox("FilterContentsExportedToTextFile", "filterExportedToTextFile"))
     , m_filterExportedToPdfFileCheckBox(NewFilterBox("FilterContentsExportedToPdfFile", "filterExportedToPdfFile"))
     , m_filterPrintedCheckBox(NewFilterBox("FilterContentsPrinted", "filterPrinted"))
+    , m_window(window)
+    , m_selectable(selectable)
 {
     chainReader()->setDocument(new TextDocument(chainReader()));
     chainReader()->setReadOnly(true);
@@ -37,4 +46,87 @@ void MessageReaderMixin::displayFilteredMessageChain(const zarv::data::Message& 
     displayMessageChain(message, m_filterCopiedToClipboardCheckBox->isChecked(),
                         m_filterExportedToTextFileCheckBox->isChecked(), m_filterExportedToPdfFileCheckBox->isChecked(),
                         m_filterPrintedCheckBox->isChecked());
+}
+
+// Filters
+
+void MessageReaderMixin::connectFilters(const MessageTextActions& actions)
+{
+    m_actions = actions;
+    // The chain is shown again before the box's own actions follow it.
+    for (QCheckBox* box : {m_filterCopiedToClipboardCheckBox, m_filterExportedToTextFileCheckBox,
+                           m_filterExportedToPdfFileCheckBox, m_filterPrintedCheckBox}) {
+        QObject::connect(box, &QCheckBox::stateChanged, &m_window, [this](int state) { filterStateChanged(state); });
+    }
+    QObject::connect(m_filterCopiedToClipboardCheckBox, &QCheckBox::stateChanged, &m_window,
+                     [this](int state) { filterEditCopyStateChanged(state); });
+    QObject::connect(m_filterExportedToTextFileCheckBox, &QCheckBox::stateChanged, &m_window,
+                     [this](int state) { filterExportToTextFileStateChanged(state); });
+    QObject::connect(m_filterExportedToPdfFileCheckBox, &QCheckBox::stateChanged, &m_window,
+                     [this](int state) { filterExportToPdfFileStateChanged(state); });
+    QObject::connect(m_filterPrintedCheckBox, &QCheckBox::stateChanged, &m_window,
+                     [this](int state) { filterPrintStateChanged(state); });
+}
+
+void MessageReaderMixin::filterStateChanged(int)
+{
+    displayFilteredChain();
+}
+
+void MessageReaderMixin::filterEditCopyStateChanged(int state)
+{
+    const bool checked = state == Qt::Checked;
+    m_actions.copy->setEnabled(checked);
+    m_actions.selectAll->setEnabled(checked);
+    chainReader()->setTextInteractionFlags(checked ? m_selectable : Qt::NoTextInteraction);
+}
+
+void MessageReaderMixin::filterExportToTextFileStateChanged(int state)
+{
+    m_actions.exportToTextFile->setEnabled(state == Qt::Checked);
+}
+
+void MessageReaderMixin::filterExportToPdfFileStateChanged(int state)
+{
+    m_actions.exportToPdfFile->setEnabled(state == Qt::Checked);
+}
+
+void MessageReaderMixin::filterPrintStateChanged(int state)
+{
+    m_actions.print->setEnabled(state == Qt::Checked);
+    m_actions.printPreview->setEnabled(state == Qt::Checked);
+}
+
+// Audits
+
+void MessageReaderMixin::auditUsesOf(const AbstractTextReader* pane)
+{
+    using Reader = AbstractTextReader;
+    QObject::connect(pane, &Reader::exportBytesToTextFile, &m_window,
+                     [this](unsigned int bytesOut) { exportBytesToTextFile(bytesOut); });
+    QObject::connect(pane, &Reader::exportBytesToPdfFile, &m_window,
+                     [this](unsigned int bytesOut) { exportBytesToPdfFile(bytesOut); });
+    QObject::connect(pane, &Reader::printBytes, &m_window, [this](unsigned int bytesOut) { printBytes(bytesOut); });
+    QObject::connect(pane, &Reader::copyBytesToClipboard, &m_window,
+                     [this](unsigned int bytesOut) { copyBytesToClipboard(bytesOut); });
+}
+
+void MessageReaderMixin::exportBytesToTextFile(unsigned int bytesOut)
+{
+    sendAudit<zarv::data::LogEventExportMessageToTextFileRequest>(common::LogEventExportMessageToTextFile, bytesOut);
+}
+
+void MessageReaderMixin::exportBytesToPdfFile(unsigned int bytesOut)
+{
+    sendAudit<zarv::data::LogEventExportMessageToPdfFileRequest>(common::LogEventExportMessageToPdfFile, bytesOut);
+}
+
+void MessageReaderMixin::printBytes(unsigned int bytesOut)
+{
+    sendAudit<zarv::data::LogEventPrintMessageRequest>(common::LogEventPrintMessage, bytesOut);
+}
+
+void MessageReaderMixin::copyBytesToClipboard(unsigned int bytesOut)
+{
+    sendAudit<zarv::data::LogEventCopyMessageToClipboardRequest>(common::LogEventCopyMessageToClipboard, bytesOut);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/common/codes.h"
+#include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messageviewer.h"
 
@@ -8,31 +10,10 @@
 #include <optional>
 #include <string>
 
+class AbstractTextReader;
+class QAction;
 class QCheckBox;
 class QLabel;
-
-// The read-only chain pane of the message reader and editor with its content
-// filters: a label and four boxes, one per use of the pane's text (copying to
-// the clipboard, export to a text file, export to a PDF file, printing). A
-// checked box narrows the chain to the messages that allow that use, and the
-// window offers the use only while its box is checked. The window places the
-// label, the boxes and the pane in its own layouts, which then own them.
-class MessageReaderMixin : public MessageViewer
-{
-public:
-    MessageReaderMixin();
-    ~MessageReaderMixin() override;
-
-protected:
-    // Shows the message and its chain again, narrowed by the four boxes.
-    void displayFilteredMessageChain(const zarv::data::Message& message);
-
-    QLabel* const m_filterContentsLabel;
-    QCheckBox* const m_filterCopiedToClipboardCheckBox;
-    QCheckBox* const m_filterExportedToTextFileCheckBox;
-    QCheckBox* const m_filterExportedToPdfFileCheckBox;
-    QCheckBox* const m_filterPrintedCheckBox;
-};
 
 // The payload of the audit request (a LogEvent...MessageRequest) of one use
 // of a message's text: the message and the count, stored unchanged in the
@@ -49,3 +30,78 @@ std::optional<std::string> MessageAuditPayload(const zarv::data::Message& messag
     }
     return payload;
 }
+
+// The window's actions that offer the uses of the chain pane's text.
+struct MessageTextActions
+{
+    QAction* copy;
+    QAction* selectAll;
+    QAction* exportToTextFile;
+    QAction* exportToPdfFile;
+    QAction* print;
+    QAction* printPreview;
+};
+
+// The read-only chain pane of the message reader and editor with its content
+// filters: a label and four boxes, one per use of the pane's text (copying to
+// the clipboard, export to a text file, export to a PDF file, printing). A
+// checked box narrows the chain to the messages that allow that use, and the
+// window offers the use only while its box is checked. Every use that the
+// pane's text (or any other pane the window names) is put to is audited as a
+// request of the window, with the window's message. The window places the
+// label, the boxes and the pane in its own layouts, which then own them.
+class MessageReaderMixin : public MessageViewer
+{
+public:
+    // The window that audits the uses; `selectable`, how the pane's text may
+    // be selected while the copy box is checked.
+    MessageReaderMixin(AbstractViewWindow& window, Qt::TextInteractionFlags selectable);
+    ~MessageReaderMixin() override;
+
+    // The message that the window shows.
+    virtual const zarv::data::Message& getMessage() const = 0;
+
+protected:
+    // Shows the message and its chain again, narrowed by the four boxes.
+    void displayFilteredMessageChain(const zarv::data::Message& message);
+    // Shows the window's chain again under the boxes' states.
+    virtual void displayFilteredChain() = 0;
+
+    // Once the window's actions exist: a change of any box shows the chain
+    // again, and each box enables the actions of its use while it is checked.
+    void connectFilters(const MessageTextActions& actions);
+    // What a box's change does; the actions are those given to
+    // connectFilters.
+    void filterStateChanged(int state);
+    void filterEditCopyStateChanged(int state);
+    void filterExportToTextFileStateChanged(int state);
+    void filterExportToPdfFileStateChanged(int state);
+    void filterPrintStateChanged(int state);
+
+    // Audits every export, print and copy of the pane's text.
+    void auditUsesOf(const AbstractTextReader* pane);
+    void exportBytesToTextFile(unsigned int bytesOut);
+    void exportBytesToPdfFile(unsigned int bytesOut);
+    void printBytes(unsigned int bytesOut);
+    void copyBytesToClipboard(unsigned int bytesOut);
+    // Sends the audit of one use of the message's text as the window's own
+    // request.
+    template <typename Request>
+    void sendAudit(common::Opcode majorOpcode, unsigned int size)
+    {
+        if (const std::optional<std::string> payload = MessageAuditPayload<Request>(getMessage(), size)) {
+            m_window.sendRequest(majorOpcode, common::Untagged, *payload);
+        }
+    }
+
+    QLabel* const m_filterContentsLabel;
+    QCheckBox* const m_filterCopiedToClipboardCheckBox;
+    QCheckBox* const m_filterExportedToTextFileCheckBox;
+    QCheckBox* const m_filterExportedToPdfFileCheckBox;
+    QCheckBox* const m_filterPrintedCheckBox;
+
+private:
+    AbstractViewWindow& m_window;
+    const Qt::TextInteractionFlags m_selectable;
+    MessageTextActions m_actions{};
+};

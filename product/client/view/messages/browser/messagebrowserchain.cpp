@@ -1,0 +1,105 @@
+#include "product/client/view/messages/browser/messagebrowserchain.h"
+
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/waitcursor.h"
+#include "library/gui/richtext/textreader.h"
+#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
+#include "product/client/view/messages/browser/messagebrowsermessages.h"
+#include "product/client/view/messages/browser/messagebrowsermodes.h"
+#include "product/client/view/messages/messageviewer.h"
+
+#include <QTimerEvent>
+
+#include <new>
+
+namespace {
+
+bool IsReceived(const zarv::data::Message& message)
+{
+    return message.message_user_is_recipient();
+}
+
+}  // namespace
+
+MessageBrowserChain::MessageBrowserChain(AbstractViewWindow& window,
+                                         MessageBrowserModes& modes,
+                                         MessageViewer& viewer,
+                                         const MessageBrowserPanes& panes,
+                                         MessageBrowserMessages& messages)
+    : m_window(window)
+    , m_modes(modes)
+    , m_viewer(viewer)
+    , m_panes(panes)
+    , m_messages(messages)
+{}
+
+MessageBrowserChain::~MessageBrowserChain()
+{
+    m_timer.stop();
+}
+
+void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
+{
+    QTreeWidgetItem* top = treeWidgetItem ? m_panes.messages->getTopLevelItem(treeWidgetItem) : nullptr;
+    if (!top) {
+        throw std::bad_alloc();
+    }
+    utils::WaitCursor waitCursor(true);
+    m_panes.messages->updateMessageItem(top, 0);
+    const zarv::data::Message message = MessageOf(top, recorditems::EditedMessageRole);
+    if (m_cachedMessage.message_id() != message.message_id()) {
+        m_timer.stop();
+        renderChain(message);
+    } else if (m_timer.isActive()) {
+        if (treeWidgetItem == top) {
+            waitCursor.restore();
+            m_messages.editMessage(m_cachedMessage);
+        }
+    } else {
+        renderChain(message);
+    }
+    m_modes.enter(MessageBrowserModes::MessageSelected);
+}
+
+void MessageBrowserChain::renderChain(const zarv::data::Message& message)
+{
+    m_cachedMessage = message;
+    const auto [whole, parents] = m_viewer.getMessageChain(m_cachedMessage, false, false, false, false);
+    TextReader* reader = m_panes.chain;
+    reader->clear();
+    reader->setHtml(whole);
+    if (IsReceived(m_cachedMessage)) {
+        m_cachedMessage.set_message_chain_cache(whole.toStdString());
+    } else {
+        m_cachedMessage.set_message_parent_chain_cache(parents.toStdString());
+    }
+    m_timer.start(static_cast<int>(m_interval.count()), &m_window);
+}
+
+void MessageBrowserChain::messageItemClickedUpdateActions(QTreeWidgetItem* treeWidgetItem)
+{
+    const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
+    const QTreeWidgetItem* top = treeWidgetItem ? list->getTopLevelItem(treeWidgetItem) : nullptr;
+    if (top && list->isMessageModified(top)) {
+        m_modes.enter(MessageBrowserModes::MessageModified);
+    } else if (list->isMessageModified()) {
+        m_modes.enter(MessageBrowserModes::MessageSaved);
+    } else {
+        m_modes.enter(MessageBrowserModes::MessagesSaved);
+    }
+}
+
+void MessageBrowserChain::updateMessage(const zarv::data::Message& message)
+{
+    m_viewer.displayMessageChain(message, false, false, false, false);
+}
+
+void MessageBrowserChain::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timer.timerId()) {
+        return;
+    }
+    m_timer.stop();
+    m_cachedMessage = zarv::data::Message();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
+
+#include "message3.pb.h"
+
+#include <QBasicTimer>
+
+#include <chrono>
+
+class AbstractViewWindow;
+class MessageBrowserMessages;
+class MessageBrowserModes;
+class MessageViewer;
+class QTimerEvent;
+class QTreeWidgetItem;
+
+// A message browser's chain viewer and its cache. A first click on a message
+// renders its chain and keeps the message, with the rendered page in the
+// field that the opened window reads, for the cache's interval; a second
+// click on it within that time opens it.
+class MessageBrowserChain
+{
+public:
+    // How long a rendered chain is kept for a second click.
+    static constexpr std::chrono::milliseconds DefaultInterval{5000};
+
+    // The viewer renders the chains that the panes' chain shows; a second
+    // click opens the message through the messages.
+    MessageBrowserChain(AbstractViewWindow& window,
+                        MessageBrowserModes& modes,
+                        MessageViewer& viewer,
+                        const MessageBrowserPanes& panes,
+                        MessageBrowserMessages& messages);
+    ~MessageBrowserChain();
+    MessageBrowserChain(const MessageBrowserChain&) = delete;
+    MessageBrowserChain& operator=(const MessageBrowserChain&) = delete;
+
+    void messageItemClicked(QTreeWidgetItem* treeWidgetItem);
+    void messageItemClickedUpdateActions(QTreeWidgetItem* treeWidgetItem);
+    // Shows the chain of the message, leaving the cache alone.
+    void updateMessage(const zarv::data::Message& message);
+    // The window's timer events: the cache's expiry empties it.
+    void timerEvent(QTimerEvent* event);
+
+    void setInterval(std::chrono::milliseconds interval) { m_interval = interval; }
+    const zarv::data::Message& cachedMessage() const { return m_cachedMessage; }
+
+private:
+    void renderChain(const zarv::data::Message& message);
+
+    AbstractViewWindow& m_window;
+    MessageBrowserModes& m_modes;
+    MessageViewer& m_viewer;
+    const MessageBrowserPanes m_panes;
+    MessageBrowserMessages& m_messages;
+    QBasicTimer m_timer;
+    std::chrono::milliseconds m_interval = DefaultInterval;
+    zarv::data::Message m_cachedMessage;
+};

@@ -1,0 +1,90 @@
+#include "product/client/view/messages/browser/messagebrowserfolders.h"
+
+#include "library/common/clock.h"
+#include "library/core/lib/registry.h"
+#include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/messagebox.h"
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
+
+#include "deletemessagefolderrequest3.pb.h"
+#include "insertmessagefolderrequest3.pb.h"
+#include "updatemessagefolderrequest3.pb.h"
+
+#include <QIcon>
+#include <QInputDialog>
+
+#include <string>
+
+using messagebrowser::Send;
+using messagebrowser::Tr;
+
+namespace {
+
+const QString DeleteMessageFolderIcon = QStringLiteral(":icons/32x32/message-folder-delete.png");
+
+}  // namespace
+
+MessageBrowserFolders::MessageBrowserFolders(AbstractViewWindow& window)
+    : m_window(window)
+{}
+
+void MessageBrowserFolders::newMessageFolder(int messageFolderParentId)
+{
+    bool accepted = false;
+    const QString name = QInputDialog::getText(&m_window, Tr("NewMessageFolderInputDialog"), Tr("MessageFolderName"),
+                                               QLineEdit::Normal, QString(), &accepted);
+    if (!accepted || name.isEmpty()) {
+        return;
+    }
+    zarv::data::InsertMessageFolderRequest request;
+    zarv::data::MessageFolder* folder = request.mutable_message_folder();
+    folder->set_message_folder_user_id(LoggedOnUser().user_id());
+    folder->set_message_folder_parent_id(messageFolderParentId);
+    folder->set_message_folder_name(name.toStdString());
+    folder->set_message_folder_description(std::string());
+    folder->set_message_folder_properties(0);
+    folder->set_message_folder_creation_date(DbTimestamp(common::Clock::universalTime()).toDbString());
+    zarv::data::SecurityDescriptor* descriptor = folder->mutable_message_folder_security_descriptor();
+    descriptor->set_active(1);
+    descriptor->set_active_region(std::string());
+    descriptor->set_active_from("00:00:00");
+    descriptor->set_active_to("00:00:00");
+    descriptor->set_audits(0);
+    descriptor->set_password(std::string());
+    descriptor->set_permissions(0);
+    descriptor->set_session_duration(0);
+    descriptor->set_expiration_date(DbTimestamp::m_MaxTimestamp);
+    descriptor->set_expiration_action(0);
+    Send(m_window, common::InsertMessageFolder, common::Untagged, request);
+}
+
+void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& messageFolder)
+{
+    bool accepted = false;
+    const QString name =
+        QInputDialog::getText(&m_window, Tr("EditMessageFolderInputDialog"), Tr("MessageFolderName"), QLineEdit::Normal,
+                              QString::fromStdString(messageFolder.message_folder_name()), &accepted);
+    if (!accepted || name.isEmpty()) {
+        return;
+    }
+    zarv::data::UpdateMessageFolderRequest request;
+    request.mutable_message_folder()->set_message_folder_id(messageFolder.message_folder_id());
+    request.mutable_message_folder()->set_message_folder_name(name.toStdString());
+    Send(m_window, common::UpdateMessageFolder, common::Untagged, request);
+}
+
+void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder& messageFolder)
+{
+    MessageBox box(MessageBox::Question, Tr("DeleteMessageFolderDialogTitle"), Tr("DeleteMessageFolderDialogText"),
+                   MessageBox::Ok | MessageBox::Cancel, &m_window);
+    box.setWindowIcon(QIcon(DeleteMessageFolderIcon));
+    box.setInformativeText(QString::fromStdString(messageFolder.message_folder_name()));
+    box.setDefaultButton(MessageBox::Cancel);
+    if (box.exec() != MessageBox::Ok) {
+        return;
+    }
+    zarv::data::DeleteMessageFolderRequest request;
+    request.set_message_folder_id(messageFolder.message_folder_id());
+    Send(m_window, common::DeleteMessageFolder, common::Untagged, request);
+}

@@ -1,0 +1,30 @@
+#include "product/client/view/messages/browser/messagebrowsermanager.h"
+
+#include "product/client/component/applicationcomponent.h"
+#include "product/client/view/messages/browser/messagebrowserview.h"
+#include "product/client/view/messages/messagewindowmanager.h"
+
+MessageBrowserManager::MessageBrowserManager(ApplicationComponent* applicationComponent)
+    : AbstractViewManager(applicationComponent)
+{
+    m_requestTable.add(common::OpenMessageBrowserView, RequestTable::AnyMinor, this,
+                       &MessageBrowserManager::openBrowser);
+    m_requestTable.add(common::OpenMessageReaderView, RequestTable::AnyMinor, this,
+                       &MessageBrowserManager::openMessage);
+}
+
+MessageBrowserManager::~MessageBrowserManager() = default;
+
+void MessageBrowserManager::openBrowser(const BusRequest&)
+{
+    openWindow(new MessageBrowserView(nullptr));
+}
+
+void MessageBrowserManager::openMessage(const BusRequest&, const zarv::data::OpenMessageRequest& open)
+{
+    if (SideOf(open.message()) != MessageSide::Received) {
+        return;
+    }
+    ForEachWindow<MessageBrowserView>(
+        [&open](MessageBrowserView& browser) { browser.handleOpenMessage(open.message()); });
+}

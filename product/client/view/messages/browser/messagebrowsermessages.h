@@ -1,0 +1,43 @@
+#pragma once
+
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
+
+#include "message3.pb.h"
+
+#include <optional>
+
+class AbstractViewWindow;
+class MessageBrowserModes;
+
+// What a message browser does to messages: creates one (and, on its reply,
+// the editor opens on it), opens one in the reader or the editor, moves one
+// dropped on a folder, deletes one, saves the permissions ticked in the list,
+// opens the results of a search, and marks a received message read when it is
+// opened.
+class MessageBrowserMessages
+{
+public:
+    MessageBrowserMessages(AbstractViewWindow& window, MessageBrowserModes& modes, const MessageBrowserPanes& panes);
+
+    void newMessage(int messageFolderId);
+    // Opens the message in the reader (received) or the editor (own).
+    void editMessage(const zarv::data::Message& message);
+    void moveMessage(const zarv::data::Message& message, int messageFolderId);
+    void deleteMessage(const zarv::data::Message& message);
+    void saveMessage();
+    // Asks whether to save the modified permissions; false when the user said
+    // Yes and a save was refused or not answered.
+    bool saveAllMessages();
+    void searchMessages();
+    // Marks a received unread message read on the server and in the list.
+    void handleOpenMessage(const zarv::data::Message& message);
+
+    // The record that the last move sent from here was dragged with.
+    const std::optional<zarv::data::Message>& draggedMessage() const { return m_draggedMessage; }
+
+private:
+    AbstractViewWindow& m_window;
+    MessageBrowserModes& m_modes;
+    const MessageBrowserPanes m_panes;
+    std::optional<zarv::data::Message> m_draggedMessage;
+};

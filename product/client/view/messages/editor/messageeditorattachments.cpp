@@ -1,0 +1,167 @@
+#include "product/client/view/messages/editor/messageeditorattachments.h"
+
+#include "library/core/lib/registry.h"
+#include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/waitcursor.h"
+#include "library/gui/pickers/selectrecordsdialogs.h"
+#include "product/client/view/messages/editor/messageeditorsupport.h"
+
+#include "deletemessagedocumentrequest3.pb.h"
+#include "documents3.pb.h"
+#include "insertmessagedocumentrequest3.pb.h"
+#include "selectdocumentrequest3.pb.h"
+#include "selectmessagedocumentreply3.pb.h"
+#include "selectmessagedocumentrequest3.pb.h"
+
+#include <QListWidget>
+#include <QStatusBar>
+
+#include <optional>
+
+namespace {
+
+using messageeditor::SendOwnChange;
+using messageeditor::WarnChangeFailed;
+
+zarv::data::Document DocumentOf(const QListWidgetItem* item)
+{
+    return item->data(recorditems::DocumentRole).value<zarv::data::Document>();
+}
+
+int DocumentIdOf(const QListWidgetItem* item)
+{
+    return DocumentOf(item).document_id();
+}
+
+}  // namespace
+
+MessageEditorAttachments::MessageEditorAttachments(AbstractViewWindow& window,
+                                                   const zarv::data::Message& message,
+                                                   QListWidget* list)
+    : m_window(window)
+    , m_message(message)
+    , m_list(list)
+{}
+
+bool MessageEditorAttachments::listHeld()
+{
+    zarv::data::SelectMessageDocumentRequest request;
+    request.set_message_document_message_id(m_message.message_id());
+    const auto reply = ServerCall(common::SelectMessageDocument).call<zarv::data::SelectMessageDocumentReply>(request);
+    if (!reply) {
+        m_readFailure = reply.failureText();
+        m_window.statusBar()->showMessage(m_readFailure);
+        return false;
+    }
+    m_readFailure.clear();
+    m_list->clear();
+    for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
+        m_list->addItem(recorditems::NewDocumentItem(attachment.message_document_document()));
+    }
+    return true;
+}
+
+void MessageEditorAttachments::attach()
+{
+    SelectDocumentsDialog dialog(&m_window);
+    dialog.setUserId(LoggedOnUser().user_id());
+    for (int row = 0; row < m_list->count(); ++row) {
+        dialog.addExcludedDocument(DocumentIdOf(m_list->item(row)));
+    }
+    dialog.init();
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    std::optional<ReplyVerdict> failed;
+    // The items of the attachments that the server did not take.
+    std::vector<QListWidgetItem*> refused;
+    {
+        utils::WaitCursor waitCursor(true);
+        const zarv::data::Documents documents = dialog.selectedDocuments();
+        for (const zarv::data::Document& document : documents.document()) {
+            zarv::data::InsertMessageDocumentRequest request;
+            zarv::data::MessageDocument& row = *request.mutable_message_document();
+            row.set_message_document_message_id(m_message.message_id());
+            row.set_message_document_document_id(document.document_id());
+            row.set_message_document_properties(0);
+            row.set_message_document_creation_date(messageeditor::UtcNow());
+            std::string payload;
+            if (!request.SerializeToString(&payload)) {
+                continue;
+            }
+            QListWidgetItem* item = recorditems::NewDocumentItem(document);
+            m_list->addItem(item);
+            const ReplyVerdict change = SendOwnChange(m_window, common::InsertMessageDocument, payload);
+            if (!change.accepted()) {
+                refused.push_back(item);
+                if (!failed) {
+                    failed = change;
+                }
+            }
+        }
+    }
+    if (failed) {
+        // The list shows what the server holds; when that cannot be read,
+        // the attachments it did not take go.
+        if (!listHeld()) {
+            for (QListWidgetItem* item : refused) {
+                delete m_list->takeItem(m_list->row(item));
+            }
+        }
+        WarnChangeFailed(m_window, *failed);
+    }
+}
+
+void MessageEditorAttachments::detach()
+{
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    for (const QListWidgetItem* item : selected) {
+        zarv::data::DeleteMessageDocumentRequest request;
+        request.set_message_document_message_id(m_message.message_id());
+        request.set_message_document_document_id(DocumentIdOf(item));
+        std::string payload;
+        if (!request.SerializeToString(&payload)) {
+            continue;
+        }
+        const ReplyVerdict change = SendOwnChange(m_window, common::DeleteMessageDocument, payload);
+        if (!change.accepted()) {
+            listHeld();
+            WarnChangeFailed(m_window, change);
+            return;
+        }
+    }
+}
+
+void MessageEditorAttachments::removeDetached(const zarv::data::DeleteMessageDocumentRequest& request)
+{
+    if (request.message_document_message_id() != m_message.message_id()) {
+        return;
+    }
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (DocumentIdOf(m_list->item(row)) == request.message_document_document_id()) {
+            delete m_list->takeItem(row);
+            return;
+        }
+    }
+}
+
+void MessageEditorAttachments::open(QListWidgetItem* item)
+{
+    if (!item) {
+        return;
+    }
+    zarv::data::SelectDocumentRequest request;
+    request.set_document_id(DocumentIdOf(item));
+    m_window.sendRequest(common::SelectDocument, common::OpenDocumentEditorView, request);
+}
+
+std::vector<zarv::data::Document> MessageEditorAttachments::documents() const
+{
+    std::vector<zarv::data::Document> result;
+    for (int row = 0; row < m_list->count(); ++row) {
+        result.push_back(DocumentOf(m_list->item(row)));
+    }
+    return result;
+}
