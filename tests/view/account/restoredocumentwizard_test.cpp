@@ -655,9 +655,7 @@ TEST_F(FailedQueryTest, WarnsOnceUntilAQuerySucceeds)
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(BoxesDuring([this] { listMarch(); }).empty());
 
-    testsupport::TestServerProcess working({},
-                                           testsupport::TestServerProcess::FixturePath(accountwizardstest::Fixture));
-    MessageDispatcher::setServerPort(working.port());
+    const OtherServer working;
     EXPECT_TRUE(BoxesDuring([this] { m_from->setDateTime(Local(2024, 3, 2, 0)); }).empty());
     EXPECT_FALSE(rows().empty());
     m_session.pointHere();
