@@ -232,9 +232,9 @@ TEST(TestServerFaultHang, AnswersTheFirstRequestsThenHoldsEveryLaterOneUnanswere
             ExpectSoundFrame(Exchange(server.port(), logOn));
         }
         for (int round = 0; round < 2; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            EXPECT_EQ(0u, Exchange(server.port(), c.hanging, "127.0.0.1", 300ms).size()) << c.fault;
-            EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms) << c.fault << ": held open, not closed";
+            bool timedOut = false;
+            EXPECT_EQ(0u, Exchange(server.port(), c.hanging, "127.0.0.1", 300ms, &timedOut).size()) << c.fault;
+            EXPECT_TRUE(timedOut) << c.fault << ": held open, not closed";
         }
     }
 }

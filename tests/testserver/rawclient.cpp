@@ -126,8 +126,15 @@ std::optional<std::string> Decrypt(const std::string& frame, const Key& key)
     return plain;
 }
 
-std::string Exchange(unsigned short port, const std::string& bytes, const char* host, std::chrono::milliseconds wait)
+std::string Exchange(unsigned short port,
+                     const std::string& bytes,
+                     const char* host,
+                     std::chrono::milliseconds wait,
+                     bool* timedOut)
 {
+    if (timedOut) {
+        *timedOut = false;
+    }
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -147,6 +154,9 @@ std::string Exchange(unsigned short port, const std::string& bytes, const char* 
     ssize_t got = 0;
     while ((got = ::recv(socket, buffer, sizeof buffer, 0)) > 0) {
         received.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && timedOut) {
+        *timedOut = true;
     }
     ::close(socket);
     return received;

@@ -72,12 +72,14 @@ std::optional<Blocks> Split(const std::string& frame);
 std::optional<std::string> Decrypt(const std::string& frame, const Key& key);
 
 // Connects to 127.0.0.1:port, sends the bytes, half-closes and returns every
-// byte the server sends until it closes, or until nothing came for `wait`.
+// byte the server sends until it closes, or until nothing came for `wait`
+// (then `timedOut`, when given, is set: the server held the line open).
 // Fails the test on a connection error.
 std::string Exchange(unsigned short port,
                      const std::string& bytes,
                      const char* host = "127.0.0.1",
-                     std::chrono::milliseconds wait = std::chrono::seconds(30));
+                     std::chrono::milliseconds wait = std::chrono::seconds(30),
+                     bool* timedOut = nullptr);
 
 // An AuthenticateUser request (opcode 3, minor 1) made by the client's log-on
 // code, under the all-zero key.
