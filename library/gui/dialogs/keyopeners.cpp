@@ -12,17 +12,21 @@
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
+#include "library/gui/framework/servercall.h"
 #include "library/security/cryptographer.h"
 
 #include "openfolderkeyrequest3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
+#include "selectfolderkeyreply3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+
+#include <QStatusBar>
 
 #include <cstdint>
 #include <exception>
@@ -87,39 +91,96 @@ bool PasscodeMatches(const QString& passcode, const std::string& storedPasscode)
     }
 }
 
-// The document key's opening on its way, and what the manager that opens the
-// document found of the key the server returned. Openings do not nest: a
-// request and its reply are handled before the send returns.
+// The opening of a key on its way, and what the manager that opens the key's
+// document or folder found of the key it was handed. Openings do not nest: a
+// request and everything it sets off are handled before the send returns.
+template <typename Key>
 struct Opening
 {
-    int documentId = 0;
+    // The key's document or folder.
+    int objectId = 0;
     // The stored passcode that the user gave the right passcode for, or
     // empty.
     std::string givenPasscode;
     bool judged = false;
     std::uint64_t flags = 0;
     bool passcodeWanted = false;
-    zarv::data::DocumentKey returned;
+    bool admitted = false;
+    Key returned;
 };
 
-Opening* CurrentOpening = nullptr;
+template <typename Key>
+Opening<Key>* CurrentOpening = nullptr;
 
 // Makes `opening` the one on its way while it lives.
+template <typename Key>
 class OpeningOnItsWay
 {
 public:
-    explicit OpeningOnItsWay(Opening& opening)
-        : m_previous(CurrentOpening)
+    explicit OpeningOnItsWay(Opening<Key>& opening)
+        : m_previous(CurrentOpening<Key>)
     {
-        CurrentOpening = &opening;
+        CurrentOpening<Key> = &opening;
     }
-    ~OpeningOnItsWay() { CurrentOpening = m_previous; }
+    ~OpeningOnItsWay() { CurrentOpening<Key> = m_previous; }
     OpeningOnItsWay(const OpeningOnItsWay&) = delete;
     OpeningOnItsWay& operator=(const OpeningOnItsWay&) = delete;
 
 private:
-    Opening* const m_previous;
+    Opening<Key>* const m_previous;
 };
+
+std::uint64_t FlagsOf(const zarv::data::DocumentKey& key)
+{
+    return DocumentKeyValidator(key, TimeZones()).flags();
+}
+
+std::uint64_t FlagsOf(const zarv::data::FolderKey& key)
+{
+    return FolderKeyValidator(key, TimeZones()).flags();
+}
+
+int ObjectIdOf(const zarv::data::DocumentKey& key)
+{
+    return DocumentKeyReader(key).documentId();
+}
+
+int ObjectIdOf(const zarv::data::FolderKey& key)
+{
+    return FolderKeyReader(key).folderId();
+}
+
+std::string PasscodeOf(const zarv::data::DocumentKey& key)
+{
+    return DocumentKeyReader(key).password();
+}
+
+std::string PasscodeOf(const zarv::data::FolderKey& key)
+{
+    return FolderKeyReader(key).password();
+}
+
+// Whether `key` may open its document or folder now: its rules hold, and its
+// passcode is none or the one that the opening on its way was given. The
+// outcome goes to that opening, whose opener tells the user.
+template <typename Key>
+bool Admit(const Key& key)
+{
+    Opening<Key>* const opening = CurrentOpening<Key>;
+    const std::uint64_t flags = FlagsOf(key);
+    const std::string stored = PasscodeOf(key);
+    const bool ours = opening && opening->objectId == ObjectIdOf(key);
+    const bool passcodeGiven = stored.empty() || (ours && opening->givenPasscode == stored);
+    const bool admitted = FirstReason(flags) == nullptr && passcodeGiven;
+    if (ours) {
+        opening->judged = true;
+        opening->flags = flags;
+        opening->passcodeWanted = !passcodeGiven;
+        opening->admitted = admitted;
+        opening->returned = key;
+    }
+    return admitted;
+}
 
 // One attempt; a cancelled prompt counts as a wrong passcode.
 bool PasscodeGiven(const std::string& storedPasscode, AbstractViewWindow* window)
@@ -163,6 +224,49 @@ bool Send(AbstractViewWindow* window,
     return true;
 }
 
+// The folder key as the server holds it now, when it may be opened: the
+// listed copy is judged first (its rules, its passcode), then the key that
+// the server returns, whose rules must hold now and whose passcode, when it
+// is not the one just given, is asked for. `givenPasscode` is then the stored
+// passcode that the user gave the right passcode for. A refusal shows its
+// warning over the window; a read that did not get done is told on the
+// window's status bar, and a key the server no longer holds is one without
+// the view permission.
+std::optional<zarv::data::FolderKey>
+FolderKeyNow(const zarv::data::FolderKey& listed, AbstractViewWindow* window, std::string& givenPasscode)
+{
+    const FolderKeyReader reader(listed);
+    if (!ConditionsHold(FlagsOf(listed), window) || !PasscodeGiven(reader.password(), window)) {
+        return std::nullopt;
+    }
+    givenPasscode = reader.password();
+    zarv::data::SelectFolderKeyRequest request;
+    request.set_folder_key_folder_id(reader.folderId());
+    request.set_folder_key_user_id(LoggedOnUser().user_id());
+    const auto reply =
+        ServerCall(common::SelectFolderKey, common::OpenFolderKey).call<zarv::data::SelectFolderKeyReply>(request);
+    if (!reply) {
+        window->statusBar()->showMessage(reply.failureText());
+        return std::nullopt;
+    }
+    if (reply->folder_key_size() != 1) {
+        ConditionsHold(KeyViewPermissionDenied, window);
+        return std::nullopt;
+    }
+    const zarv::data::FolderKey& now = reply->folder_key(0);
+    if (!ConditionsHold(FlagsOf(now), window)) {
+        return std::nullopt;
+    }
+    const std::string stored = FolderKeyReader(now).password();
+    if (stored != givenPasscode) {
+        if (!PasscodeGiven(stored, window)) {
+            return std::nullopt;
+        }
+        givenPasscode = stored;
+    }
+    return now;
+}
+
 }  // namespace
 
 void JudgeKeyOpenings(ReplyTable& table)
@@ -196,12 +300,12 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window) const
     std::string givenPasscode = reader.password();
     // A second round only for a passcode added since the listing.
     for (int round = 0;; ++round) {
-        Opening opening;
-        opening.documentId = reader.documentId();
+        Opening<zarv::data::DocumentKey> opening;
+        opening.objectId = reader.documentId();
         opening.givenPasscode = givenPasscode;
         std::optional<ReplyVerdict> verdict;
         {
-            const OpeningOnItsWay onItsWay(opening);
+            const OpeningOnItsWay<zarv::data::DocumentKey> onItsWay(opening);
             verdict = window->sendRequest(common::SelectDocumentKey, common::OpenDocumentEditorView, payload);
         }
         if (opening.judged && !ConditionsHold(opening.flags, window)) {
@@ -237,61 +341,71 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window) const
 
 const zarv::data::DocumentKey* AdmitOpenedDocumentKey(const zarv::data::SelectDocumentKeyReply& reply)
 {
-    Opening* const opening = CurrentOpening;
     if (reply.document_key_size() != 1) {
         // The key is gone, or the reply names no one key to open.
-        if (opening) {
+        if (Opening<zarv::data::DocumentKey>* const opening = CurrentOpening<zarv::data::DocumentKey>) {
             opening->judged = true;
             opening->flags = KeyViewPermissionDenied;
         }
         return nullptr;
     }
-    const zarv::data::DocumentKey& key = reply.document_key(0);
-    const DocumentKeyReader reader(key);
-    const std::uint64_t flags = DocumentKeyValidator(key, TimeZones()).flags();
-    const std::string stored = reader.password();
-    const bool ours = opening && opening->documentId == reader.documentId();
-    const bool passcodeGiven = stored.empty() || (ours && opening->givenPasscode == stored);
-    if (ours) {
-        opening->judged = true;
-        opening->flags = flags;
-        opening->passcodeWanted = !passcodeGiven;
-        opening->returned = key;
-    }
-    return FirstReason(flags) == nullptr && passcodeGiven ? &key : nullptr;
+    return Admit(reply.document_key(0)) ? &reply.document_key(0) : nullptr;
+}
+
+bool AdmitOpenedFolderKey(const zarv::data::FolderKey& key)
+{
+    return Admit(key);
 }
 
 FolderKeyOpener::FolderKeyOpener(const zarv::data::FolderKey& key)
     : m_key(key)
 {}
 
-bool FolderKeyOpener::mayOpen(AbstractViewWindow* window) const
-{
-    return stillHolds(window) && PasscodeGiven(FolderKeyReader(m_key).password(), window);
-}
-
 bool FolderKeyOpener::stillHolds(AbstractViewWindow* window) const
 {
-    return ConditionsHold(FolderKeyValidator(m_key, TimeZones()).flags(), window);
+    return ConditionsHold(FlagsOf(m_key), window);
 }
 
 bool FolderKeyOpener::open(AbstractViewWindow* window) const
 {
-    if (!mayOpen(window)) {
+    const int folderId = FolderKeyReader(m_key).folderId();
+    const Opening<zarv::data::FolderKey>* const onItsWay = CurrentOpening<zarv::data::FolderKey>;
+    // The manager that opens a browser for the key has just admitted the key
+    // as the server returned it: it is not read nor asked for again.
+    const bool admittedOnItsWay = onItsWay && onItsWay->admitted && onItsWay->objectId == folderId;
+    std::string givenPasscode;
+    if (!admittedOnItsWay && !FolderKeyNow(m_key, window, givenPasscode)) {
         return false;
     }
     zarv::data::SelectFolderKeyRequest request;
     request.set_folder_key_user_id(LoggedOnUser().user_id());
-    request.set_folder_parent_id(FolderKeyReader(m_key).folderId());
+    request.set_folder_parent_id(folderId);
     return Send(window, common::SelectFolderKey, common::ListFolderKeys, request);
 }
 
 bool FolderKeyOpener::openInNewBrowser(AbstractViewWindow* window) const
 {
-    if (!mayOpen(window)) {
+    Opening<zarv::data::FolderKey> opening;
+    opening.objectId = FolderKeyReader(m_key).folderId();
+    const std::optional<zarv::data::FolderKey> now = FolderKeyNow(m_key, window, opening.givenPasscode);
+    if (!now) {
         return false;
     }
     zarv::data::OpenFolderKeyRequest request;
-    *request.add_folder_key() = m_key;
-    return Send(window, common::OpenDocumentBrowserView, common::OpenFolderKey, request);
+    *request.add_folder_key() = *now;
+    {
+        const OpeningOnItsWay<zarv::data::FolderKey> onItsWay(opening);
+        if (!Send(window, common::OpenDocumentBrowserView, common::OpenFolderKey, request)) {
+            return false;
+        }
+    }
+    if (!opening.judged || opening.admitted) {
+        return true;
+    }
+    // The manager refused it: its rules stopped holding on the way, or its
+    // passcode is not the one given.
+    if (ConditionsHold(opening.flags, window)) {
+        Warn(window, "PasscodeDialog", "IncorrectPassword");
+    }
+    return false;
 }

@@ -51,17 +51,35 @@ private:
 // opens the document asks this before it opens anything.
 const zarv::data::DocumentKey* AdmitOpenedDocumentKey(const zarv::data::SelectDocumentKeyReply& reply);
 
+// The key that a request for new document browsers hands their manager may
+// open a browser now: its rules hold, and its passcode is none or the one
+// that the opening on its way was given. The outcome goes to that opening,
+// whose opener tells the user. The manager asks this before it opens
+// anything.
+bool AdmitOpenedFolderKey(const zarv::data::FolderKey& key);
+
 // Lists the folder keys below the key's folder in the window that asks (a
 // document browser), or asks for a new document browser on the key (the
 // list of the user's folder keys). Opening never clears the emphasised name.
+//
+// Either way the listed key may be stale, so the key is read from the server
+// first and judged as it is now: its rules must hold, and a passcode that
+// the owner added or changed since the listing is asked for; a key refused
+// by its rules shows the opener's own warning, a key the server no longer
+// holds is refused for want of the view permission, and a read that did not
+// get done is told on the window's status bar. Nothing opens then. The key
+// read is the one handed to the new browser's manager, which judges it again
+// (AdmitOpenedFolderKey); the browser it opens lists the key's folder
+// without reading or asking again.
 class FolderKeyOpener
 {
 public:
     explicit FolderKeyOpener(const zarv::data::FolderKey& key);
 
-    // True when the select request was sent.
+    // True when the listing was sent.
     bool open(AbstractViewWindow* window) const;
-    // True when the request for a new browser was sent.
+    // True when the request for a new browser was sent and the key, if the
+    // manager judged it, was admitted.
     bool openInNewBrowser(AbstractViewWindow* window) const;
     // Whether the rules of a key opened earlier still hold now (it may have
     // expired or left its hours since); the passcode is not asked again. A
@@ -69,7 +87,5 @@ public:
     bool stillHolds(AbstractViewWindow* window) const;
 
 private:
-    bool mayOpen(AbstractViewWindow* window) const;
-
     const zarv::data::FolderKey& m_key;
 };

@@ -1,5 +1,6 @@
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
 
+#include "library/gui/dialogs/keyopeners.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/browser/documentbrowserview.h"
 
@@ -21,6 +22,9 @@ void DocumentBrowserManager::openBrowser(const BusRequest&)
 void DocumentBrowserManager::openFolderKeys(const BusRequest&, const zarv::data::OpenFolderKeyRequest& request)
 {
     for (const zarv::data::FolderKey& key : request.folder_key()) {
+        if (!AdmitOpenedFolderKey(key)) {
+            continue;
+        }
         auto* browser = new DocumentBrowserView(nullptr);
         openWindow(browser);
         browser->addFolderKeyShortcut(key);

@@ -7,8 +7,9 @@
 class ApplicationComponent;
 
 // Opens document browsers: an empty one on request, or one per folder key
-// of an OpenFolderKey request, each with the key's shortcut added and the key
-// opened.
+// of an OpenFolderKey request that is admitted (AdmitOpenedFolderKey: its
+// rules hold now, its passcode was given), each with the key's shortcut
+// added and the key opened.
 class DocumentBrowserManager : public AbstractViewManager
 {
     Q_OBJECT
