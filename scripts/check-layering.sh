@@ -20,6 +20,7 @@ layers=(
     library/gui/search
     library/gui/richtext
     library/gui/dialogs
+    library/gui/keys
     library/gui/pickers
     library/gui/groups
     library/gui/log

@@ -3,7 +3,7 @@
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/groupkeyreader.h"
-#include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/keys/keyopeners.h"
 #include "product/client/view/documents/browseractions.h"
 #include "product/client/view/documents/documentbrowserview.h"
 #include "product/client/view/documents/mainpanelistwidget.h"
