@@ -22,6 +22,7 @@ layers=(
     library/gui/search
     library/gui/richtext
     library/gui/dialogs
+    library/gui/keys
     library/gui/pickers
     library/gui/groups
     product/client/component

@@ -4,8 +4,8 @@
 
 #include "library/common/clock.h"
 #include "library/common/codes.h"
-#include "library/gui/dialogs/keyopeners.h"
 #include "library/gui/dialogs/passcodedialog.h"
+#include "library/gui/keys/keyopeners.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"

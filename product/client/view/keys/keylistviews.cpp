@@ -1,11 +1,11 @@
 #include "product/client/view/keys/keylistviews.h"
 
 #include "library/core/lib/registry.h"
-#include "library/gui/dialogs/keyopeners.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/standingstatusmessage.h"
+#include "library/gui/keys/keyopeners.h"
 #include "product/client/view/keys/keylisttrees.h"
 
 #include "selectdocumentkeyreply3.pb.h"

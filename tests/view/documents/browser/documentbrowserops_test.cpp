@@ -6,7 +6,7 @@
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
-#include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/keys/keyopeners.h"
 #include "product/client/view/documents/browser/documentbrowserdrops.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "tests/support/clientsession.h"

@@ -1,6 +1,6 @@
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
 
-#include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/keys/keyopeners.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/browser/documentbrowserview.h"
 

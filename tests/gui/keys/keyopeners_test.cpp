@@ -6,34 +6,36 @@
 // asked for its new passcode or refused, and nothing opens.
 
 #include "library/common/clock.h"
-
-#include <boost/date_time/posix_time/posix_time.hpp>
 #include "library/core/lib/registry.h"
+#include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/servercall.h"
-#include "library/gui/dialogs/keyopeners.h"
-#include "library/gui/dialogs/passcodedialog.h"
+#include "library/gui/keys/keyopeners.h"
 #include "library/security/cryptographer.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "deletedocumentkeyreply3.pb.h"
 #include "deletefolderkeyrequest3.pb.h"
+#include "documentkey3.pb.h"
+#include "folderkey3.pb.h"
 #include "openfolderkeyrequest3.pb.h"
+#include "securitydescriptor3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyreply3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
+#include "user3.pb.h"
 
 #include <QStatusBar>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,7 +44,64 @@
 
 namespace {
 
-using namespace browsertest;
+// Dana of the document browser's fixture (docbrowser.textproto).
+constexpr int UserId = 101;
+
+zarv::data::User Dana()
+{
+    zarv::data::User dana;
+    dana.set_user_id(UserId);
+    dana.set_user_last_name("Dale");
+    dana.set_user_first_name("Dana");
+    dana.set_user_folder_id(1100);
+    return dana;
+}
+
+// A key's rules: unless changed, active every month, day and hour, never
+// expiring, without a passcode, with the view permission alone.
+struct KeyRules
+{
+    int active = 1048575;
+    int permissions = 1;
+    std::string password;
+    std::string expirationDate = "9999-12-31 00:00:00";
+    int properties = 0;
+};
+
+void Describe(zarv::data::SecurityDescriptor& rules, const KeyRules& given)
+{
+    rules.set_active(given.active);
+    rules.set_active_region("");
+    rules.set_active_from("00:00:00");
+    rules.set_active_to("00:00:00");
+    rules.set_permissions(given.permissions);
+    rules.set_session_duration(0);
+    rules.set_password(given.password);
+    rules.set_expiration_date(given.expirationDate);
+}
+
+// Dana's keys as a list shows them.
+zarv::data::FolderKey FolderKey(int folderId, const std::string& folderName, const KeyRules& rules = {})
+{
+    zarv::data::FolderKey key;
+    key.mutable_folder_key_folder()->set_folder_id(folderId);
+    key.mutable_folder_key_folder()->set_folder_name(folderName);
+    key.mutable_folder_key_user()->set_user_id(UserId);
+    key.set_folder_key_properties(rules.properties);
+    Describe(*key.mutable_folder_key_security_descriptor(), rules);
+    return key;
+}
+
+zarv::data::DocumentKey DocumentKey(int documentId, const std::string& documentName, const KeyRules& rules = {})
+{
+    zarv::data::DocumentKey key;
+    key.mutable_document_key_document()->set_document_id(documentId);
+    key.mutable_document_key_document()->set_document_name(documentName);
+    key.mutable_document_key_user()->set_user_id(UserId);
+    key.set_document_key_properties(rules.properties);
+    Describe(*key.mutable_document_key_security_descriptor(), rules);
+    return key;
+}
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::WhenModal;
@@ -310,12 +369,11 @@ TEST_F(KeyOpenersTest, ADocumentKeyNotOpenedBeforeLosesItsEmphasisAfterTheSelect
     // written back.
     zarv::data::UpdateDocumentKeyRequest update;
     ASSERT_TRUE(update.ParseFromString(m_window.sent[1].payload));
-    EXPECT_EQ(FieldsPresent(update.document_key()),
-              (std::vector<std::string>{"document_key_document.document_id", "document_key_user.user_id",
-                                        "document_key_properties"}));
-    EXPECT_EQ(update.document_key().document_key_document().document_id(), 1600);
-    EXPECT_EQ(update.document_key().document_key_user().user_id(), UserId);
-    EXPECT_EQ(update.document_key().document_key_properties(), 4);
+    zarv::data::UpdateDocumentKeyRequest expected;
+    expected.mutable_document_key()->mutable_document_key_document()->set_document_id(1600);
+    expected.mutable_document_key()->mutable_document_key_user()->set_user_id(UserId);
+    expected.mutable_document_key()->set_document_key_properties(4);
+    EXPECT_EQ(update.DebugString(), expected.DebugString());
 
     // A key listed without its holder is the key of the user who opens it.
     m_window.sent.clear();

@@ -1,4 +1,4 @@
-#include "library/gui/dialogs/keyopeners.h"
+#include "library/gui/keys/keyopeners.h"
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
