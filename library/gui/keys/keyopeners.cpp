@@ -366,21 +366,32 @@ bool FolderKeyOpener::stillHolds(AbstractViewWindow* window) const
     return ConditionsHold(FlagsOf(m_key), window);
 }
 
-bool FolderKeyOpener::open(AbstractViewWindow* window) const
+bool FolderKeyOpener::open(AbstractViewWindow* window, zarv::data::FolderKey* judged) const
 {
     const int folderId = FolderKeyReader(m_key).folderId();
     const Opening<zarv::data::FolderKey>* const onItsWay = CurrentOpening<zarv::data::FolderKey>;
     // The manager that opens a browser for the key has just admitted the key
     // as the server returned it: it is not read nor asked for again.
     const bool admittedOnItsWay = onItsWay && onItsWay->admitted && onItsWay->objectId == folderId;
-    std::string givenPasscode;
-    if (!admittedOnItsWay && !FolderKeyNow(m_key, window, givenPasscode)) {
-        return false;
+    zarv::data::FolderKey now = m_key;
+    if (!admittedOnItsWay) {
+        std::string givenPasscode;
+        const std::optional<zarv::data::FolderKey> read = FolderKeyNow(m_key, window, givenPasscode);
+        if (!read) {
+            return false;
+        }
+        now = *read;
     }
     zarv::data::SelectFolderKeyRequest request;
     request.set_folder_key_user_id(LoggedOnUser().user_id());
     request.set_folder_parent_id(folderId);
-    return Send(window, common::SelectFolderKey, common::ListFolderKeys, request);
+    if (!Send(window, common::SelectFolderKey, common::ListFolderKeys, request)) {
+        return false;
+    }
+    if (judged) {
+        *judged = now;
+    }
+    return true;
 }
 
 bool FolderKeyOpener::openInNewBrowser(AbstractViewWindow* window) const

@@ -76,8 +76,10 @@ class FolderKeyOpener
 public:
     explicit FolderKeyOpener(const zarv::data::FolderKey& key);
 
-    // True when the listing was sent.
-    bool open(AbstractViewWindow* window) const;
+    // True when the listing was sent; `judged`, when given, then holds the
+    // key as the server returned it, which the browser keeps (its session
+    // and Search right may have been narrowed since the listing).
+    bool open(AbstractViewWindow* window, zarv::data::FolderKey* judged = nullptr) const;
     // True when the request for a new browser was sent and the key, if the
     // manager judged it, was admitted.
     bool openInNewBrowser(AbstractViewWindow* window) const;

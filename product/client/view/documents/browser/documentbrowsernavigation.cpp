@@ -115,13 +115,16 @@ void DocumentBrowserNavigation::openFolderKey(const zarv::data::FolderKey& folde
 {
     reset();
     // The opener sends the listing of the key's folder keys as this browser's.
-    if (!FolderKeyOpener(folderKey).open(&m_window)) {
+    zarv::data::FolderKey judged;
+    if (!FolderKeyOpener(folderKey).open(&m_window, &judged)) {
         // No key is left to search through.
         m_actions.apply(FolderKeyOpenedRow);
         return;
     }
-    m_openedFolderKey = folderKey;
-    const FolderKeyReader reader(folderKey);
+    // The key as the server holds it now, not as it was listed: its session
+    // and its Search right count from here.
+    m_openedFolderKey = judged;
+    const FolderKeyReader reader(judged);
     zarv::data::SelectDocumentKeyRequest documentKeys;
     documentKeys.set_document_key_user_id(LoggedOnUser().user_id());
     documentKeys.set_document_folder_id(reader.folderId());
