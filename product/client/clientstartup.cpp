@@ -2,7 +2,9 @@
 
 #include "library/core/lib/timezonedatabase.h"
 #include "library/gui/framework/resourcecopy.h"
+#include "library/gui/framework/resourceicon.h"
 #include "library/gui/richtext/spellchecker.h"
+#include "product/client/clientstyle.h"
 
 #include "document3.pb.h"
 #include "documentkey3.pb.h"
@@ -17,7 +19,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMetaType>
-#include <QStyleFactory>
 #include <QtGlobal>
 
 #include <ace/Log_Msg.h>
@@ -69,12 +70,12 @@ void ClientStartup::prepare()
 
 void ClientStartup::setUpApplication()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ClientStyle);
     // From here on the system's ACE messages (transport errors, audit lines,
     // assertion failures) go to the system log under the application's name.
     ACE_LOG_MSG->open(ApplicationName.toUtf8().constData(), ACE_Log_Msg::SYSLOG, nullptr);
     InitializeClientResources();
-    QApplication::setWindowIcon(QIcon(WindowIconResourceFileName));
+    QApplication::setWindowIcon(ResourceIcon(WindowIconResourceFileName));
     QApplication::setApplicationName(ApplicationName);
     QApplication::setApplicationVersion(ApplicationVersion);
     QApplication::setOrganizationName(OrganizationName);
