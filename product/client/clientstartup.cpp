@@ -86,11 +86,12 @@ ClientStartup::ClientStartup()
 
 ClientStartup::~ClientStartup() = default;
 
-// The bundle lives in a static library; its registration at static
+// The bundles live in a static library; their registration at static
 // initialisation may be dropped by the linker, so it is repeated here.
 static void InitializeClientResources()
 {
     Q_INIT_RESOURCE(client);
+    Q_INIT_RESOURCE(client_translation);
 }
 
 void ClientStartup::prepare()
