@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Google Benchmark programs in Release (no sanitizers) and runs them.
+# Builds the Google Benchmark programs in Release (no sanitizers) and runs them,
+# then the start-up benchmark, which starts the client and a bare Qt window to
+# their first shown window (on an Xvfb server of its own when Xvfb is
+# installed, else offscreen) and compares them.
 #
 #     bash scripts/benchmark.sh [benchmark options, e.g. --benchmark_repetitions=5]
 #
@@ -28,7 +31,8 @@ benchmarks=(
     userlists_benchmark
     messagepreview_benchmark
 )
-cmake --build "$build" -j"$(nproc)" --target "${benchmarks[@]}"
+cmake --build "$build" -j"$(nproc)" --target "${benchmarks[@]}" startup_benchmark
 for benchmark in "${benchmarks[@]}"; do
     "$build/benchmarks/$benchmark" "$@"
 done
+"$build/benchmarks/startup_benchmark"

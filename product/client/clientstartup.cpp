@@ -2,7 +2,9 @@
 
 #include "library/core/lib/timezonedatabase.h"
 #include "library/gui/framework/resourcecopy.h"
+#include "library/gui/framework/resourceicon.h"
 #include "library/gui/richtext/spellchecker.h"
+#include "product/client/clientstyle.h"
 
 #include "document3.pb.h"
 #include "documentkey3.pb.h"
@@ -15,14 +17,18 @@
 #include "user3.pb.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QMetaType>
-#include <QStyleFactory>
+#include <QTemporaryFile>
 #include <QtGlobal>
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+
+#include <exception>
+#include <sstream>
 
 namespace {
 
@@ -49,32 +55,62 @@ QString CopyResource(const QString& resourceName, QTemporaryFile& file)
     return fileName;
 }
 
+// Reads the built-in table into the database; what it cannot read is told
+// in a warning, and the regions read before stay.
+void LoadBuiltInTimeZoneTable(TimeZoneDatabase& database)
+{
+    QFile resource(TimeZoneResourceFileName);
+    if (!resource.open(QIODevice::ReadOnly)) {
+        qWarning("Cannot read the built-in %s!", qUtf8Printable(TimeZoneResourceFileName));
+        return;
+    }
+    std::istringstream table(resource.readAll().toStdString());
+    try {
+        database.loadFromStream(table);
+    } catch (const std::exception& error) {
+        qWarning("Cannot read the built-in %s: %s", qUtf8Printable(TimeZoneResourceFileName), error.what());
+    }
+}
+
 }  // namespace
 
-// The bundle lives in a static library; its registration at static
+struct ClientStartup::DictionaryCopies
+{
+    QTemporaryFile dictionary;
+    QTemporaryFile affix;
+};
+
+ClientStartup::ClientStartup()
+    : m_dictionaryCopies(std::make_shared<DictionaryCopies>())
+{}
+
+ClientStartup::~ClientStartup() = default;
+
+// The bundles live in a static library; their registration at static
 // initialisation may be dropped by the linker, so it is repeated here.
 static void InitializeClientResources()
 {
     Q_INIT_RESOURCE(client);
+    Q_INIT_RESOURCE(client_translation);
 }
 
 void ClientStartup::prepare()
 {
     setUpApplication();
     installTranslation();
-    loadTimeZoneTable();
+    prepareTimeZoneTable();
     prepareSpellChecker();
     registerRecordTypes();
 }
 
 void ClientStartup::setUpApplication()
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ClientStyle);
     // From here on the system's ACE messages (transport errors, audit lines,
     // assertion failures) go to the system log under the application's name.
     ACE_LOG_MSG->open(ApplicationName.toUtf8().constData(), ACE_Log_Msg::SYSLOG, nullptr);
     InitializeClientResources();
-    QApplication::setWindowIcon(QIcon(WindowIconResourceFileName));
+    QApplication::setWindowIcon(ResourceIcon(WindowIconResourceFileName));
     QApplication::setApplicationName(ApplicationName);
     QApplication::setApplicationVersion(ApplicationVersion);
     QApplication::setOrganizationName(OrganizationName);
@@ -89,24 +125,25 @@ void ClientStartup::installTranslation()
     }
 }
 
-void ClientStartup::loadTimeZoneTable()
+void ClientStartup::prepareTimeZoneTable()
 {
-    // The date library reads only files; the copy is removed once it is read.
-    QTemporaryFile copy;
-    const QString fileName = CopyResource(TimeZoneResourceFileName, copy);
-    ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadFromFile(fileName.toStdString());
+    ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->loadWhenFirstNeeded(LoadBuiltInTimeZoneTable);
 }
 
 void ClientStartup::prepareSpellChecker()
 {
     // Hunspell reads only files, and reads them again whenever the spell
-    // checker is reset, so these copies live as long as the client.
-    const QString dictionary = CopyResource(DictionaryResourceFileName, m_dictionaryCopy);
-    const QString affix = CopyResource(AffixResourceFileName, m_affixCopy);
-    SpellChecker* spellChecker = ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance();
-    spellChecker->setDictionaryFile(dictionary.toStdString());
-    spellChecker->setAffixFile(affix.toStdString());
-    spellChecker->reset();
+    // checker is reset, so the copies live as long as the client.
+    const std::weak_ptr<DictionaryCopies> weakCopies = m_dictionaryCopies;
+    ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->resetWhenFirstNeeded(
+        [weakCopies](SpellChecker& spellChecker) {
+            const std::shared_ptr<DictionaryCopies> copies = weakCopies.lock();
+            if (!copies) {
+                return;
+            }
+            spellChecker.setDictionaryFile(CopyResource(DictionaryResourceFileName, copies->dictionary).toStdString());
+            spellChecker.setAffixFile(CopyResource(AffixResourceFileName, copies->affix).toStdString());
+        });
 }
 
 void ClientStartup::registerRecordTypes()

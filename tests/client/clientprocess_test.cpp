@@ -32,6 +32,9 @@ public:
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
         environment.insert(QStringLiteral("TMPDIR"), m_folder.filePath(QStringLiteral("tmp")));
+        // Qt writes a line of this category when it makes the first window's
+        // backing store: the sign that start-up is done.
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.backingstore.debug=true"));
         m_process.setProcessEnvironment(environment);
         m_process.start(program, arguments);
     }
@@ -44,20 +47,23 @@ public:
         }
     }
 
-    // True once start-up has made the spell checker's two copies, just before
-    // the event loop starts.
+    // True once the console is being shown, just before the event loop
+    // starts: nothing else that start-up does shows outside the process.
     bool waitForStartUp()
     {
-        const QDir temporaryFolder(m_folder.filePath(QStringLiteral("tmp")));
         const QDeadlineTimer deadline(60000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            if (temporaryFolder.entryList(QDir::Files).size() == 2) {
-                return true;
-            }
-            QThread::msleep(50);
+        m_process.setReadChannel(QProcess::StandardError);
+        while (!m_errors.contains("qt.qpa.backingstore:") && !deadline.hasExpired()
+               && m_process.state() == QProcess::Running) {
+            m_process.waitForReadyRead(100);
+            m_errors += m_process.readAllStandardError();
         }
-        return false;
+        m_process.setReadChannel(QProcess::StandardOutput);
+        return m_errors.contains("qt.qpa.backingstore:");
     }
+
+    // What the process wrote to its standard error while waitForStartUp waited.
+    const QByteArray& errors() const { return m_errors; }
 
     // True once the process has written `text` to its standard output.
     bool waitForOutput(const QByteArray& text)
@@ -78,6 +84,7 @@ private:
     QTemporaryDir m_folder;
     QProcess m_process;
     QByteArray m_output;
+    QByteArray m_errors;
 };
 
 void ExpectEndedBySignal(QProcess& process, const char* message)
@@ -103,7 +110,7 @@ TEST(ClientProcess, SigintAndSigtermEndTheClientWithStatusOneAndAMessage)
         SCOPED_TRACE(entry.message);
         RunningClient client;
         ASSERT_TRUE(client.process().waitForStarted());
-        ASSERT_TRUE(client.waitForStartUp()) << client.process().readAllStandardError().toStdString();
+        ASSERT_TRUE(client.waitForStartUp()) << client.errors().toStdString();
         // Let the event loop run.
         QThread::msleep(500);
         ASSERT_TRUE(client.signal(entry.signal));

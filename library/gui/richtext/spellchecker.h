@@ -7,6 +7,7 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ class Hunspell;
 class SpellChecker
 {
 public:
+    // Runs once, just before the files are first read, and may set them.
+    using FilePreparation = std::function<void(SpellChecker&)>;
+
     SpellChecker();
     virtual ~SpellChecker();
 
@@ -40,9 +44,16 @@ public:
     // session's entries. Words taught with add() since the last reset are
     // forgotten with the old object.
     void reset();
+    // The same, except that the new Hunspell object is built by the first
+    // getSpellChecker() that follows: reading a dictionary takes far longer
+    // than anything else at start-up, and many sessions never need it.
+    // `prepare`, when given, runs before the files are first read, by that
+    // call or by an earlier reset().
+    void resetWhenFirstNeeded(FilePreparation prepare = {});
 
     // The current Hunspell object: null before the first reset(), and
-    // destroyed by the next one.
+    // destroyed by the next one; built here by the first call after
+    // resetWhenFirstNeeded().
     Hunspell* getSpellChecker();
 
     // Keeps the entry unless one with the same word is kept already (the
@@ -52,8 +63,13 @@ public:
     const QSet<DictionaryEntry>& getDictionaryEntries() const;
 
 private:
+    void prepareFiles();
+    void build();
+
     std::string m_dictionaryFile;
     std::string m_affixFile;
+    FilePreparation m_filePreparation;
+    bool m_buildPending = false;
     std::unique_ptr<Hunspell> m_spellChecker;
     QSet<DictionaryEntry> m_dictionaryEntries;
 };

@@ -5,6 +5,7 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytypes.h"
+#include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/spellchecker.h"
@@ -117,7 +118,7 @@ void ConsoleView::initializeWindow()
     setCentralWidget(m_logTextEdit);
     m_statusMessage->show(tr("Greeting"));
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString(), QString());
-    setWindowIcon(QIcon(WindowIconFileName));
+    setWindowIcon(ResourceIcon(WindowIconFileName));
     restoreGeometrySettings();
 }
 
