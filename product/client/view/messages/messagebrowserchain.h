@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/gui/richtext/htmlparts.h"
+
 #include "message3.pb.h"
 
 #include <QBasicTimer>
@@ -11,9 +13,9 @@ class QTimerEvent;
 class QTreeWidgetItem;
 
 // A message browser's chain viewer and its cache. A first click on a message
-// renders its chain and keeps the message, with the rendered page in the
-// field that the opened window reads, for the cache's interval; a second
-// click on it within that time opens it.
+// renders its chain and keeps the message and the rendered page for the
+// cache's interval; a second click on it within that time opens it, with the
+// page in the field that the opened window reads.
 class MessageBrowserChain
 {
 public:
@@ -42,4 +44,6 @@ private:
     QBasicTimer m_timer;
     std::chrono::milliseconds m_interval = DefaultInterval;
     zarv::data::Message m_cachedMessage;
+    // Written whole only when the message opens.
+    HtmlParts m_cachedPage;
 };
