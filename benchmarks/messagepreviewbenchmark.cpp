@@ -3,11 +3,14 @@
 // click on the list shows it, with the test server answering the addressee
 // and chain requests (fixture test.textproto, open session 7).
 //
-// BM_PreviewShows is the time until the call returns and the preview has
-// been painted: the user's wait after the click. BM_PreviewLaidOutWhole goes
-// on until the last line of the page is laid out too, and reports in
-// "longest_turn_ms" the longest single turn of the event loop meanwhile: the
-// longest the window holds input while the rest of the page is laid out.
+// BM_PreviewShows is the time from the click until the preview is first
+// painted: the user's wait. BM_PreviewLaidOutWhole goes on until the whole
+// page stands in the reader and is laid out. Both report in
+// "longest_hold_ms" the longest the window held input meanwhile, the click
+// included: the longest gap between two turns of the event loop, which a
+// timer of no interval marks. BM_PreviewLaidOutWhole reports the time to
+// the first paint in "first_shown_ms" too, and in "longest_hold_after_ms"
+// the longest hold once the preview showed.
 
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runbenchmarks.h"
@@ -19,11 +22,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
+#include <QObject>
 #include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -35,13 +42,12 @@ namespace {
 constexpr int Rows = 20000;
 constexpr std::size_t MaximumBodyBytes = 1048576;
 
-// A table of 20,000 rows with fixed column widths, as the editor writes one,
-// and a paragraph of words below it up to just under 1 MiB.
+// A table of 20,000 rows, and a paragraph of words below it up to 1 MiB.
 std::string HugeTableBody()
 {
     std::string body = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">";
     for (int row = 0; row < Rows; ++row) {
-        body += "<tr><td>" + std::to_string(row) + "</td><td>Row " + std::to_string(row) + " of the figures</td></tr>";
+        body += "<tr><td>" + std::to_string(row) + "</td><td>Row " + std::to_string(row) + " of figures</td></tr>";
     }
     body += "</table><p>";
     const std::string end = "</p>";
@@ -61,6 +67,60 @@ zarv::data::Message HugeMessage()
     return message;
 }
 
+// The longest the event loop was held since `start`: a timer of no
+// interval fires at every turn, and the longest gap between two firings (or
+// between the start and the first) is the longest hold.
+class Holds
+{
+public:
+    Holds()
+    {
+        m_probe.setInterval(0);
+        QObject::connect(&m_probe, &QTimer::timeout, &m_probe, [this] { note(); });
+    }
+
+    void start()
+    {
+        m_longest = 0;
+        m_since.start();
+        m_probe.start();
+    }
+
+    qint64 stop()
+    {
+        note();
+        m_probe.stop();
+        return m_longest;
+    }
+
+private:
+    void note() { m_longest = std::max(m_longest, m_since.restart()); }
+
+    QTimer m_probe;
+    QElapsedTimer m_since;
+    qint64 m_longest = 0;
+};
+
+// Notes the first paint of a widget after `arm`.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget* widget) { widget->installEventFilter(this); }
+
+    void arm() { m_painted = false; }
+    bool painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_painted = m_painted || event->type() == QEvent::Paint;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_painted = false;
+};
+
 class Preview : public MessageViewer
 {
 public:
@@ -69,25 +129,48 @@ public:
         chainReader()->setReadOnly(true);
         chainReader()->resize(800, 600);
         chainReader()->show();
-    }
-
-    void show(const zarv::data::Message& message)
-    {
-        displayMessageChain(message, false, false, false, false);
         QCoreApplication::processEvents();
     }
 
-    // Whether the reader has laid out the page to its last line.
+    void click(const zarv::data::Message& message)
+    {
+        m_firstPaint.arm();
+        displayMessageChain(message, false, false, false, false);
+    }
+
+    bool painted() const { return m_firstPaint.painted(); }
+
+    // Whether the whole page stands in the reader, laid out to its last
+    // line.
     bool laidOutWhole() const
     {
         const QTextBlock last = chainReader()->document()->lastBlock();
-        return last.layout() && last.layout()->lineCount() > 0;
+        return !chainReader()->pagePending() && last.layout() && last.layout()->lineCount() > 0;
     }
 
     bool showsRow(int row) const
     {
-        return chainReader()->document()->find(QStringLiteral("Row %1 of the figures").arg(row)).hasSelection();
+        return chainReader()->document()->find(QStringLiteral("Row %1 of figures").arg(row)).hasSelection();
     }
+
+    // Runs the event loop until the condition holds.
+    template <typename Condition>
+    static void runUntil(Condition condition)
+    {
+        while (!condition()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+
+    // Shows nothing, and lets whatever is pending end.
+    void reset()
+    {
+        displayMessageChain(zarv::data::Message(), false, false, false, false);
+        runUntil([this] { return laidOutWhole(); });
+    }
+
+private:
+    FirstPaint m_firstPaint{chainReader()->viewport()};
 };
 
 FixtureSession& TheSession()
@@ -101,16 +184,19 @@ void BM_PreviewShows(benchmark::State& state)
     TheSession();
     const zarv::data::Message message = HugeMessage();
     Preview preview;
+    Holds holds;
+    qint64 longestHold = 0;
     for (auto _ : state) {
-        preview.show(message);
+        holds.start();
+        preview.click(message);
+        Preview::runUntil([&preview] { return preview.painted(); });
         state.PauseTiming();
-        preview.show(zarv::data::Message());
+        Preview::runUntil([&preview] { return preview.laidOutWhole(); });
+        longestHold = std::max(longestHold, holds.stop());
+        preview.reset();
         state.ResumeTiming();
     }
-    preview.show(message);
-    if (!preview.showsRow(0) || !preview.showsRow(Rows - 1)) {
-        state.SkipWithError("the preview does not hold the whole table");
-    }
+    state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
 }
 BENCHMARK(BM_PreviewShows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -119,22 +205,32 @@ void BM_PreviewLaidOutWhole(benchmark::State& state)
     TheSession();
     const zarv::data::Message message = HugeMessage();
     Preview preview;
-    qint64 longestTurn = 0;
+    Holds holds;
+    Holds holdsAfter;
+    qint64 longestHold = 0;
+    qint64 longestHoldAfter = 0;
+    qint64 firstShown = 0;
     for (auto _ : state) {
-        QElapsedTimer turn;
-        turn.start();
-        preview.show(message);
-        longestTurn = std::max(longestTurn, turn.elapsed());
-        while (!preview.laidOutWhole()) {
-            turn.restart();
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            longestTurn = std::max(longestTurn, turn.elapsed());
-        }
+        QElapsedTimer clock;
+        clock.start();
+        holds.start();
+        preview.click(message);
+        Preview::runUntil([&preview] { return preview.painted(); });
+        firstShown = std::max(firstShown, clock.elapsed());
+        holdsAfter.start();
+        Preview::runUntil([&preview] { return preview.laidOutWhole(); });
+        longestHold = std::max(longestHold, holds.stop());
+        longestHoldAfter = std::max(longestHoldAfter, holdsAfter.stop());
         state.PauseTiming();
-        preview.show(zarv::data::Message());
+        if (!preview.showsRow(0) || !preview.showsRow(Rows - 1)) {
+            state.SkipWithError("the preview does not hold the whole table");
+        }
+        preview.reset();
         state.ResumeTiming();
     }
-    state.counters["longest_turn_ms"] = static_cast<double>(longestTurn);
+    state.counters["first_shown_ms"] = static_cast<double>(firstShown);
+    state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
+    state.counters["longest_hold_after_ms"] = static_cast<double>(longestHoldAfter);
 }
 BENCHMARK(BM_PreviewLaidOutWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
 

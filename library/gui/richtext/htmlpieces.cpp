@@ -56,13 +56,15 @@ QString SelectionHtml(const QTextCursor& selection, const QTextTable* table)
     return HtmlBodyContent(piece.toHtml());
 }
 
+}  // namespace
+
 // Gathers top-level items into pieces of at most the bound.
-class PieceCutter
+class DocumentPieces::Cutter
 {
 public:
-    PieceCutter(const QTextDocument& document, int maximumBlocks)
+    Cutter(std::vector<Piece>& pieces, int maximumBlocks)
         : m_maximumBlocks(std::max(1, maximumBlocks))
-        , m_cursor(const_cast<QTextDocument*>(&document))
+        , m_pieces(pieces)
     {}
 
     // A top-level item from position `from` to `to` of `blocks` blocks; a
@@ -103,10 +105,8 @@ public:
             while (!RowStartsClean(table, end)) {
                 ++end;
             }
-            m_cursor.setPosition(table.cellAt(first, 0).firstCursorPosition().position());
-            m_cursor.setPosition(table.cellAt(end - 1, table.columns() - 1).lastCursorPosition().position(),
-                                 QTextCursor::KeepAnchor);
-            m_pieces.append(SelectionHtml(m_cursor, &table));
+            m_pieces.push_back({table.cellAt(first, 0).firstCursorPosition().position(),
+                                table.cellAt(end - 1, table.columns() - 1).lastCursorPosition().position(), &table});
             first = end;
         }
         m_afterParts = true;
@@ -117,19 +117,14 @@ public:
         if (m_start < 0) {
             return;
         }
-        m_cursor.setPosition(m_start);
-        m_cursor.setPosition(m_end, QTextCursor::KeepAnchor);
-        m_pieces.append(SelectionHtml(m_cursor, nullptr));
+        m_pieces.push_back({m_start, m_end, nullptr});
         m_start = -1;
         m_blocks = 0;
     }
 
-    const QStringList& pieces() const { return m_pieces; }
-
 private:
     const int m_maximumBlocks;
-    QTextCursor m_cursor;
-    QStringList m_pieces;
+    std::vector<Piece>& m_pieces;
     int m_start = -1;
     int m_end = -1;
     int m_blocks = 0;
@@ -137,41 +132,64 @@ private:
     bool m_afterParts = false;
 };
 
-}  // namespace
+DocumentPieces::DocumentPieces(const QTextDocument& document, int maximumBlocks)
+    : m_document(document)
+{
+    if (document.blockCount() > maximumBlocks) {
+        Cutter cutter(m_pieces, maximumBlocks);
+        const QTextList* list = nullptr;
+        bool afterFrame = false;
+        for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+            if (const QTextFrame* frame = it.currentFrame()) {
+                list = nullptr;
+                afterFrame = true;
+                const int blocks = BlocksBetween(document, frame->firstPosition(), frame->lastPosition());
+                const auto* table = qobject_cast<const QTextTable*>(frame);
+                if (table && blocks > maximumBlocks && table->rows() > 1) {
+                    cutter.addTable(*table);
+                } else {
+                    cutter.add(frame->firstPosition() - 1, frame->lastPosition() + 1, blocks, true, false);
+                }
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            const bool empty = block.length() <= 1;
+            // A list cut in two would count its second part from 1 again;
+            // the empty paragraph after a frame belongs to it.
+            const QTextList* blockList = block.textList();
+            const bool cuttable = !(blockList && blockList == list) && !(empty && afterFrame);
+            list = blockList;
+            afterFrame = false;
+            cutter.add(block.position(), block.position() + block.length() - 1, 1, cuttable, empty);
+        }
+        cutter.finish();
+    }
+    if (m_pieces.size() <= 1) {
+        m_whole = true;
+        m_pieces.assign(1, Piece{0, 0, nullptr});
+    }
+}
+
+QString DocumentPieces::html(int index) const
+{
+    if (m_whole) {
+        return HtmlBodyContent(m_document.toHtml());
+    }
+    const Piece& piece = m_pieces.at(static_cast<std::size_t>(index));
+    QTextCursor selection(const_cast<QTextDocument*>(&m_document));
+    selection.setPosition(piece.from);
+    selection.setPosition(piece.to, QTextCursor::KeepAnchor);
+    return SelectionHtml(selection, piece.table);
+}
 
 QStringList HtmlPieces(const QTextDocument& document, int maximumBlocks)
 {
-    if (document.blockCount() <= maximumBlocks) {
-        return {HtmlBodyContent(document.toHtml())};
+    const DocumentPieces pieces(document, maximumBlocks);
+    QStringList html;
+    for (int index = 0; index < pieces.count(); ++index) {
+        html.append(pieces.html(index));
     }
-    PieceCutter cutter(document, maximumBlocks);
-    const QTextList* list = nullptr;
-    bool afterFrame = false;
-    for (QTextFrame::iterator it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
-        if (const QTextFrame* frame = it.currentFrame()) {
-            list = nullptr;
-            afterFrame = true;
-            const int blocks = BlocksBetween(document, frame->firstPosition(), frame->lastPosition());
-            const auto* table = qobject_cast<const QTextTable*>(frame);
-            if (table && blocks > maximumBlocks && table->rows() > 1) {
-                cutter.addTable(*table);
-            } else {
-                cutter.add(frame->firstPosition() - 1, frame->lastPosition() + 1, blocks, true, false);
-            }
-            continue;
-        }
-        const QTextBlock block = it.currentBlock();
-        const bool empty = block.length() <= 1;
-        // A list cut in two would count its second part from 1 again; the
-        // empty paragraph after a frame belongs to it.
-        const QTextList* blockList = block.textList();
-        const bool cuttable = !(blockList && blockList == list) && !(empty && afterFrame);
-        list = blockList;
-        afterFrame = false;
-        cutter.add(block.position(), block.position() + block.length() - 1, 1, cuttable, empty);
-    }
-    cutter.finish();
-    return cutter.pieces();
+    return html;
 }
 
 QString HtmlBodyContent(const QString& html)

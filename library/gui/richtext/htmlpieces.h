@@ -3,21 +3,53 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class QTextDocument;
+class QTextTable;
 
 // A text widget lays a document out bit by bit, between the user's input,
 // only where the document's top-level items end: a table or a frame is laid
 // out whole at once. A long body shown whole inside one frame would hold the
 // window for as long as its layout takes.
 //
-// HtmlPieces cuts a document into pieces of at most `maximumBlocks` blocks
-// (paragraphs and table cells) each, in order, and gives each piece as the
-// HTML of its content (the part inside <body>), written by the toolkit from
-// the document, so that every piece is balanced rich text on its own. A piece
-// ends between two top-level paragraphs, lists, tables or frames, never
+// DocumentPieces cuts a document into pieces of at most `maximumBlocks`
+// blocks (paragraphs and table cells) each, in order, and writes each piece
+// as the HTML of its content (the part inside <body>) written by the toolkit
+// from the document, so that every piece is balanced rich text on its own. A
+// piece ends between two top-level paragraphs, lists, tables or frames, never
 // inside a list; a longer table is cut between two rows that no cell spans,
 // each part keeping the table's format and column widths. A document within
 // the bound, or one that cannot be cut, is one piece: its whole content.
+//
+// The cut is cheap; writing a piece costs about as much as its share of the
+// document, so a long document is written piece by piece when the pieces are
+// needed. The document must outlive the pieces and stay as it was.
+class DocumentPieces
+{
+public:
+    DocumentPieces(const QTextDocument& document, int maximumBlocks);
+
+    int count() const { return static_cast<int>(m_pieces.size()); }
+    QString html(int index) const;
+
+private:
+    // Positions from and to, both in the piece; for a part of a long table,
+    // its first and last cell.
+    struct Piece
+    {
+        int from;
+        int to;
+        const QTextTable* table;
+    };
+    class Cutter;
+
+    const QTextDocument& m_document;
+    std::vector<Piece> m_pieces;
+    bool m_whole = false;
+};
+
+// Every piece of the document, written at once.
 QStringList HtmlPieces(const QTextDocument& document, int maximumBlocks);
 
 // The content of an HTML page that a text document wrote: what stands

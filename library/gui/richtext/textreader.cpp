@@ -7,6 +7,7 @@
 
 TextReader::TextReader(QWidget* parent)
     : AbstractTextReader(parent)
+    , m_pageSteps(*this)
     , m_copyGated(false)
     , m_leftButtonDown(false)
 {
@@ -17,6 +18,41 @@ void TextReader::setCopyAction(QAction* copyAction)
 {
     m_copyGated = true;
     m_copyAction = copyAction;
+}
+
+void TextReader::showPage(const HtmlParts& page)
+{
+    m_pageSteps.show(page);
+}
+
+void TextReader::findText()
+{
+    m_pageSteps.finish();
+    AbstractTextReader::findText();
+}
+
+void TextReader::exportToTextFile(const QString& pathName)
+{
+    m_pageSteps.finish();
+    AbstractTextReader::exportToTextFile(pathName);
+}
+
+void TextReader::exportToPdfFile(const QString& pathName)
+{
+    m_pageSteps.finish();
+    AbstractTextReader::exportToPdfFile(pathName);
+}
+
+void TextReader::print(const QString& fileName)
+{
+    m_pageSteps.finish();
+    AbstractTextReader::print(fileName);
+}
+
+void TextReader::printPreview(const QString& fileName)
+{
+    m_pageSteps.finish();
+    AbstractTextReader::printPreview(fileName);
 }
 
 void TextReader::copyToClipboard()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/pagesteps.h"
 
 #include <QPointer>
 
@@ -18,6 +19,10 @@ class QMouseEvent;
 // selection, a drag out): while it is disabled, or once it is gone, nothing
 // leaves. Every copy by key and every drag out that is let through is
 // counted once.
+//
+// A page handed over in parts shows in steps (PageSteps): its start at once,
+// the rest between turns of the event loop. Export, print, print preview
+// and find wait for the whole page.
 class TextReader : public AbstractTextReader
 {
     Q_OBJECT
@@ -27,8 +32,18 @@ public:
 
     void setCopyAction(QAction* copyAction);
 
+    // Shows `page` in place of the content, in steps.
+    void showPage(const HtmlParts& page);
+    // Whether part of the page shown last is still to be appended.
+    bool pagePending() const { return m_pageSteps.pending(); }
+
 public slots:
     void copyToClipboard() override;
+    void findText() override;
+    void exportToTextFile(const QString& pathName) override;
+    void exportToPdfFile(const QString& pathName) override;
+    void print(const QString& fileName) override;
+    void printPreview(const QString& fileName) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,6 +54,7 @@ protected:
 private:
     bool copyAllowed() const;
 
+    PageSteps m_pageSteps;
     bool m_copyGated;
     QPointer<QAction> m_copyAction;
     // Set by a left-button press: the text that the text edit asks for

@@ -1,5 +1,6 @@
 // Cutting a document into pieces that a text widget can lay out one by one.
 
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "tests/support/qstringprinter.h"
@@ -183,6 +184,60 @@ TEST(HtmlPiecesTest, NeverCutsACellThatSpansRowsNorAList)
     }
     EXPECT_TRUE(tallSeen);
     EXPECT_TRUE(listSeen);
+}
+
+// A page in parts: text continues the last part, and a written part begins a
+// part of its own, also inside a page appended to another.
+TEST(HtmlPartsTest, APartBeginsOnlyWithAWrittenPartAndTheWholeIsEveryPartInOrder)
+{
+    HtmlParts second;
+    second.append(QStringLiteral("<b>x</b>"));
+    second.appendPart([] { return QStringLiteral("<table>2</table>"); });
+    HtmlParts page;
+    page.append(QStringLiteral("<p>head</p>"));
+    page.appendPart([] { return QStringLiteral("<table>1</table>"); });
+    page.append(QString());
+    page.append(QStringLiteral("<hr>"));
+    page.append(second);
+    page.append(QStringLiteral("<p>note</p>"));
+
+    ASSERT_EQ(page.count(), 3);
+    EXPECT_EQ(page.part(0), QStringLiteral("<p>head</p>"));
+    EXPECT_EQ(page.part(1), QStringLiteral("<table>1</table><hr><b>x</b>"));
+    EXPECT_EQ(page.part(2), QStringLiteral("<table>2</table><p>note</p>"));
+    EXPECT_EQ(page.joined(), page.part(0) + page.part(1) + page.part(2));
+    EXPECT_EQ(second.count(), 2) << "appending a page leaves it as it was";
+    EXPECT_EQ(second.joined(), QStringLiteral("<b>x</b><table>2</table>"));
+
+    HtmlParts startsWithAPart;
+    startsWithAPart.append(second);
+    startsWithAPart.append(page);
+    EXPECT_EQ(startsWithAPart.count(), 4);
+    EXPECT_TRUE(HtmlParts().isEmpty());
+    EXPECT_EQ(HtmlParts().joined(), QString());
+}
+
+// Writing a body's frames is what costs: nothing is written before it is
+// asked for, and a part that two pages share is written once.
+TEST(HtmlPartsTest, WritesEachPartOnceAndOnlyWhenItIsFirstAskedFor)
+{
+    std::vector<int> writes(3, 0);
+    HtmlParts chain;
+    for (int index = 0; index < 3; ++index) {
+        chain.appendPart([&writes, index] {
+            ++writes[static_cast<std::size_t>(index)];
+            return QStringLiteral("<table>%1</table>").arg(index);
+        });
+    }
+    HtmlParts whole;
+    whole.append(QStringLiteral("<p>own</p>"));
+    whole.append(chain);
+    EXPECT_EQ(writes, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(whole.part(2), QStringLiteral("<table>1</table>"));
+    EXPECT_EQ(writes, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(chain.joined(), QStringLiteral("<table>0</table><table>1</table><table>2</table>"));
+    EXPECT_EQ(whole.joined(), QStringLiteral("<p>own</p>") + chain.joined());
+    EXPECT_EQ(writes, (std::vector<int>{1, 1, 1}));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/messageboxes.h"
@@ -10,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -354,6 +358,191 @@ TEST_F(TextReaderTest, ReportsFocusAndLeavesTheContextMenuToTheWindow)
     QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
     QApplication::sendEvent(&m_reader, &event);
     EXPECT_EQ(reported, std::vector<QFocusEvent*>{&event});
+}
+
+// A page as a message chain page is made: the client's lines and a short
+// body in a bordered frame, a rule, the lines of a second message and its
+// long body in frames of at most 500 blocks, each written when the reader
+// asks for it and long enough for a step of its own, and a closing line. The
+// long body's rows read "<name> row <n>".
+HtmlParts LongPage(const QString& name, int rows)
+{
+    QString html = QStringLiteral("<p align=\"center\">%1 starts</p><ol><li>one</li><li>two</li></ol>"
+                                  "<table border=\"1\" cellpadding=\"2\">")
+                       .arg(name);
+    for (int row = 0; row < rows; ++row) {
+        html += QStringLiteral("<tr><td width=\"60\">%1 row %2</td><td><b>bold</b>  %2</td></tr>").arg(name).arg(row);
+    }
+    html += QStringLiteral("</table>");
+    auto body = std::make_shared<TextDocument>(nullptr);
+    body->setHtml(html);
+    auto pieces = std::make_shared<DocumentPieces>(*body, 500);
+    const auto frame = [](const QString& content) {
+        return QStringLiteral("<table border=\"1\" style=\"-qt-table-type: frame; border-style:solid;\">"
+                              "<tr><td><div style=\"white-space:pre-wrap\">%1</div></td></tr></table>")
+            .arg(content);
+    };
+    HtmlParts page;
+    page.append(QStringLiteral("<b>From</b>: %1<br><b>Subject</b>: Figures<br>").arg(name));
+    page.appendPart([frame] { return frame(QStringLiteral("<p>Short.</p>")); });
+    page.append(QStringLiteral("<hr><b>From</b>: %1 again<br>").arg(name));
+    for (int index = 0; index < pieces->count(); ++index) {
+        page.appendPart([body, pieces, index, frame] { return frame(pieces->html(index)); });
+    }
+    page.append(QStringLiteral("<p><i>The end.</i></p>"));
+    return page;
+}
+
+// The document that parsing the whole page at once gives.
+std::unique_ptr<TextDocument> ParsedAtOnce(const HtmlParts& page)
+{
+    auto document = std::make_unique<TextDocument>(nullptr);
+    document->setHtml(page.joined());
+    return document;
+}
+
+void ExpectSameDocument(const QTextDocument& shown, const QTextDocument& expected)
+{
+    EXPECT_EQ(shown.blockCount(), expected.blockCount());
+    EXPECT_EQ(shown.toPlainText(), expected.toPlainText());
+    EXPECT_EQ(shown.toHtml(), expected.toHtml());
+}
+
+class PageStepsTest : public TextReaderTest
+{
+protected:
+    void SetUp() override
+    {
+        TextReaderTest::SetUp();
+        m_reader.setDocument(new TextDocument(&m_reader));
+        m_reader.resize(400, 300);
+        m_reader.show();
+    }
+
+    // Runs the event loop until the steps end.
+    void runSteps()
+    {
+        for (int turn = 0; turn < 10000 && m_reader.pagePending(); ++turn) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(m_reader.pagePending());
+    }
+
+    bool shows(const QString& text) const { return !m_reader.document()->find(text).isNull(); }
+};
+
+// The reader shows the start of a long page at once and appends the rest
+// between turns of the event loop; in the end its document is what parsing
+// the whole page at once gives, to the last block.
+TEST_F(PageStepsTest, ShowsTheStartAtOnceAndEndsWithThePageAsParsedWhole)
+{
+    const HtmlParts page = LongPage(QStringLiteral("ann"), 1000);
+    m_reader.showPage(page);
+    EXPECT_TRUE(shows(QStringLiteral("ann row 0")));
+    EXPECT_FALSE(shows(QStringLiteral("ann row 999"))) << "the page is long enough for several steps";
+    EXPECT_TRUE(m_reader.pagePending());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_reader.pagePending()) << "a turn of the event loop appends one step";
+    runSteps();
+    ExpectSameDocument(*m_reader.document(), *ParsedAtOnce(page));
+
+    // A short page is shown whole at once.
+    HtmlParts shortPage;
+    shortPage.append(QStringLiteral("<b>From</b>: bo<br>"));
+    shortPage.appendPart(
+        [] { return QStringLiteral("<table style=\"-qt-table-type: frame;\"><tr><td>Hi</td></tr></table>"); });
+    shortPage.append(QStringLiteral("<p>Bye</p>"));
+    m_reader.showPage(shortPage);
+    EXPECT_FALSE(m_reader.pagePending());
+    ExpectSameDocument(*m_reader.document(), *ParsedAtOnce(shortPage));
+}
+
+// Whatever replaces the content while a page is appended wins: the rest of
+// that page never reaches the reader. A change of the page's look alone (a
+// zoom) lets the page end whole.
+TEST_F(PageStepsTest, ANewerPageOrOtherContentEndsTheStepsOfTheEarlierPage)
+{
+    const HtmlParts newer = LongPage(QStringLiteral("bo"), 600);
+    struct Case
+    {
+        const char* change;
+        std::function<void(TextReader&)> make;
+        std::function<std::unique_ptr<TextDocument>()> expected;
+    };
+    const auto parsed = [](const QString& html) {
+        return [html] {
+            auto document = std::make_unique<TextDocument>(nullptr);
+            document->setHtml(html);
+            return document;
+        };
+    };
+    const Case cases[] = {
+        {"a newer page", [&newer](TextReader& reader) { reader.showPage(newer); },
+         [&newer] { return ParsedAtOnce(newer); }},
+        {"cleared", [](TextReader& reader) { reader.clear(); }, parsed(QString())},
+        {"other text", [](TextReader& reader) { reader.setHtml(QStringLiteral("<p>Other</p>")); },
+         parsed(QStringLiteral("<p>Other</p>"))},
+        {"another document",
+         [](TextReader& reader) {
+             auto* other = new TextDocument(&reader);
+             other->setHtml(QStringLiteral("<p>Other</p>"));
+             reader.setDocument(other);
+         },
+         parsed(QStringLiteral("<p>Other</p>"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        m_reader.setDocument(new TextDocument(&m_reader));
+        m_reader.showPage(LongPage(QStringLiteral("ann"), 1000));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m_reader.pagePending());
+        c.make(m_reader);
+        runSteps();
+        for (int turn = 0; turn < 10; ++turn) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_FALSE(shows(QStringLiteral("ann"))) << m_reader.toPlainText().left(200).toStdString();
+        ExpectSameDocument(*m_reader.document(), *c.expected());
+    }
+
+    const HtmlParts page = LongPage(QStringLiteral("ann"), 1000);
+    m_reader.showPage(page);
+    QCoreApplication::processEvents();
+    m_reader.zoomIn(3);
+    runSteps();
+    EXPECT_EQ(m_reader.toPlainText(), ParsedAtOnce(page)->toPlainText());
+}
+
+// What leaves the reader whole, or searches it, waits for the whole page.
+TEST_F(PageStepsTest, ExportAndFindWaitForTheWholePage)
+{
+    struct Case
+    {
+        const char* action;
+        std::function<void(TextReader&)> run;
+    };
+    const Case cases[] = {
+        {"export",
+         [this](TextReader& reader) {
+             ChooseInFileDialog(path("page.txt"));
+             reader.exportToTextFile(QStringLiteral("Page"));
+             EXPECT_TRUE(ReadAll(path("page.txt")).contains("ann row 999"));
+         }},
+        {"find",
+         [](TextReader& reader) {
+             WhenModal<FindDialog>([](FindDialog* dialog) { dialog->close(); });
+             reader.findText();
+         }},
+    };
+    const HtmlParts page = LongPage(QStringLiteral("ann"), 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        m_reader.showPage(page);
+        ASSERT_TRUE(m_reader.pagePending());
+        c.run(m_reader);
+        EXPECT_FALSE(m_reader.pagePending());
+        ExpectSameDocument(*m_reader.document(), *ParsedAtOnce(page));
+    }
 }
 
 }  // namespace

@@ -350,10 +350,23 @@ const QTextFrame* TopFrameOf(const QTextDocument& page, const QTextCursor& found
     return frame;
 }
 
+// Runs the event loop until the reader holds the whole page, laid out.
+void RunUntilWhole(const TextReader& reader)
+{
+    const QTextDocument& page = *reader.document();
+    int turns = 0;
+    while ((reader.pagePending() || page.lastBlock().layout()->lineCount() == 0) && turns < 100000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        ++turns;
+    }
+    EXPECT_FALSE(reader.pagePending());
+    EXPECT_GT(page.lastBlock().layout()->lineCount(), 0) << "the rest is laid out by the event loop";
+}
+
 // The reader lays a page out bit by bit between turns of the event loop only
 // between the page's top-level frames: a long body stands in several bordered
 // frames, so that a click on the list shows the page's start at once and the
-// list takes input while the rest is laid out.
+// list takes input while the rest is appended and laid out.
 TEST_F(MessageChainTest, ALongBodyStandsInSeveralFramesThatTheReaderLaysOutBetweenTurns)
 {
     zarv::data::Message message = Fetched(9004);
@@ -364,6 +377,12 @@ TEST_F(MessageChainTest, ALongBodyStandsInSeveralFramesThatTheReaderLaysOutBetwe
     reader->show();
     viewer.displayMessageChain(message, false, false, false, false);
     const QTextDocument& page = *reader->document();
+
+    // The call returns with the start of the page laid out, not its end.
+    EXPECT_FALSE(page.find(QStringLiteral("figure 0"), 0, QTextDocument::FindWholeWords).isNull());
+    EXPECT_GT(page.firstBlock().layout()->lineCount(), 0);
+    EXPECT_TRUE(page.find(QStringLiteral("figure 2999")).isNull() || page.lastBlock().layout()->lineCount() == 0);
+    RunUntilWhole(*reader);
 
     std::set<const QTextFrame*> bodyFrames;
     for (int row : {0, 1500, 2999}) {
@@ -381,16 +400,37 @@ TEST_F(MessageChainTest, ALongBodyStandsInSeveralFramesThatTheReaderLaysOutBetwe
         EXPECT_LE(blocks, 502);
     }
     EXPECT_EQ(TopFrameOf(page, page.find(QStringLiteral("Subject: <b>Urgent</b>"))), page.rootFrame());
+}
 
-    // The call returns with the start of the page laid out, not its end.
-    EXPECT_GT(page.firstBlock().layout()->lineCount(), 0);
-    EXPECT_EQ(page.lastBlock().layout()->lineCount(), 0);
-    int turns = 0;
-    while (page.lastBlock().layout()->lineCount() == 0 && turns < 100000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        ++turns;
+// A click on another message while the reader still appends a long page
+// wins: the earlier page never reaches the reader again, and the newer one
+// ends as parsing its whole page at once gives.
+TEST_F(MessageChainTest, ANewerMessageShownDuringTheStepsOfALongPageWins)
+{
+    zarv::data::Message earlier = Fetched(9004);
+    earlier.set_message_body(LongTableBody());
+    zarv::data::Message newer = Fetched(9003);
+    std::string body = LongTableBody();
+    for (std::size_t at = body.find("figure"); at != std::string::npos; at = body.find("figure", at)) {
+        body.replace(at, 6, "amount");
     }
-    EXPECT_GT(page.lastBlock().layout()->lineCount(), 0) << "the rest is laid out by the event loop";
+    newer.set_message_body(body);
+    Viewer viewer;
+    TextReader* reader = viewer.chainReader();
+    reader->setDocument(new TextDocument(reader));
+    reader->resize(400, 300);
+    reader->show();
+    viewer.displayMessageChain(earlier, false, false, false, false);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(reader->pagePending());
+    viewer.displayMessageChain(newer, false, false, false, false);
+    RunUntilWhole(*reader);
+
+    EXPECT_TRUE(reader->document()->find(QStringLiteral("figure")).isNull());
+    TextDocument whole(nullptr);
+    whole.setHtml(viewer.getMessageChain(newer, false, false, false, false).first);
+    EXPECT_EQ(reader->document()->blockCount(), whole.blockCount());
+    EXPECT_EQ(reader->toHtml(), whole.toHtml());
 }
 
 TEST_F(MessageChainTest, Pages)

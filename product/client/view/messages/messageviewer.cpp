@@ -7,6 +7,7 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/waitcursor.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
@@ -23,6 +24,7 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -111,51 +113,62 @@ QString LocalDate(const std::string& stored)
 // rest is laid out while the user goes on.
 constexpr int BlocksPerFrame = 500;
 
-// A body as fragments of its own: parsed alone (loading only what a text
-// document may) and written back as balanced rich text, so that nothing in it
-// (an unclosed comment or tag, a style sheet, a format for the whole page)
-// reaches the blocks after it. Spaces keep their width, as in the editor that
-// wrote it.
-QStringList BodyFragments(const std::string& body)
+// A body parsed alone and cut into the pieces of its frames.
+struct ParsedBody
 {
-    TextDocument document(nullptr);
-    document.setHtml(FromUtf8(body));
-    // A body may not give the page a frame of its own.
-    QTextFrameFormat page;
-    page.setMargin(document.documentMargin());
-    document.rootFrame()->setFrameFormat(page);
-    QStringList fragments = HtmlPieces(document, BlocksPerFrame);
-    if (fragments.size() == 1 && fragments.first().isEmpty()) {
-        fragments.first() = document.toPlainText().toHtmlEscaped();
+    explicit ParsedBody(const std::string& body)
+        : document(nullptr)
+    {
+        document.setHtml(FromUtf8(body));
+        // A body may not give the page a frame of its own.
+        QTextFrameFormat page;
+        page.setMargin(document.documentMargin());
+        document.rootFrame()->setFrameFormat(page);
+        pieces.emplace(document, BlocksPerFrame);
     }
-    for (QString& fragment : fragments) {
-        fragment = QStringLiteral("<div style=\"white-space:pre-wrap\">%1</div>").arg(fragment);
+
+    TextDocument document;
+    std::optional<DocumentPieces> pieces;
+};
+
+// One frame of a body on a page: a piece of the body written back as
+// balanced rich text, so that nothing in the body (an unclosed comment or
+// tag, a style sheet, a format for the whole page) reaches the lines after
+// it; drawn with a border. Spaces keep their width, as in the editor that
+// wrote it.
+QString BodyFrame(const ParsedBody& body, int piece)
+{
+    QString fragment = body.pieces->html(piece);
+    if (body.pieces->count() == 1 && fragment.isEmpty()) {
+        fragment = body.document.toPlainText().toHtmlEscaped();
     }
-    return fragments;
+    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
+                          "border-style:solid; border-color:#a0a0a0; margin-top:4px; "
+                          "margin-bottom:4px;\"><tr><td><div style=\"white-space:pre-wrap\">%1</div></td></tr></table>")
+        .arg(fragment);
 }
 
-// A body on a page: inside frames of its own, drawn with a border. The
+// A body on a page: inside frames of its own, parsed now (loading only what
+// a text document may) and written frame by frame when the page is. The
 // page's own lines (the headers, the rules, the note that part of it is
 // missing) stand outside every frame, so that nothing a body holds can pass
 // for them.
-QString FramedBody(const std::string& body)
+HtmlParts FramedBody(const std::string& body)
 {
+    HtmlParts frames;
     if (body.empty()) {
-        return QString();
+        return frames;
     }
-    QString frames;
-    for (const QString& fragment : BodyFragments(body)) {
-        frames += QStringLiteral("<table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
-                                 "border-style:solid; border-color:#a0a0a0; margin-top:4px; "
-                                 "margin-bottom:4px;\"><tr><td>%1</td></tr></table>")
-                      .arg(fragment);
+    const auto parsed = std::make_shared<const ParsedBody>(body);
+    for (int piece = 0; piece < parsed->pieces->count(); ++piece) {
+        frames.appendPart([parsed, piece] { return BodyFrame(*parsed, piece); });
     }
     return frames;
 }
 
 // The block of one message, its addressees fetched through the page's
 // requests.
-QString MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
+HtmlParts MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
 {
     const MessageReader reader(message);
     const zarv::data::Users to = fetch.users(message, zarv::data::Message::TO);
@@ -165,26 +178,28 @@ QString MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
     const QString modified = LocalDate(message.message_modification_date()).toHtmlEscaped();
     const QString subject = FromUtf8(message.message_subject()).toHtmlEscaped();
     const QString toNames = FormatUserNames(to).toHtmlEscaped();
-    const QString body = FramedBody(message.message_body());
+    HtmlParts block;
     if (cc.user_size() > 0) {
-        return QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
-                              "%4<br><b>To</b>: %5<br><b>Cc</b>: %6<br>%7")
-            .arg(sender, created, modified, subject, toNames, FormatUserNames(cc).toHtmlEscaped(), body);
+        block.append(QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
+                                    "%4<br><b>To</b>: %5<br><b>Cc</b>: %6<br>")
+                         .arg(sender, created, modified, subject, toNames, FormatUserNames(cc).toHtmlEscaped()));
+    } else {
+        block.append(QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
+                                    "%4<br><b>To</b>: %5<br>")
+                         .arg(sender, created, modified, subject, toNames));
     }
-    return QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
-                          "%4<br><b>To</b>: %5<br>%6")
-        .arg(sender, created, modified, subject, toNames, body);
+    block.append(FramedBody(message.message_body()));
+    return block;
 }
 
-QString Joined(const QString& first, const QString& second)
+HtmlParts Joined(const HtmlParts& first, const HtmlParts& second)
 {
-    if (first.isEmpty()) {
-        return second;
+    HtmlParts joined = first;
+    if (!first.isEmpty() && !second.isEmpty()) {
+        joined.append(Rule);
     }
-    if (second.isEmpty()) {
-        return first;
-    }
-    return first + Rule + second;
+    joined.append(second);
+    return joined;
 }
 
 // The line below a page of which part could not be loaded.
@@ -199,8 +214,8 @@ QString NotLoadedLine()
 // Both pages, and whether every request for them went through.
 struct MessageViewer::ChainPages
 {
-    QString own;
-    QString chain;
+    HtmlParts own;
+    HtmlParts chain;
     bool complete = true;
 };
 
@@ -260,20 +275,29 @@ MessageViewer::buildChainPages(const zarv::data::Message& message, bool copy, bo
     return pages;
 }
 
+std::pair<HtmlParts, HtmlParts>
+MessageViewer::messageChainParts(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const
+{
+    const ChainPages pages = buildChainPages(message, copy, text, pdf, print);
+    std::pair<HtmlParts, HtmlParts> parts{Joined(pages.own, pages.chain), pages.chain};
+    if (!pages.complete) {
+        parts.first.append(NotLoadedLine());
+        parts.second.append(NotLoadedLine());
+    }
+    return parts;
+}
+
 std::pair<QString, QString>
 MessageViewer::getMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const
 {
-    const ChainPages pages = buildChainPages(message, copy, text, pdf, print);
-    const QString note = pages.complete ? QString() : NotLoadedLine();
-    return {Joined(pages.own, pages.chain) + note, pages.chain + note};
+    const auto [whole, chain] = messageChainParts(message, copy, text, pdf, print);
+    return {whole.joined(), chain.joined()};
 }
 
 void MessageViewer::displayMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print)
 {
     utils::WaitCursor waitCursor(true);
-    const QString page = getMessageChain(message, copy, text, pdf, print).first;
-    m_chainReader->clear();
-    m_chainReader->setHtml(page);
+    m_chainReader->showPage(messageChainParts(message, copy, text, pdf, print).first);
 }
 
 void MessageViewer::displayChainNotLoaded()
@@ -285,7 +309,7 @@ void MessageViewer::displayChainNotLoaded()
 QString FormatMessageReplyContent(const zarv::data::Message& message)
 {
     PageFetch fetch;
-    const QString block = MessageBlock(message, fetch);
+    const QString block = MessageBlock(message, fetch).joined();
     return fetch.complete() ? block : block + NotLoadedLine();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 
 #include "message3.pb.h"
@@ -53,7 +54,12 @@ public:
     // fetched, both pages end with a line that says so.
     std::pair<QString, QString>
     getMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const;
-    // Replaces the reader's content by the first page, under a wait cursor.
+    // The same pages in parts: the bodies are parsed now and written frame
+    // by frame only when a part is first asked for, once for both pages.
+    std::pair<HtmlParts, HtmlParts>
+    messageChainParts(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const;
+    // Replaces the reader's content by the first page, under a wait cursor:
+    // its start at once, the rest in steps while the window takes input.
     void displayMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print);
 
 protected:

@@ -53,8 +53,14 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
         renderChain(message);
     } else if (m_timer.isActive()) {
         if (treeWidgetItem == top) {
+            zarv::data::Message opened = m_cachedMessage;
+            if (IsReceived(opened)) {
+                opened.set_message_chain_cache(m_cachedPage.joined().toStdString());
+            } else {
+                opened.set_message_parent_chain_cache(m_cachedPage.joined().toStdString());
+            }
             waitCursor.restore();
-            m_messages.editMessage(m_cachedMessage);
+            m_messages.editMessage(opened);
         }
     } else {
         renderChain(message);
@@ -65,15 +71,9 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
 void MessageBrowserChain::renderChain(const zarv::data::Message& message)
 {
     m_cachedMessage = message;
-    const auto [whole, parents] = m_viewer.getMessageChain(m_cachedMessage, false, false, false, false);
-    TextReader* reader = m_panes.chain;
-    reader->clear();
-    reader->setHtml(whole);
-    if (IsReceived(m_cachedMessage)) {
-        m_cachedMessage.set_message_chain_cache(whole.toStdString());
-    } else {
-        m_cachedMessage.set_message_parent_chain_cache(parents.toStdString());
-    }
+    const auto [whole, parents] = m_viewer.messageChainParts(m_cachedMessage, false, false, false, false);
+    m_panes.chain->showPage(whole);
+    m_cachedPage = IsReceived(m_cachedMessage) ? whole : parents;
     m_timer.start(static_cast<int>(m_interval.count()), &m_window);
 }
 
@@ -102,4 +102,5 @@ void MessageBrowserChain::timerEvent(QTimerEvent* event)
     }
     m_timer.stop();
     m_cachedMessage = zarv::data::Message();
+    m_cachedPage = HtmlParts();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/gui/richtext/htmlparts.h"
 #include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "message3.pb.h"
@@ -16,9 +17,9 @@ class QTimerEvent;
 class QTreeWidgetItem;
 
 // A message browser's chain viewer and its cache. A first click on a message
-// renders its chain and keeps the message, with the rendered page in the
-// field that the opened window reads, for the cache's interval; a second
-// click on it within that time opens it.
+// renders its chain and keeps the message and the rendered page for the
+// cache's interval; a second click on it within that time opens it, with the
+// page in the field that the opened window reads.
 class MessageBrowserChain
 {
 public:
@@ -57,4 +58,6 @@ private:
     QBasicTimer m_timer;
     std::chrono::milliseconds m_interval = DefaultInterval;
     zarv::data::Message m_cachedMessage;
+    // Written whole only when the message opens.
+    HtmlParts m_cachedPage;
 };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// A rich-text page in parts, in order, whose long stretches are written only
+// when they are first asked for: a reader shows the page part by part
+// (TextReader::showPage), and the whole page is written only when someone
+// needs it whole.
+//
+// Every part after the first begins with a top-level table or frame, which
+// makes appending the parts one by one to a document give what parsing the
+// whole page at once gives: text appended to the page continues its last
+// part. Copies share what they hold, so a stretch that two pages hold is
+// written once, for both.
+class HtmlParts
+{
+public:
+    using Writer = std::function<QString()>;
+
+    // Text that continues the last part.
+    void append(const QString& html);
+    // The parts of `parts`; the first continues the last part here unless it
+    // begins a part of its own.
+    void append(const HtmlParts& parts);
+    // A part that begins with a top-level table or frame, written by `write`
+    // when first asked for.
+    void appendPart(Writer write);
+
+    bool isEmpty() const { return m_segments.empty(); }
+    int count() const { return static_cast<int>(m_partStarts.size()); }
+    QString part(int index) const;
+    // The whole page.
+    QString joined() const;
+
+private:
+    struct Segment;
+    QString segmentsText(std::size_t from, std::size_t to) const;
+
+    std::vector<std::shared_ptr<Segment>> m_segments;
+    // The segment each part begins with.
+    std::vector<std::size_t> m_partStarts;
+};
