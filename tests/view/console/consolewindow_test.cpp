@@ -317,8 +317,8 @@ TEST(StandingStatusMessageTest, AMessageWhoseTimeHasRunOutDoesNotComeBack)
     QMainWindow window;
     StandingStatusMessage message(&window);
     message.show(QStringLiteral("Saved."), 20);
-    QTest::qWait(60);
-    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
+    // Waits for the message to go, however late a loaded machine runs its timer.
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.statusBar()->currentMessage().isEmpty(); }, 10000));
     QStatusTipEvent tip{QString()};
     QCoreApplication::sendEvent(&window, &tip);
     EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());
