@@ -387,7 +387,7 @@ bool ConsoleView::logOff()
     setMode(m_loggedOffMode);
     RefusedWords refused;
     const bool answered = endSessionOnServer(refused);
-    ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->reset();
+    ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->resetWhenFirstNeeded();
     LogonSession::Close();
     if (!refused.words.isEmpty()) {
         // The words go with the session: the user learns which to add again.
