@@ -11,10 +11,14 @@
 #include "library/gui/framework/abstractviewmanager.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/replyverdict.h"
+#include "library/gui/framework/standingstatusmessage.h"
 #include "library/gui/framework/textdialog.h"
 #include "library/network/messagedispatcher.h"
 #include "tests/support/acelogcapture.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 
@@ -33,6 +37,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -404,6 +409,97 @@ TEST(WindowBasesTest, ACallerThatAsksForTheVerdictTellsTheFailureItself)
     // A request that stays in the client gets no verdict.
     QObject::disconnect(&window, &AbstractMainWindow::deliverRequest, nullptr, nullptr);
     EXPECT_FALSE(window.sendRequest(common::OpenDocumentKeysView).has_value());
+}
+
+// What a window's own change that the server answers with `reply` shows the
+// user, for each way of telling it.
+struct OwnChangeCase
+{
+    const char* what;
+    AbstractMainWindow::NotDone notDone;
+    common::Ercode majorErcode;
+    std::string reply;
+    ReplyVerdict::Outcome outcome;
+    // The status bar's line, and the box's text and informative text.
+    const char* status;
+    const char* boxText;
+    const char* boxReason;
+};
+
+const char* const FolderNotMade = "The folder Plans was not created.";
+
+const OwnChangeCase OwnChangeCases[] = {
+    {"refused, on the status bar", AbstractMainWindow::NotDone::OnStatusBar, 0, FolderBytes(0, "23505"),
+     ReplyVerdict::Outcome::Refused, "The folder Plans was not created. The server refused the request (code 23505).",
+     nullptr, nullptr},
+    {"no reply, on the status bar", AbstractMainWindow::NotDone::OnStatusBar, common::ServiceNoReplyEr, "",
+     ReplyVerdict::Outcome::NoReply, "The folder Plans was not created. No reply from the server.", nullptr, nullptr},
+    {"done, on the status bar", AbstractMainWindow::NotDone::OnStatusBar, 0, FolderBytes(1, nullptr),
+     ReplyVerdict::Outcome::Accepted, "", nullptr, nullptr},
+    {"refused, in a box", AbstractMainWindow::NotDone::InBox, 0, FolderBytes(0, "23505"),
+     ReplyVerdict::Outcome::Refused, "", FolderNotMade, "The server refused the request (code 23505)."},
+    {"no reply, in a box", AbstractMainWindow::NotDone::InBox, common::ServiceNoReplyEr, "",
+     ReplyVerdict::Outcome::NoReply, "", FolderNotMade, "No reply from the server."},
+    {"done, in a box", AbstractMainWindow::NotDone::InBox, 0, FolderBytes(1, nullptr), ReplyVerdict::Outcome::Accepted,
+     "", nullptr, nullptr},
+    {"refused, told later", AbstractMainWindow::NotDone::TellLater, 0, FolderBytes(0, "23505"),
+     ReplyVerdict::Outcome::Refused, "", nullptr, nullptr},
+    {"no reply, told later", AbstractMainWindow::NotDone::TellLater, common::ServiceNoReplyEr, "",
+     ReplyVerdict::Outcome::NoReply, "", nullptr, nullptr},
+};
+
+TEST(WindowBasesTest, AnOwnChangeNotDoneIsToldOnceInTheOneWording)
+{
+    for (const OwnChangeCase& each : OwnChangeCases) {
+        SCOPED_TRACE(each.what);
+        Calls calls;
+        TableWindow window(calls);
+        QObject::connect(&window, &AbstractMainWindow::deliverRequest, &window, [&](int major, int minor) {
+            window.receiveReply(major, minor, "request", each.majorErcode, each.majorErcode == 0 ? 0 : 1, each.reply);
+        });
+        testsupport::MessageBoxes boxes;
+        const ReplyVerdict verdict =
+            window.sendOwnChange(common::InsertFolder, common::Untagged, std::string("request"), each.notDone,
+                                 QString::fromUtf8(FolderNotMade));
+        EXPECT_EQ(verdict.outcome(), each.outcome);
+        // The base reports nothing of its own besides.
+        EXPECT_TRUE(window.m_reports.empty());
+        // A change not done never reaches the handler of done ones.
+        EXPECT_EQ(calls, verdict.accepted() ? Calls{"folder 42"} : Calls{});
+        EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8(each.status));
+        if (each.boxText) {
+            ASSERT_EQ(boxes.shown().size(), 1U);
+            EXPECT_EQ(boxes.shown()[0].icon, MessageBox::Warning);
+            EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(each.boxText));
+            EXPECT_EQ(boxes.shown()[0].informativeText, QString::fromUtf8(each.boxReason));
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+        }
+    }
+
+    // A request that stays in the client is no change done.
+    AbstractViewWindow window(nullptr);
+    EXPECT_EQ(window
+                  .sendOwnChange(common::OpenDocumentKeysView, common::Untagged, std::string(),
+                                 AbstractMainWindow::NotDone::OnStatusBar)
+                  .outcome(),
+              ReplyVerdict::Outcome::NoReply);
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+}
+
+TEST(WindowBasesTest, ANotDoneLineStandsOverAHoverInAWindowThatKeepsStandingMessages)
+{
+    AbstractViewWindow window(nullptr);
+    new StandingStatusMessage(&window);
+    window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QStringLiteral("The key was not saved."),
+                       QStringLiteral("No reply from the server."));
+    const QString line = QStringLiteral("The key was not saved. No reply from the server.");
+    EXPECT_EQ(window.statusBar()->currentMessage(), line);
+    QStatusTipEvent hover(QStringLiteral("Save the key."));
+    QCoreApplication::sendEvent(&window, &hover);
+    QStatusTipEvent left{QString()};
+    QCoreApplication::sendEvent(&window, &left);
+    EXPECT_EQ(window.statusBar()->currentMessage(), line);
 }
 
 TEST(WindowBasesTest, ANestedRequestIsItsOwnSendersAlone)

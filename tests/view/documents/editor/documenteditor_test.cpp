@@ -449,7 +449,8 @@ TEST_F(DocumentEditorTest, TheNameShowsAsTypedInTheCloseQuestionAndTheFailedSave
         const QString typed = QString::fromUtf8(name);
         EXPECT_EQ(boxes.shown()[0].shownText, QStringLiteral("Do you want to save changes you made to %1?").arg(typed));
         EXPECT_EQ(boxes.shown()[1].shownText, QStringLiteral("The changes to %1 were not saved.").arg(typed));
-        EXPECT_EQ(boxes.shown()[1].shownInformativeText, QStringLiteral("The server refused them (code 40001)."));
+        EXPECT_EQ(boxes.shown()[1].shownInformativeText,
+                  QStringLiteral("The server refused the request (code 40001)."));
         for (const ShownBox& box : boxes.shown()) {
             EXPECT_FALSE(box.live);
         }
@@ -550,7 +551,7 @@ TEST_F(DocumentEditorTest, AFailedSaveAtTheSessionsEndSaysSoAndAsksAgain)
     editor->receiveEvent(common::ClockTicked, common::Untagged, std::string());
     ASSERT_EQ(boxes.shown().size(), 3u);
     EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("The changes to Report were not saved."));
-    EXPECT_EQ(boxes.shown()[1].informativeText, QStringLiteral("The server refused them (code 40001)."));
+    EXPECT_EQ(boxes.shown()[1].informativeText, QStringLiteral("The server refused the request (code 40001)."));
     EXPECT_EQ(boxes.shown()[2].buttons, QMessageBox::Save | QMessageBox::Discard);
     ASSERT_EQ(bus.sent.size(), 1u);
     EXPECT_EQ(bus.sent[0].minor, common::CloseDocumentEditorView);
