@@ -57,10 +57,6 @@
         <translation>The document may not be changed through this key.</translation>
     </message>
     <message>
-        <source>ServerRefusedChanges</source>
-        <translation>The server refused them (code %1).</translation>
-    </message>
-    <message>
         <source>revised</source>
         <translation>revised</translation>
     </message>

@@ -131,9 +131,5 @@
         <source>ChangesNotSaved</source>
         <translation>The changes to %1 were not saved.</translation>
     </message>
-    <message>
-        <source>ServerRefusedChanges</source>
-        <translation>The server refused them (code %1).</translation>
-    </message>
 </context>
 </TS>

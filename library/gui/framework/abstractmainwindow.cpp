@@ -1,7 +1,9 @@
 #include "library/gui/framework/abstractmainwindow.h"
 
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/requestsinflight.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/standingstatusmessage.h"
 
 #include <google/protobuf/message_lite.h>
 
@@ -33,6 +35,60 @@ std::optional<ReplyVerdict> AbstractMainWindow::sendRequest(const common::Opcode
         return ReplyVerdict::FromCodes(common::ProtoSerializeToStringEr, common::UnsetEr);
     }
     return sendRequest(majorOpcode, minorOpcode, payload, failures);
+}
+
+ReplyVerdict AbstractMainWindow::sendOwnChange(const common::Opcode majorOpcode,
+                                               const common::Opcode minorOpcode,
+                                               const std::string& request,
+                                               const NotDone notDone,
+                                               const QString& what)
+{
+    const std::optional<ReplyVerdict> sent = sendRequest(majorOpcode, minorOpcode, request, Failures::ToCaller);
+    const ReplyVerdict verdict = sent ? *sent : ReplyVerdict::NoReplyArrived();
+    if (!verdict.accepted()) {
+        tellNotDone(notDone, what, ReplyFailureText(verdict));
+    }
+    return verdict;
+}
+
+ReplyVerdict AbstractMainWindow::sendOwnChange(const common::Opcode majorOpcode,
+                                               const common::Opcode minorOpcode,
+                                               const google::protobuf::MessageLite& request,
+                                               const NotDone notDone,
+                                               const QString& what)
+{
+    std::string payload;
+    if (!request.SerializeToString(&payload)) {
+        const ReplyVerdict verdict = ReplyVerdict::FromCodes(common::ProtoSerializeToStringEr, common::UnsetEr);
+        tellNotDone(notDone, what, ReplyFailureText(verdict));
+        return verdict;
+    }
+    return sendOwnChange(majorOpcode, minorOpcode, payload, notDone, what);
+}
+
+void AbstractMainWindow::tellNotDone(const NotDone where, const QString& what, const QString& why)
+{
+    switch (where) {
+    case NotDone::TellLater:
+        return;
+    case NotDone::OnStatusBar: {
+        const QString line = what.isEmpty() ? why : what + QLatin1Char(' ') + why;
+        if (auto* standing = findChild<StandingStatusMessage*>(QString(), Qt::FindDirectChildrenOnly)) {
+            standing->show(line);
+        } else {
+            statusBar()->showMessage(line);
+        }
+        return;
+    }
+    case NotDone::InBox: {
+        MessageBox box(MessageBox::Warning, windowTitle(), what.isEmpty() ? why : what, MessageBox::Ok, this);
+        if (!what.isEmpty()) {
+            box.setInformativeText(why);
+        }
+        box.exec();
+        return;
+    }
+    }
 }
 
 void AbstractMainWindow::receiveRequest(const common::Opcode, const common::Opcode, const std::string&) {}

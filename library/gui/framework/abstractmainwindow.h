@@ -4,8 +4,10 @@
 #include "library/gui/framework/busdeclarations.h"
 #include "library/gui/framework/icomponent.h"
 #include "library/gui/framework/replytable.h"
+#include "library/gui/framework/replyverdict.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -53,6 +55,40 @@ public:
                                             common::Opcode minorOpcode,
                                             const google::protobuf::MessageLite& request,
                                             Failures failures = Failures::Reported);
+
+    // How the window tells that a change of its own was not done: on its
+    // status bar, in a warning box where work would be lost, or later, when
+    // the caller tells the first failure of several changes once they are all
+    // sent (tellNotDone).
+    enum class NotDone
+    {
+        OnStatusBar,
+        InBox,
+        TellLater
+    };
+
+    // Sends a change of this window and gives the verdict on its reply (no
+    // reply counts as NoReplyArrived). A change that was not accepted is
+    // told once, unless `notDone` is TellLater: `what` (the window's sentence
+    // of what was not done, or none), then why, `ReplyFailureText`.
+    ReplyVerdict sendOwnChange(common::Opcode majorOpcode,
+                               common::Opcode minorOpcode,
+                               const std::string& request,
+                               NotDone notDone,
+                               const QString& what = QString());
+    // The same for a record; a record that does not serialise is not done.
+    ReplyVerdict sendOwnChange(common::Opcode majorOpcode,
+                               common::Opcode minorOpcode,
+                               const google::protobuf::MessageLite& request,
+                               NotDone notDone,
+                               const QString& what = QString());
+
+    // The one wording of a change that was not done: `what`, then `why`. On
+    // the status bar both on one line (through the window's
+    // StandingStatusMessage when it has one, so that a hover does not erase
+    // it); in a box `what` is the text and `why` the informative text. With
+    // no `what`, `why` alone. TellLater tells nothing.
+    void tellNotDone(NotDone where, const QString& what, const QString& why);
 
 signals:
     QUENLARK_BUS_DELIVER_SIGNALS

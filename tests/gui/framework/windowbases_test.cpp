@@ -11,10 +11,15 @@
 #include "library/gui/framework/abstractviewmanager.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/mode.h"
+#include "library/gui/framework/replyverdict.h"
+#include "library/gui/framework/standingstatusmessage.h"
 #include "library/gui/framework/textdialog.h"
 #include "library/network/messagedispatcher.h"
 #include "tests/support/acelogcapture.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 
@@ -31,8 +36,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QPointer>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -65,13 +72,12 @@ std::string ProcessErrorLine(int major,
            + std::to_string(majorErcode) + " " + std::to_string(minorErcode) + " " + reply;
 }
 
-// A window or manager base that writes down how it received each reply.
-template <typename Base>
-class ReplyRecorder : public Base
+// A manager base that writes down how it received each reply.
+class RecordingManager : public AbstractViewManager
 {
 public:
-    explicit ReplyRecorder(Calls& calls)
-        : Base(nullptr)
+    explicit RecordingManager(Calls& calls)
+        : AbstractViewManager(nullptr)
         , m_calls(calls)
     {}
 
@@ -96,21 +102,6 @@ protected:
     Calls& m_calls;
 };
 
-using RecordingManager = ReplyRecorder<AbstractViewManager>;
-
-class RecordingWindow : public ReplyRecorder<AbstractViewWindow>
-{
-public:
-    using AbstractViewWindow::helpAbout;
-    using AbstractViewWindow::m_helpMenuAction;
-    using AbstractViewWindow::m_statusBar;
-    using ReplyRecorder::ReplyRecorder;
-
-protected:
-    void enterMode(int mode) override { m_calls.push_back("enter " + std::to_string(mode)); }
-    void leaveMode(int mode) override { m_calls.push_back("leave " + std::to_string(mode)); }
-};
-
 struct ErcodePair
 {
     common::Ercode major;
@@ -122,46 +113,6 @@ struct ErcodePair
 constexpr ErcodePair ReplySplit[] = {
     {0, 0, true}, {0, 5, false}, {3, 0, false}, {common::ServiceNoReplyEr, 1, false}, {63, 2, false},
 };
-
-template <typename Receiver>
-void ExpectReplySplit(Receiver& receiver, Calls& calls)
-{
-    for (const ErcodePair& codes : ReplySplit) {
-        calls.clear();
-        receiver.receiveReply(37, -35, "request", codes.major, codes.minor, "reply");
-        const std::string expected = codes.success
-                                         ? ProcessReplyLine(37, -35, "request", "reply")
-                                         : ProcessErrorLine(37, -35, "request", codes.major, codes.minor, "reply");
-        EXPECT_EQ(calls, Calls{expected}) << codes.major << ", " << codes.minor;
-    }
-}
-
-TEST(WindowBasesTest, RepliesSplitIntoProcessReplyAndProcessError)
-{
-    Calls calls;
-    RecordingWindow window(calls);
-    ExpectReplySplit(window, calls);
-    RecordingManager manager(calls);
-    ExpectReplySplit(manager, calls);
-}
-
-TEST(WindowBasesTest, SignalsTakeOnlyTheMajorCode)
-{
-    Calls calls;
-    RecordingWindow window(calls);
-    std::vector<std::tuple<int, int, std::string>> requests;
-    QObject::connect(&window, &AbstractMainWindow::deliverRequest,
-                     [&requests](common::Opcode major, common::Opcode minor, const std::string& request) {
-                         requests.emplace_back(major, minor, request);
-                     });
-    emit window.deliverRequest(common::OpenDocumentKeysView);
-    ASSERT_EQ(requests.size(), 1U);
-    EXPECT_EQ(requests[0], std::make_tuple(-27, common::Untagged, std::string()));
-
-    // A reply with only the major code is a success with empty payloads.
-    window.receiveReply(common::TerminateUserSession);
-    EXPECT_EQ(calls, Calls{ProcessReplyLine(4, 1, "", "")});
-}
 
 // A window or manager whose reply table has a row for a dictionary record
 // with minor code 1, one for the same major code and any minor code, one for
@@ -225,6 +176,63 @@ protected:
 };
 
 using TableManager = TableReceiver<AbstractViewManager>;
+
+void ExpectReplySplit(RecordingManager& receiver, Calls& calls)
+{
+    for (const ErcodePair& codes : ReplySplit) {
+        calls.clear();
+        receiver.receiveReply(37, -35, "request", codes.major, codes.minor, "reply");
+        const std::string expected = codes.success
+                                         ? ProcessReplyLine(37, -35, "request", "reply")
+                                         : ProcessErrorLine(37, -35, "request", codes.major, codes.minor, "reply");
+        EXPECT_EQ(calls, Calls{expected}) << codes.major << ", " << codes.minor;
+    }
+}
+
+TEST(WindowBasesTest, RepliesSplitIntoProcessReplyAndProcessError)
+{
+    Calls calls;
+    RecordingManager manager(calls);
+    ExpectReplySplit(manager, calls);
+
+    // A window's row that takes all replies gets each of its own, a failure
+    // for every pair of codes but 0, 0.
+    TableWindow window(calls);
+    for (const ErcodePair& codes : ReplySplit) {
+        calls.clear();
+        const auto answer =
+            QObject::connect(&window, &AbstractMainWindow::deliverRequest, &window, [&](int major, int minor) {
+                window.receiveReply(major, minor, "request", codes.major, codes.minor, std::string());
+            });
+        window.sendRequest(common::AuthenticateUser, common::Untagged, std::string("request"));
+        QObject::disconnect(answer);
+        const std::string expected = "log-on " + std::to_string(codes.major) + " " + std::to_string(codes.minor)
+                                     + " not found" + (codes.success ? "" : " failed");
+        EXPECT_EQ(calls, Calls{expected}) << codes.major << ", " << codes.minor;
+    }
+}
+
+TEST(WindowBasesTest, SignalsTakeOnlyTheMajorCode)
+{
+    Calls calls;
+    TableWindow window(calls);
+    std::vector<std::tuple<int, int, std::string>> requests;
+    QObject::connect(&window, &AbstractMainWindow::deliverRequest,
+                     [&requests](common::Opcode major, common::Opcode minor, const std::string& request) {
+                         requests.emplace_back(major, minor, request);
+                     });
+    emit window.deliverRequest(common::OpenDocumentKeysView);
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0], std::make_tuple(-27, common::Untagged, std::string()));
+
+    // A reply with only the major code is a success with empty payloads.
+    window.receiveReply(common::AuthenticateUser);
+    EXPECT_EQ(calls, Calls{"log-on 0 0 not found"});
+    calls.clear();
+    RecordingManager manager(calls);
+    manager.receiveReply(common::TerminateUserSession);
+    EXPECT_EQ(calls, Calls{ProcessReplyLine(4, 1, "", "")});
+}
 
 std::string DictionaryBytes(const char* word)
 {
@@ -406,6 +414,97 @@ TEST(WindowBasesTest, ACallerThatAsksForTheVerdictTellsTheFailureItself)
     EXPECT_FALSE(window.sendRequest(common::OpenDocumentKeysView).has_value());
 }
 
+// What a window's own change that the server answers with `reply` shows the
+// user, for each way of telling it.
+struct OwnChangeCase
+{
+    const char* what;
+    AbstractMainWindow::NotDone notDone;
+    common::Ercode majorErcode;
+    std::string reply;
+    ReplyVerdict::Outcome outcome;
+    // The status bar's line, and the box's text and informative text.
+    const char* status;
+    const char* boxText;
+    const char* boxReason;
+};
+
+const char* const FolderNotMade = "The folder Plans was not created.";
+
+const OwnChangeCase OwnChangeCases[] = {
+    {"refused, on the status bar", AbstractMainWindow::NotDone::OnStatusBar, 0, FolderBytes(0, "23505"),
+     ReplyVerdict::Outcome::Refused, "The folder Plans was not created. The server refused the request (code 23505).",
+     nullptr, nullptr},
+    {"no reply, on the status bar", AbstractMainWindow::NotDone::OnStatusBar, common::ServiceNoReplyEr, "",
+     ReplyVerdict::Outcome::NoReply, "The folder Plans was not created. No reply from the server.", nullptr, nullptr},
+    {"done, on the status bar", AbstractMainWindow::NotDone::OnStatusBar, 0, FolderBytes(1, nullptr),
+     ReplyVerdict::Outcome::Accepted, "", nullptr, nullptr},
+    {"refused, in a box", AbstractMainWindow::NotDone::InBox, 0, FolderBytes(0, "23505"),
+     ReplyVerdict::Outcome::Refused, "", FolderNotMade, "The server refused the request (code 23505)."},
+    {"no reply, in a box", AbstractMainWindow::NotDone::InBox, common::ServiceNoReplyEr, "",
+     ReplyVerdict::Outcome::NoReply, "", FolderNotMade, "No reply from the server."},
+    {"done, in a box", AbstractMainWindow::NotDone::InBox, 0, FolderBytes(1, nullptr), ReplyVerdict::Outcome::Accepted,
+     "", nullptr, nullptr},
+    {"refused, told later", AbstractMainWindow::NotDone::TellLater, 0, FolderBytes(0, "23505"),
+     ReplyVerdict::Outcome::Refused, "", nullptr, nullptr},
+    {"no reply, told later", AbstractMainWindow::NotDone::TellLater, common::ServiceNoReplyEr, "",
+     ReplyVerdict::Outcome::NoReply, "", nullptr, nullptr},
+};
+
+TEST(WindowBasesTest, AnOwnChangeNotDoneIsToldOnceInTheOneWording)
+{
+    for (const OwnChangeCase& each : OwnChangeCases) {
+        SCOPED_TRACE(each.what);
+        Calls calls;
+        TableWindow window(calls);
+        QObject::connect(&window, &AbstractMainWindow::deliverRequest, &window, [&](int major, int minor) {
+            window.receiveReply(major, minor, "request", each.majorErcode, each.majorErcode == 0 ? 0 : 1, each.reply);
+        });
+        testsupport::MessageBoxes boxes;
+        const ReplyVerdict verdict =
+            window.sendOwnChange(common::InsertFolder, common::Untagged, std::string("request"), each.notDone,
+                                 QString::fromUtf8(FolderNotMade));
+        EXPECT_EQ(verdict.outcome(), each.outcome);
+        // The base reports nothing of its own besides.
+        EXPECT_TRUE(window.m_reports.empty());
+        // A change not done never reaches the handler of done ones.
+        EXPECT_EQ(calls, verdict.accepted() ? Calls{"folder 42"} : Calls{});
+        EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8(each.status));
+        if (each.boxText) {
+            ASSERT_EQ(boxes.shown().size(), 1U);
+            EXPECT_EQ(boxes.shown()[0].icon, MessageBox::Warning);
+            EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(each.boxText));
+            EXPECT_EQ(boxes.shown()[0].informativeText, QString::fromUtf8(each.boxReason));
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+        }
+    }
+
+    // A request that stays in the client is no change done.
+    AbstractViewWindow window(nullptr);
+    EXPECT_EQ(window
+                  .sendOwnChange(common::OpenDocumentKeysView, common::Untagged, std::string(),
+                                 AbstractMainWindow::NotDone::OnStatusBar)
+                  .outcome(),
+              ReplyVerdict::Outcome::NoReply);
+    EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+}
+
+TEST(WindowBasesTest, ANotDoneLineStandsOverAHoverInAWindowThatKeepsStandingMessages)
+{
+    AbstractViewWindow window(nullptr);
+    new StandingStatusMessage(&window);
+    window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QStringLiteral("The key was not saved."),
+                       QStringLiteral("No reply from the server."));
+    const QString line = QStringLiteral("The key was not saved. No reply from the server.");
+    EXPECT_EQ(window.statusBar()->currentMessage(), line);
+    QStatusTipEvent hover(QStringLiteral("Save the key."));
+    QCoreApplication::sendEvent(&window, &hover);
+    QStatusTipEvent left{QString()};
+    QCoreApplication::sendEvent(&window, &left);
+    EXPECT_EQ(window.statusBar()->currentMessage(), line);
+}
+
 TEST(WindowBasesTest, ANestedRequestIsItsOwnSendersAlone)
 {
     // While window A's request is on its way, its reply makes window B send
@@ -431,17 +530,19 @@ TEST(WindowBasesTest, ANestedRequestIsItsOwnSendersAlone)
 
 TEST(WindowBasesTest, AViewWindowHasTheStandardFrame)
 {
-    Calls calls;
-    RecordingWindow window(calls);
+    AbstractViewWindow window(nullptr);
     QStringList menus;
     for (const QAction* action : window.menuBar()->actions()) {
         menus.append(action->text());
     }
     EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Tools", "Help"}));
-    EXPECT_EQ(window.m_helpMenuAction, window.menuBar()->actions().last());
+    EXPECT_EQ(window.menuBar()->actions().last()->menu()->title(), QStringLiteral("Help"));
     EXPECT_EQ(window.minimumSize(), QSize(800, 600));
     EXPECT_TRUE(window.testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_EQ(window.m_statusBar, window.statusBar());
+    // The base's own status bar is the window's.
+    const QList<QStatusBar*> statusBars = window.findChildren<QStatusBar*>();
+    ASSERT_EQ(statusBars.size(), 1);
+    EXPECT_EQ(statusBars.front(), window.statusBar());
 
     // The tool bar joins the window only when a subclass asks for it.
     EXPECT_TRUE(window.findChildren<QToolBar*>().isEmpty());
@@ -455,8 +556,7 @@ TEST(WindowBasesTest, AViewWindowHasTheStandardFrame)
 
 TEST(WindowBasesTest, ClosingAWindowDeletesIt)
 {
-    Calls calls;
-    QPointer<RecordingWindow> window = new RecordingWindow(calls);
+    QPointer<AbstractViewWindow> window = new AbstractViewWindow(nullptr);
     window->show();
     EXPECT_TRUE(window->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -482,8 +582,7 @@ TEST(WindowBasesTest, CaptionCarriesTheUserAndTheServer)
         // A placeholder inside a name is shown as it is.
         {"Console", "srv", "%1 %2", "Console [%1 %2 @ srv]"},
     };
-    Calls calls;
-    RecordingWindow window(calls);
+    AbstractViewWindow window(nullptr);
     for (const Case& each : cases) {
         window.setWindowTitle(QStringLiteral("stale"));
         window.setWindowCaption(QString::fromUtf8(each.caption), QString::fromUtf8(each.server),
@@ -505,8 +604,7 @@ TEST(WindowBasesTest, SessionCaptionReadsTheServerAndTheLoggedOnUser)
     session.setUser(user);
     MessageDispatcher::setServerName("srv");
 
-    Calls calls;
-    RecordingWindow window(calls);
+    AbstractViewWindow window(nullptr);
     window.setSessionCaption(QStringLiteral("Keys"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Keys [srv]"));
     window.setSessionCaption(QStringLiteral("Console"), AbstractViewWindow::CaptionParts::UserAndServer);
@@ -559,8 +657,7 @@ TEST(WindowBasesTest, CreateActionBuildsActionsFromTheirTexts)
          "Find",
          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
     };
-    Calls calls;
-    RecordingWindow window(calls);
+    AbstractViewWindow window(nullptr);
     QMenu* menu = window.menuBar()->actions().front()->menu();
     ASSERT_EQ(menu->title(), QStringLiteral("File"));
     for (const Case& each : cases) {
@@ -584,8 +681,15 @@ TEST(WindowBasesTest, CreateActionBuildsActionsFromTheirTexts)
 
 TEST(WindowBasesTest, ModeSwitchesReachTheWindow)
 {
+    AbstractViewWindow window(nullptr);
+    // The registry tells the window of each switch through its signals.
     Calls calls;
-    RecordingWindow window(calls);
+    const auto* registry = window.findChild<Mode*>();
+    ASSERT_NE(registry, nullptr);
+    QObject::connect(registry, &Mode::enterMode,
+                     [&calls](int mode) { calls.push_back("enter " + std::to_string(mode)); });
+    QObject::connect(registry, &Mode::leaveMode,
+                     [&calls](int mode) { calls.push_back("leave " + std::to_string(mode)); });
     EXPECT_EQ(window.getMode(), -1);
     const int root = window.registerMode(-1, "root");
     const int child = window.registerMode(root, "child");
@@ -611,8 +715,7 @@ TEST(WindowBasesTest, AboutShowsTheNoticeAboveTheLicence)
     ASSERT_TRUE(license.open(QIODevice::ReadOnly | QIODevice::Text));
     const QString text = QString::fromUtf8(license.readAll());
 
-    Calls calls;
-    RecordingWindow window(calls);
+    AbstractViewWindow window(nullptr);
     bool shown = false;
     testsupport::WhenModal<TextDialog>([&](TextDialog* dialog) {
         shown = true;
@@ -622,7 +725,8 @@ TEST(WindowBasesTest, AboutShowsTheNoticeAboveTheLicence)
         EXPECT_NE(testsupport::ChildWithText<QLabel>(*dialog, Linguist::tr("ZarvCopyrightNotice")), nullptr);
         dialog->accept();
     });
-    window.helpAbout();
+    // The windows' About actions call the base's slot.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window, "helpAbout"));
     EXPECT_TRUE(shown);
 }
 

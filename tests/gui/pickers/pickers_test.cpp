@@ -3,6 +3,7 @@
 // what an include offers and leaves out, the folder history, the dialogs'
 // OK button, and a failed listing said once per user action.
 
+#include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
@@ -20,6 +21,7 @@
 #include <QDialogButtonBox>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,27 +79,79 @@ QStringList Texts(const testsupport::MessageBoxes& boxes)
     return texts;
 }
 
-// A picker installed in a host, its lists and buttons reachable.
-template <typename Picker>
-class Hosted : public Picker
+// The layout at or below `layout` that holds `widget`, or null.
+QLayout* LayoutHolding(QLayout* layout, const QWidget* widget)
 {
-public:
-    explicit Hosted(QWidget* host)
-        : Picker(host)
+    for (int index = 0; index < layout->count(); ++index) {
+        QLayoutItem* item = layout->itemAt(index);
+        if (item->widget() == widget) {
+            return layout;
+        }
+        if (QLayout* inner = item->layout()) {
+            if (QLayout* found = LayoutHolding(inner, widget)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A picker's buttons and lists as a user finds them in its host: the buttons
+// by their texts, each list in the column of its buttons.
+struct PickerControls
+{
+    explicit PickerControls(const QWidget& host)
+        : include(ButtonOf(host, "Include"))
+        , includeAll(ButtonOf(host, "IncludeAll"))
+        , add(ButtonOf(host, "Add"))
+        , addAll(ButtonOf(host, "AddAll"))
+        , remove(ButtonOf(host, "Remove"))
+        , removeAll(ButtonOf(host, "RemoveAll"))
+        , sourcesList(ListBeside(host, include))
+        , unselectedList(ListBeside(host, add))
+        , selectedList(ListBeside(host, remove))
+    {}
+
+    static QPushButton* ButtonOf(const QWidget& host, const char* textId)
     {
-        (new QVBoxLayout(host))->addLayout(this->getLayout());
+        auto* button = testsupport::ChildWithText<QPushButton>(host, Linguist::tr(textId));
+        EXPECT_NE(button, nullptr) << textId;
+        return button;
     }
 
-    using SelectRecordsWidget::m_add;
-    using SelectRecordsWidget::m_addAll;
-    using SelectRecordsWidget::m_include;
-    using SelectRecordsWidget::m_includeAll;
-    using SelectRecordsWidget::m_remove;
-    using SelectRecordsWidget::m_removeAll;
-    using SelectRecordsWidget::m_selectedList;
-    using SelectRecordsWidget::m_sourcesList;
-    using SelectRecordsWidget::m_unselectedList;
+    // The list of the column whose row of buttons holds `button`.
+    static QListWidget* ListBeside(const QWidget& host, const QPushButton* button)
+    {
+        const QLayout* buttons = host.layout() && button ? LayoutHolding(host.layout(), button) : nullptr;
+        const auto* column = buttons ? qobject_cast<const QLayout*>(buttons->parent()) : nullptr;
+        for (int index = 0; column && index < column->count(); ++index) {
+            if (auto* list = qobject_cast<QListWidget*>(column->itemAt(index)->widget())) {
+                return list;
+            }
+        }
+        ADD_FAILURE() << "no list beside " << (button ? button->text().toStdString() : std::string("(none)"));
+        return nullptr;
+    }
+
+    QPushButton* include;
+    QPushButton* includeAll;
+    QPushButton* add;
+    QPushButton* addAll;
+    QPushButton* remove;
+    QPushButton* removeAll;
+    QListWidget* sourcesList;
+    QListWidget* unselectedList;
+    QListWidget* selectedList;
 };
+
+// Installs the picker in the host, as its dialog does: the picker's layout in
+// the host's, the controls the host's children.
+template <typename Picker>
+Picker* Install(QWidget& host, Picker* picker)
+{
+    (new QVBoxLayout(&host))->addLayout(picker->getLayout());
+    return picker;
+}
 
 class UsersPickerTest : public GwenSession
 {
@@ -105,7 +159,8 @@ protected:
     void SetUp() override
     {
         startServer();
-        m_picker = new Hosted<SelectUsersWidget>(&m_host);
+        m_picker = Install(m_host, new SelectUsersWidget(&m_host));
+        m_controls = std::make_unique<PickerControls>(m_host);
         m_homeGroups = testsupport::ChildWithText<QRadioButton>(m_host, QStringLiteral("Home Groups"));
         m_userGroups = testsupport::ChildWithText<QRadioButton>(m_host, QStringLiteral("My Groups"));
         ASSERT_TRUE(m_homeGroups && m_userGroups);
@@ -118,9 +173,9 @@ protected:
     {
         std::string bits;
         for (const bool on :
-             {m_homeGroups->isChecked(), m_userGroups->isChecked(), m_picker->m_include->isEnabled(),
-              m_picker->m_includeAll->isEnabled(), m_picker->m_add->isEnabled(), m_picker->m_addAll->isEnabled(),
-              m_picker->m_remove->isEnabled(), m_picker->m_removeAll->isEnabled()}) {
+             {m_homeGroups->isChecked(), m_userGroups->isChecked(), m_controls->include->isEnabled(),
+              m_controls->includeAll->isEnabled(), m_controls->add->isEnabled(), m_controls->addAll->isEnabled(),
+              m_controls->remove->isEnabled(), m_controls->removeAll->isEnabled()}) {
             bits += on ? '1' : '0';
         }
         return bits;
@@ -136,7 +191,8 @@ protected:
     }
 
     QWidget m_host;
-    Hosted<SelectUsersWidget>* m_picker = nullptr;
+    SelectUsersWidget* m_picker = nullptr;
+    std::unique_ptr<PickerControls> m_controls;
     QRadioButton* m_homeGroups = nullptr;
     QRadioButton* m_userGroups = nullptr;
     std::vector<int> m_modes;
@@ -150,16 +206,16 @@ TEST_F(UsersPickerTest, EachStepLeavesTheControlsItsModesSay)
         std::function<void()> run;
         const char* controls;
     };
-    Hosted<SelectUsersWidget>& p = *m_picker;
+    SelectUsersWidget& p = *m_picker;
+    const PickerControls& c = *m_controls;
     const Step steps[] = {
         {"built", [] {}, "00000000"},
         {"init", [&] { p.init(); }, "10010000"},
-        {"Crew highlighted", [&] { Highlight(p.m_sourcesList, QStringLiteral("Crew")); }, "10110000"},
+        {"Crew highlighted", [&] { Highlight(c.sourcesList, QStringLiteral("Crew")); }, "10110000"},
         {"Crew included", [&] { p.include(); }, "10010100"},
-        {"Hal highlighted", [&] { Highlight(p.m_unselectedList, QStringLiteral("Ingram, Hal")); }, "10011100"},
+        {"Hal highlighted", [&] { Highlight(c.unselectedList, QStringLiteral("Ingram, Hal")); }, "10011100"},
         {"Hal added", [&] { p.add(); }, "10010101"},
-        {"Hal highlighted on the right", [&] { Highlight(p.m_selectedList, QStringLiteral("Ingram, Hal")); },
-         "10010111"},
+        {"Hal highlighted on the right", [&] { Highlight(c.selectedList, QStringLiteral("Ingram, Hal")); }, "10010111"},
         {"Hal removed", [&] { p.remove(); }, "10010100"},
         {"every group included", [&] { p.includeAll(); }, "10000100"},
         {"every user added", [&] { p.addAll(); }, "10000001"},
@@ -176,37 +232,38 @@ TEST_F(UsersPickerTest, AnIncludeOffersEachMemberOnceNeverTheLoggedOnUserNorTheS
 {
     m_picker->addUser(User(Jon, "Jon", "Kent"));
     m_picker->init();
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), (QStringList{"Board", "Crew"}));
+    EXPECT_EQ(Texts(m_controls->sourcesList), (QStringList{"Board", "Crew"}));
     m_picker->includeAll();
     // Crew is Gwen, Hal, Ivy and Jon, Board is Ivy and Kim.
-    EXPECT_EQ(Texts(m_picker->m_unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Lee, Kim"}));
-    EXPECT_EQ(Texts(m_picker->m_selectedList), QStringList{"Kent, Jon"});
-    EXPECT_TRUE(m_picker->m_sourcesList->count() == 0);
+    EXPECT_EQ(Texts(m_controls->unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Lee, Kim"}));
+    EXPECT_EQ(Texts(m_controls->selectedList), QStringList{"Kent, Jon"});
+    EXPECT_TRUE(m_controls->sourcesList->count() == 0);
 }
 
 TEST_F(UsersPickerTest, MovedUsersKeepBothListsInOrderAndTheOtherListsHighlight)
 {
-    Hosted<SelectUsersWidget>& p = *m_picker;
+    SelectUsersWidget& p = *m_picker;
+    const PickerControls& c = *m_controls;
     p.init();
     p.includeAll();
-    ASSERT_EQ(Texts(p.m_unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
-    Highlight(p.m_unselectedList, QStringLiteral("Jones, Ivy May"));
+    ASSERT_EQ(Texts(c.unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
+    Highlight(c.unselectedList, QStringLiteral("Jones, Ivy May"));
     p.add();
-    Highlight(p.m_selectedList, QStringLiteral("Jones, Ivy May"));
-    Highlight(p.m_unselectedList, QStringLiteral("Lee, Kim"));
-    Highlight(p.m_unselectedList, QStringLiteral("Ingram, Hal"));
+    Highlight(c.selectedList, QStringLiteral("Jones, Ivy May"));
+    Highlight(c.unselectedList, QStringLiteral("Lee, Kim"));
+    Highlight(c.unselectedList, QStringLiteral("Ingram, Hal"));
     p.add();
-    EXPECT_EQ(Texts(p.m_selectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Lee, Kim"}));
-    ASSERT_EQ(p.m_selectedList->selectedItems().size(), 1);
-    EXPECT_EQ(p.m_selectedList->selectedItems().front()->text(), QStringLiteral("Jones, Ivy May"));
-    EXPECT_EQ(Texts(p.m_unselectedList), QStringList{"Kent, Jon"});
+    EXPECT_EQ(Texts(c.selectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Lee, Kim"}));
+    ASSERT_EQ(c.selectedList->selectedItems().size(), 1);
+    EXPECT_EQ(c.selectedList->selectedItems().front()->text(), QStringLiteral("Jones, Ivy May"));
+    EXPECT_EQ(Texts(c.unselectedList), QStringList{"Kent, Jon"});
     EXPECT_EQ(controls(), "10000111") << "Remove still follows the highlight on the right";
 
     p.remove();
-    EXPECT_EQ(Texts(p.m_unselectedList), (QStringList{"Jones, Ivy May", "Kent, Jon"}));
+    EXPECT_EQ(Texts(c.unselectedList), (QStringList{"Jones, Ivy May", "Kent, Jon"}));
     p.removeAll();
-    EXPECT_EQ(Texts(p.m_unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
-    EXPECT_THAT(Texts(p.m_selectedList), IsEmpty());
+    EXPECT_EQ(Texts(c.unselectedList), (QStringList{"Ingram, Hal", "Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
+    EXPECT_THAT(Texts(c.selectedList), IsEmpty());
     p.addAll();
     p.addUser(User(Hal, "Hal", "Ingram"));
     EXPECT_EQ(p.selectedUsers().user_size(), 4) << "each user once";
@@ -222,7 +279,7 @@ TEST_F(UsersPickerTest, AnExcludedUserIsNotOfferedYetCanBePreselected)
         << "entered once, for the first addUser only";
     m_picker->init();
     m_picker->includeAll();
-    EXPECT_EQ(Texts(m_picker->m_unselectedList), (QStringList{"Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
+    EXPECT_EQ(Texts(m_controls->unselectedList), (QStringList{"Jones, Ivy May", "Kent, Jon", "Lee, Kim"}));
     const zarv::data::Users selected = m_picker->selectedUsers();
     ASSERT_EQ(selected.user_size(), 1);
     EXPECT_EQ(selected.user(0).user_id(), Hal);
@@ -232,19 +289,19 @@ TEST_F(UsersPickerTest, SwitchingGroupsKeepsTheSelectedListAndExcludedUserGroups
 {
     m_picker->init();
     m_picker->includeAll();
-    Highlight(m_picker->m_unselectedList, QStringLiteral("Jones, Ivy May"));
+    Highlight(m_controls->unselectedList, QStringLiteral("Jones, Ivy May"));
     m_picker->add();
     m_picker->addExcludedUserGroup(Empty);
     m_userGroups->click();
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), QStringList{"Friends"});
-    EXPECT_THAT(Texts(m_picker->m_unselectedList), IsEmpty());
-    EXPECT_EQ(Texts(m_picker->m_selectedList), QStringList{"Jones, Ivy May"});
+    EXPECT_EQ(Texts(m_controls->sourcesList), QStringList{"Friends"});
+    EXPECT_THAT(Texts(m_controls->unselectedList), IsEmpty());
+    EXPECT_EQ(Texts(m_controls->selectedList), QStringList{"Jones, Ivy May"});
     m_picker->includeAll();
     // Friends is Hal, Kim and Gwen herself.
-    EXPECT_EQ(Texts(m_picker->m_unselectedList), (QStringList{"Ingram, Hal", "Lee, Kim"}));
+    EXPECT_EQ(Texts(m_controls->unselectedList), (QStringList{"Ingram, Hal", "Lee, Kim"}));
     m_homeGroups->click();
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), (QStringList{"Board", "Crew"})) << "listed anew";
-    EXPECT_EQ(Texts(m_picker->m_selectedList), QStringList{"Jones, Ivy May"});
+    EXPECT_EQ(Texts(m_controls->sourcesList), (QStringList{"Board", "Crew"})) << "listed anew";
+    EXPECT_EQ(Texts(m_controls->selectedList), QStringList{"Jones, Ivy May"});
 }
 
 TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
@@ -264,14 +321,14 @@ TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
     startServer({"no-reply"});
     m_picker->includeAll();
     EXPECT_EQ(Texts(boxes).size(), 2);
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), (QStringList{"Board", "Crew"}));
-    EXPECT_THAT(Texts(m_picker->m_unselectedList), IsEmpty());
-    EXPECT_TRUE(m_picker->m_includeAll->isEnabled());
+    EXPECT_EQ(Texts(m_controls->sourcesList), (QStringList{"Board", "Crew"}));
+    EXPECT_THAT(Texts(m_controls->unselectedList), IsEmpty());
+    EXPECT_TRUE(m_controls->includeAll->isEnabled());
     startServer();
     m_picker->includeAll();
     EXPECT_EQ(Texts(boxes).size(), 2);
-    EXPECT_THAT(Texts(m_picker->m_sourcesList), IsEmpty());
-    EXPECT_EQ(Texts(m_picker->m_unselectedList).size(), 4) << "Hal, Ivy, Jon and Kim";
+    EXPECT_THAT(Texts(m_controls->sourcesList), IsEmpty());
+    EXPECT_EQ(Texts(m_controls->unselectedList).size(), 4) << "Hal, Ivy, Jon and Kim";
     startServer({"no-reply"});
 
     m_userGroups->click();
@@ -280,15 +337,15 @@ TEST_F(UsersPickerTest, AFailedListingIsSaidOncePerActionAndKeepsTheModeBefore)
     m_homeGroups->click();
     EXPECT_EQ(Texts(boxes), QStringList{"No reply from the server."});
     EXPECT_THAT(m_modes, Not(Contains(m_picker->m_modeHomeGroups)));
-    EXPECT_TRUE(m_picker->m_includeAll->isEnabled()) << "the user groups' mode stays in force";
+    EXPECT_TRUE(m_controls->includeAll->isEnabled()) << "the user groups' mode stays in force";
 }
 
 // The user picker offered users itself, as an include offers them.
-class OfferingPicker : public Hosted<SelectUsersWidget>
+class OfferingPicker : public SelectUsersWidget
 {
 public:
-    using Hosted::Hosted;
     using SelectUsersWidget::offerUser;
+    using SelectUsersWidget::SelectUsersWidget;
 };
 
 // Users go to and fro a few at a time (each goes to its place in the other
@@ -308,7 +365,8 @@ TEST(PickerMovesTest, FewOrManyMovedUsersKeepTheListsSortedEachUserOnceAndTheHig
         users.push_back(user);
     }
     QWidget host;
-    auto* picker = new OfferingPicker(&host);
+    auto* picker = Install(host, new OfferingPicker(&host));
+    const PickerControls c(host);
     for (const zarv::data::User& user : users) {
         picker->offerUser(user);
     }
@@ -360,8 +418,8 @@ TEST(PickerMovesTest, FewOrManyMovedUsersKeepTheListsSortedEachUserOnceAndTheHig
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        QListWidget* from = step.from == Left ? picker->m_unselectedList : picker->m_selectedList;
-        QListWidget* to = step.from == Left ? picker->m_selectedList : picker->m_unselectedList;
+        QListWidget* from = step.from == Left ? c.unselectedList : c.selectedList;
+        QListWidget* to = step.from == Left ? c.selectedList : c.unselectedList;
         from->clearSelection();
         to->clearSelection();
         for (const auto& [first, last] : step.runs) {
@@ -399,16 +457,16 @@ TEST(PickerMovesTest, FewOrManyMovedUsersKeepTheListsSortedEachUserOnceAndTheHig
     }
 
     // The ids went with their users: none is offered again, nor added twice.
-    ASSERT_EQ(picker->m_unselectedList->count(), Count);
-    picker->m_unselectedList->clearSelection();
-    picker->m_unselectedList->item(7)->setSelected(true);
+    ASSERT_EQ(c.unselectedList->count(), Count);
+    c.unselectedList->clearSelection();
+    c.unselectedList->item(7)->setSelected(true);
     picker->add();
     for (const zarv::data::User& user : users) {
         picker->offerUser(user);
     }
     picker->addUser(picker->selectedUsers().user(0));
-    EXPECT_EQ(picker->m_unselectedList->count(), Count - 1);
-    EXPECT_EQ(picker->m_selectedList->count(), 1);
+    EXPECT_EQ(c.unselectedList->count(), Count - 1);
+    EXPECT_EQ(c.selectedList->count(), 1);
 }
 
 // The lists do not measure their rows as they come and go: a name wider than
@@ -418,7 +476,8 @@ TEST(PickerMovesTest, FewOrManyMovedUsersKeepTheListsSortedEachUserOnceAndTheHig
 TEST(PickerMovesTest, TheWidestNameShowsWholeInEitherList)
 {
     QWidget host;
-    auto* picker = new OfferingPicker(&host);
+    auto* picker = Install(host, new OfferingPicker(&host));
+    const PickerControls c(host);
     host.resize(800, 600);
     host.show();
     const struct
@@ -445,16 +504,16 @@ TEST(PickerMovesTest, TheWidestNameShowsWholeInEitherList)
         EXPECT_GE(shown.width(), needed.width()) << list->item(row)->text().toStdString();
         EXPECT_EQ(shown.height(), needed.height()) << list->item(row)->text().toStdString();
     };
-    ASSERT_EQ(picker->m_unselectedList->count(), 3);
-    ASSERT_GT(picker->m_unselectedList->sizeHintForIndex(picker->m_unselectedList->model()->index(1, 0)).width(),
-              picker->m_unselectedList->viewport()->width());
+    ASSERT_EQ(c.unselectedList->count(), 3);
+    ASSERT_GT(c.unselectedList->sizeHintForIndex(c.unselectedList->model()->index(1, 0)).width(),
+              c.unselectedList->viewport()->width());
     for (int row = 0; row < 3; ++row) {
-        fits(picker->m_unselectedList, row);
+        fits(c.unselectedList, row);
     }
-    picker->m_unselectedList->item(1)->setSelected(true);
+    c.unselectedList->item(1)->setSelected(true);
     picker->add();
-    fits(picker->m_selectedList, 0);
-    fits(picker->m_unselectedList, 1);
+    fits(c.selectedList, 0);
+    fits(c.unselectedList, 1);
 }
 
 class DocumentsPickerTest : public GwenSession
@@ -463,29 +522,31 @@ protected:
     void SetUp() override
     {
         startServer();
-        m_picker = new Hosted<SelectDocumentsWidget>(&m_host);
+        m_picker = Install(m_host, new SelectDocumentsWidget(&m_host));
+        m_controls = std::make_unique<PickerControls>(m_host);
     }
 
     void open(const char* folder)
     {
-        if (QListWidgetItem* item = Item(m_picker->m_sourcesList, QString::fromLatin1(folder))) {
+        if (QListWidgetItem* item = Item(m_controls->sourcesList, QString::fromLatin1(folder))) {
             m_picker->folderItemDoubleClicked(item);
         }
     }
 
     QWidget m_host;
-    Hosted<SelectDocumentsWidget>* m_picker = nullptr;
+    SelectDocumentsWidget* m_picker = nullptr;
+    std::unique_ptr<PickerControls> m_controls;
 };
 
 TEST_F(DocumentsPickerTest, InitListsTheHomeFolderAndItsDocumentsWithAddAllStillDisabled)
 {
     m_picker->init();
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), (QStringList{"Alpha", "Delta"}));
-    EXPECT_EQ(Texts(m_picker->m_unselectedList), QStringList{"Home note"});
-    EXPECT_FALSE(m_picker->m_addAll->isEnabled());
-    EXPECT_TRUE(m_picker->m_includeAll->isEnabled());
-    Highlight(m_picker->m_unselectedList, QStringLiteral("Home note"));
-    EXPECT_TRUE(m_picker->m_add->isEnabled());
+    EXPECT_EQ(Texts(m_controls->sourcesList), (QStringList{"Alpha", "Delta"}));
+    EXPECT_EQ(Texts(m_controls->unselectedList), QStringList{"Home note"});
+    EXPECT_FALSE(m_controls->addAll->isEnabled());
+    EXPECT_TRUE(m_controls->includeAll->isEnabled());
+    Highlight(m_controls->unselectedList, QStringLiteral("Home note"));
+    EXPECT_TRUE(m_controls->add->isEnabled());
 }
 
 TEST_F(DocumentsPickerTest, BackTwiceFromTwoFoldersDownLeavesBothInTheForwardHistory)
@@ -495,17 +556,17 @@ TEST_F(DocumentsPickerTest, BackTwiceFromTwoFoldersDownLeavesBothInTheForwardHis
     EXPECT_EQ(m_picker->backHistory(), QList<int>{HomeFolder}) << "Back at home does nothing";
     open("Alpha");
     open("Beta");
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), QStringList{"Gamma"});
+    EXPECT_EQ(Texts(m_controls->sourcesList), QStringList{"Gamma"});
     m_picker->undoSelectFolder();
     m_picker->undoSelectFolder();
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), (QStringList{"Alpha", "Delta"}));
+    EXPECT_EQ(Texts(m_controls->sourcesList), (QStringList{"Alpha", "Delta"}));
     EXPECT_EQ(m_picker->backHistory(), QList<int>{HomeFolder});
     EXPECT_EQ(m_picker->forwardHistory(), (QList<int>{10102, 10101}));
     m_picker->redoSelectFolder();
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), QStringList{"Beta"});
+    EXPECT_EQ(Texts(m_controls->sourcesList), QStringList{"Beta"});
     m_picker->redoSelectFolder();
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), QStringList{"Gamma"});
-    EXPECT_FALSE(m_picker->m_include->isEnabled());
+    EXPECT_EQ(Texts(m_controls->sourcesList), QStringList{"Gamma"});
+    EXPECT_FALSE(m_controls->include->isEnabled());
 }
 
 TEST_F(DocumentsPickerTest, IncludeOffersNoExcludedAndNoSelectedDocument)
@@ -516,16 +577,16 @@ TEST_F(DocumentsPickerTest, IncludeOffersNoExcludedAndNoSelectedDocument)
     selected.set_document_name("Alpha one");
     m_picker->addDocument(selected);
     m_picker->init();
-    Highlight(m_picker->m_sourcesList, QStringLiteral("Alpha"));
+    Highlight(m_controls->sourcesList, QStringLiteral("Alpha"));
     m_picker->include();
     // Alpha holds one selected and one excluded document.
-    EXPECT_EQ(Texts(m_picker->m_unselectedList), QStringList{"Home note"});
-    EXPECT_EQ(Texts(m_picker->m_sourcesList), QStringList{"Delta"});
-    EXPECT_TRUE(m_picker->m_addAll->isEnabled());
-    EXPECT_FALSE(m_picker->m_include->isEnabled());
+    EXPECT_EQ(Texts(m_controls->unselectedList), QStringList{"Home note"});
+    EXPECT_EQ(Texts(m_controls->sourcesList), QStringList{"Delta"});
+    EXPECT_TRUE(m_controls->addAll->isEnabled());
+    EXPECT_FALSE(m_controls->include->isEnabled());
     open("Delta");
-    EXPECT_THAT(Texts(m_picker->m_unselectedList), IsEmpty()) << "opening a folder empties the unselected list";
-    EXPECT_EQ(Texts(m_picker->m_selectedList), QStringList{"Alpha one"});
+    EXPECT_THAT(Texts(m_controls->unselectedList), IsEmpty()) << "opening a folder empties the unselected list";
+    EXPECT_EQ(Texts(m_controls->selectedList), QStringList{"Alpha one"});
 }
 
 TEST(SelectDocumentsDialogTest, OkFollowsTheSelectedList)

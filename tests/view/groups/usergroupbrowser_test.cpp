@@ -487,6 +487,12 @@ TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIs
     EXPECT_EQ(sent, 0);
 }
 
+// What a box says: what was not done, then why.
+QString Said(const ShownBox& box)
+{
+    return box.text + QLatin1Char(' ') + box.informativeText;
+}
+
 TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
 {
     Browser* first = open();
@@ -503,11 +509,11 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
     for (const ShownBox& box : watch.shown()) {
         EXPECT_EQ(box.over, first->view);
     }
-    EXPECT_EQ(watch.shown()[0].text,
+    EXPECT_EQ(Said(watch.shown()[0]),
               QStringLiteral("The user group was not created. You already have a group of that name."));
-    EXPECT_EQ(watch.shown()[1].text,
+    EXPECT_EQ(Said(watch.shown()[1]),
               QStringLiteral("The user group was not deleted. The server refused the request (code 72)."));
-    EXPECT_EQ(watch.shown()[2].text, QStringLiteral("The user group was not deleted. No reply from the server."));
+    EXPECT_EQ(Said(watch.shown()[2]), QStringLiteral("The user group was not deleted. No reply from the server."));
     for (const Browser* browser : {first, second}) {
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
         EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Lee, Kim"}));
@@ -632,7 +638,7 @@ TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextC
                          [](const ShownBox& box) { return box.icon != MessageBox::Question; });
             ASSERT_EQ(said.size(), 1U);
             EXPECT_EQ(said.front().over, browser->view);
-            EXPECT_EQ(said.front().text, QString::fromUtf8(c.said));
+            EXPECT_EQ(Said(said.front()), QString::fromUtf8(c.said));
         }
         EXPECT_EQ(Texts(*browser->m_sidePane), QStringList{"Empty"});
         ASSERT_NE(browser->m_sidePane->currentItem(), nullptr);
@@ -667,7 +673,7 @@ TEST_F(UserGroupBrowserTest, ATakenNameAndAMemberAddedMeanwhileAreSaidInWords)
         MessageBoxes watch;
         c.change(browser);
         ASSERT_EQ(watch.shown().size(), 1U);
-        EXPECT_EQ(watch.shown().front().text, QString::fromUtf8(c.said));
+        EXPECT_EQ(Said(watch.shown().front()), QString::fromUtf8(c.said));
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
         closeAll();
     }

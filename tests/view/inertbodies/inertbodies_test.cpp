@@ -76,13 +76,6 @@ zarv::data::User RaeRecord()
     return user;
 }
 
-// The chain pane of a message window, reachable for the tests.
-class Viewer : public MessageViewer
-{
-public:
-    using MessageViewer::chainReader;
-};
-
 class InertBodiesTest : public ::testing::Test
 {
 protected:
@@ -202,13 +195,16 @@ protected:
         return shown(new MessageReaderView(received(messageId), nullptr))->findChild<TextReader*>();
     }
 
+    // The page that a chain viewer makes of the message, in a chain reader
+    // of its own as a message window shows it.
     QTextEdit* viewer(int messageId)
     {
-        m_viewer = std::make_unique<Viewer>();
-        m_viewer->displayMessageChain(received(messageId), false, false, false, false);
-        m_viewer->chainReader()->resize(1000, 800);
-        m_viewer->chainReader()->show();
-        return m_viewer->chainReader();
+        const MessageViewer chain;
+        m_viewerReader = std::make_unique<TextReader>(nullptr);
+        m_viewerReader->setHtml(chain.getMessageChain(received(messageId), false, false, false, false).first);
+        m_viewerReader->resize(1000, 800);
+        m_viewerReader->show();
+        return m_viewerReader.get();
     }
 
     QTextEdit* editorChain() { return shown(new MessageEditorView(own(Answer), nullptr))->findChild<TextReader*>(); }
@@ -253,7 +249,7 @@ protected:
     PictureFolders m_folders;
     testsupport::TestSession m_session{"inertbodies.textproto"};
     std::unique_ptr<ApplicationComponent> m_tree;
-    std::unique_ptr<Viewer> m_viewer;
+    std::unique_ptr<TextReader> m_viewerReader;
 };
 
 // Every widget that shows a body reads the picture inside the picture folder

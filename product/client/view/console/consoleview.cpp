@@ -413,9 +413,9 @@ bool ConsoleView::endSessionOnServer(RefusedWords& refused)
     if (!storeDictionaryWords(refused)) {
         return false;
     }
-    const std::optional<ReplyVerdict> verdict =
-        sendRequest(common::TerminateUserSession, common::Untagged, std::string(), Failures::ToCaller);
-    return verdict && verdict->outcome() != ReplyVerdict::Outcome::NoReply;
+    // The log-off tells a session not ended, once, when it is done.
+    return sendOwnChange(common::TerminateUserSession, common::Untagged, std::string(), NotDone::TellLater).outcome()
+           != ReplyVerdict::Outcome::NoReply;
 }
 
 bool ConsoleView::closeOtherWindows()

@@ -426,8 +426,7 @@ UserGroupBrowserView::Change UserGroupBrowserView::sendChange(common::Opcode maj
                                                               const std::string& request,
                                                               const char* failedText)
 {
-    const std::optional<ReplyVerdict> sent = sendRequest(majorOpcode, common::Untagged, request, Failures::ToCaller);
-    const ReplyVerdict verdict = sent ? *sent : ReplyVerdict::NoReplyArrived();
+    const ReplyVerdict verdict = sendOwnChange(majorOpcode, common::Untagged, request, NotDone::TellLater);
     if (verdict.accepted()) {
         return Change::Done;
     }
@@ -441,20 +440,20 @@ UserGroupBrowserView::Change UserGroupBrowserView::sendChange(common::Opcode maj
         reason = "UserGroupGone";
         change = Change::UserGroupGone;
     }
-    if (m_failure.isEmpty()) {
-        m_failure = tr(failedText) + QLatin1Char(' ') + (reason ? tr(reason) : ReplyFailureText(verdict));
+    if (!m_failure) {
+        m_failure = NotDoneChange{tr(failedText), reason ? tr(reason) : ReplyFailureText(verdict)};
     }
     return change;
 }
 
 void UserGroupBrowserView::reportChangeFailure()
 {
-    if (m_failure.isEmpty()) {
+    if (!m_failure) {
         return;
     }
-    const QString text = m_failure;
-    m_failure.clear();
-    MessageBox::warning(this, windowTitle(), text);
+    const NotDoneChange failure = *m_failure;
+    m_failure.reset();
+    tellNotDone(NotDone::InBox, failure.what, failure.why);
 }
 
 bool UserGroupBrowserView::showsUserGroup(int userGroupId) const

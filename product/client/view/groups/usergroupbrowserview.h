@@ -21,6 +21,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QAction;
 class QListWidgetItem;
 class QMenu;
@@ -103,11 +105,12 @@ private:
     };
 
     // Sends one change of the group of the id (0 for a new group) over the
-    // bus; its reply has been handled when it returns. The action that sends
-    // says in one box what failed, when anything did (`failedText` is the id
-    // of the sentence), and why: in words where the refusal tells (a name
-    // that is taken), else in the shared texts. A refused change of a group
-    // that the server no longer lists drops the group.
+    // bus (sendOwnChange); its reply has been handled when it returns. The
+    // action that sends says once, in the one box of tellNotDone, what
+    // failed, when anything did (`failedText` is the id of the sentence), and
+    // why: in words where the refusal tells (a name that is taken), else in
+    // the shared texts. A refused change of a group that the server no longer
+    // lists drops the group.
     Change sendChange(common::Opcode majorOpcode, int userGroupId, const std::string& request, const char* failedText);
     void reportChangeFailure();
     // Takes the group out of the tree; the selection, the modes and the
@@ -152,6 +155,11 @@ private:
     int m_modeUserSelected = -1;
     int m_modeUserDeleted = -1;
 
-    // The first failure of the current action.
-    QString m_failure;
+    // The first failure of the current action: what was not done, and why.
+    struct NotDoneChange
+    {
+        QString what;
+        QString why;
+    };
+    std::optional<NotDoneChange> m_failure;
 };

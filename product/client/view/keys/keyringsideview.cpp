@@ -4,6 +4,7 @@
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/userreader.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/replyverdict.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keychanges.h"
@@ -321,9 +322,9 @@ bool KeyringSideView<Side>::sendRow(QTreeWidgetItem* keyRow)
     }
     typename Side::UpdateRequest request;
     Side::keyIn(request) = *write;
-    std::string payload;
-    return request.SerializeToString(&payload)
-           && sendKeyRequest(Side::Update, payload, Side::holderName(Side::edited(keyRow)));
+    return sendOwnChange(Side::Update, common::Untagged, request, NotDone::OnStatusBar,
+                         keyNotDone(Side::Update, Side::holderName(Side::edited(keyRow))))
+        .accepted();
 }
 
 template <class Side>
@@ -349,10 +350,8 @@ void KeyringSideView<Side>::deleteRow(QTreeWidgetItem* keyRow)
     if (box.exec() != MessageBox::Ok) {
         return;
     }
-    std::string payload;
-    if (Side::deletion(key).SerializeToString(&payload)) {
-        sendKeyRequest(Side::Delete, payload, Side::holderName(key));
-    }
+    sendOwnChange(Side::Delete, common::Untagged, Side::deletion(key), NotDone::OnStatusBar,
+                  keyNotDone(Side::Delete, Side::holderName(key)));
 }
 
 template <class Side>
@@ -365,10 +364,8 @@ void KeyringSideView<Side>::grantKeys()
     for (const typename Side::Key& key : *keys) {
         typename Side::InsertRequest request;
         Side::keyIn(request) = key;
-        std::string payload;
-        if (request.SerializeToString(&payload)) {
-            sendKeyRequest(Side::Insert, payload, Side::holderName(key));
-        }
+        sendOwnChange(Side::Insert, common::Untagged, request, NotDone::OnStatusBar,
+                      keyNotDone(Side::Insert, Side::holderName(key)));
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
-#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/standingstatusmessage.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
@@ -320,21 +319,15 @@ void KeyringView::storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKe
     }
 }
 
-bool KeyringView::sendKeyRequest(common::Opcode majorOpcode, const std::string& payload, const QString& holder)
+QString KeyringView::keyNotDone(const common::Opcode majorOpcode, const QString& holder)
 {
-    const std::optional<ReplyVerdict> verdict = sendRequest(majorOpcode, common::Untagged, payload, Failures::ToCaller);
-    if (verdict && verdict->accepted()) {
-        return true;
-    }
     const char* textId = "KeyNotSaved";
     for (const auto& [opcode, id] : NotDoneTexts) {
         if (opcode == majorOpcode) {
             textId = id;
         }
     }
-    m_status->show(Tr(textId).arg(holder) + QLatin1Char(' ')
-                   + ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived()));
-    return false;
+    return Tr(textId).arg(holder);
 }
 
 void KeyringView::end()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/common/codes.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "product/client/view/shared/closequestion.h"
 
@@ -90,10 +91,10 @@ protected:
 
     // The key row of the pane's current row, or null.
     QTreeWidgetItem* currentKeyRow() const;
-    // Sends a grant, change or deletion of the key of `holder`; when the
-    // server did not make it, says on the status bar that the key was not
-    // granted, saved or deleted, and why. True when it was made.
-    bool sendKeyRequest(common::Opcode majorOpcode, const std::string& payload, const QString& holder);
+    // What the status bar says of a grant, change or deletion of the key of
+    // `holder` that the server did not make: that the key was not granted,
+    // saved or deleted (sendOwnChange adds why).
+    static QString keyNotDone(common::Opcode majorOpcode, const QString& holder);
 
     QAction* const m_revertAction;
     QAction* const m_revertAllAction;

@@ -8,6 +8,7 @@
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
+#include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -18,6 +19,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
 #include "deletedocumentreply3.pb.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
@@ -49,6 +52,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,88 +63,132 @@ namespace {
 using namespace editortest;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
+using testsupport::WindowAction;
 
-// The window with its controls in reach.
-class ProbedEditor : public DocumentEditorView
+// The window's text editor.
+DocumentEditor& TextEditorOf(const DocumentEditorView& window)
 {
-public:
-    using DocumentEditorView::DocumentEditorView;
+    return *window.findChild<DocumentEditor*>();
+}
 
-    DocumentEditor& editor() const { return *m_textEditor; }
-    QToolBar* standardToolBar() const { return m_standardToolBar; }
-    QToolBar* formattingToolBar() const { return m_formattingToolBar; }
-    QToolBar* iconToolBar() const { return m_iconToolBar; }
-    QAction* saveAction() const { return m_saveAction; }
-    QAction* optionsAction() const
-    {
-        for (QAction* action : m_toolsMenu->actions()) {
+// The window's tool bar of this title.
+QToolBar* ToolBar(const DocumentEditorView& window, const QString& title)
+{
+    for (QToolBar* toolBar : window.findChildren<QToolBar*>()) {
+        if (toolBar->windowTitle() == title) {
+            return toolBar;
+        }
+    }
+    ADD_FAILURE() << "no tool bar " << title.toStdString();
+    return nullptr;
+}
+
+QToolBar* StandardToolBar(const DocumentEditorView& window)
+{
+    return window.findChild<QToolBar*>(QStringLiteral("StandardToolBar"));
+}
+
+QToolBar* FormattingToolBar(const DocumentEditorView& window)
+{
+    return ToolBar(window, QStringLiteral("Formatting Toolbar"));
+}
+
+QToolBar* IconToolBar(const DocumentEditorView& window)
+{
+    return ToolBar(window, QStringLiteral("Icon Toolbar"));
+}
+
+// The Options entry of the Tools menu.
+QAction* OptionsAction(const DocumentEditorView& window)
+{
+    for (const QAction* menu : window.menuBar()->actions()) {
+        if (menu->text() != Linguist::tr("Tools") || !menu->menu()) {
+            continue;
+        }
+        for (QAction* action : menu->menu()->actions()) {
             if (action->text() == Linguist::tr("Options")) {
                 return action;
             }
         }
-        return nullptr;
     }
+    ADD_FAILURE() << "no Options action";
+    static QAction* const standIn = new QAction;
+    return standIn;
+}
 
-    // The enabled flags, as "1" and "0", of Find, SelectAll, Copy, Cut,
-    // Paste, Save, Print, PrintPreview, ExportToTextFile, ExportToPdfFile,
-    // Bold, the font box, the icon button and Options.
-    std::string enabledControls() const
-    {
-        std::string flags;
-        for (const QAction* action :
-             {m_findAction, m_selectAllAction, m_copyAction, m_cutAction, m_pasteAction, m_saveAction, m_printAction,
-              m_printPreviewAction, m_exportToTextFileAction, m_exportToPdfFileAction, m_boldAction}) {
-            flags += action->isEnabled() ? '1' : '0';
-        }
-        flags += m_fontNameComboBox->isEnabled() ? '1' : '0';
-        flags += m_iconSelectionToolButton->isEnabled() ? '1' : '0';
-        flags += optionsAction()->isEnabled() ? '1' : '0';
-        return flags;
+// The enabled flags, as "1" and "0", of Find, SelectAll, Copy, Cut, Paste,
+// Save, Print, PrintPreview, ExportToTextFile, ExportToPdfFile, Bold, the
+// font box, the icon button and Options.
+std::string EnabledControls(const DocumentEditorView& window)
+{
+    std::string flags;
+    for (const char* action : {"Find", "SelectAll", "Copy", "Cut", "Paste", "Save", "Print", "PrintPreview",
+                               "ExportToTextFile", "ExportToPdfFile", "Bold"}) {
+        flags += WindowAction(window, action)->isEnabled() ? '1' : '0';
     }
+    flags += window.findChild<QWidget*>(QStringLiteral("FontName"))->isEnabled() ? '1' : '0';
+    const QList<QToolButton*> buttons = IconToolBar(window)->findChildren<QToolButton*>();
+    // The icon button opens its menu of icons from its arrow; the buttons
+    // of the icons used last have none.
+    const auto iconButton = std::find_if(buttons.cbegin(), buttons.cend(), [](const QToolButton* button) {
+        return button->popupMode() == QToolButton::MenuButtonPopup;
+    });
+    EXPECT_NE(iconButton, buttons.cend());
+    flags += iconButton != buttons.cend() && (*iconButton)->isEnabled() ? '1' : '0';
+    flags += OptionsAction(window)->isEnabled() ? '1' : '0';
+    return flags;
+}
 
-    // Every action that changes the body, by its text.
-    std::vector<QAction*> editingActions() const
-    {
-        std::vector<QAction*> actions = {m_saveAction,
-                                         m_undoAction,
-                                         m_redoAction,
-                                         m_cutAction,
-                                         m_pasteAction,
-                                         m_replaceAction,
-                                         m_insertHorizontalRulerAction,
-                                         m_insertPictureAction,
-                                         m_insertTableAction,
-                                         m_boldAction,
-                                         m_italicAction,
-                                         m_underlineAction,
-                                         m_alignLeftAction,
-                                         m_alignCenterAction,
-                                         m_alignRightAction,
-                                         m_alignJustifyAction,
-                                         m_increaseIndentAction,
-                                         m_decreaseIndentAction,
-                                         m_noTextListAction,
-                                         m_insertRowsAction,
-                                         m_insertColumnsAction,
-                                         m_setColumnWidthAction,
-                                         m_deleteRowsAction,
-                                         m_deleteColumnsAction,
-                                         m_checkSpellingAction};
-        actions.insert(actions.end(), m_insertListActions.begin(), m_insertListActions.end());
-        actions.insert(actions.end(), m_formatListActions.begin(), m_formatListActions.end());
-        return actions;
+// Every action that changes the body, by its text's id; a list style is
+// both an insert and a format action.
+std::vector<QAction*> EditingActions(const DocumentEditorView& window)
+{
+    std::vector<QAction*> actions;
+    for (const char* id : {"Save",
+                           "Undo",
+                           "Redo",
+                           "Cut",
+                           "Paste",
+                           "Replace",
+                           "InsertHorizontalRuler",
+                           "InsertPicture",
+                           "InsertTable",
+                           "Bold",
+                           "Italic",
+                           "Underline",
+                           "AlignLeft",
+                           "AlignCenter",
+                           "AlignRight",
+                           "AlignJustify",
+                           "IncreaseIndent",
+                           "DecreaseIndent",
+                           "NoTextList",
+                           "InsertRows",
+                           "InsertColumns",
+                           "SetColumnWidth",
+                           "DeleteRows",
+                           "DeleteColumns",
+                           "CheckSpelling"}) {
+        actions.push_back(WindowAction(window, id));
     }
+    for (const char* id : {"TextListCircle", "TextListDisc", "TextListSquare", "TextListDecimal", "TextListUpperAlpha",
+                           "TextListLowerAlpha", "TextListUpperRoman", "TextListLowerRoman"}) {
+        const QList<QAction*> styles = window.findChildren<QAction*>(QString::fromLatin1(id));
+        EXPECT_EQ(styles.size(), 2) << id;
+        actions.insert(actions.end(), styles.begin(), styles.end());
+    }
+    return actions;
+}
 
-    // "1" for each of the standard, formatting and icon tool bars that shows.
-    std::string shownToolBars() const
-    {
-        std::string flags;
-        for (const QToolBar* toolBar : {m_standardToolBar, m_formattingToolBar, m_iconToolBar}) {
-            flags += toolBar->isHidden() ? '0' : '1';
-        }
-        return flags;
+// "1" for each of the standard, formatting and icon tool bars that shows.
+std::string ShownToolBars(const DocumentEditorView& window)
+{
+    std::string flags;
+    for (const QToolBar* toolBar : {StandardToolBar(window), FormattingToolBar(window), IconToolBar(window)}) {
+        flags += toolBar->isHidden() ? '0' : '1';
     }
-};
+    return flags;
+}
 
 struct Sent
 {
@@ -230,15 +278,15 @@ TEST_F(DocumentEditorTest, TheDescriptorRulesTheTextTheToolBarsAndTheControls)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        ProbedEditor editor(Document(15300, each.ownerId, "Plan", "<p>Plan</p>", each.permissions), nullptr);
+        DocumentEditorView editor(Document(15300, each.ownerId, "Plan", "<p>Plan</p>", each.permissions), nullptr);
         if (each.flags < 0) {
-            EXPECT_TRUE(editor.editor().isHidden());
+            EXPECT_TRUE(TextEditorOf(editor).isHidden());
         } else {
-            EXPECT_FALSE(editor.editor().isHidden());
-            EXPECT_EQ(static_cast<int>(editor.editor().textInteractionFlags()), each.flags);
+            EXPECT_FALSE(TextEditorOf(editor).isHidden());
+            EXPECT_EQ(static_cast<int>(TextEditorOf(editor).textInteractionFlags()), each.flags);
         }
-        EXPECT_EQ(editor.shownToolBars(), each.toolBars);
-        EXPECT_EQ(editor.enabledControls(), each.controls);
+        EXPECT_EQ(ShownToolBars(editor), each.toolBars);
+        EXPECT_EQ(EnabledControls(editor), each.controls);
         EXPECT_EQ(editor.revisionHistoryDockWidget()->isEnabled(), each.revisionDockEnabled);
         EXPECT_EQ(editor.revisionHistoryDockWidget()->toggleViewAction()->isEnabled(), each.revisionDockEnabled);
         EXPECT_EQ(editor.urlDockWidget()->isEnabled(), each.urlDockEnabled);
@@ -263,7 +311,7 @@ TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        ProbedEditor editor(
+        DocumentEditorView editor(
             Document(15300, UserId, "Plan", "<table><tr><td>cell</td></tr></table><p>text</p>", each.permissions),
             nullptr);
         CannedBus bus(editor);
@@ -272,8 +320,8 @@ TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
         QTextCursor inTable(editor.textDocument());
         inTable.setPosition(2);
         inTable.setPosition(3, QTextCursor::KeepAnchor);
-        editor.editor().setTextCursor(inTable);
-        for (QAction* action : editor.editingActions()) {
+        TextEditorOf(editor).setTextCursor(inTable);
+        for (QAction* action : EditingActions(editor)) {
             EXPECT_EQ(action->isEnabled(), each.update) << action->text().toStdString();
         }
 
@@ -295,12 +343,12 @@ TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
 
 TEST_F(DocumentEditorTest, WithNothingStoredTheStandardAndFormattingBarsAreAtTheTopWithABreakAfterFormatting)
 {
-    ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>", 0x3), nullptr);
-    EXPECT_EQ(editor.toolBarArea(editor.standardToolBar()), Qt::TopToolBarArea);
-    EXPECT_EQ(editor.toolBarArea(editor.formattingToolBar()), Qt::TopToolBarArea);
-    EXPECT_FALSE(editor.toolBarBreak(editor.formattingToolBar()));
-    EXPECT_TRUE(editor.toolBarBreak(editor.iconToolBar()));
-    EXPECT_EQ(editor.shownToolBars(), "110");
+    DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>", 0x3), nullptr);
+    EXPECT_EQ(editor.toolBarArea(StandardToolBar(editor)), Qt::TopToolBarArea);
+    EXPECT_EQ(editor.toolBarArea(FormattingToolBar(editor)), Qt::TopToolBarArea);
+    EXPECT_FALSE(editor.toolBarBreak(FormattingToolBar(editor)));
+    EXPECT_TRUE(editor.toolBarBreak(IconToolBar(editor)));
+    EXPECT_EQ(ShownToolBars(editor), "110");
     EXPECT_TRUE(editor.urlDockWidget()->isHidden());
     EXPECT_TRUE(editor.revisionHistoryDockWidget()->isHidden());
     EXPECT_EQ(editor.dockWidgetArea(editor.urlDockWidget()), Qt::BottomDockWidgetArea);
@@ -311,37 +359,37 @@ TEST_F(DocumentEditorTest, AnAreaOutsideTheFourLeavesTheBarOutEvenWhenItIsToShow
 {
     options().setValue(QStringLiteral("DocumentEditor/Options/IconToolBarArea"), 3);
     options().setValue(QStringLiteral("DocumentEditor/Options/IconToolBarDisplay"), true);
-    ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>", 0x3), nullptr);
-    EXPECT_EQ(editor.shownToolBars(), "110");
+    DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>", 0x3), nullptr);
+    EXPECT_EQ(ShownToolBars(editor), "110");
 
     options().setValue(QStringLiteral("DocumentEditor/Options/IconToolBarArea"), 8);
     editor.updateOptions();
-    EXPECT_EQ(editor.toolBarArea(editor.iconToolBar()), Qt::BottomToolBarArea);
-    EXPECT_EQ(editor.shownToolBars(), "111");
+    EXPECT_EQ(editor.toolBarArea(IconToolBar(editor)), Qt::BottomToolBarArea);
+    EXPECT_EQ(ShownToolBars(editor), "111");
 }
 
 TEST_F(DocumentEditorTest, ChangedOptionsRearrangeTheWindowsOfTheUsersOwnDocumentsOnly)
 {
-    ProbedEditor own(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
-    ProbedEditor others(Document(15301, OtherUserId, "Report", "<p>Report</p>"), nullptr);
+    DocumentEditorView own(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    DocumentEditorView others(Document(15301, OtherUserId, "Report", "<p>Report</p>"), nullptr);
     options().setValue(QStringLiteral("DocumentEditor/Options/StandardToolBarArea"), 8);
-    for (ProbedEditor* editor : {&own, &others}) {
+    for (DocumentEditorView* editor : {&own, &others}) {
         editor->receiveEvent(common::DocumentEditorOptionsChanged, common::Untagged, std::string());
     }
-    EXPECT_EQ(own.toolBarArea(own.standardToolBar()), Qt::BottomToolBarArea);
-    EXPECT_EQ(others.toolBarArea(others.standardToolBar()), Qt::TopToolBarArea);
+    EXPECT_EQ(own.toolBarArea(StandardToolBar(own)), Qt::BottomToolBarArea);
+    EXPECT_EQ(others.toolBarArea(StandardToolBar(others)), Qt::TopToolBarArea);
 }
 
 TEST_F(DocumentEditorTest, TheOptionsAreAppliedOnlyWhenTheUserSaysYes)
 {
-    ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
     CannedBus bus(editor);
     MessageBoxes boxes;
     boxes.answer({QMessageBox::No, QMessageBox::Yes});
     for (int round = 0; round < 2; ++round) {
         testsupport::WhenModal<DocumentEditorOptionsDialog>(
             [](DocumentEditorOptionsDialog* dialog) { dialog->accept(); });
-        editor.optionsAction()->trigger();
+        OptionsAction(editor)->trigger();
     }
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, DocumentEditorView::tr("ApplyUpdatedOptions?"));
@@ -353,12 +401,12 @@ TEST_F(DocumentEditorTest, TheOptionsAreAppliedOnlyWhenTheUserSaysYes)
 
 TEST_F(DocumentEditorTest, TheCaptionCarriesAStarWhileTheBodyIsUnsaved)
 {
-    ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
     CannedBus bus(editor);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Plan [srv]"));
     Type(editor, QStringLiteral(" and more"));
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Plan* [srv]"));
-    editor.saveAction()->trigger();
+    WindowAction(editor, "Save")->trigger();
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Plan [srv]"));
     EXPECT_FALSE(editor.textDocument()->isModified());
 }
@@ -381,7 +429,7 @@ TEST_F(DocumentEditorTest, TheBodyIsDecodedAsItsHtmlDeclaresUpToItsFirstNul)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        ProbedEditor editor(Document(15300, UserId, "Plan", each.body), nullptr);
+        DocumentEditorView editor(Document(15300, UserId, "Plan", each.body), nullptr);
         EXPECT_EQ(editor.textDocument()->toPlainText(), each.text);
         EXPECT_FALSE(editor.textDocument()->isModified());
     }
@@ -408,12 +456,12 @@ void FillToHtmlSize(DocumentEditorView& editor, long long bytes)
 
 TEST_F(DocumentEditorTest, ABodyUpToTheLimitIsSentAndOneByteMoreIsRefusedWithTheExcess)
 {
-    ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
     CannedBus bus(editor);
     MessageBoxes boxes;
 
     FillToHtmlSize(editor, MaximumDocumentBodyBytes + 1);
-    editor.saveAction()->trigger();
+    WindowAction(editor, "Save")->trigger();
     EXPECT_TRUE(bus.sent.empty());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
@@ -421,7 +469,7 @@ TEST_F(DocumentEditorTest, ABodyUpToTheLimitIsSentAndOneByteMoreIsRefusedWithThe
     EXPECT_TRUE(editor.textDocument()->isModified());
 
     FillToHtmlSize(editor, MaximumDocumentBodyBytes);
-    editor.saveAction()->trigger();
+    WindowAction(editor, "Save")->trigger();
     ASSERT_EQ(bus.sent.size(), 1u);
     zarv::data::UpdateDocumentRequest request;
     ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
@@ -437,7 +485,7 @@ TEST_F(DocumentEditorTest, TheNameShowsAsTypedInTheCloseQuestionAndTheFailedSave
     for (const char* name : {"<img src=\"file:///etc/passwd\"><a href=\"https://example.org/\">Plan</a>", "<b>Plan</b>",
                              "Plan <!-- draft"}) {
         SCOPED_TRACE(name);
-        ProbedEditor editor(Document(15300, UserId, name, "<p>Plan</p>"), nullptr);
+        DocumentEditorView editor(Document(15300, UserId, name, "<p>Plan</p>"), nullptr);
         editor.show();
         CannedBus bus(editor);
         bus.update = UpdateReply(0, common::PackSqlState("40001"));
@@ -449,7 +497,8 @@ TEST_F(DocumentEditorTest, TheNameShowsAsTypedInTheCloseQuestionAndTheFailedSave
         const QString typed = QString::fromUtf8(name);
         EXPECT_EQ(boxes.shown()[0].shownText, QStringLiteral("Do you want to save changes you made to %1?").arg(typed));
         EXPECT_EQ(boxes.shown()[1].shownText, QStringLiteral("The changes to %1 were not saved.").arg(typed));
-        EXPECT_EQ(boxes.shown()[1].shownInformativeText, QStringLiteral("The server refused them (code 40001)."));
+        EXPECT_EQ(boxes.shown()[1].shownInformativeText,
+                  QStringLiteral("The server refused the request (code 40001)."));
         for (const ShownBox& box : boxes.shown()) {
             EXPECT_FALSE(box.live);
         }
@@ -458,13 +507,13 @@ TEST_F(DocumentEditorTest, TheNameShowsAsTypedInTheCloseQuestionAndTheFailedSave
 
 TEST_F(DocumentEditorTest, ASaveSendsTheIdAndTheBodyOnly)
 {
-    ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
     CannedBus bus(editor);
-    editor.saveAction()->trigger();
+    WindowAction(editor, "Save")->trigger();
     EXPECT_TRUE(bus.sent.empty()) << "nothing to save";
 
     Type(editor, QStringLiteral("!"));
-    editor.saveAction()->trigger();
+    WindowAction(editor, "Save")->trigger();
     ASSERT_EQ(bus.sent.size(), 1u);
     EXPECT_EQ(bus.sent[0].major, common::UpdateDocument);
     EXPECT_EQ(bus.sent[0].minor, 0);
@@ -478,7 +527,7 @@ TEST_F(DocumentEditorTest, ASaveSendsTheIdAndTheBodyOnly)
 
 TEST_F(DocumentEditorTest, AnotherWindowsUpdateNeverMarksTheTextSavedButItsNameIsFollowed)
 {
-    ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
     Type(editor, QStringLiteral("!"));
     zarv::data::UpdateDocumentRequest rename;
     rename.mutable_document()->set_document_id(15300);
@@ -505,8 +554,8 @@ TEST_F(DocumentEditorTest, WhenTheSessionEndsTheQuestionOffersSaveAndDiscardOnly
     common::FixedClock clock(start);
     zarv::data::Document document = Document(15301, OtherUserId, "Report", "<p>Report</p>");
     *document.mutable_document_security_descriptor() = Descriptor(0x3, 3600);
-    auto* editor = new ProbedEditor(document, nullptr);
-    QPointer<ProbedEditor> window(editor);
+    auto* editor = new DocumentEditorView(document, nullptr);
+    QPointer<DocumentEditorView> window(editor);
     editor->show();
     CannedBus bus(*editor);
     Type(*editor, QStringLiteral("!"));
@@ -537,8 +586,8 @@ TEST_F(DocumentEditorTest, AFailedSaveAtTheSessionsEndSaysSoAndAsksAgain)
     common::FixedClock clock(start);
     zarv::data::Document document = Document(15301, OtherUserId, "Report", "<p>Report</p>");
     *document.mutable_document_security_descriptor() = Descriptor(0x3, 3600);
-    auto* editor = new ProbedEditor(document, nullptr);
-    QPointer<ProbedEditor> window(editor);
+    auto* editor = new DocumentEditorView(document, nullptr);
+    QPointer<DocumentEditorView> window(editor);
     editor->show();
     CannedBus bus(*editor);
     bus.update = UpdateReply(0, common::PackSqlState("40001"));
@@ -550,7 +599,7 @@ TEST_F(DocumentEditorTest, AFailedSaveAtTheSessionsEndSaysSoAndAsksAgain)
     editor->receiveEvent(common::ClockTicked, common::Untagged, std::string());
     ASSERT_EQ(boxes.shown().size(), 3u);
     EXPECT_EQ(boxes.shown()[1].text, QStringLiteral("The changes to Report were not saved."));
-    EXPECT_EQ(boxes.shown()[1].informativeText, QStringLiteral("The server refused them (code 40001)."));
+    EXPECT_EQ(boxes.shown()[1].informativeText, QStringLiteral("The server refused the request (code 40001)."));
     EXPECT_EQ(boxes.shown()[2].buttons, QMessageBox::Save | QMessageBox::Discard);
     ASSERT_EQ(bus.sent.size(), 1u);
     EXPECT_EQ(bus.sent[0].minor, common::CloseDocumentEditorView);
@@ -564,8 +613,8 @@ TEST_F(DocumentEditorTest, TheSessionsEndWinsOverTheUsersOwnCloseQuestion)
     common::FixedClock clock(start);
     zarv::data::Document document = Document(15301, OtherUserId, "Report", "<p>Report</p>");
     *document.mutable_document_security_descriptor() = Descriptor(0x3, 3600);
-    auto* editor = new ProbedEditor(document, nullptr);
-    QPointer<ProbedEditor> window(editor);
+    auto* editor = new DocumentEditorView(document, nullptr);
+    QPointer<DocumentEditorView> window(editor);
     editor->show();
     CannedBus bus(*editor);
     Type(*editor, QStringLiteral("!"));
@@ -602,21 +651,21 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
         const char* name;
         // Opens the dialog; `end` runs once it shows and tells whether it
         // is still open.
-        std::function<void(ProbedEditor&, const std::function<bool(QDialog*)>& end)> open;
+        std::function<void(DocumentEditorView&, const std::function<bool(QDialog*)>& end)> open;
     };
     const QString file = folder.filePath(QStringLiteral("previewed.pdf"));
     const Case cases[] = {
         {"options",
-         [](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
+         [](DocumentEditorView& editor, const std::function<bool(QDialog*)>& end) {
              testsupport::WhenModal<DocumentEditorOptionsDialog>([end](DocumentEditorOptionsDialog* dialog) {
                  if (end(dialog)) {
                      dialog->accept();
                  }
              });
-             editor.optionsAction()->trigger();
+             OptionsAction(editor)->trigger();
          }},
         {"new web page",
-         [](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
+         [](DocumentEditorView& editor, const std::function<bool(QDialog*)>& end) {
              testsupport::WhenModal<AddUrlDialog>([end](AddUrlDialog* dialog) {
                  if (end(dialog)) {
                      dialog->findChildren<QLineEdit*>().value(0)->setText(QStringLiteral("https://example.org/new"));
@@ -626,7 +675,7 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
              editor.urlDockWidget()->addUrl();
          }},
         {"removed web page",
-         [](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
+         [](DocumentEditorView& editor, const std::function<bool(QDialog*)>& end) {
              editor.urlDockWidget()->addUrl(Url(QStringLiteral("https://example.org/plan")));
              editor.urlDockWidget()->urlListWidget()->setCurrentRow(0);
              // OK, unless the box is closed under it.
@@ -638,7 +687,7 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
              editor.urlDockWidget()->removeUrl();
          }},
         {"print preview",
-         [&file](ProbedEditor& editor, const std::function<bool(QDialog*)>& end) {
+         [&file](DocumentEditorView& editor, const std::function<bool(QDialog*)>& end) {
              testsupport::WhenModal<QPrintPreviewDialog>([end, &file](QPrintPreviewDialog* preview) {
                  if (end(preview)) {
                      testsupport::WhenPrintDialogPrintsTo(file);
@@ -657,8 +706,8 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
         common::FixedClock clock(start);
         zarv::data::Document document = Document(15300, UserId, "Plan", "<p>Plan</p>");
         *document.mutable_document_security_descriptor() = Descriptor(0xFFF, 3600);
-        auto* editor = new ProbedEditor(document, nullptr);
-        QPointer<ProbedEditor> window(editor);
+        auto* editor = new DocumentEditorView(document, nullptr);
+        QPointer<DocumentEditorView> window(editor);
         editor->show();
         CannedBus bus(*editor);
         MessageBoxes boxes;
@@ -698,16 +747,16 @@ TEST_F(DocumentEditorTest, EveryByteCountIsAuditedWithTheRecordAsOpenedWithoutIt
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        ProbedEditor editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+        DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
         CannedBus bus(editor);
         // Edited and saved meanwhile: the audit tells the record as opened.
         Type(editor, QStringLiteral("!"));
-        editor.saveAction()->trigger();
+        WindowAction(editor, "Save")->trigger();
         bus.sent.clear();
         if (each.readerSignal) {
-            emit(editor.editor().*each.readerSignal)(42);
+            emit(TextEditorOf(editor).*each.readerSignal)(42);
         } else {
-            emit(editor.editor().*each.editorSignal)(42);
+            emit(TextEditorOf(editor).*each.editorSignal)(42);
         }
         ASSERT_EQ(bus.sent.size(), 1u);
         EXPECT_EQ(bus.sent[0].major, each.major);

@@ -6,9 +6,10 @@
 #include "library/common/codes.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
-#include "library/gui/framework/servercall.h"
-#include "library/gui/richtext/textdocument.h"
 #include "library/gui/dialogs/urlwidgets.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/hash.h"
 #include "product/client/component/applicationcomponent.h"
@@ -20,6 +21,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
 #include "deletedocumentwebpagerequest3.pb.h"
@@ -66,26 +68,22 @@ struct Sent
     std::string payload;
 };
 
-// The window with its controls in reach.
-class ProbedEditor : public DocumentEditorView
+// The window's text editor.
+DocumentEditor& TextEditorOf(const DocumentEditorView& window)
 {
-public:
-    using DocumentEditorView::DocumentEditorView;
+    return *window.findChild<DocumentEditor*>();
+}
 
-    DocumentEditor& editor() const { return *m_textEditor; }
-
-    // The enabled flags, as "1" and "0", of Save, Cut, Copy, Paste, Bold and
-    // Find.
-    std::string enabledControls() const
-    {
-        std::string flags;
-        for (const QAction* action :
-             {m_saveAction, m_cutAction, m_copyAction, m_pasteAction, m_boldAction, m_findAction}) {
-            flags += action->isEnabled() ? '1' : '0';
-        }
-        return flags;
+// The enabled flags, as "1" and "0", of Save, Cut, Copy, Paste, Bold and
+// Find.
+std::string EnabledControls(const DocumentEditorView& window)
+{
+    std::string flags;
+    for (const char* action : {"Save", "Cut", "Copy", "Paste", "Bold", "Find"}) {
+        flags += testsupport::WindowAction(window, action)->isEnabled() ? '1' : '0';
     }
-};
+    return flags;
+}
 
 QString SessionLabel(const DocumentEditorView& editor)
 {
@@ -127,12 +125,12 @@ protected:
 
     // Gale's Plan with every right and an hour's session, its requests sent
     // to the test server as the bus does and recorded.
-    std::unique_ptr<ProbedEditor> openPlan()
+    std::unique_ptr<DocumentEditorView> openPlan()
     {
         zarv::data::Document plan = Document(15300, UserId, "Plan", "<p>Plan</p>");
         *plan.mutable_document_security_descriptor() = Descriptor(4095, 3600);
-        auto editor = std::make_unique<ProbedEditor>(plan, nullptr);
-        ProbedEditor* window = editor.get();
+        auto editor = std::make_unique<DocumentEditorView>(plan, nullptr);
+        DocumentEditorView* window = editor.get();
         QObject::connect(window, &DocumentEditorView::deliverRequest,
                          [this, window](common::Opcode major, common::Opcode minor, const std::string& payload) {
                              sent.push_back({major, minor, payload});
@@ -223,11 +221,11 @@ protected:
 
 TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidingItBringsBackTheEditedBody)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
     Type(*editor, QStringLiteral(" edited"));
     ASSERT_TRUE(editor->textDocument()->isModified());
     EXPECT_EQ(SessionLabel(*editor), QStringLiteral("Session Duration [01:00]"));
-    EXPECT_EQ(editor->enabledControls(), "111111");
+    EXPECT_EQ(EnabledControls(*editor), "111111");
 
     // Another window is active: the list is this window's own answer all the same.
     QWidget other;
@@ -241,23 +239,23 @@ TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidin
     EXPECT_EQ(list.item(2)->text(), Revised("2023-11-01 08:30:00"));
     EXPECT_EQ(list.item(1)->data(Qt::UserRole).toString(), QStringLiteral("2023-12-01 09:00:00"));
 
-    EXPECT_NE(editor->editor().document(), editor->textDocument());
-    EXPECT_EQ(editor->editor().textInteractionFlags(), Qt::TextSelectableByMouse);
+    EXPECT_NE(TextEditorOf(*editor).document(), editor->textDocument());
+    EXPECT_EQ(TextEditorOf(*editor).textInteractionFlags(), Qt::TextSelectableByMouse);
     // Save, Cut, Paste and formatting off; Copy and Find on.
-    EXPECT_EQ(editor->enabledControls(), "001001");
+    EXPECT_EQ(EnabledControls(*editor), "001001");
     EXPECT_EQ(SessionLabel(*editor), QString());
 
     // The revision that starts where another ends comes alone.
     editor->revisionClicked(list.item(1));
-    EXPECT_EQ(editor->editor().toPlainText(), QStringLiteral("Plan, second draft"));
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("Plan, second draft"));
     editor->revisionClicked(list.item(2));
-    EXPECT_EQ(editor->editor().toPlainText(), QStringLiteral("Plan, first draft"));
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("Plan, first draft"));
 
     editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
-    EXPECT_EQ(editor->editor().document(), editor->textDocument());
-    EXPECT_EQ(editor->editor().toPlainText(), QStringLiteral("Plan edited"));
+    EXPECT_EQ(TextEditorOf(*editor).document(), editor->textDocument());
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("Plan edited"));
     EXPECT_TRUE(editor->textDocument()->isModified());
-    EXPECT_EQ(editor->enabledControls(), "111111");
+    EXPECT_EQ(EnabledControls(*editor), "111111");
     EXPECT_EQ(SessionLabel(*editor), QStringLiteral("Session Duration [01:00]"));
     EXPECT_EQ(list.count(), 0);
     editor->textDocument()->setModified(false);
@@ -265,7 +263,7 @@ TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidin
 
 TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsOrTwoDocumentsShowNothingOfThem)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
     editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
     const_cast<QListWidget*>(editor->revisionHistoryListWidget())->clear();
 
@@ -285,18 +283,18 @@ TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsOrTwoDocumentsShowNo
     zarv::data::SelectDocumentReply one;
     one.add_document()->set_document_body("<p>One</p>");
     editor->displayDocumentRevisionHandler(one.SerializeAsString());
-    EXPECT_EQ(editor->editor().toPlainText(), QStringLiteral("One"));
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("One"));
     zarv::data::SelectDocumentReply two = one;
     two.add_document()->set_document_body("<p>Two</p>");
     editor->displayDocumentRevisionHandler(two.SerializeAsString());
-    EXPECT_EQ(editor->editor().toPlainText(), QString());
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QString());
 }
 
 // Revisions that began before 1970 are listed in local time like the others.
 TEST_F(DocumentEditorDocksTest, RevisionsBefore1970ShowInLocalTime)
 {
     testsupport::ScopedTimeZone newYork("America/New_York");
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
     editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
     const_cast<QListWidget*>(editor->revisionHistoryListWidget())->clear();
 
@@ -321,7 +319,7 @@ TEST_F(DocumentEditorDocksTest, ClosingWhileARevisionShowsAsksAboutTheBodyAndSav
     for (const QMessageBox::StandardButton answer : {QMessageBox::Save, QMessageBox::Discard}) {
         SCOPED_TRACE(answer == QMessageBox::Save ? "Save" : "Discard");
         sent.clear();
-        std::unique_ptr<ProbedEditor> editor = openPlan();
+        std::unique_ptr<DocumentEditorView> editor = openPlan();
         editor->show();
         Type(*editor, QStringLiteral(" kept"));
         const QString body = editor->textDocument()->toHtml();
@@ -349,7 +347,7 @@ TEST_F(DocumentEditorDocksTest, ClosingWhileARevisionShowsAsksAboutTheBodyAndSav
 
 TEST_F(DocumentEditorDocksTest, TheUrlDockListsSecurePagesAndAddsRedescribesAndRemovesThem)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
     editor->urlDockWidget()->toggleViewAction()->trigger();
     EXPECT_EQ(ListedPages(*editor), QStringList{QStringLiteral("https://example.org/plan=Plan overview")});
 
@@ -414,7 +412,7 @@ TEST_F(DocumentEditorDocksTest, TheUrlDockListsSecurePagesAndAddsRedescribesAndR
 
 TEST_F(DocumentEditorDocksTest, LoadOpensASecurePageInTheWebBrowserAndAnInsecureOneNowhere)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
     // A slot that takes the address stands in for the desktop's browser.
     UrlToolButton browser(nullptr);
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "setUrl");
@@ -495,7 +493,7 @@ const PageChangeCase PageChangeCases[] = {
 TEST_P(DocumentEditorPageChangeTest, OnlyAChangeTheServerMadeStaysInTheList)
 {
     const PageChangeCase& row = GetParam();
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
     editor->urlDockWidget()->toggleViewAction()->trigger();
     ASSERT_EQ(ListedPages(*editor), QStringList{Plan});
     // A page listed here that the server does not hold.
@@ -548,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(Replies,
 
 TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
     editor->urlDockWidget()->toggleViewAction()->trigger();
     ASSERT_EQ(ListedPages(*editor), QStringList{Plan});
     editor->urlDockWidget()->toggleViewAction()->trigger();
@@ -562,7 +560,7 @@ TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
 
 TEST_F(DocumentEditorDocksTest, APrintPreviewClosedWithoutPrintingSendsNothing)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<DocumentEditorView> editor = openPlan();
     testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->reject(); });
     editor->printPreviewDocument();
     EXPECT_TRUE(sent.empty());

@@ -213,9 +213,9 @@ protected:
     {}
 };
 
-const QString Refused66 = QStringLiteral("The server refused them (code 66).");
+const QString Refused66 = QStringLiteral("The server refused the request (code 66).");
 const QString NoReply = QStringLiteral("No reply from the server.");
-const QString NotHeld = QStringLiteral("The server refused them (code 02000).");
+const QString NotHeld = QStringLiteral("The server refused the request (code 02000).");
 
 const SaveCase SaveCases[] = {
     {"AcceptedFromTheAction", {}, 15300, Road::SaveAction, 0, true, false, {}},

@@ -1386,7 +1386,7 @@ TEST_F(MessageEditorTest, ASaveOfAnotherUsersMessageIsRefusedAndWarns)
     editor->send();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
     ASSERT_EQ(boxTexts(), QStringList{"The changes to Fresh were not saved."});
-    EXPECT_TRUE(boxInformativeTexts().front().startsWith("The server refused them (code "));
+    EXPECT_TRUE(boxInformativeTexts().front().startsWith("The server refused the request (code "));
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_TRUE(editor->isVisible()) << "Send keeps a window whose save was refused";
     EXPECT_EQ(stored(Question).message_subject(), "Question");

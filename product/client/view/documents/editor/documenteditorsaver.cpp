@@ -1,9 +1,8 @@
 #include "product/client/view/documents/editor/documenteditorsaver.h"
 
 #include "library/gui/framework/abstractmainwindow.h"
-#include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
-#include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/editor/documenteditorrights.h"
@@ -14,25 +13,11 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
-#include <optional>
-
 namespace {
 
 QString Tr(const char* id)
 {
     return QCoreApplication::translate("DocumentEditorView", id);
-}
-
-// Why a save did not get done: no reply, or the server's refusal with its code.
-QString NotSavedReason(const std::optional<ReplyVerdict>& verdict)
-{
-    if (!verdict) {
-        return Linguist::tr("NoReplyFromServer");
-    }
-    if (verdict->outcome() != ReplyVerdict::Outcome::Refused && verdict->outcome() != ReplyVerdict::Outcome::Failed) {
-        return ReplyFailureText(*verdict);
-    }
-    return Tr("ServerRefusedChanges").arg(QString::fromStdString(verdict->code()));
 }
 
 }  // namespace
@@ -53,7 +38,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
     // The actions that edit are off without Update; this holds for any other
     // road to a save.
     if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
-        warnNotSaved(Tr("UpdateNotAllowed"));
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved(), Tr("UpdateNotAllowed"));
         return false;
     }
     const QByteArray html = m_body.toHtml().toUtf8();
@@ -70,20 +55,12 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
     zarv::data::Document& changed = *request.mutable_document();
     changed.set_document_id(m_document.document_id());
     changed.set_document_body(html.toStdString());
-    const std::optional<ReplyVerdict> verdict =
-        m_window.sendRequest(common::UpdateDocument, minorOpcode, request, AbstractMainWindow::Failures::ToCaller);
-    if (verdict && verdict->accepted()) {
-        return true;
-    }
-    warnNotSaved(NotSavedReason(verdict));
-    return false;
+    return m_window
+        .sendOwnChange(common::UpdateDocument, minorOpcode, request, AbstractMainWindow::NotDone::InBox, notSaved())
+        .accepted();
 }
 
-void DocumentEditorSaver::warnNotSaved(const QString& reason) const
+QString DocumentEditorSaver::notSaved() const
 {
-    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
-                   Tr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name())), MessageBox::Ok,
-                   &m_window);
-    box.setInformativeText(reason);
-    box.exec();
+    return Tr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name()));
 }

@@ -26,7 +26,8 @@ public:
     bool save(common::Opcode minorOpcode) const;
 
 private:
-    void warnNotSaved(const QString& reason) const;
+    // What a box says of a save that did not get done.
+    QString notSaved() const;
 
     AbstractMainWindow& m_window;
     const zarv::data::Document& m_document;

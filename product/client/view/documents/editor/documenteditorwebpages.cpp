@@ -1,11 +1,12 @@
 #include "product/client/view/documents/editor/documenteditorwebpages.h"
 
+#include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbid.h"
 #include "library/gui/dialogs/urlwidgets.h"
 #include "library/gui/framework/abstractviewwindow.h"
-#include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/url.h"
@@ -27,7 +28,7 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -113,14 +114,12 @@ void DocumentEditorWebPages::add(const Url& url)
     page.set_document_webpage_url_hash(HashUrl(text));
     page.set_document_webpage_description(url.getDescription().toStdString());
     page.set_document_webpage_properties(0);
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        showHeldPages();
-        return;
-    }
-    if (sendChange(common::InsertDocumentWebpage, payload, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotAdded"),
-                   url)) {
+    const ReplyVerdict verdict = m_window.sendOwnChange(common::InsertDocumentWebpage, common::Untagged, request,
+                                                        AbstractMainWindow::NotDone::TellLater);
+    if (verdict.accepted()) {
         m_heldPages.insert(url.toString(), url.getDescription());
+    } else {
+        takeBack(verdict, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotAdded"), url);
     }
 }
 
@@ -134,14 +133,12 @@ void DocumentEditorWebPages::edit(const Url& url)
     page.set_document_webpage_document_id(documentId());
     page.set_document_webpage_url_hash(HashUrl(std::string(url)));
     page.set_document_webpage_description(url.getDescription().toStdString());
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        showHeldPages();
-        return;
-    }
-    if (sendChange(common::UpdateDocumentWebpage, payload, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotChanged"),
-                   url)) {
+    const ReplyVerdict verdict = m_window.sendOwnChange(common::UpdateDocumentWebpage, common::Untagged, request,
+                                                        AbstractMainWindow::NotDone::TellLater);
+    if (verdict.accepted()) {
         m_heldPages.insert(url.toString(), url.getDescription());
+    } else {
+        takeBack(verdict, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotChanged"), url);
     }
 }
 
@@ -165,32 +162,20 @@ void DocumentEditorWebPages::remove(QListWidgetItem* item)
     request.set_document_webpage_document_id(documentId());
     request.set_document_webpage_user_id(LoggedOnUser().user_id());
     request.set_document_webpage_url_hash(HashUrl(std::string(url)));
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return;
-    }
-    if (sendChange(common::DeleteDocumentWebpage, payload, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotRemoved"),
-                   url)) {
+    const ReplyVerdict verdict = m_window.sendOwnChange(common::DeleteDocumentWebpage, common::Untagged, request,
+                                                        AbstractMainWindow::NotDone::TellLater);
+    if (verdict.accepted()) {
         m_heldPages.remove(url.toString());
         delete item;
+    } else {
+        takeBack(verdict, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotRemoved"), url);
     }
 }
 
-bool DocumentEditorWebPages::sendChange(common::Opcode majorOpcode,
-                                        const std::string& payload,
-                                        const char* notDoneText,
-                                        const Url& url)
+void DocumentEditorWebPages::takeBack(const ReplyVerdict& verdict, const char* notDoneText, const Url& url)
 {
-    const std::optional<ReplyVerdict> verdict =
-        m_window.sendRequest(majorOpcode, common::Untagged, payload, AbstractMainWindow::Failures::ToCaller);
-    if (verdict && verdict->accepted()) {
-        return true;
-    }
-    // The list goes back to what the server holds.
+    // The list goes back to what the server holds before the box tells why.
     showHeldPages();
-    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(), Tr(notDoneText).arg(url.toDisplayString()),
-                   MessageBox::Ok, &m_window);
-    box.setInformativeText(verdict ? ReplyFailureText(*verdict) : Linguist::tr("NoReplyFromServer"));
-    box.exec();
-    return false;
+    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, Tr(notDoneText).arg(url.toDisplayString()),
+                         ReplyFailureText(verdict));
 }

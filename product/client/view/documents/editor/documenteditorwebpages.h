@@ -1,15 +1,13 @@
 #pragma once
 
-#include "library/common/codes.h"
-
 #include <QMap>
 #include <QString>
 
 #include <functional>
-#include <string>
 
 class AbstractViewWindow;
 class QListWidgetItem;
+class ReplyVerdict;
 class Url;
 class UrlDockWidget;
 namespace zarv::data {
@@ -44,8 +42,9 @@ public:
     void remove(QListWidgetItem* item);
 
 private:
-    // Sends one change of a web page; true when the server made it.
-    bool sendChange(common::Opcode majorOpcode, const std::string& payload, const char* notDoneText, const Url& url);
+    // After a change of the page at `url` that the server did not make: lists
+    // the pages it holds again, then tells what was not done and why.
+    void takeBack(const ReplyVerdict& verdict, const char* notDoneText, const Url& url);
     // Lists again the pages that the server holds, as last known.
     void showHeldPages();
     int documentId() const;

@@ -4,7 +4,9 @@
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/utils.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
@@ -29,9 +31,6 @@
 #include <set>
 
 namespace {
-
-using messageeditor::SendOwnChange;
-using messageeditor::WarnChangeFailed;
 
 // A new row arrives unread, except the author's own.
 int NewRowProperties(const zarv::data::User& recipient)
@@ -286,13 +285,14 @@ bool MessageEditorAddressees::insertUsers(const zarv::data::Message& message,
         if (!request.SerializeToString(&payload)) {
             continue;
         }
-        const ReplyVerdict change = SendOwnChange(m_window, common::InsertMessageUser, payload);
+        const ReplyVerdict change = m_window.sendOwnChange(common::InsertMessageUser, common::Untagged, payload,
+                                                           AbstractMainWindow::NotDone::TellLater);
         if (!change.accepted() && !failed) {
             failed = change;
         }
     }
     if (failed) {
-        WarnChangeFailed(m_window, *failed);
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(*failed));
     }
     return !failed;
 }
@@ -309,13 +309,14 @@ bool MessageEditorAddressees::deleteUsers(const zarv::data::Message& message,
         if (!request.SerializeToString(&payload)) {
             continue;
         }
-        const ReplyVerdict change = SendOwnChange(m_window, common::DeleteMessageUser, payload);
+        const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessageUser, common::Untagged, payload,
+                                                           AbstractMainWindow::NotDone::TellLater);
         if (!change.accepted() && !failed) {
             failed = change;
         }
     }
     if (failed) {
-        WarnChangeFailed(m_window, *failed);
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(*failed));
     }
     return !failed;
 }

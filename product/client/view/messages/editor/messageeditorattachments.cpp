@@ -3,7 +3,9 @@
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
@@ -21,9 +23,6 @@
 #include <optional>
 
 namespace {
-
-using messageeditor::SendOwnChange;
-using messageeditor::WarnChangeFailed;
 
 zarv::data::Document DocumentOf(const QListWidgetItem* item)
 {
@@ -93,7 +92,8 @@ void MessageEditorAttachments::attach()
             }
             QListWidgetItem* item = recorditems::NewDocumentItem(document);
             m_list->addItem(item);
-            const ReplyVerdict change = SendOwnChange(m_window, common::InsertMessageDocument, payload);
+            const ReplyVerdict change = m_window.sendOwnChange(common::InsertMessageDocument, common::Untagged, payload,
+                                                               AbstractMainWindow::NotDone::TellLater);
             if (!change.accepted()) {
                 refused.push_back(item);
                 if (!failed) {
@@ -110,7 +110,7 @@ void MessageEditorAttachments::attach()
                 delete m_list->takeItem(m_list->row(item));
             }
         }
-        WarnChangeFailed(m_window, *failed);
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(*failed));
     }
 }
 
@@ -125,10 +125,12 @@ void MessageEditorAttachments::detach()
         if (!request.SerializeToString(&payload)) {
             continue;
         }
-        const ReplyVerdict change = SendOwnChange(m_window, common::DeleteMessageDocument, payload);
+        // Told once the list shows what the server holds.
+        const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessageDocument, common::Untagged, payload,
+                                                           AbstractMainWindow::NotDone::TellLater);
         if (!change.accepted()) {
             listHeld();
-            WarnChangeFailed(m_window, change);
+            m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(change));
             return;
         }
     }

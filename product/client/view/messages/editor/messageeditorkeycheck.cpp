@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -142,7 +143,8 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
             if (!request.SerializeToString(&payload)) {
                 continue;
             }
-            const ReplyVerdict change = messageeditor::SendOwnChange(m_window, common::InsertDocumentKey, payload);
+            const ReplyVerdict change = m_window.sendOwnChange(common::InsertDocumentKey, common::Untagged, payload,
+                                                               AbstractMainWindow::NotDone::TellLater);
             if (!change.accepted() && created) {
                 created = false;
                 check.notCreated.append(name);

@@ -3,6 +3,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -12,7 +13,6 @@
 #include "deletemessagerequest3.pb.h"
 #include "updatemessagerequest3.pb.h"
 
-#include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -61,26 +61,17 @@ bool MessageEditorSaving::sendMessageCopy()
     }
     const ReplyVerdict change = [&] {
         // The save and whatever its reply sets off in the other windows end
-        // by one deadline.
+        // by one deadline; the box that tells a failure is not the action's.
         const ActionDeadline saving;
-        return messageeditor::SendOwnChange(m_window, common::UpdateMessage, payload);
+        return m_window.sendOwnChange(common::UpdateMessage, common::Untagged, payload,
+                                      AbstractMainWindow::NotDone::TellLater);
     }();
     if (!change.accepted()) {
-        warnNotSaved(change);
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox,
+                             Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())),
+                             ReplyFailureText(change));
     }
     return change.accepted();
-}
-
-void MessageEditorSaving::warnNotSaved(const ReplyVerdict& verdict)
-{
-    const bool refused =
-        verdict.outcome() == ReplyVerdict::Outcome::Refused || verdict.outcome() == ReplyVerdict::Outcome::Failed;
-    const QString reason =
-        refused ? Tr("ServerRefusedChanges").arg(QString::fromStdString(verdict.code())) : ReplyFailureText(verdict);
-    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
-                   Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())), MessageBox::Ok, &m_window);
-    box.setInformativeText(reason);
-    box.exec();
 }
 
 bool MessageEditorSaving::save()
@@ -142,7 +133,8 @@ void MessageEditorSaving::discard()
     const bool wasModified = m_document->isModified();
     // Cleared first: a successful delete closes the window within the call.
     m_document->setModified(false);
-    const ReplyVerdict change = messageeditor::SendOwnChange(m_window, common::DeleteMessage, payload);
+    const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessage, common::Untagged, payload,
+                                                       AbstractMainWindow::NotDone::TellLater);
     if (change.accepted()) {
         return;
     }
@@ -152,7 +144,7 @@ void MessageEditorSaving::discard()
         m_window.statusBar()->showMessage(Tr("DeleteMessageWarning"), DeleteWarningTimeout);
         return;
     }
-    messageeditor::WarnChangeFailed(m_window, change);
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(change));
 }
 
 bool MessageEditorSaving::takeUpdate(const BusReply& bus, const zarv::data::UpdateMessageRequest& request)

@@ -8,7 +8,6 @@
 
 class AbstractViewWindow;
 class QLineEdit;
-class ReplyVerdict;
 class TextDocument;
 struct BusReply;
 
@@ -46,7 +45,6 @@ private:
     std::optional<std::string> checkedBody();
     // Sends the message copy; true when the server stored it.
     bool sendMessageCopy();
-    void warnNotSaved(const ReplyVerdict& verdict);
 
     AbstractViewWindow& m_window;
     zarv::data::Message& m_message;

@@ -11,7 +11,6 @@
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
-#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/keys/keyopeners.h"
 #include "library/gui/richtext/textreader.h"
 
@@ -34,8 +33,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <ace/Log_Msg.h>
 
 #include <set>
 
@@ -428,20 +425,10 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
         MessageBox::warning(this, windowTitle(), m_addresseesNotListed);
         return;
     }
-    std::string payload;
-    if (!buildInsertMessageRequest(relation).SerializeToString(&payload)) {
-        ACE_DEBUG((LM_WARNING, ACE_TEXT("MessageReaderView: the new message could not be written\n")));
-        return;
-    }
-    const std::optional<ReplyVerdict> verdict =
-        sendRequest(common::InsertMessage, common::Untagged, payload, Failures::ToCaller);
-    if (verdict && verdict->accepted()) {
+    if (sendOwnChange(common::InsertMessage, common::Untagged, buildInsertMessageRequest(relation), NotDone::InBox)
+            .accepted()) {
         close();
-        return;
     }
-    // The reply comes within the call; none at all counts as no reply.
-    MessageBox::warning(this, windowTitle(),
-                        verdict ? ReplyFailureText(*verdict) : ReplyFailureText(ReplyVerdict::NoReplyArrived()));
 }
 
 void MessageReaderView::handleInsertMessage(const BusReply&,
