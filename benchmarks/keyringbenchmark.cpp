@@ -5,8 +5,8 @@
 
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/framework/recorditems.h"
-#include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/keylisttrees.h"
+#include "product/client/view/keys/keyringpanes.h"
 
 #include <QApplication>
 #include <QTreeWidget>

@@ -15,9 +15,9 @@
 #include "library/security/cryptographer.h"
 #include "product/client/view/messages/editor/messageeditorview.h"
 #include "tests/gui/richtext/editorviewwindow.h"
+#include "tests/support/sessionkey.h"
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 
 #include "selectmessagedocumentrequest3.pb.h"
 #include "selectmessagereply3.pb.h"

@@ -12,8 +12,8 @@
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
-#include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
+#include "tests/support/testserverprocess.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"

@@ -12,9 +12,9 @@
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
+#include "tests/support/sessionkey.h"
 #include "tests/support/temporarysettingsstore.h"
 #include "tests/support/testserverprocess.h"
-#include "tests/support/sessionkey.h"
 
 #include "selectmessagedocumentrequest3.pb.h"
 #include "selectmessagerequest3.pb.h"

@@ -3,11 +3,11 @@
 #include "product/client/view/console/consolemanager.h"
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
+#include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/keys/keymanagers.h"
 #include "product/client/view/messages/browser/messagebrowsermanager.h"
 #include "product/client/view/messages/editor/messageeditormanager.h"
 #include "product/client/view/messages/reader/messagereadermanager.h"
-#include "product/client/view/groups/usergroupbrowsermanager.h"
 
 const std::vector<ApplicationComponent::ViewManagerFactory>& ClientViewManagers()
 {

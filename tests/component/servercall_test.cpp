@@ -5,8 +5,8 @@
 
 #include "library/common/codes.h"
 #include "library/gui/framework/servercall.h"
-#include "library/network/messagechannel.h"
 #include "library/network/addressresolver.h"
+#include "library/network/messagechannel.h"
 #include "library/network/messagedispatcher.h"
 #include "library/network/serveraddresses.h"
 #include "library/security/cryptographer.h"
@@ -14,8 +14,8 @@
 #include "tests/support/acelogcapture.h"
 #include "tests/support/exchangeendings.h"
 #include "tests/support/hexbytes.h"
-#include "tests/support/testserverprocess.h"
 #include "tests/support/sessionkey.h"
+#include "tests/support/testserverprocess.h"
 
 #include "dictionary3.pb.h"
 #include "selectdictionaryreply3.pb.h"

@@ -1,8 +1,8 @@
 #include "tests/log/eventchecks.h"
 
 #include "library/gui/log/describedlogevent.h"
-#include "tests/support/qtmessagecapture.h"
 #include "tests/log/logtestsupport.h"
+#include "tests/support/qtmessagecapture.h"
 
 namespace logtest {
 

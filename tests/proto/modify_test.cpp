@@ -79,9 +79,9 @@
 #include "updateuserreply3.pb.h"
 #include "updateuserrequest3.pb.h"
 
-#include <google/protobuf/util/message_differencer.h>
 #include "tests/proto/messagefactory.h"
 #include "tests/support/hexbytes.h"
+#include <google/protobuf/util/message_differencer.h>
 
 #include <gtest/gtest.h>
 

@@ -15,10 +15,10 @@
 #include "user3.pb.h"
 #include "usergroupuser3.pb.h"
 
-#include <google/protobuf/stubs/logging.h>
-#include <google/protobuf/util/message_differencer.h>
 #include "tests/proto/messagefactory.h"
 #include "tests/support/hexbytes.h"
+#include <google/protobuf/stubs/logging.h>
+#include <google/protobuf/util/message_differencer.h>
 
 #include <gtest/gtest.h>
 

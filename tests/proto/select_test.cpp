@@ -18,9 +18,9 @@
 #include "selectusergroupuserrequest3.pb.h"
 #include "selectuserrequest3.pb.h"
 
-#include <google/protobuf/util/message_differencer.h>
 #include "tests/proto/messagefactory.h"
 #include "tests/support/hexbytes.h"
+#include <google/protobuf/util/message_differencer.h>
 
 #include <gtest/gtest.h>
 

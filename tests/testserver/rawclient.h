@@ -6,9 +6,9 @@
 // (library/security), so these tests also show that both sides agree.
 
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdint>
-#include <chrono>
 #include <optional>
 #include <string>
 

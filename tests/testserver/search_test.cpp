@@ -3,8 +3,8 @@
 // family of predicates.
 
 #include "product/testserver/operations.h"
-#include "tests/testserver/serverstatefixture.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/testserver/serverstatefixture.h"
 
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
@@ -15,8 +15,8 @@
 #include "selectmessageuserreply3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 
-#include <google/protobuf/descriptor.h>
 #include <gmock/gmock.h>
+#include <google/protobuf/descriptor.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -8,12 +8,12 @@
 
 #include "selectgroupkeyreply3.pb.h"
 #include "selectgroupkeyrequest3.pb.h"
-#include "selectuserreply3.pb.h"
-#include "selectuserrequest3.pb.h"
 #include "selectusergroupreply3.pb.h"
 #include "selectusergrouprequest3.pb.h"
 #include "selectusergroupuserreply3.pb.h"
 #include "selectusergroupuserrequest3.pb.h"
+#include "selectuserreply3.pb.h"
+#include "selectuserrequest3.pb.h"
 #include "users3.pb.h"
 
 #include <QHBoxLayout>

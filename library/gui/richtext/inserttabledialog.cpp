@@ -1,7 +1,7 @@
 #include "library/gui/richtext/inserttabledialog.h"
 
-#include "library/gui/richtext/columnwidthdelegate.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/richtext/columnwidthdelegate.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,10 +1,10 @@
 #include "library/gui/richtext/replacedialog.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QFrame>
 #include <QVBoxLayout>
 
 ReplaceDialog::ReplaceDialog(QTextEdit& textEdit, QWidget* parent)

@@ -1,7 +1,7 @@
 #include "library/gui/richtext/spellcheckerdialog.h"
 
-#include "library/gui/richtext/dictionaryentry.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/richtext/dictionaryentry.h"
 #include "library/gui/richtext/spellchecker.h"
 
 #include <QHBoxLayout>

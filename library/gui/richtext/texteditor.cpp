@@ -1,9 +1,9 @@
 #include "library/gui/richtext/texteditor.h"
 
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/settings.h"
 #include "library/gui/richtext/inserttabledialog.h"
 #include "library/gui/richtext/replacedialog.h"
-#include "library/gui/framework/settings.h"
 #include "library/gui/richtext/spellcheckerdialog.h"
 
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/keyproxy.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
-#include "library/gui/framework/servercall.h"
 
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentreply3.pb.h"

@@ -2,9 +2,9 @@
 
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
-#include "library/gui/framework/servercall.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessageuserreply3.pb.h"

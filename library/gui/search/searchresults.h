@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QTableWidget>
 #include <QStringList>
+#include <QTableWidget>
 #include <QVariant>
 
 #include <optional>

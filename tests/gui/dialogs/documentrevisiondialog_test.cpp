@@ -3,10 +3,10 @@
 
 #include "library/gui/dialogs/documentrevisiondialog.h"
 #include "tests/support/modaldialogdriver.h"
-#include "tests/support/qtmessagecapture.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/support/translationfixture.h"
+#include "tests/support/qtmessagecapture.h"
 #include "tests/support/scopedtimezone.h"
+#include "tests/support/translationfixture.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "library/gui/framework/settings.h"
+#include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/gui/richtext/texteditorwindow.h"
-#include "tests/support/translationfixture.h"
 #include "tests/support/scopedenvironmentvariable.h"
 #include "tests/support/temporarysettingsstore.h"
+#include "tests/support/translationfixture.h"
 
 #include <QDir>
 #include <QFile>

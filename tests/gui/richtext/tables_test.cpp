@@ -1,9 +1,9 @@
 #include "library/gui/richtext/columnwidthdelegate.h"
 #include "library/gui/richtext/inserttabledialog.h"
+#include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/qtmessagecapture.h"
-#include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/translationfixture.h"
 
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/translationfixture.h"
 
 #include <QApplication>
@@ -13,9 +13,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
-#include <QTemporaryDir>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>

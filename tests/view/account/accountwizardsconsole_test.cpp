@@ -2,22 +2,22 @@
 // password reset, then a fresh log-on with the new password, and the restore
 // of a deleted document, refused or stored.
 
-#include "library/gui/framework/recorditems.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/network/networksettings.h"
 #include "product/client/component/applicationcomponent.h"
-#include "product/client/view/console/consolemanager.h"
-#include "product/client/view/console/consoleview.h"
-#include "product/client/view/console/logondialog.h"
 #include "product/client/view/account/resetpasswordwizard.h"
 #include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/account/restoredocumentwizard.h"
+#include "product/client/view/console/consolemanager.h"
+#include "product/client/view/console/consoleview.h"
+#include "product/client/view/console/logondialog.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
-#include "tests/support/ownreply.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/ownreply.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/account/accountwizardstestsupport.h"
@@ -41,8 +41,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>

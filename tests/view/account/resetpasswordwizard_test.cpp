@@ -3,10 +3,10 @@
 // server (the stored password, the Registry, refusals and no reply).
 
 #include "product/client/view/account/resetpasswordwizard.h"
+#include "tests/network/peers.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
-#include "tests/network/peers.h"
 #include "tests/support/wireframe.h"
 #include "tests/view/account/accountwizardstestsupport.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"

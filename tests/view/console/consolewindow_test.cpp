@@ -13,8 +13,8 @@
 #include "product/client/view/console/networksettingsdialog.h"
 #include "product/client/view/console/picturedirectoriesdialog.h"
 #include "tests/support/clientsession.h"
-#include "tests/support/ownreply.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/ownreply.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedenvironmentvariable.h"
 #include "tests/support/windowactions.h"
@@ -28,8 +28,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSpinBox>

@@ -13,8 +13,8 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/usergroupsession.h"
 
-#include "selectuserrequest3.pb.h"
 #include "selectusergroupuserrequest3.pb.h"
+#include "selectuserrequest3.pb.h"
 
 #include <QAction>
 #include <QHBoxLayout>

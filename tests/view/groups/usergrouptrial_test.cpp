@@ -2,9 +2,9 @@
 // logs on and opens My Groups, which shows Reviewers with Blake and Casey;
 // New User offers the Staff members who are not Reviewers yet.
 
-#include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
 #include "library/gui/groups/usergroupsidepanetreewidget.h"
+#include "library/gui/pickers/selectrecordsdialogs.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/console/consolemanager.h"
 #include "product/client/view/console/consoleview.h"

@@ -3,8 +3,8 @@
 // deletes by holder, the revision text and the group views.
 
 #include "library/core/proxy/keyproxy.h"
-#include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/keylisttrees.h"
+#include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/keyrows.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/qstringprinter.h"

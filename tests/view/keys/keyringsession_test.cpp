@@ -25,8 +25,8 @@
 #include "tests/view/keys/keyringtestsupport.h"
 
 #include "deletedocumentreply3.pb.h"
-#include "deletefolderreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"
+#include "deletefolderreply3.pb.h"
 #include "deletefolderrequest3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"

@@ -3,9 +3,9 @@
 
 #include "library/common/codes.h"
 #include "product/client/view/keys/documentkeyringview.h"
-#include "product/client/view/shared/closequestion.h"
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keyringpanes.h"
+#include "product/client/view/shared/closequestion.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"

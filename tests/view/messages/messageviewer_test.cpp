@@ -5,12 +5,12 @@
 // (Jones, Bob); the sender, the subject and the addressees of 9004 hold
 // markup. Message 0 is what a request for chain 0 finds.
 
-#include "product/client/view/messages/messageviewer.h"
 #include "library/common/codes.h"
 #include "library/core/proxy/messagewriter.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
+#include "product/client/view/messages/messageviewer.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
@@ -26,9 +26,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextLayout>
-#include <QTextEdit>
 #include <QWidget>
 
 #include <gmock/gmock.h>

@@ -8,8 +8,8 @@
 
 #include "product/client/view/keys/wizards/keywizards.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/view/keys/wizards/holderkeywizards.h"
 #include "tests/view/keys/keyringtestsupport.h"
+#include "tests/view/keys/wizards/holderkeywizards.h"
 #include "tests/view/refusals/refusalstestsupport.h"
 
 #include <QString>

@@ -4,9 +4,9 @@
 
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/recorditems.h"
-#include "library/gui/richtext/messageeditor.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
+#include "library/gui/richtext/messageeditor.h"
 #include "product/client/view/messages/browser/messagebrowsermanager.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "product/client/view/messages/editor/messageeditormanager.h"

@@ -4,13 +4,13 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "tests/support/windowactions.h"
 
-#include <QPushButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTreeWidget>

@@ -3,10 +3,10 @@
 
 #include "library/common/clock.h"
 
-#include <boost/date_time/posix_time/posix_time.hpp>
 #include "library/gui/framework/dialogsover.h"
 #include "product/client/view/shared/sessionduration.h"
 #include "tests/support/qstringprinter.h"
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QCloseEvent>
 #include <QDialog>

@@ -1,8 +1,8 @@
 #include "product/client/view/account/resetpasswordwizard.h"
 
 #include "library/gui/framework/messagebox.h"
-#include "product/client/view/account/passwordrules.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "product/client/view/account/passwordrules.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "library/common/codes.h"

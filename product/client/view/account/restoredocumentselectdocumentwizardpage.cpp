@@ -1,9 +1,9 @@
 #include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 
 #include "library/gui/framework/messagebox.h"
-#include "product/client/view/account/restoredocumentwizard.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "product/client/view/account/restoredocumentwizard.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "library/common/clock.h"

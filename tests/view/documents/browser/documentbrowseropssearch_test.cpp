@@ -4,8 +4,8 @@
 // user chose opens in document editors, through its key when the search ran
 // through a folder key.
 
-#include "library/gui/search/documentsearchdialogs.h"
 #include "library/gui/dialogs/passcodedialog.h"
+#include "library/gui/search/documentsearchdialogs.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"

@@ -43,8 +43,8 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
-#include <QToolBar>
 #include <QTextCursor>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <ace/Null_Mutex.h>

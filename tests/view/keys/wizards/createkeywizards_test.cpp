@@ -6,9 +6,9 @@
 #include "product/client/view/keys/wizards/createkeyconfirmationwizardpages.h"
 #include "product/client/view/keys/wizards/createkeywizards.h"
 #include "product/client/view/keys/wizards/keywizards.h"
-#include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
+#include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
@@ -17,8 +17,8 @@
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include "library/common/clock.h"
-#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/pickers/selectuserswidget.h"
 
 #include <QAbstractButton>

@@ -8,9 +8,9 @@
 
 #include "user3.pb.h"
 
-#include <QTime>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QWizard>
 
 #include <optional>

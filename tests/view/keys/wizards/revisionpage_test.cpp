@@ -1,9 +1,9 @@
 // The revision page and the document key permission page after it, against
 // the test server (the revision histories of test.textproto).
 
-#include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "product/client/view/keys/wizards/selectdocumentkeypermissionswizardpage.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
+#include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"

@@ -3,9 +3,9 @@
 // against the test server (fixture keywizards.textproto).
 
 #include "product/client/view/keys/wizards/keywizards.h"
-#include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "product/client/view/keys/wizards/selectpasscodewizardpage.h"
 #include "product/client/view/keys/wizards/setrulewizards.h"
+#include "product/client/view/shared/revisionhistorylistwidget.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"

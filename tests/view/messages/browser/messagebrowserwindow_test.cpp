@@ -6,9 +6,9 @@
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/recorditems.h"
-#include "library/gui/search/messagesearchdialog.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
+#include "library/gui/search/messagesearchdialog.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/messages/browser/messagebrowserdrag.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
@@ -32,8 +32,8 @@
 #include <QDialogButtonBox>
 #include <QDrag>
 #include <QInputDialog>
-#include <QMouseEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>

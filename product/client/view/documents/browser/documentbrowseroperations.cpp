@@ -8,9 +8,9 @@
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
-#include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/browser/documentbrowseritems.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
+#include "product/client/view/documents/documentbody.h"
 
 #include "deletedocumentrequest3.pb.h"
 #include "deletefolderrequest3.pb.h"

@@ -1,11 +1,11 @@
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
 
 #include "library/core/lib/timezonedatabase.h"
+#include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/documentkeyvalidator.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/folderkeyvalidator.h"
 #include "library/core/proxy/groupkeyreader.h"
-#include "library/core/proxy/documentkeyreader.h"
 #include "library/gui/framework/linguist.h"
 #include "product/client/view/documents/browser/documentbrowserdrops.h"
 
@@ -15,11 +15,11 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFont>
+#include <QIcon>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QFont>
-#include <QIcon>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

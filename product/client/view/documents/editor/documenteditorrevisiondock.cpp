@@ -1,10 +1,10 @@
 #include "product/client/view/documents/editor/documenteditorrevisiondock.h"
 
-#include "library/gui/framework/recorditems.h"
 #include "library/core/proxy/documentkeywriter.h"
 #include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/textdocument.h"

@@ -14,11 +14,11 @@
 #include "product/client/view/documents/editor/documenteditorwebpages.h"
 #include "product/client/view/shared/closequestion.h"
 
+#include "deletedocumentreply3.pb.h"
+#include "deletedocumentrequest3.pb.h"
 #include "document3.pb.h"
 #include "securitydescriptor3.pb.h"
-#include "deletedocumentreply3.pb.h"
 #include "updatedocumentreply3.pb.h"
-#include "deletedocumentrequest3.pb.h"
 #include "updatedocumentrequest3.pb.h"
 
 #include <QString>

@@ -6,8 +6,8 @@
 
 #include "library/common/assertion.h"
 #include "library/common/codes.h"
-#include "library/gui/pickers/selectuserswidget.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/pickers/selectuserswidget.h"
 
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"

@@ -1,7 +1,7 @@
 #include "product/client/view/messages/browser/messagebrowserdrag.h"
 
-#include "library/gui/framework/recorditems.h"
 #include "library/core/proxy/messagereader.h"
+#include "library/gui/framework/recorditems.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 
 #include <QDragMoveEvent>

@@ -1,9 +1,9 @@
 #include "product/client/view/messages/browser/messagebrowserview.h"
 
-#include "library/gui/framework/messagebox.h"
-#include "library/gui/framework/recorditems.h"
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"

@@ -29,8 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QStatusBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
