@@ -142,7 +142,7 @@ public:
     }
 };
 
-struct Sent
+struct SentCall
 {
     common::Opcode major;
     common::Opcode minor;
@@ -182,7 +182,7 @@ public:
                          });
     }
 
-    std::vector<Sent> sent;
+    std::vector<SentCall> sent;
     std::optional<CannedReply> update = UpdateReply(1);
 
 private:

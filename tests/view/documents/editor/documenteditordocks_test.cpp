@@ -67,7 +67,7 @@ struct Sent
 };
 
 // The window with its controls in reach.
-class ProbedEditor : public DocumentEditorView
+class ProbedDocksEditor : public DocumentEditorView
 {
 public:
     using DocumentEditorView::DocumentEditorView;
@@ -127,12 +127,12 @@ protected:
 
     // Gale's Plan with every right and an hour's session, its requests sent
     // to the test server as the bus does and recorded.
-    std::unique_ptr<ProbedEditor> openPlan()
+    std::unique_ptr<ProbedDocksEditor> openPlan()
     {
         zarv::data::Document plan = Document(15300, UserId, "Plan", "<p>Plan</p>");
         *plan.mutable_document_security_descriptor() = Descriptor(4095, 3600);
-        auto editor = std::make_unique<ProbedEditor>(plan, nullptr);
-        ProbedEditor* window = editor.get();
+        auto editor = std::make_unique<ProbedDocksEditor>(plan, nullptr);
+        ProbedDocksEditor* window = editor.get();
         QObject::connect(window, &DocumentEditorView::deliverRequest,
                          [this, window](common::Opcode major, common::Opcode minor, const std::string& payload) {
                              sent.push_back({major, minor, payload});
@@ -223,7 +223,7 @@ protected:
 
 TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidingItBringsBackTheEditedBody)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<ProbedDocksEditor> editor = openPlan();
     Type(*editor, QStringLiteral(" edited"));
     ASSERT_TRUE(editor->textDocument()->isModified());
     EXPECT_EQ(SessionLabel(*editor), QStringLiteral("Session Duration [01:00]"));
@@ -265,7 +265,7 @@ TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidin
 
 TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsOrTwoDocumentsShowNothingOfThem)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<ProbedDocksEditor> editor = openPlan();
     editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
     const_cast<QListWidget*>(editor->revisionHistoryListWidget())->clear();
 
@@ -296,7 +296,7 @@ TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsOrTwoDocumentsShowNo
 TEST_F(DocumentEditorDocksTest, RevisionsBefore1970ShowInLocalTime)
 {
     testsupport::ScopedTimeZone newYork("America/New_York");
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<ProbedDocksEditor> editor = openPlan();
     editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
     const_cast<QListWidget*>(editor->revisionHistoryListWidget())->clear();
 
@@ -321,7 +321,7 @@ TEST_F(DocumentEditorDocksTest, ClosingWhileARevisionShowsAsksAboutTheBodyAndSav
     for (const QMessageBox::StandardButton answer : {QMessageBox::Save, QMessageBox::Discard}) {
         SCOPED_TRACE(answer == QMessageBox::Save ? "Save" : "Discard");
         sent.clear();
-        std::unique_ptr<ProbedEditor> editor = openPlan();
+        std::unique_ptr<ProbedDocksEditor> editor = openPlan();
         editor->show();
         Type(*editor, QStringLiteral(" kept"));
         const QString body = editor->textDocument()->toHtml();
@@ -349,7 +349,7 @@ TEST_F(DocumentEditorDocksTest, ClosingWhileARevisionShowsAsksAboutTheBodyAndSav
 
 TEST_F(DocumentEditorDocksTest, TheUrlDockListsSecurePagesAndAddsRedescribesAndRemovesThem)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<ProbedDocksEditor> editor = openPlan();
     editor->urlDockWidget()->toggleViewAction()->trigger();
     EXPECT_EQ(ListedPages(*editor), QStringList{QStringLiteral("https://example.org/plan=Plan overview")});
 
@@ -414,7 +414,7 @@ TEST_F(DocumentEditorDocksTest, TheUrlDockListsSecurePagesAndAddsRedescribesAndR
 
 TEST_F(DocumentEditorDocksTest, LoadOpensASecurePageInTheWebBrowserAndAnInsecureOneNowhere)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<ProbedDocksEditor> editor = openPlan();
     // A slot that takes the address stands in for the desktop's browser.
     UrlToolButton browser(nullptr);
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "setUrl");
@@ -464,8 +464,8 @@ protected:
 
 const QString Plan = QStringLiteral("https://example.org/plan=Plan overview");
 const QString Ghost = QStringLiteral("https://example.org/ghost");
-const QString NoReply = QStringLiteral("No reply from the server.");
-const QString Refused66 = QStringLiteral("The server refused the request (code 66).");
+const QString WebpageNoReply = QStringLiteral("No reply from the server.");
+const QString WebpageRefused66 = QStringLiteral("The server refused the request (code 66).");
 const QString NotAdded = QStringLiteral("The web page %1 was not added.");
 const QString NotChanged = QStringLiteral("The web page %1 was not changed.");
 const QString NotRemoved = QStringLiteral("The web page %1 was not removed.");
@@ -480,22 +480,22 @@ QString RefusedBy(const char* sqlState)
 const PageChangeCase PageChangeCases[] = {
     {"InsertAccepted", {}, Change::Insert, {NewUrl + QStringLiteral("="), Plan}, {}, {}},
     {"InsertOfAHeldPage", {}, Change::InsertListed, {Plan}, NotAdded.arg(PlanUrl), RefusedBy("23505")},
-    {"InsertErrorCodes", {"error-codes=66,1@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), Refused66},
-    {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), NoReply},
+    {"InsertErrorCodes", {"error-codes=66,1@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), WebpageRefused66},
+    {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), WebpageNoReply},
     {"UpdateAccepted", {}, Change::Update, {PlanUrl + QStringLiteral("=Renamed")}, {}, {}},
     {"UpdateOfAPageNotHeld", {}, Change::UpdateUnknown, {Plan}, NotChanged.arg(Ghost), RefusedBy("02000")},
-    {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), Refused66},
-    {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), NoReply},
+    {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), WebpageRefused66},
+    {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), WebpageNoReply},
     {"DeleteAccepted", {}, Change::Delete, {}, {}, {}},
     {"DeleteOfAPageNotHeld", {}, Change::DeleteUnknown, {Plan}, NotRemoved.arg(Ghost), RefusedBy("02000")},
-    {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), Refused66},
-    {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), NoReply},
+    {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), WebpageRefused66},
+    {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), WebpageNoReply},
 };
 
 TEST_P(DocumentEditorPageChangeTest, OnlyAChangeTheServerMadeStaysInTheList)
 {
     const PageChangeCase& row = GetParam();
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<ProbedDocksEditor> editor = openPlan();
     editor->urlDockWidget()->toggleViewAction()->trigger();
     ASSERT_EQ(ListedPages(*editor), QStringList{Plan});
     // A page listed here that the server does not hold.
@@ -548,7 +548,7 @@ INSTANTIATE_TEST_SUITE_P(Replies,
 
 TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<ProbedDocksEditor> editor = openPlan();
     editor->urlDockWidget()->toggleViewAction()->trigger();
     ASSERT_EQ(ListedPages(*editor), QStringList{Plan});
     editor->urlDockWidget()->toggleViewAction()->trigger();
@@ -557,12 +557,12 @@ TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
     MessageDispatcher::setServerPort(silent.port());
     editor->urlDockWidget()->toggleViewAction()->trigger();
     EXPECT_EQ(ListedPages(*editor), QStringList{Plan});
-    EXPECT_EQ(editor->statusBar()->currentMessage(), NoReply);
+    EXPECT_EQ(editor->statusBar()->currentMessage(), WebpageNoReply);
 }
 
 TEST_F(DocumentEditorDocksTest, APrintPreviewClosedWithoutPrintingSendsNothing)
 {
-    std::unique_ptr<ProbedEditor> editor = openPlan();
+    std::unique_ptr<ProbedDocksEditor> editor = openPlan();
     testsupport::WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* dialog) { dialog->reject(); });
     editor->printPreviewDocument();
     EXPECT_TRUE(sent.empty());

@@ -18,7 +18,7 @@
 
 namespace {
 
-QString Tr(const char* id)
+QString SaverTr(const char* id)
 {
     return QCoreApplication::translate("DocumentEditorView", id);
 }
@@ -32,7 +32,7 @@ QString NotSavedReason(const std::optional<ReplyVerdict>& verdict)
     if (verdict->outcome() != ReplyVerdict::Outcome::Refused && verdict->outcome() != ReplyVerdict::Outcome::Failed) {
         return ReplyFailureText(*verdict);
     }
-    return Tr("ServerRefusedChanges").arg(QString::fromStdString(verdict->code()));
+    return SaverTr("ServerRefusedChanges").arg(QString::fromStdString(verdict->code()));
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
     // The actions that edit are off without Update; this holds for any other
     // road to a save.
     if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
-        warnNotSaved(Tr("UpdateNotAllowed"));
+        warnNotSaved(SaverTr("UpdateNotAllowed"));
         return false;
     }
     const QByteArray html = m_body.toHtml().toUtf8();
@@ -62,7 +62,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
         const QString excess = QString::number(size - MaximumDocumentBodyBytes);
         MessageBox box;
         box.markOpenedOver(&m_window);
-        box.setText(Tr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
+        box.setText(SaverTr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
         box.exec();
         return false;
     }
@@ -82,7 +82,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
 void DocumentEditorSaver::warnNotSaved(const QString& reason) const
 {
     MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
-                   Tr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name())), MessageBox::Ok,
+                   SaverTr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name())), MessageBox::Ok,
                    &m_window);
     box.setInformativeText(reason);
     box.exec();

@@ -32,7 +32,7 @@
 
 namespace {
 
-QString Tr(const char* id)
+QString WebpagesTr(const char* id)
 {
     return QCoreApplication::translate("DocumentEditorView", id);
 }
@@ -154,9 +154,9 @@ void DocumentEditorWebPages::remove(QListWidgetItem* item)
     if (url.isEmpty()) {
         return;
     }
-    MessageBox box(MessageBox::NoIcon, QString(), Tr("DeleteWebpageConfirmationWindowTitle"),
+    MessageBox box(MessageBox::NoIcon, QString(), WebpagesTr("DeleteWebpageConfirmationWindowTitle"),
                    MessageBox::Ok | MessageBox::Cancel, &m_window);
-    box.setInformativeText(Tr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
+    box.setInformativeText(WebpagesTr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
     box.setDefaultButton(MessageBox::Cancel);
     if (box.exec() != MessageBox::Ok || m_ended()) {
         return;
@@ -188,8 +188,8 @@ bool DocumentEditorWebPages::sendChange(common::Opcode majorOpcode,
     }
     // The list goes back to what the server holds.
     showHeldPages();
-    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(), Tr(notDoneText).arg(url.toDisplayString()),
-                   MessageBox::Ok, &m_window);
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
+                   WebpagesTr(notDoneText).arg(url.toDisplayString()), MessageBox::Ok, &m_window);
     box.setInformativeText(verdict ? ReplyFailureText(*verdict) : Linguist::tr("NoReplyFromServer"));
     box.exec();
     return false;

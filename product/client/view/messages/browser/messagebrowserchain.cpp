@@ -15,7 +15,7 @@
 
 namespace {
 
-bool IsReceived(const zarv::data::Message& message)
+bool IsReceivedInChain(const zarv::data::Message& message)
 {
     return message.message_user_is_recipient();
 }
@@ -69,7 +69,7 @@ void MessageBrowserChain::renderChain(const zarv::data::Message& message)
     TextReader* reader = m_panes.chain;
     reader->clear();
     reader->setHtml(whole);
-    if (IsReceived(m_cachedMessage)) {
+    if (IsReceivedInChain(m_cachedMessage)) {
         m_cachedMessage.set_message_chain_cache(whole.toStdString());
     } else {
         m_cachedMessage.set_message_parent_chain_cache(parents.toStdString());
