@@ -1,7 +1,8 @@
 # Precompiled headers: the system's headers that most sources of a target
 # include, parsed once per target instead of once per source. A build with
-# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON compiles every source on its own, which
-# shows a source that leans on a header it does not include.
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DCMAKE_UNITY_BUILD=OFF compiles every
+# source on its own, which shows a source that leans on a header it does not
+# include.
 #
 # GCC takes a precompiled header only when each macro defined on the command
 # line that made it is defined the same way for the source that uses it, and a

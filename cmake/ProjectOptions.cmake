@@ -43,3 +43,21 @@ function(quenlark_library name)
     quenlark_target(${name})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
+
+# Unity builds: each target compiles its sources in batches, one translation
+# unit per batch, so that the headers of a batch are parsed once and the
+# inline and template code that its sources share is generated once. The
+# sources of a batch share one scope: names local to a file (an anonymous
+# namespace, a static function) must differ within a target. A file that
+# cannot share one is kept out with SKIP_UNITY_BUILD_INCLUSION, saying why.
+# -DCMAKE_UNITY_BUILD=OFF compiles every source on its own; with
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON as well it shows a source that leans
+# on a header it does not include.
+set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the sources of each target in batches")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources in each batch of a unity build")
+if(CMAKE_UNITY_BUILD)
+    # GCC takes every source of a batch for a header, and warns of a class
+    # defined in it whose member has a type local to the file. Compiled on
+    # its own the source is the main file and the warning does not apply.
+    target_compile_options(quenlark_options INTERFACE -Wno-subobject-linkage)
+endif()

@@ -61,7 +61,7 @@ bool WithinFolder(Store& store, int folderId, int ancestorId)
 }
 
 template <typename Reply>
-Answer Refused(Reply& reply, int sqlc)
+Answer RefusedWrite(Reply& reply, int sqlc)
 {
     reply.mutable_sql_diag_rec()->set_sqlc(sqlc);
     reply.set_return_code(0);
@@ -89,7 +89,7 @@ Answer InsertFolder(ServerState& state, const Call& call)
     zarv::data::InsertFolderReply reply;
     const zarv::data::Folder& asked = request.folder();
     if (SiblingHoldsName(state.store, asked.folder_parent_id(), asked.folder_name(), 0)) {
-        return Refused(reply, common::UniqueViolation);
+        return RefusedWrite(reply, common::UniqueViolation);
     }
     int largest = 0;
     for (const zarv::data::Folder& folder : state.store.data().folder()) {
@@ -115,16 +115,16 @@ Answer UpdateFolder(ServerState& state, const Call& call)
     const zarv::data::Folder& asked = request.folder();
     zarv::data::Folder* stored = FindFolder(state.store, asked.folder_id());
     if (!stored) {
-        return Refused(reply, NoDataFound);
+        return RefusedWrite(reply, NoDataFound);
     }
     zarv::data::Folder changed = *stored;
     changed.MergeFrom(asked);
     if (asked.has_folder_parent_id() && asked.folder_parent_id() != stored->folder_parent_id()
         && WithinFolder(state.store, asked.folder_parent_id(), stored->folder_id())) {
-        return Refused(reply, CheckViolation);
+        return RefusedWrite(reply, CheckViolation);
     }
     if (SiblingHoldsName(state.store, changed.folder_parent_id(), changed.folder_name(), changed.folder_id())) {
-        return Refused(reply, common::UniqueViolation);
+        return RefusedWrite(reply, common::UniqueViolation);
     }
     *stored = changed;
     return Done(reply);
@@ -145,7 +145,7 @@ Answer DeleteFolder(ServerState& state, const Call& call)
         return each.folder_id() == folderId;
     });
     if (found == folders.end()) {
-        return Refused(reply, NoDataFound);
+        return RefusedWrite(reply, NoDataFound);
     }
     const bool holdsFolder = std::any_of(folders.begin(), folders.end(), [folderId](const zarv::data::Folder& each) {
         return each.has_folder_parent_id() && each.folder_parent_id() == folderId;
@@ -155,7 +155,7 @@ Answer DeleteFolder(ServerState& state, const Call& call)
         std::any_of(documents.begin(), documents.end(),
                     [folderId](const zarv::data::Document* each) { return each->document_folder_id() == folderId; });
     if (holdsFolder || holdsDocument) {
-        return Refused(reply, common::ForeignKeyViolation);
+        return RefusedWrite(reply, common::ForeignKeyViolation);
     }
     folders.erase(found);
     return Done(reply);
@@ -177,7 +177,7 @@ Answer DeleteDocument(ServerState& state, const Call& call)
             return Done(reply);
         }
     }
-    return Refused(reply, NoDataFound);
+    return RefusedWrite(reply, NoDataFound);
 }
 
 }  // namespace testserver

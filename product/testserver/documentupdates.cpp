@@ -19,7 +19,7 @@ namespace testserver {
 namespace {
 
 // SQLSTATE 02000, no data, packed as the client reads it.
-constexpr int NoDataFound = common::PackSqlState("02000");
+constexpr int UpdateNoDataFound = common::PackSqlState("02000");
 
 bool IsCurrent(const zarv::data::Document& record)
 {
@@ -55,7 +55,7 @@ Answer UpdateDocument(ServerState& state, const Call& call)
     fields.clear_sys_period();
     zarv::data::UpdateDocumentReply reply;
     reply.set_return_code(0);
-    reply.mutable_sql_diag_rec()->set_sqlc(NoDataFound);
+    reply.mutable_sql_diag_rec()->set_sqlc(UpdateNoDataFound);
     if (!request.document().has_document_id()) {
         return Success(reply);
     }

@@ -41,7 +41,7 @@ const zarv::data::Document* CurrentDocument(const Store& store, int documentId)
     return nullptr;
 }
 
-const zarv::data::Folder* FindFolder(const Store& store, int folderId)
+const zarv::data::Folder* FindKeyFolder(const Store& store, int folderId)
 {
     for (const zarv::data::Folder& folder : store.data().folder()) {
         if (folder.folder_id() == folderId) {
@@ -103,7 +103,7 @@ Answer SelectFolderKey(ServerState& state, const Call& call)
         return Success(reply);
     }
     for (const zarv::data::FolderKey& key : state.store.data().folder_key()) {
-        const zarv::data::Folder* folder = FindFolder(state.store, key.folder_key_folder().folder_id());
+        const zarv::data::Folder* folder = FindKeyFolder(state.store, key.folder_key_folder().folder_id());
         if (folder == nullptr
             || Narrows(request.has_folder_key_folder_id(), request.folder_key_folder_id(), folder->folder_id())
             || Narrows(request.has_folder_key_user_id(), request.folder_key_user_id(), key.folder_key_user().user_id())

@@ -3,7 +3,7 @@
 // to an object. An update writes the fields that the request's key holds and
 // keeps the others. A reply's return code is 1 when a key was written; a
 // second key for one holder and object is refused with UniqueViolation, and
-// an update or delete of a key that is not stored with NoDataFound.
+// an update or delete of a key that is not stored with KeyNoDataFound.
 
 #include "product/testserver/operations.h"
 
@@ -24,7 +24,7 @@
 namespace testserver {
 namespace {
 
-constexpr int NoDataFound = common::PackSqlState("02000");
+constexpr int KeyNoDataFound = common::PackSqlState("02000");
 
 // Where each kind of key keeps its object and holder.
 struct DocumentKeys
@@ -104,7 +104,7 @@ Answer Update(ServerState& state, const typename Keys::Key& change)
         Keys::clearRecords(fields);
         key->MergeFrom(fields);
     }
-    return Written<Reply>(key != nullptr, NoDataFound);
+    return Written<Reply>(key != nullptr, KeyNoDataFound);
 }
 
 template <class Keys, class Reply>
@@ -118,7 +118,7 @@ Answer Delete(ServerState& state, int objectId, int holderId)
     if (deleted) {
         stored.erase(found);
     }
-    return Written<Reply>(deleted, NoDataFound);
+    return Written<Reply>(deleted, KeyNoDataFound);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct PkeyContextFree
 };
 using PkeyContext = std::unique_ptr<EVP_PKEY_CTX, PkeyContextFree>;
 
-const unsigned char* Bytes(const std::string& text)
+const unsigned char* KeyBytes(const std::string& text)
 {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
@@ -32,11 +32,12 @@ std::optional<std::string> RunRsa(EVP_PKEY* key, const std::string& input, Init 
         return std::nullopt;
     }
     std::size_t length = 0;
-    if (run(context.get(), nullptr, &length, Bytes(input), input.size()) <= 0) {
+    if (run(context.get(), nullptr, &length, KeyBytes(input), input.size()) <= 0) {
         return std::nullopt;
     }
     std::string output(length, '\0');
-    if (run(context.get(), reinterpret_cast<unsigned char*>(output.data()), &length, Bytes(input), input.size()) <= 0) {
+    if (run(context.get(), reinterpret_cast<unsigned char*>(output.data()), &length, KeyBytes(input), input.size())
+        <= 0) {
         return std::nullopt;
     }
     output.resize(length);

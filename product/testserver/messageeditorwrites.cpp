@@ -18,16 +18,16 @@
 namespace testserver {
 namespace {
 
-constexpr int Done = 1;
+constexpr int EditorWriteDone = 1;
 constexpr int InsufficientPrivilege = common::PackSqlState("42501");
-constexpr int NoDataFound = common::PackSqlState("02000");
+constexpr int EditorNoDataFound = common::PackSqlState("02000");
 
 template <typename Reply>
 Answer Answered(int sqlc)
 {
     Reply reply;
     reply.mutable_sql_diag_rec()->set_sqlc(sqlc);
-    reply.set_return_code(sqlc == 0 ? Done : 0);
+    reply.set_return_code(sqlc == 0 ? EditorWriteDone : 0);
     return Success(reply);
 }
 
@@ -48,7 +48,7 @@ int MessageAuthorCheck(const ServerState& state, const Call& call, int messageId
 {
     const zarv::data::Message* message = FirstRow(state, messageId);
     if (!message) {
-        return NoDataFound;
+        return EditorNoDataFound;
     }
     return message->message_user_id() == call.session->userId ? 0 : InsufficientPrivilege;
 }
@@ -137,7 +137,7 @@ Answer InsertMessageDocument(ServerState& state, const Call& call)
 }
 
 // Removes the attachment of the message and the document; none held is
-// NoDataFound.
+// EditorNoDataFound.
 Answer DeleteMessageDocument(ServerState& state, const Call& call)
 {
     zarv::data::DeleteMessageDocumentRequest request;
@@ -156,7 +156,7 @@ Answer DeleteMessageDocument(ServerState& state, const Call& call)
             return Answered<zarv::data::DeleteMessageDocumentReply>(0);
         }
     }
-    return Answered<zarv::data::DeleteMessageDocumentReply>(NoDataFound);
+    return Answered<zarv::data::DeleteMessageDocumentReply>(EditorNoDataFound);
 }
 
 }  // namespace testserver

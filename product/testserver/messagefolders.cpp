@@ -98,9 +98,9 @@ zarv::data::SelectMessageUserReply SelectReceivedMessages(const Store& store,
 
 namespace {
 
-constexpr int Done = 1;
+constexpr int FolderWriteDone = 1;
 
-bool Matches(const zarv::data::MessageFolder& folder, const zarv::data::SelectMessageFolderRequest& request)
+bool FolderMatches(const zarv::data::MessageFolder& folder, const zarv::data::SelectMessageFolderRequest& request)
 {
     return (!request.has_message_folder_id() || folder.message_folder_id() == request.message_folder_id())
            && (!request.has_message_folder_user_id()
@@ -138,7 +138,7 @@ Answer SelectMessageFolder(ServerState& state, const Call& call)
     zarv::data::SelectMessageFolderReply reply;
     reply.mutable_sql_diag_rec();
     for (const zarv::data::MessageFolder& folder : state.store.data().message_folder()) {
-        if (Matches(folder, request)) {
+        if (FolderMatches(folder, request)) {
             *reply.add_message_folder() = folder;
         }
     }
@@ -162,7 +162,7 @@ Answer InsertMessageFolder(ServerState& state, const Call& call)
     zarv::data::InsertMessageFolderReply reply;
     reply.mutable_sql_diag_rec();
     reply.set_message_folder_id(folder->message_folder_id());
-    reply.set_return_code(Done);
+    reply.set_return_code(FolderWriteDone);
     return Success(reply);
 }
 
@@ -179,7 +179,7 @@ Answer UpdateMessageFolder(ServerState& state, const Call& call)
     for (zarv::data::MessageFolder& folder : *state.store.data().mutable_message_folder()) {
         if (folder.message_folder_id() == request.message_folder().message_folder_id()) {
             folder.MergeFrom(request.message_folder());
-            reply.set_return_code(Done);
+            reply.set_return_code(FolderWriteDone);
             break;
         }
     }
@@ -207,7 +207,7 @@ Answer DeleteMessageFolder(ServerState& state, const Call& call)
     });
     if (found != folders->end()) {
         folders->erase(found);
-        reply.set_return_code(Done);
+        reply.set_return_code(FolderWriteDone);
     }
     return Success(reply);
 }

@@ -18,7 +18,7 @@
 namespace testserver {
 namespace {
 
-void FillUser(const Store& store, zarv::data::User& user)
+void FillMessageUser(const Store& store, zarv::data::User& user)
 {
     if (const zarv::data::User* account = store.findUser(user.user_id())) {
         user = PublicUser(*account);
@@ -29,10 +29,10 @@ zarv::data::Message Filled(const Store& store, const zarv::data::Message& row)
 {
     zarv::data::Message message = row;
     if (message.has_message_sender()) {
-        FillUser(store, *message.mutable_message_sender());
+        FillMessageUser(store, *message.mutable_message_sender());
     }
     if (message.has_message_recipient()) {
-        FillUser(store, *message.mutable_message_recipient());
+        FillMessageUser(store, *message.mutable_message_recipient());
     }
     return message;
 }

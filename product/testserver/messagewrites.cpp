@@ -21,7 +21,7 @@
 namespace testserver {
 namespace {
 
-constexpr int Done = 1;
+constexpr int MessageWriteDone = 1;
 constexpr int Unread = 1 << 0;
 
 using Rows = google::protobuf::RepeatedPtrField<zarv::data::Message>;
@@ -102,11 +102,11 @@ AddresseeRow(const ServerState& state, const zarv::data::Message& message, const
 }
 
 template <typename Reply>
-Reply Answered(bool done)
+Reply AnsweredWrite(bool done)
 {
     Reply reply;
     reply.mutable_sql_diag_rec();
-    reply.set_return_code(done ? Done : 0);
+    reply.set_return_code(done ? MessageWriteDone : 0);
     return reply;
 }
 
@@ -132,7 +132,7 @@ Answer InsertMessage(ServerState& state, const Call& call)
     for (const zarv::data::Message& addressee : request.message_user()) {
         *MessageRows(state).Add() = AddresseeRow(state, message, addressee);
     }
-    zarv::data::InsertMessageReply reply = Answered<zarv::data::InsertMessageReply>(true);
+    zarv::data::InsertMessageReply reply = AnsweredWrite<zarv::data::InsertMessageReply>(true);
     reply.set_message_id(message.message_id());
     return Success(reply);
 }
@@ -148,7 +148,7 @@ Answer UpdateMessage(ServerState& state, const Call& call)
         return Failure(common::ProtoParseFromStringEr);
     }
     if (const int refused = MessageAuthorCheck(state, call, request.message().message_id())) {
-        zarv::data::UpdateMessageReply reply = Answered<zarv::data::UpdateMessageReply>(false);
+        zarv::data::UpdateMessageReply reply = AnsweredWrite<zarv::data::UpdateMessageReply>(false);
         reply.mutable_sql_diag_rec()->set_sqlc(refused);
         return Success(reply);
     }
@@ -164,7 +164,7 @@ Answer UpdateMessage(ServerState& state, const Call& call)
         }
         done = true;
     }
-    return Success(Answered<zarv::data::UpdateMessageReply>(done));
+    return Success(AnsweredWrite<zarv::data::UpdateMessageReply>(done));
 }
 
 // The row of message_user_message_id and message_user_user_id: MoveMessage
@@ -182,7 +182,7 @@ Answer UpdateMessageUser(ServerState& state, const Call& call)
     } else if (row) {
         row->set_message_user_properties(message.message_user_properties());
     }
-    return Success(Answered<zarv::data::UpdateMessageUserReply>(row != nullptr));
+    return Success(AnsweredWrite<zarv::data::UpdateMessageUserReply>(row != nullptr));
 }
 
 // Removes every row of the message. A message that another answers is
@@ -199,7 +199,7 @@ Answer DeleteMessage(ServerState& state, const Call& call)
         return row.has_message_parent_id() && row.message_parent_id() == messageId && row.message_id() != messageId;
     });
     if (referenced) {
-        zarv::data::DeleteMessageReply reply = Answered<zarv::data::DeleteMessageReply>(false);
+        zarv::data::DeleteMessageReply reply = AnsweredWrite<zarv::data::DeleteMessageReply>(false);
         reply.mutable_sql_diag_rec()->set_sqlc(common::ForeignKeyViolation);
         reply.mutable_sql_diag_rec()->set_sqls("23503");
         Answer answer = Success(reply);
@@ -212,7 +212,7 @@ Answer DeleteMessage(ServerState& state, const Call& call)
     });
     const bool done = kept != rows.end();
     rows.erase(kept, rows.end());
-    return Success(Answered<zarv::data::DeleteMessageReply>(done));
+    return Success(AnsweredWrite<zarv::data::DeleteMessageReply>(done));
 }
 
 // Removes one addressee's row; the message's last row stays as the author's
@@ -238,14 +238,14 @@ Answer DeleteMessageUser(ServerState& state, const Call& call)
         }
     }
     if (found < 0) {
-        return Success(Answered<zarv::data::DeleteMessageUserReply>(false));
+        return Success(AnsweredWrite<zarv::data::DeleteMessageUserReply>(false));
     }
     if (rowsOfMessage == 1) {
         *rows.Mutable(found) = AuthorRecord(rows.Get(found));
     } else {
         rows.DeleteSubrange(found, 1);
     }
-    return Success(Answered<zarv::data::DeleteMessageUserReply>(true));
+    return Success(AnsweredWrite<zarv::data::DeleteMessageUserReply>(true));
 }
 
 }  // namespace testserver

@@ -32,7 +32,7 @@ using UserGroups = google::protobuf::RepeatedPtrField<zarv::data::UserGroup>;
 using Members = google::protobuf::RepeatedPtrField<zarv::data::UserGroupUser>;
 
 template <typename Ids>
-std::set<int> IdSet(const Ids& ids)
+std::set<int> GroupIdSet(const Ids& ids)
 {
     return std::set<int>(ids.begin(), ids.end());
 }
@@ -103,7 +103,7 @@ Answer SelectUserGroup(ServerState& state, const Call& call)
     if (!ParsePayload(call, request)) {
         return Failure(common::ProtoParseFromStringEr);
     }
-    const std::set<int> excluded = IdSet(request.exclude_group_id());
+    const std::set<int> excluded = GroupIdSet(request.exclude_group_id());
     zarv::data::SelectUserGroupReply reply;
     reply.mutable_sql_diag_rec();
     for (const zarv::data::UserGroup& group : state.store.data().user_group()) {
@@ -126,11 +126,11 @@ Answer SelectUserGroupUser(ServerState& state, const Call& call)
     if (!ParsePayload(call, request)) {
         return Failure(common::ProtoParseFromStringEr);
     }
-    std::set<int> excludedUsers = IdSet(request.exclude_user_id());
+    std::set<int> excludedUsers = GroupIdSet(request.exclude_user_id());
     if (request.exclude_session_user_id()) {
         excludedUsers.insert(call.session->userId);
     }
-    const std::set<int> excludedGroups = IdSet(request.exclude_group_id());
+    const std::set<int> excludedGroups = GroupIdSet(request.exclude_group_id());
     const auto& data = state.store.data();
     zarv::data::SelectUserGroupUserReply reply;
     reply.mutable_sql_diag_rec();

@@ -22,7 +22,7 @@ namespace testserver {
 namespace {
 
 // No stored page matched the request.
-constexpr int NoDataFound = common::PackSqlState("02000");
+constexpr int WebPageNoDataFound = common::PackSqlState("02000");
 
 std::string UrlHash(const std::string& url)
 {
@@ -60,7 +60,7 @@ int FindPage(Store& store, int documentId, const std::string& hash)
 // Every write answers with a diagnostic record and a return code: 1 when it
 // was made, else 0 with the reason in sqlc.
 template <typename Reply>
-Answer Written(int sqlc)
+Answer WebPageWritten(int sqlc)
 {
     Reply reply;
     reply.set_return_code(sqlc == 0 ? 1 : 0);
@@ -109,10 +109,10 @@ Answer InsertDocumentWebpage(ServerState& state, const Call& call)
         page.set_document_webpage_url_hash(UrlHash(page.document_webpage_url()));
     }
     if (FindPage(state.store, page.document_webpage_document_id(), page.document_webpage_url_hash()) >= 0) {
-        return Written<zarv::data::UpdateDocumentWebpageReply>(common::UniqueViolation);
+        return WebPageWritten<zarv::data::UpdateDocumentWebpageReply>(common::UniqueViolation);
     }
     *state.store.data().add_document_webpage() = page;
-    return Written<zarv::data::UpdateDocumentWebpageReply>(0);
+    return WebPageWritten<zarv::data::UpdateDocumentWebpageReply>(0);
 }
 
 // Writes the fields that the request's page holds, its document and hash
@@ -126,12 +126,12 @@ Answer UpdateDocumentWebpage(ServerState& state, const Call& call)
     zarv::data::DocumentWebpage fields = request.document_webpage();
     const int index = FindPage(state.store, fields.document_webpage_document_id(), fields.document_webpage_url_hash());
     if (index < 0) {
-        return Written<zarv::data::UpdateDocumentWebpageReply>(NoDataFound);
+        return WebPageWritten<zarv::data::UpdateDocumentWebpageReply>(WebPageNoDataFound);
     }
     fields.clear_document_webpage_document_id();
     fields.clear_document_webpage_url_hash();
     state.store.data().mutable_document_webpage(index)->MergeFrom(fields);
-    return Written<zarv::data::UpdateDocumentWebpageReply>(0);
+    return WebPageWritten<zarv::data::UpdateDocumentWebpageReply>(0);
 }
 
 Answer DeleteDocumentWebpage(ServerState& state, const Call& call)
@@ -143,11 +143,11 @@ Answer DeleteDocumentWebpage(ServerState& state, const Call& call)
     const int index =
         FindPage(state.store, request.document_webpage_document_id(), request.document_webpage_url_hash());
     if (index < 0) {
-        return Written<zarv::data::DeleteDocumentWebpageReply>(NoDataFound);
+        return WebPageWritten<zarv::data::DeleteDocumentWebpageReply>(WebPageNoDataFound);
     }
     auto& pages = *state.store.data().mutable_document_webpage();
     pages.erase(pages.begin() + index);
-    return Written<zarv::data::DeleteDocumentWebpageReply>(0);
+    return WebPageWritten<zarv::data::DeleteDocumentWebpageReply>(0);
 }
 
 }  // namespace testserver

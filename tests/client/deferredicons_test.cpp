@@ -21,7 +21,7 @@
 #include <string>
 
 // The resource initialiser is declared where Q_INIT_RESOURCE is used: at global scope.
-static void InitializeClientResources()
+static void InitializeIconResources()
 {
     Q_INIT_RESOURCE(client);
 }
@@ -47,7 +47,7 @@ void ExpectDrawnAlike(const QIcon& icon, const QIcon& expected, const std::strin
 
 TEST(DeferredIcons, EveryBuiltInIconDrawsAsItsFile)
 {
-    InitializeClientResources();
+    InitializeIconResources();
     const QString folder = QStringLiteral(":icons/32x32/");
     const QStringList names = QDir(folder).entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());

@@ -37,7 +37,7 @@ bool LoggedOnUser()
     return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->getUser().has_user_id();
 }
 
-std::string Reply(bool nameFound, bool passwordDecoded, bool sessionInserted, int sqlc = 0)
+std::string LogonReply(bool nameFound, bool passwordDecoded, bool sessionInserted, int sqlc = 0)
 {
     zarv::data::AuthenticateUserReply reply;
     reply.mutable_sql_diag_rec()->set_sqlc(sqlc);
@@ -59,11 +59,11 @@ TEST(LogonSessionTest, AReplyThatOpensNoSessionLeavesTheEarlierOneWhole)
         Outcome outcome;
     };
     const Row rows[] = {
-        {"user name not found", Reply(false, false, false), Outcome::UserNameNotFound},
-        {"password not decoded", Reply(true, false, false), Outcome::PasswordNotDecoded},
-        {"session not inserted", Reply(true, true, false), Outcome::SessionNotInserted},
-        {"flags set, fields that do not decrypt", Reply(true, true, true), Outcome::Unreadable},
-        {"flags set, diagnostic record names a state", Reply(true, true, true, common::UniqueViolation),
+        {"user name not found", LogonReply(false, false, false), Outcome::UserNameNotFound},
+        {"password not decoded", LogonReply(true, false, false), Outcome::PasswordNotDecoded},
+        {"session not inserted", LogonReply(true, true, false), Outcome::SessionNotInserted},
+        {"flags set, fields that do not decrypt", LogonReply(true, true, true), Outcome::Unreadable},
+        {"flags set, diagnostic record names a state", LogonReply(true, true, true, common::UniqueViolation),
          Outcome::Refused},
         {"not a reply", std::string("\xff\xff\xff", 3), Outcome::Unreadable},
         {"empty", std::string(), Outcome::UserNameNotFound},

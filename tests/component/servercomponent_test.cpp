@@ -37,7 +37,7 @@ using testsupport::TestServerProcess;
 // The user of the test fixture whose log-on the tests use.
 constexpr const char* UserName = "ada";
 constexpr const char* Password = "ada-secret";
-constexpr int UserId = 1;
+constexpr int LoggedOnUserId = 1;
 
 class ServerComponentTest : public ::testing::Test
 {
@@ -119,7 +119,7 @@ TEST_F(ServerComponentTest, EveryServerOperationGetsExactlyOneReplyAndEveryOther
 }
 
 // No operation has this code, so the server never answers it.
-constexpr common::Opcode UnknownOperation = 64;
+constexpr common::Opcode UnknownOpcode = 64;
 
 TEST_F(ServerComponentTest, ForwardedRequestsCarryTheServersReplyAndCodes)
 {
@@ -128,7 +128,7 @@ TEST_F(ServerComponentTest, ForwardedRequestsCarryTheServersReplyAndCodes)
     ASSERT_EQ(m_replies.replies()[0].majorErcode, common::NoEr);
 
     zarv::data::SelectDictionaryRequest select;
-    select.set_dictionary_user_id(UserId);
+    select.set_dictionary_user_id(LoggedOnUserId);
     const std::vector<Reply>& replies =
         send(common::SelectDictionary, common::ShowRevision, select.SerializeAsString());
     ASSERT_EQ(replies.size(), 1u);
@@ -142,7 +142,7 @@ TEST_F(ServerComponentTest, ForwardedRequestsCarryTheServersReplyAndCodes)
     EXPECT_EQ(dictionary.dictionary(0).dictionary_word(), "Quenlark");
 
     // The server's own error codes are a reply like any other.
-    const std::vector<Reply>& noData = send(UnknownOperation, common::ListFolderContents, std::string());
+    const std::vector<Reply>& noData = send(UnknownOpcode, common::ListFolderContents, std::string());
     ASSERT_EQ(noData.size(), 1u);
     EXPECT_EQ(noData[0].majorErcode, common::ServiceNoDataFoundEr);
     EXPECT_EQ(noData[0].minorOpcode, common::ListFolderContents);
@@ -289,7 +289,7 @@ TEST_F(ServerComponentTest, ALogOnInstallsAWholeSessionOrNothing)
         EXPECT_EQ(replies[0].majorErcode, row.majorErcode);
         EXPECT_EQ(replies[0].minorErcode, row.minorErcode);
         EXPECT_EQ(!replies[0].reply.empty(), row.replyPayload);
-        const ClientSession expected = row.installs ? DecryptedSession(UserId) : SentinelSession();
+        const ClientSession expected = row.installs ? DecryptedSession(LoggedOnUserId) : SentinelSession();
         EXPECT_EQ(CurrentSession(), expected);
         EXPECT_NE(CurrentSession().sessionId, 7);
     }

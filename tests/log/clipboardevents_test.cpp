@@ -38,7 +38,7 @@ template <class Request>
 std::string WithMessage(std::optional<int> id, std::optional<std::string> subject, std::optional<int> size = 120)
 {
     return Bytes<Request>([&](Request& r) {
-        Message* message = r.mutable_message();
+        zarv::data::Message* message = r.mutable_message();
         if (id)
             message->set_message_id(*id);
         if (subject)

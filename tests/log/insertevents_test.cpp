@@ -72,7 +72,7 @@ std::string NewFolder(std::optional<std::string> name)
 std::string NewMessage(std::optional<std::string> subject)
 {
     return Bytes<InsertMessageRequest>([&](InsertMessageRequest& r) {
-        Message* message = r.mutable_message();
+        zarv::data::Message* message = r.mutable_message();
         if (subject)
             message->set_message_subject(*subject);
     });
@@ -121,7 +121,7 @@ std::string Recipient(std::optional<int> messageId, std::optional<int> userId, b
     return Bytes<InsertMessageUserRequest>([&](InsertMessageUserRequest& r) {
         if (!withRecord)
             return;
-        Message* row = r.mutable_message();
+        zarv::data::Message* row = r.mutable_message();
         if (messageId)
             row->set_message_user_message_id(*messageId);
         if (userId)

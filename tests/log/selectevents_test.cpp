@@ -46,7 +46,7 @@ std::string Folders(const std::vector<std::optional<int>>& ids)
 std::string Messages(const std::vector<std::optional<int>>& ids)
 {
     return Records<SelectMessageReply>(ids, [](SelectMessageReply& reply, std::optional<int> id) {
-        Message* message = reply.add_message();
+        zarv::data::Message* message = reply.add_message();
         if (id)
             message->set_message_id(*id);
     });

@@ -41,7 +41,7 @@ std::string UpdateFolder(std::optional<int> id, std::optional<std::string> name,
 std::string UpdateMessage(std::optional<int> id, std::optional<std::string> subject)
 {
     return Bytes<UpdateMessageRequest>([&](UpdateMessageRequest& r) {
-        Message* message = r.mutable_message();
+        zarv::data::Message* message = r.mutable_message();
         if (id)
             message->set_message_id(*id);
         if (subject)

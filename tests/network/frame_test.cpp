@@ -20,8 +20,8 @@ using namespace wireframe;
 using peers::SocketPair;
 using testsupport::AceLogCapture;
 
-const unsigned char SessionKey[16] = {0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
-                                      0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F};
+const unsigned char FrameSessionKey[16] = {0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
+                                           0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F};
 
 std::string Bytes(const unsigned char* data, std::size_t length)
 {
@@ -54,7 +54,7 @@ TEST(Frame, RequestIsHeaderIvTagAndCipherTextWithTheFieldsOfTheHeader)
         frame.message.setMinorOpcode(-5);
         frame.message.setSessionId(7);
         frame.message.setBody(payload);
-        EXPECT_EQ(payload.empty() ? 1 : static_cast<int>(payload.size()), frame.message.encrypt(SessionKey));
+        EXPECT_EQ(payload.empty() ? 1 : static_cast<int>(payload.size()), frame.message.encrypt(FrameSessionKey));
 
         const std::size_t length = 112 + payload.size();
         EXPECT_EQ(static_cast<ssize_t>(length), frame.message.send());
@@ -91,7 +91,7 @@ TEST(Frame, RequestIsHeaderIvTagAndCipherTextWithTheFieldsOfTheHeader)
         std::string plain(payload.size(), '\0');
         EXPECT_EQ(static_cast<int>(payload.size()),
                   AesGcmDecrypt(reinterpret_cast<const unsigned char*>(request.data() + 112), plain.data(),
-                                payload.size(), SessionKey, reinterpret_cast<const unsigned char*>(ivec.data()),
+                                payload.size(), FrameSessionKey, reinterpret_cast<const unsigned char*>(ivec.data()),
                                 reinterpret_cast<const unsigned char*>(atag.data())));
         EXPECT_EQ(payload, plain);
         EXPECT_TRUE(frame.message.getBody().empty());
@@ -137,7 +137,7 @@ TEST(Frame, ReplyHeaderIsDecodedInEitherByteOrderAndReceivedUnsetCodesReadAsNoEr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Reply reply = c.reply;
-        reply.encrypted("reply payload", SessionKey);
+        reply.encrypted("reply payload", FrameSessionKey);
         AttachedMessage frame;
         frame.pair.write(reply.bytes());
 
@@ -147,7 +147,7 @@ TEST(Frame, ReplyHeaderIsDecodedInEitherByteOrderAndReceivedUnsetCodesReadAsNoEr
         EXPECT_EQ(c.sessionId, frame.message.getSessionId());
         EXPECT_EQ(35, frame.message.getMajorOpcode());
         EXPECT_EQ(2025, frame.message.getYear());
-        EXPECT_EQ(13, frame.message.decrypt(SessionKey));
+        EXPECT_EQ(13, frame.message.decrypt(FrameSessionKey));
         EXPECT_EQ("reply payload", frame.message.getBody());
         EXPECT_TRUE(frame.message.getCode().empty());
     }
@@ -160,7 +160,7 @@ TEST(Frame, ReplyWithoutCodeDecryptsToAnEmptyPayload)
     frame.pair.write(Reply().codes(0, 0).bytes());
     ASSERT_EQ(0, frame.message.receive());
     EXPECT_EQ(0u, frame.message.getCodeLength());
-    EXPECT_EQ(1, frame.message.decrypt(SessionKey));
+    EXPECT_EQ(1, frame.message.decrypt(FrameSessionKey));
     EXPECT_EQ("", frame.message.getBody());
 }
 
@@ -168,13 +168,13 @@ TEST(Frame, AlteredTagOrCipherTextDoesNotDecrypt)
 {
     for (const std::size_t flipped : {std::size_t(0), std::size_t(1)}) {
         SCOPED_TRACE(flipped == 0 ? "tag" : "cipher text");
-        Reply reply = Reply().encrypted("secret reply", SessionKey);
+        Reply reply = Reply().encrypted("secret reply", FrameSessionKey);
         std::string& block = flipped == 0 ? reply.atag : reply.code;
         block[3] = static_cast<char>(block[3] ^ 0x01);
         AttachedMessage frame;
         frame.pair.write(reply.bytes());
         ASSERT_EQ(0, frame.message.receive());
-        EXPECT_EQ(-1, frame.message.decrypt(SessionKey));
+        EXPECT_EQ(-1, frame.message.decrypt(FrameSessionKey));
         EXPECT_EQ("", frame.message.getBody());
         EXPECT_EQ(12u, frame.message.getCodeLength());
     }
@@ -255,7 +255,7 @@ TEST(Frame, BlockCutShortIsNotStoredAndNamesItsCondition)
         const char* condition;
         bool codeStored;
     };
-    Reply reply = Reply().codes(2, 3).encrypted("cipher text block", SessionKey);
+    Reply reply = Reply().codes(2, 3).encrypted("cipher text block", FrameSessionKey);
     reply.hmac = "HMACHMAC";
     reply.body = "plain";
     const std::size_t code = 80 + 8 + 16 + 16;

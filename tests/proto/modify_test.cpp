@@ -96,7 +96,7 @@ namespace {
 
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
-using google::protobuf::Message;
+using ProtoMessage = google::protobuf::Message;
 using google::protobuf::util::MessageDifferencer;
 using prototest::Build;
 using prototest::MessageFactory;
@@ -106,10 +106,10 @@ constexpr int ForeignKeyViolation = 50352322;
 
 // The message serialises to exactly these bytes, and the bytes parse back
 // into the same fields with the same presence.
-void ExpectWireForm(const Message& built, const std::string& hex)
+void ExpectWireForm(const ProtoMessage& built, const std::string& hex)
 {
     EXPECT_EQ(hex, testsupport::HexFromBytes(built.SerializeAsString()));
-    std::unique_ptr<Message> parsed(built.New());
+    std::unique_ptr<ProtoMessage> parsed(built.New());
     ASSERT_TRUE(parsed->ParseFromString(testsupport::BytesFromHex(hex)));
     EXPECT_TRUE(MessageDifferencer::Equals(built, *parsed))
         << "built:  " << built.ShortDebugString() << "\nparsed: " << parsed->ShortDebugString();
@@ -246,7 +246,7 @@ TEST(ModifyWireForm, ExamplesSerialiseAndParseBack)
 TEST(ModifyWireForm, SingleRecordRequestsWriteAnEmptyRecordOnlyWhenPresent)
 {
     using namespace zarv::data;
-    const std::vector<const Message*> requests = {
+    const std::vector<const ProtoMessage*> requests = {
         &InsertDictionaryRequest::default_instance(),
         &InsertDocumentKeyRequest::default_instance(),
         &InsertDocumentRequest::default_instance(),
@@ -282,7 +282,7 @@ TEST(ModifyWireForm, SingleRecordRequestsWriteAnEmptyRecordOnlyWhenPresent)
         &LogEventPrintMessageRequest::default_instance(),
         &OpenMessageRequest::default_instance(),
     };
-    for (const Message* prototype : requests) {
+    for (const ProtoMessage* prototype : requests) {
         const Descriptor* descriptor = prototype->GetDescriptor();
         SCOPED_TRACE(descriptor->name());
         const FieldDescriptor* record = descriptor->FindFieldByNumber(1000);
@@ -292,7 +292,7 @@ TEST(ModifyWireForm, SingleRecordRequestsWriteAnEmptyRecordOnlyWhenPresent)
         EXPECT_EQ(record->name() + "_enum", record->containing_oneof()->name());
         EXPECT_EQ(1, record->containing_oneof()->field_count());
 
-        std::unique_ptr<Message> request(prototype->New());
+        std::unique_ptr<ProtoMessage> request(prototype->New());
         EXPECT_EQ("", testsupport::HexFromBytes(request->SerializeAsString()));
         request->GetReflection()->MutableMessage(request.get(), record);
         ExpectWireForm(*request, "C2 3E 00");
@@ -301,7 +301,7 @@ TEST(ModifyWireForm, SingleRecordRequestsWriteAnEmptyRecordOnlyWhenPresent)
 
 struct ReplyShape
 {
-    const Message* prototype;
+    const ProtoMessage* prototype;
     // return_code 1 and ckey [1, -1, 2]
     const char* hex;
 };
@@ -357,7 +357,7 @@ TEST(ModifyWireForm, RepliesWriteReturnCodeOnlyWhenNotZeroAndCkeyPacked)
         EXPECT_EQ(nullptr, diagnostic->containing_oneof());
         EXPECT_EQ(nullptr, returnCode->containing_oneof());
 
-        std::unique_ptr<Message> reply(shape.prototype->New());
+        std::unique_ptr<ProtoMessage> reply(shape.prototype->New());
         const auto* reflection = reply->GetReflection();
         reflection->SetInt32(reply.get(), returnCode, 0);
         EXPECT_EQ("", testsupport::HexFromBytes(reply->SerializeAsString()));

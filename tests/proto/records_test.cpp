@@ -36,17 +36,17 @@ using prototest::Empty;
 using prototest::MessageFactory;
 using prototest::MessagePtr;
 
-struct WireExample
+struct RecordWireExample
 {
     const char* what;
     MessageFactory build;
     const char* bytes;
 };
 
-const std::vector<WireExample>& WireExamples()
+const std::vector<RecordWireExample>& RecordWireExamples()
 {
     using namespace zarv::data;
-    static const std::vector<WireExample> examples = {
+    static const std::vector<RecordWireExample> examples = {
         {"nothing set", Empty<Message>(), ""},
         {"message id 0 is present", Build<Message>([](Message& m) { m.set_message_id(0); }), "C0 3E 00"},
         {"message null id", Build<Message>([](Message& m) { m.set_message_id(INT_MIN); }), "C0 3E FF FF FF FF 0F"},
@@ -122,14 +122,14 @@ const std::vector<WireExample>& WireExamples()
 
 TEST(RecordWire, ByteExamplesSerialiseExactly)
 {
-    for (const WireExample& example : WireExamples()) {
+    for (const RecordWireExample& example : RecordWireExamples()) {
         EXPECT_EQ(example.bytes, testsupport::HexFromBytes(example.build()->SerializeAsString())) << example.what;
     }
 }
 
 TEST(RecordWire, ByteExamplesParseBackToTheSameRecord)
 {
-    for (const WireExample& example : WireExamples()) {
+    for (const RecordWireExample& example : RecordWireExamples()) {
         const MessagePtr expected = example.build();
         const MessagePtr parsed(expected->New());
         ASSERT_TRUE(parsed->ParseFromString(testsupport::BytesFromHex(example.bytes))) << example.what;

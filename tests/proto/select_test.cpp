@@ -72,19 +72,19 @@ struct ExampleName
     }
 };
 
-struct WireExample
+struct SelectExample
 {
     const char* name;
     MessageFactory build;
     const char* wire;
 };
 
-void PrintTo(const WireExample& example, std::ostream* out)
+void PrintTo(const SelectExample& example, std::ostream* out)
 {
     *out << example.name;
 }
 
-class SelectWireExample : public testing::TestWithParam<WireExample>
+class SelectWireExample : public testing::TestWithParam<SelectExample>
 {};
 
 TEST_P(SelectWireExample, SerialisesToTheExactBytes)
@@ -124,7 +124,7 @@ using zarv::data::SelectUserGroupRequest;
 using zarv::data::SelectUserGroupUserRequest;
 using zarv::data::SelectUserRequest;
 
-const WireExample WireExamples[] = {
+const SelectExample SelectExamples[] = {
     {"DocumentEmpty", Empty<SelectDocumentRequest>(), ""},
     {"DocumentLogicalAndIsExplicit",
      Build<SelectDocumentRequest>([](auto& r) { r.set_logical_operator(SelectDocumentRequest::LOGICAL_AND); }),
@@ -222,7 +222,7 @@ const WireExample WireExamples[] = {
      "92 3F 00"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Select, SelectWireExample, testing::ValuesIn(WireExamples), ExampleName());
+INSTANTIATE_TEST_SUITE_P(Select, SelectWireExample, testing::ValuesIn(SelectExamples), ExampleName());
 
 struct SharedOneofExample
 {

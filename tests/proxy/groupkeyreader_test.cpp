@@ -10,7 +10,7 @@
 
 namespace {
 
-zarv::data::GroupKey Filled()
+zarv::data::GroupKey FilledGroupKey()
 {
     zarv::data::GroupKey key;
     key.mutable_group_key_group()->set_group_id(12);
@@ -43,7 +43,7 @@ TEST(GroupKeyReader, NullRule)
 
 TEST(GroupKeyReader, NamesAndDescription)
 {
-    zarv::data::GroupKey key = Filled();
+    zarv::data::GroupKey key = FilledGroupKey();
     const GroupKeyReader reader(key);
     EXPECT_EQ(12, reader.groupId());
     EXPECT_EQ("Team", reader.groupName());
@@ -89,18 +89,18 @@ TEST(GroupKeyReader, CreationDateThatIsNoDateShowsEmptyWithAWarning)
 
 TEST(GroupKeyReader, EqualityIgnoresTheCreationDate)
 {
-    zarv::data::GroupKey other = Filled();
+    zarv::data::GroupKey other = FilledGroupKey();
     other.set_group_key_creation_date("2000-01-01 00:00:00");
     other.set_group_key_properties(3);
-    EXPECT_TRUE(GroupKeyReader(Filled()) == GroupKeyReader(other));
-    EXPECT_FALSE(GroupKeyReader(Filled()) != GroupKeyReader(other));
+    EXPECT_TRUE(GroupKeyReader(FilledGroupKey()) == GroupKeyReader(other));
+    EXPECT_FALSE(GroupKeyReader(FilledGroupKey()) != GroupKeyReader(other));
     for (auto change : {+[](zarv::data::GroupKey& key) { key.mutable_group_key_group()->set_group_name("Other"); },
                         +[](zarv::data::GroupKey& key) { key.mutable_group_key_user()->set_user_middle_name("B"); },
                         +[](zarv::data::GroupKey& key) { key.set_group_key_description(""); },
                         +[](zarv::data::GroupKey& key) { key.clear_group_key_group_enum(); }}) {
-        zarv::data::GroupKey changed = Filled();
+        zarv::data::GroupKey changed = FilledGroupKey();
         change(changed);
-        EXPECT_TRUE(GroupKeyReader(Filled()) != GroupKeyReader(changed)) << changed.ShortDebugString();
+        EXPECT_TRUE(GroupKeyReader(FilledGroupKey()) != GroupKeyReader(changed)) << changed.ShortDebugString();
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 using google::protobuf::util::MessageDifferencer;
 using zarv::data::SecurityDescriptor;
 
-SecurityDescriptor Filled()
+SecurityDescriptor FilledDescriptor()
 {
     SecurityDescriptor descriptor;
     descriptor.set_active(5);
@@ -36,9 +36,9 @@ TEST(SecurityDescriptorWriter, NoInitializationTouchesNothing)
     SecurityDescriptor empty;
     SecurityDescriptorWriter emptyWriter(empty, SecurityDescriptorProxy::NoInitialization);
     EXPECT_TRUE(proxytest::PresentFields(empty).empty());
-    SecurityDescriptor filled = Filled();
+    SecurityDescriptor filled = FilledDescriptor();
     SecurityDescriptorWriter filledWriter(filled, SecurityDescriptorProxy::NoInitialization);
-    EXPECT_TRUE(MessageDifferencer::Equals(Filled(), filled));
+    EXPECT_TRUE(MessageDifferencer::Equals(FilledDescriptor(), filled));
 }
 
 TEST(SecurityDescriptorWriter, InitialValues)
@@ -52,7 +52,7 @@ TEST(SecurityDescriptorWriter, InitialValues)
     };
     for (const Case& c : {Case{SecurityDescriptorProxy::Permissive, 0xFFFFF, 0xFFFF, "9999-12-31 00:00:00"},
                           Case{SecurityDescriptorProxy::Restrictive, 0, 0, "1400-01-01 00:00:00"}}) {
-        for (SecurityDescriptor descriptor : {SecurityDescriptor(), Filled()}) {
+        for (SecurityDescriptor descriptor : {SecurityDescriptor(), FilledDescriptor()}) {
             SecurityDescriptorWriter writer(descriptor, c.init);
             EXPECT_EQ(10u, proxytest::PresentFields(descriptor).size()) << c.init;
             EXPECT_EQ(c.active, descriptor.active());
@@ -85,7 +85,7 @@ TEST(SecurityDescriptorWriter, PermissiveSetsEveryMonthAndWeekday)
 
 TEST(SecurityDescriptorWriter, OtherValuesSetOnlyTheCommonFields)
 {
-    SecurityDescriptor descriptor = Filled();
+    SecurityDescriptor descriptor = FilledDescriptor();
     SecurityDescriptorWriter writer(descriptor, static_cast<SecurityDescriptorProxy::Initialization>(3));
     EXPECT_EQ(5, descriptor.active());
     EXPECT_EQ(9, descriptor.permissions());
@@ -129,12 +129,12 @@ TEST(SecurityDescriptorEquality, ComparesTheTenFieldsByValue)
         {"expiration action", [](SecurityDescriptor& d) { d.set_expiration_action(0); }},
     };
     for (const auto& [name, change] : changes) {
-        SecurityDescriptor changed = Filled();
+        SecurityDescriptor changed = FilledDescriptor();
         change(changed);
-        EXPECT_FALSE(Filled() == changed) << name;
-        EXPECT_TRUE(Filled() != changed) << name;
+        EXPECT_FALSE(FilledDescriptor() == changed) << name;
+        EXPECT_TRUE(FilledDescriptor() != changed) << name;
     }
-    EXPECT_TRUE(Filled() == Filled());
+    EXPECT_TRUE(FilledDescriptor() == FilledDescriptor());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ using testkeys::FromHex;
 
 // A 16-byte IV block whose first 12 bytes are the GCM nonce; the last 4 are
 // filled with a marker that must not matter.
-Bytes IvBlock(const std::string& nonceHex, unsigned char tail = 0xA5)
+Bytes GcmIvBlock(const std::string& nonceHex, unsigned char tail = 0xA5)
 {
     Bytes iv = FromHex(nonceHex);
     iv.resize(AES_IVEC_BLOCK_SIZE, tail);
@@ -50,7 +50,7 @@ TEST(AesGcm, KnownAnswersEncryptAndDecrypt)
     for (const GcmVector& v : GcmVectors) {
         SCOPED_TRACE(v.name);
         const Bytes key = FromHex(v.key);
-        const Bytes iv = IvBlock(v.nonce);
+        const Bytes iv = GcmIvBlock(v.nonce);
         const Bytes plain = FromHex(v.plain);
         Bytes cipher(plain.size());
         Bytes tag(AES_ATAG_BLOCK_SIZE);
@@ -86,7 +86,7 @@ protected:
 
     const Bytes key = FromHex(GcmVectors[2].key);
     const Bytes plainText = FromHex(GcmVectors[2].plain);
-    const Sealed original{FromHex(GcmVectors[2].cipher), IvBlock(GcmVectors[2].nonce), FromHex(GcmVectors[2].tag)};
+    const Sealed original{FromHex(GcmVectors[2].cipher), GcmIvBlock(GcmVectors[2].nonce), FromHex(GcmVectors[2].tag)};
 };
 
 TEST_F(AesGcmTamper, ChangedTagCipherTextOrNonceByteFailsAndLeavesNoPlainText)
@@ -133,7 +133,7 @@ TEST_F(AesGcmTamper, IvBytesBeyondTheNonceDoNotEnterTheCipher)
 TEST(AesGcm, TextFormsRoundTripUnderTheAllZeroKey)
 {
     const unsigned char zeroKey[AES_EKEY_BLOCK_SIZE] = {};
-    const Bytes iv = IvBlock("0102030405060708090a0b0c");
+    const Bytes iv = GcmIvBlock("0102030405060708090a0b0c");
     const std::string text("a body with\0a NUL and more than one block of text", 50);
     Bytes cipher(text.size());
     Bytes tag(AES_ATAG_BLOCK_SIZE);

@@ -25,10 +25,10 @@ public:
     std::string getPassphrase() const override { return "unused"; }
 };
 
-using Bytes = KeyProbe::Bytes;
+using SealedBytes = KeyProbe::Bytes;
 using Key = KeyProbe::Key;
 
-std::string AsText(const Bytes& bytes, std::size_t length)
+std::string AsText(const SealedBytes& bytes, std::size_t length)
 {
     return std::string(reinterpret_cast<const char*>(bytes.get()), length);
 }
@@ -117,35 +117,35 @@ TEST_F(AuthenticationPrimitives, EveryEncryptionFormMeetsEveryDecryptionForm)
     const struct
     {
         const char* name;
-        std::function<AuthCode(Bytes&, std::size_t&)> encrypt;
+        std::function<AuthCode(SealedBytes&, std::size_t&)> encrypt;
     } encryptions[] = {
         {"key",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::encryptDataWithPublicKey(unsignedText, b, n, serverPublic.get());
          }},
         {"file",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::encryptDataWithPublicKey(text.c_str(), b, n, serverPublicFile.path());
          }},
-        {"PEM", [&](Bytes& b,
+        {"PEM", [&](SealedBytes& b,
                     std::size_t& n) { return KeyProbe::encryptDataWithPublicKey(text.c_str(), b, n, publicKey, -1); }},
     };
     const struct
     {
         const char* name;
-        std::function<AuthCode(const Bytes&, std::size_t, Bytes&, std::size_t&)> decrypt;
+        std::function<AuthCode(const SealedBytes&, std::size_t, SealedBytes&, std::size_t&)> decrypt;
     } decryptions[] = {
         {"key",
-         [&](const Bytes& c, std::size_t cn, Bytes& b, std::size_t& n) {
+         [&](const SealedBytes& c, std::size_t cn, SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(c.get(), cn, b, n, clientPrivate.get());
          }},
         {"file",
-         [&](const Bytes& c, std::size_t cn, Bytes& b, std::size_t& n) {
+         [&](const SealedBytes& c, std::size_t cn, SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(reinterpret_cast<const char*>(c.get()), cn, b, n,
                                                                  clientPrivateFile.path(), "");
          }},
         {"PEM",
-         [&](const Bytes& c, std::size_t cn, Bytes& b, std::size_t& n) {
+         [&](const SealedBytes& c, std::size_t cn, SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(c.get(), cn, b, n, privateKey, -1, nullptr);
          }},
     };
@@ -153,18 +153,18 @@ TEST_F(AuthenticationPrimitives, EveryEncryptionFormMeetsEveryDecryptionForm)
     // encrypts with the client's public key, every decryption form reads.
     for (const auto& encryption : encryptions) {
         SCOPED_TRACE(std::string("encrypt with ") + encryption.name);
-        Bytes cipher;
+        SealedBytes cipher;
         std::size_t cipherLen = 0;
         ASSERT_EQ(AUTH_CODE_SUCCESS, encryption.encrypt(cipher, cipherLen));
         ASSERT_EQ(256u, cipherLen);
         EXPECT_EQ(text, testkeys::RsaDecrypt(testkeys::ServerPrivateKeyPem(), AsText(cipher, cipherLen)));
     }
     const std::string forClient = testkeys::RsaEncrypt(testkeys::ClientPublicKeyPem(), text);
-    Bytes cipher(new unsigned char[forClient.size()]);
+    SealedBytes cipher(new unsigned char[forClient.size()]);
     std::copy(forClient.begin(), forClient.end(), cipher.get());
     for (const auto& decryption : decryptions) {
         SCOPED_TRACE(std::string("decrypt with ") + decryption.name);
-        Bytes plain;
+        SealedBytes plain;
         std::size_t plainLen = 0;
         ASSERT_EQ(AUTH_CODE_SUCCESS, decryption.decrypt(cipher, forClient.size(), plain, plainLen));
         EXPECT_EQ(text, AsText(plain, plainLen));
@@ -178,73 +178,77 @@ TEST_F(AuthenticationPrimitives, EachFailureHasItsCodeAndLeavesTheOutputEmpty)
     const struct
     {
         const char* name;
-        std::function<AuthCode(Bytes&, std::size_t&)> call;
+        std::function<AuthCode(SealedBytes&, std::size_t&)> call;
         AuthCode expected;
     } cases[] = {
         {"encrypt without key",
-         [&](Bytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, nullptr); },
+         [&](SealedBytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, nullptr); },
          AUTH_CODE_CONTEXT_ERROR},
         {"encrypt with a key that does not encrypt",
-         [&](Bytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, edwardsKey.get()); },
+         [&](SealedBytes& b, std::size_t& n) {
+             return KeyProbe::encryptDataWithPublicKey("x", b, n, edwardsKey.get());
+         },
          AUTH_CODE_ENCRYPTION_INIT_ERROR},
         {"encrypt more than the key takes",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::encryptDataWithPublicKey(tooLong.c_str(), b, n, serverPublic.get());
          },
          AUTH_CODE_ENCRYPTION_ERROR},
         {"encrypt with a missing file",
-         [&](Bytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, missingFile); },
+         [&](SealedBytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, missingFile); },
          AUTH_CODE_FILE_ERROR},
         {"encrypt with a file without key",
-         [&](Bytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, garbageFile.path()); },
+         [&](SealedBytes& b, std::size_t& n) {
+             return KeyProbe::encryptDataWithPublicKey("x", b, n, garbageFile.path());
+         },
          AUTH_CODE_PUBLIC_KEY_ERROR},
         {"encrypt with no PEM text",
-         [&](Bytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, nullptr, -1); },
+         [&](SealedBytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, nullptr, -1); },
          AUTH_CODE_BIO_ERROR},
         {"encrypt with a PEM text without key",
-         [&](Bytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, garbagePem, -1); },
+         [&](SealedBytes& b, std::size_t& n) { return KeyProbe::encryptDataWithPublicKey("x", b, n, garbagePem, -1); },
          AUTH_CODE_PUBLIC_KEY_ERROR},
         {"decrypt without key",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(noise.data(), noise.size(), b, n,
                                                                  static_cast<EVP_PKEY*>(nullptr));
          },
          AUTH_CODE_CONTEXT_ERROR},
         {"decrypt with a key that does not decrypt",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(noise.data(), noise.size(), b, n, edwardsKey.get());
          },
          AUTH_CODE_DECRYPTION_INIT_ERROR},
         {"decrypt noise",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(noise.data(), noise.size(), b, n, clientPrivate.get());
          },
          AUTH_CODE_DECRYPTION_ERROR},
         {"decrypt nothing",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(noise.data(), 0, b, n, clientPrivate.get());
          },
          AUTH_CODE_DECRYPTION_ERROR},
         {"decrypt with a missing file",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(noise.data(), noise.size(), b, n, missingFile,
                                                                  nullptr);
          },
          AUTH_CODE_FILE_ERROR},
         {"decrypt with a file without key",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(noise.data(), noise.size(), b, n, garbageFile.path(),
                                                                  nullptr);
          },
          AUTH_CODE_PRIVATE_KEY_ERROR},
         {"decrypt with no PEM text",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(noise.data(), noise.size(), b, n, nullptr, -1,
                                                                  nullptr);
          },
          AUTH_CODE_BIO_ERROR},
         {"decrypt with a PEM text without key",
-         [&](Bytes& b, std::size_t& n) {
+         [&](SealedBytes& b, std::size_t& n) {
              return KeyProbe::decryptEncryptedDataWithPrivateKey(noise.data(), noise.size(), b, n, garbagePem, -1,
                                                                  nullptr);
          },
@@ -252,7 +256,7 @@ TEST_F(AuthenticationPrimitives, EachFailureHasItsCodeAndLeavesTheOutputEmpty)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes output(new unsigned char[4]());
+        SealedBytes output(new unsigned char[4]());
         std::size_t outputLen = 4;
         EXPECT_EQ(c.expected, c.call(output, outputLen));
         EXPECT_EQ(nullptr, output);

@@ -32,7 +32,7 @@ using testserver::Answer;
 using testserver::Call;
 using testserver::ServerState;
 
-const char* const Fixture = R"(
+const char* const AccountFixture = R"(
 account { name: "ann" password: "a" record { user_id: 1 } }
 account { name: "bob" password: "b" record { user_id: 2 } }
 document { document_id: 10 document_folder_id: 100 document_name: "Live" }
@@ -50,9 +50,9 @@ document { document_id: 14 document_folder_id: 101 document_name: "Just now"
            sys_period { from: "2024-01-01 00:00:00" to: "now" } }
 )";
 
-ServerState Load()
+ServerState LoadAccounts()
 {
-    return serverstatefixture::FromText(Fixture);
+    return serverstatefixture::FromText(AccountFixture);
 }
 
 class AccountWizardOperations : public ::testing::Test
@@ -93,7 +93,7 @@ protected:
         return request;
     }
 
-    ServerState m_state = Load();
+    ServerState m_state = LoadAccounts();
     testserver::Session m_session{7, 1, {}};
 };
 
@@ -139,7 +139,7 @@ TEST_F(AccountWizardOperations, ARevisionEndedNowEndsWhenTheFixtureIsLoaded)
     // the clock: the fixture's own state was loaded before `before`, and a
     // second may have begun in between.
     const std::string before = testserver::DatabaseNow();
-    m_state = Load();
+    m_state = LoadAccounts();
     const std::string after = testserver::DatabaseNow();
     const std::string& end = m_state.store.data().document(m_state.store.data().document_size() - 1).sys_period().to();
     EXPECT_LE(before, end);

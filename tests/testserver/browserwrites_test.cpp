@@ -26,7 +26,7 @@ using testserver::Answer;
 using testserver::Call;
 using testserver::ServerState;
 
-const char* const Fixture = R"(
+const char* const BrowserWritesFixture = R"(
 account { name: "ann" password: "a" record { user_id: 1 user_folder_id: 10 } }
 folder { folder_id: 10 folder_user_id: 1 folder_parent_id: -2147483647 folder_name: "Home" }
 folder { folder_id: 11 folder_user_id: 1 folder_parent_id: 10 folder_name: "Projects" folder_description: "Plans" }
@@ -38,10 +38,10 @@ document { document_id: 200 document_folder_id: 11 document_name: "Notes" sys_pe
 constexpr int CheckViolation = common::PackSqlState("23514");
 constexpr int NoDataFound = common::PackSqlState("02000");
 
-ServerState Load()
+ServerState LoadBrowserWrites()
 {
     std::string error;
-    std::optional<testserver::Store> store = testserver::Store::Parse(Fixture, error);
+    std::optional<testserver::Store> store = testserver::Store::Parse(BrowserWritesFixture, error);
     std::optional<testserver::LogonKeys> keys = testserver::LogonKeys::Load(QUENLARK_TEST_SERVER_KEYS_DIR, error);
     if (!store || !keys) {
         throw std::runtime_error(error);
@@ -50,11 +50,11 @@ ServerState Load()
 }
 
 template <typename Reply>
-Reply Exchange(ServerState& state,
-               testserver::Handler handler,
-               common::Opcode major,
-               common::Opcode minor,
-               const google::protobuf::Message& request)
+Reply WriteExchange(ServerState& state,
+                    testserver::Handler handler,
+                    common::Opcode major,
+                    common::Opcode minor,
+                    const google::protobuf::Message& request)
 {
     const testserver::Session session{7, 1, {}};
     const Answer answer = handler(state, Call{major, minor, &session, request.SerializeAsString()});
@@ -78,57 +78,57 @@ zarv::data::UpdateFolderReply UpdateFolder(ServerState& state, common::Opcode mi
 {
     zarv::data::UpdateFolderRequest request;
     *request.mutable_folder() = folder;
-    return Exchange<zarv::data::UpdateFolderReply>(state, testserver::UpdateFolder, common::UpdateFolder, minor,
-                                                   request);
+    return WriteExchange<zarv::data::UpdateFolderReply>(state, testserver::UpdateFolder, common::UpdateFolder, minor,
+                                                        request);
 }
 
 TEST(TestServerBrowserWrites, ANewFolderGetsAFreshIdUnlessItsParentHoldsTheName)
 {
-    ServerState state = Load();
+    ServerState state = LoadBrowserWrites();
     zarv::data::InsertFolderRequest request;
     request.mutable_folder()->set_folder_parent_id(10);
     request.mutable_folder()->set_folder_name("Archive");
-    const auto added = Exchange<zarv::data::InsertFolderReply>(state, testserver::InsertFolder, common::InsertFolder,
-                                                               common::Untagged, request);
+    const auto added = WriteExchange<zarv::data::InsertFolderReply>(state, testserver::InsertFolder,
+                                                                    common::InsertFolder, common::Untagged, request);
     EXPECT_EQ(1, added.return_code());
     EXPECT_EQ(14, added.folder_id());
     ASSERT_NE(nullptr, Stored(state, 14));
     EXPECT_EQ("Archive", Stored(state, 14)->folder_name());
 
     request.mutable_folder()->set_folder_name("Letters");
-    const auto clash = Exchange<zarv::data::InsertFolderReply>(state, testserver::InsertFolder, common::InsertFolder,
-                                                               common::Untagged, request);
+    const auto clash = WriteExchange<zarv::data::InsertFolderReply>(state, testserver::InsertFolder,
+                                                                    common::InsertFolder, common::Untagged, request);
     EXPECT_EQ(0, clash.return_code());
     EXPECT_EQ(common::UniqueViolation, clash.sql_diag_rec().sqlc());
     EXPECT_EQ(5, state.store.data().folder_size());
 
     // The same name under another parent is no clash.
     request.mutable_folder()->set_folder_parent_id(11);
-    EXPECT_EQ(1, Exchange<zarv::data::InsertFolderReply>(state, testserver::InsertFolder, common::InsertFolder,
-                                                         common::Untagged, request)
+    EXPECT_EQ(1, WriteExchange<zarv::data::InsertFolderReply>(state, testserver::InsertFolder, common::InsertFolder,
+                                                              common::Untagged, request)
                      .return_code());
 }
 
 TEST(TestServerBrowserWrites, ANewDocumentOfAnyKindClashesOnlyWithItsFolder)
 {
-    ServerState state = Load();
+    ServerState state = LoadBrowserWrites();
     zarv::data::InsertDocumentRequest request;
     request.mutable_document()->set_document_folder_id(11);
     request.mutable_document()->set_document_name("Notes");
-    const auto clash = Exchange<zarv::data::InsertDocumentReply>(state, testserver::InsertDocument,
-                                                                 common::InsertDocument, common::Untagged, request);
+    const auto clash = WriteExchange<zarv::data::InsertDocumentReply>(
+        state, testserver::InsertDocument, common::InsertDocument, common::Untagged, request);
     EXPECT_EQ(0, clash.return_code());
     EXPECT_EQ(common::UniqueViolation, clash.sql_diag_rec().sqlc());
     request.mutable_document()->set_document_folder_id(13);
-    const auto added = Exchange<zarv::data::InsertDocumentReply>(state, testserver::InsertDocument,
-                                                                 common::InsertDocument, common::Untagged, request);
+    const auto added = WriteExchange<zarv::data::InsertDocumentReply>(
+        state, testserver::InsertDocument, common::InsertDocument, common::Untagged, request);
     EXPECT_EQ(1, added.return_code());
     EXPECT_EQ(201, added.document_id());
 }
 
 TEST(TestServerBrowserWrites, AnUpdateWritesOnlyTheFieldsPresent)
 {
-    ServerState state = Load();
+    ServerState state = LoadBrowserWrites();
     zarv::data::Folder rename;
     rename.set_folder_id(11);
     rename.set_folder_name("Plans and more");
@@ -164,7 +164,7 @@ TEST(TestServerBrowserWrites, UpdatesThatBreakTheTreeOrItsNamesAreRefused)
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        ServerState state = Load();
+        ServerState state = LoadBrowserWrites();
         zarv::data::Folder folder;
         folder.set_folder_id(each.folderId);
         if (each.parentId) {
@@ -187,31 +187,31 @@ TEST(TestServerBrowserWrites, UpdatesThatBreakTheTreeOrItsNamesAreRefused)
 
 TEST(TestServerBrowserWrites, OnlyAnEmptyFolderIsDeleted)
 {
-    ServerState state = Load();
+    ServerState state = LoadBrowserWrites();
     zarv::data::DeleteFolderRequest request;
     for (const int holder : {10, 11}) {
         request.set_folder_id(holder);
-        const auto refused = Exchange<zarv::data::DeleteFolderReply>(state, testserver::DeleteFolder,
-                                                                     common::DeleteFolder, common::Untagged, request);
+        const auto refused = WriteExchange<zarv::data::DeleteFolderReply>(
+            state, testserver::DeleteFolder, common::DeleteFolder, common::Untagged, request);
         EXPECT_EQ(0, refused.return_code());
         EXPECT_EQ(common::ForeignKeyViolation, refused.sql_diag_rec().sqlc());
     }
     request.set_folder_id(13);
-    EXPECT_EQ(1, Exchange<zarv::data::DeleteFolderReply>(state, testserver::DeleteFolder, common::DeleteFolder,
-                                                         common::Untagged, request)
+    EXPECT_EQ(1, WriteExchange<zarv::data::DeleteFolderReply>(state, testserver::DeleteFolder, common::DeleteFolder,
+                                                              common::Untagged, request)
                      .return_code());
     EXPECT_EQ(nullptr, Stored(state, 13));
 }
 
 TEST(TestServerBrowserWrites, ADeletedDocumentIsKeptAsRevisionsThatEndAtItsDeletion)
 {
-    ServerState state = Load();
+    ServerState state = LoadBrowserWrites();
     zarv::data::DeleteDocumentRequest request;
     request.set_document_id(200);
     request.set_document_name("Notes");
     const std::string before = testserver::DatabaseNow();
-    EXPECT_EQ(1, Exchange<zarv::data::DeleteDocumentReply>(state, testserver::DeleteDocument, common::DeleteDocument,
-                                                           common::Untagged, request)
+    EXPECT_EQ(1, WriteExchange<zarv::data::DeleteDocumentReply>(state, testserver::DeleteDocument,
+                                                                common::DeleteDocument, common::Untagged, request)
                      .return_code());
     const std::string after = testserver::DatabaseNow();
     EXPECT_TRUE(state.store.currentDocuments().empty());
@@ -222,17 +222,17 @@ TEST(TestServerBrowserWrites, ADeletedDocumentIsKeptAsRevisionsThatEndAtItsDelet
     EXPECT_EQ("2024-01-01 00:00:00", state.store.data().document(0).sys_period().from());
 
     // Once deleted, the folder is empty and the document is not deleted again.
-    const auto again = Exchange<zarv::data::DeleteDocumentReply>(state, testserver::DeleteDocument,
-                                                                 common::DeleteDocument, common::Untagged, request);
+    const auto again = WriteExchange<zarv::data::DeleteDocumentReply>(
+        state, testserver::DeleteDocument, common::DeleteDocument, common::Untagged, request);
     EXPECT_EQ(0, again.return_code());
     EXPECT_EQ(NoDataFound, again.sql_diag_rec().sqlc());
     zarv::data::DeleteFolderRequest folder;
     folder.set_folder_id(12);
-    Exchange<zarv::data::DeleteFolderReply>(state, testserver::DeleteFolder, common::DeleteFolder, common::Untagged,
-                                            folder);
+    WriteExchange<zarv::data::DeleteFolderReply>(state, testserver::DeleteFolder, common::DeleteFolder,
+                                                 common::Untagged, folder);
     folder.set_folder_id(11);
-    EXPECT_EQ(1, Exchange<zarv::data::DeleteFolderReply>(state, testserver::DeleteFolder, common::DeleteFolder,
-                                                         common::Untagged, folder)
+    EXPECT_EQ(1, WriteExchange<zarv::data::DeleteFolderReply>(state, testserver::DeleteFolder, common::DeleteFolder,
+                                                              common::Untagged, folder)
                      .return_code());
 }
 

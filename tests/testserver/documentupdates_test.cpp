@@ -16,7 +16,7 @@ using testserver::Answer;
 using testserver::Call;
 using testserver::ServerState;
 
-const char* const Fixture = R"(
+const char* const DocumentUpdatesFixture = R"(
 account { name: "ann" password: "a" record { user_id: 1 } }
 document { document_id: 300 document_user_id: 1 document_name: "Plan" document_body: "<p>old</p>"
            sys_period { from: "2024-01-01 00:00:00" to: "2024-02-01 00:00:00" } }
@@ -27,10 +27,10 @@ document { document_id: 300 document_user_id: 1 document_name: "Plan" document_d
 document { document_id: 301 document_name: "Gone" sys_period { from: "2024-01-01 00:00:00" to: "2024-02-01 00:00:00" } }
 )";
 
-ServerState Load()
+ServerState LoadDocumentUpdates()
 {
     std::string error;
-    std::optional<testserver::Store> store = testserver::Store::Parse(Fixture, error);
+    std::optional<testserver::Store> store = testserver::Store::Parse(DocumentUpdatesFixture, error);
     std::optional<testserver::LogonKeys> keys = testserver::LogonKeys::Load(QUENLARK_TEST_SERVER_KEYS_DIR, error);
     if (!store || !keys) {
         throw std::runtime_error(error);
@@ -53,7 +53,7 @@ zarv::data::UpdateDocumentReply Update(ServerState& state, const zarv::data::Doc
 
 TEST(TestServerDocumentUpdates, AnUpdateWritesTheFieldsPresentIntoTheCurrentRecord)
 {
-    ServerState state = Load();
+    ServerState state = LoadDocumentUpdates();
     zarv::data::Document body;
     body.set_document_id(300);
     body.set_document_body("<p>new</p>");
@@ -90,7 +90,7 @@ TEST(TestServerDocumentUpdates, AnUpdateWritesTheFieldsPresentIntoTheCurrentReco
 
 TEST(TestServerDocumentUpdates, ADocumentThatIsNotHeldIsRefusedInTheReply)
 {
-    ServerState state = Load();
+    ServerState state = LoadDocumentUpdates();
     for (const int id : {999, 301}) {
         zarv::data::Document document;
         document.set_document_id(id);

@@ -32,7 +32,7 @@ using testserver::Answer;
 using testserver::Call;
 using testserver::ServerState;
 
-const char* const Fixture = R"(
+const char* const KeyWritesFixture = R"(
 account { name: "ann" password: "a" record { user_id: 1 } }
 account { name: "bob" password: "b" record { user_id: 2 } }
 document { document_id: 200 document_name: "Plain" }
@@ -47,14 +47,14 @@ folder_key { folder_key_folder { folder_id: 300 } folder_key_user { user_id: 2 }
              folder_key_owner { user_id: 1 } folder_key_security_descriptor { permissions: 65 } }
 )";
 
-constexpr int NoDataFound = common::PackSqlState("02000");
+constexpr int KeyNoDataFound = common::PackSqlState("02000");
 
-ServerState Load()
+ServerState LoadKeyWrites()
 {
-    return serverstatefixture::FromText(Fixture);
+    return serverstatefixture::FromText(KeyWritesFixture);
 }
 
-zarv::data::UpdateDocumentKeyReply Update(ServerState& state, const zarv::data::DocumentKey& key)
+zarv::data::UpdateDocumentKeyReply UpdateKey(ServerState& state, const zarv::data::DocumentKey& key)
 {
     const testserver::Session session{7, 1, {}};
     zarv::data::UpdateDocumentKeyRequest request;
@@ -68,7 +68,7 @@ zarv::data::UpdateDocumentKeyReply Update(ServerState& state, const zarv::data::
 
 TEST(TestServerKeyWrites, AnUpdateWritesTheFieldsPresentIntoTheKeyOfItsDocumentAndHolder)
 {
-    ServerState state = Load();
+    ServerState state = LoadKeyWrites();
     const std::string storedPasscode = state.store.data().document_key(0).document_key_security_descriptor().password();
     zarv::data::DocumentKey change;
     change.mutable_document_key_document()->set_document_id(200);
@@ -76,7 +76,7 @@ TEST(TestServerKeyWrites, AnUpdateWritesTheFieldsPresentIntoTheKeyOfItsDocumentA
     change.set_document_key_properties(4);
     change.mutable_document_key_security_descriptor()->set_session_duration(120);
 
-    EXPECT_EQ(1, Update(state, change).return_code());
+    EXPECT_EQ(1, UpdateKey(state, change).return_code());
     const zarv::data::DocumentKey& written = state.store.data().document_key(0);
     EXPECT_EQ(4, written.document_key_properties());
     EXPECT_EQ(120, written.document_key_security_descriptor().session_duration());
@@ -88,20 +88,21 @@ TEST(TestServerKeyWrites, AnUpdateWritesTheFieldsPresentIntoTheKeyOfItsDocumentA
 
 TEST(TestServerKeyWrites, AKeyThatIsNotStoredIsNotWritten)
 {
-    ServerState state = Load();
+    ServerState state = LoadKeyWrites();
     zarv::data::DocumentKey change;
     change.mutable_document_key_document()->set_document_id(200);
     change.mutable_document_key_user()->set_user_id(3);
     change.set_document_key_properties(0);
-    const zarv::data::UpdateDocumentKeyReply reply = Update(state, change);
+    const zarv::data::UpdateDocumentKeyReply reply = UpdateKey(state, change);
     EXPECT_EQ(0, reply.return_code());
-    EXPECT_EQ(NoDataFound, reply.sql_diag_rec().sqlc());
+    EXPECT_EQ(KeyNoDataFound, reply.sql_diag_rec().sqlc());
     EXPECT_EQ(5, state.store.data().document_key(0).document_key_properties());
 }
 
 // Sends one request to a handler and reads the reply's return code and sqlc.
 template <typename Reply, typename Request>
-std::pair<int, int> Send(testserver::Handler handler, ServerState& state, common::Opcode opcode, const Request& request)
+std::pair<int, int>
+SendKeyWrite(testserver::Handler handler, ServerState& state, common::Opcode opcode, const Request& request)
 {
     const testserver::Session session{7, 1, {}};
     const Answer answer = handler(state, Call{opcode, 1, &session, request.SerializeAsString()});
@@ -132,8 +133,8 @@ std::pair<int, int> InsertDocumentKey(ServerState& state, int documentId, int us
 {
     zarv::data::InsertDocumentKeyRequest request;
     *request.mutable_document_key() = DocumentKey(documentId, userId);
-    return Send<zarv::data::InsertDocumentKeyReply>(testserver::InsertDocumentKey, state, common::InsertDocumentKey,
-                                                    request);
+    return SendKeyWrite<zarv::data::InsertDocumentKeyReply>(testserver::InsertDocumentKey, state,
+                                                            common::InsertDocumentKey, request);
 }
 
 std::pair<int, int> DeleteDocumentKey(ServerState& state, int documentId, int userId)
@@ -141,15 +142,16 @@ std::pair<int, int> DeleteDocumentKey(ServerState& state, int documentId, int us
     zarv::data::DeleteDocumentKeyRequest request;
     request.set_document_key_document_id(documentId);
     request.set_document_key_user_id(userId);
-    return Send<zarv::data::DeleteDocumentKeyReply>(testserver::DeleteDocumentKey, state, common::DeleteDocumentKey,
-                                                    request);
+    return SendKeyWrite<zarv::data::DeleteDocumentKeyReply>(testserver::DeleteDocumentKey, state,
+                                                            common::DeleteDocumentKey, request);
 }
 
 std::pair<int, int> InsertFolderKey(ServerState& state, int folderId, int userId)
 {
     zarv::data::InsertFolderKeyRequest request;
     *request.mutable_folder_key() = FolderKey(folderId, userId);
-    return Send<zarv::data::InsertFolderKeyReply>(testserver::InsertFolderKey, state, common::InsertFolderKey, request);
+    return SendKeyWrite<zarv::data::InsertFolderKeyReply>(testserver::InsertFolderKey, state, common::InsertFolderKey,
+                                                          request);
 }
 
 std::pair<int, int> UpdateFolderKey(ServerState& state, int folderId, int userId)
@@ -157,7 +159,8 @@ std::pair<int, int> UpdateFolderKey(ServerState& state, int folderId, int userId
     zarv::data::UpdateFolderKeyRequest request;
     *request.mutable_folder_key() = FolderKey(folderId, userId);
     request.mutable_folder_key()->mutable_folder_key_security_descriptor()->set_permissions(1);
-    return Send<zarv::data::UpdateFolderKeyReply>(testserver::UpdateFolderKey, state, common::UpdateFolderKey, request);
+    return SendKeyWrite<zarv::data::UpdateFolderKeyReply>(testserver::UpdateFolderKey, state, common::UpdateFolderKey,
+                                                          request);
 }
 
 std::pair<int, int> DeleteFolderKey(ServerState& state, int folderId, int userId)
@@ -165,8 +168,8 @@ std::pair<int, int> DeleteFolderKey(ServerState& state, int folderId, int userId
     zarv::data::DeleteFolderKeyRequest request;
     request.set_folder_key_folder_id(folderId);
     request.set_folder_key_user_id(userId);
-    return Send<zarv::data::DeleteDocumentKeyReply>(testserver::DeleteFolderKey, state, common::DeleteFolderKey,
-                                                    request);
+    return SendKeyWrite<zarv::data::DeleteDocumentKeyReply>(testserver::DeleteFolderKey, state, common::DeleteFolderKey,
+                                                            request);
 }
 
 // Each write, in turn on one store: what it answers and how many keys of
@@ -189,18 +192,18 @@ TEST(TestServerKeyWrites, InsertsUpdatesAndDeletesAnswerByTheKeyOfObjectAndHolde
         {"the same holder to another document", [](ServerState& s) { return InsertDocumentKey(s, 201, 2); }, 1, 0, 4,
          1},
         {"delete a document key", [](ServerState& s) { return DeleteDocumentKey(s, 200, 3); }, 1, 0, 3, 1},
-        {"delete a key not held", [](ServerState& s) { return DeleteDocumentKey(s, 200, 3); }, 0, NoDataFound, 3, 1},
+        {"delete a key not held", [](ServerState& s) { return DeleteDocumentKey(s, 200, 3); }, 0, KeyNoDataFound, 3, 1},
         {"a second folder key for one holder", [](ServerState& s) { return InsertFolderKey(s, 300, 2); }, 0,
          common::UniqueViolation, 3, 1},
         {"a new folder key", [](ServerState& s) { return InsertFolderKey(s, 300, 1); }, 1, 0, 3, 2},
         {"update a folder key", [](ServerState& s) { return UpdateFolderKey(s, 300, 2); }, 1, 0, 3, 2},
-        {"update a folder key not held", [](ServerState& s) { return UpdateFolderKey(s, 300, 3); }, 0, NoDataFound, 3,
-         2},
+        {"update a folder key not held", [](ServerState& s) { return UpdateFolderKey(s, 300, 3); }, 0, KeyNoDataFound,
+         3, 2},
         {"delete a folder key", [](ServerState& s) { return DeleteFolderKey(s, 300, 2); }, 1, 0, 3, 1},
-        {"delete a folder key not held", [](ServerState& s) { return DeleteFolderKey(s, 300, 2); }, 0, NoDataFound, 3,
-         1},
+        {"delete a folder key not held", [](ServerState& s) { return DeleteFolderKey(s, 300, 2); }, 0, KeyNoDataFound,
+         3, 1},
     };
-    ServerState state = Load();
+    ServerState state = LoadKeyWrites();
     for (const Step& step : steps) {
         const auto [returnCode, sqlc] = step.write(state);
         EXPECT_EQ(step.returnCode, returnCode) << step.what;
@@ -215,7 +218,7 @@ TEST(TestServerKeyWrites, InsertsUpdatesAndDeletesAnswerByTheKeyOfObjectAndHolde
 
 TEST(TestServerKeyWrites, AFolderKeyUpdateWritesThePresentFieldsOnly)
 {
-    ServerState state = Load();
+    ServerState state = LoadKeyWrites();
     EXPECT_EQ(1, UpdateFolderKey(state, 300, 2).first);
     const zarv::data::FolderKey& written = state.store.data().folder_key(0);
     EXPECT_EQ(1, written.folder_key_security_descriptor().permissions());

@@ -45,7 +45,7 @@ using testserver::ServerState;
 
 // Ann (root folder 10 with Work 11 and Empty 12) wrote 100 to Bob and Cy;
 // Bob answered it with 101, to Ann in her Work folder.
-const char* const Fixture = R"(
+const char* const MessageWritesFixture = R"(
 account { name: "ann" password: "a" record { user_id: 1 user_last_name: "Ames" user_message_folder_id: 10 } }
 account { name: "bob" password: "b" record { user_id: 2 user_last_name: "Bell" user_message_folder_id: 20 } }
 account { name: "cy" password: "c" record { user_id: 3 user_last_name: "Cole" user_message_folder_id: 30 } }
@@ -147,7 +147,7 @@ protected:
     testserver::Session m_session{7, 1, {}};
 
 private:
-    static ServerState Load() { return serverstatefixture::FromText(Fixture); }
+    static ServerState Load() { return serverstatefixture::FromText(MessageWritesFixture); }
 
     ServerState m_state;
 };

@@ -36,7 +36,7 @@ using testserver::Call;
 using testserver::ServerState;
 
 // Ann (the session user) owns Friends (Bob and Ann) and Empty; Bob owns Club.
-const char* const Fixture = R"(
+const char* const UserGroupsFixture = R"(
 account { name: "ann" password: "a" record { user_id: 1 user_first_name: "Ann" } }
 account { name: "bob" password: "b" record { user_id: 2 user_first_name: "Bob" } }
 account { name: "cy" password: "c" record { user_id: 3 user_first_name: "Cy" } }
@@ -123,7 +123,7 @@ protected:
     testserver::Session m_session{7, 1, {}};
 
 private:
-    static ServerState Load() { return serverstatefixture::FromText(Fixture); }
+    static ServerState Load() { return serverstatefixture::FromText(UserGroupsFixture); }
 
     ServerState m_state;
 };

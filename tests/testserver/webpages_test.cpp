@@ -27,7 +27,7 @@ using testserver::Answer;
 using testserver::Call;
 using testserver::ServerState;
 
-const char* const Fixture = R"(
+const char* const WebPagesFixture = R"(
 account { name: "ann" password: "a" record { user_id: 1 } }
 document { document_id: 300 document_name: "Plan" document_body: "<p>b</p>"
            sys_period { from: "2024-02-01 00:00:00" } }
@@ -44,7 +44,7 @@ const std::string B = "https://b.example/";
 ServerState Load()
 {
     std::string error;
-    std::optional<testserver::Store> store = testserver::Store::Parse(Fixture, error);
+    std::optional<testserver::Store> store = testserver::Store::Parse(WebPagesFixture, error);
     std::optional<testserver::LogonKeys> keys = testserver::LogonKeys::Load(QUENLARK_TEST_SERVER_KEYS_DIR, error);
     if (!store || !keys) {
         throw std::runtime_error(error);

@@ -28,10 +28,10 @@
 
 namespace {
 
-constexpr const char* Context = "SelectUsersWidget";
+constexpr const char* SelectUsersContext = "SelectUsersWidget";
 
 const SelectRecordsWidget::Texts UserTexts = {
-    Context,
+    SelectUsersContext,
     "UnselectedUsers",
     "SelectedUsers",
     ":icons/32x32/include.png",

@@ -30,7 +30,7 @@
 #include <sys/stat.h>
 
 // The resource initialiser is declared where Q_INIT_RESOURCE is used: at global scope.
-static void InitClientResources()
+static void InitTextResources()
 {
     Q_INIT_RESOURCE(client);
 }
@@ -63,7 +63,7 @@ QString HostileBody(const QString& outside)
 class TextResourcesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { InitClientResources(); }
+    void SetUp() override { InitTextResources(); }
 
     PictureFolders m_folders;
 };

@@ -271,15 +271,15 @@ const char* const Start23 = "2012-04-01 05:00:00";
 const char* const End23 = "2012-04-02 04:00:00";
 const char* const Start24 = "2012-06-01 04:00:00";
 
-using Fields = std::map<std::string, std::vector<std::string>>;
+using FieldValues = std::map<std::string, std::vector<std::string>>;
 
 struct DayLengthCase
 {
     int predicate;
     QDate date;
     bool anyOf;
-    bool withName;  // a name criterion in the row below
-    Fields sent;    // the name's element not included
+    bool withName;     // a name criterion in the row below
+    FieldValues sent;  // the name's element not included
     bool sentAnyOf;
     bool refused;
 };
@@ -351,7 +351,7 @@ TEST(SearchRequest, DaysNotOf24HoursAreAskedByTheInstantsThatTheyStartAndEnd)
         const QString refusal = search::CriteriaRefusal(search::DocumentSubjects(), criteria, test.anyOf);
         EXPECT_EQ(test.refused, !refusal.isEmpty()) << refusal.toStdString();
         const auto request = search::FolderDocumentSearchRequest(1, false, test.anyOf, criteria);
-        Fields expected = test.sent;
+        FieldValues expected = test.sent;
         if (test.withName) {
             expected["document_name_equal"] = {"x"};
         }
@@ -381,7 +381,7 @@ const QString SkippedDayRefusal = QStringLiteral(
     "There was no 2011-12-30 in this computer's time zone: its clocks skipped that day, so no date is equal to it "
     "and every date is not equal to it. Search before or after it, or choose another day.");
 
-struct SkippedDayCase
+struct RequestSkippedDayCase
 {
     int predicate;
     bool anyOf;
@@ -389,7 +389,7 @@ struct SkippedDayCase
     const char* sentValue;
 };
 
-const SkippedDayCase SkippedDayCases[] = {
+const RequestSkippedDayCase SkippedDayCases[] = {
     {0, false, "", ""},
     {1, false, "", ""},
     {1, true, "", ""},
@@ -412,12 +412,12 @@ TEST(SearchRequest, ASkippedDayIsSearchedBeforeOrFromTheJumpOrRefused)
     EXPECT_EQ(ApiaJump, search::DayStart(SkippedInApia.addDays(1)));
     EXPECT_EQ("2011-12-29 10:00:00", search::DayStart(SkippedInApia.addDays(-1)));
 
-    for (const SkippedDayCase& test : SkippedDayCases) {
+    for (const RequestSkippedDayCase& test : SkippedDayCases) {
         for (const bool withName : {false, true}) {
             SCOPED_TRACE(std::to_string(test.predicate) + (test.anyOf ? " any" : " all")
                          + (withName ? " with a name" : ""));
             std::vector<Criterion> criteria = {{2, test.predicate, QString(), SkippedInApia}};
-            Fields expected;
+            FieldValues expected;
             if (withName) {
                 criteria.push_back({0, 0, QStringLiteral("x"), QDate()});
                 expected["document_name_equal"] = {"x"};

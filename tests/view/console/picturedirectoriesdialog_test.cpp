@@ -24,7 +24,7 @@ namespace {
 using testsupport::WhenModal;
 using Folders = QList<QString>;
 
-QPushButton* Button(const QWidget& dialog, const QString& text)
+QPushButton* DialogButton(const QWidget& dialog, const QString& text)
 {
     return testsupport::ChildWithText<QPushButton>(dialog, text);
 }
@@ -130,7 +130,7 @@ TEST_F(PictureDirectoriesDialogTest, ShowsTheTitleAndButtons)
     PictureDirectoriesDialog dialog(nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Picture Directories"));
     for (const char* text : {"Add...", "Edit...", "Remove", "OK", "Cancel"}) {
-        EXPECT_NE(Button(dialog, QString::fromLatin1(text)), nullptr) << text;
+        EXPECT_NE(DialogButton(dialog, QString::fromLatin1(text)), nullptr) << text;
     }
     EXPECT_EQ(dialog.getDirectoryListWidget()->count(), 0);
 }
@@ -167,7 +167,7 @@ TEST_F(PictureDirectoriesDialogTest, RemoveDeletesTheSelectedEntryOnly)
     EXPECT_EQ(rows(dialog), filled);
 
     select(dialog, 1);
-    Button(dialog, QStringLiteral("Remove"))->click();
+    DialogButton(dialog, QStringLiteral("Remove"))->click();
     EXPECT_EQ(rows(dialog), (Folders{homePictures(), folder("work")}));
 }
 
@@ -249,7 +249,7 @@ TEST_F(PictureDirectoriesDialogTest, TheDialogNeverWritesTheStore)
             add(*shown, folder("scans"));
             select(*shown, 1);
             shown->removeDirectory();
-            Button(*shown, QString::fromLatin1(button))->click();
+            DialogButton(*shown, QString::fromLatin1(button))->click();
         });
         const int result = dialog.exec();
 

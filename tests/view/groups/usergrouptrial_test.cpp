@@ -29,7 +29,7 @@
 
 namespace {
 
-QStringList Texts(const QListWidget& list)
+QStringList ItemTexts(const QListWidget& list)
 {
     QStringList texts;
     for (int row = 0; row < list.count(); ++row) {
@@ -75,7 +75,7 @@ TEST(UserGroupTrialTest, MyGroupsShowsReviewersAndOffersTheOtherStaff)
     ASSERT_EQ(side->topLevelItemCount(), 2);
     EXPECT_EQ(side->topLevelItem(0)->text(0), QStringLiteral("Reviewers"));
     EXPECT_EQ(side->topLevelItem(1)->text(0), QStringLiteral("Proofreaders"));
-    EXPECT_EQ(Texts(*main), (QStringList{"Morgan, Blake", "Rivera, Casey"}));
+    EXPECT_EQ(ItemTexts(*main), (QStringList{"Morgan, Blake", "Rivera, Casey"}));
 
     QStringList offered;
     testsupport::WhenModal<SelectUsersDialog>([&offered](SelectUsersDialog* dialog) {
@@ -93,7 +93,7 @@ TEST(UserGroupTrialTest, MyGroupsShowsReviewersAndOffersTheOtherStaff)
         }
     }
     EXPECT_EQ(offered, (QStringList{"Dana", "Eli"}));
-    EXPECT_EQ(Texts(*main), (QStringList{"Morgan, Blake", "Rivera, Casey", "Ellis, Dana", "Fischer, Eli"}));
+    EXPECT_EQ(ItemTexts(*main), (QStringList{"Morgan, Blake", "Rivera, Casey", "Ellis, Dana", "Fischer, Eli"}));
 
     delete browser;
     delete console;

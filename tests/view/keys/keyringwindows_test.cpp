@@ -99,7 +99,7 @@ private:
     AbstractViewWindow* m_window;
 };
 
-QTreeWidget* Pane(QMainWindow* window)
+QTreeWidget* PaneOf(QMainWindow* window)
 {
     return qobject_cast<QTreeWidget*>(window->centralWidget());
 }
@@ -122,7 +122,7 @@ protected:
 
     void TearDown() override { delete m_window.data(); }
 
-    QTreeWidgetItem* row(int i) { return Pane(m_window)->topLevelItem(i); }
+    QTreeWidgetItem* row(int i) { return PaneOf(m_window)->topLevelItem(i); }
     QString status() { return m_window->statusBar()->currentMessage(); }
     zarv::data::DocumentKey lastSaved()
     {
@@ -154,7 +154,7 @@ TEST_F(KeyringWindowTest, SaveAllSendsOnlyChangedRows)
     for (int id : {AnnId, ZoeId, AlId}) {
         emit folders.addFolderKey(FolderKey(SharedId, Holder(id, "A", "B"), AllActive, 65));
     }
-    Pane(&folders)->topLevelItem(1)->child(0)->child(0)->setCheckState(0, Qt::Unchecked);
+    PaneOf(&folders)->topLevelItem(1)->child(0)->child(0)->setCheckState(0, Qt::Unchecked);
     folders.saveAllKeys();
     ASSERT_EQ(1u, bus.sent.size());
     zarv::data::UpdateFolderKeyRequest request;
@@ -165,7 +165,7 @@ TEST_F(KeyringWindowTest, SaveAllSendsOnlyChangedRows)
 
     // A Set result equal to the loaded key changes the edited key and sends
     // nothing.
-    Pane(&folders)->setCurrentItem(Pane(&folders)->topLevelItem(0));
+    PaneOf(&folders)->setCurrentItem(PaneOf(&folders)->topLevelItem(0));
     m_wizards.sessionDuration = SessionDurationChoice{false, 0, 0};
     folders.setSessionDuration();
     EXPECT_EQ(1u, bus.sent.size());
@@ -281,7 +281,7 @@ TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
     for (const Case& c : cases) {
         m_bus->sent.clear();
         // A Days row of Zoe's key is current.
-        Pane(m_window)->setCurrentItem(row(1)->child(1)->child(3), 1);
+        PaneOf(m_window)->setCurrentItem(row(1)->child(1)->child(3), 1);
         c.choose(m_wizards);
         c.run(*m_window);
         if (!c.saved) {
@@ -297,7 +297,7 @@ TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
     EXPECT_EQ(QStringLiteral("Plan"), m_wizards.objectName);
 
     m_bus->sent.clear();
-    Pane(m_window)->setCurrentItem(nullptr);
+    PaneOf(m_window)->setCurrentItem(nullptr);
     m_window->saveKey();
     EXPECT_TRUE(m_bus->sent.empty());
 }
@@ -306,7 +306,7 @@ TEST_F(KeyringWindowTest, SetActionsSaveTheChosenRuleAtOnce)
 // as they stand, with the changes saved before.
 TEST_F(KeyringWindowTest, TheWizardsThatCanRemoveARuleAreShownTheKeysRules)
 {
-    Pane(m_window)->setCurrentItem(row(1)->child(1)->child(3), 1);
+    PaneOf(m_window)->setCurrentItem(row(1)->child(1)->child(3), 1);
     m_wizards.passcode = PasscodeChoice{false, true, "stored form"};
     m_wizards.sessionDuration = SessionDurationChoice{true, 2, 1};
     m_window->setPasscode();
@@ -324,7 +324,7 @@ TEST_F(KeyringWindowTest, TheWizardsThatCanRemoveARuleAreShownTheKeysRules)
 
 TEST_F(KeyringWindowTest, HoursThatEndBeforeTheyStartSayWhy)
 {
-    Pane(m_window)->setCurrentItem(row(0));
+    PaneOf(m_window)->setCurrentItem(row(0));
     m_wizards.activeHours = ActiveHoursChoice{true, {17, 0}, {8, 0}, "Europe/Berlin"};
     m_window->setActiveHours();
     EXPECT_TRUE(m_bus->sent.empty());
@@ -340,7 +340,7 @@ TEST_F(KeyringWindowTest, ExpirationDateIsTheDayPickedInEveryTimeZone)
         const char* region = regions[i];
         testsupport::ScopedTimeZone zone(region);
         m_bus->sent.clear();
-        Pane(m_window)->setCurrentItem(row(i));
+        PaneOf(m_window)->setCurrentItem(row(i));
         m_wizards.expirationDate = ExpirationDateChoice{QDate(2027, 3, 15)};
         m_window->setExpirationDate();
         ASSERT_EQ(1u, m_bus->sent.size()) << region;
@@ -364,16 +364,16 @@ TEST_F(KeyringWindowTest, RefusedChangesLeaveTheRowsAndSaySo)
     m_wizards.documentKeys =
         QList<zarv::data::DocumentKey>{DocumentKey(PlanId, Holder(AnnId, "Ann", "Baker"), AllActive, 1)};
     m_window->newKey();
-    EXPECT_EQ(3, Pane(m_window)->topLevelItemCount());
+    EXPECT_EQ(3, PaneOf(m_window)->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("The key of Ann Baker was not granted. The server refused the request (code 23505)."),
               status());
 
     m_bus->goSilent();
     MessageBoxes boxes;
     boxes.answer({QMessageBox::Ok});
-    Pane(m_window)->setCurrentItem(row(2));
+    PaneOf(m_window)->setCurrentItem(row(2));
     m_window->deleteKey();
-    EXPECT_EQ(3, Pane(m_window)->topLevelItemCount());
+    EXPECT_EQ(3, PaneOf(m_window)->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("The key of Al Baker was not deleted. No reply from the server."), status());
     ASSERT_EQ(1u, boxes.shown().size());
     EXPECT_EQ(QStringLiteral("Delete Document Key Confirmation"), boxes.shown()[0].text);
@@ -424,7 +424,7 @@ TEST_F(KeyringWindowTest, ARefusedSetLeavesTheEditedKeyAsItWas)
         const std::string before = GetDocumentKey(zoe).SerializeAsString();
         m_bus->sent.clear();
         m_window->statusBar()->clearMessage();
-        Pane(m_window)->setCurrentItem(zoe);
+        PaneOf(m_window)->setCurrentItem(zoe);
         c.choose(m_wizards);
         c.run(*m_window);
         ASSERT_EQ(1u, m_bus->sent.size()) << c.what;
@@ -441,9 +441,9 @@ TEST_F(KeyringWindowTest, ARefusedSetLeavesTheEditedKeyAsItWas)
     Bus bus(&folders);
     bus.refuseWith(common::PackSqlState("42501"));
     emit folders.addFolderKey(FolderKey(SharedId, Holder(ZoeId, "Zoe", "cole"), AllActive, 65));
-    QTreeWidgetItem* folderRow = Pane(&folders)->topLevelItem(0);
+    QTreeWidgetItem* folderRow = PaneOf(&folders)->topLevelItem(0);
     const std::string before = GetFolderKey(folderRow).SerializeAsString();
-    Pane(&folders)->setCurrentItem(folderRow);
+    PaneOf(&folders)->setCurrentItem(folderRow);
     m_wizards.sessionDuration = SessionDurationChoice{true, 2, 1};
     folders.setSessionDuration();
     ASSERT_EQ(1u, bus.sent.size());
@@ -459,17 +459,17 @@ TEST_F(KeyringWindowTest, NewGrantsOneKeyPerHolderAndDeleteRemovesTheRowOnSucces
     m_window->newKey();
     ASSERT_EQ(2u, m_bus->sent.size());
     EXPECT_EQ(common::InsertDocumentKey, m_bus->sent[1].major);
-    ASSERT_EQ(5, Pane(m_window)->topLevelItemCount());
+    ASSERT_EQ(5, PaneOf(m_window)->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("Earl, Cy"), row(4)->text(0));
 
     MessageBoxes boxes;
     boxes.answer({QMessageBox::Cancel, QMessageBox::Ok});
-    Pane(m_window)->setCurrentItem(row(0)->child(2));
+    PaneOf(m_window)->setCurrentItem(row(0)->child(2));
     m_window->deleteKey();
     EXPECT_EQ(2u, m_bus->sent.size());
     m_window->deleteKey();
     ASSERT_EQ(3u, m_bus->sent.size());
-    EXPECT_EQ(4, Pane(m_window)->topLevelItemCount());
+    EXPECT_EQ(4, PaneOf(m_window)->topLevelItemCount());
     EXPECT_EQ(QStringLiteral("cole, Zoe"), row(0)->text(0));
 }
 
@@ -488,7 +488,7 @@ TEST_F(KeyringWindowTest, RepliesForOtherDocumentsOrMinorCodesAreIgnored)
     m_window->receiveReply(common::UpdateDocumentKey, common::Untagged, update.SerializeAsString(), 0, 0, ok);
     m_window->receiveReply(common::UpdateDocumentKey, common::OpenDocumentEditorView, tagged.SerializeAsString(), 0, 0,
                            ok);
-    EXPECT_EQ(3, Pane(m_window)->topLevelItemCount());
+    EXPECT_EQ(3, PaneOf(m_window)->topLevelItemCount());
     EXPECT_EQ(0xFFF, GetDocumentKeyBase(row(1)).document_key_security_descriptor().permissions());
 }
 
@@ -606,14 +606,14 @@ TEST_F(KeyringWindowTest, TheSessionsEndAndADeletionWinOverTheQuestionsOpenOverT
                     }
                 };
                 if (open == Open::CloseQuestion) {
-                    Pane(window)->topLevelItem(1)->child(0)->child(0)->setCheckState(0, Qt::Unchecked);
+                    PaneOf(window)->topLevelItem(1)->child(0)->child(0)->setCheckState(0, Qt::Unchecked);
                     boxes.answer({QMessageBox::Cancel, QMessageBox::Discard});
                     window->close();
                     ASSERT_EQ(boxes.shown().size(), 2u);
                     EXPECT_EQ(boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
                     EXPECT_EQ(boxes.shown()[1].buttons, QMessageBox::Save | QMessageBox::Discard);
                 } else {
-                    Pane(window)->setCurrentItem(Pane(window)->topLevelItem(0));
+                    PaneOf(window)->setCurrentItem(PaneOf(window)->topLevelItem(0));
                     boxes.answer({QMessageBox::Ok});
                     window->deleteKey();
                     ASSERT_EQ(boxes.shown().size(), 1u);

@@ -58,7 +58,7 @@ void AnswerNameAndDescription(const QString& name, const QString& description)
     });
 }
 
-zarv::data::User Person(int id, const char* first, const char* last, int folderId)
+zarv::data::User DocumentPerson(int id, const char* first, const char* last, int folderId)
 {
     zarv::data::User user;
     user.set_user_id(id);
@@ -74,7 +74,7 @@ zarv::data::User Person(int id, const char* first, const char* last, int folderI
 
 Session BrowserFamily::session() const
 {
-    return {7, Person(browsertest::UserId, "Dana", "Dale", browsertest::HomeFolderId)};
+    return {7, DocumentPerson(browsertest::UserId, "Dana", "Dale", browsertest::HomeFolderId)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> BrowserFamily::managers() const
@@ -324,7 +324,7 @@ QWidget* BrowserFamily::openDocument()
 
 Session EditorFamily::session() const
 {
-    return {7, Person(15001, "Gwen", "Gale", 15100)};
+    return {7, DocumentPerson(15001, "Gwen", "Gale", 15100)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> EditorFamily::managers() const
@@ -419,7 +419,7 @@ QWidget* EditorFamily::deleteWebpage()
 
 Session KeyringFamily::session() const
 {
-    return {7, Person(keyringtest::KitId, "Kit", "Lane", 32100)};
+    return {7, DocumentPerson(keyringtest::KitId, "Kit", "Lane", 32100)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> KeyringFamily::managers() const

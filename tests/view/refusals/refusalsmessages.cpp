@@ -52,7 +52,7 @@ constexpr int UnasDraft = 34502;
 constexpr int Answered = 34505;
 constexpr int Spare = 34603;
 
-zarv::data::User Person(int id, const char* first, const char* last, int folderId, int messageFolderId)
+zarv::data::User MessagePerson(int id, const char* first, const char* last, int folderId, int messageFolderId)
 {
     zarv::data::User user;
     user.set_user_id(id);
@@ -128,7 +128,7 @@ Widget* Child(const QWidget& window, const char* name)
 
 Session MessageFamily::session() const
 {
-    return {14, Person(Mia, "Mia", "Moreau", 14101, MiaRoot)};
+    return {14, MessagePerson(Mia, "Mia", "Moreau", 14101, MiaRoot)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> MessageFamily::managers() const
@@ -342,7 +342,7 @@ MessageEditorFamily::~MessageEditorFamily()
 
 Session MessageEditorFamily::session() const
 {
-    return {34, Person(Una, "Una", "Ueda", 34101, UnaRoot)};
+    return {34, MessagePerson(Una, "Una", "Ueda", 34101, UnaRoot)};
 }
 
 std::vector<ApplicationComponent::ViewManagerFactory> MessageEditorFamily::managers() const
@@ -413,7 +413,7 @@ QWidget* MessageEditorFamily::addAddressee()
 {
     ready();
     WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
-        dialog->addUser(Person(Xan, "Xan", "Xu", 0, XanRoot));
+        dialog->addUser(MessagePerson(Xan, "Xan", "Xu", 0, XanRoot));
         dialog->accept();
     });
     Child<QPushButton>(*m_sender, "To")->click();

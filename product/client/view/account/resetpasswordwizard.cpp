@@ -39,7 +39,7 @@ const char* const PasswordIcon = "reset-password";
 const char* const WeakIcon = "password-weak";
 const char* const FairIcon = "password-fair";
 const char* const StrongIcon = "password-strong";
-const char* const ConfirmationIcon = "wizard-finish";
+const char* const ResetConfirmationIcon = "wizard-finish";
 
 const Cryptographer& TheCryptographer()
 {
@@ -288,7 +288,7 @@ ResetPasswordConfirmationWizardPage::ResetPasswordConfirmationWizardPage(QWidget
     , m_confirmationTextEdit(wizardpage::AddConfirmationText(this))
 {
     wizardpage::InitializeHeader(this, tr("ResetPasswordConfirmationWizardPageTitle"),
-                                 tr("ResetPasswordConfirmationWizardPageSubTitle"), ConfirmationIcon);
+                                 tr("ResetPasswordConfirmationWizardPageSubTitle"), ResetConfirmationIcon);
     setFinalPage(true);
 }
 

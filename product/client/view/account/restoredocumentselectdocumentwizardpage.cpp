@@ -38,13 +38,13 @@
 
 namespace {
 
-const char* const RestoreIcon = "restore-document";
+const char* const SelectDocumentIcon = "restore-document";
 const char* const DeletedDocumentIcon = "deleted-document";
 const char* const DeletionDateIcon = "deletion-date";
 const char* const RevisionIcon = "revision";
 const QString EditorFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-enum Column
+enum DeletedDocumentColumn
 {
     NameColumn,
     DateDeletedColumn
@@ -139,7 +139,7 @@ RestoreDocumentSelectDocumentWizardPage::RestoreDocumentSelectDocumentWizardPage
     , m_selectedFolderRadioButton(new QRadioButton(tr("SelectedFolder")))
 {
     wizardpage::InitializeHeader(this, tr("RestoreDocumentSelectDocumentWizardPageTitle"),
-                                 tr("RestoreDocumentSelectDocumentWizardPageSubTitle"), RestoreIcon);
+                                 tr("RestoreDocumentSelectDocumentWizardPageSubTitle"), SelectDocumentIcon);
     initializeWidgets();
     initializeLayout();
 }

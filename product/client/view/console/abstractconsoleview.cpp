@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* Context = "AbstractConsoleView";
+constexpr const char* AbstractConsoleContext = "AbstractConsoleView";
 
 const AbstractViewWindow::ActionTexts LogOnTexts = {"LogOn", ":icons/32x32/log-on.png", "LogOnStatusTip",
                                                     "LogOnToolTip"};
@@ -83,10 +83,10 @@ QString LogLinePrefix()
 
 AbstractConsoleView::AbstractConsoleView(QWidget* parent)
     : AbstractViewWindow(parent)
-    , m_logOnAction(createAction(m_fileMenu, Context, LogOnTexts))
-    , m_logOffAction(createAction(m_fileMenu, Context, LogOffTexts))
-    , m_networkSettingsAction(createAction(m_editMenu, Context, NetworkSettingsTexts))
-    , m_viewLogAction(createAction(m_viewMenu, Context, ViewLogTexts))
+    , m_logOnAction(createAction(m_fileMenu, AbstractConsoleContext, LogOnTexts))
+    , m_logOffAction(createAction(m_fileMenu, AbstractConsoleContext, LogOffTexts))
+    , m_networkSettingsAction(createAction(m_editMenu, AbstractConsoleContext, NetworkSettingsTexts))
+    , m_viewLogAction(createAction(m_viewMenu, AbstractConsoleContext, ViewLogTexts))
     , m_aboutAction(createAction(m_helpMenu, "Linguist", AboutTexts))
     , m_logTextEdit(new QTextEdit(this))
     , m_statusMessage(new StandingStatusMessage(this))

@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr const char* Context = "ConsoleView";
+constexpr const char* ConsoleContext = "ConsoleView";
 
 const AbstractViewWindow::ActionTexts UserGroupBrowserTexts = {
     "UserGroupBrowser", ":icons/32x32/user-groups.png", "NewUserGroupBrowserStatusTip", "NewUserGroupBrowserToolTip"};
@@ -65,21 +65,21 @@ const AbstractViewWindow::ActionTexts RestoreDocumentTexts = {"RestoreDocument",
 const AbstractViewWindow::ActionTexts ResetPasswordTexts = {"ResetPassword", ":icons/32x32/reset-password.png",
                                                             "ResetPasswordStatusTip", "ResetPasswordToolTip"};
 
-const QString WindowIconFileName = QStringLiteral(":icons/32x32/application.png");
+const QString ConsoleIconFileName = QStringLiteral(":icons/32x32/application.png");
 const QString PicturesPrefix = QStringLiteral("pictures");
 
 }  // namespace
 
 ConsoleView::ConsoleView(QWidget* parent)
     : AbstractConsoleView(parent)
-    , m_userGroupBrowserAction(createAction(nullptr, Context, UserGroupBrowserTexts))
-    , m_messageBrowserAction(createAction(nullptr, Context, MessageBrowserTexts))
-    , m_documentBrowserAction(createAction(nullptr, Context, DocumentBrowserTexts))
-    , m_documentKeysAction(createAction(nullptr, Context, DocumentKeysTexts))
-    , m_folderKeysAction(createAction(nullptr, Context, FolderKeysTexts))
-    , m_pictureDirectoriesAction(createAction(m_editMenu, Context, PictureDirectoriesTexts))
-    , m_restoreDocumentAction(createAction(m_toolsMenu, Context, RestoreDocumentTexts))
-    , m_resetPasswordAction(createAction(m_toolsMenu, Context, ResetPasswordTexts))
+    , m_userGroupBrowserAction(createAction(nullptr, ConsoleContext, UserGroupBrowserTexts))
+    , m_messageBrowserAction(createAction(nullptr, ConsoleContext, MessageBrowserTexts))
+    , m_documentBrowserAction(createAction(nullptr, ConsoleContext, DocumentBrowserTexts))
+    , m_documentKeysAction(createAction(nullptr, ConsoleContext, DocumentKeysTexts))
+    , m_folderKeysAction(createAction(nullptr, ConsoleContext, FolderKeysTexts))
+    , m_pictureDirectoriesAction(createAction(m_editMenu, ConsoleContext, PictureDirectoriesTexts))
+    , m_restoreDocumentAction(createAction(m_toolsMenu, ConsoleContext, RestoreDocumentTexts))
+    , m_resetPasswordAction(createAction(m_toolsMenu, ConsoleContext, ResetPasswordTexts))
 {
     m_replyTable.add(common::AuthenticateUser, ReplyTable::AnyMinor, this,
                      qOverload<const BusReply&, const zarv::data::AuthenticateUserReply&, const ReplyVerdict&>(
@@ -118,7 +118,7 @@ void ConsoleView::initializeWindow()
     setCentralWidget(m_logTextEdit);
     m_statusMessage->show(tr("Greeting"));
     setWindowCaption(tr("ConsoleViewWindowTitle"), QString(), QString());
-    setWindowIcon(ResourceIcon(WindowIconFileName));
+    setWindowIcon(ResourceIcon(ConsoleIconFileName));
     restoreGeometrySettings();
 }
 

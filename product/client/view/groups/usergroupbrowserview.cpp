@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr const char* Context = "UserGroupBrowserView";
+constexpr const char* UserGroupBrowserContext = "UserGroupBrowserView";
 
 const AbstractViewWindow::ActionTexts NewUserGroupTexts = {"NewUserGroup", ":icons/32x32/group-create.png",
                                                            "NewUserGroupStatusTip", "NewUserGroupToolTip"};
@@ -48,10 +48,10 @@ const AbstractViewWindow::ActionTexts DeleteUserGroupTexts = {"DeleteUserGroup",
                                                               "DeleteUserGroupStatusTip", "DeleteUserGroupToolTip"};
 const AbstractViewWindow::ActionTexts DeleteUserTexts = {"DeleteUser", ":icons/32x32/remove.png", "DeleteUserStatusTip",
                                                          "DeleteUserToolTip"};
-const AbstractViewWindow::ActionTexts AboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
+const AbstractViewWindow::ActionTexts UserGroupBrowserAboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
 // The current time in UTC with microseconds, as the database writes it.
-std::string Now()
+std::string CreationDateNow()
 {
     return DbTimestamp(common::Clock::universalTime()).toDbString();
 }
@@ -125,12 +125,12 @@ ServerResult<QList<zarv::data::User>> GetGroupUsers(const zarv::data::UserGroup&
 UserGroupBrowserView::UserGroupBrowserView(QWidget* parent)
     : AbstractBrowserView(parent)
     , m_newMenu(m_fileMenu->addMenu(Linguist::tr("New")))
-    , m_newUserGroupAction(createAction(m_newMenu, Context, NewUserGroupTexts))
-    , m_newUserAction(createAction(m_newMenu, Context, NewUserTexts))
-    , m_editUserGroupAction(createAction(m_editMenu, Context, EditUserGroupTexts))
-    , m_deleteUserGroupAction(createAction(nullptr, Context, DeleteUserGroupTexts))
-    , m_deleteUserAction(createAction(nullptr, Context, DeleteUserTexts))
-    , m_aboutAction(createAction(m_helpMenu, "Linguist", AboutTexts))
+    , m_newUserGroupAction(createAction(m_newMenu, UserGroupBrowserContext, NewUserGroupTexts))
+    , m_newUserAction(createAction(m_newMenu, UserGroupBrowserContext, NewUserTexts))
+    , m_editUserGroupAction(createAction(m_editMenu, UserGroupBrowserContext, EditUserGroupTexts))
+    , m_deleteUserGroupAction(createAction(nullptr, UserGroupBrowserContext, DeleteUserGroupTexts))
+    , m_deleteUserAction(createAction(nullptr, UserGroupBrowserContext, DeleteUserTexts))
+    , m_aboutAction(createAction(m_helpMenu, "Linguist", UserGroupBrowserAboutTexts))
     , m_statusMessage(new StandingStatusMessage(this))
 {
     m_replyTable.add(common::InsertUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::insertUserGroupReply);
@@ -297,7 +297,7 @@ void UserGroupBrowserView::newUserGroup()
     userGroup.set_user_group_user_id(LoggedOnUser().user_id());
     userGroup.set_user_group_name(name.toStdString());
     userGroup.set_user_group_description(dialog.getGroupDescription().toStdString());
-    userGroup.set_user_group_creation_date(Now());
+    userGroup.set_user_group_creation_date(CreationDateNow());
     sendChange(common::InsertUserGroup, 0, request.SerializeAsString(), "NewUserGroupFailed");
     reportChangeFailure();
 }
@@ -320,7 +320,7 @@ void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
         return;
     }
     const zarv::data::Users users = dialog.selectedUsers();
-    const std::string now = Now();
+    const std::string now = CreationDateNow();
     for (const zarv::data::User& user : users.user()) {
         zarv::data::InsertUserGroupUserRequest request;
         zarv::data::UserGroupUser& member = *request.mutable_user_group_user();

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const Context = "DocumentKeyringView";
+const char* const DocumentKeyringContext = "DocumentKeyringView";
 
 const AbstractViewWindow::ActionTexts NewTexts = {"New", ":icons/32x32/add.png", "NewStatusTip", "NewToolTip"};
 const AbstractViewWindow::ActionTexts SetRevisionTexts = {"SetRevision", ":icons/32x32/revision.png",
@@ -22,8 +22,8 @@ const AbstractViewWindow::ActionTexts SetRevisionTexts = {"SetRevision", ":icons
 DocumentKeyringView::DocumentKeyringView(int documentId, const QString& name, QWidget* parent)
     : KeyringSideView(documentId, name, parent)
     , m_pane(new DocumentKeyringPaneTreeWidget(this))
-    , m_newAction(createAction(m_fileMenu, Context, NewTexts))
-    , m_setRevisionAction(createAction(m_editMenu, Context, SetRevisionTexts))
+    , m_newAction(createAction(m_fileMenu, DocumentKeyringContext, NewTexts))
+    , m_setRevisionAction(createAction(m_editMenu, DocumentKeyringContext, SetRevisionTexts))
 {
     connect(m_newAction, &QAction::triggered, this, &DocumentKeyringView::newKey);
     connect(m_setRevisionAction, &QAction::triggered, this, &DocumentKeyringView::setRevision);

@@ -8,16 +8,16 @@
 
 namespace {
 
-const char* const Context = "FolderKeyringView";
+const char* const FolderKeyringContext = "FolderKeyringView";
 
-const AbstractViewWindow::ActionTexts NewTexts = {"New", ":icons/32x32/add.png", "NewStatusTip", "NewToolTip"};
+const AbstractViewWindow::ActionTexts FolderNewTexts = {"New", ":icons/32x32/add.png", "NewStatusTip", "NewToolTip"};
 
 }  // namespace
 
 FolderKeyringView::FolderKeyringView(int folderId, const QString& name, QWidget* parent)
     : KeyringSideView(folderId, name, parent)
     , m_pane(new FolderKeyringPaneTreeWidget(this))
-    , m_newAction(createAction(m_fileMenu, Context, NewTexts))
+    , m_newAction(createAction(m_fileMenu, FolderKeyringContext, FolderNewTexts))
 {
     connect(m_newAction, &QAction::triggered, this, &FolderKeyringView::newKey);
 

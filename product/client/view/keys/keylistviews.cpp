@@ -22,15 +22,15 @@
 
 namespace {
 
-AbstractViewWindow::ActionTexts RefreshTexts = {"Refresh", ":icons/32x32/refresh.png", "RefreshStatusTip",
-                                                "RefreshToolTip"};
-AbstractViewWindow::ActionTexts ViewMonthsTexts = {"ViewMonths", ":icons/32x32/active-months.png",
-                                                   "ViewMonthsStatusTip", "ViewMonthsToolTip"};
-AbstractViewWindow::ActionTexts ViewDaysTexts = {"ViewDays", ":icons/32x32/active-days.png", "ViewDaysStatusTip",
-                                                 "ViewDaysToolTip"};
-AbstractViewWindow::ActionTexts ViewPermissionsTexts = {"ViewPermissions", ":icons/32x32/key-permissions.png",
-                                                        "ViewPermissionsStatusTip", "ViewPermissionsToolTip"};
-AbstractViewWindow::ActionTexts AboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
+AbstractViewWindow::ActionTexts ListRefreshTexts = {"Refresh", ":icons/32x32/refresh.png", "RefreshStatusTip",
+                                                    "RefreshToolTip"};
+AbstractViewWindow::ActionTexts ListViewMonthsTexts = {"ViewMonths", ":icons/32x32/active-months.png",
+                                                       "ViewMonthsStatusTip", "ViewMonthsToolTip"};
+AbstractViewWindow::ActionTexts ListViewDaysTexts = {"ViewDays", ":icons/32x32/active-days.png", "ViewDaysStatusTip",
+                                                     "ViewDaysToolTip"};
+AbstractViewWindow::ActionTexts ListViewPermissionsTexts = {"ViewPermissions", ":icons/32x32/key-permissions.png",
+                                                            "ViewPermissionsStatusTip", "ViewPermissionsToolTip"};
+AbstractViewWindow::ActionTexts ListAboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
 const AbstractViewWindow::ActionTexts OpenDocumentTexts = {"OpenDocument", ":icons/32x32/document-browser.png",
                                                            "OpenDocumentStatusTip", "OpenDocumentToolTip"};
@@ -47,11 +47,11 @@ KeyListView::KeyListView(QWidget* parent,
                          KeyListPaneTreeWidget* tree)
     : AbstractViewWindow(parent)
     , m_openAction(createAction(m_fileMenu, context, openTexts))
-    , m_refreshAction(createAction(m_viewMenu, context, RefreshTexts))
-    , m_viewMonthsAction(createAction(m_viewMenu, context, ViewMonthsTexts))
-    , m_viewDaysAction(createAction(m_viewMenu, context, ViewDaysTexts))
-    , m_viewPermissionsAction(createAction(m_viewMenu, context, ViewPermissionsTexts))
-    , m_helpAboutAction(createAction(m_helpMenu, "Linguist", AboutTexts))
+    , m_refreshAction(createAction(m_viewMenu, context, ListRefreshTexts))
+    , m_viewMonthsAction(createAction(m_viewMenu, context, ListViewMonthsTexts))
+    , m_viewDaysAction(createAction(m_viewMenu, context, ListViewDaysTexts))
+    , m_viewPermissionsAction(createAction(m_viewMenu, context, ListViewPermissionsTexts))
+    , m_helpAboutAction(createAction(m_helpMenu, "Linguist", ListAboutTexts))
     , m_tree(tree)
     , m_status(new StandingStatusMessage(this))
 {

@@ -18,16 +18,17 @@
 
 namespace {
 
-const char* const Context = "KeyringView";
+const char* const KeyringContext = "KeyringView";
 
 // Revert's status tip and the hours of Set Active Hours are the keyring's own
 // words; every other text is shared.
 const AbstractViewWindow::ActionTexts RevertTexts = {"Revert", nullptr, "RevertStatusTip", nullptr};
 const AbstractViewWindow::ActionTexts RevertAllTexts = {"RevertAll", nullptr, "RevertAllStatusTip", nullptr};
-const AbstractViewWindow::ActionTexts SaveTexts = {"Save", ":icons/32x32/save.png", "SaveStatusTip", "SaveToolTip"};
-const AbstractViewWindow::ActionTexts SaveAllTexts = {"SaveAll", ":icons/32x32/save-all.png", "SaveAllStatusTip",
-                                                      "SaveAllToolTip"};
-const AbstractViewWindow::ActionTexts CloseTexts = {"Close", nullptr, "CloseStatusTip", nullptr};
+const AbstractViewWindow::ActionTexts KeyringSaveTexts = {"Save", ":icons/32x32/save.png", "SaveStatusTip",
+                                                          "SaveToolTip"};
+const AbstractViewWindow::ActionTexts KeyringSaveAllTexts = {"SaveAll", ":icons/32x32/save-all.png", "SaveAllStatusTip",
+                                                             "SaveAllToolTip"};
+const AbstractViewWindow::ActionTexts KeyringCloseTexts = {"Close", nullptr, "CloseStatusTip", nullptr};
 const AbstractViewWindow::ActionTexts SetActiveHoursTexts = {"SetActiveHours", ":icons/32x32/active-hours.png",
                                                              "SetActiveHoursStatusTip", "SetActiveHoursToolTip"};
 const AbstractViewWindow::ActionTexts SetSessionDurationTexts = {
@@ -45,11 +46,11 @@ const AbstractViewWindow::ActionTexts ViewDaysTexts = {"ViewDays", ":icons/32x32
                                                        "ViewDaysToolTip"};
 const AbstractViewWindow::ActionTexts ViewPermissionsTexts = {"ViewPermissions", ":icons/32x32/key-permissions.png",
                                                               "ViewPermissionsStatusTip", "ViewPermissionsToolTip"};
-const AbstractViewWindow::ActionTexts AboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
+const AbstractViewWindow::ActionTexts KeyringAboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
-QString Tr(const char* id)
+QString KeyringTr(const char* id)
 {
-    return QCoreApplication::translate(Context, id);
+    return QCoreApplication::translate(KeyringContext, id);
 }
 
 // What the status bar says of a key that the server did not grant, save or delete.
@@ -76,12 +77,12 @@ zarv::data::SecurityDescriptor RulesOf(const QTreeWidgetItem* keyRow)
 
 KeyringView::KeyringView(QWidget* parent)
     : AbstractViewWindow(parent)
-    , m_revertAction(createAction(m_fileMenu, Context, RevertTexts))
+    , m_revertAction(createAction(m_fileMenu, KeyringContext, RevertTexts))
     , m_revertAllAction(createAction(m_fileMenu, "Linguist", RevertAllTexts))
-    , m_saveAction(createAction(m_fileMenu, "Linguist", SaveTexts))
-    , m_saveAllAction(createAction(m_fileMenu, "Linguist", SaveAllTexts))
-    , m_closeAction(createAction(m_fileMenu, "Linguist", CloseTexts))
-    , m_setActiveHoursAction(createAction(m_editMenu, Context, SetActiveHoursTexts))
+    , m_saveAction(createAction(m_fileMenu, "Linguist", KeyringSaveTexts))
+    , m_saveAllAction(createAction(m_fileMenu, "Linguist", KeyringSaveAllTexts))
+    , m_closeAction(createAction(m_fileMenu, "Linguist", KeyringCloseTexts))
+    , m_setActiveHoursAction(createAction(m_editMenu, KeyringContext, SetActiveHoursTexts))
     , m_setSessionDurationAction(createAction(m_editMenu, "Linguist", SetSessionDurationTexts))
     , m_setExpirationDateAction(createAction(m_editMenu, "Linguist", SetExpirationDateTexts))
     , m_setPasscodeAction(createAction(m_editMenu, "Linguist", SetPasscodeTexts))
@@ -89,7 +90,7 @@ KeyringView::KeyringView(QWidget* parent)
     , m_viewMonthsAction(createAction(m_viewMenu, "Linguist", ViewMonthsTexts))
     , m_viewDaysAction(createAction(m_viewMenu, "Linguist", ViewDaysTexts))
     , m_viewPermissionsAction(createAction(m_viewMenu, "Linguist", ViewPermissionsTexts))
-    , m_aboutAction(createAction(m_helpMenu, "Linguist", AboutTexts))
+    , m_aboutAction(createAction(m_helpMenu, "Linguist", KeyringAboutTexts))
     , m_status(new StandingStatusMessage(this))
 {
     connect(m_revertAction, &QAction::triggered, this, qOverload<>(&KeyringView::revertKey));
@@ -240,7 +241,7 @@ void KeyringView::setActiveHours()
         return;
     }
     if (choice->activeFrom >= choice->activeTo) {
-        m_status->show(Tr("ActiveHoursEndNotAfterStart"));
+        m_status->show(KeyringTr("ActiveHoursEndNotAfterStart"));
         return;
     }
     const std::string from = keyrules::StoredTimeOfDay(choice->activeFrom);
@@ -327,7 +328,7 @@ QString KeyringView::keyNotDone(const common::Opcode majorOpcode, const QString&
             textId = id;
         }
     }
-    return Tr(textId).arg(holder);
+    return KeyringTr(textId).arg(holder);
 }
 
 void KeyringView::end()

@@ -96,14 +96,14 @@ private:
     bool m_silent = false;
 };
 
-QString FromUtf8(const std::string& text)
+QString ViewerFromUtf8(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-QString LocalDate(const std::string& stored)
+QString ViewerLocalDate(const std::string& stored)
 {
-    return FromUtf8(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
+    return ViewerFromUtf8(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
 }
 
 // The most blocks of a body that stand in one frame of a page. The reader lays
@@ -119,7 +119,7 @@ struct ParsedBody
     explicit ParsedBody(const std::string& body)
         : document(nullptr)
     {
-        document.setHtml(FromUtf8(body));
+        document.setHtml(ViewerFromUtf8(body));
         // A body may not give the page a frame of its own.
         QTextFrameFormat page;
         page.setMargin(document.documentMargin());
@@ -173,10 +173,10 @@ HtmlParts MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
     const MessageReader reader(message);
     const zarv::data::Users to = fetch.users(message, zarv::data::Message::TO);
     const zarv::data::Users cc = fetch.users(message, zarv::data::Message::CC);
-    const QString sender = FromUtf8(reader.senderDisplayNameAlphabetical()).toHtmlEscaped();
-    const QString created = LocalDate(message.message_creation_date()).toHtmlEscaped();
-    const QString modified = LocalDate(message.message_modification_date()).toHtmlEscaped();
-    const QString subject = FromUtf8(message.message_subject()).toHtmlEscaped();
+    const QString sender = ViewerFromUtf8(reader.senderDisplayNameAlphabetical()).toHtmlEscaped();
+    const QString created = ViewerLocalDate(message.message_creation_date()).toHtmlEscaped();
+    const QString modified = ViewerLocalDate(message.message_modification_date()).toHtmlEscaped();
+    const QString subject = ViewerFromUtf8(message.message_subject()).toHtmlEscaped();
     const QString toNames = FormatUserNames(to).toHtmlEscaped();
     HtmlParts block;
     if (cc.user_size() > 0) {
@@ -322,14 +322,14 @@ zarv::data::Message WithoutChainPages(zarv::data::Message message)
 
 QString FormatMessageReplySubject(const zarv::data::Message& message)
 {
-    return QStringLiteral("RE: %1").arg(FromUtf8(message.message_subject()));
+    return QStringLiteral("RE: %1").arg(ViewerFromUtf8(message.message_subject()));
 }
 
 QString FormatUserNames(const zarv::data::Users& users)
 {
     QStringList names;
     for (const zarv::data::User& user : users.user()) {
-        names.append(FromUtf8(UserReader(user).displayNameAlphabetical()));
+        names.append(ViewerFromUtf8(UserReader(user).displayNameAlphabetical()));
     }
     return names.join(QStringLiteral("; "));
 }

@@ -15,7 +15,7 @@ constexpr Ticks MicrosecondsPerMinute = 60'000'000;
 constexpr Ticks MicrosecondsPerHour = 3'600'000'000;
 
 // The clock's instant to the whole second.
-boost::posix_time::ptime Now()
+boost::posix_time::ptime WholeSecondNow()
 {
     const boost::posix_time::ptime now = common::Clock::universalTime();
     return boost::posix_time::ptime(now.date(), boost::posix_time::seconds(now.time_of_day().total_seconds()));
@@ -23,7 +23,7 @@ boost::posix_time::ptime Now()
 
 Ticks Left(const boost::posix_time::ptime& endTime)
 {
-    return (endTime - Now()).total_microseconds();
+    return (endTime - WholeSecondNow()).total_microseconds();
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void SessionDuration::initializeStatus(unsigned int seconds)
         return;
     }
     const Ticks duration = static_cast<Ticks>(seconds) * 1'000'000;
-    m_endTime = Now() + boost::posix_time::microseconds(duration);
+    m_endTime = WholeSecondNow() + boost::posix_time::microseconds(duration);
     show(duration);
 }
 

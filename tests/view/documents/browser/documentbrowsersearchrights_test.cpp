@@ -78,7 +78,7 @@ Answers<PasscodeDialog> Passcode(const QString& passcode)
 }
 
 // The search dialog: searches, chooses the result of this name, opens it.
-Answers<DocumentSearchDialog> SearchAndOpen(const QString& name)
+Answers<DocumentSearchDialog> SearchNameAndOpen(const QString& name)
 {
     return Answers<DocumentSearchDialog>([name](DocumentSearchDialog* dialog) {
         QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
@@ -394,7 +394,7 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
         EXPECT_EQ(browser.action(browser::Search)->isEnabled(), row.enabled);
         const std::size_t mark = received();
         m_audit.logged.clear();
-        const auto search = SearchAndOpen(QString::fromLatin1(row.chosen));
+        const auto search = SearchNameAndOpen(QString::fromLatin1(row.chosen));
         // The slot itself where the action is off: the window's own guard.
         if (browser.action(browser::Search)->isEnabled()) {
             browser.action(browser::Search)->trigger();

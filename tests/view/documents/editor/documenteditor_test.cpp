@@ -65,12 +65,6 @@ using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::WindowAction;
 
-// The window's text editor.
-DocumentEditor& TextEditorOf(const DocumentEditorView& window)
-{
-    return *window.findChild<DocumentEditor*>();
-}
-
 // The window's tool bar of this title.
 QToolBar* ToolBar(const DocumentEditorView& window, const QString& title)
 {
@@ -190,7 +184,7 @@ std::string ShownToolBars(const DocumentEditorView& window)
     return flags;
 }
 
-struct Sent
+struct SentCall
 {
     common::Opcode major;
     common::Opcode minor;
@@ -230,7 +224,7 @@ public:
                          });
     }
 
-    std::vector<Sent> sent;
+    std::vector<SentCall> sent;
     std::optional<CannedReply> update = UpdateReply(1);
 
 private:

@@ -68,15 +68,9 @@ struct Sent
     std::string payload;
 };
 
-// The window's text editor.
-DocumentEditor& TextEditorOf(const DocumentEditorView& window)
-{
-    return *window.findChild<DocumentEditor*>();
-}
-
 // The enabled flags, as "1" and "0", of Save, Cut, Copy, Paste, Bold and
 // Find.
-std::string EnabledControls(const DocumentEditorView& window)
+std::string SaveAndEditControlsEnabled(const DocumentEditorView& window)
 {
     std::string flags;
     for (const char* action : {"Save", "Cut", "Copy", "Paste", "Bold", "Find"}) {
@@ -225,7 +219,7 @@ TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidin
     Type(*editor, QStringLiteral(" edited"));
     ASSERT_TRUE(editor->textDocument()->isModified());
     EXPECT_EQ(SessionLabel(*editor), QStringLiteral("Session Duration [01:00]"));
-    EXPECT_EQ(EnabledControls(*editor), "111111");
+    EXPECT_EQ(SaveAndEditControlsEnabled(*editor), "111111");
 
     // Another window is active: the list is this window's own answer all the same.
     QWidget other;
@@ -242,7 +236,7 @@ TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidin
     EXPECT_NE(TextEditorOf(*editor).document(), editor->textDocument());
     EXPECT_EQ(TextEditorOf(*editor).textInteractionFlags(), Qt::TextSelectableByMouse);
     // Save, Cut, Paste and formatting off; Copy and Find on.
-    EXPECT_EQ(EnabledControls(*editor), "001001");
+    EXPECT_EQ(SaveAndEditControlsEnabled(*editor), "001001");
     EXPECT_EQ(SessionLabel(*editor), QString());
 
     // The revision that starts where another ends comes alone.
@@ -255,7 +249,7 @@ TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidin
     EXPECT_EQ(TextEditorOf(*editor).document(), editor->textDocument());
     EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("Plan edited"));
     EXPECT_TRUE(editor->textDocument()->isModified());
-    EXPECT_EQ(EnabledControls(*editor), "111111");
+    EXPECT_EQ(SaveAndEditControlsEnabled(*editor), "111111");
     EXPECT_EQ(SessionLabel(*editor), QStringLiteral("Session Duration [01:00]"));
     EXPECT_EQ(list.count(), 0);
     editor->textDocument()->setModified(false);
@@ -462,8 +456,8 @@ protected:
 
 const QString Plan = QStringLiteral("https://example.org/plan=Plan overview");
 const QString Ghost = QStringLiteral("https://example.org/ghost");
-const QString NoReply = QStringLiteral("No reply from the server.");
-const QString Refused66 = QStringLiteral("The server refused the request (code 66).");
+const QString WebpageNoReply = QStringLiteral("No reply from the server.");
+const QString WebpageRefused66 = QStringLiteral("The server refused the request (code 66).");
 const QString NotAdded = QStringLiteral("The web page %1 was not added.");
 const QString NotChanged = QStringLiteral("The web page %1 was not changed.");
 const QString NotRemoved = QStringLiteral("The web page %1 was not removed.");
@@ -478,16 +472,16 @@ QString RefusedBy(const char* sqlState)
 const PageChangeCase PageChangeCases[] = {
     {"InsertAccepted", {}, Change::Insert, {NewUrl + QStringLiteral("="), Plan}, {}, {}},
     {"InsertOfAHeldPage", {}, Change::InsertListed, {Plan}, NotAdded.arg(PlanUrl), RefusedBy("23505")},
-    {"InsertErrorCodes", {"error-codes=66,1@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), Refused66},
-    {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), NoReply},
+    {"InsertErrorCodes", {"error-codes=66,1@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), WebpageRefused66},
+    {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), WebpageNoReply},
     {"UpdateAccepted", {}, Change::Update, {PlanUrl + QStringLiteral("=Renamed")}, {}, {}},
     {"UpdateOfAPageNotHeld", {}, Change::UpdateUnknown, {Plan}, NotChanged.arg(Ghost), RefusedBy("02000")},
-    {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), Refused66},
-    {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), NoReply},
+    {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), WebpageRefused66},
+    {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), WebpageNoReply},
     {"DeleteAccepted", {}, Change::Delete, {}, {}, {}},
     {"DeleteOfAPageNotHeld", {}, Change::DeleteUnknown, {Plan}, NotRemoved.arg(Ghost), RefusedBy("02000")},
-    {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), Refused66},
-    {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), NoReply},
+    {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), WebpageRefused66},
+    {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), WebpageNoReply},
 };
 
 TEST_P(DocumentEditorPageChangeTest, OnlyAChangeTheServerMadeStaysInTheList)
@@ -555,7 +549,7 @@ TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
     MessageDispatcher::setServerPort(silent.port());
     editor->urlDockWidget()->toggleViewAction()->trigger();
     EXPECT_EQ(ListedPages(*editor), QStringList{Plan});
-    EXPECT_EQ(editor->statusBar()->currentMessage(), NoReply);
+    EXPECT_EQ(editor->statusBar()->currentMessage(), WebpageNoReply);
 }
 
 TEST_F(DocumentEditorDocksTest, APrintPreviewClosedWithoutPrintingSendsNothing)

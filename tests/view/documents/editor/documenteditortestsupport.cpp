@@ -1,6 +1,7 @@
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
 #include "library/gui/framework/settings.h"
+#include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QTextCursor>
@@ -55,6 +56,11 @@ void Type(DocumentEditorView& editor, const QString& text)
     QTextCursor cursor(editor.textDocument());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text);
+}
+
+DocumentEditor& TextEditorOf(const DocumentEditorView& window)
+{
+    return *window.findChild<DocumentEditor*>();
 }
 
 }  // namespace editortest

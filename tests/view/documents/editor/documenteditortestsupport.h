@@ -12,6 +12,8 @@
 
 #include <string>
 
+class DocumentEditor;
+
 namespace editortest {
 
 // Gale, whose documents Plan (15300) and, through Hal's key, Report (15301)
@@ -34,5 +36,8 @@ Document(int id, int userId, const std::string& name, const std::string& body, i
 
 // Makes the body modified, as typing does.
 void Type(DocumentEditorView& editor, const QString& text);
+
+// The window's text editor.
+DocumentEditor& TextEditorOf(const DocumentEditorView& window);
 
 }  // namespace editortest

@@ -35,7 +35,7 @@ namespace {
 
 using keywizardtest::Person;
 
-const char* const Now = "2027-01-10 09:15:30.250000";
+const char* const BuilderNow = "2027-01-10 09:15:30.250000";
 
 const char* const BoolFields[] = {"currentRevision",
                                   "active",
@@ -215,7 +215,7 @@ protected:
         m_session.setUser(keywizardtest::Tess());
     }
 
-    common::FixedClock m_clock{boost::posix_time::time_from_string(Now)};
+    common::FixedClock m_clock{boost::posix_time::time_from_string(BuilderNow)};
     testsupport::TestSession m_session;
     FieldsWizard m_wizard;
 };
@@ -335,13 +335,13 @@ TEST_F(KeyBuilderTest, EachPermissionFieldSetsItsBitAlone)
 
 // The picked day is stored as picked, east and west of UTC, and at midnight
 // UTC when the local day has already turned.
-struct ExpiryCase
+struct BuilderExpiryCase
 {
     const char* zone;
     const char* now;
 };
 
-const ExpiryCase ExpiryCases[] = {
+const BuilderExpiryCase BuilderExpiryCases[] = {
     {"Asia/Tokyo", "2027-01-10 09:15:30"},
     {"America/New_York", "2027-01-10 09:15:30"},
     {"Asia/Tokyo", "2027-01-10 23:30:00"},
@@ -349,7 +349,7 @@ const ExpiryCase ExpiryCases[] = {
 
 TEST_F(KeyBuilderTest, StoresThePickedExpirationDayInEveryTimeZone)
 {
-    for (const ExpiryCase& expiry : ExpiryCases) {
+    for (const BuilderExpiryCase& expiry : BuilderExpiryCases) {
         testsupport::ScopedTimeZone zone(expiry.zone);
         m_clock.set(boost::posix_time::time_from_string(expiry.now));
         m_wizard.set("expirationDateCalendar", QDate(2027, 1, 15));

@@ -26,7 +26,7 @@ namespace {
 using testsupport::ChildWithText;
 
 // The fixture's open session of "ada".
-constexpr int OpenSessionId = 7;
+constexpr int RevisionSessionId = 7;
 
 constexpr int ThreeRevisions = 300;
 constexpr int OneRevisionNotADate = 301;
@@ -42,7 +42,7 @@ protected:
     {
         m_session.emplace("test.textproto", faults);
         ASSERT_TRUE(m_session->running());
-        m_session->openSession(OpenSessionId);
+        m_session->openSession(RevisionSessionId);
     }
 
     void build(int documentId)

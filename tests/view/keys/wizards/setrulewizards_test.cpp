@@ -45,7 +45,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 // Sunday 10 January 2027, 10:00 in Berlin.
-const char* const Now = "2027-01-10 09:00:00";
+const char* const SetRuleNow = "2027-01-10 09:00:00";
 
 const QString Object = QStringLiteral("Charter");
 const QString Holder = QStringLiteral("Casey Reed");
@@ -118,7 +118,7 @@ void EnterPasscode(QWizard& wizard)
     }
 }
 
-std::function<void(QWizard&)> Duration(bool restricted, int count, int unit)
+std::function<void(QWizard&)> SetDuration(bool restricted, int count, int unit)
 {
     return [=](QWizard& wizard) {
         Set(wizard, "restrictedDuration", restricted);
@@ -188,20 +188,20 @@ const MemberCase MemberCases[] = {
      true},
     {"DurationUnrestricted",
      Create<SetSessionDurationWizard>(),
-     Duration(false, 60, 1),
+     SetDuration(false, 60, 1),
      "The session duration of the key that grants Casey Reed access to 'Charter' and its contents will not be set.",
      {},
      true},
     {"Duration45Hours",
      Create<SetSessionDurationWizard>(),
-     Duration(true, 45, 1),
+     SetDuration(true, 45, 1),
      "The session duration of the key that grants Casey Reed access to 'Charter' and its contents will be set to 45 "
      "hours.",
      {},
      true},
     {"Duration1Minute",
      Create<SetSessionDurationWizard>(),
-     Duration(true, 1, 0),
+     SetDuration(true, 1, 0),
      "The session duration of the key that grants Casey Reed access to 'Charter' and its contents will be set to 1 "
      "minutes.",
      {},
@@ -218,7 +218,7 @@ protected:
     }
 
     testsupport::ScopedTimeZone m_zone{"Europe/Berlin"};
-    common::FixedClock m_clock{boost::posix_time::time_from_string(Now)};
+    common::FixedClock m_clock{boost::posix_time::time_from_string(SetRuleNow)};
     testsupport::TestSession m_session;
 };
 
@@ -276,7 +276,7 @@ TEST_F(SetRuleWizardTest, TheAccessorsReadTheFields)
     EXPECT_EQ(expiry.expirationDate(), QDate(2027, 3, 1));
 
     SetSessionDurationWizard duration(Object, Holder, nullptr);
-    Duration(true, 90, 0)(duration);
+    SetDuration(true, 90, 0)(duration);
     EXPECT_TRUE(duration.restrictedDuration());
     EXPECT_EQ(duration.durationSpinBox(), 90);
     EXPECT_EQ(duration.durationComboBox(), 0);
@@ -485,11 +485,11 @@ TEST_F(SetRuleWizardTest, BackThenNextRebuildsTheSummary)
     SetSessionDurationWizard wizard(Object, Holder, nullptr);
     wizard.show();
     wizard.next();
-    Duration(true, 45, 1)(wizard);
+    SetDuration(true, 45, 1)(wizard);
     wizard.next();
     EXPECT_TRUE(ShownText(*SummaryOf(wizard)).contains(QStringLiteral("45 hours")));
     wizard.back();
-    Duration(true, 30, 0)(wizard);
+    SetDuration(true, 30, 0)(wizard);
     wizard.next();
     EXPECT_TRUE(ShownText(*SummaryOf(wizard)).contains(QStringLiteral("30 minutes")));
 }

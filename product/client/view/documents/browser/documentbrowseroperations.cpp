@@ -32,7 +32,7 @@ using namespace browser;
 
 namespace {
 
-QString Tr(const char* id)
+QString OperationsTr(const char* id)
 {
     return QCoreApplication::translate("DocumentBrowserView", id);
 }
@@ -110,7 +110,8 @@ void DocumentBrowserOperations::newFolder()
     }
     const QString name = dialog.getFolderName();
     if (name.isEmpty()) {
-        MessageBox::warning(&m_window, Tr("NewFolder"), Tr("FolderNameIsEmptyWarning"), MessageBox::Ok);
+        MessageBox::warning(&m_window, OperationsTr("NewFolder"), OperationsTr("FolderNameIsEmptyWarning"),
+                            MessageBox::Ok);
         return;
     }
     zarv::data::InsertFolderRequest request;
@@ -147,7 +148,8 @@ void DocumentBrowserOperations::newDocument()
     }
     const QString name = dialog.getDocumentName();
     if (name.isEmpty()) {
-        MessageBox::warning(&m_window, Tr("NewDocument"), Tr("DocumentNameIsEmptyWarning"), MessageBox::Ok);
+        MessageBox::warning(&m_window, OperationsTr("NewDocument"), OperationsTr("DocumentNameIsEmptyWarning"),
+                            MessageBox::Ok);
         return;
     }
     zarv::data::InsertDocumentRequest request;
@@ -164,8 +166,8 @@ std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std:
 {
     const PromptTexts& texts = Prompts[prompt];
     QInputDialog dialog(&m_window);
-    dialog.setWindowTitle(Tr(texts.title));
-    dialog.setLabelText(Tr(texts.label));
+    dialog.setWindowTitle(OperationsTr(texts.title));
+    dialog.setLabelText(OperationsTr(texts.label));
     dialog.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/item-rename.png")));
     dialog.setTextEchoMode(QLineEdit::Normal);
     dialog.setTextValue(QString::fromStdString(initial));
@@ -174,7 +176,8 @@ std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std:
     }
     const QString text = dialog.textValue().trimmed();
     if (text.isEmpty()) {
-        MessageBox::warning(&m_window, Tr(texts.warningTitle), Tr(texts.warningText), MessageBox::Ok);
+        MessageBox::warning(&m_window, OperationsTr(texts.warningTitle), OperationsTr(texts.warningText),
+                            MessageBox::Ok);
         return std::nullopt;
     }
     return text;
@@ -223,8 +226,8 @@ void DocumentBrowserOperations::redescribeDocument(const zarv::data::Document& d
 bool DocumentBrowserOperations::confirmDeletion(int deletion, const std::string& name)
 {
     const DeletionTexts& texts = Deletions[deletion];
-    MessageBox box(MessageBox::Question, Tr(texts.title), Tr(texts.text), MessageBox::Ok | MessageBox::Cancel,
-                   &m_window);
+    MessageBox box(MessageBox::Question, OperationsTr(texts.title), OperationsTr(texts.text),
+                   MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(QString::fromLatin1(texts.icon)));
     box.setInformativeText(QString::fromStdString(name));
     box.setDefaultButton(MessageBox::Cancel);
@@ -301,7 +304,7 @@ void DocumentBrowserOperations::pasteItem()
     const QByteArray bytes = data->data(DocumentMimeType);
     zarv::data::Document source;
     if (bytes.isEmpty() || !source.ParseFromString(bytes.toStdString())) {
-        m_window.statusBar()->showMessage(Tr("ClipboardDocumentUnreadable"));
+        m_window.statusBar()->showMessage(OperationsTr("ClipboardDocumentUnreadable"));
         return;
     }
     int folderId = 0;
@@ -314,13 +317,13 @@ void DocumentBrowserOperations::pasteItem()
                                       static_cast<int>(common::Clock::localTime().time_of_day().total_milliseconds()))
                                       .toString(QStringLiteral("hh:mm:ss.zzz")));
     if (name.size() > MaxDocumentNameLength) {
-        m_window.statusBar()->showMessage(Tr("PastedDocumentNameTooLong").arg(MaxDocumentNameLength));
+        m_window.statusBar()->showMessage(OperationsTr("PastedDocumentNameTooLong").arg(MaxDocumentNameLength));
         return;
     }
     // The clipboard may hold anything: the copy belongs to the user who
     // pastes it, and its body must be one the server can take.
     if (source.document_body().size() > static_cast<std::size_t>(MaximumDocumentBodyBytes)) {
-        m_window.statusBar()->showMessage(Tr("DocumentOnClipboardTooLarge"));
+        m_window.statusBar()->showMessage(OperationsTr("DocumentOnClipboardTooLarge"));
         return;
     }
     zarv::data::InsertDocumentRequest request;

@@ -14,7 +14,7 @@ using namespace browser;
 
 namespace {
 
-QString Tr(const char* id)
+QString RepliesTr(const char* id)
 {
     return QCoreApplication::translate("DocumentBrowserView", id);
 }
@@ -129,8 +129,9 @@ void DocumentBrowserReplies::folderDeleted(const BusReply& bus,
     if (verdict.accepted()) {
         m_mainPane.removeFolderItem(request.folder_id());
     } else {
-        reportRefusedChange(
-            bus, verdict, verdict.sqlc() == common::ForeignKeyViolation ? Tr("CannotDeleteNonEmptyFolder") : QString());
+        reportRefusedChange(bus, verdict,
+                            verdict.sqlc() == common::ForeignKeyViolation ? RepliesTr("CannotDeleteNonEmptyFolder")
+                                                                          : QString());
     }
 }
 
@@ -147,10 +148,11 @@ void DocumentBrowserReplies::folderInserted(const BusReply& bus,
             m_mainPane.addFolderItem(folder);
         }
     } else {
-        reportRefusedChange(bus, verdict,
-                            verdict.sqlc() == common::UniqueViolation
-                                ? Tr("FolderAlreadyExists").arg(QString::fromStdString(request.folder().folder_name()))
-                                : QString());
+        reportRefusedChange(
+            bus, verdict,
+            verdict.sqlc() == common::UniqueViolation
+                ? RepliesTr("FolderAlreadyExists").arg(QString::fromStdString(request.folder().folder_name()))
+                : QString());
     }
 }
 
@@ -170,7 +172,7 @@ void DocumentBrowserReplies::documentInserted(const BusReply& bus,
         reportRefusedChange(
             bus, verdict,
             verdict.sqlc() == common::UniqueViolation
-                ? Tr("DocumentAlreadyExists").arg(QString::fromStdString(request.document().document_name()))
+                ? RepliesTr("DocumentAlreadyExists").arg(QString::fromStdString(request.document().document_name()))
                 : QString());
     }
 }
@@ -184,7 +186,7 @@ void DocumentBrowserReplies::folderUpdated(const BusReply& bus,
     if (!verdict.accepted()) {
         reportRefusedChange(bus, verdict,
                             verdict.sqlc() == common::UniqueViolation
-                                ? Tr("FolderAlreadyExists").arg(QString::fromStdString(folder.folder_name()))
+                                ? RepliesTr("FolderAlreadyExists").arg(QString::fromStdString(folder.folder_name()))
                                 : QString());
         return;
     }
@@ -222,10 +224,11 @@ void DocumentBrowserReplies::documentUpdated(const BusReply& bus,
 {
     const zarv::data::Document& document = request.document();
     if (!verdict.accepted()) {
-        reportRefusedChange(bus, verdict,
-                            verdict.sqlc() == common::UniqueViolation
-                                ? Tr("DocumentAlreadyExists").arg(QString::fromStdString(document.document_name()))
-                                : QString());
+        reportRefusedChange(
+            bus, verdict,
+            verdict.sqlc() == common::UniqueViolation
+                ? RepliesTr("DocumentAlreadyExists").arg(QString::fromStdString(document.document_name()))
+                : QString());
         return;
     }
     // The request holds the fields that changed: the row merges them.

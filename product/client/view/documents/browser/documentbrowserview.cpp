@@ -17,7 +17,7 @@ using namespace browser;
 
 namespace {
 
-constexpr const char* Context = "DocumentBrowserView";
+constexpr const char* DocumentBrowserContext = "DocumentBrowserView";
 
 const AbstractViewWindow::ActionTexts ActionTable[] = {
     {"NewFolder", ":icons/32x32/folder-create.png", "NewFolderStatusTip", "NewFolderToolTip"},
@@ -33,7 +33,7 @@ const AbstractViewWindow::ActionTexts ActionTable[] = {
      "FolderDocumentSearchToolTip"},
 };
 
-const QString WindowIconFileName = QStringLiteral(":icons/32x32/document-browser.png");
+const QString BrowserIconFileName = QStringLiteral(":icons/32x32/document-browser.png");
 
 }  // namespace
 
@@ -61,13 +61,13 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
                 [this](const BusReply& bus, const ReplyVerdict& verdict) { reportFailedReply(bus, verdict); })
 {
     QMenu* newMenu = m_fileMenu->addMenu(Linguist::tr("New"));
-    m_actions[NewFolder] = createAction(newMenu, Context, ActionTable[NewFolder]);
-    m_actions[NewDocument] = createAction(newMenu, Context, ActionTable[NewDocument]);
-    m_actions[Open] = createAction(m_fileMenu, Context, ActionTable[Open]);
+    m_actions[NewFolder] = createAction(newMenu, DocumentBrowserContext, ActionTable[NewFolder]);
+    m_actions[NewDocument] = createAction(newMenu, DocumentBrowserContext, ActionTable[NewDocument]);
+    m_actions[Open] = createAction(m_fileMenu, DocumentBrowserContext, ActionTable[Open]);
     m_closeAction = createAction(m_fileMenu, "Linguist", {"Close", nullptr, nullptr, nullptr});
     m_closeAction->setStatusTip(tr("CloseStatusTip"));
     for (int index = Copy; index < ActionCount; ++index) {
-        m_actions[index] = createAction(m_editMenu, Context, ActionTable[index]);
+        m_actions[index] = createAction(m_editMenu, DocumentBrowserContext, ActionTable[index]);
     }
     m_aboutAction = createAction(m_helpMenu, "Linguist", {"AboutZARV", nullptr, nullptr, nullptr});
 
@@ -84,7 +84,7 @@ DocumentBrowserView::~DocumentBrowserView() = default;
 void DocumentBrowserView::initializeWindow()
 {
     setSessionCaption(tr("DocumentBrowserWindowTitle"));
-    setWindowIcon(QIcon(WindowIconFileName));
+    setWindowIcon(QIcon(BrowserIconFileName));
     connect(QApplication::clipboard(), &QClipboard::changed, this, &DocumentBrowserView::clipboardChanged);
     connect(m_actions[Open], &QAction::triggered, m_mainPane, qOverload<>(&MainPaneListWidget::openItem));
     connect(m_closeAction, &QAction::triggered, this, &QWidget::close);

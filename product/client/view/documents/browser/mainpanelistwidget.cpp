@@ -82,7 +82,7 @@ bool Emphasized(int properties)
     return (properties & (1 << KeyProxy::EmphasizeName)) != 0;
 }
 
-void SetWeight(QListWidgetItem* item, QFont::Weight weight)
+void SetItemWeight(QListWidgetItem* item, QFont::Weight weight)
 {
     QFont font = item->font();
     font.setWeight(weight);
@@ -103,7 +103,7 @@ void ApplyDisplayRule(QListWidgetItem* item, std::uint64_t flags, int properties
         return;
     }
     if (Emphasized(properties)) {
-        SetWeight(item, QFont::Bold);
+        SetItemWeight(item, QFont::Bold);
     }
     item->setToolTip(QString());
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
@@ -201,7 +201,7 @@ void MainPaneListWidget::addKeyItem(const Record& key)
         return;
     }
     if (item) {
-        SetWeight(item, QFont::Normal);
+        SetItemWeight(item, QFont::Normal);
         item->setFlags(Qt::NoItemFlags);
         ApplyDisplayRule(item, flags, Adapter::properties(key));
         return;
@@ -694,7 +694,7 @@ void MainPaneListWidget::updateDocumentKeyItem(const zarv::data::DocumentKey& do
     if (QListWidgetItem* item = findItem(DocumentKeyItem, DocumentKeyAdapter::identity(documentKey))) {
         auto stored = ItemRecord<zarv::data::DocumentKey>(item, DocumentKeyRole);
         stored.MergeFrom(documentKey);
-        SetWeight(item, Emphasized(stored.document_key_properties()) ? QFont::Bold : QFont::Normal);
+        SetItemWeight(item, Emphasized(stored.document_key_properties()) ? QFont::Bold : QFont::Normal);
         item->setData(DocumentKeyRole, QVariant::fromValue(stored));
     }
 }

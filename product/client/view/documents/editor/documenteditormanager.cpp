@@ -6,7 +6,7 @@
 
 namespace {
 
-int DocumentIdOf(const DocumentEditorView& editor)
+int EditorDocumentIdOf(const DocumentEditorView& editor)
 {
     return editor.getDocument().document_id();
 }
@@ -29,7 +29,7 @@ DocumentEditorManager::~DocumentEditorManager() = default;
 
 void DocumentEditorManager::openDocument(const zarv::data::Document& document)
 {
-    raiseOrOpenWindow<DocumentEditorView>(document.document_id(), DocumentIdOf,
+    raiseOrOpenWindow<DocumentEditorView>(document.document_id(), EditorDocumentIdOf,
                                           [&document]() { return new DocumentEditorView(document, nullptr); });
 }
 
@@ -63,5 +63,5 @@ void DocumentEditorManager::documentDeleted(const BusReply&,
                                             const zarv::data::DeleteDocumentRequest& request,
                                             const zarv::data::DeleteDocumentReply&)
 {
-    CloseWindows<DocumentEditorView>(request.document_id(), DocumentIdOf);
+    CloseWindows<DocumentEditorView>(request.document_id(), EditorDocumentIdOf);
 }

@@ -26,7 +26,7 @@ namespace {
 
 const char* const RevisionIconFileName = ":icons/32x32/revision.png";
 
-QString Tr(const char* id)
+QString RevisionDockTr(const char* id)
 {
     return QCoreApplication::translate("DocumentEditorView", id);
 }
@@ -64,7 +64,8 @@ DocumentEditorRevisionDock::DocumentEditorRevisionDock(AbstractViewWindow& windo
 {
     const QString name = QString::fromStdString(m_document.document_name());
     m_dockWidget->setObjectName(QStringLiteral("RevisionHistory"));
-    m_dockWidget->setWindowTitle(QStringLiteral("%1 %2 %3").arg(Tr("RevisionHistory"), Tr("for"), name));
+    m_dockWidget->setWindowTitle(
+        QStringLiteral("%1 %2 %3").arg(RevisionDockTr("RevisionHistory"), RevisionDockTr("for"), name));
     m_dockWidget->setWidget(m_listWidget);
     m_dockWidget->setFeatures(QDockWidget::DockWidgetClosable);
 }
@@ -113,8 +114,8 @@ void DocumentEditorRevisionDock::listRevisions(const zarv::data::SelectDocumentR
             continue;
         }
         auto* item = new QListWidgetItem(icon, QStringLiteral("%1 %2 %3")
-                                                   .arg(QString::fromStdString(revision.document_name()), Tr("revised"),
-                                                        QString::fromStdString(local)));
+                                                   .arg(QString::fromStdString(revision.document_name()),
+                                                        RevisionDockTr("revised"), QString::fromStdString(local)));
         item->setData(recorditems::RevisionStartRole, QString::fromStdString(from));
         m_listWidget->addItem(item);
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-QString Tr(const char* id)
+QString SaverTr(const char* id)
 {
     return QCoreApplication::translate("DocumentEditorView", id);
 }
@@ -38,7 +38,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
     // The actions that edit are off without Update; this holds for any other
     // road to a save.
     if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved(), Tr("UpdateNotAllowed"));
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved(), SaverTr("UpdateNotAllowed"));
         return false;
     }
     const QByteArray html = m_body.toHtml().toUtf8();
@@ -47,7 +47,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
         const QString excess = QString::number(size - MaximumDocumentBodyBytes);
         MessageBox box;
         box.markOpenedOver(&m_window);
-        box.setText(Tr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
+        box.setText(SaverTr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
         box.exec();
         return false;
     }
@@ -62,5 +62,5 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
 
 QString DocumentEditorSaver::notSaved() const
 {
-    return Tr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name()));
+    return SaverTr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name()));
 }

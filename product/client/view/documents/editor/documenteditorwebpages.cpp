@@ -33,7 +33,7 @@
 
 namespace {
 
-QString Tr(const char* id)
+QString WebpagesTr(const char* id)
 {
     return QCoreApplication::translate("DocumentEditorView", id);
 }
@@ -151,9 +151,9 @@ void DocumentEditorWebPages::remove(QListWidgetItem* item)
     if (url.isEmpty()) {
         return;
     }
-    MessageBox box(MessageBox::NoIcon, QString(), Tr("DeleteWebpageConfirmationWindowTitle"),
+    MessageBox box(MessageBox::NoIcon, QString(), WebpagesTr("DeleteWebpageConfirmationWindowTitle"),
                    MessageBox::Ok | MessageBox::Cancel, &m_window);
-    box.setInformativeText(Tr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
+    box.setInformativeText(WebpagesTr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
     box.setDefaultButton(MessageBox::Cancel);
     if (box.exec() != MessageBox::Ok || m_ended()) {
         return;
@@ -176,6 +176,6 @@ void DocumentEditorWebPages::takeBack(const ReplyVerdict& verdict, const char* n
 {
     // The list goes back to what the server holds before the box tells why.
     showHeldPages();
-    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, Tr(notDoneText).arg(url.toDisplayString()),
+    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, WebpagesTr(notDoneText).arg(url.toDisplayString()),
                          ReplyFailureText(verdict));
 }

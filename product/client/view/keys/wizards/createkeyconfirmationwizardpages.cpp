@@ -29,7 +29,7 @@
 
 namespace {
 
-const char* const ConfirmationIcon = "wizard-finish";
+const char* const CreateKeyConfirmationIcon = "wizard-finish";
 
 // The document permissions in the order the summary lists them.
 const std::pair<const char*, DocumentKeyProxy::Permission> DocumentPermissions[] = {
@@ -83,7 +83,7 @@ QString HolderName(const zarv::data::User& user)
         .toHtmlEscaped();
 }
 
-QString RevisionText(const QListWidgetItem& row)
+QString RowRevisionText(const QListWidgetItem& row)
 {
     const QString shown = row.data(Qt::DisplayRole).toString();
     QDateTime when = QDateTime::fromString(shown, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
@@ -103,7 +103,7 @@ CreateKeyConfirmationWizardPage::CreateKeyConfirmationWizardPage(QWidget* parent
     const QByteArray title = QByteArray(context) + "Title";
     const QByteArray subTitle = QByteArray(context) + "SubTitle";
     wizardpage::InitializeHeader(this, QCoreApplication::translate(context, title.constData()),
-                                 QCoreApplication::translate(context, subTitle.constData()), ConfirmationIcon);
+                                 QCoreApplication::translate(context, subTitle.constData()), CreateKeyConfirmationIcon);
 }
 
 CreateKeyConfirmationWizardPage::~CreateKeyConfirmationWizardPage() = default;
@@ -212,7 +212,7 @@ QString CreateDocumentKeyConfirmationWizardPage::summary() const
 
     const QListWidgetItem* revision = m_wizard->getSelectRevisionWizardPage()->revisionHistoryListWidgetItem();
     if (!field(QStringLiteral("currentRevision")).toBool() && revision) {
-        text += sentence("TranslationX").arg(RevisionText(*revision));
+        text += sentence("TranslationX").arg(RowRevisionText(*revision));
     } else {
         text += sentence("TranslationY");
     }

@@ -2,7 +2,7 @@
 
 namespace {
 
-const std::vector<CheckBoxField> Days = {
+const std::vector<CheckBoxField> DayFields = {
     {"Monday", "monday", true},     {"Tuesday", "tuesday", true}, {"Wednesday", "wednesday", true},
     {"Thursday", "thursday", true}, {"Friday", "friday", true},   {"Saturday", "saturday", true},
     {"Sunday", "sunday", true},
@@ -16,5 +16,5 @@ SelectActiveDaysWizardPage::SelectActiveDaysWizardPage(QWidget* parent)
                              tr("SelectActiveDaysWizardPageSubTitle"),
                              "active-days",
                              tr("ActiveDays"),
-                             Days)
+                             DayFields)
 {}

@@ -28,7 +28,7 @@
 
 namespace {
 
-enum Column
+enum HoursColumn
 {
     RegionColumn = 0,
     StandardAbbreviationColumn = 1,

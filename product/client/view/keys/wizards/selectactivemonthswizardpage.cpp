@@ -2,7 +2,7 @@
 
 namespace {
 
-const std::vector<CheckBoxField> Months = {
+const std::vector<CheckBoxField> MonthFields = {
     {"January", "january", true}, {"February", "february", true}, {"March", "march", true},
     {"April", "april", true},     {"May", "may", true},           {"June", "june", true},
     {"July", "july", true},       {"August", "august", true},     {"September", "september", true},
@@ -17,5 +17,5 @@ SelectActiveMonthsWizardPage::SelectActiveMonthsWizardPage(QWidget* parent)
                              tr("SelectActiveMonthsWizardPageSubTitle"),
                              "active-months",
                              tr("ActiveMonths"),
-                             Months)
+                             MonthFields)
 {}

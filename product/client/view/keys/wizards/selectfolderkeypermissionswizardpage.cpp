@@ -7,7 +7,7 @@
 namespace {
 
 // Texts of the page's own context.
-const std::vector<CheckBoxField> Permissions = {
+const std::vector<CheckBoxField> FolderPermissions = {
     {"PermissionViewFolderContents", "permissionViewFolderContents", true},
     {"PermissionSearchFolderContents", "permissionSearchFolderContents", true},
 };
@@ -19,7 +19,7 @@ SelectFolderKeyPermissionsWizardPage::SelectFolderKeyPermissionsWizardPage(QWidg
 {
     wizardpage::InitializeHeader(this, tr("SelectFolderKeyPermissionsWizardPageTitle"),
                                  tr("SelectFolderKeyPermissionsWizardPageSubTitle"), "key-permissions");
-    addCheckBoxFields(Permissions, staticMetaObject.className(), new QVBoxLayout(this));
+    addCheckBoxFields(FolderPermissions, staticMetaObject.className(), new QVBoxLayout(this));
     tickInitialBoxes();
 }
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const RevisionIcon = "revision";
+const char* const SelectRevisionIcon = "revision";
 
 // What the history request came to: rows listed, nothing listed, or the
 // failure to tell the user.
@@ -43,7 +43,7 @@ QListWidgetItem* RevisionItem(const std::string& sysStart)
     if (text.empty() || toolTip.empty()) {
         return nullptr;
     }
-    auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(RevisionIcon)), QString::fromStdString(text));
+    auto* item = new QListWidgetItem(QIcon(wizardpage::IconPath(SelectRevisionIcon)), QString::fromStdString(text));
     item->setToolTip(QString::fromStdString(toolTip));
     item->setData(recorditems::RevisionStartRole, QString::fromStdString(sysStart));
     return item;
@@ -101,7 +101,7 @@ void SelectRevisionWizardPage::cleanupPage() {}
 void SelectRevisionWizardPage::initializeWindow()
 {
     wizardpage::InitializeHeader(this, tr("SelectRevisionWizardPageTitle"), tr("SelectRevisionWizardPageSubTitle"),
-                                 RevisionIcon);
+                                 SelectRevisionIcon);
 }
 
 void SelectRevisionWizardPage::initializeWidgets()

@@ -18,9 +18,9 @@
 
 namespace {
 
-const char* const ConfirmationIcon = "wizard-finish";
+const char* const SetRuleIcon = "wizard-finish";
 
-QString Translate(const char* context, const char* suffix)
+QString SetRuleTranslate(const char* context, const char* suffix)
 {
     const QByteArray id = QByteArray(context) + suffix;
     return QCoreApplication::translate(context, id.constData());
@@ -73,7 +73,7 @@ void SetRuleWizard::addPages(const SetRule& rule,
     m_introductionPage = introduction;
     m_selectionPage = selection;
     m_confirmationPage = confirmation;
-    setWindowTitle(Translate(rule.wizardContext, "Title"));
+    setWindowTitle(SetRuleTranslate(rule.wizardContext, "Title"));
     setWindowIcon(QIcon(wizardpage::IconPath(rule.icon)));
     setMinimumSize(640, 480);
     setWizardStyle(QWizard::ModernStyle);
@@ -96,7 +96,8 @@ SetRuleIntroductionWizardPage::SetRuleIntroductionWizardPage(const SetRule& rule
     , m_holderName(holderName)
 {
     const char* context = rule.introductionContext;
-    wizardpage::InitializeHeader(this, Translate(context, "Title"), Translate(context, "SubTitle"), rule.icon);
+    wizardpage::InitializeHeader(this, SetRuleTranslate(context, "Title"), SetRuleTranslate(context, "SubTitle"),
+                                 rule.icon);
     const QString text = QCoreApplication::translate(context, rule.introductionTextId);
     const QString holder = m_holderName.toHtmlEscaped();
     const QString object = m_objectName.toHtmlEscaped();
@@ -115,7 +116,8 @@ SetRuleConfirmationWizardPage::SetRuleConfirmationWizardPage(const SetRule& rule
     , m_summaryTextEdit(wizardpage::AddConfirmationText(this))
 {
     const char* context = rule.confirmationContext;
-    wizardpage::InitializeHeader(this, Translate(context, "Title"), Translate(context, "SubTitle"), ConfirmationIcon);
+    wizardpage::InitializeHeader(this, SetRuleTranslate(context, "Title"), SetRuleTranslate(context, "SubTitle"),
+                                 SetRuleIcon);
 }
 
 void SetRuleConfirmationWizardPage::initializePage()

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool IsReceived(const zarv::data::Message& message)
+bool IsReceivedInChain(const zarv::data::Message& message)
 {
     return message.message_user_is_recipient();
 }
@@ -54,7 +54,7 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
     } else if (m_timer.isActive()) {
         if (treeWidgetItem == top) {
             zarv::data::Message opened = m_cachedMessage;
-            if (IsReceived(opened)) {
+            if (IsReceivedInChain(opened)) {
                 opened.set_message_chain_cache(m_cachedPage.joined().toStdString());
             } else {
                 opened.set_message_parent_chain_cache(m_cachedPage.joined().toStdString());
@@ -73,7 +73,7 @@ void MessageBrowserChain::renderChain(const zarv::data::Message& message)
     m_cachedMessage = message;
     const auto [whole, parents] = m_viewer.messageChainParts(m_cachedMessage, false, false, false, false);
     m_panes.chain->showPage(whole);
-    m_cachedPage = IsReceived(m_cachedMessage) ? whole : parents;
+    m_cachedPage = IsReceivedInChain(m_cachedMessage) ? whole : parents;
     m_timer.start(static_cast<int>(m_interval.count()), &m_window);
 }
 

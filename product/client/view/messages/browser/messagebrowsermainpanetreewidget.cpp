@@ -84,14 +84,14 @@ QString LocalDate(const std::string& stored)
     return QString::fromStdString(proxy::LocalText(DbTimestamp(stored), &DbTimestamp::toLocalDisplayString));
 }
 
-bool IsReceived(const zarv::data::Message& message)
+bool IsReceivedRow(const zarv::data::Message& message)
 {
     return message.message_user_is_recipient();
 }
 
 bool IsUnreadReceived(const zarv::data::Message& message)
 {
-    return IsReceived(message) && (message.message_user_properties() & (1 << MessageProxy::Unread)) != 0;
+    return IsReceivedRow(message) && (message.message_user_properties() & (1 << MessageProxy::Unread)) != 0;
 }
 
 int PermissionsOf(const zarv::data::Message& message)
@@ -427,7 +427,7 @@ void MessageBrowserMainPaneTreeWidget::addMessageItem(const zarv::data::Message&
         // The server lists a message that the user addressed to herself both
         // as her own and as received: her row stays her own, so that its
         // permissions save and it opens in the editor.
-        if (!IsReceived(message) || IsReceived(MessageOf(item, SavedMessageRole))) {
+        if (!IsReceivedRow(message) || IsReceivedRow(MessageOf(item, SavedMessageRole))) {
             updateMessageItem(message);
         }
         return;
@@ -446,7 +446,7 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(const zarv::data::Messa
     }
     const zarv::data::Message saved = MessageOf(item, SavedMessageRole);
     const zarv::data::Message refreshed =
-        IsReceived(saved) && !IsReceived(message) ? RecipientCopy(message, saved) : message;
+        IsReceivedRow(saved) && !IsReceivedRow(message) ? RecipientCopy(message, saved) : message;
     // The permissions that the user ticked and has not saved stay ticked;
     // the others, and every other field, are the message's.
     const int ticked = PermissionsOf(MessageOf(item, EditedMessageRole));

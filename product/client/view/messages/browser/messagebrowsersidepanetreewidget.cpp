@@ -19,7 +19,7 @@ using recorditems::RootMessageFolderItem;
 namespace {
 
 const QString RootIcon = QStringLiteral(":icons/32x32/messages.png");
-const QString FolderIcon = QStringLiteral(":icons/32x32/message-folder.png");
+const QString MessageFolderIcon = QStringLiteral(":icons/32x32/message-folder.png");
 
 }  // namespace
 
@@ -125,7 +125,7 @@ void MessageBrowserSidePaneTreeWidget::addMessageFolderItem(const zarv::data::Me
     auto* item = new QTreeWidgetItem(m_rootItem, MessageFolderItem);
     item->setText(0, QString::fromStdString(messageFolder.message_folder_name()));
     item->setData(0, MessageFolderRole, QVariant::fromValue(messageFolder));
-    item->setIcon(0, QIcon(FolderIcon));
+    item->setIcon(0, QIcon(MessageFolderIcon));
     scrollToItem(item);
 }
 

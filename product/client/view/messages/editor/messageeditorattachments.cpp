@@ -24,14 +24,14 @@
 
 namespace {
 
-zarv::data::Document DocumentOf(const QListWidgetItem* item)
+zarv::data::Document DocumentOfItem(const QListWidgetItem* item)
 {
     return item->data(recorditems::DocumentRole).value<zarv::data::Document>();
 }
 
 int DocumentIdOf(const QListWidgetItem* item)
 {
-    return DocumentOf(item).document_id();
+    return DocumentOfItem(item).document_id();
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ std::vector<zarv::data::Document> MessageEditorAttachments::documents() const
 {
     std::vector<zarv::data::Document> result;
     for (int row = 0; row < m_list->count(); ++row) {
-        result.push_back(DocumentOf(m_list->item(row)));
+        result.push_back(DocumentOfItem(m_list->item(row)));
     }
     return result;
 }

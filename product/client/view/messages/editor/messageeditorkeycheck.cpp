@@ -25,7 +25,7 @@ namespace {
 
 using messageeditor::Tr;
 
-const QString KeysIcon = QStringLiteral(":icons/32x32/key.png");
+const QString KeyCheckIcon = QStringLiteral(":icons/32x32/key.png");
 
 }  // namespace
 
@@ -120,7 +120,7 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
         check.allHeld = false;
         MessageBox box(&m_window);
         box.setWindowTitle(Tr("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"));
-        box.setWindowIcon(ResourceIcon(KeysIcon));
+        box.setWindowIcon(ResourceIcon(KeyCheckIcon));
         box.setIcon(MessageBox::Question);
         box.setText(Tr("CreateDocumentKeysForMessageUsersConfirmation"), MessageBox::OwnMarkup);
         box.setInformativeText(name);

@@ -38,8 +38,8 @@
 
 namespace {
 
-constexpr const char* Context = "MessageReaderView";
-constexpr const char* SharedContext = "Linguist";
+constexpr const char* MessageReaderContext = "MessageReaderView";
+constexpr const char* ReaderSharedContext = "Linguist";
 
 using Texts = AbstractViewWindow::ActionTexts;
 const Texts CloseTexts = {"Close", nullptr, nullptr, nullptr};
@@ -50,18 +50,18 @@ const Texts PrintPreviewTexts = {"PrintPreview", nullptr, nullptr, nullptr};
 const Texts CopyTexts = {"Copy", ":icons/32x32/copy.png", nullptr, nullptr};
 const Texts SelectAllTexts = {"SelectAll", nullptr, nullptr, nullptr};
 const Texts FindTexts = {"Find", ":icons/32x32/find.png", nullptr, nullptr};
-const Texts AboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
+const Texts MessageReaderAboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
-const QString WindowIcon = QStringLiteral(":icons/32x32/messages.png");
+const QString ReaderWindowIcon = QStringLiteral(":icons/32x32/messages.png");
 
-QString FromUtf8(const std::string& text)
+QString ReaderFromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-QPushButton* NewButton(const char* text, QWidget* parent)
+QPushButton* ReaderButton(const char* text, QWidget* parent)
 {
-    auto* button = new QPushButton(QCoreApplication::translate(Context, text), parent);
+    auto* button = new QPushButton(QCoreApplication::translate(MessageReaderContext, text), parent);
     button->setObjectName(QString::fromLatin1(text));
     return button;
 }
@@ -84,22 +84,22 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     : AbstractViewWindow(parent)
     , MessageReaderMixin(*this, Qt::TextSelectableByMouse)
     , m_message(message)
-    , m_closeAction(createAction(m_fileMenu, SharedContext, CloseTexts))
-    , m_exportToTextFileAction(createAction(m_fileMenu, Context, ExportToTextFileTexts))
-    , m_exportToPdfFileAction(createAction(m_fileMenu, Context, ExportToPdfFileTexts))
-    , m_printAction(createAction(m_fileMenu, SharedContext, PrintTexts))
-    , m_printPreviewAction(createAction(m_fileMenu, SharedContext, PrintPreviewTexts))
-    , m_copyAction(createAction(m_editMenu, SharedContext, CopyTexts))
-    , m_selectAllAction(createAction(m_editMenu, SharedContext, SelectAllTexts))
-    , m_findAction(createAction(m_editMenu, SharedContext, FindTexts))
-    , m_aboutAction(createAction(m_helpMenu, SharedContext, AboutTexts))
+    , m_closeAction(createAction(m_fileMenu, ReaderSharedContext, CloseTexts))
+    , m_exportToTextFileAction(createAction(m_fileMenu, MessageReaderContext, ExportToTextFileTexts))
+    , m_exportToPdfFileAction(createAction(m_fileMenu, MessageReaderContext, ExportToPdfFileTexts))
+    , m_printAction(createAction(m_fileMenu, ReaderSharedContext, PrintTexts))
+    , m_printPreviewAction(createAction(m_fileMenu, ReaderSharedContext, PrintPreviewTexts))
+    , m_copyAction(createAction(m_editMenu, ReaderSharedContext, CopyTexts))
+    , m_selectAllAction(createAction(m_editMenu, ReaderSharedContext, SelectAllTexts))
+    , m_findAction(createAction(m_editMenu, ReaderSharedContext, FindTexts))
+    , m_aboutAction(createAction(m_helpMenu, ReaderSharedContext, MessageReaderAboutTexts))
     , m_addresseeToolBar(new QToolBar(this))
-    , m_replyToPushButton(NewButton("ReplyTo", m_addresseeToolBar))
+    , m_replyToPushButton(ReaderButton("ReplyTo", m_addresseeToolBar))
     , m_senderLineEdit(new QLineEdit(m_addresseeToolBar))
-    , m_replyToAllPushButton(NewButton("ReplyToAll", m_addresseeToolBar))
+    , m_replyToAllPushButton(ReaderButton("ReplyToAll", m_addresseeToolBar))
     , m_addresseesLineEdit(new QLineEdit(m_addresseeToolBar))
-    , m_forwardToPushButton(NewButton("ForwardTo", m_addresseeToolBar))
-    , m_subjectLabel(new QLabel(QCoreApplication::translate(Context, "Subject"), m_addresseeToolBar))
+    , m_forwardToPushButton(ReaderButton("ForwardTo", m_addresseeToolBar))
+    , m_subjectLabel(new QLabel(QCoreApplication::translate(MessageReaderContext, "Subject"), m_addresseeToolBar))
     , m_subjectLineEdit(new QLineEdit(m_addresseeToolBar))
     , m_documentsListWidget(new QListWidget(m_addresseeToolBar))
 {
@@ -142,13 +142,13 @@ void MessageReaderView::initializeWindow()
     setCentralWidget(central);
 
     const MessageReader reader(m_message);
-    setSessionCaption(FromUtf8(reader.subject()));
-    setWindowIcon(ResourceIcon(WindowIcon));
+    setSessionCaption(ReaderFromUtf8(reader.subject()));
+    setWindowIcon(ResourceIcon(ReaderWindowIcon));
     m_replyToPushButton->setEnabled(reader.permission(MessageProxy::Reply));
     m_replyToAllPushButton->setEnabled(reader.permission(MessageProxy::ReplyAll));
     m_forwardToPushButton->setEnabled(reader.permission(MessageProxy::Forward));
 
-    m_senderLineEdit->setText(FromUtf8(reader.senderDisplayNameAlphabetical()));
+    m_senderLineEdit->setText(ReaderFromUtf8(reader.senderDisplayNameAlphabetical()));
     const int userId = LoggedOnUser().user_id();
     zarv::data::Users others;
     for (const zarv::data::Message_ufield field : {zarv::data::Message::TO, zarv::data::Message::CC}) {
@@ -172,7 +172,7 @@ void MessageReaderView::initializeWindow()
     shown.mutable_user()->MergeFrom(m_otherAddressees.user());
     m_addresseesLineEdit->setText(FormatUserNames(shown));
     m_subjectLabel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_subjectLineEdit->setText(FromUtf8(reader.subject()));
+    m_subjectLineEdit->setText(ReaderFromUtf8(reader.subject()));
     for (QLineEdit* edit : {m_senderLineEdit, m_addresseesLineEdit, m_subjectLineEdit}) {
         edit->setReadOnly(true);
     }
@@ -218,7 +218,7 @@ void MessageReaderView::initializeAddresseeToolBar()
     row->addWidget(m_documentsListWidget);
     m_addresseeToolBar->addWidget(widget);
     m_addresseeToolBar->setObjectName(QStringLiteral("AddresseeToolBar"));
-    m_addresseeToolBar->setWindowTitle(QCoreApplication::translate(Context, "AddresseeToolbar"));
+    m_addresseeToolBar->setWindowTitle(QCoreApplication::translate(MessageReaderContext, "AddresseeToolbar"));
     m_addresseeToolBar->setMovable(false);
     m_addresseeToolBar->setFloatable(false);
     addToolBar(Qt::TopToolBarArea, m_addresseeToolBar);
@@ -229,7 +229,7 @@ void MessageReaderView::initializeMessageReader()
     if (m_message.has_message_chain_cache()) {
         // The browser's rendering, shown once: later displays fetch afresh.
         chainReader()->clear();
-        chainReader()->setHtml(FromUtf8(m_message.message_chain_cache()));
+        chainReader()->setHtml(ReaderFromUtf8(m_message.message_chain_cache()));
         m_message.clear_message_chain_cache();
         return;
     }
@@ -347,12 +347,12 @@ void MessageReaderView::openDocument(const zarv::data::Document& document)
         return;
     }
     // The name that the document's owner wrote shows as typed.
-    const QString name = FromUtf8(document.document_name());
+    const QString name = ReaderFromUtf8(document.document_name());
     MessageBox box(this);
     box.setIcon(MessageBox::NoIcon);
-    box.setText(QCoreApplication::translate(Context, "HandleSelectDocumentKeyFailureText").arg(name));
+    box.setText(QCoreApplication::translate(MessageReaderContext, "HandleSelectDocumentKeyFailureText").arg(name));
     box.setInformativeText(
-        QCoreApplication::translate(Context, "HandleSelectDocumentKeyFailureInformativeText").arg(name));
+        QCoreApplication::translate(MessageReaderContext, "HandleSelectDocumentKeyFailureInformativeText").arg(name));
     box.setStandardButtons(MessageBox::Ok);
     box.setDefaultButton(MessageBox::Ok);
     box.exec();
@@ -372,7 +372,7 @@ zarv::data::InsertMessageRequest MessageReaderView::buildInsertMessageRequest(za
                                                                                   : shown.id());
     writer.setParentRelation(relation);
     const QString subject = relation == zarv::data::Message::PARENT_RELATION_FORWARD
-                                ? Linguist::tr("ForwardSubject").arg(FromUtf8(m_message.message_subject()))
+                                ? Linguist::tr("ForwardSubject").arg(ReaderFromUtf8(m_message.message_subject()))
                                 : FormatMessageReplySubject(m_message);
     writer.setSubject(subject.toStdString());
     writer.setFolderId(shown.folderId());
