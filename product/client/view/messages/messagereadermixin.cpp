@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -40,6 +41,18 @@ MessageReaderMixin::MessageReaderMixin(AbstractViewWindow& window, Qt::TextInter
 }
 
 MessageReaderMixin::~MessageReaderMixin() = default;
+
+QHBoxLayout* MessageReaderMixin::newFilterRow() const
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_filterContentsLabel);
+    row->addWidget(m_filterCopiedToClipboardCheckBox);
+    row->addWidget(m_filterExportedToTextFileCheckBox);
+    row->addWidget(m_filterExportedToPdfFileCheckBox);
+    row->addWidget(m_filterPrintedCheckBox);
+    row->addStretch();
+    return row;
+}
 
 void MessageReaderMixin::displayFilteredMessageChain(const zarv::data::Message& message)
 {

@@ -13,6 +13,7 @@
 class AbstractTextReader;
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 
 // The payload of the audit request (a LogEvent...MessageRequest) of one use
@@ -49,7 +50,8 @@ struct MessageTextActions
 // window offers the use only while its box is checked. Every use that the
 // pane's text (or any other pane the window names) is put to is audited as a
 // request of the window, with the window's message. The window places the
-// label, the boxes and the pane in its own layouts, which then own them.
+// row of the label and the boxes (newFilterRow) and the pane in its own
+// layouts, which then own them.
 class MessageReaderMixin : public MessageViewer
 {
 public:
@@ -62,6 +64,9 @@ public:
     virtual const zarv::data::Message& getMessage() const = 0;
 
 protected:
+    // The label and the four boxes in a row, for the window's layout.
+    QHBoxLayout* newFilterRow() const;
+
     // Shows the message and its chain again, narrowed by the four boxes.
     void displayFilteredMessageChain(const zarv::data::Message& message);
     // Shows the window's chain again under the boxes' states.

@@ -9,6 +9,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "product/client/view/documents/browser/documentbrowseritems.h"
+#include "product/client/view/documents/browser/documentbrowsertexts.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 #include "product/client/view/documents/documentbody.h"
 
@@ -21,7 +22,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QIcon>
 #include <QInputDialog>
 #include <QMimeData>
@@ -31,11 +31,6 @@
 using namespace browser;
 
 namespace {
-
-QString OperationsTr(const char* id)
-{
-    return QCoreApplication::translate("DocumentBrowserView", id);
-}
 
 // The rename and redescribe prompts: window title, label, and the title and
 // text of the warning about a blank answer.
@@ -110,7 +105,7 @@ void DocumentBrowserOperations::newFolder()
     }
     const QString name = dialog.getFolderName();
     if (name.isEmpty()) {
-        MessageBox::warning(&m_window, OperationsTr("NewFolder"), OperationsTr("FolderNameIsEmptyWarning"),
+        MessageBox::warning(&m_window, browser::Tr("NewFolder"), browser::Tr("FolderNameIsEmptyWarning"),
                             MessageBox::Ok);
         return;
     }
@@ -148,7 +143,7 @@ void DocumentBrowserOperations::newDocument()
     }
     const QString name = dialog.getDocumentName();
     if (name.isEmpty()) {
-        MessageBox::warning(&m_window, OperationsTr("NewDocument"), OperationsTr("DocumentNameIsEmptyWarning"),
+        MessageBox::warning(&m_window, browser::Tr("NewDocument"), browser::Tr("DocumentNameIsEmptyWarning"),
                             MessageBox::Ok);
         return;
     }
@@ -166,8 +161,8 @@ std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std:
 {
     const PromptTexts& texts = Prompts[prompt];
     QInputDialog dialog(&m_window);
-    dialog.setWindowTitle(OperationsTr(texts.title));
-    dialog.setLabelText(OperationsTr(texts.label));
+    dialog.setWindowTitle(browser::Tr(texts.title));
+    dialog.setLabelText(browser::Tr(texts.label));
     dialog.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/item-rename.png")));
     dialog.setTextEchoMode(QLineEdit::Normal);
     dialog.setTextValue(QString::fromStdString(initial));
@@ -176,8 +171,7 @@ std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std:
     }
     const QString text = dialog.textValue().trimmed();
     if (text.isEmpty()) {
-        MessageBox::warning(&m_window, OperationsTr(texts.warningTitle), OperationsTr(texts.warningText),
-                            MessageBox::Ok);
+        MessageBox::warning(&m_window, browser::Tr(texts.warningTitle), browser::Tr(texts.warningText), MessageBox::Ok);
         return std::nullopt;
     }
     return text;
@@ -226,7 +220,7 @@ void DocumentBrowserOperations::redescribeDocument(const zarv::data::Document& d
 bool DocumentBrowserOperations::confirmDeletion(int deletion, const std::string& name)
 {
     const DeletionTexts& texts = Deletions[deletion];
-    MessageBox box(MessageBox::Question, OperationsTr(texts.title), OperationsTr(texts.text),
+    MessageBox box(MessageBox::Question, browser::Tr(texts.title), browser::Tr(texts.text),
                    MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(QString::fromLatin1(texts.icon)));
     box.setInformativeText(QString::fromStdString(name));
@@ -304,7 +298,7 @@ void DocumentBrowserOperations::pasteItem()
     const QByteArray bytes = data->data(DocumentMimeType);
     zarv::data::Document source;
     if (bytes.isEmpty() || !source.ParseFromString(bytes.toStdString())) {
-        m_window.statusBar()->showMessage(OperationsTr("ClipboardDocumentUnreadable"));
+        m_window.statusBar()->showMessage(browser::Tr("ClipboardDocumentUnreadable"));
         return;
     }
     int folderId = 0;
@@ -317,13 +311,13 @@ void DocumentBrowserOperations::pasteItem()
                                       static_cast<int>(common::Clock::localTime().time_of_day().total_milliseconds()))
                                       .toString(QStringLiteral("hh:mm:ss.zzz")));
     if (name.size() > MaxDocumentNameLength) {
-        m_window.statusBar()->showMessage(OperationsTr("PastedDocumentNameTooLong").arg(MaxDocumentNameLength));
+        m_window.statusBar()->showMessage(browser::Tr("PastedDocumentNameTooLong").arg(MaxDocumentNameLength));
         return;
     }
     // The clipboard may hold anything: the copy belongs to the user who
     // pastes it, and its body must be one the server can take.
     if (source.document_body().size() > static_cast<std::size_t>(MaximumDocumentBodyBytes)) {
-        m_window.statusBar()->showMessage(OperationsTr("DocumentOnClipboardTooLarge"));
+        m_window.statusBar()->showMessage(browser::Tr("DocumentOnClipboardTooLarge"));
         return;
     }
     zarv::data::InsertDocumentRequest request;

@@ -3,6 +3,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "product/client/view/documents/browser/documentbrowsernavigation.h"
+#include "product/client/view/documents/browser/documentbrowsertexts.h"
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 
@@ -11,15 +12,6 @@
 #include <utility>
 
 using namespace browser;
-
-namespace {
-
-QString RepliesTr(const char* id)
-{
-    return QCoreApplication::translate("DocumentBrowserView", id);
-}
-
-}  // namespace
 
 DocumentBrowserReplies::DocumentBrowserReplies(AbstractViewWindow& window,
                                                MainPaneListWidget& mainPane,
@@ -130,7 +122,7 @@ void DocumentBrowserReplies::folderDeleted(const BusReply& bus,
         m_mainPane.removeFolderItem(request.folder_id());
     } else {
         reportRefusedChange(bus, verdict,
-                            verdict.sqlc() == common::ForeignKeyViolation ? RepliesTr("CannotDeleteNonEmptyFolder")
+                            verdict.sqlc() == common::ForeignKeyViolation ? browser::Tr("CannotDeleteNonEmptyFolder")
                                                                           : QString());
     }
 }
@@ -151,7 +143,7 @@ void DocumentBrowserReplies::folderInserted(const BusReply& bus,
         reportRefusedChange(
             bus, verdict,
             verdict.sqlc() == common::UniqueViolation
-                ? RepliesTr("FolderAlreadyExists").arg(QString::fromStdString(request.folder().folder_name()))
+                ? browser::Tr("FolderAlreadyExists").arg(QString::fromStdString(request.folder().folder_name()))
                 : QString());
     }
 }
@@ -172,7 +164,7 @@ void DocumentBrowserReplies::documentInserted(const BusReply& bus,
         reportRefusedChange(
             bus, verdict,
             verdict.sqlc() == common::UniqueViolation
-                ? RepliesTr("DocumentAlreadyExists").arg(QString::fromStdString(request.document().document_name()))
+                ? browser::Tr("DocumentAlreadyExists").arg(QString::fromStdString(request.document().document_name()))
                 : QString());
     }
 }
@@ -186,7 +178,7 @@ void DocumentBrowserReplies::folderUpdated(const BusReply& bus,
     if (!verdict.accepted()) {
         reportRefusedChange(bus, verdict,
                             verdict.sqlc() == common::UniqueViolation
-                                ? RepliesTr("FolderAlreadyExists").arg(QString::fromStdString(folder.folder_name()))
+                                ? browser::Tr("FolderAlreadyExists").arg(QString::fromStdString(folder.folder_name()))
                                 : QString());
         return;
     }
@@ -227,7 +219,7 @@ void DocumentBrowserReplies::documentUpdated(const BusReply& bus,
         reportRefusedChange(
             bus, verdict,
             verdict.sqlc() == common::UniqueViolation
-                ? RepliesTr("DocumentAlreadyExists").arg(QString::fromStdString(document.document_name()))
+                ? browser::Tr("DocumentAlreadyExists").arg(QString::fromStdString(document.document_name()))
                 : QString());
         return;
     }

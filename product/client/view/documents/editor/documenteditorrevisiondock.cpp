@@ -9,12 +9,12 @@
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
+#include "product/client/view/documents/editor/documenteditortexts.h"
 
 #include "documentkey3.pb.h"
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QIcon>
 #include <QListWidget>
@@ -25,11 +25,6 @@
 namespace {
 
 const char* const RevisionIconFileName = ":icons/32x32/revision.png";
-
-QString RevisionDockTr(const char* id)
-{
-    return QCoreApplication::translate("DocumentEditorView", id);
-}
 
 zarv::data::SecurityDescriptor RevisionTextSecurityDescriptor()
 {
@@ -65,7 +60,7 @@ DocumentEditorRevisionDock::DocumentEditorRevisionDock(AbstractViewWindow& windo
     const QString name = QString::fromStdString(m_document.document_name());
     m_dockWidget->setObjectName(QStringLiteral("RevisionHistory"));
     m_dockWidget->setWindowTitle(
-        QStringLiteral("%1 %2 %3").arg(RevisionDockTr("RevisionHistory"), RevisionDockTr("for"), name));
+        QStringLiteral("%1 %2 %3").arg(documenteditor::Tr("RevisionHistory"), documenteditor::Tr("for"), name));
     m_dockWidget->setWidget(m_listWidget);
     m_dockWidget->setFeatures(QDockWidget::DockWidgetClosable);
 }
@@ -115,7 +110,7 @@ void DocumentEditorRevisionDock::listRevisions(const zarv::data::SelectDocumentR
         }
         auto* item = new QListWidgetItem(icon, QStringLiteral("%1 %2 %3")
                                                    .arg(QString::fromStdString(revision.document_name()),
-                                                        RevisionDockTr("revised"), QString::fromStdString(local)));
+                                                        documenteditor::Tr("revised"), QString::fromStdString(local)));
         item->setData(recorditems::RevisionStartRole, QString::fromStdString(from));
         m_listWidget->addItem(item);
     }

@@ -6,21 +6,12 @@
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/editor/documenteditorrights.h"
+#include "product/client/view/documents/editor/documenteditortexts.h"
 
 #include "document3.pb.h"
 #include "updatedocumentrequest3.pb.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
-
-namespace {
-
-QString SaverTr(const char* id)
-{
-    return QCoreApplication::translate("DocumentEditorView", id);
-}
-
-}  // namespace
 
 DocumentEditorSaver::DocumentEditorSaver(AbstractMainWindow& window,
                                          const zarv::data::Document& document,
@@ -38,7 +29,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
     // The actions that edit are off without Update; this holds for any other
     // road to a save.
     if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved(), SaverTr("UpdateNotAllowed"));
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved(), documenteditor::Tr("UpdateNotAllowed"));
         return false;
     }
     const QByteArray html = m_body.toHtml().toUtf8();
@@ -47,7 +38,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
         const QString excess = QString::number(size - MaximumDocumentBodyBytes);
         MessageBox box;
         box.markOpenedOver(&m_window);
-        box.setText(SaverTr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
+        box.setText(documenteditor::Tr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
         box.exec();
         return false;
     }
@@ -62,5 +53,5 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
 
 QString DocumentEditorSaver::notSaved() const
 {
-    return SaverTr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name()));
+    return documenteditor::Tr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name()));
 }

@@ -11,6 +11,7 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/url.h"
 #include "library/security/hash.h"
+#include "product/client/view/documents/editor/documenteditortexts.h"
 
 #include "deletedocumentwebpagerequest3.pb.h"
 #include "document3.pb.h"
@@ -19,7 +20,6 @@
 #include "selectdocumentwebpagerequest3.pb.h"
 #include "updatedocumentwebpagerequest3.pb.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
@@ -30,15 +30,6 @@
 
 #include <string>
 #include <utility>
-
-namespace {
-
-QString WebpagesTr(const char* id)
-{
-    return QCoreApplication::translate("DocumentEditorView", id);
-}
-
-}  // namespace
 
 DocumentEditorWebPages::DocumentEditorWebPages(AbstractViewWindow& window,
                                                const zarv::data::Document& document,
@@ -151,9 +142,9 @@ void DocumentEditorWebPages::remove(QListWidgetItem* item)
     if (url.isEmpty()) {
         return;
     }
-    MessageBox box(MessageBox::NoIcon, QString(), WebpagesTr("DeleteWebpageConfirmationWindowTitle"),
+    MessageBox box(MessageBox::NoIcon, QString(), documenteditor::Tr("DeleteWebpageConfirmationWindowTitle"),
                    MessageBox::Ok | MessageBox::Cancel, &m_window);
-    box.setInformativeText(WebpagesTr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
+    box.setInformativeText(documenteditor::Tr("DeleteWebpageConfirmation").arg(url.toDisplayString()));
     box.setDefaultButton(MessageBox::Cancel);
     if (box.exec() != MessageBox::Ok || m_ended()) {
         return;
@@ -176,6 +167,6 @@ void DocumentEditorWebPages::takeBack(const ReplyVerdict& verdict, const char* n
 {
     // The list goes back to what the server holds before the box tells why.
     showHeldPages();
-    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, WebpagesTr(notDoneText).arg(url.toDisplayString()),
+    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, documenteditor::Tr(notDoneText).arg(url.toDisplayString()),
                          ReplyFailureText(verdict));
 }

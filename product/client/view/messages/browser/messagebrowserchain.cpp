@@ -13,14 +13,7 @@
 
 #include <new>
 
-namespace {
-
-bool IsReceivedInChain(const zarv::data::Message& message)
-{
-    return message.message_user_is_recipient();
-}
-
-}  // namespace
+using messagebrowser::IsReceived;
 
 MessageBrowserChain::MessageBrowserChain(AbstractViewWindow& window,
                                          MessageBrowserModes& modes,
@@ -54,7 +47,7 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
     } else if (m_timer.isActive()) {
         if (treeWidgetItem == top) {
             zarv::data::Message opened = m_cachedMessage;
-            if (IsReceivedInChain(opened)) {
+            if (IsReceived(opened)) {
                 opened.set_message_chain_cache(m_cachedPage.joined().toStdString());
             } else {
                 opened.set_message_parent_chain_cache(m_cachedPage.joined().toStdString());
@@ -73,7 +66,7 @@ void MessageBrowserChain::renderChain(const zarv::data::Message& message)
     m_cachedMessage = message;
     const auto [whole, parents] = m_viewer.messageChainParts(m_cachedMessage, false, false, false, false);
     m_panes.chain->showPage(whole);
-    m_cachedPage = IsReceivedInChain(m_cachedMessage) ? whole : parents;
+    m_cachedPage = IsReceived(m_cachedMessage) ? whole : parents;
     m_timer.start(static_cast<int>(m_interval.count()), &m_window);
 }
 

@@ -281,11 +281,7 @@ bool MessageEditorAddressees::insertUsers(const zarv::data::Message& message,
         row.set_message_user_field(field);
         row.set_message_user_properties(NewRowProperties(user));
         row.set_message_user_creation_date(messageeditor::UtcNow());
-        std::string payload;
-        if (!request.SerializeToString(&payload)) {
-            continue;
-        }
-        const ReplyVerdict change = m_window.sendOwnChange(common::InsertMessageUser, common::Untagged, payload,
+        const ReplyVerdict change = m_window.sendOwnChange(common::InsertMessageUser, common::Untagged, request,
                                                            AbstractMainWindow::NotDone::TellLater);
         if (!change.accepted() && !failed) {
             failed = change;
@@ -305,11 +301,7 @@ bool MessageEditorAddressees::deleteUsers(const zarv::data::Message& message,
         zarv::data::DeleteMessageUserRequest request;
         request.set_message_user_message_id(message.message_id());
         request.set_message_user_user_id(user.user_id());
-        std::string payload;
-        if (!request.SerializeToString(&payload)) {
-            continue;
-        }
-        const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessageUser, common::Untagged, payload,
+        const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessageUser, common::Untagged, request,
                                                            AbstractMainWindow::NotDone::TellLater);
         if (!change.accepted() && !failed) {
             failed = change;

@@ -86,13 +86,9 @@ void MessageEditorAttachments::attach()
             row.set_message_document_document_id(document.document_id());
             row.set_message_document_properties(0);
             row.set_message_document_creation_date(messageeditor::UtcNow());
-            std::string payload;
-            if (!request.SerializeToString(&payload)) {
-                continue;
-            }
             QListWidgetItem* item = recorditems::NewDocumentItem(document);
             m_list->addItem(item);
-            const ReplyVerdict change = m_window.sendOwnChange(common::InsertMessageDocument, common::Untagged, payload,
+            const ReplyVerdict change = m_window.sendOwnChange(common::InsertMessageDocument, common::Untagged, request,
                                                                AbstractMainWindow::NotDone::TellLater);
             if (!change.accepted()) {
                 refused.push_back(item);
@@ -121,12 +117,8 @@ void MessageEditorAttachments::detach()
         zarv::data::DeleteMessageDocumentRequest request;
         request.set_message_document_message_id(m_message.message_id());
         request.set_message_document_document_id(DocumentIdOf(item));
-        std::string payload;
-        if (!request.SerializeToString(&payload)) {
-            continue;
-        }
         // Told once the list shows what the server holds.
-        const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessageDocument, common::Untagged, payload,
+        const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessageDocument, common::Untagged, request,
                                                            AbstractMainWindow::NotDone::TellLater);
         if (!change.accepted()) {
             listHeld();

@@ -139,11 +139,7 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
         for (const zarv::data::DocumentKey& key : *keys) {
             zarv::data::InsertDocumentKeyRequest request;
             *request.mutable_document_key() = key;
-            std::string payload;
-            if (!request.SerializeToString(&payload)) {
-                continue;
-            }
-            const ReplyVerdict change = m_window.sendOwnChange(common::InsertDocumentKey, common::Untagged, payload,
+            const ReplyVerdict change = m_window.sendOwnChange(common::InsertDocumentKey, common::Untagged, request,
                                                                AbstractMainWindow::NotDone::TellLater);
             if (!change.accepted() && created) {
                 created = false;

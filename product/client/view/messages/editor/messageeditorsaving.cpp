@@ -55,15 +55,11 @@ bool MessageEditorSaving::sendMessageCopy()
 {
     zarv::data::UpdateMessageRequest request;
     *request.mutable_message() = m_message;
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return false;
-    }
     const ReplyVerdict change = [&] {
         // The save and whatever its reply sets off in the other windows end
         // by one deadline; the box that tells a failure is not the action's.
         const ActionDeadline saving;
-        return m_window.sendOwnChange(common::UpdateMessage, common::Untagged, payload,
+        return m_window.sendOwnChange(common::UpdateMessage, common::Untagged, request,
                                       AbstractMainWindow::NotDone::TellLater);
     }();
     if (!change.accepted()) {
@@ -126,14 +122,10 @@ void MessageEditorSaving::discard()
     zarv::data::DeleteMessageRequest request;
     request.set_message_id(m_message.message_id());
     request.set_message_subject(m_message.message_subject());
-    std::string payload;
-    if (!request.SerializeToString(&payload)) {
-        return;
-    }
     const bool wasModified = m_document->isModified();
     // Cleared first: a successful delete closes the window within the call.
     m_document->setModified(false);
-    const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessage, common::Untagged, payload,
+    const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessage, common::Untagged, request,
                                                        AbstractMainWindow::NotDone::TellLater);
     if (change.accepted()) {
         return;

@@ -219,18 +219,11 @@ void MessageEditorView::initializeWindow()
     modificationChanged(false);
     setWindowIcon(ResourceIcon(WindowIcon));
 
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(m_filterContentsLabel);
-    filterRow->addWidget(m_filterCopiedToClipboardCheckBox);
-    filterRow->addWidget(m_filterExportedToTextFileCheckBox);
-    filterRow->addWidget(m_filterExportedToPdfFileCheckBox);
-    filterRow->addWidget(m_filterPrintedCheckBox);
-    filterRow->addStretch();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(m_textEditor);
     layout->addWidget(chainReader());
-    layout->addLayout(filterRow);
+    layout->addLayout(newFilterRow());
     setCentralWidget(central);
 
     m_addressees.showHeld();

@@ -127,18 +127,10 @@ MessageReaderView::~MessageReaderView() = default;
 
 void MessageReaderView::initializeWindow()
 {
-    auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(m_filterContentsLabel);
-    filterRow->addWidget(m_filterCopiedToClipboardCheckBox);
-    filterRow->addWidget(m_filterExportedToTextFileCheckBox);
-    filterRow->addWidget(m_filterExportedToPdfFileCheckBox);
-    filterRow->addWidget(m_filterPrintedCheckBox);
-    filterRow->addStretch();
-
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->addWidget(chainReader());
-    layout->addLayout(filterRow);
+    layout->addLayout(newFilterRow());
     setCentralWidget(central);
 
     const MessageReader reader(m_message);
