@@ -9,6 +9,11 @@
 
 #include <QStatusBar>
 
+const QString& ChangeNotDone::textFor(const ReplyVerdict& verdict) const
+{
+    return verdict.outcome() == ReplyVerdict::Outcome::NoReply ? unconfirmed : refused;
+}
+
 AbstractMainWindow::AbstractMainWindow(QWidget* parent)
     : QMainWindow(parent)
 {}
@@ -64,6 +69,19 @@ ReplyVerdict AbstractMainWindow::sendOwnChange(const common::Opcode majorOpcode,
         return verdict;
     }
     return sendOwnChange(majorOpcode, minorOpcode, payload, notDone, what);
+}
+
+ReplyVerdict AbstractMainWindow::sendOwnChange(const common::Opcode majorOpcode,
+                                               const common::Opcode minorOpcode,
+                                               const google::protobuf::MessageLite& request,
+                                               const NotDone notDone,
+                                               const ChangeNotDone& what)
+{
+    const ReplyVerdict verdict = sendOwnChange(majorOpcode, minorOpcode, request, NotDone::TellLater);
+    if (!verdict.accepted()) {
+        tellNotDone(notDone, what.textFor(verdict), ReplyFailureText(verdict));
+    }
+    return verdict;
 }
 
 void AbstractMainWindow::tellNotDone(const NotDone where, const QString& what, const QString& why)

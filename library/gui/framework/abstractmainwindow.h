@@ -16,6 +16,19 @@ namespace google::protobuf {
 class MessageLite;
 }  // namespace google::protobuf
 
+// What a window says of a change of its own that was not done, in the two
+// forms a miss needs: refused (or its reply unreadable), "The key of %1 was
+// not saved."; and unconfirmed, when no reply came, since the server may have
+// done it all the same: "The key of %1 may not have been saved."
+struct ChangeNotDone
+{
+    QString refused;
+    QString unconfirmed;
+
+    // The form that fits the verdict: unconfirmed when no reply came.
+    const QString& textFor(const ReplyVerdict& verdict) const;
+};
+
 // A main window on the component bus. It carries the three deliver signals
 // and the three receive slots, and splits every reply it receives: both error
 // codes 0 go to processReply, anything else to processError. Both hand the
@@ -82,6 +95,13 @@ public:
                                const google::protobuf::MessageLite& request,
                                NotDone notDone,
                                const QString& what = QString());
+    // The same with the window's sentence in both forms, so that a change
+    // whose reply never came is told as unconfirmed, not as not done.
+    ReplyVerdict sendOwnChange(common::Opcode majorOpcode,
+                               common::Opcode minorOpcode,
+                               const google::protobuf::MessageLite& request,
+                               NotDone notDone,
+                               const ChangeNotDone& what);
 
     // The one wording of a change that was not done: `what`, then `why`. On
     // the status bar both on one line (through the window's

@@ -1,0 +1,58 @@
+#include "library/gui/framework/changebatch.h"
+
+#include "library/gui/framework/serverfailuretext.h"
+
+#include <google/protobuf/message_lite.h>
+
+#include <QStringList>
+
+ChangeBatch::ChangeBatch(AbstractMainWindow& window, const AbstractMainWindow::NotDone where)
+    : m_window(window)
+    , m_where(where)
+{}
+
+ChangeBatch::~ChangeBatch()
+{
+    tell();
+}
+
+ReplyVerdict ChangeBatch::send(const common::Opcode majorOpcode,
+                               const common::Opcode minorOpcode,
+                               const google::protobuf::MessageLite& request,
+                               const ChangeNotDone& what)
+{
+    if (serverSilent()) {
+        const ReplyVerdict verdict = ReplyVerdict::NoReplyArrived();
+        fail(what.refused, ReplyFailureText(verdict));
+        return verdict;
+    }
+    const ReplyVerdict verdict =
+        m_window.sendOwnChange(majorOpcode, minorOpcode, request, AbstractMainWindow::NotDone::TellLater, what);
+    if (!verdict.accepted()) {
+        fail(what.textFor(verdict), ReplyFailureText(verdict));
+    }
+    return verdict;
+}
+
+void ChangeBatch::fail(const QString& what, const QString& why)
+{
+    m_failures.push_back(Failure{what, why});
+}
+
+void ChangeBatch::tell()
+{
+    if (m_told || m_failures.empty()) {
+        return;
+    }
+    m_told = true;
+    if (m_failures.size() == 1) {
+        m_window.tellNotDone(m_where, m_failures.front().what, m_failures.front().why);
+        return;
+    }
+    QStringList lines;
+    for (const Failure& failure : m_failures) {
+        lines << (failure.what.isEmpty() ? failure.why : failure.what + QLatin1Char(' ') + failure.why);
+    }
+    const QChar separator = m_where == AbstractMainWindow::NotDone::InBox ? QLatin1Char('\n') : QLatin1Char(' ');
+    m_window.tellNotDone(m_where, QString(), lines.join(separator));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "library/common/codes.h"
+#include "library/gui/framework/abstractmainwindow.h"
+#include "library/gui/framework/replyverdict.h"
+#include "library/gui/framework/servercall.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace google::protobuf {
+class MessageLite;
+}  // namespace google::protobuf
+
+// The changes of one thing the user does that sends several (Save All, the
+// members of a new group, the holders of new keys, the addressees of a
+// message). They share one ActionDeadline: once an exchange has run into it,
+// the rest are not sent, so a silent server holds the user for one deadline.
+// Each change that was not done is kept with the window's sentence for it
+// (`ChangeNotDone`), and all of them are told once, by tell(), or when the
+// batch goes: every failed item named, each with why.
+class ChangeBatch
+{
+public:
+    ChangeBatch(AbstractMainWindow& window, AbstractMainWindow::NotDone where);
+    // Tells what was not done, if tell() has not.
+    ~ChangeBatch();
+    ChangeBatch(const ChangeBatch&) = delete;
+    ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    // Sends one change of the batch and gives the verdict on it. After the
+    // server fell silent nothing is sent: the change is not done, and it is
+    // told as not done, not as unconfirmed, since it never left.
+    ReplyVerdict send(common::Opcode majorOpcode,
+                      common::Opcode minorOpcode,
+                      const google::protobuf::MessageLite& request,
+                      const ChangeNotDone& what);
+    // A change of the batch that failed otherwise (not sent because a step
+    // before it failed, or refused in words of the window's own).
+    void fail(const QString& what, const QString& why);
+
+    // The server stopped answering this batch.
+    bool serverSilent() const { return m_deadline.serverSilent(); }
+    bool allDone() const { return m_failures.empty(); }
+    int failureCount() const { return static_cast<int>(m_failures.size()); }
+
+    // Tells every change that was not done, once, where the batch was told
+    // to: one failure as the window tells one change, several one after the
+    // other, each what then why. Nothing when everything was done.
+    void tell();
+
+private:
+    struct Failure
+    {
+        QString what;
+        QString why;
+    };
+
+    AbstractMainWindow& m_window;
+    const AbstractMainWindow::NotDone m_where;
+    ActionDeadline m_deadline;
+    std::vector<Failure> m_failures;
+    bool m_told = false;
+};
