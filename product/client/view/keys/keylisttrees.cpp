@@ -44,7 +44,17 @@ void KeyListPaneTreeWidget::addKeyRow(const QVariant& key,
             keyRow->setText(column, texts[text++]);
         }
     }
-    keyrows::AddGroups(keyRow, m_layout, m_activeColumn, recorditems::KeyListKindRole, permissions, active);
+    keyrows::AddGroups(keyRow, m_layout, m_texts, m_activeColumn, recorditems::KeyListKindRole, permissions, active);
+    // Read-only: only key rows are selected, and no mark can be changed. Set
+    // before the row joins the tree, so that no item tells the view of it.
+    keyRow->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    for (int g = 0; g < keyRow->childCount(); ++g) {
+        QTreeWidgetItem* group = keyRow->child(g);
+        group->setFlags(Qt::ItemIsEnabled);
+        for (int c = 0; c < group->childCount(); ++c) {
+            group->child(c)->setFlags(Qt::ItemIsEnabled);
+        }
+    }
     addTopLevelItem(keyRow);
     resizeColumnsToContents();
 }

@@ -204,8 +204,8 @@ void KeyringKeysPane<Key>::addKey(const Key& key)
     keyRow->setText(0, QString::fromStdString(typename KeyRows<Key>::Reader(key).userDisplayNameAlphabetical()));
     keyRow->setData(0, recorditems::KeyringItemKindRole, m_layout.keyKind);
     const zarv::data::SecurityDescriptor& descriptor = KeyRows<Key>::descriptor(key);
-    keyrows::AddGroups(keyRow, m_layout, ActiveColumn, recorditems::KeyringItemKindRole, descriptor.permissions(),
-                       descriptor.active());
+    keyrows::AddGroups(keyRow, m_layout, m_texts, ActiveColumn, recorditems::KeyringItemKindRole,
+                       descriptor.permissions(), descriptor.active());
     ShowKey(keyRow, key);
     addTopLevelItem(keyRow);
     resizeColumnsToContents();

@@ -61,11 +61,21 @@ bool BitOfKind(const Layout& layout, int kind, Word& word, int& bit);
 bool TestBit(int word, int bit);
 int WithBit(int word, int bit, bool on);
 
+// The texts of a layout's groups and check rows in the language of the
+// client, looked up once for every key row a tree shows.
+struct Texts
+{
+    std::vector<QString> groups;
+    std::vector<std::vector<QString>> rows;
+};
+Texts TranslatedTexts(const Layout& layout);
+
 // Appends the three groups under a new key row, each collapsed, the boxes set
 // from `permissions` and `active`, the kinds under `kindRole`. The key row
 // takes its Active box here too.
 void AddGroups(QTreeWidgetItem* keyRow,
                const Layout& layout,
+               const Texts& texts,
                int activeColumn,
                int kindRole,
                int permissions,
@@ -120,6 +130,7 @@ protected:
                const std::vector<const char*>& headerIds);
 
     const keyrows::Layout& m_layout;
+    const keyrows::Texts m_texts;
     const int m_activeColumn;
     const int m_kindRole;
 
