@@ -23,6 +23,18 @@
 
 namespace {
 
+// The key of `holder` among `keys`, if any.
+template <class Key, class Keys>
+std::optional<Key> KeyOfHolder(const Keys& keys, int holder, int (*holderOf)(const Key&))
+{
+    for (const Key& key : keys) {
+        if (holderOf(key) == holder) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
 // A name up to its first NUL byte.
 QString NameOf(const std::string& name)
 {
@@ -66,12 +78,7 @@ DocumentKeyringSide::SelectRequest DocumentKeyringSide::current(const Key& key)
 
 std::optional<DocumentKeyringSide::Key> DocumentKeyringSide::found(const SelectReply& reply, int holder)
 {
-    for (const Key& key : reply.document_key()) {
-        if (holderId(key) == holder) {
-            return key;
-        }
-    }
-    return std::nullopt;
+    return KeyOfHolder<Key>(reply.document_key(), holder, &DocumentKeyringSide::holderId);
 }
 
 QString DocumentKeyringSide::holderName(const Key& key)
@@ -196,12 +203,7 @@ FolderKeyringSide::SelectRequest FolderKeyringSide::current(const Key& key)
 
 std::optional<FolderKeyringSide::Key> FolderKeyringSide::found(const SelectReply& reply, int holder)
 {
-    for (const Key& key : reply.folder_key()) {
-        if (holderId(key) == holder) {
-            return key;
-        }
-    }
-    return std::nullopt;
+    return KeyOfHolder<Key>(reply.folder_key(), holder, &FolderKeyringSide::holderId);
 }
 
 QString FolderKeyringSide::holderName(const Key& key)
