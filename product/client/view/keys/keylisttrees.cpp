@@ -73,9 +73,8 @@ void DocumentKeysPaneTreeWidget::addDocumentKey(const zarv::data::DocumentKey& d
     const DocumentKeyReader reader(documentKey);
     const zarv::data::SecurityDescriptor& descriptor = documentKey.document_key_security_descriptor();
     addKeyRow(QVariant::fromValue(documentKey), Text(reader.ownerDisplayNameAlphabetical()),
-              {Text(reader.documentName()), keyrows::RevisionText(reader.documentRevision()),
-               Text(reader.activeHoursDisplay()), Text(reader.activeRegion()), Text(reader.sessionDurationDisplay()),
-               Text(reader.expirationDateDisplay())},
+              QStringList{Text(reader.documentName()), keyrows::RevisionText(reader.documentRevision())}
+                  + keyrows::RuleTexts(reader, descriptor),
               descriptor.permissions(), descriptor.active());
 }
 
@@ -93,7 +92,6 @@ void FolderKeysPaneTreeWidget::addFolderKey(const zarv::data::FolderKey& folderK
     const FolderKeyReader reader(folderKey);
     const zarv::data::SecurityDescriptor& descriptor = folderKey.folder_key_security_descriptor();
     addKeyRow(QVariant::fromValue(folderKey), Text(reader.ownerDisplayNameAlphabetical()),
-              {Text(reader.folderName()), Text(reader.activeHoursDisplay()), Text(reader.activeRegion()),
-               Text(reader.sessionDurationDisplay()), Text(reader.expirationDateDisplay())},
-              descriptor.permissions(), descriptor.active());
+              QStringList{Text(reader.folderName())} + keyrows::RuleTexts(reader, descriptor), descriptor.permissions(),
+              descriptor.active());
 }

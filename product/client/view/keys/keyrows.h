@@ -2,9 +2,13 @@
 
 #include "library/gui/framework/abstractpanetreewidget.h"
 
+#include "securitydescriptor3.pb.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QTreeWidget;
@@ -93,6 +97,39 @@ void SetChecks(QTreeWidgetItem* keyRow,
 // Walks every item in tree order: with `view` on, opens every key row; the
 // rows whose kind in `column` is `groupKind` open or close with `view`.
 void ViewGroup(QTreeWidget* tree, int column, int kindRole, int groupKind, bool view);
+
+// `make()`, the text shown for the stored value `raw`, made once and kept:
+// the texts of a key's rules are parsed and formatted, and the keys of one
+// list repeat few values.
+template <typename Make>
+QString KeptText(std::unordered_map<std::string, QString>& kept, const std::string& raw, Make make)
+{
+    const auto found = kept.find(raw);
+    if (found != kept.end()) {
+        return found->second;
+    }
+    constexpr std::size_t MostKept = 4096;
+    if (kept.size() >= MostKept) {
+        kept.clear();
+    }
+    return kept.emplace(raw, QString::fromStdString(make())).first->second;
+}
+
+// The hours, region, session duration and expiration of a key as its rows
+// show them (none of them depends on the time zone of the computer).
+template <class Reader>
+QStringList RuleTexts(const Reader& reader, const zarv::data::SecurityDescriptor& rules)
+{
+    static std::unordered_map<std::string, QString> hours;
+    static std::unordered_map<std::string, QString> durations;
+    static std::unordered_map<std::string, QString> expirations;
+    return {KeptText(hours, rules.active_from() + '-' + rules.active_to(),
+                     [&reader] { return reader.activeHoursDisplay(); }),
+            QString::fromStdString(reader.activeRegion()),
+            KeptText(durations, std::to_string(rules.session_duration()),
+                     [&reader] { return reader.sessionDurationDisplay(); }),
+            KeptText(expirations, rules.expiration_date(), [&reader] { return reader.expirationDateDisplay(); })};
+}
 
 // The revision a key is bound to, in local time as "%Y-%m-%d %H:%M:%S";
 // empty for no revision, an unreadable one, and any time on the first or the
