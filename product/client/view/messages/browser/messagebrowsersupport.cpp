@@ -1,9 +1,15 @@
 #include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/standingstatusmessage.h"
 #include "library/gui/framework/waitcursor.h"
 
 #include <QCoreApplication>
+#include <QStatusBar>
+#include <QString>
+
+#include <string>
 
 namespace messagebrowser {
 
@@ -23,7 +29,44 @@ std::optional<ReplyVerdict> Send(AbstractViewWindow& window,
                                  const google::protobuf::MessageLite& request)
 {
     utils::WaitCursor waitCursor(true);
-    return window.sendRequest(majorOpcode, minorOpcode, request);
+    const std::optional<ReplyVerdict> verdict = window.sendRequest(majorOpcode, minorOpcode, request);
+    if (verdict && verdict->accepted()) {
+        ClearStatus(window);
+    }
+    return verdict;
+}
+
+ChangeNotDone ChangeText(const char* refused, const char* unconfirmed, const std::string& name)
+{
+    const QString shown = QString::fromStdString(name);
+    return ChangeNotDone{Tr(refused).arg(shown), Tr(unconfirmed).arg(shown)};
+}
+
+ReplyVerdict SendChange(AbstractViewWindow& window,
+                        common::Opcode majorOpcode,
+                        common::Opcode minorOpcode,
+                        const google::protobuf::MessageLite& request,
+                        const ChangeNotDone& what,
+                        AbstractMainWindow::NotDone where)
+{
+    utils::WaitCursor waitCursor(true);
+    const ReplyVerdict verdict =
+        window.sendOwnChange(majorOpcode, minorOpcode, request, AbstractMainWindow::NotDone::TellLater);
+    if (verdict.accepted()) {
+        ClearStatus(window);
+    } else {
+        window.tellNotDone(where, what.textFor(verdict), ReplyFailureText(verdict));
+    }
+    return verdict;
+}
+
+void ClearStatus(AbstractViewWindow& window)
+{
+    if (auto* standing = window.findChild<StandingStatusMessage*>(QString(), Qt::FindDirectChildrenOnly)) {
+        standing->show(QString());
+    } else {
+        window.statusBar()->clearMessage();
+    }
 }
 
 }  // namespace messagebrowser
