@@ -7,6 +7,7 @@
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
+#include "library/gui/pickers/selectuserswidget.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -47,7 +48,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+// A namespace of its own: the names here are the fixtures' own, and the
+// test program's other files name the same people.
+namespace messageauditstest {
 
 // mia (fixtures/messagebrowser.textproto, session 14): her draft 14504 in
 // her root folder, omar's 14505 to her, her Inbox.
@@ -374,4 +377,4 @@ INSTANTIATE_TEST_SUITE_P(MessageWindows,
                              return std::string(info.param.road.name) + (info.param.refused ? "Refused" : "Accepted");
                          });
 
-}  // namespace
+}  // namespace messageauditstest

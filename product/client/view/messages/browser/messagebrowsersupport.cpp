@@ -29,11 +29,7 @@ std::optional<ReplyVerdict> Send(AbstractViewWindow& window,
                                  const google::protobuf::MessageLite& request)
 {
     utils::WaitCursor waitCursor(true);
-    const std::optional<ReplyVerdict> verdict = window.sendRequest(majorOpcode, minorOpcode, request);
-    if (verdict && verdict->accepted()) {
-        ClearStatus(window);
-    }
-    return verdict;
+    return window.sendRequest(majorOpcode, minorOpcode, request);
 }
 
 ChangeNotDone ChangeText(const char* refused, const char* unconfirmed, const std::string& name)
@@ -50,11 +46,12 @@ ReplyVerdict SendChange(AbstractViewWindow& window,
                         AbstractMainWindow::NotDone where)
 {
     utils::WaitCursor waitCursor(true);
+    // This outcome replaces the line of an earlier one; what the reply sets
+    // off (a row's lookup that fails) may say more.
+    ClearStatus(window);
     const ReplyVerdict verdict =
         window.sendOwnChange(majorOpcode, minorOpcode, request, AbstractMainWindow::NotDone::TellLater);
-    if (verdict.accepted()) {
-        ClearStatus(window);
-    } else {
+    if (!verdict.accepted()) {
         window.tellNotDone(where, what.textFor(verdict), ReplyFailureText(verdict));
     }
     return verdict;

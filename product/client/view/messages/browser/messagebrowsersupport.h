@@ -46,8 +46,7 @@ bool IsReceived(const zarv::data::Message& message);
 ChangeNotDone ChangeText(const char* refused, const char* unconfirmed, const std::string& name);
 
 // Sends the request as the window's own, under the wait cursor; the verdict
-// on its reply, nothing when none came. An accepted reply replaces the line
-// that the window's status bar shows.
+// on its reply, nothing when none came.
 std::optional<ReplyVerdict> Send(AbstractViewWindow& window,
                                  common::Opcode majorOpcode,
                                  common::Opcode minorOpcode,
@@ -56,7 +55,7 @@ std::optional<ReplyVerdict> Send(AbstractViewWindow& window,
 // Sends a change of the window's own under the wait cursor and gives the
 // verdict on its reply (none is NoReply). A change not done is told `where`
 // the window says, in the form of `what` that fits the verdict, then why;
-// an accepted one replaces the line that the status bar shows.
+// the line that the status bar showed before goes either way.
 ReplyVerdict SendChange(AbstractViewWindow& window,
                         common::Opcode majorOpcode,
                         common::Opcode minorOpcode,

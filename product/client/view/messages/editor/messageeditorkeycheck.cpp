@@ -144,7 +144,13 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
         for (const zarv::data::DocumentKey& key : *keys) {
             zarv::data::InsertDocumentKeyRequest request;
             *request.mutable_document_key() = key;
-            const zarv::data::User& holder = key.document_key_user();
+            // Named as the recipient whom the key was made for.
+            zarv::data::User holder = key.document_key_user();
+            for (const zarv::data::User& recipient : holders) {
+                if (recipient.user_id() == holder.user_id()) {
+                    holder = recipient;
+                }
+            }
             const QString holderName = utils::GetAlphabeticalName(holder.user_first_name(), holder.user_middle_name(),
                                                                   holder.user_last_name());
             const ReplyVerdict change =
