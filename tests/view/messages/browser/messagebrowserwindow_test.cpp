@@ -469,9 +469,9 @@ TEST_F(MessageBrowserTest, AMoveKeepsTheRowsThatStillBelongAndAsksBeforeUnsavedT
     chooseRoot(sent);
     chooseFolder(sent, Sent);
     clickMessage(sent, PlansReply);
-    tick(sent, PlansReply, 1, true);  // Copy to clipboard, bit 3
+    tick(sent, PlansReply, 1, false);  // Copy to clipboard, bit 3
     const int held = listed(PlansReply).message_security_descriptor().permissions();
-    ASSERT_EQ(held & (1 << 3), 0);
+    ASSERT_NE(held & (1 << 3), 0);
     m_requests.clear();
     m_boxes.answer({QMessageBox::Yes});
 
@@ -486,12 +486,12 @@ TEST_F(MessageBrowserTest, AMoveKeepsTheRowsThatStillBelongAndAsksBeforeUnsavedT
     ASSERT_NE(browser->mainPane()->findMessageItem(PlansReply), nullptr) << "the list of every folder keeps it";
     const zarv::data::Message stored = listed(PlansReply);
     EXPECT_EQ(stored.message_folder_id(), Inbox);
-    EXPECT_EQ(stored.message_security_descriptor().permissions(), held | (1 << 3));
+    EXPECT_EQ(stored.message_security_descriptor().permissions(), held & ~(1 << 3));
 
     // Answered No, the ticks go with the row, and nothing is sent.
     chooseFolder(sent, Inbox);
     clickMessage(sent, PlansReply);
-    tick(sent, PlansReply, 1, false);
+    tick(sent, PlansReply, 1, true);
     m_requests.clear();
     m_boxes.clear();
     m_boxes.answer({QMessageBox::No});
@@ -499,7 +499,7 @@ TEST_F(MessageBrowserTest, AMoveKeepsTheRowsThatStillBelongAndAsksBeforeUnsavedT
     EXPECT_EQ(m_boxes.shown().size(), 1u);
     EXPECT_EQ(codes(sent), Codes{});
     EXPECT_EQ(sent->mainPane()->findMessageItem(PlansReply), nullptr);
-    EXPECT_EQ(listed(PlansReply).message_security_descriptor().permissions(), held | (1 << 3));
+    EXPECT_EQ(listed(PlansReply).message_security_descriptor().permissions(), held & ~(1 << 3));
 }
 
 // The second press of a quick pair reaches the list as a double click: it is
