@@ -1032,7 +1032,7 @@ protected:
 TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWithoutIt)
 {
     const QString notCreated =
-        QStringLiteral("The recipients' document keys could not be created for: Notes (West, Wes)");
+        QStringLiteral("The recipients' document keys could not be created for: Notes (Wong, Wes)");
     const QString refused = QStringLiteral("The server refused the request (code 42501).");
     QPointer<MessageEditorView> editor = openEditor(own(Draft));
     EditorPane(*editor)->insertPlainText("unsent ");
