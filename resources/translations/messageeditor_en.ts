@@ -131,5 +131,57 @@
         <source>ChangesNotSaved</source>
         <translation>The changes to %1 were not saved.</translation>
     </message>
+    <message>
+        <source>ChangesMayNotBeSaved</source>
+        <translation>The changes to %1 may not have been saved.</translation>
+    </message>
+    <message>
+        <source>AddresseeNotAdded</source>
+        <translation>%1 was not added to the message.</translation>
+    </message>
+    <message>
+        <source>AddresseeMayNotBeAdded</source>
+        <translation>%1 may not have been added to the message.</translation>
+    </message>
+    <message>
+        <source>AddresseeNotRemoved</source>
+        <translation>%1 was not removed from the message.</translation>
+    </message>
+    <message>
+        <source>AddresseeMayNotBeRemoved</source>
+        <translation>%1 may not have been removed from the message.</translation>
+    </message>
+    <message>
+        <source>DocumentNotAttached</source>
+        <translation>%1 was not attached.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeAttached</source>
+        <translation>%1 may not have been attached.</translation>
+    </message>
+    <message>
+        <source>DocumentNotDetached</source>
+        <translation>%1 was not detached.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeDetached</source>
+        <translation>%1 may not have been detached.</translation>
+    </message>
+    <message>
+        <source>DocumentNotOpened</source>
+        <translation>The document %1 was not opened.</translation>
+    </message>
+    <message>
+        <source>DocumentNotFound</source>
+        <translation>The document %1 was not found: it may have been deleted.</translation>
+    </message>
+    <message>
+        <source>MessageNotDeleted</source>
+        <translation>The message %1 was not deleted.</translation>
+    </message>
+    <message>
+        <source>MessageMayNotBeDeleted</source>
+        <translation>The message %1 may not have been deleted.</translation>
+    </message>
 </context>
 </TS>

@@ -30,6 +30,7 @@
 #include "tests/support/windowactions.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
 
+#include "deletedocumentrequest3.pb.h"
 #include "deletemessagedocumentreply3.pb.h"
 #include "deletemessagedocumentrequest3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -1030,7 +1031,8 @@ protected:
 
 TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWithoutIt)
 {
-    const QString notCreated = QStringLiteral("The recipients' document keys could not be created for: Notes");
+    const QString notCreated =
+        QStringLiteral("The recipients' document keys could not be created for: Notes (Wong, Wes)");
     const QString refused = QStringLiteral("The server refused the request (code 42501).");
     QPointer<MessageEditorView> editor = openEditor(own(Draft));
     EditorPane(*editor)->insertPlainText("unsent ");
@@ -1479,7 +1481,28 @@ TEST_F(MessageEditorTest, ARefusedAddresseeInsertRereadsTheFieldAndWarns)
     button(editor, "To")->click();
     EXPECT_EQ(codes(), (Codes{{common::InsertMessageUser, common::Untagged}}));
     EXPECT_EQ(text(editor, "to"), "Vance, Vic") << "what the server holds";
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "The server refused the request (code 74).");
+    EXPECT_EQ(editor->statusBar()->currentMessage(),
+              "Zero, Zed was not added to the message. The server refused the request (code 74).");
+}
+
+// An attachment whose document was deleted since the list was read opens
+// nothing: the editor says so, in words.
+TEST_F(MessageEditorTest, AnAttachmentWhoseDocumentWasDeletedSaysSoWhenOpened)
+{
+    MessageEditorView* editor = openEditor(own(Draft));
+    zarv::data::DeleteDocumentRequest deletion;
+    deletion.set_document_id(Notes);
+    deletion.set_document_name("Notes");
+    MessageDispatcher deleting(common::DeleteDocument, common::Untagged, deletion.SerializeAsString());
+    ASSERT_TRUE(deleting.dispatch());
+    ASSERT_EQ(deleting.getMajorErcode(), common::NoEr);
+
+    auto* documents = editor->findChild<QListWidget*>(QStringLiteral("documents"));
+    const QList<QListWidgetItem*> notes = documents->findItems(QStringLiteral("Notes"), Qt::MatchExactly);
+    ASSERT_EQ(notes.size(), 1);
+    emit documents->itemDoubleClicked(notes.front());
+    EXPECT_EQ(codes(), (Codes{{common::SelectDocument, common::OpenDocumentEditorView}}));
+    EXPECT_EQ(editor->statusBar()->currentMessage(), "The document Notes was not found: it may have been deleted.");
 }
 
 class UnansweredAttachmentTest : public MessageEditorTest
@@ -1502,13 +1525,13 @@ TEST_F(UnansweredAttachmentTest, AFailedAttachOrDetachRereadsTheListAndWarns)
     });
     editor->findChild<QAction*>("attachDocument")->trigger();
     EXPECT_EQ(documentNames(editor), (QStringList{"Notes", "Plan"}));
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_EQ(editor->statusBar()->currentMessage(), "Spare may not have been attached. No reply from the server.");
 
     editor->statusBar()->clearMessage();
     editor->findChild<QListWidget*>(QStringLiteral("documents"))->setCurrentRow(0);
     editor->findChild<QToolButton*>("removeDocument")->click();
     EXPECT_EQ(documentNames(editor), (QStringList{"Notes", "Plan"}));
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_EQ(editor->statusBar()->currentMessage(), "Notes may not have been detached. No reply from the server.");
 }
 
 class UnansweredSaveTest : public MessageEditorTest
@@ -1526,8 +1549,8 @@ TEST_F(UnansweredSaveTest, AnUnansweredSaveWarnsKeepsTheFlagAndTheClosePromptAsk
     answerBox(QMessageBox::Save);
     answerBox(QMessageBox::Ok);
     editor->close();
-    EXPECT_EQ(boxTexts(),
-              (QStringList{"Do you want to save changes you made to Fresh?", "The changes to Fresh were not saved."}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Do you want to save changes you made to Fresh?",
+                                       "The changes to Fresh may not have been saved."}));
     EXPECT_EQ(boxInformativeTexts().back(), "No reply from the server.");
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible()) << "a refused save keeps the window open";
@@ -1555,7 +1578,8 @@ TEST_F(UnansweredDeleteTest, AnUnansweredDiscardPutsTheFlagBackAndSaysSo)
     button(editor, "Discard")->click();
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_EQ(editor->statusBar()->currentMessage(),
+              "The message Fresh may not have been deleted. No reply from the server.");
 }
 
 // The server's refusals of the editor's requests

@@ -370,7 +370,7 @@ void MessageBrowserMainPaneTreeWidget::setMessageTexts(QTreeWidgetItem* item, co
     if (to) {
         item->setText(ToColumn, FormatUserNames(*to));
     } else {
-        emit addresseesNotListed(to.failureText());
+        emit addresseesNotListed(QString::fromStdString(message.message_subject()), to.failureText());
     }
     item->setText(FromColumn, QString::fromStdString(reader.senderDisplayNameAlphabetical()));
     item->setText(SubjectColumn, QString::fromStdString(message.message_subject()));
@@ -483,7 +483,7 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(QTreeWidgetItem* item, 
 
 void MessageBrowserMainPaneTreeWidget::moveMessageItem(const zarv::data::Message& message)
 {
-    if (MessageReader(message).folderId() == m_messageFolderId) {
+    if (showsMessageFolder(MessageReader(message).folderId())) {
         addMessageItem(message);
     } else {
         removeMessageItem(message.message_id());

@@ -5,8 +5,12 @@
 #include "library/core/proxy/messagewriter.h"
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/waitcursor.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowsermodes.h"
@@ -21,18 +25,42 @@
 #include "updatemessageuserrequest3.pb.h"
 
 #include <QIcon>
+#include <QLatin1Char>
+#include <QList>
+#include <QString>
 
 #include <vector>
 
+using messagebrowser::ChangeText;
 using messagebrowser::IsReceived;
 using messagebrowser::Send;
+using messagebrowser::SendChange;
 using messagebrowser::Tr;
 
 namespace {
 
 const QString DeleteMessageIcon = QStringLiteral(":icons/32x32/message-delete.png");
 
+ChangeNotDone PermissionsNotSaved(const zarv::data::Message& message)
+{
+    return ChangeText("MessagePermissionsNotSaved", "MessagePermissionsMayNotBeSaved", message.message_subject());
+}
+
+bool IsForeignKeyRefusal(const ReplyVerdict& verdict)
+{
+    return !verdict.accepted() && verdict.sqlc() == common::ForeignKeyViolation;
+}
+
 }  // namespace
+
+bool AskSavePermissions(QWidget* parent, const QList<QString>& subjects)
+{
+    MessageBox box(MessageBox::Question, Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
+                   Tr("SaveModifiedPermissionsConfirmation"), MessageBox::Yes | MessageBox::No, parent);
+    box.setInformativeText(subjects.join(QLatin1Char('\n')));
+    box.setDefaultButton(MessageBox::No);
+    return box.exec() == MessageBox::Yes;
+}
 
 MessageBrowserMessages::MessageBrowserMessages(AbstractViewWindow& window,
                                                MessageBrowserModes& modes,
@@ -51,7 +79,11 @@ void MessageBrowserMessages::newMessage(int messageFolderId)
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    Send(m_window, common::InsertMessage, common::Untagged, request);
+    // The new row's lookups and the editor that its reply opens belong to
+    // the creation: all end by one deadline.
+    const ActionDeadline creating;
+    SendChange(m_window, common::InsertMessage, common::Untagged, request,
+               ChangeText("MessageNotCreated", "MessageMayNotBeCreated", message->message_subject()));
 }
 
 void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
@@ -65,6 +97,7 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int messageFolderId)
 {
     m_draggedMessage = message;
+    const ChangeNotDone notMoved = ChangeText("MessageNotMoved", "MessageMayNotBeMoved", message.message_subject());
     if (IsReceived(message)) {
         zarv::data::UpdateMessageUserRequest request;
         zarv::data::Message* moved = request.mutable_message();
@@ -72,12 +105,14 @@ void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int
         moved->set_message_user_message_id(message.message_id());
         moved->set_message_user_user_id(LoggedOnUser().user_id());
         moved->set_message_user_message_folder_id(messageFolderId);
-        Send(m_window, common::UpdateMessageUser, common::MoveMessage, request);
+        SendChange(m_window, common::UpdateMessageUser, common::MoveMessage, request, notMoved);
     } else {
         zarv::data::UpdateMessageRequest request;
         request.mutable_message()->set_message_id(message.message_id());
         request.mutable_message()->set_message_folder_id(messageFolderId);
-        Send(m_window, common::UpdateMessage, common::MoveMessage, request);
+        // The audit line of the move names the message by its subject too.
+        request.mutable_message()->set_message_subject(message.message_subject());
+        SendChange(m_window, common::UpdateMessage, common::MoveMessage, request, notMoved);
     }
     m_draggedMessage.reset();
 }
@@ -93,16 +128,31 @@ void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
     if (box.exec() != MessageBox::Ok) {
         return;
     }
+    // A message that others answer is refused with a box of its own, which
+    // every browser shows; any other failure is told here.
+    const ChangeNotDone notDeleted =
+        ChangeText("MessageNotDeleted", "MessageMayNotBeDeleted", message.message_subject());
+    ReplyVerdict verdict = ReplyVerdict::NoReplyArrived();
     if (IsReceived(message)) {
         zarv::data::DeleteMessageUserRequest request;
         request.set_message_user_user_id(LoggedOnUser().user_id());
         request.set_message_user_message_id(message.message_id());
-        Send(m_window, common::DeleteMessageUser, common::Untagged, request);
+        verdict = SendChange(m_window, common::DeleteMessageUser, common::Untagged, request, notDeleted,
+                             AbstractMainWindow::NotDone::TellLater);
     } else {
         zarv::data::DeleteMessageRequest request;
         request.set_message_id(message.message_id());
+        // The author, whom the audit line of the deletion needs: the user,
+        // for every own message.
+        request.set_message_user_id(message.has_message_user_id() ? message.message_user_id()
+                                                                  : LoggedOnUser().user_id());
         request.set_message_subject(message.message_subject());
-        Send(m_window, common::DeleteMessage, common::Untagged, request);
+        verdict = SendChange(m_window, common::DeleteMessage, common::Untagged, request, notDeleted,
+                             AbstractMainWindow::NotDone::TellLater);
+    }
+    if (!verdict.accepted() && !IsForeignKeyRefusal(verdict)) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(verdict),
+                             ReplyFailureText(verdict));
     }
 }
 
@@ -121,7 +171,7 @@ void MessageBrowserMessages::saveMessage()
     }
     zarv::data::UpdateMessageRequest request;
     *request.mutable_message() = edited;
-    Send(m_window, common::UpdateMessage, common::Untagged, request);
+    SendChange(m_window, common::UpdateMessage, common::Untagged, request, PermissionsNotSaved(edited));
 }
 
 bool MessageBrowserMessages::saveAllMessages()
@@ -131,11 +181,7 @@ bool MessageBrowserMessages::saveAllMessages()
     if (!list->isMessageModified(subjects)) {
         return true;
     }
-    MessageBox box(MessageBox::Question, Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
-                   Tr("SaveModifiedPermissionsConfirmation"), MessageBox::Yes | MessageBox::No, &m_window);
-    box.setInformativeText(subjects.join(QLatin1Char('\n')));
-    box.setDefaultButton(MessageBox::No);
-    if (box.exec() != MessageBox::Yes) {
+    if (!AskSavePermissions(&m_window, subjects)) {
         m_modes.enter(MessageBrowserModes::MessageReverted);
         return true;
     }
@@ -149,14 +195,19 @@ bool MessageBrowserMessages::saveAllMessages()
             modified.push_back(edited);
         }
     }
-    bool allSaved = true;
+    // One deadline for them all; every message whose permissions were not
+    // saved is named, once.
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    utils::WaitCursor waitCursor(true);
     for (const zarv::data::Message& message : modified) {
         zarv::data::UpdateMessageRequest request;
         *request.mutable_message() = message;
-        const std::optional<ReplyVerdict> verdict = Send(m_window, common::UpdateMessage, common::Untagged, request);
-        allSaved = allSaved && verdict && verdict->accepted();
+        batch.send(common::UpdateMessage, common::Untagged, request, PermissionsNotSaved(message));
     }
-    return allSaved;
+    if (batch.allDone()) {
+        messagebrowser::ClearStatus(m_window);
+    }
+    return batch.allDone();
 }
 
 void MessageBrowserMessages::searchMessages()
@@ -188,8 +239,10 @@ void MessageBrowserMessages::handleOpenMessage(const zarv::data::Message& messag
     read->set_message_user_user_id(LoggedOnUser().user_id());
     read->set_message_user_properties(message.message_user_properties() & ~(1 << MessageProxy::Unread));
     // The row shows the message read only once the server took it so.
-    const std::optional<ReplyVerdict> verdict = Send(m_window, common::UpdateMessageUser, common::Untagged, request);
-    if (verdict && verdict->accepted()) {
+    const ReplyVerdict verdict =
+        SendChange(m_window, common::UpdateMessageUser, common::Untagged, request,
+                   ChangeText("MessageNotMarkedRead", "MessageMayNotBeMarkedRead", message.message_subject()));
+    if (verdict.accepted()) {
         m_panes.messages->handleOpenMessage(message);
     }
 }

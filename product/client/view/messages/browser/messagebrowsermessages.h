@@ -4,10 +4,18 @@
 
 #include "message3.pb.h"
 
+#include <QList>
+#include <QString>
+
 #include <optional>
 
 class AbstractViewWindow;
 class MessageBrowserModes;
+class QWidget;
+
+// Asks whether to save the permissions ticked in the messages of these
+// subjects; true on Yes.
+bool AskSavePermissions(QWidget* parent, const QList<QString>& subjects);
 
 // What a message browser does to messages: creates one (and, on its reply,
 // the editor opens on it), opens one in the reader or the editor, moves one
@@ -26,7 +34,8 @@ public:
     void deleteMessage(const zarv::data::Message& message);
     void saveMessage();
     // Asks whether to save the modified permissions; false when the user said
-    // Yes and a save was refused or not answered.
+    // Yes and a save was refused or not answered. All of them end by one
+    // deadline, and those not saved are named once on the status bar.
     bool saveAllMessages();
     void searchMessages();
     // Marks a received unread message read on the server and in the list.

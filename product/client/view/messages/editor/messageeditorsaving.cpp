@@ -1,5 +1,6 @@
 #include "product/client/view/messages/editor/messageeditorsaving.h"
 
+#include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
@@ -16,6 +17,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QString>
 
 namespace {
 
@@ -63,9 +65,9 @@ bool MessageEditorSaving::sendMessageCopy()
                                       AbstractMainWindow::NotDone::TellLater);
     }();
     if (!change.accepted()) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox,
-                             Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())),
-                             ReplyFailureText(change));
+        const QString subject = FromUtf8(m_message.message_subject());
+        const ChangeNotDone notSaved{Tr("ChangesNotSaved").arg(subject), Tr("ChangesMayNotBeSaved").arg(subject)};
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved.textFor(change), ReplyFailureText(change));
     }
     return change.accepted();
 }
@@ -121,6 +123,9 @@ void MessageEditorSaving::discard()
     }
     zarv::data::DeleteMessageRequest request;
     request.set_message_id(m_message.message_id());
+    // The author, whom the audit line of the deletion needs.
+    request.set_message_user_id(m_message.has_message_user_id() ? m_message.message_user_id()
+                                                                : LoggedOnUser().user_id());
     request.set_message_subject(m_message.message_subject());
     const bool wasModified = m_document->isModified();
     // Cleared first: a successful delete closes the window within the call.
@@ -136,7 +141,10 @@ void MessageEditorSaving::discard()
         m_window.statusBar()->showMessage(Tr("DeleteMessageWarning"), DeleteWarningTimeout);
         return;
     }
-    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(change));
+    const QString subject = FromUtf8(m_message.message_subject());
+    const ChangeNotDone notDeleted{Tr("MessageNotDeleted").arg(subject), Tr("MessageMayNotBeDeleted").arg(subject)};
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(change),
+                         ReplyFailureText(change));
 }
 
 bool MessageEditorSaving::takeUpdate(const BusReply& bus, const zarv::data::UpdateMessageRequest& request)

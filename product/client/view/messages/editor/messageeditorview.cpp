@@ -16,6 +16,7 @@
 #include "insertmessagedocumentreply3.pb.h"
 #include "insertmessageuserreply3.pb.h"
 #include "logeventpastemessagefromclipboardrequest3.pb.h"
+#include "selectdocumentreply3.pb.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "updatemessagereply3.pb.h"
@@ -130,6 +131,9 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleUpdateMessage);
     m_replyTable.add(common::DeleteMessageDocument, ReplyTable::AnyMinor, this,
                      &MessageEditorView::handleDeleteMessageDocument);
+    // The window's own opening of an attached document.
+    m_replyTable.add(common::SelectDocument, common::OpenDocumentEditorView, this,
+                     &MessageEditorView::handleSelectDocument, Takes::OwnSuccesses);
     // A deletion of the message, from this window's Discard or elsewhere.
     m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleDeleteMessage);
     // This window's own changes, judged for the part that sent them, which
@@ -547,6 +551,11 @@ void MessageEditorView::handleDeleteMessage(const BusReply&,
     if (request.message_id() == m_message.message_id()) {
         m_closing.end();
     }
+}
+
+void MessageEditorView::handleSelectDocument(const BusReply&, const zarv::data::SelectDocumentReply& reply)
+{
+    m_attachments.opened(reply);
 }
 
 void MessageEditorView::handleDeleteMessageDocument(const BusReply&,

@@ -32,6 +32,7 @@ namespace zarv::data {
 class DeleteMessageReply;
 class DeleteMessageRequest;
 class DeleteMessageDocumentReply;
+class SelectDocumentReply;
 class UpdateMessageReply;
 }  // namespace zarv::data
 
@@ -125,6 +126,7 @@ private:
     void handleDeleteMessage(const BusReply& bus,
                              const zarv::data::DeleteMessageRequest& request,
                              const zarv::data::DeleteMessageReply& reply);
+    void handleSelectDocument(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
     void handleDeleteMessageDocument(const BusReply& bus,
                                      const zarv::data::DeleteMessageDocumentRequest& request,
                                      const zarv::data::DeleteMessageDocumentReply& reply);
