@@ -14,5 +14,13 @@ UserGroupBrowserManager::~UserGroupBrowserManager() = default;
 
 void UserGroupBrowserManager::openBrowser(const BusRequest&)
 {
-    openWindow(new UserGroupBrowserView(nullptr));
+    auto* browser = new UserGroupBrowserView(nullptr);
+    connect(browser, &UserGroupBrowserView::userGroupGone, this, &UserGroupBrowserManager::dropUserGroup);
+    openWindow(browser);
+}
+
+void UserGroupBrowserManager::dropUserGroup(int userGroupId)
+{
+    ForEachWindow<UserGroupBrowserView>(
+        [userGroupId](UserGroupBrowserView& browser) { browser.dropUserGroup(userGroupId); });
 }
