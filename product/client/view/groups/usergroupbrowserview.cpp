@@ -110,13 +110,13 @@ const NotDoneTextIds EditUserGroupNotDone = {"EditUserGroupFailed", "EditUserGro
 const NotDoneTextIds DeleteUserGroupNotDone = {"DeleteUserGroupFailed", "DeleteUserGroupUnconfirmed"};
 const NotDoneTextIds DeleteUserNotDone = {"DeleteUserFailed", "DeleteUserUnconfirmed"};
 
-ChangeNotDone Worded(const NotDoneTextIds& ids)
+ChangeNotDone GroupChangeNotDone(const NotDoneTextIds& ids)
 {
     return ChangeNotDone{UserGroupBrowserText(ids.refused), UserGroupBrowserText(ids.unconfirmed)};
 }
 
 // The words of a change of one user: another user's name goes in as typed.
-ChangeNotDone Worded(const NotDoneTextIds& ids, const zarv::data::User& user)
+ChangeNotDone GroupChangeNotDone(const NotDoneTextIds& ids, const zarv::data::User& user)
 {
     QString name = QString::fromStdString(UserReader(user).displayName());
     if (name.isEmpty()) {
@@ -344,7 +344,7 @@ void UserGroupBrowserView::newUserGroup()
     userGroup.set_user_group_description(dialog.getGroupDescription().toStdString());
     userGroup.set_user_group_creation_date(CreationDateNow());
     ChangeBatch batch(*this, NotDone::InBox);
-    sendChange(batch, common::InsertUserGroup, 0, request, Worded(NewUserGroupNotDone));
+    sendChange(batch, common::InsertUserGroup, 0, request, GroupChangeNotDone(NewUserGroupNotDone));
 }
 
 void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
@@ -370,7 +370,7 @@ void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
     }
     std::vector<ChangeNotDone> notDone;
     for (const zarv::data::User& user : users.user()) {
-        notDone.push_back(Worded(NewUserNotDone, user));
+        notDone.push_back(GroupChangeNotDone(NewUserNotDone, user));
     }
     const int userGroupId = userGroup.user_group_group_id();
     ChangeBatch batch(*this, NotDone::InBox);
@@ -424,7 +424,7 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
     }
     // Another client may have changed the group since it was listed here:
     // only what the user changed goes onto the group as the server holds it.
-    const ChangeNotDone notDone = Worded(EditUserGroupNotDone);
+    const ChangeNotDone notDone = GroupChangeNotDone(EditUserGroupNotDone);
     ChangeBatch batch(*this, NotDone::InBox);
     const std::optional<zarv::data::UserGroup> current =
         currentUserGroup(batch, userGroup.user_group_group_id(), {notDone});
@@ -445,7 +445,7 @@ void UserGroupBrowserView::deleteUserGroup(int userGroupId)
     zarv::data::DeleteUserGroupRequest request;
     request.set_user_group_group_id(userGroupId);
     ChangeBatch batch(*this, NotDone::InBox);
-    sendChange(batch, common::DeleteUserGroup, userGroupId, request, Worded(DeleteUserGroupNotDone));
+    sendChange(batch, common::DeleteUserGroup, userGroupId, request, GroupChangeNotDone(DeleteUserGroupNotDone));
 }
 
 void UserGroupBrowserView::deleteUser(int userId)
@@ -459,7 +459,7 @@ void UserGroupBrowserView::deleteUser(int userId)
     request.set_user_group_user_user_id(userId);
     ChangeBatch batch(*this, NotDone::InBox);
     sendChange(batch, common::DeleteUserGroupUser, userGroup->user_group_group_id(), request,
-               Worded(DeleteUserNotDone));
+               GroupChangeNotDone(DeleteUserNotDone));
 }
 
 void UserGroupBrowserView::userGroupNotInserted()
