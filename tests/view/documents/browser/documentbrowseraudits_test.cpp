@@ -4,7 +4,8 @@
 // bits log every severity), accepted and refused: each writes exactly one
 // audit line of its kind with the outcome of the reply, except a new folder
 // or document refused without a reply that names it, which the audit of
-// insertions leaves without a line.
+// insertions leaves without a line. A copy out of the editor, which never
+// reaches the server, writes its line without an outcome.
 
 #include "library/common/codes.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
@@ -109,6 +110,16 @@ DocumentEditorView* OpenEditor()
     return nullptr;
 }
 
+// Readme in an editor, with every right.
+DocumentEditorView* OpenReadme()
+{
+    zarv::data::Document readme = browsertest::Document(1500, 1100, "Readme", "<p>Readme</p>");
+    readme.set_document_user_id(UserId);
+    readme.mutable_document_security_descriptor()->set_permissions(4095);
+    EditorManager()->openDocument(readme);
+    return OpenEditor();
+}
+
 // How the server answers the road's request.
 enum class Answer
 {
@@ -132,6 +143,8 @@ struct Road
     // no line.
     bool insertion = false;
     bool opensTheHomeFolder = false;
+    // A road of the client alone: the server has nothing to refuse.
+    bool clientAlone = false;
 };
 
 std::vector<Road> Roads()
@@ -202,22 +215,30 @@ std::vector<Road> Roads()
         {"OpenFolder", major(common::SelectFolder) + "/" + std::to_string(common::ListFolderContents),
          common::SelectFolderLogged,
          [](DocumentBrowserView& browser) { ClickEntry(browser, QStringLiteral("Home Folder")); }, false, true},
+        {"OpenAGroup", major(common::SelectUser), common::SelectUserLogged,
+         [](DocumentBrowserView& browser) {
+             ClickEntry(browser, QStringLiteral("Home Groups"));
+             ActivateItem(browser, QStringLiteral("Staff"));
+         }},
         {"OpenDocument", major(common::SelectDocument) + "/" + std::to_string(common::OpenDocumentEditorView),
          common::SelectDocumentLogged,
          [](DocumentBrowserView& browser) { ActivateItem(browser, QStringLiteral("Readme")); }},
         {"SaveInTheEditor", major(common::UpdateDocument), common::UpdateDocumentLogged,
          [](DocumentBrowserView&) {
-             // Readme as its editor holds it, with every right.
-             zarv::data::Document readme = browsertest::Document(1500, 1100, "Readme", "<p>Readme</p>");
-             readme.set_document_user_id(UserId);
-             readme.mutable_document_security_descriptor()->set_permissions(4095);
-             EditorManager()->openDocument(readme);
-             DocumentEditorView* editor = OpenEditor();
+             DocumentEditorView* editor = OpenReadme();
              ASSERT_NE(editor, nullptr);
              QTextCursor(editor->textDocument()).insertText(QStringLiteral("!"));
              testsupport::MessageBoxes boxes;
              testsupport::WindowAction(*editor, "Save")->trigger();
          }},
+        {"CopyInTheEditor", major(common::UpdateDocument), common::CopyDocumentToClipboardLogged,
+         [](DocumentBrowserView&) {
+             DocumentEditorView* editor = OpenReadme();
+             ASSERT_NE(editor, nullptr);
+             testsupport::WindowAction(*editor, "SelectAll")->trigger();
+             testsupport::WindowAction(*editor, "Copy")->trigger();
+         },
+         false, false, true},
     };
 }
 
@@ -288,6 +309,9 @@ protected:
 
 TEST_P(AuditedRoadTest, WritesOneLineWithTheRepliesOutcome)
 {
+    if (road().clientAlone && answer() != Answer::Accepted) {
+        GTEST_SKIP() << "the road does not reach the server";
+    }
     emit m_audit.deliverRequest(common::OpenDocumentBrowserView, common::Untagged, std::string());
     DocumentBrowserView* browser = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -315,6 +339,11 @@ TEST_P(AuditedRoadTest, WritesOneLineWithTheRepliesOutcome)
         return;
     }
     ASSERT_EQ(lines.size(), 1u) << "requests received: " << m_session.server().receivedRequests().size();
+    if (road().clientAlone) {
+        // What leaves the client has no outcome.
+        EXPECT_EQ(lines[0].find("outcome="), std::string::npos) << lines[0];
+        return;
+    }
     const std::string outcome = answer() == Answer::Accepted ? "outcome=success" : "outcome=failure";
     EXPECT_NE(lines[0].find(outcome), std::string::npos) << lines[0];
 }

@@ -109,13 +109,7 @@ protected:
         : m_session("doceditor.textproto", faults)
     {}
 
-    void SetUp() override
-    {
-        testsupport::PrepareClient();
-        ASSERT_TRUE(m_session.running());
-        m_session.openSession(7).setUser(Gale());
-        ForgetEditorOptions();
-    }
+    void SetUp() override { ASSERT_TRUE(StartAsGale(m_session)); }
 
     // Gale's Plan with every right and an hour's session, its requests sent
     // to the test server as the bus does and recorded.

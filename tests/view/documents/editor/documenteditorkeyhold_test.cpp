@@ -38,6 +38,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,10 +108,7 @@ protected:
 
     void SetUp() override
     {
-        testsupport::PrepareClient();
-        ASSERT_TRUE(m_session.running());
-        m_session.openSession(7).setUser(Gale());
-        ForgetEditorOptions();
+        ASSERT_TRUE(StartAsGale(m_session));
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentEditorManager>});
@@ -229,8 +227,7 @@ TEST_F(DocumentEditorKeyHoldTest, AKeyThatNoLongerAdmitsTheEditorEndsItAtTheTick
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         testsupport::TestSession session("doceditor.textproto");
-        ASSERT_TRUE(session.running());
-        session.openSession(7).setUser(Gale());
+        ASSERT_TRUE(StartAsGale(session));
         sent.clear();
         common::FixedClock clock(At(row.openedAt));
         DocumentEditorView* editor = openThroughKey(row.documentId);

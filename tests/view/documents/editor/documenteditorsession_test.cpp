@@ -85,10 +85,7 @@ protected:
 
     void SetUp() override
     {
-        testsupport::PrepareClient();
-        ASSERT_TRUE(m_session.running());
-        m_session.openSession(7).setUser(Gale());
-        ForgetEditorOptions();
+        ASSERT_TRUE(StartAsGale(m_session));
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentEditorManager>});

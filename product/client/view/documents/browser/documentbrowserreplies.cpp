@@ -1,5 +1,6 @@
 #include "product/client/view/documents/browser/documentbrowserreplies.h"
 
+#include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/serverfailuretext.h"

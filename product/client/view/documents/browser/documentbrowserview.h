@@ -10,6 +10,7 @@
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 
 #include <QClipboard>
+#include <QString>
 
 #include <array>
 #include <memory>

@@ -34,6 +34,7 @@
 #include <ace/Singleton.h>
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
