@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -309,9 +310,6 @@ protected:
 
 TEST_P(AuditedRoadTest, WritesOneLineWithTheRepliesOutcome)
 {
-    if (road().clientAlone && answer() != Answer::Accepted) {
-        GTEST_SKIP() << "the road does not reach the server";
-    }
     emit m_audit.deliverRequest(common::OpenDocumentBrowserView, common::Untagged, std::string());
     DocumentBrowserView* browser = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -355,11 +353,22 @@ std::string AuditedRoadName(const ::testing::TestParamInfo<Parameter>& info)
            + Answers[static_cast<int>(std::get<1>(info.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DocumentWindows,
-    AuditedRoadTest,
-    ::testing::Combine(::testing::Range(0, static_cast<int>(Roads().size())),
-                       ::testing::Values(Answer::Accepted, Answer::RefusedInThePayload, Answer::RefusedByCodes)),
-    AuditedRoadName);
+// Every road with every answer; a road of the client alone, which the
+// server cannot refuse, accepted only.
+std::vector<Parameter> RoadsAndAnswers()
+{
+    std::vector<Parameter> all;
+    const std::vector<Road> roads = Roads();
+    for (std::size_t index = 0; index < roads.size(); ++index) {
+        for (const Answer each : {Answer::Accepted, Answer::RefusedInThePayload, Answer::RefusedByCodes}) {
+            if (each == Answer::Accepted || !roads[index].clientAlone) {
+                all.emplace_back(static_cast<int>(index), each);
+            }
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(DocumentWindows, AuditedRoadTest, ::testing::ValuesIn(RoadsAndAnswers()), AuditedRoadName);
 
 }  // namespace
