@@ -40,6 +40,8 @@ public:
     QListWidget* listWidget() const { return m_listWidget; }
 
     void toggle(bool checked);
+    // A revision shows in place of the body.
+    bool revisionShown() const { return m_revisionShown; }
     void revisionClicked(QListWidgetItem* item);
     // The answers of the dock's synchronous reads.
     void listRevisions(const zarv::data::SelectDocumentReply& revisions);
