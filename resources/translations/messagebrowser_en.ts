@@ -119,6 +119,18 @@
         <source>PermissionsNotSaved</source>
         <translation>The permissions could not be saved. The window stays open with your changes.</translation>
     </message>
+    <message>
+        <source>PermissionsOfNotSaved</source>
+        <translation>The permissions of %1 were not saved.</translation>
+    </message>
+    <message>
+        <source>PermissionsOfMayNotBeSaved</source>
+        <translation>The permissions of %1 may not have been saved.</translation>
+    </message>
+    <message>
+        <source>NoPermissionsToSave</source>
+        <translation>No changed permissions of your own messages to save.</translation>
+    </message>
 </context>
 <context>
     <name>MessageBrowserSidePaneTreeWidget</name>

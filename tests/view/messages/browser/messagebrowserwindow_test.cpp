@@ -642,7 +642,9 @@ TEST_F(MessageBrowserTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsEdits)
     EXPECT_EQ(m_boxes.shown()[1].over, browser.data());
     EXPECT_TRUE(browser->isVisible());
     EXPECT_TRUE(browser->mainPane()->isMessageModified());
-    EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+    // The server was gone before the message could be read again.
+    EXPECT_EQ(browser->statusBar()->currentMessage(),
+              QStringLiteral("The permissions of Draft were not saved. No reply from the server."));
 
     m_boxes.answer({QMessageBox::No});
     EXPECT_TRUE(browser->close());
@@ -804,10 +806,13 @@ TEST_P(FailedSaveBeforeALoadTest, KeepsTheListAndTheTicks)
 
 INSTANTIATE_TEST_SUITE_P(RefusedOrUnanswered,
                          FailedSaveBeforeALoadTest,
-                         ::testing::Values(FailedSave{"refuse-rc@61", "The server refused the request (code 0)."},
+                         ::testing::Values(FailedSave{"refuse-rc@61", "The permissions of RE: Plans were not saved. "
+                                                                      "The server refused the request (code 0)."},
                                            FailedSave{"refuse-sqlc=42501@61",
-                                                      "The server refused the request (code 42501)."},
-                                           FailedSave{"no-reply@61", "No reply from the server."}));
+                                                      "The permissions of RE: Plans were not saved. The server "
+                                                      "refused the request (code 42501)."},
+                                           FailedSave{"no-reply@61", "The permissions of RE: Plans may not have been "
+                                                                     "saved. No reply from the server."}));
 
 TEST_F(MessageBrowserTest, AFailedRequestIsReportedByItsSenderAlone)
 {

@@ -5,12 +5,15 @@
 #include "library/core/proxy/messagewriter.h"
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/waitcursor.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowsermodes.h"
 #include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
+#include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include "deletemessagerequest3.pb.h"
@@ -21,6 +24,9 @@
 #include "updatemessageuserrequest3.pb.h"
 
 #include <QIcon>
+#include <QStatusBar>
+
+#include <google/protobuf/util/message_differencer.h>
 
 #include <vector>
 
@@ -56,8 +62,30 @@ void MessageBrowserMessages::newMessage(int messageFolderId)
 
 void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 {
+    // Opened as the server holds it now: a message deleted elsewhere, or one
+    // whose author no longer lets the user view it, opens nothing.
+    const MessageNow now = MessageNow::Read(message.message_id());
+    if (!now.held()) {
+        m_window.statusBar()->showMessage(now.gone() ? MessageDeletedText(message) : now.failureText());
+        return;
+    }
+    if (IsReceived(message) && !now.grants(MessageProxy::View)) {
+        m_window.statusBar()->showMessage(UseNotAllowedText(message));
+        return;
+    }
     zarv::data::OpenMessageRequest request;
-    *request.mutable_message() = message;
+    zarv::data::Message& opened = *request.mutable_message();
+    opened = WithMessageFieldsOf(message, now.message());
+    // The page rendered at the first click goes along only while it shows
+    // the message as the server holds it.
+    if (google::protobuf::util::MessageDifferencer::Equals(AuthorFieldsOf(message), AuthorFieldsOf(opened))) {
+        if (message.has_message_chain_cache()) {
+            opened.set_message_chain_cache(message.message_chain_cache());
+        }
+        if (message.has_message_parent_chain_cache()) {
+            opened.set_message_parent_chain_cache(message.message_parent_chain_cache());
+        }
+    }
     Send(m_window, IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView,
          common::Untagged, request);
 }
@@ -106,22 +134,56 @@ void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
     }
 }
 
-void MessageBrowserMessages::saveMessage()
+void MessageBrowserMessages::rowClicked(const QTreeWidgetItem* row)
 {
+    m_clickedMessageId =
+        row ? std::make_optional(MessageOf(row, recorditems::SavedMessageRole).message_id()) : std::nullopt;
+}
+
+const QTreeWidgetItem* MessageBrowserMessages::rowToSave() const
+{
+    // The row whose box the user last clicked: a click on a box does not
+    // make its row current.
     const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
-    const QTreeWidgetItem* item = list->currentItem();
-    const QTreeWidgetItem* row = item ? list->getTopLevelItem(item) : nullptr;
-    if (!row) {
-        return;
+    for (const QTreeWidgetItem* row : {m_clickedMessageId ? list->findMessageItem(*m_clickedMessageId) : nullptr,
+                                       list->currentItem() ? list->getTopLevelItem(list->currentItem()) : nullptr}) {
+        if (row && list->isMessageModified(row) && !IsReceived(MessageOf(row, recorditems::EditedMessageRole))) {
+            return row;
+        }
     }
-    zarv::data::Message edited;
-    zarv::data::Message saved;
-    if (!list->isMessageModified(row, edited, saved) || IsReceived(edited)) {
+    return nullptr;
+}
+
+void MessageBrowserMessages::savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row)
+{
+    const zarv::data::Message loaded = MessageOf(row, recorditems::SavedMessageRole);
+    const zarv::data::Message edited = MessageOf(row, recorditems::EditedMessageRole);
+    const QString subject = QString::fromStdString(edited.message_subject());
+    const ChangeNotDone notSaved{Tr("PermissionsOfNotSaved").arg(subject),
+                                 Tr("PermissionsOfMayNotBeSaved").arg(subject)};
+    // Onto the message as the server holds it now: only the bits ticked
+    // here change, and the subject and body stay as another session left
+    // them.
+    const MessageNow now = MessageNow::Read(edited.message_id());
+    if (!now.held()) {
+        batch.fail(notSaved.refused, now.failureText());
         return;
     }
     zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = edited;
-    Send(m_window, common::UpdateMessage, common::Untagged, request);
+    *request.mutable_message() = MergeMessageChange(loaded, edited, now.message()).record;
+    utils::WaitCursor waitCursor(true);
+    batch.send(common::UpdateMessage, common::Untagged, request, notSaved);
+}
+
+void MessageBrowserMessages::saveMessage()
+{
+    const QTreeWidgetItem* row = rowToSave();
+    if (!row) {
+        m_window.statusBar()->showMessage(Tr("NoPermissionsToSave"));
+        return;
+    }
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    savePermissions(batch, row);
 }
 
 bool MessageBrowserMessages::saveAllMessages()
@@ -139,24 +201,22 @@ bool MessageBrowserMessages::saveAllMessages()
         m_modes.enter(MessageBrowserModes::MessageReverted);
         return true;
     }
-    // Each reply refreshes its row, which may move it: the records are
-    // gathered before the first one is sent.
-    std::vector<zarv::data::Message> modified;
+    // Each reply refreshes its row, which may move it: the rows are found
+    // again by id when their turn comes.
+    std::vector<int> modified;
     for (int index = 0; index < list->topLevelItemCount(); ++index) {
-        zarv::data::Message edited;
-        zarv::data::Message saved;
-        if (list->isMessageModified(list->topLevelItem(index), edited, saved) && !IsReceived(edited)) {
-            modified.push_back(edited);
+        const QTreeWidgetItem* row = list->topLevelItem(index);
+        if (list->isMessageModified(row) && !IsReceived(MessageOf(row, recorditems::EditedMessageRole))) {
+            modified.push_back(MessageOf(row, recorditems::EditedMessageRole).message_id());
         }
     }
-    bool allSaved = true;
-    for (const zarv::data::Message& message : modified) {
-        zarv::data::UpdateMessageRequest request;
-        *request.mutable_message() = message;
-        const std::optional<ReplyVerdict> verdict = Send(m_window, common::UpdateMessage, common::Untagged, request);
-        allSaved = allSaved && verdict && verdict->accepted();
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    for (const int messageId : modified) {
+        if (const QTreeWidgetItem* row = list->findMessageItem(messageId)) {
+            savePermissions(batch, row);
+        }
     }
-    return allSaved;
+    return batch.allDone();
 }
 
 void MessageBrowserMessages::searchMessages()
