@@ -12,6 +12,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <string>
 #include <utility>
 
 namespace {
@@ -19,6 +23,19 @@ namespace {
 QString ChangesTr(const char* id)
 {
     return QCoreApplication::translate("MessageChanges", id);
+}
+
+// The fields of one addressee's row of a message: the addressee and the
+// message_user_* fields, but not the author's message_user_id.
+bool IsAddresseeField(const google::protobuf::FieldDescriptor& field)
+{
+    const std::string& name = field.name();
+    return name == "message_recipient" || (name.rfind("message_user_", 0) == 0 && name != "message_user_id");
+}
+
+bool IsChainPage(const google::protobuf::FieldDescriptor& field)
+{
+    return field.name() == "message_chain_cache" || field.name() == "message_parent_chain_cache";
 }
 
 QString SubjectOf(const zarv::data::Message& message)
@@ -106,46 +123,30 @@ MergeMessageChange(const zarv::data::Message& loaded, const zarv::data::Message&
 
 zarv::data::Message AuthorFieldsOf(zarv::data::Message message)
 {
-    message.clear_message_recipient();
-    message.clear_message_user_is_recipient();
-    message.clear_message_user_message_id();
-    message.clear_message_user_user_id();
-    message.clear_message_user_message_folder_id();
-    message.clear_message_user_field();
-    message.clear_message_user_properties();
-    message.clear_message_user_creation_date();
-    message.clear_message_chain_cache();
-    message.clear_message_parent_chain_cache();
+    const google::protobuf::Reflection* reflection = message.GetReflection();
+    const google::protobuf::Descriptor* descriptor = message.GetDescriptor();
+    for (int index = 0; index < descriptor->field_count(); ++index) {
+        const google::protobuf::FieldDescriptor* field = descriptor->field(index);
+        if (IsAddresseeField(*field) || IsChainPage(*field)) {
+            reflection->ClearField(&message, field);
+        }
+    }
     return message;
 }
 
 zarv::data::Message WithMessageFieldsOf(const zarv::data::Message& listed, const zarv::data::Message& now)
 {
+    zarv::data::Message addressee = listed;
+    const google::protobuf::Reflection* reflection = addressee.GetReflection();
+    const google::protobuf::Descriptor* descriptor = addressee.GetDescriptor();
+    for (int index = 0; index < descriptor->field_count(); ++index) {
+        const google::protobuf::FieldDescriptor* field = descriptor->field(index);
+        if (!IsAddresseeField(*field)) {
+            reflection->ClearField(&addressee, field);
+        }
+    }
     zarv::data::Message message = AuthorFieldsOf(now);
-    if (listed.has_message_recipient()) {
-        *message.mutable_message_recipient() = listed.message_recipient();
-    }
-    if (listed.has_message_user_is_recipient()) {
-        message.set_message_user_is_recipient(listed.message_user_is_recipient());
-    }
-    if (listed.has_message_user_message_id()) {
-        message.set_message_user_message_id(listed.message_user_message_id());
-    }
-    if (listed.has_message_user_user_id()) {
-        message.set_message_user_user_id(listed.message_user_user_id());
-    }
-    if (listed.has_message_user_message_folder_id()) {
-        message.set_message_user_message_folder_id(listed.message_user_message_folder_id());
-    }
-    if (listed.has_message_user_field()) {
-        message.set_message_user_field(listed.message_user_field());
-    }
-    if (listed.has_message_user_properties()) {
-        message.set_message_user_properties(listed.message_user_properties());
-    }
-    if (listed.has_message_user_creation_date()) {
-        message.set_message_user_creation_date(listed.message_user_creation_date());
-    }
+    message.MergeFrom(addressee);
     return message;
 }
 

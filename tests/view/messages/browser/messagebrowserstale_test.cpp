@@ -9,14 +9,11 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
 #include "tests/view/messages/browser/messagebrowsertestsupport.h"
+#include "tests/view/messages/messagesecondclient.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
 #include "openmessagerequest3.pb.h"
-#include "selectmessagereply3.pb.h"
-#include "selectmessagerequest3.pb.h"
-#include "updatemessagereply3.pb.h"
-#include "updatemessagerequest3.pb.h"
 
 #include <QMessageBox>
 #include <QStatusBar>
@@ -28,6 +25,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace messagebrowsertest {
 namespace {
@@ -45,31 +43,8 @@ constexpr int Reply = 1 << 8;
 constexpr int PrintRow = 4;
 constexpr int CopyRow = 1;
 
-// The message as the server holds it now, read by another client.
-std::optional<zarv::data::Message> Held(const testsupport::SecondClient& client, int messageId)
-{
-    zarv::data::SelectMessageRequest request;
-    request.set_message_id(messageId);
-    const auto reply = client.call<zarv::data::SelectMessageReply>(common::SelectMessage, request);
-    if (!reply || reply->message_size() != 1) {
-        return std::nullopt;
-    }
-    return reply->message(0);
-}
-
-// The author's other client writes the message whole, as its own window
-// would: `change` edits the record it read.
-void Rewrite(const testsupport::SecondClient& author,
-             int messageId,
-             const std::function<void(zarv::data::Message&)>& change)
-{
-    const std::optional<zarv::data::Message> held = Held(author, messageId);
-    ASSERT_TRUE(held);
-    zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = *held;
-    change(*request.mutable_message());
-    ASSERT_TRUE(author.call<zarv::data::UpdateMessageReply>(common::UpdateMessage, request));
-}
+using messagetest::HeldMessage;
+using messagetest::RewriteMessage;
 
 void Delete(const testsupport::SecondClient& author, int messageId)
 {
@@ -109,7 +84,7 @@ TEST_P(MessageBrowserStaleSaveTest, OnlyTheTickedBitReachesTheMessageAsTheServer
 {
     MessageBrowserView* browser = openBrowser();
     chooseRoot(browser);
-    Rewrite(m_miasOtherClient, Draft, [](zarv::data::Message& message) {
+    RewriteMessage(m_miasOtherClient, Draft, [](zarv::data::Message& message) {
         message.set_message_subject("Draft, rewritten");
         message.set_message_body("<p>Written elsewhere.</p>");
         message.mutable_message_security_descriptor()->set_permissions(Reply);
@@ -117,7 +92,7 @@ TEST_P(MessageBrowserStaleSaveTest, OnlyTheTickedBitReachesTheMessageAsTheServer
     tick(browser, Draft, PrintRow, true);
     GetParam().save(browser, m_boxes);
 
-    const std::optional<zarv::data::Message> held = Held(m_miasOtherClient, Draft);
+    const std::optional<zarv::data::Message> held = HeldMessage(m_miasOtherClient, Draft);
     ASSERT_TRUE(held);
     EXPECT_EQ(held->message_subject(), "Draft, rewritten");
     EXPECT_EQ(held->message_body(), "<p>Written elsewhere.</p>");
@@ -183,7 +158,7 @@ TEST_F(MessageBrowserStaleTest, ASecondClickAfterAChangeOpensTheServersCopy)
     browser->setChainCacheInterval(std::chrono::hours(1));
     chooseRoot(browser);
     clickMessage(browser, Draft);
-    Rewrite(m_miasOtherClient, Draft, [](zarv::data::Message& message) {
+    RewriteMessage(m_miasOtherClient, Draft, [](zarv::data::Message& message) {
         message.set_message_body("<p>Sent a second ago.</p>");
         message.mutable_message_security_descriptor()->set_permissions(View | Reply);
     });
@@ -237,7 +212,7 @@ TEST_F(MessageBrowserStaleTest, AViewRightTakenAwayAfterTheListingHidesAndKeepsT
     MessageBrowserView* browser = openBrowser();
     chooseRoot(browser);
     const testsupport::SecondClient noah(NoahsSession);
-    Rewrite(noah, PlansAnswer, [](zarv::data::Message& message) {
+    RewriteMessage(noah, PlansAnswer, [](zarv::data::Message& message) {
         message.mutable_message_security_descriptor()->set_permissions(Reply);
     });
     ASSERT_TRUE(listed(PlansAnswer).has_message_id());

@@ -30,6 +30,7 @@
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
+#include "tests/view/messages/messagesecondclient.h"
 
 #include "deletemessagedocumentreply3.pb.h"
 #include "deletemessagedocumentrequest3.pb.h"
@@ -1786,15 +1787,7 @@ constexpr int ForwardBit = 1 << 10;
 // The other client writes the message whole, as its own editor would.
 void RewriteElsewhere(int messageId, const std::function<void(zarv::data::Message&)>& change)
 {
-    const testsupport::SecondClient other(UnasOtherSession);
-    zarv::data::SelectMessageRequest select;
-    select.set_message_id(messageId);
-    const auto held = other.call<zarv::data::SelectMessageReply>(common::SelectMessage, select);
-    ASSERT_TRUE(held && held->message_size() == 1);
-    zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = held->message(0);
-    change(*request.mutable_message());
-    ASSERT_TRUE(other.call<zarv::data::UpdateMessageReply>(common::UpdateMessage, request));
+    messagetest::RewriteMessage(testsupport::SecondClient(UnasOtherSession), messageId, change);
 }
 
 struct EditorWrite

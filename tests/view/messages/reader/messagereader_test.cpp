@@ -18,6 +18,7 @@
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/secondclient.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/view/messages/messagesecondclient.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -25,12 +26,8 @@
 #include "insertmessagerequest3.pb.h"
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
 #include "openmessagerequest3.pb.h"
-#include "selectmessagereply3.pb.h"
-#include "selectmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
-#include "updatemessagereply3.pb.h"
-#include "updatemessagerequest3.pb.h"
 
 #include <QAction>
 #include <QApplication>
@@ -769,16 +766,10 @@ constexpr int CopyExportPrintBits = (1 << 3) | (1 << 4) | (1 << 5) | (1 << 6);
 
 void NarrowElsewhere(int messageId, int clearedBits)
 {
-    const testsupport::SecondClient jon(JonsSession);
-    zarv::data::SelectMessageRequest select;
-    select.set_message_id(messageId);
-    const auto held = jon.call<zarv::data::SelectMessageReply>(common::SelectMessage, select);
-    ASSERT_TRUE(held && held->message_size() == 1);
-    zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = held->message(0);
-    zarv::data::SecurityDescriptor& descriptor = *request.mutable_message()->mutable_message_security_descriptor();
-    descriptor.set_permissions(descriptor.permissions() & ~clearedBits);
-    ASSERT_TRUE(jon.call<zarv::data::UpdateMessageReply>(common::UpdateMessage, request));
+    messagetest::RewriteMessage(testsupport::SecondClient(JonsSession), messageId, [&](zarv::data::Message& message) {
+        zarv::data::SecurityDescriptor& descriptor = *message.mutable_message_security_descriptor();
+        descriptor.set_permissions(descriptor.permissions() & ~clearedBits);
+    });
 }
 
 TEST_F(MessageReaderTest, AReaderShowsTheMessageAsItsAuthorLeavesItNow)
