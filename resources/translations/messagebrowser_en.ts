@@ -199,6 +199,10 @@
         <source>MessageFolderMayNotBeDeleted</source>
         <translation>The message folder %1 may not have been deleted.</translation>
     </message>
+    <message>
+        <source>NoPermissionsToSave</source>
+        <translation>No changed permissions of your own messages to save.</translation>
+    </message>
 </context>
 <context>
     <name>MessageBrowserSidePaneTreeWidget</name>

@@ -183,5 +183,21 @@
         <source>MessageMayNotBeDeleted</source>
         <translation>The message %1 may not have been deleted.</translation>
     </message>
+    <message>
+        <source>ChangedElsewhere</source>
+        <translation>The message "%1" was changed elsewhere since you opened it: its %2.</translation>
+    </message>
+    <message>
+        <source>OverwriteOrKeepText</source>
+        <translation>Save puts your version in place of those changes. Cancel saves nothing and keeps your text here.</translation>
+    </message>
+    <message>
+        <source>DeletedMessageNotSaved</source>
+        <translation>It can no longer be saved. Copy its text before you close the window.</translation>
+    </message>
+    <message>
+        <source>CopyTextOfDeletedMessage</source>
+        <translation>It can no longer be saved. Copy its text to the clipboard before the window closes?</translation>
+    </message>
 </context>
 </TS>

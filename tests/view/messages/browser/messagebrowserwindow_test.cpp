@@ -710,8 +710,9 @@ TEST_F(MessageBrowserTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsEdits)
     EXPECT_EQ(m_boxes.shown()[1].over, browser.data());
     EXPECT_TRUE(browser->isVisible());
     EXPECT_TRUE(browser->mainPane()->isMessageModified());
+    // The server was gone before the message could be read again.
     EXPECT_EQ(browser->statusBar()->currentMessage(),
-              QStringLiteral("The permissions of Draft may not have been saved. No reply from the server."));
+              QStringLiteral("The permissions of Draft were not saved. No reply from the server."));
 
     m_boxes.answer({QMessageBox::No});
     EXPECT_TRUE(browser->close());
@@ -878,8 +879,8 @@ INSTANTIATE_TEST_SUITE_P(RefusedOrUnanswered,
                                            FailedSave{"refuse-sqlc=42501@61",
                                                       "The permissions of RE: Plans were not saved. The server "
                                                       "refused the request (code 42501)."},
-                                           FailedSave{"no-reply@61", "The permissions of RE: Plans may not have "
-                                                                     "been saved. No reply from the server."}));
+                                           FailedSave{"no-reply@61", "The permissions of RE: Plans may not have been "
+                                                                     "saved. No reply from the server."}));
 
 TEST_F(MessageBrowserTest, AFailedRequestIsReportedByItsSenderAlone)
 {

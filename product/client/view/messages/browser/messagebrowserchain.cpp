@@ -7,6 +7,7 @@
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowsermessages.h"
 #include "product/client/view/messages/browser/messagebrowsermodes.h"
+#include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include <QTimerEvent>
@@ -63,7 +64,8 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
 
 void MessageBrowserChain::renderChain(const zarv::data::Message& message)
 {
-    m_cachedMessage = message;
+    // Previewed as the server holds it now, not as it was listed.
+    m_cachedMessage = AsHeldNow(message);
     const auto [whole, parents] = m_viewer.messageChainParts(m_cachedMessage, false, false, false, false);
     m_panes.chain->showPage(whole);
     m_cachedPage = IsReceived(m_cachedMessage) ? whole : parents;

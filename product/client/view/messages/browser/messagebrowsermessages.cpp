@@ -15,6 +15,7 @@
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowsermodes.h"
 #include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
+#include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include "deletemessagerequest3.pb.h"
@@ -28,6 +29,8 @@
 #include <QLatin1Char>
 #include <QList>
 #include <QString>
+
+#include <google/protobuf/util/message_differencer.h>
 
 #include <vector>
 
@@ -88,8 +91,31 @@ void MessageBrowserMessages::newMessage(int messageFolderId)
 
 void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 {
+    // Opened as the server holds it now: a message deleted elsewhere, or one
+    // whose author no longer lets the user view it, opens nothing.
+    const MessageNow now = MessageNow::Read(message.message_id());
+    if (!now.held()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
+                             now.gone() ? MessageDeletedText(message) : now.failureText());
+        return;
+    }
+    if (IsReceived(message) && !now.grants(MessageProxy::View)) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), UseNotAllowedText(message));
+        return;
+    }
     zarv::data::OpenMessageRequest request;
-    *request.mutable_message() = message;
+    zarv::data::Message& opened = *request.mutable_message();
+    opened = WithMessageFieldsOf(message, now.message());
+    // The page rendered at the first click goes along only while it shows
+    // the message as the server holds it.
+    if (google::protobuf::util::MessageDifferencer::Equals(AuthorFieldsOf(message), AuthorFieldsOf(opened))) {
+        if (message.has_message_chain_cache()) {
+            opened.set_message_chain_cache(message.message_chain_cache());
+        }
+        if (message.has_message_parent_chain_cache()) {
+            opened.set_message_parent_chain_cache(message.message_parent_chain_cache());
+        }
+    }
     Send(m_window, IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView,
          common::Untagged, request);
 }
@@ -156,22 +182,55 @@ void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
     }
 }
 
-void MessageBrowserMessages::saveMessage()
+void MessageBrowserMessages::rowClicked(const QTreeWidgetItem* row)
 {
+    m_clickedMessageId =
+        row ? std::make_optional(MessageOf(row, recorditems::SavedMessageRole).message_id()) : std::nullopt;
+}
+
+const QTreeWidgetItem* MessageBrowserMessages::rowToSave() const
+{
+    // The row whose box the user last clicked: a click on a box does not
+    // make its row current.
     const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
-    const QTreeWidgetItem* item = list->currentItem();
-    const QTreeWidgetItem* row = item ? list->getTopLevelItem(item) : nullptr;
-    if (!row) {
-        return;
+    for (const QTreeWidgetItem* row : {m_clickedMessageId ? list->findMessageItem(*m_clickedMessageId) : nullptr,
+                                       list->currentItem() ? list->getTopLevelItem(list->currentItem()) : nullptr}) {
+        if (row && list->isMessageModified(row) && !IsReceived(MessageOf(row, recorditems::EditedMessageRole))) {
+            return row;
+        }
     }
-    zarv::data::Message edited;
-    zarv::data::Message saved;
-    if (!list->isMessageModified(row, edited, saved) || IsReceived(edited)) {
+    return nullptr;
+}
+
+void MessageBrowserMessages::savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row)
+{
+    const zarv::data::Message loaded = MessageOf(row, recorditems::SavedMessageRole);
+    const zarv::data::Message edited = MessageOf(row, recorditems::EditedMessageRole);
+    const ChangeNotDone notSaved = PermissionsNotSaved(edited);
+    // Onto the message as the server holds it now: only the bits ticked
+    // here change, and the subject and body stay as another session left
+    // them.
+    const MessageNow now = MessageNow::Read(edited.message_id());
+    if (!now.held()) {
+        batch.fail(notSaved.refused, now.failureText());
         return;
     }
     zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = edited;
-    SendChange(m_window, common::UpdateMessage, common::Untagged, request, PermissionsNotSaved(edited));
+    *request.mutable_message() = MergeMessageChange(loaded, edited, now.message()).record;
+    utils::WaitCursor waitCursor(true);
+    batch.send(common::UpdateMessage, common::Untagged, request, notSaved);
+}
+
+void MessageBrowserMessages::saveMessage()
+{
+    const QTreeWidgetItem* row = rowToSave();
+    if (!row) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), Tr("NoPermissionsToSave"));
+        return;
+    }
+    messagebrowser::ClearStatus(m_window);
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    savePermissions(batch, row);
 }
 
 bool MessageBrowserMessages::saveAllMessages()
@@ -185,24 +244,20 @@ bool MessageBrowserMessages::saveAllMessages()
         m_modes.enter(MessageBrowserModes::MessageReverted);
         return true;
     }
-    // Each reply refreshes its row, which may move it: the records are
-    // gathered before the first one is sent.
-    std::vector<zarv::data::Message> modified;
+    // Each reply refreshes its row, which may move it: the rows are found
+    // again by id when their turn comes.
+    std::vector<int> modified;
     for (int index = 0; index < list->topLevelItemCount(); ++index) {
-        zarv::data::Message edited;
-        zarv::data::Message saved;
-        if (list->isMessageModified(list->topLevelItem(index), edited, saved) && !IsReceived(edited)) {
-            modified.push_back(edited);
+        const QTreeWidgetItem* row = list->topLevelItem(index);
+        if (list->isMessageModified(row) && !IsReceived(MessageOf(row, recorditems::EditedMessageRole))) {
+            modified.push_back(MessageOf(row, recorditems::EditedMessageRole).message_id());
         }
     }
-    // One deadline for them all; every message whose permissions were not
-    // saved is named, once.
     ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
-    utils::WaitCursor waitCursor(true);
-    for (const zarv::data::Message& message : modified) {
-        zarv::data::UpdateMessageRequest request;
-        *request.mutable_message() = message;
-        batch.send(common::UpdateMessage, common::Untagged, request, PermissionsNotSaved(message));
+    for (const int messageId : modified) {
+        if (const QTreeWidgetItem* row = list->findMessageItem(messageId)) {
+            savePermissions(batch, row);
+        }
     }
     if (batch.allDone()) {
         messagebrowser::ClearStatus(m_window);

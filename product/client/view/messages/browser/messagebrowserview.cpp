@@ -363,6 +363,7 @@ void MessageBrowserView::handleOpenMessage(const zarv::data::Message& message)
 
 void MessageBrowserView::messageItemClicked(QTreeWidgetItem* treeWidgetItem, int)
 {
+    m_messages.rowClicked(treeWidgetItem ? m_mainPane->getTopLevelItem(treeWidgetItem) : nullptr);
     m_chain.messageItemClicked(treeWidgetItem);
 }
 

@@ -32,13 +32,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
+using messageeditor::DecodeBody;
 using messageeditor::FromUtf8;
 using messageeditor::Tr;
 
@@ -77,17 +77,6 @@ QToolButton* NewToolButton(const char* icon, const char* toolTip, const char* na
     return button;
 }
 
-// The body as HTML, decoded as the HTML declares, as UTF-8 otherwise.
-QString DecodeBody(const std::string& body)
-{
-    const QByteArray bytes(body.data(), static_cast<qsizetype>(body.size()));
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    if (!decoder.isValid()) {
-        return QString::fromUtf8(bytes);
-    }
-    return decoder.decode(bytes);
-}
-
 }  // namespace
 
 MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget* parent)
@@ -119,7 +108,7 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     , m_attachments(*this, m_message, m_documentsListWidget)
     , m_keyCheck(*this, m_message, m_attachments)
     , m_saving(*this, m_message, m_textDocument, m_subjectLineEdit)
-    , m_closing(*this, m_message, m_textDocument, m_keyCheck, m_saving)
+    , m_closing(*this, m_message, m_textDocument, m_keyCheck, m_saving, [this]() { copyWholeText(); })
 {
     m_documentsListWidget->setObjectName(QStringLiteral("documents"));
     m_attachDocumentAction->setObjectName(QStringLiteral("attachDocument"));
@@ -343,6 +332,7 @@ void MessageEditorView::displayFilteredChain()
     // chain is shown again under the boxes' states, it goes before a box can
     // offer a use of the pane's text.
     if (!HasParentChain(m_message)) {
+        forgetShownChain();
         chainReader()->clear();
         return;
     }
@@ -351,6 +341,7 @@ void MessageEditorView::displayFilteredChain()
     const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
     if (!reply || reply->message_size() != 1) {
         // No parent, or two, is no chain either.
+        forgetShownChain();
         displayChainNotLoaded();
         return;
     }
@@ -388,6 +379,7 @@ void MessageEditorView::disconnectPanes()
 void MessageEditorView::connectTextEditor(bool connected)
 {
     disconnectPanes();
+    m_chainPaneActive = false;
     if (!connected) {
         return;
     }
@@ -408,6 +400,7 @@ void MessageEditorView::connectMessageReader(bool connected)
         return;
     }
     TextReader* reader = chainReader();
+    m_chainPaneActive = true;
     m_outputs.setReader(reader);
     connect(this, &MessageEditorView::copyToClipboard, reader, &AbstractTextReader::copyToClipboard);
     connect(m_selectAllAction, &QAction::triggered, reader, &QTextEdit::selectAll);
@@ -464,22 +457,37 @@ void MessageEditorView::messageReaderContextMenuEvent(const QPoint& point)
 
 void MessageEditorView::exportMessageToTextFile()
 {
-    m_outputs.exportToTextFile();
+    if (mayUseActivePane()) {
+        m_outputs.exportToTextFile();
+    }
 }
 
 void MessageEditorView::exportMessageToPdfFile()
 {
-    m_outputs.exportToPdfFile();
+    if (mayUseActivePane()) {
+        m_outputs.exportToPdfFile();
+    }
 }
 
 void MessageEditorView::printMessage()
 {
-    m_outputs.print();
+    if (mayUseActivePane()) {
+        m_outputs.print();
+    }
 }
 
 void MessageEditorView::printPreviewMessage()
 {
-    m_outputs.printPreview();
+    if (mayUseActivePane()) {
+        m_outputs.printPreview();
+    }
+}
+
+bool MessageEditorView::mayUseActivePane()
+{
+    // The user's own text is his; the chain's is judged as its authors
+    // leave it now.
+    return !m_chainPaneActive || shownChainStillAllowed();
 }
 
 void MessageEditorView::cutMessageToClipboard()
@@ -489,6 +497,16 @@ void MessageEditorView::cutMessageToClipboard()
 
 void MessageEditorView::copyMessageToClipboard()
 {
+    if (mayUseActivePane()) {
+        emit copyToClipboard();
+    }
+}
+
+void MessageEditorView::copyWholeText()
+{
+    // As the user copies it: from the editor pane, audited.
+    focusInTextEditor(nullptr);
+    m_textEditor->selectAll();
     emit copyToClipboard();
 }
 
@@ -549,6 +567,7 @@ void MessageEditorView::handleDeleteMessage(const BusReply&,
     // The manager closes the window next; nothing is kept open for a message
     // that is gone.
     if (request.message_id() == m_message.message_id()) {
+        m_saving.noteGone();
         m_closing.end();
     }
 }
