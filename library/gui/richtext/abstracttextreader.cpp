@@ -26,6 +26,7 @@ AbstractTextReader::AbstractTextReader(QWidget* parent)
     , m_copyAvailable(false)
 {
     setFocusPolicy(Qt::ClickFocus);
+    TextResources::drawPicturesOf(*document());
     connect(this, &QTextEdit::copyAvailable, this, &AbstractTextReader::updateCopyAvailable);
 }
 
