@@ -2,15 +2,19 @@
 
 #include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/plaintooltip.h"
 #include "library/gui/richtext/finddialog.h"
 #include "library/gui/richtext/selectionmimedata.h"
 #include "library/gui/richtext/textresources.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QPaintEngine>
+#include <QPoint>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -182,6 +186,30 @@ QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 QMimeData* AbstractTextReader::createMimeDataFromSelection() const
 {
     return new SelectionMimeData(QTextDocumentFragment(textCursor()));
+}
+
+bool AbstractTextReader::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        showFormatToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
+bool AbstractTextReader::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        showFormatToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
+    return QTextEdit::viewportEvent(event);
+}
+
+void AbstractTextReader::showFormatToolTip(const QHelpEvent& event)
+{
+    const QPoint position = viewport()->mapFromGlobal(event.globalPos());
+    plaintooltip::Show(event, cursorForPosition(position).charFormat().toolTip(), viewport());
 }
 
 void AbstractTextReader::focusInEvent(QFocusEvent* event)

@@ -3,7 +3,9 @@
 #include <QTextEdit>
 #include <QVariant>
 
+class QEvent;
 class QFocusEvent;
+class QHelpEvent;
 class QMimeData;
 class QPrinter;
 class QString;
@@ -61,6 +63,10 @@ signals:
     void copyBytesToClipboard(unsigned int bytesOut);
 
 protected:
+    // A tool tip that a word's format carries (another user wrote it) shows
+    // as typed, never as markup.
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     // The selection as SelectionMimeData.
     QMimeData* createMimeDataFromSelection() const override;
@@ -82,6 +88,7 @@ private:
     void reportPrint(Printed printed);
     void reportExportFailure(const QString& title, const QString& fileName);
     unsigned int plainTextCount() const;
+    void showFormatToolTip(const QHelpEvent& event);
 
     bool m_copyAvailable;
     bool m_printToFileAllowed = false;
