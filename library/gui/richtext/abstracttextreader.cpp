@@ -12,12 +12,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPaintEngine>
 #include <QPoint>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 #include <QUrl>
@@ -32,6 +35,8 @@ AbstractTextReader::AbstractTextReader(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     TextResources::drawPicturesOf(*document());
     connect(this, &QTextEdit::copyAvailable, this, &AbstractTextReader::updateCopyAvailable);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+            [this](QClipboard::Mode mode) { countPrimarySelection(mode); });
 }
 
 bool AbstractTextReader::getCopyAvailable() const
@@ -176,6 +181,10 @@ void AbstractTextReader::copyToClipboard()
 void AbstractTextReader::updateCopyAvailable(bool yes)
 {
     m_copyAvailable = yes;
+    if (!yes) {
+        // The selection is gone: the next one is another.
+        m_countedPrimary.reset();
+    }
 }
 
 QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
@@ -185,7 +194,28 @@ QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 
 QMimeData* AbstractTextReader::createMimeDataFromSelection() const
 {
-    return new SelectionMimeData(QTextDocumentFragment(textCursor()));
+    const QTextCursor cursor = textCursor();
+    auto* data = new SelectionMimeData(QTextDocumentFragment(cursor));
+    m_offeredData = data;
+    m_offered = {document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
+                 CountOf(cursor.selectedText())};
+    return data;
+}
+
+void AbstractTextReader::countPrimarySelection(QClipboard::Mode mode)
+{
+    if (mode != QClipboard::Selection || !m_offeredData
+        || QGuiApplication::clipboard()->mimeData(QClipboard::Selection) != m_offeredData.data()) {
+        return;
+    }
+    // The toolkit hands the same selection out again when the button that
+    // made it is released, or the word under a double click selected.
+    m_offeredData.clear();
+    if (m_offered.count == 0 || (m_countedPrimary && m_countedPrimary->sameAs(m_offered))) {
+        return;
+    }
+    m_countedPrimary = m_offered;
+    emit copyBytesToClipboard(m_offered.count);
 }
 
 bool AbstractTextReader::event(QEvent* event)
