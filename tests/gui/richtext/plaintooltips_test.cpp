@@ -11,11 +11,10 @@
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/editorviewwindow.h"
 #include "tests/support/picturefolders.h"
+#include "tests/support/tooltiphover.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCoreApplication>
-#include <QHelpEvent>
 #include <QListWidgetItem>
 #include <QModelIndex>
 #include <QPoint>
@@ -50,33 +49,12 @@ std::vector<QString> HostileToolTips(const testsupport::PictureFolders& folders)
     };
 }
 
-// What the shown tool tip reads, as the toolkit's tool tip shows it.
-QString ShownToolTip()
-{
-    QTextDocument shown;
-    const QString text = QToolTip::text();
-    if (Qt::mightBeRichText(text)) {
-        shown.setHtml(text);
-    } else {
-        shown.setPlainText(text);
-    }
-    return shown.toPlainText();
-}
-
 // What `text` reads as typed, with the line breaks that a tool tip shows.
 QString Typed(const QString& text)
 {
     QTextDocument typed;
     typed.setPlainText(text);
     return typed.toPlainText();
-}
-
-// A tool-tip event at `point` of `widget`'s viewport, sent as the toolkit
-// sends it: to the widget under the mouse, and from there to its parents.
-void Hover(QWidget& viewport, const QPoint& point)
-{
-    QHelpEvent event(QEvent::ToolTip, point, viewport.mapToGlobal(point));
-    QApplication::sendEvent(&viewport, &event);
 }
 
 // A text widget that shows one word whose format carries the tool tip.
@@ -139,10 +117,10 @@ TEST(PlainToolTips, AWordsToolTipInABodyShowsAsTypedAndLoadsNothing)
 
             QTextCursor word(edit->document());
             word.setPosition(9);
-            Hover(*edit->viewport(), edit->cursorRect(word).center());
+            testsupport::HoverAt(*edit->viewport(), edit->cursorRect(word).center());
 
             EXPECT_TRUE(QToolTip::isVisible());
-            EXPECT_EQ(ShownToolTip(), Typed(toolTip));
+            EXPECT_EQ(testsupport::ShownToolTipText(), Typed(toolTip));
             EXPECT_TRUE(folders.openedOutside().empty()) << *folders.openedOutside().begin();
             QToolTip::hideText();
             QCoreApplication::processEvents();
@@ -201,9 +179,9 @@ TEST(PlainToolTips, AnItemsToolTipInAPaneShowsAsTypedAndLoadsNothing)
             folders.forgetOpened();
 
             const QModelIndex first = pane->model()->index(0, 0);
-            Hover(*pane->viewport(), pane->visualRect(first).center());
+            testsupport::HoverAt(*pane->viewport(), pane->visualRect(first).center());
             EXPECT_TRUE(QToolTip::isVisible());
-            EXPECT_EQ(ShownToolTip(), Typed(toolTip));
+            EXPECT_EQ(testsupport::ShownToolTipText(), Typed(toolTip));
             EXPECT_TRUE(folders.openedOutside().empty()) << *folders.openedOutside().begin();
             QToolTip::hideText();
             QCoreApplication::processEvents();

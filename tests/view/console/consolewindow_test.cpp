@@ -295,7 +295,9 @@ TEST_F(ConsoleWindowTest, AnAuditLineStaysOneLineWhateverASubjectHolds)
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
     ASSERT_FALSE(line.empty());
     const QString cef = QString::fromStdString(line);
-    EXPECT_EQ(cef.count(QStringLiteral("CEF:0|")), 1) << line;
+    // The forged lines stand inside the subject's value, their pairs escaped.
+    EXPECT_TRUE(cef.startsWith(QStringLiteral("CEF:0|"))) << line;
+    EXPECT_EQ(cef.count(QStringLiteral(" outcome=success")), 1) << line;
     for (const QChar breaking : {QChar(0x2028), QChar(0x2029), QChar(0xFDD0), QChar(0x0085), QChar(0x000B),
                                  QChar(0x000C), QChar(u'\n'), QChar(u'\r')}) {
         EXPECT_FALSE(cef.contains(breaking)) << "U+" << std::hex << breaking.unicode();

@@ -7,15 +7,14 @@
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/picturefolders.h"
+#include "tests/support/tooltiphover.h"
 #include "tests/view/documents/documentbrowsertestsupport.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QHelpEvent>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QPoint>
 #include <QString>
-#include <QTextDocument>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -23,30 +22,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
 using namespace browsertest;
 
-// What the tool tip shown now reads.
-QString ShownToolTipText()
-{
-    QTextDocument shown;
-    const QString text = QToolTip::text();
-    if (Qt::mightBeRichText(text)) {
-        shown.setHtml(text);
-    } else {
-        shown.setPlainText(text);
-    }
-    return shown.toPlainText();
-}
-
 // Hovers the item of `list`, as the toolkit asks for its tool tip.
 void HoverItem(QListWidget& list, QListWidgetItem* item)
 {
-    const QPoint point = list.visualItemRect(item).center();
-    QHelpEvent event(QEvent::ToolTip, point, list.viewport()->mapToGlobal(point));
-    QApplication::sendEvent(list.viewport(), &event);
+    testsupport::HoverAt(*list.viewport(), list.visualItemRect(item).center());
 }
 
 // One way a description comes to an item of a pane: the pane and the item
@@ -138,7 +123,7 @@ TEST_F(DocumentBrowserToolTipsTest, ADescriptionShowsAsTypedAndLoadsNothing)
 
             HoverItem(*pane, item);
             EXPECT_TRUE(QToolTip::isVisible());
-            EXPECT_EQ(ShownToolTipText(), QString::fromStdString(description));
+            EXPECT_EQ(testsupport::ShownToolTipText(), QString::fromStdString(description));
             EXPECT_TRUE(folders.openedOutside().empty()) << *folders.openedOutside().begin();
             QToolTip::hideText();
             QCoreApplication::processEvents();
