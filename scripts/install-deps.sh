@@ -15,6 +15,7 @@ packages=(
   tango-icon-theme fonts-dejavu-core
   tzdata
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
   clang-14 libclang-rt-14-dev lld clang-format-14
   python3
 )

@@ -3,6 +3,7 @@
 #include "library/gui/framework/horizontalline.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/utils.h"
+#include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QDateTime>
@@ -19,7 +20,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     , m_documentName(documentName)
     , m_revision(revision)
     , m_content(content)
-    , m_contentTextEdit(new QTextEdit(this))
+    , m_contentTextEdit(new AbstractTextReader(this))
     , m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Close, this))
 {
     const QDateTime documentRevisionDateTimeUTC =
@@ -39,7 +40,8 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     layout->addWidget(utils::CreateHorizontalLine(this));
     layout->addWidget(m_buttonBox);
 
-    // A body from the server: it loads only what a text document may.
+    // A body from the server: it loads only what a text document may, and
+    // the tool tips of its words show as typed.
     m_contentTextEdit->setDocument(new TextDocument(m_contentTextEdit));
     m_contentTextEdit->setHtml(m_content);
     m_contentTextEdit->setReadOnly(true);

@@ -16,6 +16,7 @@ TextDocument::TextDocument(QObject* parent)
     : QTextDocument(parent)
 {
     setDefaultFont(DefaultFont);
+    TextResources::drawPicturesOf(*this);
 }
 
 QVariant TextDocument::loadResource(int type, const QUrl& name)
