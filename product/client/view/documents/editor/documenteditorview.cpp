@@ -7,6 +7,8 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/settings.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/documentbody.h"
@@ -194,7 +196,13 @@ void DocumentEditorView::initializeIconToolBar()
 void DocumentEditorView::initializeDocumentEditor()
 {
     m_textEditor->setDocument(m_textDocument);
-    m_textEditor->setHtml(DecodeDocumentBody(m_document.document_body()));
+    // A long body comes in steps while the window takes input, read-only
+    // until it is whole (setSecurity): an edit meanwhile could not be told
+    // from the steps' appending.
+    auto* bodySteps = new PageSteps(*m_textDocument);
+    bodySteps->show(richtextintake::BoundedBody(DecodeDocumentBody(m_document.document_body())).parts());
+    m_bodyWhole = !bodySteps->pending();
+    connect(bodySteps, &PageSteps::whole, this, &DocumentEditorView::bodyWhole);
     m_textDocument->setModified(false);
     m_textEditor->setFocus();
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
@@ -237,8 +245,17 @@ bool DocumentEditorView::isOwner() const
     return user.user_id() == m_document.document_user_id();
 }
 
-void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descriptor)
+void DocumentEditorView::bodyWhole()
 {
+    m_bodyWhole = true;
+    if (m_textEditor->document() == m_textDocument) {
+        setSecurity(m_document.document_security_descriptor());
+    }
+}
+
+void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& given)
+{
+    const zarv::data::SecurityDescriptor descriptor = m_bodyWhole ? given : DocumentEditorRights::WithoutUpdate(given);
     const DocumentEditorRights rights(descriptor);
     if (rights.has(DocumentKeyProxy::View)) {
         m_textEditor->show();

@@ -59,7 +59,8 @@ public:
     const zarv::data::Document& getDocument() const { return m_document; }
 
     // Applies a descriptor to the whole window: the text, the tool bars, the
-    // docks, the actions and the countdown.
+    // docks, the actions and the countdown; without the right to edit while
+    // the body still comes in steps.
     void setSecurity(const zarv::data::SecurityDescriptor& descriptor);
     // Re-reads the window options and re-arranges the tool bars and docks.
     void updateOptions();
@@ -146,6 +147,8 @@ private:
                          const zarv::data::DeleteDocumentReply& reply);
     // From now on the window closes whatever the user says.
     void end();
+    // The body's last step is in: it may be edited as the rights allow.
+    void bodyWhole();
 
     zarv::data::Document m_document;
     TextDocument* const m_textDocument;
@@ -164,4 +167,5 @@ private:
     CloseQuestion m_closeQuestion;
 
     bool m_ended = false;
+    bool m_bodyWhole = true;
 };

@@ -12,6 +12,7 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/keys/keyopeners.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 
 #include "openmessagerequest3.pb.h"
@@ -219,9 +220,9 @@ void MessageReaderView::initializeAddresseeToolBar()
 void MessageReaderView::initializeMessageReader()
 {
     if (m_message.has_message_chain_cache()) {
-        // The browser's rendering, shown once: later displays fetch afresh.
-        chainReader()->clear();
-        chainReader()->setHtml(ReaderFromUtf8(m_message.message_chain_cache()));
+        // The browser's rendering, shown once and in steps: later displays
+        // fetch afresh.
+        chainReader()->showPage(HtmlParts::FromMarked(ReaderFromUtf8(m_message.message_chain_cache())));
         m_message.clear_message_chain_cache();
         return;
     }
