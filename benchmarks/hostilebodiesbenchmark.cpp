@@ -262,7 +262,8 @@ int main(int argc, char** argv)
                                {"document_editor", nullptr, roads.documentEditor()}};
     for (const testsupport::HostileBody& body : Bodies()) {
         for (const NamedRoad& each : named) {
-            const std::string title = std::string("BM_ShowBody/") + each.name + "/" + body.shape;
+            const std::string title = std::string("BM_ShowBody/") + each.name + "/"
+                                      + QString::fromLatin1(body.shape).replace(' ', '_').toStdString();
             benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, each.prepare, each.road, body.html, body.words,
                                          &roads)
                 ->Unit(benchmark::kMillisecond)

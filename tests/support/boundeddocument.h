@@ -123,6 +123,13 @@ inline std::vector<HostileBody> HostileBodies()
 inline std::vector<std::string> BoundsExceeded(const QTextDocument& document, int frames = 0)
 {
     namespace style = richtextstyle;
+    // The toolkit indents what stands in a list or an indented block by 40
+    // pixels a step, on top of the margin the text gave.
+    constexpr double IndentStep = 40;
+    constexpr double MaximumSideMargin = style::MaximumSpacing
+                                         + IndentStep
+                                               * (richtextintake::MaximumListDepth + style::MaximumListIndentSteps
+                                                  + style::MaximumBlockIndentSteps + richtextintake::MaximumBlockDepth);
     std::vector<std::string> exceeded;
     const auto check = [&exceeded](bool within, const std::string& what, double value) {
         if (!within) {
@@ -143,9 +150,11 @@ inline std::vector<std::string> BoundsExceeded(const QTextDocument& document, in
         check(depth <= richtextintake::MaximumTableDepth + frames, "frame depth", depth);
         if (depth > 0) {
             const QTextFrameFormat format = frame->frameFormat();
-            for (const double margin : {format.topMargin(), format.bottomMargin(), format.leftMargin(),
-                                        format.rightMargin(), format.padding()}) {
+            for (const double margin : {format.topMargin(), format.bottomMargin(), format.padding()}) {
                 check(std::fabs(margin) <= style::MaximumSpacing, "frame margin or padding", margin);
+            }
+            for (const double margin : {format.leftMargin(), format.rightMargin()}) {
+                check(std::fabs(margin) <= MaximumSideMargin, "frame side margin", margin);
             }
             check(format.border() <= style::MaximumBorder, "frame border", format.border());
             checkLength(format.width(), "frame width");
@@ -180,9 +189,11 @@ inline std::vector<std::string> BoundsExceeded(const QTextDocument& document, in
     }
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextBlockFormat format = block.blockFormat();
-        for (const double margin :
-             {format.topMargin(), format.bottomMargin(), format.leftMargin(), format.rightMargin()}) {
+        for (const double margin : {format.topMargin(), format.bottomMargin()}) {
             check(std::fabs(margin) <= style::MaximumSpacing, "block margin", margin);
+        }
+        for (const double margin : {format.leftMargin(), format.rightMargin()}) {
+            check(std::fabs(margin) <= MaximumSideMargin, "block side margin", margin);
         }
         check(std::fabs(format.textIndent()) <= style::MaximumIndent, "text indent", format.textIndent());
         check(format.indent() <= style::MaximumBlockIndentSteps, "block indent", format.indent());
