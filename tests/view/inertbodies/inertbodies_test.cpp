@@ -302,19 +302,26 @@ protected:
     QTextEdit* cachedReader(int messageId)
     {
         MessageBrowserView* window = browser();
-        std::vector<zarv::data::Message> opened;
-        QObject::connect(window, &AbstractMainWindow::deliverRequest,
-                         [&opened](common::Opcode major, common::Opcode, const std::string& payload) {
-                             zarv::data::OpenMessageRequest request;
-                             if (major == common::OpenMessageReaderView && request.ParseFromString(payload)) {
-                                 opened.push_back(request.message());
-                             }
-                         });
-        if (!click(window, messageId) || !click(window, messageId) || opened.size() != 1) {
+        const auto opened = openedReaders(window);
+        if (!click(window, messageId) || !click(window, messageId) || opened->size() != 1) {
             ADD_FAILURE() << "the second click opened nothing";
             return nullptr;
         }
-        return shown(new MessageReaderView(opened.front(), nullptr))->findChild<TextReader*>();
+        return shown(new MessageReaderView(opened->front(), nullptr))->findChild<TextReader*>();
+    }
+
+    // The messages that the browser asks to open in a reader, from now on.
+    static std::shared_ptr<std::vector<zarv::data::Message>> openedReaders(MessageBrowserView* window)
+    {
+        auto opened = std::make_shared<std::vector<zarv::data::Message>>();
+        QObject::connect(window, &AbstractMainWindow::deliverRequest,
+                         [opened](common::Opcode major, common::Opcode, const std::string& payload) {
+                             zarv::data::OpenMessageRequest request;
+                             if (major == common::OpenMessageReaderView && request.ParseFromString(payload)) {
+                                 opened->push_back(request.message());
+                             }
+                         });
+        return opened;
     }
 
     qint64 m_lastDocumentWrite = 0;
@@ -420,14 +427,8 @@ TEST_F(InertBodiesTest, TheChainPagesAWindowShowsAreTheClientsOwn)
 {
     ASSERT_TRUE(received(Cached).has_message_chain_cache()) << "the server hands over a page";
     MessageBrowserView* window = browser();
-    std::vector<zarv::data::Message> opened;
-    QObject::connect(window, &AbstractMainWindow::deliverRequest,
-                     [&opened](common::Opcode major, common::Opcode, const std::string& payload) {
-                         zarv::data::OpenMessageRequest request;
-                         if (major == common::OpenMessageReaderView && request.ParseFromString(payload)) {
-                             opened.push_back(request.message());
-                         }
-                     });
+    const auto openedNow = openedReaders(window);
+    std::vector<zarv::data::Message>& opened = *openedNow;
     const QTreeWidgetItem* row = window->mainPane()->findMessageItem(Cached);
     ASSERT_NE(row, nullptr);
     for (const int role : {recorditems::SavedMessageRole, recorditems::EditedMessageRole}) {
