@@ -25,7 +25,7 @@ using richtextstyle::HeightAllowance;
 using richtextstyle::Measure;
 
 // What an element of the text becomes.
-enum class Role
+enum class ElementKind
 {
     // Kept, nesting as inline markup.
     Inline,
@@ -53,56 +53,56 @@ enum class Role
 struct ElementRule
 {
     const char* name;
-    Role role;
+    ElementKind role;
     // The element written in its place; null for its own name.
     const char* writtenAs;
 };
 
 constexpr ElementRule ElementRules[] = {
-    {"a", Role::Inline, nullptr},         {"b", Role::Inline, nullptr},
-    {"big", Role::Inline, nullptr},       {"cite", Role::Inline, nullptr},
-    {"code", Role::Inline, nullptr},      {"del", Role::Inline, "s"},
-    {"dfn", Role::Inline, nullptr},       {"em", Role::Inline, nullptr},
-    {"font", Role::Inline, nullptr},      {"i", Role::Inline, nullptr},
-    {"ins", Role::Inline, "u"},           {"kbd", Role::Inline, nullptr},
-    {"nobr", Role::Inline, nullptr},      {"q", Role::Inline, nullptr},
-    {"s", Role::Inline, nullptr},         {"samp", Role::Inline, nullptr},
-    {"small", Role::Inline, nullptr},     {"span", Role::Inline, nullptr},
-    {"strike", Role::Inline, "s"},        {"strong", Role::Inline, nullptr},
-    {"sub", Role::Inline, nullptr},       {"sup", Role::Inline, nullptr},
-    {"tt", Role::Inline, nullptr},        {"u", Role::Inline, nullptr},
-    {"var", Role::Inline, nullptr},       {"address", Role::Block, nullptr},
-    {"blockquote", Role::Block, nullptr}, {"center", Role::Block, nullptr},
-    {"dd", Role::Block, nullptr},         {"div", Role::Block, nullptr},
-    {"dl", Role::Block, nullptr},         {"dt", Role::Block, nullptr},
-    {"h1", Role::Block, nullptr},         {"h2", Role::Block, nullptr},
-    {"h3", Role::Block, nullptr},         {"h4", Role::Block, nullptr},
-    {"h5", Role::Block, nullptr},         {"h6", Role::Block, nullptr},
-    {"p", Role::Block, nullptr},          {"pre", Role::Block, nullptr},
-    {"article", Role::Block, "div"},      {"aside", Role::Block, "div"},
-    {"caption", Role::Block, "div"},      {"details", Role::Block, "div"},
-    {"fieldset", Role::Block, "div"},     {"figcaption", Role::Block, "div"},
-    {"figure", Role::Block, "div"},       {"footer", Role::Block, "div"},
-    {"form", Role::Block, "div"},         {"header", Role::Block, "div"},
-    {"legend", Role::Block, "div"},       {"main", Role::Block, "div"},
-    {"nav", Role::Block, "div"},          {"section", Role::Block, "div"},
-    {"summary", Role::Block, "div"},      {"ol", Role::List, nullptr},
-    {"ul", Role::List, nullptr},          {"dir", Role::List, "ul"},
-    {"menu", Role::List, "ul"},           {"li", Role::ListItem, nullptr},
-    {"table", Role::Table, nullptr},      {"thead", Role::Section, nullptr},
-    {"tbody", Role::Section, nullptr},    {"tfoot", Role::Section, nullptr},
-    {"tr", Role::Row, nullptr},           {"td", Role::Cell, nullptr},
-    {"th", Role::Cell, nullptr},          {"br", Role::Break, nullptr},
-    {"hr", Role::Rule, nullptr},          {"img", Role::Picture, nullptr},
-    {"body", Role::Body, nullptr},        {"meta", Role::Meta, nullptr},
-    {"applet", Role::Dropped, nullptr},   {"audio", Role::Dropped, nullptr},
-    {"canvas", Role::Dropped, nullptr},   {"embed", Role::Dropped, nullptr},
-    {"frameset", Role::Dropped, nullptr}, {"iframe", Role::Dropped, nullptr},
-    {"link", Role::Dropped, nullptr},     {"math", Role::Dropped, nullptr},
-    {"object", Role::Dropped, nullptr},   {"script", Role::Dropped, nullptr},
-    {"style", Role::Dropped, nullptr},    {"svg", Role::Dropped, nullptr},
-    {"template", Role::Dropped, nullptr}, {"title", Role::Dropped, nullptr},
-    {"video", Role::Dropped, nullptr},
+    {"a", ElementKind::Inline, nullptr},         {"b", ElementKind::Inline, nullptr},
+    {"big", ElementKind::Inline, nullptr},       {"cite", ElementKind::Inline, nullptr},
+    {"code", ElementKind::Inline, nullptr},      {"del", ElementKind::Inline, "s"},
+    {"dfn", ElementKind::Inline, nullptr},       {"em", ElementKind::Inline, nullptr},
+    {"font", ElementKind::Inline, nullptr},      {"i", ElementKind::Inline, nullptr},
+    {"ins", ElementKind::Inline, "u"},           {"kbd", ElementKind::Inline, nullptr},
+    {"nobr", ElementKind::Inline, nullptr},      {"q", ElementKind::Inline, nullptr},
+    {"s", ElementKind::Inline, nullptr},         {"samp", ElementKind::Inline, nullptr},
+    {"small", ElementKind::Inline, nullptr},     {"span", ElementKind::Inline, nullptr},
+    {"strike", ElementKind::Inline, "s"},        {"strong", ElementKind::Inline, nullptr},
+    {"sub", ElementKind::Inline, nullptr},       {"sup", ElementKind::Inline, nullptr},
+    {"tt", ElementKind::Inline, nullptr},        {"u", ElementKind::Inline, nullptr},
+    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, nullptr},
+    {"blockquote", ElementKind::Block, nullptr}, {"center", ElementKind::Block, nullptr},
+    {"dd", ElementKind::Block, nullptr},         {"div", ElementKind::Block, nullptr},
+    {"dl", ElementKind::Block, nullptr},         {"dt", ElementKind::Block, nullptr},
+    {"h1", ElementKind::Block, nullptr},         {"h2", ElementKind::Block, nullptr},
+    {"h3", ElementKind::Block, nullptr},         {"h4", ElementKind::Block, nullptr},
+    {"h5", ElementKind::Block, nullptr},         {"h6", ElementKind::Block, nullptr},
+    {"p", ElementKind::Block, nullptr},          {"pre", ElementKind::Block, nullptr},
+    {"article", ElementKind::Block, "div"},      {"aside", ElementKind::Block, "div"},
+    {"caption", ElementKind::Block, "div"},      {"details", ElementKind::Block, "div"},
+    {"fieldset", ElementKind::Block, "div"},     {"figcaption", ElementKind::Block, "div"},
+    {"figure", ElementKind::Block, "div"},       {"footer", ElementKind::Block, "div"},
+    {"form", ElementKind::Block, "div"},         {"header", ElementKind::Block, "div"},
+    {"legend", ElementKind::Block, "div"},       {"main", ElementKind::Block, "div"},
+    {"nav", ElementKind::Block, "div"},          {"section", ElementKind::Block, "div"},
+    {"summary", ElementKind::Block, "div"},      {"ol", ElementKind::List, nullptr},
+    {"ul", ElementKind::List, nullptr},          {"dir", ElementKind::List, "ul"},
+    {"menu", ElementKind::List, "ul"},           {"li", ElementKind::ListItem, nullptr},
+    {"table", ElementKind::Table, nullptr},      {"thead", ElementKind::Section, nullptr},
+    {"tbody", ElementKind::Section, nullptr},    {"tfoot", ElementKind::Section, nullptr},
+    {"tr", ElementKind::Row, nullptr},           {"td", ElementKind::Cell, nullptr},
+    {"th", ElementKind::Cell, nullptr},          {"br", ElementKind::Break, nullptr},
+    {"hr", ElementKind::Rule, nullptr},          {"img", ElementKind::Picture, nullptr},
+    {"body", ElementKind::Body, nullptr},        {"meta", ElementKind::Meta, nullptr},
+    {"applet", ElementKind::Dropped, nullptr},   {"audio", ElementKind::Dropped, nullptr},
+    {"canvas", ElementKind::Dropped, nullptr},   {"embed", ElementKind::Dropped, nullptr},
+    {"frameset", ElementKind::Dropped, nullptr}, {"iframe", ElementKind::Dropped, nullptr},
+    {"link", ElementKind::Dropped, nullptr},     {"math", ElementKind::Dropped, nullptr},
+    {"object", ElementKind::Dropped, nullptr},   {"script", ElementKind::Dropped, nullptr},
+    {"style", ElementKind::Dropped, nullptr},    {"svg", ElementKind::Dropped, nullptr},
+    {"template", ElementKind::Dropped, nullptr}, {"title", ElementKind::Dropped, nullptr},
+    {"video", ElementKind::Dropped, nullptr},
 };
 
 ElementRule FindElementRule(const char* name)
@@ -112,7 +112,7 @@ ElementRule FindElementRule(const char* name)
             return rule;
         }
     }
-    return ElementRule{name, Role::Unwrapped, nullptr};
+    return ElementRule{name, ElementKind::Unwrapped, nullptr};
 }
 
 // How an attribute's value is read.
@@ -308,7 +308,7 @@ private:
     struct Open
     {
         QByteArray tag;
-        Role role;
+        ElementKind role;
         QString attributes;
         // A cell that takes the cells past the last column of its row.
         bool holdsRow = false;
@@ -323,12 +323,12 @@ private:
         const char* separator;
     };
 
-    Role innermost() const { return m_open.empty() ? Role::Body : m_open.back().role; }
-    int depthOf(Role role) const { return m_depths[static_cast<int>(role)]; }
+    ElementKind innermost() const { return m_open.empty() ? ElementKind::Body : m_open.back().role; }
+    int depthOf(ElementKind role) const { return m_depths[static_cast<int>(role)]; }
     // Makes room for text or an element that stands in text: a row and a
     // cell where the table, a section or a row would hold it bare.
     void enterFlow();
-    void open(const QByteArray& tag, Role role, const QString& attributes);
+    void open(const QByteArray& tag, ElementKind role, const QString& attributes);
     void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
     void closeTo(std::size_t size);
     // Ends the innermost table between two rows and begins another of the
@@ -354,7 +354,7 @@ private:
     std::vector<Open> m_open;
     std::vector<Reading> m_reading;
     std::vector<TableGrid> m_tables;
-    int m_depths[static_cast<int>(Role::Unwrapped) + 1] = {};
+    int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
     HeightAllowance m_heights;
     // Whether the words written last are parted from what follows: by a
     // separator, a line break or the edge of a block.
@@ -372,12 +372,12 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     const ElementRule rule = FindElementRule(name);
     const QByteArray tag(rule.writtenAs ? rule.writtenAs : rule.name);
     switch (rule.role) {
-    case Role::Dropped:
+    case ElementKind::Dropped:
         m_dropped = 1;
         m_inStyle = tag == "style";
         m_styleText.clear();
         return;
-    case Role::Meta: {
+    case ElementKind::Meta: {
         QString metaName;
         QString metaContent;
         for (const xmlChar** at = attributes; at && at[0]; at += 2) {
@@ -394,77 +394,77 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         unwrap(nullptr);
         return;
     }
-    case Role::Body:
+    case ElementKind::Body:
         if (!m_bodySeen) {
             m_bodySeen = true;
             m_bodyAttributes = attributesOf(tag, attributes);
         }
         unwrap(nullptr);
         return;
-    case Role::Unwrapped:
+    case ElementKind::Unwrapped:
         unwrap(nullptr);
         return;
-    case Role::Break:
-    case Role::Rule:
-    case Role::Picture:
+    case ElementKind::Break:
+    case ElementKind::Rule:
+    case ElementKind::Picture:
         enterFlow();
         m_body += QStringLiteral("<%1%2 />").arg(QString::fromLatin1(tag), attributesOf(tag, attributes));
-        m_parted = rule.role != Role::Picture;
+        m_parted = rule.role != ElementKind::Picture;
         unwrap(nullptr);
         return;
-    case Role::Inline:
-        if (depthOf(Role::Inline) >= MaximumInlineDepth) {
+    case ElementKind::Inline:
+        if (depthOf(ElementKind::Inline) >= MaximumInlineDepth) {
             unwrap(nullptr);
             return;
         }
         break;
-    case Role::Block:
-        if (depthOf(Role::Block) >= MaximumBlockDepth) {
+    case ElementKind::Block:
+        if (depthOf(ElementKind::Block) >= MaximumBlockDepth) {
             unwrap("<br />");
             return;
         }
         break;
-    case Role::List:
-        if (depthOf(Role::List) >= MaximumListDepth) {
+    case ElementKind::List:
+        if (depthOf(ElementKind::List) >= MaximumListDepth) {
             unwrap("<br />");
             return;
         }
         break;
-    case Role::ListItem:
-        if (innermost() != Role::List) {
+    case ElementKind::ListItem:
+        if (innermost() != ElementKind::List) {
             unwrap("<br />");
             return;
         }
         break;
-    case Role::Table:
-        if (depthOf(Role::Table) >= MaximumTableDepth) {
+    case ElementKind::Table:
+        if (depthOf(ElementKind::Table) >= MaximumTableDepth) {
             unwrap("<br />");
             return;
         }
         break;
-    case Role::Section:
-        if (innermost() != Role::Table) {
+    case ElementKind::Section:
+        if (innermost() != ElementKind::Table) {
             unwrap(nullptr);
             return;
         }
         break;
-    case Role::Row:
-        if (innermost() == Role::Row && m_open.back().implied) {
+    case ElementKind::Row:
+        if (innermost() == ElementKind::Row && m_open.back().implied) {
             closeTo(m_open.size() - 1);
         }
-        if (innermost() != Role::Table && innermost() != Role::Section) {
+        if (innermost() != ElementKind::Table && innermost() != ElementKind::Section) {
             unwrap("<br />");
             return;
         }
         startRow(attributesOf(tag, attributes));
         m_reading.push_back({m_open.size() - 1, nullptr});
         return;
-    case Role::Cell: {
-        if (innermost() == Role::Table || innermost() == Role::Section) {
+    case ElementKind::Cell: {
+        if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
             startRow(QString());
             m_open.back().implied = true;
         }
-        if (innermost() != Role::Row) {
+        if (innermost() != ElementKind::Row) {
             unwrap(" ");
             return;
         }
@@ -491,7 +491,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         return;
     }
     }
-    if (rule.role != Role::ListItem && rule.role != Role::Section) {
+    if (rule.role != ElementKind::ListItem && rule.role != ElementKind::Section) {
         enterFlow();
     }
     open(tag, rule.role, attributesOf(tag, attributes));
@@ -527,8 +527,9 @@ void BoundedWriter::text(const QString& text)
         }
         return;
     }
-    const Role around = innermost();
-    const bool bare = around == Role::Table || around == Role::Section || around == Role::Row || around == Role::List;
+    const ElementKind around = innermost();
+    const bool bare = around == ElementKind::Table || around == ElementKind::Section || around == ElementKind::Row
+                      || around == ElementKind::List;
     if (bare && text.trimmed().isEmpty()) {
         return;
     }
@@ -562,11 +563,11 @@ BoundedPage BoundedWriter::page() const
 
 void BoundedWriter::enterFlow()
 {
-    if (innermost() == Role::Table || innermost() == Role::Section) {
+    if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
         startRow(QString());
         m_open.back().implied = true;
     }
-    if (innermost() == Role::Row) {
+    if (innermost() == ElementKind::Row) {
         const std::size_t keep = m_open.size();
         openCell("td", 1, 1, QString());
         if (m_open.size() == keep) {
@@ -588,19 +589,19 @@ void BoundedWriter::startRow(const QString& attributes)
     if (m_tables.back().cells() >= MaximumTableCells || m_tables.back().allTaken()) {
         splitTable();
     }
-    open("tr", Role::Row, attributes);
+    open("tr", ElementKind::Row, attributes);
 }
 
-void BoundedWriter::open(const QByteArray& tag, Role role, const QString& attributes)
+void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString& attributes)
 {
-    if (role == Role::Table && m_open.empty() && !m_body.isEmpty()) {
+    if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
     }
     m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(tag), attributes);
     m_open.push_back({tag, role, attributes});
     ++m_depths[static_cast<int>(role)];
-    m_parted = m_parted || role != Role::Inline;
-    if (role == Role::Table) {
+    m_parted = m_parted || role != ElementKind::Inline;
+    if (role == ElementKind::Table) {
         m_tables.emplace_back();
     }
 }
@@ -623,14 +624,14 @@ void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const
     if (rows > 1) {
         spans += QStringLiteral(" rowspan=\"%1\"").arg(rows);
     }
-    open(tag, Role::Cell, spans + attributes);
+    open(tag, ElementKind::Cell, spans + attributes);
     m_open.back().holdsRow = grid.rowFull();
 }
 
 void BoundedWriter::splitTable()
 {
     std::size_t table = m_open.size();
-    while (table > 0 && m_open[table - 1].role != Role::Table) {
+    while (table > 0 && m_open[table - 1].role != ElementKind::Table) {
         --table;
     }
     if (table == 0) {
@@ -651,10 +652,10 @@ void BoundedWriter::closeTo(std::size_t size)
         m_open.pop_back();
         --m_depths[static_cast<int>(closed.role)];
         m_body += QStringLiteral("</%1>").arg(QString::fromLatin1(closed.tag));
-        m_parted = m_parted || closed.role != Role::Inline;
-        if (closed.role == Role::Table) {
+        m_parted = m_parted || closed.role != ElementKind::Inline;
+        if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
-        } else if (closed.role == Role::Row && !m_tables.empty()) {
+        } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
             m_tables.back().endRow();
         }
     }
