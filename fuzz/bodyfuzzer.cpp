@@ -21,14 +21,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::unique_ptr<QApplication> BodyFuzzerApplication;
-std::unique_ptr<TextReader> BodyFuzzerReader;
+// Made once and never destroyed: the toolkit's teardown at the process's
+// exit, after the fuzzer's own, reads what is gone by then.
+QApplication* BodyFuzzerApplication = nullptr;
+TextReader* BodyFuzzerReader = nullptr;
 
 }  // namespace
 
@@ -43,8 +44,8 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    BodyFuzzerApplication = std::make_unique<QApplication>(*argc, *argv);
-    BodyFuzzerReader = std::make_unique<TextReader>(nullptr);
+    BodyFuzzerApplication = new QApplication(*argc, *argv);
+    BodyFuzzerReader = new TextReader(nullptr);
     BodyFuzzerReader->resize(800, 600);
     BodyFuzzerReader->setReadOnly(true);
     return 0;
