@@ -12,6 +12,7 @@ packages=(
   libssl-dev openssl
   libboost-dev libboost-regex-dev libboost-date-time-dev
   libhunspell-dev hunspell-en-us
+  libxml2-dev
   tango-icon-theme fonts-dejavu-core
   tzdata
   googletest libgtest-dev libgmock-dev libbenchmark-dev

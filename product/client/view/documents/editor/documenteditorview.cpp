@@ -7,6 +7,8 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/settings.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/documentbody.h"
@@ -202,7 +204,13 @@ void DocumentEditorView::initializeIconToolBar()
 void DocumentEditorView::initializeDocumentEditor()
 {
     m_textEditor->setDocument(m_textDocument);
-    m_textEditor->setHtml(DecodeDocumentBody(m_document.document_body()));
+    // A long body comes in steps while the window takes input, read-only
+    // until it is whole (setSecurity): an edit meanwhile could not be told
+    // from the steps' appending.
+    auto* bodySteps = new PageSteps(*m_textDocument);
+    bodySteps->show(richtextintake::BoundedBody(DecodeDocumentBody(m_document.document_body())).parts());
+    m_bodyWhole = !bodySteps->pending();
+    connect(bodySteps, &PageSteps::whole, this, &DocumentEditorView::bodyWhole);
     m_textDocument->setModified(false);
     m_textEditor->setFocus();
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
@@ -245,15 +253,29 @@ bool DocumentEditorView::isOwner() const
     return user.user_id() == m_document.document_user_id();
 }
 
+void DocumentEditorView::bodyWhole()
+{
+    m_bodyWhole = true;
+    if (m_textEditor->document() == m_textDocument) {
+        applyRights(m_applied);
+        // A key that could not be read meanwhile still grants no use.
+        if (m_usesWithheld) {
+            withholdUses();
+        }
+    }
+}
+
 void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descriptor)
 {
     applyRights(descriptor);
     m_sessionDuration->initializeStatus(DocumentEditorRights(descriptor).sessionDuration());
 }
 
-void DocumentEditorView::applyRights(const zarv::data::SecurityDescriptor& descriptor)
+void DocumentEditorView::applyRights(const zarv::data::SecurityDescriptor& given)
 {
-    m_applied = descriptor;
+    m_applied = given;
+    // Until the body's last step is in, nothing may be edited.
+    const zarv::data::SecurityDescriptor descriptor = m_bodyWhole ? given : DocumentEditorRights::WithoutUpdate(given);
     const DocumentEditorRights rights(descriptor);
     if (rights.has(DocumentKeyProxy::View)) {
         m_textEditor->show();

@@ -68,7 +68,8 @@ public:
     const zarv::data::Document& getDocument() const { return m_document; }
 
     // Applies a descriptor to the whole window: the text, the tool bars, the
-    // docks, the actions and the countdown.
+    // docks, the actions and the countdown; without the right to edit while
+    // the body still comes in steps.
     void setSecurity(const zarv::data::SecurityDescriptor& descriptor);
     // Re-reads the window options and re-arranges the tool bars and docks.
     void updateOptions();
@@ -157,6 +158,8 @@ private:
                          const zarv::data::DeleteDocumentReply& reply);
     // From now on the window closes whatever the user says.
     void end();
+    // The body's last step is in: it may be edited as the rights allow.
+    void bodyWhole();
 
     // What the key's checks do to the window.
     void keyAdmits(const zarv::data::DocumentKey& now);
@@ -198,4 +201,6 @@ private:
     bool m_usesWithheld = false;
     // The key's refusal was told, as the window began to end.
     bool m_keyRefusalTold = false;
+    // The body's last step is in; until then the window is read-only.
+    bool m_bodyWhole = true;
 };

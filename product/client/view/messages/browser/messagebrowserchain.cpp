@@ -49,9 +49,9 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
         if (treeWidgetItem == top) {
             zarv::data::Message opened = m_cachedMessage;
             if (IsReceived(opened)) {
-                opened.set_message_chain_cache(m_cachedPage.joined().toStdString());
+                opened.set_message_chain_cache(m_cachedPage.marked().toStdString());
             } else {
-                opened.set_message_parent_chain_cache(m_cachedPage.joined().toStdString());
+                opened.set_message_parent_chain_cache(m_cachedPage.marked().toStdString());
             }
             waitCursor.restore();
             m_messages.editMessage(opened);

@@ -204,9 +204,7 @@ void MessageBrowserReplies::handleUpdateMessage(const BusReply&,
 {
     utils::WaitCursor waitCursor(true);
     m_panes.messages->updateMessageItem(request.message());
-    const auto [whole, parents] = m_viewer.getMessageChain(request.message(), false, false, false, false);
-    m_panes.chain->clear();
-    m_panes.chain->setHtml(whole);
+    m_panes.chain->showPage(m_viewer.messageChainParts(request.message(), false, false, false, false).first);
     setModeFromList();
 }
 

@@ -4,6 +4,8 @@
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
@@ -304,7 +306,7 @@ void MessageEditorView::initializeMessageEditor()
 {
     m_textEditor->setDocument(m_textDocument);
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
-    m_textDocument->setHtml(DecodeBody(m_message.message_body()));
+    m_textDocument->setHtml(richtextintake::BoundedHtml(DecodeBody(m_message.message_body())));
     m_textDocument->setModified(false);
     m_textEditor->setFocus(Qt::OtherFocusReason);
     modificationChanged(false);
@@ -318,8 +320,7 @@ void MessageEditorView::initializeDocumentsListWidget()
 void MessageEditorView::initializeMessageReader()
 {
     if (m_message.has_message_parent_chain_cache()) {
-        chainReader()->clear();
-        chainReader()->setHtml(FromUtf8(m_message.message_parent_chain_cache()));
+        chainReader()->showPage(HtmlParts::FromMarked(FromUtf8(m_message.message_parent_chain_cache())));
         m_message.clear_message_parent_chain_cache();
         return;
     }

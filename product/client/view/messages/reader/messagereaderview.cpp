@@ -13,6 +13,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/keys/keyopeners.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messagechanges.h"
 
@@ -221,9 +222,9 @@ void MessageReaderView::initializeAddresseeToolBar()
 void MessageReaderView::initializeMessageReader()
 {
     if (m_message.has_message_chain_cache()) {
-        // The browser's rendering, shown once: later displays fetch afresh.
-        chainReader()->clear();
-        chainReader()->setHtml(ReaderFromUtf8(m_message.message_chain_cache()));
+        // The browser's rendering, shown once and in steps: later displays
+        // fetch afresh.
+        chainReader()->showPage(HtmlParts::FromMarked(ReaderFromUtf8(m_message.message_chain_cache())));
         m_message.clear_message_chain_cache();
         return;
     }
