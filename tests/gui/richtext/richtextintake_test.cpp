@@ -62,7 +62,9 @@ TEST(RichTextIntakeTest, TheBoundsCatchWhatTheToolkitAloneLetsThrough)
           "<p title=\"tip\">x</p>",
           "<table><tr><td><table><tr><td><table><tr><td><table><tr><td><table><tr><td>x</td></tr></table>"
           "</td></tr></table></td></tr></table></td></tr></table></td></tr></table>"}) {
-        TextDocument document(nullptr);
+        // Read by the toolkit alone, not laid out: laid out, the lengths
+        // would hold it for good.
+        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
         document.setHtml(QString::fromLatin1(html));
         EXPECT_FALSE(testsupport::BoundsExceeded(document).empty()) << html;
         document.setHtml(BoundedHtml(QString::fromLatin1(html)));

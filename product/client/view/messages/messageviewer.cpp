@@ -119,7 +119,7 @@ constexpr int BlocksPerFrame = 500;
 struct ParsedBody
 {
     explicit ParsedBody(const std::string& body)
-        : document(nullptr)
+        : document(nullptr, TextDocument::Use::ParsedOnly)
     {
         document.setHtml(richtextintake::BoundedHtml(ViewerFromUtf8(body)));
         // A body may not give the page a frame of its own.
