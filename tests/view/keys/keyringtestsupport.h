@@ -11,7 +11,6 @@
 #include "folderkey3.pb.h"
 #include "user3.pb.h"
 
-
 #include <string>
 
 class QTreeWidgetItem;

@@ -72,8 +72,7 @@ public:
         }
         return keys;
     }
-    std::optional<QList<zarv::data::FolderKey>>
-    createFolderKeys(int, const QString& folderName, QWidget*) override
+    std::optional<QList<zarv::data::FolderKey>> createFolderKeys(int, const QString& folderName, QWidget*) override
     {
         objectName = folderName;
         return folderKeys;

@@ -24,7 +24,8 @@ DocumentKeyringView::DocumentKeyringView(int documentId, const QString& name, QW
     , m_pane(new DocumentKeyringPaneTreeWidget(this))
     , m_newAction(createAction(m_fileMenu, DocumentKeyringContext, NewTexts))
     , m_setRevisionAction(createAction(m_editMenu, DocumentKeyringContext, SetRevisionTexts))
-    , m_rows(*this, *m_pane,
+    , m_rows(*this,
+             *m_pane,
              {[this](const zarv::data::DocumentKey& key) { emit addDocumentKey(key); },
               [this](const zarv::data::DocumentKey& key) { emit updateDocumentKey(key); },
               [this](const zarv::data::DocumentKey& loadedKey) { emit revertDocumentKey(loadedKey); },

@@ -18,7 +18,8 @@ FolderKeyringView::FolderKeyringView(int folderId, const QString& name, QWidget*
     : KeyringView(folderId, name, parent)
     , m_pane(new FolderKeyringPaneTreeWidget(this))
     , m_newAction(createAction(m_fileMenu, FolderKeyringContext, FolderNewTexts))
-    , m_rows(*this, *m_pane,
+    , m_rows(*this,
+             *m_pane,
              {[this](const zarv::data::FolderKey& key) { emit addFolderKey(key); },
               [this](const zarv::data::FolderKey& key) { emit updateFolderKey(key); },
               [this](const zarv::data::FolderKey& loadedKey) { emit revertFolderKey(loadedKey); },

@@ -41,7 +41,6 @@ QString NameOf(const std::string& name)
     return QString::fromUtf8(name.c_str());
 }
 
-
 QString KeyringRowsTr(const char* id)
 {
     return QCoreApplication::translate("KeyringView", id);
@@ -435,7 +434,8 @@ void KeyringSideRows<Side>::deleteRow(QTreeWidgetItem* keyRow)
         return;
     }
     m_window.sendChanges([&key](ChangeBatch& batch) {
-        batch.send(Side::Delete, common::Untagged, Side::deletion(key), KeyNotDone(Side::Delete, Side::holderName(key)));
+        batch.send(Side::Delete, common::Untagged, Side::deletion(key),
+                   KeyNotDone(Side::Delete, Side::holderName(key)));
     });
 }
 

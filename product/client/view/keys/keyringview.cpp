@@ -247,8 +247,8 @@ void KeyringView::setSessionDuration()
     if (!keyRow) {
         return;
     }
-    const std::optional<SessionDurationChoice> choice =
-        KeyWizards::current().setSessionDuration(m_recordName, m_rows->holderName(keyRow), m_rows->rulesOf(keyRow), this);
+    const std::optional<SessionDurationChoice> choice = KeyWizards::current().setSessionDuration(
+        m_recordName, m_rows->holderName(keyRow), m_rows->rulesOf(keyRow), this);
     if (!choice) {
         return;
     }
