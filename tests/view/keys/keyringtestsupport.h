@@ -2,18 +2,15 @@
 
 // What the keyring and key-list tests share: the logged-on user, keys built
 // in one line, the icon a row shows, the fixture's people and records
-// (product/testserver/fixtures/keyrings.textproto) and a stand-in for the
+// (product/testserver/fixtures/keyrings.textproto) and the stand-in for the
 // key wizards.
 
-#include "product/client/view/keys/wizards/keywizards.h"
+#include "tests/view/keys/keywizardsstandin.h"
 
 #include "documentkey3.pb.h"
 #include "folderkey3.pb.h"
 #include "user3.pb.h"
 
-#include <QString>
-
-#include <optional>
 #include <string>
 
 class QTreeWidgetItem;
@@ -43,48 +40,5 @@ zarv::data::FolderKey FolderKey(int folderId, const zarv::data::User& holder, in
 
 // Whether column 0 shows ":icons/32x32/<name>.png".
 bool IconIs(QTreeWidgetItem* row, const char* name);
-
-// Key wizards that give prepared results and record the names they were
-// shown; a result left empty counts as cancelled.
-class StandInWizards : public KeyWizards
-{
-public:
-    StandInWizards();
-    ~StandInWizards() override;
-
-    std::optional<QList<zarv::data::DocumentKey>> createDocumentKeys(int documentId,
-                                                                     const QString& documentName,
-                                                                     QWidget* parent,
-                                                                     const std::vector<zarv::data::User>&) override;
-    std::optional<QList<zarv::data::FolderKey>>
-    createFolderKeys(int folderId, const QString& folderName, QWidget* parent) override;
-    std::optional<ActiveHoursChoice>
-    setActiveHours(const QString& objectName, const QString& holderName, QWidget* parent) override;
-    std::optional<SessionDurationChoice> setSessionDuration(const QString& objectName,
-                                                            const QString& holderName,
-                                                            const zarv::data::SecurityDescriptor& rules,
-                                                            QWidget* parent) override;
-    std::optional<ExpirationDateChoice>
-    setExpirationDate(const QString& objectName, const QString& holderName, QWidget* parent) override;
-    std::optional<PasscodeChoice> setPasscode(const QString& objectName,
-                                              const QString& holderName,
-                                              const zarv::data::SecurityDescriptor& rules,
-                                              QWidget* parent) override;
-    std::optional<RevisionChoice>
-    setRevision(const QString& documentName, const QString& holderName, int documentId, QWidget* parent) override;
-
-    std::optional<QList<zarv::data::DocumentKey>> documentKeys;
-    std::optional<QList<zarv::data::FolderKey>> folderKeys;
-    std::optional<ActiveHoursChoice> activeHours;
-    std::optional<SessionDurationChoice> sessionDuration;
-    std::optional<ExpirationDateChoice> expirationDate;
-    std::optional<PasscodeChoice> passcode;
-    std::optional<RevisionChoice> revision;
-    // The object's and the holder's names of the last wizard run.
-    QString objectName;
-    QString holderName;
-    // The key's rules that the last session duration or passcode run was given.
-    zarv::data::SecurityDescriptor rules;
-};
 
 }  // namespace keyringtest

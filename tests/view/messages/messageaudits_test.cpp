@@ -10,7 +10,6 @@
 #include "library/gui/pickers/selectuserswidget.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
-#include "product/client/view/keys/wizards/keywizards.h"
 #include "product/client/view/messages/browser/messagebrowsermanager.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "product/client/view/messages/editor/messageeditormanager.h"
@@ -19,7 +18,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/keys/wizards/holderkeywizards.h"
+#include "tests/view/keys/keywizardsstandin.h"
 
 #include "document3.pb.h"
 #include "message3.pb.h"
@@ -205,12 +204,10 @@ public:
                          &ApplicationComponent::CreateViewManager<MessageBrowserManager>,
                          &ApplicationComponent::CreateViewManager<MessageEditorManager>});
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(&m_lines));
-        KeyWizards::install(&m_wizards);
     }
 
     ~AuditedRoadTest() override
     {
-        KeyWizards::install(nullptr);
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (widget != &m_lines && dynamic_cast<AbstractViewWindow*>(widget)) {
                 widget->deleteLater();
@@ -252,7 +249,7 @@ public:
     std::unique_ptr<ApplicationComponent> m_tree;
     AuditLines m_lines;
     testsupport::MessageBoxes m_boxes;
-    messageeditortest::HolderKeyWizards m_wizards{Una};
+    keyringtest::StandInWizards m_wizards{keyringtest::ViewingKeysBy{Una}};
 };
 
 TEST_P(AuditedRoadTest, WritesOneLineWithTheRepliesOutcome)

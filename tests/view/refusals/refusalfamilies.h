@@ -6,10 +6,9 @@
 // puts the windows in the state the write starts from, calls ready() and
 // takes the user's step that sends it; it returns the window that sent it.
 
-#include "product/client/view/keys/wizards/keywizards.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/keyringtestsupport.h"
-#include "tests/view/keys/wizards/holderkeywizards.h"
+#include "tests/view/keys/keywizardsstandin.h"
 #include "tests/view/refusals/refusalstestsupport.h"
 
 #include <QString>
@@ -220,7 +219,7 @@ protected:
 private:
     MessageEditorView* openEditor(int messageId);
 
-    messageeditortest::HolderKeyWizards m_wizards;
+    keyringtest::StandInWizards m_wizards;
     MessageBrowserView* m_browser = nullptr;
     MessageEditorView* m_sender = nullptr;
 };

@@ -330,15 +330,10 @@ QWidget* MessageFamily::forwardFromReader()
 // The message editor
 
 MessageEditorFamily::MessageEditorFamily()
-    : m_wizards(Una)
-{
-    KeyWizards::install(&m_wizards);
-}
+    : m_wizards(keyringtest::ViewingKeysBy{Una})
+{}
 
-MessageEditorFamily::~MessageEditorFamily()
-{
-    KeyWizards::install(nullptr);
-}
+MessageEditorFamily::~MessageEditorFamily() = default;
 
 Session MessageEditorFamily::session() const
 {

@@ -20,15 +20,22 @@ const AbstractViewWindow::ActionTexts SetRevisionTexts = {"SetRevision", ":icons
 }  // namespace
 
 DocumentKeyringView::DocumentKeyringView(int documentId, const QString& name, QWidget* parent)
-    : KeyringSideView(documentId, name, parent)
+    : KeyringView(documentId, name, parent)
     , m_pane(new DocumentKeyringPaneTreeWidget(this))
     , m_newAction(createAction(m_fileMenu, DocumentKeyringContext, NewTexts))
     , m_setRevisionAction(createAction(m_editMenu, DocumentKeyringContext, SetRevisionTexts))
+    , m_rows(*this,
+             *m_pane,
+             {[this](const zarv::data::DocumentKey& key) { emit addDocumentKey(key); },
+              [this](const zarv::data::DocumentKey& key) { emit updateDocumentKey(key); },
+              [this](const zarv::data::DocumentKey& loadedKey) { emit revertDocumentKey(loadedKey); },
+              [this](int holderId) { emit deleteDocumentKey(holderId); }})
 {
     connect(m_newAction, &QAction::triggered, this, &DocumentKeyringView::newKey);
     connect(m_setRevisionAction, &QAction::triggered, this, &DocumentKeyringView::setRevision);
 
-    initializeWindow(QStringLiteral("%1 Document Keyring").arg(name), m_pane);
+    m_rows.addRows(m_replyTable);
+    initializeWindow(QStringLiteral("%1 Document Keyring").arg(name), m_pane, m_rows);
     initializeFileMenu();
     m_fileMenu->removeAction(m_newAction);
     // Before the separator that leads Revert.
@@ -55,14 +62,16 @@ DocumentKeyringView::DocumentKeyringView(int documentId, const QString& name, QW
 
 DocumentKeyringView::~DocumentKeyringView() = default;
 
-QTreeWidget* DocumentKeyringView::keyPane() const
+void DocumentKeyringView::listKeys(const google::protobuf::RepeatedPtrField<zarv::data::DocumentKey>& keys)
 {
-    return m_pane;
+    for (const zarv::data::DocumentKey& key : keys) {
+        emit addDocumentKey(key);
+    }
 }
 
 void DocumentKeyringView::newKey()
 {
-    grantKeys();
+    m_rows.grantKeys();
 }
 
 void DocumentKeyringView::setRevision()

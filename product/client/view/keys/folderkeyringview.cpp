@@ -15,13 +15,20 @@ const AbstractViewWindow::ActionTexts FolderNewTexts = {"New", ":icons/32x32/add
 }  // namespace
 
 FolderKeyringView::FolderKeyringView(int folderId, const QString& name, QWidget* parent)
-    : KeyringSideView(folderId, name, parent)
+    : KeyringView(folderId, name, parent)
     , m_pane(new FolderKeyringPaneTreeWidget(this))
     , m_newAction(createAction(m_fileMenu, FolderKeyringContext, FolderNewTexts))
+    , m_rows(*this,
+             *m_pane,
+             {[this](const zarv::data::FolderKey& key) { emit addFolderKey(key); },
+              [this](const zarv::data::FolderKey& key) { emit updateFolderKey(key); },
+              [this](const zarv::data::FolderKey& loadedKey) { emit revertFolderKey(loadedKey); },
+              [this](int holderId) { emit deleteFolderKey(holderId); }})
 {
     connect(m_newAction, &QAction::triggered, this, &FolderKeyringView::newKey);
 
-    initializeWindow(QStringLiteral("%1 Folder Keyring").arg(name), m_pane);
+    m_rows.addRows(m_replyTable);
+    initializeWindow(QStringLiteral("%1 Folder Keyring").arg(name), m_pane, m_rows);
     initializeFileMenu();
     m_fileMenu->removeAction(m_newAction);
     // Before the separator that leads Revert.
@@ -45,12 +52,14 @@ FolderKeyringView::FolderKeyringView(int folderId, const QString& name, QWidget*
 
 FolderKeyringView::~FolderKeyringView() = default;
 
-QTreeWidget* FolderKeyringView::keyPane() const
+void FolderKeyringView::listKeys(const google::protobuf::RepeatedPtrField<zarv::data::FolderKey>& keys)
 {
-    return m_pane;
+    for (const zarv::data::FolderKey& key : keys) {
+        emit addFolderKey(key);
+    }
 }
 
 void FolderKeyringView::newKey()
 {
-    grantKeys();
+    m_rows.grantKeys();
 }

@@ -1,61 +1,55 @@
 #include "product/client/view/keys/keymanagers.h"
 
 #include "product/client/component/applicationcomponent.h"
-#include "product/client/view/keys/documentkeyringview.h"
-#include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keylistviews.h"
 
 #include <optional>
 
 namespace {
 
-template <class Side>
-int RecordIdOf(const typename Side::View& keyring)
+int KeyringRecordIdOf(const KeyringView& keyring)
 {
     return keyring.recordId();
 }
 
 }  // namespace
 
-template <class Side>
-KeyringManager<Side>::KeyringManager(ApplicationComponent* applicationComponent)
+template <class Keyring>
+KeyringManager<Keyring>::KeyringManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
 {
     m_replyTable.add(Side::Select, Side::OpenKeyringTag, this, &KeyringManager::selectReply);
     m_replyTable.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringManager::recordDeleteReply);
 }
 
-template <class Side>
-KeyringManager<Side>::~KeyringManager() = default;
+template <class Keyring>
+KeyringManager<Keyring>::~KeyringManager() = default;
 
-template <class Side>
-void KeyringManager<Side>::selectReply(const BusReply&,
-                                       const typename Side::SelectRequest& request,
-                                       const typename Side::SelectReply& reply)
+template <class Keyring>
+void KeyringManager<Keyring>::selectReply(const BusReply&,
+                                          const typename Side::SelectRequest& request,
+                                          const typename Side::SelectReply& reply)
 {
-    using View = typename Side::View;
     const int recordId = Side::recordId(request);
-    raiseOrOpenWindow<View>(recordId, RecordIdOf<Side>, [&]() {
-        auto* keyring = new View(recordId, Side::recordName(request), nullptr);
-        for (const typename Side::Key& key : Side::listed(reply)) {
-            Side::add(*keyring, key);
-        }
+    raiseOrOpenWindow<Keyring>(recordId, KeyringRecordIdOf, [&]() {
+        auto* keyring = new Keyring(recordId, Side::recordName(request), nullptr);
+        keyring->listKeys(Side::listed(reply));
         return keyring;
     });
 }
 
-template <class Side>
-void KeyringManager<Side>::recordDeleteReply(const BusReply&,
-                                             const typename Side::RecordDeleteRequest& request,
-                                             const typename Side::RecordDeleteReply&)
+template <class Keyring>
+void KeyringManager<Keyring>::recordDeleteReply(const BusReply&,
+                                                const typename Side::RecordDeleteRequest& request,
+                                                const typename Side::RecordDeleteReply&)
 {
     if (const std::optional<int> recordId = Side::recordId(request)) {
-        CloseWindows<typename Side::View>(*recordId, RecordIdOf<Side>);
+        CloseWindows<Keyring>(*recordId, KeyringRecordIdOf);
     }
 }
 
-template class KeyringManager<DocumentKeyringSide>;
-template class KeyringManager<FolderKeyringSide>;
+template class KeyringManager<DocumentKeyringView>;
+template class KeyringManager<FolderKeyringView>;
 
 template <class View, common::Opcode Open>
 KeyListManager<View, Open>::KeyListManager(ApplicationComponent* applicationComponent)

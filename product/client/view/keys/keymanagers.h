@@ -2,7 +2,8 @@
 
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewmanager.h"
-#include "product/client/view/keys/keyringsideview.h"
+#include "product/client/view/keys/documentkeyringview.h"
+#include "product/client/view/keys/folderkeyringview.h"
 
 class ApplicationComponent;
 class DocumentKeysView;
@@ -11,11 +12,14 @@ class FolderKeysView;
 // Opens the keyring of a document or folder from the reply to the request
 // that lists its keys, or raises its open keyring and drops the keys; closes
 // the keyrings of a deleted document or folder. A folder's keys show sorted by
-// their holders' names, a document's in the order of the reply.
-template <class Side>
+// their holders' names, a document's in the order of the reply. `Keyring` is
+// the window, DocumentKeyringView or FolderKeyringView.
+template <class Keyring>
 class KeyringManager : public AbstractViewManager
 {
 public:
+    using Side = typename Keyring::Side;
+
     explicit KeyringManager(ApplicationComponent* applicationComponent);
     ~KeyringManager() override;
 
@@ -28,11 +32,11 @@ private:
                            const typename Side::RecordDeleteReply& reply);
 };
 
-extern template class KeyringManager<DocumentKeyringSide>;
-extern template class KeyringManager<FolderKeyringSide>;
+extern template class KeyringManager<DocumentKeyringView>;
+extern template class KeyringManager<FolderKeyringView>;
 
-using DocumentKeyringManager = KeyringManager<DocumentKeyringSide>;
-using FolderKeyringManager = KeyringManager<FolderKeyringSide>;
+using DocumentKeyringManager = KeyringManager<DocumentKeyringView>;
+using FolderKeyringManager = KeyringManager<FolderKeyringView>;
 
 // Opens a new key list window for every request of the `Open` code, whatever
 // its minor code: several may be open at once.

@@ -4,7 +4,6 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/standingstatusmessage.h"
-#include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
 #include "product/client/view/keys/wizards/keywizards.h"
 
@@ -54,40 +53,11 @@ QString KeyringTr(const char* id)
     return QCoreApplication::translate(KeyringContext, id);
 }
 
-// What the status bar says of a key that the server did not grant, save or
-// delete, and of one whose reply never came.
-struct KeyNotDoneTexts
-{
-    common::Opcode majorOpcode;
-    const char* refused;
-    const char* unconfirmed;
-};
-
-const KeyNotDoneTexts NotDoneTexts[] = {
-    {common::InsertDocumentKey, "KeyNotGranted", "KeyMayNotBeGranted"},
-    {common::InsertFolderKey, "KeyNotGranted", "KeyMayNotBeGranted"},
-    {common::UpdateDocumentKey, "KeyNotSaved", "KeyMayNotBeSaved"},
-    {common::UpdateFolderKey, "KeyNotSaved", "KeyMayNotBeSaved"},
-    {common::DeleteDocumentKey, "KeyNotDeleted", "KeyMayNotBeDeleted"},
-    {common::DeleteFolderKey, "KeyNotDeleted", "KeyMayNotBeDeleted"},
-};
-
-// The rules of the row's key as they stand, in either keyring.
-zarv::data::SecurityDescriptor RulesOf(const QTreeWidgetItem* keyRow)
-{
-    const QVariant key = keyRow->data(0, recorditems::KeyringKeyRole);
-    if (key.metaType() == QMetaType::fromType<zarv::data::DocumentKey>()) {
-        return key.value<zarv::data::DocumentKey>().document_key_security_descriptor();
-    }
-    if (key.metaType() == QMetaType::fromType<zarv::data::FolderKey>()) {
-        return key.value<zarv::data::FolderKey>().folder_key_security_descriptor();
-    }
-    return zarv::data::SecurityDescriptor();
-}
-
 }  // namespace
 
-KeyringView::KeyringView(QWidget* parent)
+KeyringRows::~KeyringRows() = default;
+
+KeyringView::KeyringView(int recordId, const QString& recordName, QWidget* parent)
     : AbstractViewWindow(parent)
     , m_revertAction(createAction(m_fileMenu, KeyringContext, RevertTexts))
     , m_revertAllAction(createAction(m_fileMenu, "Linguist", RevertAllTexts))
@@ -103,6 +73,8 @@ KeyringView::KeyringView(QWidget* parent)
     , m_viewDaysAction(createAction(m_viewMenu, "Linguist", ViewDaysTexts))
     , m_viewPermissionsAction(createAction(m_viewMenu, "Linguist", ViewPermissionsTexts))
     , m_aboutAction(createAction(m_helpMenu, "Linguist", KeyringAboutTexts))
+    , m_recordId(recordId)
+    , m_recordName(recordName)
     , m_status(new StandingStatusMessage(this))
 {
     connect(m_revertAction, &QAction::triggered, this, qOverload<>(&KeyringView::revertKey));
@@ -120,8 +92,10 @@ KeyringView::KeyringView(QWidget* parent)
 
 KeyringView::~KeyringView() = default;
 
-void KeyringView::initializeWindow(const QString& caption, QTreeWidget* pane)
+void KeyringView::initializeWindow(const QString& caption, QTreeWidget* pane, KeyringRows& rows)
 {
+    m_pane = pane;
+    m_rows = &rows;
     setSessionCaption(caption);
     setWindowIcon(QIcon(QStringLiteral(":icons/32x32/item-keyring.png")));
     setCentralWidget(pane);
@@ -174,9 +148,8 @@ void KeyringView::initializeStandardToolBar()
 
 bool KeyringView::isModified() const
 {
-    QTreeWidget* pane = keyPane();
-    for (int i = 0; i < pane->topLevelItemCount(); ++i) {
-        if (isRowModified(pane->topLevelItem(i))) {
+    for (int i = 0; i < m_pane->topLevelItemCount(); ++i) {
+        if (m_rows->isRowModified(m_pane->topLevelItem(i))) {
             return true;
         }
     }
@@ -185,7 +158,7 @@ bool KeyringView::isModified() const
 
 QTreeWidgetItem* KeyringView::currentKeyRow() const
 {
-    QTreeWidgetItem* item = keyPane()->currentItem();
+    QTreeWidgetItem* item = m_pane->currentItem();
     while (item && item->parent()) {
         item = item->parent();
     }
@@ -195,24 +168,21 @@ QTreeWidgetItem* KeyringView::currentKeyRow() const
 void KeyringView::revertKey()
 {
     if (QTreeWidgetItem* keyRow = currentKeyRow()) {
-        revertRow(keyRow);
+        m_rows->revertRow(keyRow);
     }
 }
 
 void KeyringView::revertAllKeys()
 {
-    QTreeWidget* pane = keyPane();
-    for (int i = 0; i < pane->topLevelItemCount(); ++i) {
-        revertRow(pane->topLevelItem(i));
+    for (int i = 0; i < m_pane->topLevelItemCount(); ++i) {
+        m_rows->revertRow(m_pane->topLevelItem(i));
     }
 }
 
 void KeyringView::saveKey()
 {
     if (QTreeWidgetItem* keyRow = currentKeyRow()) {
-        ChangeBatch batch(*this, NotDone::OnStatusBar);
-        saveRow(keyRow, batch);
-        tellOutcome(batch);
+        sendChanges([&](ChangeBatch& batch) { saveRow(keyRow, batch); });
     }
 }
 
@@ -220,19 +190,18 @@ void KeyringView::saveAllKeys()
 {
     // One deadline for every row: once the server has fallen silent, the rows
     // after are not sent, and every row not saved is named once.
-    ChangeBatch batch(*this, NotDone::OnStatusBar);
-    // A reply may add or remove rows: the count is read afresh every step.
-    QTreeWidget* pane = keyPane();
-    for (int i = 0; i < pane->topLevelItemCount(); ++i) {
-        saveRow(pane->topLevelItem(i), batch);
-    }
-    tellOutcome(batch);
+    sendChanges([this](ChangeBatch& batch) {
+        // A reply may add or remove rows: the count is read afresh every step.
+        for (int i = 0; i < m_pane->topLevelItemCount(); ++i) {
+            saveRow(m_pane->topLevelItem(i), batch);
+        }
+    });
 }
 
 void KeyringView::deleteKey()
 {
     if (QTreeWidgetItem* keyRow = currentKeyRow()) {
-        deleteRow(keyRow);
+        m_rows->deleteRow(keyRow);
     }
 }
 
@@ -243,7 +212,7 @@ void KeyringView::setActiveHours()
         return;
     }
     const std::optional<ActiveHoursChoice> choice =
-        KeyWizards::current().setActiveHours(keyringName(), holderName(keyRow), this);
+        KeyWizards::current().setActiveHours(m_recordName, m_rows->holderName(keyRow), this);
     if (!choice) {
         return;
     }
@@ -278,8 +247,8 @@ void KeyringView::setSessionDuration()
     if (!keyRow) {
         return;
     }
-    const std::optional<SessionDurationChoice> choice =
-        KeyWizards::current().setSessionDuration(keyringName(), holderName(keyRow), RulesOf(keyRow), this);
+    const std::optional<SessionDurationChoice> choice = KeyWizards::current().setSessionDuration(
+        m_recordName, m_rows->holderName(keyRow), m_rows->rulesOf(keyRow), this);
     if (!choice) {
         return;
     }
@@ -298,7 +267,7 @@ void KeyringView::setExpirationDate()
         return;
     }
     const std::optional<ExpirationDateChoice> choice =
-        KeyWizards::current().setExpirationDate(keyringName(), holderName(keyRow), this);
+        KeyWizards::current().setExpirationDate(m_recordName, m_rows->holderName(keyRow), this);
     if (!choice || !choice->expirationDate.isValid()) {
         return;
     }
@@ -316,7 +285,7 @@ void KeyringView::setPasscode()
         return;
     }
     const std::optional<PasscodeChoice> choice =
-        KeyWizards::current().setPasscode(keyringName(), holderName(keyRow), RulesOf(keyRow), this);
+        KeyWizards::current().setPasscode(m_recordName, m_rows->holderName(keyRow), m_rows->rulesOf(keyRow), this);
     if (!choice || (!choice->noPasscode && !choice->passcodeIsValid)) {
         return;
     }
@@ -326,38 +295,30 @@ void KeyringView::setPasscode()
 
 bool KeyringView::saveRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
 {
-    return !isRowChanged(keyRow) || sendRow(keyRow, batch);
+    return !m_rows->isRowChanged(keyRow) || m_rows->sendRow(keyRow, batch);
+}
+
+void KeyringView::changeRules(QTreeWidgetItem* keyRow,
+                              const std::function<void(zarv::data::SecurityDescriptor&)>& change)
+{
+    storeAndSave(keyRow, m_rows->withRules(keyRow, change));
 }
 
 void KeyringView::storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey)
 {
     const QVariant before = keyRow->data(0, recorditems::KeyringKeyRole);
     keyRow->setData(0, recorditems::KeyringKeyRole, editedKey);
-    ChangeBatch batch(*this, NotDone::OnStatusBar);
-    if (!sendRow(keyRow, batch)) {
-        keyRow->setData(0, recorditems::KeyringKeyRole, before);
-    }
-    tellOutcome(batch);
-}
-
-ChangeNotDone KeyringView::keyNotDone(const common::Opcode majorOpcode, const QString& holder)
-{
-    const KeyNotDoneTexts* texts = &NotDoneTexts[2];
-    for (const KeyNotDoneTexts& each : NotDoneTexts) {
-        if (each.majorOpcode == majorOpcode) {
-            texts = &each;
+    sendChanges([&](ChangeBatch& batch) {
+        if (!m_rows->sendRow(keyRow, batch)) {
+            keyRow->setData(0, recorditems::KeyringKeyRole, before);
         }
-    }
-    return ChangeNotDone{KeyringTr(texts->refused).arg(holder), KeyringTr(texts->unconfirmed).arg(holder)};
+    });
 }
 
-QString KeyringView::keyDeletedMeanwhile()
+void KeyringView::sendChanges(const std::function<void(ChangeBatch& batch)>& send)
 {
-    return KeyringTr("KeyDeletedMeanwhile");
-}
-
-void KeyringView::tellOutcome(ChangeBatch& batch)
-{
+    ChangeBatch batch(*this, NotDone::OnStatusBar);
+    send(batch);
     if (batch.allDone()) {
         m_status->show(QString());
         return;

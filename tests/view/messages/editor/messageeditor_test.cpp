@@ -29,7 +29,7 @@
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/keys/wizards/holderkeywizards.h"
+#include "tests/view/keys/keywizardsstandin.h"
 #include "tests/view/messages/messagesecondclient.h"
 
 #include "deletedocumentrequest3.pb.h"
@@ -217,12 +217,10 @@ protected:
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<MessageEditorManager>});
-        KeyWizards::install(&m_wizards);
     }
 
     void TearDown() override
     {
-        KeyWizards::install(nullptr);
         QList<QPointer<QWidget>> windows;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (dynamic_cast<AbstractViewWindow*>(widget)) {
@@ -361,7 +359,7 @@ protected:
     std::unique_ptr<testsupport::TestServerProcess> m_server;
     std::unique_ptr<ApplicationComponent> m_tree;
     std::vector<Recorded> m_requests;
-    messageeditortest::HolderKeyWizards m_wizards{Una};
+    keyringtest::StandInWizards m_wizards{keyringtest::ViewingKeysBy{Una}};
     testsupport::MessageBoxes m_boxes;
 };
 
@@ -903,10 +901,10 @@ TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEa
     answerBox(QMessageBox::Yes);
     answerBox(QMessageBox::No);
     editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
-    ASSERT_EQ(m_wizards.runs.size(), 1u);
-    EXPECT_EQ(m_wizards.runs[0].documentId, Notes);
-    EXPECT_EQ(m_wizards.runs[0].documentName, "Notes");
-    EXPECT_EQ(m_wizards.runs[0].holders, std::vector<int>{Wes});
+    ASSERT_EQ(m_wizards.documentKeyRuns.size(), 1u);
+    EXPECT_EQ(m_wizards.documentKeyRuns[0].documentId, Notes);
+    EXPECT_EQ(m_wizards.documentKeyRuns[0].documentName, "Notes");
+    EXPECT_EQ(m_wizards.documentKeyRuns[0].holders, std::vector<int>{Wes});
     EXPECT_EQ(codes(), (Codes{{common::InsertDocumentKey, common::Untagged}}));
     zarv::data::InsertDocumentKeyRequest request;
     ASSERT_TRUE(request.ParseFromString(m_requests.front().payload));
@@ -925,8 +923,8 @@ TEST_F(MessageEditorTest, AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachment
     answerBox(QMessageBox::Yes);
     answerBox(QMessageBox::Yes);
     editor->verifyDocumentKeys(0);
-    ASSERT_EQ(m_wizards.runs.size(), 2u);
-    EXPECT_EQ(m_wizards.runs[1].holders, (std::vector<int>{Vic, Wes}));
+    ASSERT_EQ(m_wizards.documentKeyRuns.size(), 2u);
+    EXPECT_EQ(m_wizards.documentKeyRuns[1].holders, (std::vector<int>{Vic, Wes}));
 
     testsupport::DialogGuard guard;
     guard.allow<QMessageBox>();
@@ -975,7 +973,7 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
     editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
     EXPECT_EQ(boxTexts(), QStringList{notChecked});
     EXPECT_EQ(boxInformativeTexts(), QStringList{reason});
-    EXPECT_TRUE(m_wizards.runs.empty());
+    EXPECT_TRUE(m_wizards.documentKeyRuns.empty());
     EXPECT_TRUE(codes().empty()) << "no key is sent";
 
     if (GetParam().addresseesFail) {
@@ -1216,12 +1214,13 @@ TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
 
 TEST_F(MessageEditorTest, ACancelledWizardSendsNoKey)
 {
-    m_wizards.finish = false;
+    // The user cancels the wizard.
+    m_wizards.viewingKeysOwner.reset();
     MessageEditorView* editor = openEditor(own(Draft));
     answerBox(QMessageBox::Yes);
     answerBox(QMessageBox::Yes);
     editor->verifyDocumentKeys(0);
-    EXPECT_EQ(m_wizards.runs.size(), 2u);
+    EXPECT_EQ(m_wizards.documentKeyRuns.size(), 2u);
     EXPECT_TRUE(codes().empty());
 }
 
@@ -1675,7 +1674,7 @@ TEST_F(UnreadAttachmentsTest, SendReadsTheListAgainOrIsRefusedNeverSentUnchecked
             EXPECT_TRUE(editor->isVisible());
             EXPECT_EQ(editor->statusBar()->currentMessage(), unread + " No reply from the server.");
         }
-        EXPECT_TRUE(m_wizards.runs.empty());
+        EXPECT_TRUE(m_wizards.documentKeyRuns.empty());
         delete editor.data();
         m_boxes.answer({});
     }

@@ -29,7 +29,7 @@
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
-#include "tests/view/keys/wizards/holderkeywizards.h"
+#include "tests/view/keys/keywizardsstandin.h"
 
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"
@@ -80,8 +80,7 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     testsupport::PrepareClient();
     testsupport::TestSession session("sample.textproto");
     ASSERT_TRUE(session.running());
-    messageeditortest::HolderKeyWizards wizards(consoletest::SampleUserId);
-    KeyWizards::install(&wizards);
+    keyringtest::StandInWizards wizards(keyringtest::ViewingKeysBy{consoletest::SampleUserId});
     auto tree = std::make_unique<ApplicationComponent>(
         nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                      &ApplicationComponent::CreateViewManager<ConsoleManager>,
@@ -149,8 +148,8 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     editor->findChild<QPushButton*>("Send")->click();
     ASSERT_EQ(boxes.shown().size(), 1U);
     EXPECT_EQ(boxes.shown()[0].shownInformativeText, "Meeting notes");
-    ASSERT_EQ(wizards.runs.size(), 1U);
-    EXPECT_EQ(wizards.runs[0].holders, std::vector<int>{Blake}) << "the wizard starts with Blake chosen";
+    ASSERT_EQ(wizards.documentKeyRuns.size(), 1U);
+    EXPECT_EQ(wizards.documentKeyRuns[0].holders, std::vector<int>{Blake}) << "the wizard starts with Blake chosen";
     EXPECT_TRUE(Windows<MessageEditorView>().empty()) << "Send closes the editor";
     const auto stillLacking = messageeditorview::GetMessageUsersWithoutDocumentKeyForDocument(messageId, MeetingNotes);
     ASSERT_TRUE(stillLacking) << stillLacking.failureText().toStdString();
@@ -183,7 +182,6 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     ASSERT_EQ(opened.size(), 1U) << "the attachment opens under Blake's key";
     EXPECT_EQ(opened.front()->getDocument().document_name(), "Meeting notes");
 
-    KeyWizards::install(nullptr);
     QList<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (dynamic_cast<AbstractViewWindow*>(widget)) {

@@ -1,15 +1,15 @@
-#include "product/client/view/keys/keyringsideview.h"
+#include "product/client/view/keys/keyringsiderows.h"
 
 #include "library/common/changedbits.h"
+#include "library/common/codes.h"
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/userreader.h"
+#include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
-#include "product/client/view/keys/documentkeyringview.h"
-#include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keychanges.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -39,6 +39,44 @@ std::optional<Key> KeyOfHolder(const Keys& keys, int holder, int (*holderOf)(con
 QString NameOf(const std::string& name)
 {
     return QString::fromUtf8(name.c_str());
+}
+
+QString KeyringRowsTr(const char* id)
+{
+    return QCoreApplication::translate("KeyringView", id);
+}
+
+// What the status bar says of a key that the server did not grant, save or
+// delete, and of one whose reply never came.
+struct KeyNotDoneTexts
+{
+    common::Opcode majorOpcode;
+    const char* refused;
+    const char* unconfirmed;
+};
+
+const KeyNotDoneTexts NotDoneTexts[] = {
+    {common::InsertDocumentKey, "KeyNotGranted", "KeyMayNotBeGranted"},
+    {common::InsertFolderKey, "KeyNotGranted", "KeyMayNotBeGranted"},
+    {common::UpdateDocumentKey, "KeyNotSaved", "KeyMayNotBeSaved"},
+    {common::UpdateFolderKey, "KeyNotSaved", "KeyMayNotBeSaved"},
+    {common::DeleteDocumentKey, "KeyNotDeleted", "KeyMayNotBeDeleted"},
+    {common::DeleteFolderKey, "KeyNotDeleted", "KeyMayNotBeDeleted"},
+};
+
+// What the status bar says of a grant, change or deletion of the key of
+// `holder` that the server did not make: that the key was not granted, saved
+// or deleted, or, when no reply came, that it may not have been (the batch
+// adds why).
+ChangeNotDone KeyNotDone(const common::Opcode majorOpcode, const QString& holder)
+{
+    const KeyNotDoneTexts* texts = &NotDoneTexts[2];
+    for (const KeyNotDoneTexts& each : NotDoneTexts) {
+        if (each.majorOpcode == majorOpcode) {
+            texts = &each;
+        }
+    }
+    return ChangeNotDone{KeyringRowsTr(texts->refused).arg(holder), KeyringRowsTr(texts->unconfirmed).arg(holder)};
 }
 
 }  // namespace
@@ -146,26 +184,6 @@ std::optional<QList<DocumentKeyringSide::Key>>
 DocumentKeyringSide::create(int recordId, const QString& recordName, QWidget* parent)
 {
     return KeyWizards::current().createDocumentKeys(recordId, recordName, parent);
-}
-
-void DocumentKeyringSide::add(View& view, const Key& key)
-{
-    emit view.addDocumentKey(key);
-}
-
-void DocumentKeyringSide::update(View& view, const Key& key)
-{
-    emit view.updateDocumentKey(key);
-}
-
-void DocumentKeyringSide::revert(View& view, const Key& loadedKey)
-{
-    emit view.revertDocumentKey(loadedKey);
-}
-
-void DocumentKeyringSide::remove(View& view, int holderId)
-{
-    emit view.deleteDocumentKey(holderId);
 }
 
 FolderKeyringSide::Key FolderKeyringSide::edited(QTreeWidgetItem* row)
@@ -278,79 +296,56 @@ FolderKeyringSide::create(int recordId, const QString& recordName, QWidget* pare
     return KeyWizards::current().createFolderKeys(recordId, recordName, parent);
 }
 
-void FolderKeyringSide::add(View& view, const Key& key)
-{
-    emit view.addFolderKey(key);
-}
+template <class Side>
+KeyringSideRows<Side>::KeyringSideRows(KeyringView& window, QTreeWidget& pane, PaneChanges paneChanges)
+    : m_window(window)
+    , m_pane(pane)
+    , m_paneChanges(std::move(paneChanges))
+{}
 
-void FolderKeyringSide::update(View& view, const Key& key)
+template <class Side>
+void KeyringSideRows<Side>::addRows(ReplyTable& table)
 {
-    emit view.updateFolderKey(key);
-}
-
-void FolderKeyringSide::revert(View& view, const Key& loadedKey)
-{
-    emit view.revertFolderKey(loadedKey);
-}
-
-void FolderKeyringSide::remove(View& view, int holderId)
-{
-    emit view.deleteFolderKey(holderId);
+    table.add(Side::Insert, common::Untagged, this, &KeyringSideRows::insertReply);
+    table.add(Side::Update, common::Untagged, this, &KeyringSideRows::updateReply);
+    table.add(Side::Delete, common::Untagged, this, &KeyringSideRows::deleteReply, ReplyTable::Takes::Successes,
+              Side::DeletePayload);
+    table.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringSideRows::recordDeleteReply);
 }
 
 template <class Side>
-KeyringSideView<Side>::KeyringSideView(int recordId, const QString& recordName, QWidget* parent)
-    : KeyringView(parent)
-    , m_recordId(recordId)
-    , m_recordName(recordName)
-{
-    m_replyTable.add(Side::Insert, common::Untagged, this, &KeyringSideView::insertReply);
-    m_replyTable.add(Side::Update, common::Untagged, this, &KeyringSideView::updateReply);
-    m_replyTable.add(Side::Delete, common::Untagged, this, &KeyringSideView::deleteReply, ReplyTable::Takes::Successes,
-                     Side::DeletePayload);
-    m_replyTable.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringSideView::recordDeleteReply);
-}
-
-template <class Side>
-typename Side::View& KeyringSideView<Side>::view()
-{
-    return static_cast<typename Side::View&>(*this);
-}
-
-template <class Side>
-QString KeyringSideView<Side>::holderName(QTreeWidgetItem* keyRow) const
+QString KeyringSideRows<Side>::holderName(QTreeWidgetItem* keyRow) const
 {
     return Side::holderName(Side::edited(keyRow));
 }
 
 template <class Side>
-bool KeyringSideView<Side>::isRowModified(QTreeWidgetItem* keyRow) const
+bool KeyringSideRows<Side>::isRowModified(QTreeWidgetItem* keyRow) const
 {
     return Side::isModified(keyRow);
 }
 
 template <class Side>
-std::optional<typename Side::Key> KeyringSideView<Side>::changes(QTreeWidgetItem* keyRow) const
+std::optional<typename Side::Key> KeyringSideRows<Side>::changes(QTreeWidgetItem* keyRow) const
 {
     if (!IsKeyringKeyRow(keyRow)) {
         return std::nullopt;
     }
-    const typename Side::Key loaded = Side::loaded(keyRow);
-    typename Side::Key changed;
+    const Key loaded = Side::loaded(keyRow);
+    Key changed;
     if (!keychanges::CopyChangedFields(loaded, Side::edited(keyRow), changed)) {
         return std::nullopt;
     }
-    typename Side::Key write = Side::ids(loaded);
+    Key write = Side::ids(loaded);
     write.MergeFrom(changed);
     return write;
 }
 
 template <class Side>
-QTreeWidgetItem* KeyringSideView<Side>::rowOfHolder(int holderId) const
+QTreeWidgetItem* KeyringSideRows<Side>::rowOfHolder(int holderId) const
 {
-    QTreeWidget* pane = keyPane();
-    for (int i = 0; i < pane->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = pane->topLevelItem(i);
+    for (int i = 0; i < m_pane.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = m_pane.topLevelItem(i);
         if (IsKeyringKeyRow(row) && Side::holderId(Side::loaded(row)) == holderId) {
             return row;
         }
@@ -359,17 +354,16 @@ QTreeWidgetItem* KeyringSideView<Side>::rowOfHolder(int holderId) const
 }
 
 template <class Side>
-bool KeyringSideView<Side>::isRowChanged(QTreeWidgetItem* keyRow) const
+bool KeyringSideRows<Side>::isRowChanged(QTreeWidgetItem* keyRow) const
 {
     return changes(keyRow).has_value();
 }
 
 template <class Side>
-typename Side::Key
-KeyringSideView<Side>::writeOnto(QTreeWidgetItem* keyRow, typename Side::Key write, const typename Side::Key& current)
+typename Side::Key KeyringSideRows<Side>::writeOnto(QTreeWidgetItem* keyRow, Key write, const Key& current)
 {
-    const typename Side::Key loadedKey = Side::loaded(keyRow);
-    const typename Side::Key editedKey = Side::edited(keyRow);
+    const Key loadedKey = Side::loaded(keyRow);
+    const Key editedKey = Side::edited(keyRow);
     const zarv::data::SecurityDescriptor& listed = Side::rulesOf(loadedKey);
     const zarv::data::SecurityDescriptor& edited = Side::rulesOf(editedKey);
     const zarv::data::SecurityDescriptor& now = Side::rulesOf(current);
@@ -387,14 +381,14 @@ KeyringSideView<Side>::writeOnto(QTreeWidgetItem* keyRow, typename Side::Key wri
 }
 
 template <class Side>
-bool KeyringSideView<Side>::sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
+bool KeyringSideRows<Side>::sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
 {
-    const std::optional<typename Side::Key> changed = changes(keyRow);
+    const std::optional<Key> changed = changes(keyRow);
     if (!changed) {
         return true;
     }
     const QString holder = Side::holderName(Side::edited(keyRow));
-    const ChangeNotDone notSaved = keyNotDone(Side::Update, holder);
+    const ChangeNotDone notSaved = KeyNotDone(Side::Update, holder);
     // The key as the server holds it now, read within the action's deadline;
     // a read that did not get done sends nothing.
     const auto listing = ServerCall(Side::Select, common::Untagged)
@@ -403,9 +397,9 @@ bool KeyringSideView<Side>::sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
         batch.fail(notSaved.refused, listing.failureText());
         return false;
     }
-    const std::optional<typename Side::Key> current = Side::found(*listing, Side::holderId(*changed));
+    const std::optional<Key> current = Side::found(*listing, Side::holderId(*changed));
     if (!current) {
-        batch.fail(notSaved.refused, keyDeletedMeanwhile());
+        batch.fail(notSaved.refused, KeyringRowsTr("KeyDeletedMeanwhile"));
         return false;
     }
     typename Side::UpdateRequest request;
@@ -417,21 +411,21 @@ bool KeyringSideView<Side>::sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
 }
 
 template <class Side>
-void KeyringSideView<Side>::revertRow(QTreeWidgetItem* keyRow)
+void KeyringSideRows<Side>::revertRow(QTreeWidgetItem* keyRow)
 {
     if (keyRow && isRowModified(keyRow)) {
-        Side::revert(view(), Side::loaded(keyRow));
+        m_paneChanges.revert(Side::loaded(keyRow));
     }
 }
 
 template <class Side>
-void KeyringSideView<Side>::deleteRow(QTreeWidgetItem* keyRow)
+void KeyringSideRows<Side>::deleteRow(QTreeWidgetItem* keyRow)
 {
     if (!IsKeyringKeyRow(keyRow)) {
         return;
     }
-    const typename Side::Key key = Side::edited(keyRow);
-    MessageBox box(this);
+    const Key key = Side::edited(keyRow);
+    MessageBox box(&m_window);
     box.setText(QCoreApplication::translate(Side::Context, Side::DeleteTitle));
     box.setInformativeText(QCoreApplication::translate(Side::Context, Side::DeleteQuestion).arg(Side::holderName(key)));
     box.setStandardButtons(MessageBox::Ok | MessageBox::Cancel);
@@ -439,55 +433,62 @@ void KeyringSideView<Side>::deleteRow(QTreeWidgetItem* keyRow)
     if (box.exec() != MessageBox::Ok) {
         return;
     }
-    ChangeBatch batch(*this, NotDone::OnStatusBar);
-    batch.send(Side::Delete, common::Untagged, Side::deletion(key), keyNotDone(Side::Delete, Side::holderName(key)));
-    tellOutcome(batch);
+    m_window.sendChanges([&key](ChangeBatch& batch) {
+        batch.send(Side::Delete, common::Untagged, Side::deletion(key),
+                   KeyNotDone(Side::Delete, Side::holderName(key)));
+    });
 }
 
 template <class Side>
-void KeyringSideView<Side>::grantKeys()
+void KeyringSideRows<Side>::grantKeys()
 {
-    const auto keys = Side::create(m_recordId, m_recordName, this);
+    const auto keys = Side::create(m_window.recordId(), m_window.recordName(), &m_window);
     if (!keys) {
         return;
     }
     // The holders share one deadline; every grant not made is named once.
-    ChangeBatch batch(*this, NotDone::OnStatusBar);
-    for (const typename Side::Key& key : *keys) {
-        typename Side::InsertRequest request;
-        Side::keyIn(request) = key;
-        batch.send(Side::Insert, common::Untagged, request, keyNotDone(Side::Insert, Side::holderName(key)));
-    }
-    tellOutcome(batch);
+    m_window.sendChanges([&keys](ChangeBatch& batch) {
+        for (const Key& key : *keys) {
+            typename Side::InsertRequest request;
+            Side::keyIn(request) = key;
+            batch.send(Side::Insert, common::Untagged, request, KeyNotDone(Side::Insert, Side::holderName(key)));
+        }
+    });
 }
 
 template <class Side>
-void KeyringSideView<Side>::changeRules(QTreeWidgetItem* keyRow,
-                                        const std::function<void(zarv::data::SecurityDescriptor&)>& change)
+zarv::data::SecurityDescriptor KeyringSideRows<Side>::rulesOf(QTreeWidgetItem* keyRow) const
 {
-    typename Side::Key key = Side::edited(keyRow);
-    change(Side::rules(key));
-    storeAndSave(keyRow, QVariant::fromValue(key));
+    return Side::rulesOf(Side::edited(keyRow));
 }
 
 template <class Side>
-void KeyringSideView<Side>::insertReply(const BusReply&,
+QVariant KeyringSideRows<Side>::withRules(QTreeWidgetItem* keyRow,
+                                          const std::function<void(zarv::data::SecurityDescriptor&)>& change) const
+{
+    Key key = Side::edited(keyRow);
+    change(Side::rules(key));
+    return QVariant::fromValue(key);
+}
+
+template <class Side>
+void KeyringSideRows<Side>::insertReply(const BusReply&,
                                         const typename Side::InsertRequest& request,
                                         const typename Side::InsertReply&)
 {
-    if (Side::recordId(Side::keyIn(std::as_const(request))) != m_recordId) {
-        return;
+    const Key& granted = Side::keyIn(std::as_const(request));
+    if (Side::recordId(granted) == m_window.recordId()) {
+        m_paneChanges.add(granted);
     }
-    Side::add(view(), Side::keyIn(std::as_const(request)));
 }
 
 template <class Side>
-void KeyringSideView<Side>::updateReply(const BusReply&,
+void KeyringSideRows<Side>::updateReply(const BusReply&,
                                         const typename Side::UpdateRequest& request,
                                         const typename Side::UpdateReply&)
 {
-    const typename Side::Key& written = Side::keyIn(request);
-    if (Side::recordId(written) != m_recordId) {
+    const Key& written = Side::keyIn(request);
+    if (Side::recordId(written) != m_window.recordId()) {
         return;
     }
     // The write named only what changed: the key as the server held it just
@@ -498,31 +499,30 @@ void KeyringSideView<Side>::updateReply(const BusReply&,
         return;
     }
     const bool ownWrite = m_beforeWrite && Side::holderId(*m_beforeWrite) == Side::holderId(written);
-    typename Side::Key merged = ownWrite ? *m_beforeWrite : Side::loaded(keyRow);
+    Key merged = ownWrite ? *m_beforeWrite : Side::loaded(keyRow);
     merged.MergeFrom(written);
-    Side::update(view(), merged);
+    m_paneChanges.update(merged);
 }
 
 template <class Side>
-void KeyringSideView<Side>::deleteReply(const BusReply&,
+void KeyringSideRows<Side>::deleteReply(const BusReply&,
                                         const typename Side::DeleteRequest& request,
                                         const typename Side::DeleteReply&)
 {
-    if (Side::recordId(request) != m_recordId) {
-        return;
+    if (Side::recordId(request) == m_window.recordId()) {
+        m_paneChanges.remove(Side::holderId(request));
     }
-    Side::remove(view(), Side::holderId(request));
 }
 
 template <class Side>
-void KeyringSideView<Side>::recordDeleteReply(const BusReply&,
+void KeyringSideRows<Side>::recordDeleteReply(const BusReply&,
                                               const typename Side::RecordDeleteRequest& request,
                                               const typename Side::RecordDeleteReply&)
 {
-    if (Side::recordId(request) == m_recordId) {
-        end();
+    if (Side::recordId(request) == m_window.recordId()) {
+        m_window.end();
     }
 }
 
-template class KeyringSideView<DocumentKeyringSide>;
-template class KeyringSideView<FolderKeyringSide>;
+template class KeyringSideRows<DocumentKeyringSide>;
+template class KeyringSideRows<FolderKeyringSide>;

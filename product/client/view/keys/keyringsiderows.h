@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/common/codes.h"
 #include "library/gui/framework/replytable.h"
 #include "product/client/view/keys/keyringview.h"
 
@@ -16,6 +17,7 @@
 #include "insertdocumentkeyrequest3.pb.h"
 #include "insertfolderkeyreply3.pb.h"
 #include "insertfolderkeyrequest3.pb.h"
+#include "securitydescriptor3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectfolderkeyreply3.pb.h"
@@ -27,22 +29,25 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <google/protobuf/repeated_ptr_field.h>
 
+#include <functional>
 #include <optional>
 
-class DocumentKeyringView;
-class FolderKeyringView;
+class ChangeBatch;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
 
 // What the keyring of a document and the keyring of a folder differ in: the
 // key record and its requests and replies, the operation codes, the texts of
 // the delete question, and how a Set saves. Everything else of their rows is
-// one template, KeyringSideView, and their managers one KeyringManager.
+// one template, KeyringSideRows, and their managers one KeyringManager.
 struct DocumentKeyringSide
 {
     using Key = zarv::data::DocumentKey;
-    using View = DocumentKeyringView;
     using InsertRequest = zarv::data::InsertDocumentKeyRequest;
     using UpdateRequest = zarv::data::UpdateDocumentKeyRequest;
     using DeleteRequest = zarv::data::DeleteDocumentKeyRequest;
@@ -98,18 +103,11 @@ struct DocumentKeyringSide
     static const Key& keyIn(const InsertRequest& request) { return request.document_key(); }
     static const Key& keyIn(const UpdateRequest& request) { return request.document_key(); }
     static std::optional<QList<Key>> create(int recordId, const QString& recordName, QWidget* parent);
-
-    // The window's signals to its pane.
-    static void add(View& view, const Key& key);
-    static void update(View& view, const Key& key);
-    static void revert(View& view, const Key& loadedKey);
-    static void remove(View& view, int holderId);
 };
 
 struct FolderKeyringSide
 {
     using Key = zarv::data::FolderKey;
-    using View = FolderKeyringView;
     using InsertRequest = zarv::data::InsertFolderKeyRequest;
     using UpdateRequest = zarv::data::UpdateFolderKeyRequest;
     using DeleteRequest = zarv::data::DeleteFolderKeyRequest;
@@ -163,62 +161,65 @@ struct FolderKeyringSide
     static const Key& keyIn(const InsertRequest& request) { return request.folder_key(); }
     static const Key& keyIn(const UpdateRequest& request) { return request.folder_key(); }
     static std::optional<QList<Key>> create(int recordId, const QString& recordName, QWidget* parent);
-
-    static void add(View& view, const Key& key);
-    static void update(View& view, const Key& key);
-    static void revert(View& view, const Key& loadedKey);
-    static void remove(View& view, int holderId);
 };
 
-// The keys that other users hold to one document or folder (the record), and
-// what the owner does with their rows. A change goes to the server as a bus
-// request and reaches the rows only through its accepted reply; a refused or
-// unanswered one leaves the rows as they were and says so. A write carries
-// the key's ids and the fields the owner changed in the row, never the key as
-// it was listed: another client may have changed the others since, and the
-// server keeps what a write does not name. The rule words (on/off, days and
-// months; permissions) are one field each but many choices: the key is read
-// again just before the write, and only the bits the owner changed are put
-// onto the words the server holds then. A row without changes sends nothing.
+// The rows of a keyring over the keys of one side (DocumentKeyringSide or
+// FolderKeyringSide): what the owner does with them, and the replies that
+// change them. A change goes to the server as a bus request and reaches the
+// rows only through its accepted reply; a refused or unanswered one leaves
+// the rows as they were and says so. A write carries the key's ids and the
+// fields the owner changed in the row, never the key as it was listed:
+// another client may have changed the others since, and the server keeps what
+// a write does not name. The rule words (on/off, days and months;
+// permissions) are one field each but many choices: the key is read again
+// just before the write, and only the bits the owner changed are put onto the
+// words the server holds then. A row without changes sends nothing.
+//
+// The rows never touch the pane's rows themselves: what the server accepted
+// they hand to the window's PaneChanges, through which the window tells its
+// pane.
 template <class Side>
-class KeyringSideView : public KeyringView
+class KeyringSideRows final : public KeyringRows
 {
 public:
-    KeyringSideView(int recordId, const QString& recordName, QWidget* parent);
+    using Key = typename Side::Key;
 
-    // The document or folder whose keys the window shows.
-    int recordId() const { return m_recordId; }
+    struct PaneChanges
+    {
+        // A key granted.
+        std::function<void(const Key& key)> add;
+        // A key saved, as the server now holds it.
+        std::function<void(const Key& key)> update;
+        // The row's key as loaded, in place of its edits.
+        std::function<void(const Key& loadedKey)> revert;
+        // The key of the holder deleted.
+        std::function<void(int holderId)> remove;
+    };
 
-protected:
+    KeyringSideRows(KeyringView& window, QTreeWidget& pane, PaneChanges paneChanges);
+
+    // One row per pair of codes the keyring handles.
+    void addRows(ReplyTable& table);
     // Grants new keys through the create-key wizard.
     void grantKeys();
 
-    QString keyringName() const override { return m_recordName; }
     QString holderName(QTreeWidgetItem* keyRow) const override;
     bool isRowModified(QTreeWidgetItem* keyRow) const override;
-    bool sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch) override;
     bool isRowChanged(QTreeWidgetItem* keyRow) const override;
+    bool sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch) override;
     void revertRow(QTreeWidgetItem* keyRow) override;
     void deleteRow(QTreeWidgetItem* keyRow) override;
-    void changeRules(QTreeWidgetItem* keyRow,
-                     const std::function<void(zarv::data::SecurityDescriptor&)>& change) override;
-
-    const int m_recordId;
-    const QString m_recordName;
+    zarv::data::SecurityDescriptor rulesOf(QTreeWidgetItem* keyRow) const override;
+    QVariant withRules(QTreeWidgetItem* keyRow,
+                       const std::function<void(zarv::data::SecurityDescriptor&)>& change) const override;
 
 private:
-    // The key as the server held it just before this window's write that is
-    // on its way: its accepted reply shows the write on that copy.
-    std::optional<typename Side::Key> m_beforeWrite;
-
-    typename Side::View& view();
     // The key of the row as a write: its ids and the fields changed since it
     // was loaded; nothing when no field changed.
-    std::optional<typename Side::Key> changes(QTreeWidgetItem* keyRow) const;
+    std::optional<Key> changes(QTreeWidgetItem* keyRow) const;
     // The write of the row's changes onto `current`, the key as the server
     // holds it now: the changed fields, with the rule words merged bit by bit.
-    static typename Side::Key
-    writeOnto(QTreeWidgetItem* keyRow, typename Side::Key write, const typename Side::Key& current);
+    static Key writeOnto(QTreeWidgetItem* keyRow, Key write, const Key& current);
     QTreeWidgetItem* rowOfHolder(int holderId) const;
 
     void insertReply(const BusReply& bus,
@@ -235,7 +236,14 @@ private:
     void recordDeleteReply(const BusReply& bus,
                            const typename Side::RecordDeleteRequest& request,
                            const typename Side::RecordDeleteReply& reply);
+
+    KeyringView& m_window;
+    QTreeWidget& m_pane;
+    const PaneChanges m_paneChanges;
+    // The key as the server held it just before this window's write that is
+    // on its way: its accepted reply shows the write on that copy.
+    std::optional<Key> m_beforeWrite;
 };
 
-extern template class KeyringSideView<DocumentKeyringSide>;
-extern template class KeyringSideView<FolderKeyringSide>;
+extern template class KeyringSideRows<DocumentKeyringSide>;
+extern template class KeyringSideRows<FolderKeyringSide>;
