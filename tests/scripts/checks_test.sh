@@ -116,6 +116,32 @@ run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
 run_table check-format "${format[@]}"
 
+# Names local to a file, in two sources of one target: <fail|pass> <first> | <second>.
+local_names=(
+    "fail namespace { const char* Texts = \"a\"; } | namespace { const char* Texts = \"b\"; }"
+    "fail namespace { QString Tr(const char* id) { return id; } } | static QString Tr(const char* id) { return id; }"
+    "fail namespace { struct Case { int a; }; } | namespace { class Case; class Case { }; }"
+    "fail namespace { const Row Rows[] = { {1}, {2} }; } | namespace { using Rows = std::vector<Row>; }"
+    "pass namespace { const char* Texts = \"a\"; } | namespace { const char* BrowserTexts = \"b\"; }"
+    "pass namespace a { const char* Texts = \"a\"; } | namespace b { const char* Texts = \"b\"; }"
+    "pass namespace { TEST(Suite, Case) { int Texts = 1; } } | namespace { TEST(Other, Case) { int Texts = 2; } }"
+    "pass namespace { void f() { static int Count = 0; } } | namespace { void g() { static int Count = 0; } }"
+)
+for entry in "${local_names[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    tree=$(mktemp -d "$scratch/names.XXXX")
+    mkdir -p "$tree/build/target-sources"
+    printf '%s\n' "${entry% | *}" >"$tree/first.cpp"
+    printf '%s\n' "${entry#* | }" >"$tree/second.cpp"
+    printf '%s\nfirst.cpp\nsecond.cpp\n' "$tree" >"$tree/build/target-sources/target.txt"
+    if python3 "$root/scripts/check-local-names.py" "$tree/build" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-local-names should $expected on: $entry" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1
