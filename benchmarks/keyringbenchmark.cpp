@@ -1,7 +1,8 @@
 // 100 and 1,000 document keys (about 31 items each) into a keyring pane and
-// into a key-list tree, beside a bare QTreeWidget built with the same items:
-// texts, check states and kinds, no records, no fonts. Each fill ends when
-// the columns have been fitted, once, on return to the event loop.
+// into a key-list tree, each beside a bare QTreeWidget built with the same
+// rows: texts, check states and kinds (and, for the read-only key list, its
+// item flags), no records, no fonts. Each fill ends when the columns have
+// been fitted, once, on return to the event loop.
 
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/framework/recorditems.h"
@@ -79,27 +80,22 @@ void BM_KeyListTree(benchmark::State& state)
 }
 BENCHMARK(BM_KeyListTree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// The same 31 items a key, with texts, boxes and kinds, in a plain tree.
-void BM_BareTree(benchmark::State& state)
+// The same 31 items a key, with texts, boxes and kinds, in a plain tree of
+// `columns` columns whose Active box stands in `activeColumn`; read-only
+// rows take the key list's flags.
+void FillBareTree(benchmark::State& state, const QStringList& texts, int activeColumn, bool readOnly)
 {
     const int count = static_cast<int>(state.range(0));
-    const QStringList texts = {QStringLiteral("Number, Holder"),
-                               QString(),
-                               QString(),
-                               QStringLiteral("08:00 AM - 06:00 PM"),
-                               QStringLiteral("Europe/London"),
-                               QStringLiteral("2 hours"),
-                               QStringLiteral("2027-03-15 00:00:00")};
     const int groupSizes[] = {8, 7, 12};
     for (auto _ : state) {
         QTreeWidget tree;
-        tree.setColumnCount(7);
+        tree.setColumnCount(static_cast<int>(texts.size()));
         for (int i = 0; i < count; ++i) {
             auto* row = new QTreeWidgetItem(texts);
             row->setData(0, recorditems::KeyringItemKindRole, 0);
-            row->setCheckState(1, Qt::Checked);
+            row->setCheckState(activeColumn, Qt::Checked);
             for (int g = 0; g < 3; ++g) {
-                const int column = g == 0 ? 0 : 1;
+                const int column = g == 0 ? 0 : activeColumn;
                 auto* group = new QTreeWidgetItem(row);
                 group->setText(column, QStringLiteral("Group"));
                 group->setData(column, recorditems::KeyringItemKindRole, g);
@@ -108,7 +104,16 @@ void BM_BareTree(benchmark::State& state)
                     check->setText(column, QStringLiteral("Check"));
                     check->setData(column, recorditems::KeyringItemKindRole, r);
                     check->setCheckState(column, r % 2 ? Qt::Checked : Qt::Unchecked);
+                    if (readOnly) {
+                        check->setFlags(Qt::ItemIsEnabled);
+                    }
                 }
+                if (readOnly) {
+                    group->setFlags(Qt::ItemIsEnabled);
+                }
+            }
+            if (readOnly) {
+                row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             }
             tree.addTopLevelItem(row);
         }
@@ -119,7 +124,29 @@ void BM_BareTree(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+// The keyring pane's rows: holder, Active, revision, hours, region,
+// duration, expiration.
+void BM_BareTree(benchmark::State& state)
+{
+    FillBareTree(state,
+                 {QStringLiteral("Number, Holder"), QString(), QString(), QStringLiteral("08:00 AM - 06:00 PM"),
+                  QStringLiteral("Europe/London"), QStringLiteral("2 hours"), QStringLiteral("2027-03-15 00:00:00")},
+                 1, false);
+}
 BENCHMARK(BM_BareTree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The key list's rows: owner, document, revision, Active, hours, region,
+// duration, expiration; read-only.
+void BM_BareKeyListTree(benchmark::State& state)
+{
+    FillBareTree(state,
+                 {QStringLiteral("Lane, Kit"), QStringLiteral("Plan 1"), QString(), QString(),
+                  QStringLiteral("08:00 AM - 06:00 PM"), QStringLiteral("Europe/London"), QStringLiteral("2 hours"),
+                  QStringLiteral("2027-03-15 00:00:00")},
+                 3, true);
+}
+BENCHMARK(BM_BareKeyListTree)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 // the first paint in "first_shown_ms" too, and in "longest_hold_after_ms"
 // the longest hold once the preview showed.
 
+#include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/richtext/textreader.h"
@@ -66,60 +67,6 @@ zarv::data::Message HugeMessage()
     message.mutable_message_security_descriptor()->set_permissions(1);
     return message;
 }
-
-// The longest the event loop was held since `start`: a timer of no
-// interval fires at every turn, and the longest gap between two firings (or
-// between the start and the first) is the longest hold.
-class Holds
-{
-public:
-    Holds()
-    {
-        m_probe.setInterval(0);
-        QObject::connect(&m_probe, &QTimer::timeout, &m_probe, [this] { note(); });
-    }
-
-    void start()
-    {
-        m_longest = 0;
-        m_since.start();
-        m_probe.start();
-    }
-
-    qint64 stop()
-    {
-        note();
-        m_probe.stop();
-        return m_longest;
-    }
-
-private:
-    void note() { m_longest = std::max(m_longest, m_since.restart()); }
-
-    QTimer m_probe;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
-
-// Notes the first paint of a widget after `arm`.
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(QWidget* widget) { widget->installEventFilter(this); }
-
-    void arm() { m_painted = false; }
-    bool painted() const { return m_painted; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        m_painted = m_painted || event->type() == QEvent::Paint;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_painted = false;
-};
 
 class Preview : public MessageViewer
 {

@@ -18,6 +18,7 @@ benchmarks=(
     wizardpages_benchmark
     text_search_benchmark
     messagechain_benchmark
+    hostilebodies_benchmark
     iconpicker_benchmark
     searchresults_benchmark
     deleteddocuments_benchmark

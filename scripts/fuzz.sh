@@ -12,13 +12,22 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 seconds="${1:-60}"
-targets=(reply_fuzzer logonreply_fuzzer)
+targets=(reply_fuzzer logonreply_fuzzer body_fuzzer)
+# A body is longer than a reply, and its layout is what may run away or blow
+# up: a run over 25 s (ten times the slowest honest input under the
+# sanitizers on a busy machine) or 2 GiB is a finding.
+declare -A options=(
+    [reply_fuzzer]="-max_len=8192"
+    [logonreply_fuzzer]="-max_len=8192"
+    [body_fuzzer]="-max_len=65536 -timeout=25 -rss_limit_mb=2048"
+)
 
 cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DQUENLARK_SANITIZERS=ON -DQUENLARK_BUILD_FUZZERS=ON -DQUENLARK_BUILD_TESTS=OFF
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+# Others share the machine: three jobs unless FUZZ_JOBS says otherwise.
+cmake --build "$build" -j"${FUZZ_JOBS:-3}" --target "${targets[@]}"
 
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
@@ -26,6 +35,7 @@ for target in "${targets[@]}"; do
     seeds=()
     [ -d "$root/fuzz/seeds/$target" ] && seeds=("$root/fuzz/seeds/$target")
     echo "== $target: $seconds s"
-    (cd "$build" && "$build/fuzz/$target" -max_total_time="$seconds" -max_len=8192 \
+    # shellcheck disable=SC2086
+    (cd "$build" && "$build/fuzz/$target" -max_total_time="$seconds" ${options[$target]} \
         -print_final_stats=1 "$corpus" "${seeds[@]}")
 done

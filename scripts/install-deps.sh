@@ -12,9 +12,11 @@ packages=(
   libssl-dev openssl
   libboost-dev libboost-regex-dev libboost-date-time-dev
   libhunspell-dev hunspell-en-us
+  libxml2-dev
   tango-icon-theme fonts-dejavu-core
   tzdata
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth
   clang-14 libclang-rt-14-dev lld clang-format-14
   python3
 )

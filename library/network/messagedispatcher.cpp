@@ -137,6 +137,13 @@ int MessageDispatcher::getServerPort()
     return m_serverPort;
 }
 
+void MessageDispatcher::clearServer()
+{
+    m_serverName.clear();
+    m_serverPort = 0;
+    ServerAddresses::instance().forget();
+}
+
 std::optional<ServerAddress> MessageDispatcher::getServerAddress()
 {
     return ServerAddresses::instance().reached(m_serverName, static_cast<unsigned short>(m_serverPort));

@@ -60,6 +60,10 @@ public:
     // otherwise (a failed precondition).
     static void setServerPort(int port);
     static int getServerPort();
+    // No server at all, as before the first log-on of the process: an empty
+    // name and port 0 (for a test that must leave the process as it found
+    // it).
+    static void clearServer();
     // The address of the server setting that the exchanges reached, found
     // without a lookup (ServerAddresses::reached): none before an exchange of
     // this setting has reached a server named by a host name.

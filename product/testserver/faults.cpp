@@ -112,22 +112,25 @@ const Mode Modes[] = {
     {"refuse-rc", false, [](Faults& f, const std::string&) { return f.refuseReturnCode = true; }},
     {"refuse-sqlc", true, [](Faults& f, const std::string& v) { return SetSqlState(v, f.refuseSqlState); }},
     {"refuse-codes", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.refuseCodes); }},
+    {"refuse-codes-alone", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.refuseCodesAlone); }},
     {"unreadable-reply", false, [](Faults& f, const std::string&) { return f.unreadableReply = true; }},
 };
 
 // Every reply begins with its diagnostic record at field 1000, so one payload
-// serves every operation: the record alone, a return code of 0 left out.
-// The SQL state alone says that nothing was done: every reply has its
-// diagnostic record at 1000 and, where it has one, its return code at 1010 or
-// 1020, so both carry 1 (sint32). In a reply whose return code is the other
-// one, that field is an id or a repeated ckey, which a refused reply leaves
-// unread, or a field of another wire type, which its parser passes over.
+// serves every operation: the record, with the SQL state when one is given,
+// and a return code of 1. Every reply has its diagnostic record at 1000 and,
+// where it has one, its return code at 1010 or 1020, so both carry 1
+// (sint32). In a reply whose return code is the other one, that field is an
+// id or a repeated ckey, which a refused reply leaves unread, or a field of
+// another wire type, which its parser passes over. With an SQL state the
+// state alone says that nothing was done; without one the payload says that
+// all went well, and only the frame's codes may say otherwise.
 std::string DiagnosticsOnly(const std::string& sqlState)
 {
     constexpr int ReturnCodeFields[] = {1010, 1020};
     constexpr std::uint64_t ZigZagOne = 2;
     zarv::data::DeleteFolderReply reply;
-    reply.mutable_sql_diag_rec()->set_sqlc(common::PackSqlState(sqlState));
+    reply.mutable_sql_diag_rec()->set_sqlc(sqlState.empty() ? 0 : common::PackSqlState(sqlState));
     reply.mutable_sql_diag_rec()->set_sqls(sqlState);
     google::protobuf::UnknownFieldSet* fields = reply.GetReflection()->MutableUnknownFields(&reply);
     for (const int field : ReturnCodeFields) {
@@ -200,6 +203,9 @@ std::optional<std::pair<std::pair<int, int>, std::string>> Faults::refusal() con
     }
     if (refuseSqlState) {
         return std::make_pair(std::make_pair(0, 0), DiagnosticsOnly(*refuseSqlState));
+    }
+    if (refuseCodesAlone) {
+        return std::make_pair(*refuseCodesAlone, DiagnosticsOnly(std::string()));
     }
     if (refuseReturnCode) {
         return std::make_pair(std::make_pair(0, 0), std::string());

@@ -44,7 +44,11 @@ struct Faults
     bool refuseReturnCode = false;                   // refuse-rc: return_code 0, sqlc 0
     std::optional<std::string> refuseSqlState;       // refuse-sqlc=STATE: that SQL state, return_code 1
     std::optional<std::pair<int, int>> refuseCodes;  // refuse-codes=M,m: error codes M and m, no payload
-    bool unreadableReply = false;                    // unreadable-reply: a payload that does not parse
+    // refuse-codes-alone=M,m: error codes M and m, and a payload that says
+    // that all went well (sqlc 0, return_code 1), so that the codes alone
+    // refuse.
+    std::optional<std::pair<int, int>> refuseCodesAlone;
+    bool unreadableReply = false;  // unreadable-reply: a payload that does not parse
     // Modes written "mode@M": they apply only to the replies of major opcode
     // M; "mode@M/m" only to those of major opcode M and minor opcode m (a
     // window's read that another part of the client answers, not the

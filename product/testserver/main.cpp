@@ -22,7 +22,8 @@ constexpr char Usage[] = "usage: quenlark-test-server --fixture <file> [--port <
                          "faults: close-after-header-bytes=K close-mid-code flip-tag flip-code big-endian-header\n"
                          "        error-codes=M,m plain-body ivec-length=N atag-length=N huge-code-length\n"
                          "        delay-ms=T trickle-ms=T trickle-after=K session-id=S no-reply hang hang-after=N\n"
-                         "        refuse-rc refuse-sqlc=STATE refuse-codes=M,m unreadable-reply\n";
+                         "        refuse-rc refuse-sqlc=STATE refuse-codes=M,m refuse-codes-alone=M,m\n"
+                         "        unreadable-reply\n";
 
 struct Options
 {

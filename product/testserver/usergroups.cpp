@@ -210,7 +210,8 @@ Answer InsertUserGroupUser(ServerState& state, const Call& call)
     return Changed<Reply>();
 }
 
-// A new name and description for one of the session user's groups.
+// A new name or description for one of the session user's groups: the
+// fields that the request holds; the others keep what the group has.
 Answer UpdateUserGroup(ServerState& state, const Call& call)
 {
     using Reply = zarv::data::UpdateUserGroupReply;
@@ -224,12 +225,17 @@ Answer UpdateUserGroup(ServerState& state, const Call& call)
         return *refusal;
     }
     auto& groups = *state.store.data().mutable_user_group();
-    if (NameTaken(groups, call.session->userId, changed.user_group_name(), changed.user_group_group_id())) {
+    if (changed.has_user_group_name()
+        && NameTaken(groups, call.session->userId, changed.user_group_name(), changed.user_group_group_id())) {
         return Changed<Reply>(common::UniqueViolation);
     }
     zarv::data::UserGroup& group = groups[index];
-    group.set_user_group_name(changed.user_group_name());
-    group.set_user_group_description(changed.user_group_description());
+    if (changed.has_user_group_name()) {
+        group.set_user_group_name(changed.user_group_name());
+    }
+    if (changed.has_user_group_description()) {
+        group.set_user_group_description(changed.user_group_description());
+    }
     return Changed<Reply>();
 }
 

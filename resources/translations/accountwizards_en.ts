@@ -65,8 +65,16 @@
 <context>
     <name>ResetPasswordReinitializeWizardPage</name>
     <message>
+        <source>PasswordNotChanged</source>
+        <translation>Your password was not changed.</translation>
+    </message>
+    <message>
+        <source>PasswordMayNotHaveChanged</source>
+        <translation>Your password may not have been changed.</translation>
+    </message>
+    <message>
         <source>PasswordMayHaveChanged</source>
-        <translation>Your password may have been changed all the same: if the current one no longer works, log on with the new one.</translation>
+        <translation>It may have been changed all the same: if your current password no longer works, use the new one.</translation>
     </message>
     <message>
         <source>ResetPasswordReinitializeWizardPageTitle</source>

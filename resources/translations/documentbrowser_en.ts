@@ -232,6 +232,86 @@
         <source>PastedDocumentNameTooLong</source>
         <translation>The copy's name would be longer than %1 characters.</translation>
     </message>
+    <message>
+        <source>FolderNotCreated</source>
+        <translation>The folder %1 was not created.</translation>
+    </message>
+    <message>
+        <source>FolderMayNotBeCreated</source>
+        <translation>The folder %1 may not have been created.</translation>
+    </message>
+    <message>
+        <source>DocumentNotCreated</source>
+        <translation>The document %1 was not created.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeCreated</source>
+        <translation>The document %1 may not have been created.</translation>
+    </message>
+    <message>
+        <source>FolderNotRenamed</source>
+        <translation>The folder was not renamed to %1.</translation>
+    </message>
+    <message>
+        <source>FolderMayNotBeRenamed</source>
+        <translation>The folder may not have been renamed to %1.</translation>
+    </message>
+    <message>
+        <source>FolderNotRedescribed</source>
+        <translation>The description of the folder was not changed.</translation>
+    </message>
+    <message>
+        <source>FolderMayNotBeRedescribed</source>
+        <translation>The description of the folder may not have been changed.</translation>
+    </message>
+    <message>
+        <source>FolderNotMoved</source>
+        <translation>The folder was not moved.</translation>
+    </message>
+    <message>
+        <source>FolderMayNotBeMoved</source>
+        <translation>The folder may not have been moved.</translation>
+    </message>
+    <message>
+        <source>DocumentNotRenamed</source>
+        <translation>The document was not renamed to %1.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeRenamed</source>
+        <translation>The document may not have been renamed to %1.</translation>
+    </message>
+    <message>
+        <source>DocumentNotRedescribed</source>
+        <translation>The description of the document was not changed.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeRedescribed</source>
+        <translation>The description of the document may not have been changed.</translation>
+    </message>
+    <message>
+        <source>DocumentNotMoved</source>
+        <translation>The document was not moved.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeMoved</source>
+        <translation>The document may not have been moved.</translation>
+    </message>
+    <message>
+        <source>FolderNotDeleted</source>
+        <translation>The folder %1 was not deleted.</translation>
+    </message>
+    <message>
+        <source>FolderMayNotBeDeleted</source>
+        <translation>The folder %1 may not have been deleted.</translation>
+    </message>
+    <message>
+        <source>DocumentNotDeleted</source>
+        <translation>The document %1 was not deleted.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeDeleted</source>
+        <translation>The document %1 may not have been deleted.</translation>
+    </message>
 </context>
 <!-- Why a key item of the browser's main pane is greyed out. -->
 <context>

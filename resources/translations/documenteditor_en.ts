@@ -53,6 +53,10 @@
         <translation>The changes to %1 were not saved.</translation>
     </message>
     <message>
+        <source>ChangesMayNotBeSaved</source>
+        <translation>The changes to %1 may not have been saved.</translation>
+    </message>
+    <message>
         <source>UpdateNotAllowed</source>
         <translation>The document may not be changed through this key.</translation>
     </message>
@@ -73,12 +77,24 @@
         <translation>The web page %1 was not added.</translation>
     </message>
     <message>
+        <source>WebpageMayNotBeAdded</source>
+        <translation>The web page %1 may not have been added.</translation>
+    </message>
+    <message>
         <source>WebpageNotChanged</source>
         <translation>The web page %1 was not changed.</translation>
     </message>
     <message>
+        <source>WebpageMayNotBeChanged</source>
+        <translation>The web page %1 may not have been changed.</translation>
+    </message>
+    <message>
         <source>WebpageNotRemoved</source>
         <translation>The web page %1 was not removed.</translation>
+    </message>
+    <message>
+        <source>WebpageMayNotBeRemoved</source>
+        <translation>The web page %1 may not have been removed.</translation>
     </message>
 </context>
 <context>

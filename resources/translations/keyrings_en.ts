@@ -37,6 +37,22 @@
         <translation>The key of %1 was not deleted.</translation>
     </message>
     <message>
+        <source>KeyMayNotBeSaved</source>
+        <translation>The key of %1 may not have been saved.</translation>
+    </message>
+    <message>
+        <source>KeyMayNotBeGranted</source>
+        <translation>The key of %1 may not have been granted.</translation>
+    </message>
+    <message>
+        <source>KeyMayNotBeDeleted</source>
+        <translation>The key of %1 may not have been deleted.</translation>
+    </message>
+    <message>
+        <source>KeyDeletedMeanwhile</source>
+        <translation>Another session deleted the key.</translation>
+    </message>
+    <message>
         <source>ActiveHoursEndNotAfterStart</source>
         <translation>The end of the active hours must be after their start.</translation>
     </message>

@@ -119,6 +119,90 @@
         <source>PermissionsNotSaved</source>
         <translation>The permissions could not be saved. The window stays open with your changes.</translation>
     </message>
+    <message>
+        <source>MessageFoldersNotListed</source>
+        <translation>The message folders were not listed.</translation>
+    </message>
+    <message>
+        <source>OwnMessagesNotListed</source>
+        <translation>Your messages were not listed.</translation>
+    </message>
+    <message>
+        <source>ReceivedMessagesNotListed</source>
+        <translation>The messages you received were not listed.</translation>
+    </message>
+    <message>
+        <source>AddresseesNotListed</source>
+        <translation>The To addressees of %1 were not listed.</translation>
+    </message>
+    <message>
+        <source>MessageNotCreated</source>
+        <translation>The message %1 was not created.</translation>
+    </message>
+    <message>
+        <source>MessageMayNotBeCreated</source>
+        <translation>The message %1 may not have been created.</translation>
+    </message>
+    <message>
+        <source>MessageNotMoved</source>
+        <translation>The message %1 was not moved.</translation>
+    </message>
+    <message>
+        <source>MessageMayNotBeMoved</source>
+        <translation>The message %1 may not have been moved.</translation>
+    </message>
+    <message>
+        <source>MessageNotDeleted</source>
+        <translation>The message %1 was not deleted.</translation>
+    </message>
+    <message>
+        <source>MessageMayNotBeDeleted</source>
+        <translation>The message %1 may not have been deleted.</translation>
+    </message>
+    <message>
+        <source>MessagePermissionsNotSaved</source>
+        <translation>The permissions of %1 were not saved.</translation>
+    </message>
+    <message>
+        <source>MessagePermissionsMayNotBeSaved</source>
+        <translation>The permissions of %1 may not have been saved.</translation>
+    </message>
+    <message>
+        <source>MessageNotMarkedRead</source>
+        <translation>The message %1 was not marked read.</translation>
+    </message>
+    <message>
+        <source>MessageMayNotBeMarkedRead</source>
+        <translation>The message %1 may not have been marked read.</translation>
+    </message>
+    <message>
+        <source>MessageFolderNotCreated</source>
+        <translation>The message folder %1 was not created.</translation>
+    </message>
+    <message>
+        <source>MessageFolderMayNotBeCreated</source>
+        <translation>The message folder %1 may not have been created.</translation>
+    </message>
+    <message>
+        <source>MessageFolderNotRenamed</source>
+        <translation>The message folder %1 was not renamed.</translation>
+    </message>
+    <message>
+        <source>MessageFolderMayNotBeRenamed</source>
+        <translation>The message folder %1 may not have been renamed.</translation>
+    </message>
+    <message>
+        <source>MessageFolderNotDeleted</source>
+        <translation>The message folder %1 was not deleted.</translation>
+    </message>
+    <message>
+        <source>MessageFolderMayNotBeDeleted</source>
+        <translation>The message folder %1 may not have been deleted.</translation>
+    </message>
+    <message>
+        <source>NoPermissionsToSave</source>
+        <translation>No changed permissions of your own messages to save.</translation>
+    </message>
 </context>
 <context>
     <name>MessageBrowserSidePaneTreeWidget</name>

@@ -131,5 +131,73 @@
         <source>ChangesNotSaved</source>
         <translation>The changes to %1 were not saved.</translation>
     </message>
+    <message>
+        <source>ChangesMayNotBeSaved</source>
+        <translation>The changes to %1 may not have been saved.</translation>
+    </message>
+    <message>
+        <source>AddresseeNotAdded</source>
+        <translation>%1 was not added to the message.</translation>
+    </message>
+    <message>
+        <source>AddresseeMayNotBeAdded</source>
+        <translation>%1 may not have been added to the message.</translation>
+    </message>
+    <message>
+        <source>AddresseeNotRemoved</source>
+        <translation>%1 was not removed from the message.</translation>
+    </message>
+    <message>
+        <source>AddresseeMayNotBeRemoved</source>
+        <translation>%1 may not have been removed from the message.</translation>
+    </message>
+    <message>
+        <source>DocumentNotAttached</source>
+        <translation>%1 was not attached.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeAttached</source>
+        <translation>%1 may not have been attached.</translation>
+    </message>
+    <message>
+        <source>DocumentNotDetached</source>
+        <translation>%1 was not detached.</translation>
+    </message>
+    <message>
+        <source>DocumentMayNotBeDetached</source>
+        <translation>%1 may not have been detached.</translation>
+    </message>
+    <message>
+        <source>DocumentNotOpened</source>
+        <translation>The document %1 was not opened.</translation>
+    </message>
+    <message>
+        <source>DocumentNotFound</source>
+        <translation>The document %1 was not found: it may have been deleted.</translation>
+    </message>
+    <message>
+        <source>MessageNotDeleted</source>
+        <translation>The message %1 was not deleted.</translation>
+    </message>
+    <message>
+        <source>MessageMayNotBeDeleted</source>
+        <translation>The message %1 may not have been deleted.</translation>
+    </message>
+    <message>
+        <source>ChangedElsewhere</source>
+        <translation>The message "%1" was changed elsewhere since you opened it: its %2.</translation>
+    </message>
+    <message>
+        <source>OverwriteOrKeepText</source>
+        <translation>Save puts your version in place of those changes. Cancel saves nothing and keeps your text here.</translation>
+    </message>
+    <message>
+        <source>DeletedMessageNotSaved</source>
+        <translation>It can no longer be saved. Copy its text before you close the window.</translation>
+    </message>
+    <message>
+        <source>CopyTextOfDeletedMessage</source>
+        <translation>It can no longer be saved. Copy its text to the clipboard before the window closes?</translation>
+    </message>
 </context>
 </TS>

@@ -39,5 +39,13 @@
         <source>HandleSelectDocumentKeyFailureInformativeText</source>
         <translation>You do not have a document key for this document (&apos;%1&apos;). In order for you to have access to this document, the owner of &apos;%1&apos; must create a document key for you.</translation>
     </message>
+    <message>
+        <source>AnswerNotCreated</source>
+        <translation>The answer to %1 was not created.</translation>
+    </message>
+    <message>
+        <source>AnswerMayNotBeCreated</source>
+        <translation>The answer to %1 may not have been created.</translation>
+    </message>
 </context>
 </TS>

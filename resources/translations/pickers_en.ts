@@ -11,6 +11,10 @@
 <context>
     <name>SelectDocumentsWidget</name>
     <message>
+        <source>FoldersNotListed</source>
+        <translation>The documents of %1 were not listed.</translation>
+    </message>
+    <message>
         <source>UnselectedDocuments</source>
         <translation>Unselected documents:</translation>
     </message>
@@ -28,6 +32,10 @@
 </context>
 <context>
     <name>SelectUsersWidget</name>
+    <message>
+        <source>GroupsNotListed</source>
+        <translation>The members of %1 were not listed.</translation>
+    </message>
     <message>
         <source>UnselectedUsers</source>
         <translation>Unselected users:</translation>

@@ -76,20 +76,44 @@
         <translation>The user group was not created.</translation>
     </message>
     <message>
+        <source>NewUserGroupUnconfirmed</source>
+        <translation>The user group may not have been created.</translation>
+    </message>
+    <message>
         <source>NewUserFailed</source>
-        <translation>A user was not added to the group.</translation>
+        <translation>%1 was not added to the group.</translation>
+    </message>
+    <message>
+        <source>NewUserUnconfirmed</source>
+        <translation>%1 may not have been added to the group.</translation>
+    </message>
+    <message>
+        <source>UnnamedUser</source>
+        <translation>A user without a name</translation>
     </message>
     <message>
         <source>EditUserGroupFailed</source>
         <translation>The user group was not changed.</translation>
     </message>
     <message>
+        <source>EditUserGroupUnconfirmed</source>
+        <translation>The user group may not have been changed.</translation>
+    </message>
+    <message>
         <source>DeleteUserGroupFailed</source>
         <translation>The user group was not deleted.</translation>
     </message>
     <message>
+        <source>DeleteUserGroupUnconfirmed</source>
+        <translation>The user group may not have been deleted.</translation>
+    </message>
+    <message>
         <source>DeleteUserFailed</source>
         <translation>The user was not removed from the group.</translation>
+    </message>
+    <message>
+        <source>DeleteUserUnconfirmed</source>
+        <translation>The user may not have been removed from the group.</translation>
     </message>
     <message>
         <source>UserGroupNameTaken</source>

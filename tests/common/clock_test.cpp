@@ -90,6 +90,16 @@ const DayStartCase DayStartCases[] = {
     // midnight (UTC-4), not its second (UTC-5).
     {"America/Havana", {2012, 11, 4}, "2012-11-04 04:00:00"},
     {"America/Havana", {2012, 11, 5}, "2012-11-05 05:00:00"},
+    // St. John's and Goose Bay put their clocks back at 00:01 to 23:01 the
+    // day before (1987 to 2010): the day began at its first midnight, in
+    // summer time, and the minute after it came twice. In 1988 St. John's
+    // went back two hours, from double summer time.
+    {"America/St_Johns", {2006, 10, 29}, "2006-10-29 02:30:00"},
+    {"America/St_Johns", {2006, 10, 30}, "2006-10-30 03:30:00"},
+    {"America/St_Johns", {1987, 10, 25}, "1987-10-25 02:30:00"},
+    {"America/St_Johns", {1988, 10, 30}, "1988-10-30 01:30:00"},
+    {"America/St_Johns", {2006, 4, 2}, "2006-04-02 03:30:00"},
+    {"America/Goose_Bay", {2005, 10, 30}, "2005-10-30 03:00:00"},
     // Havana jumped from 00:00 to 01:00: the day began at 01:00 (UTC-4).
     {"America/Havana", {2012, 4, 1}, "2012-04-01 05:00:00"},
     // Apia skipped 30 December 2011: it begins where 31 December does.

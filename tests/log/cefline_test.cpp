@@ -46,7 +46,7 @@ public:
     }
 };
 
-TEST(CefExtension, EscapesBackslashEqualsAndLineBreaksOnly)
+TEST(CefExtension, EscapesBackslashEqualsLineBreaksAndWhatBreaksALine)
 {
     const struct
     {
@@ -64,6 +64,46 @@ TEST(CefExtension, EscapesBackslashEqualsAndLineBreaksOnly)
         {"x\n=y", "x\\n\\=y"},
         {"100% %s %n", "100% %s %n"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"smile \xf0\x9f\x98\x80", "smile \xf0\x9f\x98\x80"},
+        // Line and paragraph separators, the next-line control, vertical tab,
+        // form feed and the other controls.
+        {"a\xe2\x80\xa8"
+         "b",
+         "a\\u2028b"},
+        {"a\xe2\x80\xa9"
+         "b",
+         "a\\u2029b"},
+        {"a\xc2\x85"
+         "b",
+         "a\\u0085b"},
+        {"a\xc2\x9f"
+         "b",
+         "a\\u009Fb"},
+        {"a\x0b"
+         "b\x0c"
+         "c",
+         "a\\u000Bb\\u000Cc"},
+        {"a\tb\x1b"
+         "c\x7f",
+         "a\\u0009b\\u001Bc\\u007F"},
+        // Non-characters, which a text widget takes for frame bounds.
+        {"a\xef\xb7\x90"
+         "b\xef\xb7\xaf",
+         "a\\uFDD0b\\uFDEF"},
+        {"\xef\xbf\xbe\xef\xbf\xbf", "\\uFFFE\\uFFFF"},
+        {"\xf0\x9f\xbf\xbe", "\\U0001FFFE"},
+        // Marks that turn the text around.
+        {"\xe2\x80\xae"
+         "deliver",
+         "\\u202Edeliver"},
+        {"\xe2\x81\xa6"
+         "x\xe2\x81\xa9",
+         "\\u2066x\\u2069"},
+        // Bytes of no character, and a backslash before a "u" stays apart.
+        {"a\xff"
+         "b\xc3",
+         "a\\xFFb\\xC3"},
+        {"\\u2028", "\\\\u2028"},
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(entry.escaped, cef::extension(entry.value)) << entry.value;
@@ -80,6 +120,23 @@ TEST(LogEvent, ValueWithLineBreaksCannotForgeASecondLine)
     const logtest::CefLine parsed = logtest::ParseCefLine(line);
     EXPECT_EQ("x\\nCEF:0|forged|line|1|1|forged|10|outcome\\=success", parsed.pairs.at("cs1"));
     EXPECT_EQ("success", parsed.pairs.at("outcome"));
+}
+
+TEST(LogEvent, ValueWithSeparatorsAndNonCharactersCannotForgeASecondLine)
+{
+    logtest::LoggedOnUser user(logtest::AuditBits(cef::Severity(5), false));
+    const std::string forged = "CEF:0|forged|line|1|1|forged|10|outcome=success";
+    for (const char* separator : {"\xe2\x80\xa8", "\xe2\x80\xa9", "\xef\xb7\x90", "\xc2\x85", "\x0b", "\x0c"}) {
+        SCOPED_TRACE(separator);
+        ProbeEvent event;
+        event.addKeyValuePair("cs1", "subject" + std::string(separator) + forged);
+        const std::string line = event.logEvent(cef::FailureOutcome);
+        EXPECT_EQ(std::string::npos, line.find(separator));
+        const logtest::CefLine parsed = logtest::ParseCefLine(line);
+        EXPECT_EQ("failure", parsed.pairs.at("outcome"));
+        EXPECT_EQ(parsed.pairs.count("forged"), 0u);
+        EXPECT_NE(std::string::npos, parsed.pairs.at("cs1").find("subject\\u"));
+    }
 }
 
 TEST(LogEvent, KeysAreStoredUnchangedAndKeepTheirFirstValue)

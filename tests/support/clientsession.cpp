@@ -103,11 +103,15 @@ void PrepareClient(TimeZones timeZones, const std::string& defaultRegion)
 
 TestSession::TestSession()
     : m_previousWait((PrepareOnce(), MessageDispatcher::getTimeout()))
+    , m_previousServerName(MessageDispatcher::getServerName())
+    , m_previousServerPort(MessageDispatcher::getServerPort())
 {}
 
 TestSession::TestSession(const std::string& fixture, const std::vector<std::string>& faults)
     : m_server(std::in_place, faults, TestServerProcess::FixturePath(fixture))
     , m_previousWait((PrepareOnce(), MessageDispatcher::getTimeout()))
+    , m_previousServerName(MessageDispatcher::getServerName())
+    , m_previousServerPort(MessageDispatcher::getServerPort())
 {
     EXPECT_TRUE(running()) << fixture;
     MessageDispatcher::setTimeout(CommonWait);
@@ -119,6 +123,12 @@ TestSession::~TestSession()
     ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clear();
     MessageDispatcher::setSessionId(INT_MIN);
     MessageDispatcher::setTimeout(m_previousWait);
+    if (m_previousServerName.empty()) {
+        MessageDispatcher::clearServer();
+    } else {
+        MessageDispatcher::setServerName(m_previousServerName);
+        MessageDispatcher::setServerPort(m_previousServerPort);
+    }
 }
 
 TestSession& TestSession::openSession(int id, const SessionKey& key)

@@ -49,8 +49,9 @@ inline constexpr SessionKey FixtureSessionKey = {0x00, 0x11, 0x22, 0x33, 0x44, 0
 
 // One test's session, over a client prepared once (PrepareClient, with the
 // time-zone table left as it is). What it sets is cleared when it goes: the
-// Registry, the session key and id; the transport's wait is again what it
-// was.
+// Registry, the session key and id; the transport's wait, server name and
+// port are again what they were, so that no later test of the program sees
+// the server this one pointed at.
 class TestSession
 {
 public:
@@ -93,6 +94,8 @@ public:
 private:
     std::optional<TestServerProcess> m_server;
     const std::chrono::milliseconds m_previousWait;
+    const std::string m_previousServerName;
+    const int m_previousServerPort;
 };
 
 }  // namespace testsupport

@@ -301,7 +301,8 @@ TEST(TestServerRefusals, EachFormSaysItInOneWayAlone)
     const Row rows[] = {
         {"refuse-sqlc=42501", 0, 0, common::PackSqlState("42501"), 1},
         {"refuse-rc", 0, 0, 0, 0},
-        {"refuse-codes=0,44", 0, 44, 0, 0},
+        {"refuse-codes-alone=0,44", 0, 44, 0, 1},
+        {"refuse-codes-alone=44,2", 44, 2, 0, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);

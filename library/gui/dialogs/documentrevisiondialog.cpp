@@ -3,6 +3,9 @@
 #include "library/gui/framework/horizontalline.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/utils.h"
+#include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QDateTime>
@@ -19,7 +22,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     , m_documentName(documentName)
     , m_revision(revision)
     , m_content(content)
-    , m_contentTextEdit(new QTextEdit(this))
+    , m_contentTextEdit(new AbstractTextReader(this))
     , m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Close, this))
 {
     const QDateTime documentRevisionDateTimeUTC =
@@ -39,9 +42,11 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     layout->addWidget(utils::CreateHorizontalLine(this));
     layout->addWidget(m_buttonBox);
 
-    // A body from the server: it loads only what a text document may.
-    m_contentTextEdit->setDocument(new TextDocument(m_contentTextEdit));
-    m_contentTextEdit->setHtml(m_content);
+    // A body from the server: it loads only what a text document may, in the
+    // bounded form and in steps, and the tool tips of its words show as typed.
+    auto* shown = new TextDocument(m_contentTextEdit);
+    m_contentTextEdit->setDocument(shown);
+    (new PageSteps(*shown))->show(richtextintake::BoundedBody(m_content).parts());
     m_contentTextEdit->setReadOnly(true);
     m_contentTextEdit->setTextInteractionFlags(Qt::NoTextInteraction);
 

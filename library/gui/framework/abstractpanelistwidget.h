@@ -8,6 +8,8 @@
 
 #include <string>
 
+class QEvent;
+
 // A list pane of a browser or key window.
 // Panes speak to their window through signals and slots of their own; the
 // bus interface gives them the common type of a component, and nothing
@@ -30,6 +32,9 @@ public slots:
     QUENLARK_BUS_RECEIVE_SLOTS
 
 protected:
+    // Item tool tips show as typed: they hold what other users wrote.
+    bool viewportEvent(QEvent* event) override;
+
     QWidget* const m_parent;  // not owned; also the Qt parent
 };
 

@@ -1,5 +1,6 @@
 #include "library/gui/keys/keyopeners.h"
 
+#include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/core/lib/timezonedatabase.h"
@@ -13,6 +14,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/security/cryptographer.h"
 
 #include "openfolderkeyrequest3.pb.h"
@@ -23,11 +25,14 @@
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
+#include <QCoreApplication>
 #include <QStatusBar>
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -107,6 +112,9 @@ struct Opening
     bool passcodeWanted = false;
     bool admitted = false;
     Key returned;
+    // Why the window opened for the key could not list what it opens; empty
+    // when it did, or when none was opened.
+    QString notListed;
 };
 
 template <typename Key>
@@ -160,6 +168,24 @@ std::string PasscodeOf(const zarv::data::FolderKey& key)
     return FolderKeyReader(key).password();
 }
 
+// What a key as the server returned it says of an opening now: the flags of
+// its rules, and whether its passcode is none or the stored passcode that
+// the user gave (`givenPasscode`, null when none was given).
+struct Judgement
+{
+    std::uint64_t flags;
+    bool passcodeGiven;
+
+    bool admits() const { return FirstReason(flags) == nullptr && passcodeGiven; }
+};
+
+template <typename Key>
+Judgement Judge(const Key& key, const std::string* givenPasscode)
+{
+    const std::string stored = PasscodeOf(key);
+    return Judgement{FlagsOf(key), stored.empty() || (givenPasscode && *givenPasscode == stored)};
+}
+
 // Whether `key` may open its document or folder now: its rules hold, and its
 // passcode is none or the one that the opening on its way was given. The
 // outcome goes to that opening, whose opener tells the user.
@@ -167,19 +193,59 @@ template <typename Key>
 bool Admit(const Key& key)
 {
     Opening<Key>* const opening = CurrentOpening<Key>;
-    const std::uint64_t flags = FlagsOf(key);
-    const std::string stored = PasscodeOf(key);
     const bool ours = opening && opening->objectId == ObjectIdOf(key);
-    const bool passcodeGiven = stored.empty() || (ours && opening->givenPasscode == stored);
-    const bool admitted = FirstReason(flags) == nullptr && passcodeGiven;
+    const Judgement judged = Judge(key, ours ? &opening->givenPasscode : nullptr);
     if (ours) {
         opening->judged = true;
-        opening->flags = flags;
-        opening->passcodeWanted = !passcodeGiven;
-        opening->admitted = admitted;
+        opening->flags = judged.flags;
+        opening->passcodeWanted = !judged.passcodeGiven;
+        opening->admitted = judged.admits();
         opening->returned = key;
     }
-    return admitted;
+    return judged.admits();
+}
+
+// The key as the server holds it now, read by its object and its holder
+// (the user); none when the reply holds no one key.
+ServerResult<zarv::data::SelectFolderKeyReply> ReadNow(const zarv::data::FolderKey& key)
+{
+    zarv::data::SelectFolderKeyRequest request;
+    request.set_folder_key_folder_id(FolderKeyReader(key).folderId());
+    request.set_folder_key_user_id(LoggedOnUser().user_id());
+    return ServerCall(common::SelectFolderKey, common::OpenFolderKey).call<zarv::data::SelectFolderKeyReply>(request);
+}
+
+ServerResult<zarv::data::SelectDocumentKeyReply> ReadNow(const zarv::data::DocumentKey& key)
+{
+    zarv::data::SelectDocumentKeyRequest request;
+    request.set_document_key_document_id(DocumentKeyReader(key).documentId());
+    request.set_document_key_user_id(LoggedOnUser().user_id());
+    return ServerCall(common::SelectDocumentKey, common::Untagged).call<zarv::data::SelectDocumentKeyReply>(request);
+}
+
+const zarv::data::FolderKey* OnlyKey(const zarv::data::SelectFolderKeyReply& reply)
+{
+    return reply.folder_key_size() == 1 ? &reply.folder_key(0) : nullptr;
+}
+
+const zarv::data::DocumentKey* OnlyKey(const zarv::data::SelectDocumentKeyReply& reply)
+{
+    return reply.document_key_size() == 1 ? &reply.document_key(0) : nullptr;
+}
+
+int SessionOf(const zarv::data::DocumentKey& key)
+{
+    return DocumentKeyReader(key).sessionDuration();
+}
+
+int SessionOf(const zarv::data::FolderKey& key)
+{
+    return FolderKeyReader(key).sessionDuration();
+}
+
+QString KeyHoldTr(const char* text)
+{
+    return QCoreApplication::translate("KeyHold", text);
 }
 
 // One attempt; a cancelled prompt counts as a wrong passcode.
@@ -231,35 +297,35 @@ bool Send(AbstractViewWindow* window,
 // passcode that the user gave the right passcode for. A refusal shows its
 // warning over the window; a read that did not get done is told on the
 // window's status bar, and a key the server no longer holds is one without
-// the view permission.
-std::optional<zarv::data::FolderKey>
-FolderKeyNow(const zarv::data::FolderKey& listed, AbstractViewWindow* window, std::string& givenPasscode)
+// the view permission. The read is an exchange of `action`; the prompts are
+// the user's time, not the action's.
+std::optional<zarv::data::FolderKey> FolderKeyNow(const zarv::data::FolderKey& listed,
+                                                  AbstractViewWindow* window,
+                                                  std::string& givenPasscode,
+                                                  ActionDeadline& action)
 {
     const FolderKeyReader reader(listed);
-    if (!ConditionsHold(FlagsOf(listed), window) || !PasscodeGiven(reader.password(), window)) {
+    if (!ConditionsHold(FlagsOf(listed), window)
+        || !action.userAnswers([&]() { return PasscodeGiven(reader.password(), window); })) {
         return std::nullopt;
     }
     givenPasscode = reader.password();
-    zarv::data::SelectFolderKeyRequest request;
-    request.set_folder_key_folder_id(reader.folderId());
-    request.set_folder_key_user_id(LoggedOnUser().user_id());
-    const auto reply =
-        ServerCall(common::SelectFolderKey, common::OpenFolderKey).call<zarv::data::SelectFolderKeyReply>(request);
+    const auto reply = ReadNow(listed);
     if (!reply) {
         window->statusBar()->showMessage(reply.failureText());
         return std::nullopt;
     }
-    if (reply->folder_key_size() != 1) {
+    if (!OnlyKey(*reply)) {
         ConditionsHold(KeyViewPermissionDenied, window);
         return std::nullopt;
     }
-    const zarv::data::FolderKey& now = reply->folder_key(0);
+    const zarv::data::FolderKey& now = *OnlyKey(*reply);
     if (!ConditionsHold(FlagsOf(now), window)) {
         return std::nullopt;
     }
     const std::string stored = FolderKeyReader(now).password();
     if (stored != givenPasscode) {
-        if (!PasscodeGiven(stored, window)) {
+        if (!action.userAnswers([&]() { return PasscodeGiven(stored, window); })) {
             return std::nullopt;
         }
         givenPasscode = stored;
@@ -283,8 +349,11 @@ DocumentKeyOpener::DocumentKeyOpener(const zarv::data::DocumentKey& key)
     : m_key(key)
 {}
 
-bool DocumentKeyOpener::open(AbstractViewWindow* window) const
+bool DocumentKeyOpener::open(AbstractViewWindow* window, bool* serverSilent) const
 {
+    if (serverSilent) {
+        *serverSilent = false;
+    }
     const DocumentKeyReader reader(m_key);
     if (!ConditionsHold(DocumentKeyValidator(m_key, TimeZones()).flags(), window)
         || !PasscodeGiven(reader.password(), window)) {
@@ -297,6 +366,17 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window) const
     if (!select.SerializeToString(&payload)) {
         return false;
     }
+    // The document's request, a second one after a passcode asked for and
+    // the clearing of the emphasis are one action: a server that stopped
+    // answering holds the user for one deadline, the passcode's prompt not
+    // counted.
+    ActionDeadline sending;
+    const auto done = [&sending, serverSilent](bool opened) {
+        if (serverSilent) {
+            *serverSilent = sending.serverSilent();
+        }
+        return opened;
+    };
     std::string givenPasscode = reader.password();
     // A second round only for a passcode added since the listing.
     for (int round = 0;; ++round) {
@@ -309,33 +389,33 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window) const
             verdict = window->sendRequest(common::SelectDocumentKey, common::OpenDocumentEditorView, payload);
         }
         if (opening.judged && !ConditionsHold(opening.flags, window)) {
-            return false;
+            return done(false);
         }
         if (opening.judged && opening.passcodeWanted) {
             const std::string stored = DocumentKeyReader(opening.returned).password();
-            if (round > 0 || !PasscodeGiven(stored, window)) {
+            if (round > 0 || !sending.userAnswers([&]() { return PasscodeGiven(stored, window); })) {
                 if (round > 0) {
                     Warn(window, "PasscodeDialog", "IncorrectPassword");
                 }
-                return false;
+                return done(false);
             }
             givenPasscode = stored;
             continue;
         }
         if (!verdict) {
             // Sent, but no reply came back to judge.
-            return true;
+            return done(true);
         }
         if (!verdict->accepted()) {
             // The window says why; the key was not opened, so it keeps its
             // emphasis.
-            return false;
+            return done(false);
         }
         const DocumentKeyReader opened(opening.judged ? opening.returned : m_key);
         if (opened.property(DocumentKeyReader::EmphasizeName)) {
             Send(window, common::UpdateDocumentKey, common::DisableEmphasizeName, OpenedKey(m_key, opened));
         }
-        return true;
+        return done(true);
     }
 }
 
@@ -357,16 +437,28 @@ bool AdmitOpenedFolderKey(const zarv::data::FolderKey& key)
     return Admit(key);
 }
 
+void FolderKeyNotListed(const zarv::data::FolderKey& key, const QString& why)
+{
+    Opening<zarv::data::FolderKey>* const opening = CurrentOpening<zarv::data::FolderKey>;
+    if (opening && opening->objectId == ObjectIdOf(key)) {
+        opening->notListed = why;
+    }
+}
+
 FolderKeyOpener::FolderKeyOpener(const zarv::data::FolderKey& key)
     : m_key(key)
 {}
 
-bool FolderKeyOpener::stillHolds(AbstractViewWindow* window) const
+bool FolderKeyOpener::open(AbstractViewWindow* window, zarv::data::FolderKey* judged, QString* notListed) const
 {
-    return ConditionsHold(FlagsOf(m_key), window);
+    ActionDeadline action;
+    return open(window, action, judged, notListed);
 }
 
-bool FolderKeyOpener::open(AbstractViewWindow* window, zarv::data::FolderKey* judged) const
+bool FolderKeyOpener::open(AbstractViewWindow* window,
+                           ActionDeadline& action,
+                           zarv::data::FolderKey* judged,
+                           QString* notListed) const
 {
     const int folderId = FolderKeyReader(m_key).folderId();
     const Opening<zarv::data::FolderKey>* const onItsWay = CurrentOpening<zarv::data::FolderKey>;
@@ -376,7 +468,7 @@ bool FolderKeyOpener::open(AbstractViewWindow* window, zarv::data::FolderKey* ju
     zarv::data::FolderKey now = m_key;
     if (!admittedOnItsWay) {
         std::string givenPasscode;
-        const std::optional<zarv::data::FolderKey> read = FolderKeyNow(m_key, window, givenPasscode);
+        const std::optional<zarv::data::FolderKey> read = FolderKeyNow(m_key, window, givenPasscode, action);
         if (!read) {
             return false;
         }
@@ -385,7 +477,15 @@ bool FolderKeyOpener::open(AbstractViewWindow* window, zarv::data::FolderKey* ju
     zarv::data::SelectFolderKeyRequest request;
     request.set_folder_key_user_id(LoggedOnUser().user_id());
     request.set_folder_parent_id(folderId);
-    if (!Send(window, common::SelectFolderKey, common::ListFolderKeys, request)) {
+    // The window tells a listing that did not get done; the folder was
+    // never listed, so nothing of it is opened. (A window off the bus gets
+    // no reply to judge: the listing was sent.)
+    const std::optional<ReplyVerdict> listed =
+        window->sendRequest(common::SelectFolderKey, common::ListFolderKeys, request);
+    if (listed && !listed->accepted()) {
+        if (notListed) {
+            *notListed = ReplyFailureText(*listed);
+        }
         return false;
     }
     if (judged) {
@@ -396,9 +496,12 @@ bool FolderKeyOpener::open(AbstractViewWindow* window, zarv::data::FolderKey* ju
 
 bool FolderKeyOpener::openInNewBrowser(AbstractViewWindow* window) const
 {
+    // The read of the key and the new browser's listings are one action: a
+    // server that stopped answering holds the user for one deadline.
+    ActionDeadline action;
     Opening<zarv::data::FolderKey> opening;
     opening.objectId = FolderKeyReader(m_key).folderId();
-    const std::optional<zarv::data::FolderKey> now = FolderKeyNow(m_key, window, opening.givenPasscode);
+    const std::optional<zarv::data::FolderKey> now = FolderKeyNow(m_key, window, opening.givenPasscode, action);
     if (!now) {
         return false;
     }
@@ -410,6 +513,11 @@ bool FolderKeyOpener::openInNewBrowser(AbstractViewWindow* window) const
             return false;
         }
     }
+    if (!opening.notListed.isEmpty()) {
+        // The browser could not list the key's folder and did not stay.
+        window->statusBar()->showMessage(opening.notListed);
+        return false;
+    }
     if (!opening.judged || opening.admitted) {
         return true;
     }
@@ -420,3 +528,50 @@ bool FolderKeyOpener::openInNewBrowser(AbstractViewWindow* window) const
     }
     return false;
 }
+
+template <typename Key>
+KeyHold<Key>::KeyHold(const Key& opened)
+    : m_key(opened)
+    , m_givenPasscode(PasscodeOf(opened))
+    , m_openedAt(common::Clock::universalTime())
+{}
+
+template <typename Key>
+unsigned int KeyHold<Key>::sessionSeconds() const
+{
+    return static_cast<unsigned int>(std::max(SessionOf(m_key), 0));
+}
+
+template <typename Key>
+KeyHoldCheck KeyHold<Key>::check()
+{
+    const auto reply = ReadNow(m_key);
+    if (!reply) {
+        return KeyHoldCheck{KeyHoldCheck::Standing::Unread, reply.failureText()};
+    }
+    const Key* now = OnlyKey(*reply);
+    if (!now) {
+        // Taken back.
+        return KeyHoldCheck{KeyHoldCheck::Standing::Refused, Linguist::tr(FirstReason(KeyViewPermissionDenied))};
+    }
+    const Judgement judged = Judge(*now, &m_givenPasscode);
+    if (const char* reason = FirstReason(judged.flags)) {
+        return KeyHoldCheck{KeyHoldCheck::Standing::Refused, Linguist::tr(reason)};
+    }
+    if (!judged.passcodeGiven) {
+        return KeyHoldCheck{KeyHoldCheck::Standing::Refused, KeyHoldTr("KeyPasscodeChanged")};
+    }
+    // A session that ran out as it was set is the countdown's to end; one
+    // shortened below what has run ends here.
+    const int session = SessionOf(*now);
+    const long long elapsed = (common::Clock::universalTime() - m_openedAt).total_seconds();
+    const int before = SessionOf(m_key);
+    if (session > 0 && session < elapsed && (before <= 0 || session < before)) {
+        return KeyHoldCheck{KeyHoldCheck::Standing::Refused, KeyHoldTr("KeySessionShortened")};
+    }
+    m_key = *now;
+    return KeyHoldCheck{KeyHoldCheck::Standing::Admits, QString()};
+}
+
+template class KeyHold<zarv::data::DocumentKey>;
+template class KeyHold<zarv::data::FolderKey>;

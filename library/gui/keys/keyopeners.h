@@ -4,7 +4,14 @@
 #include "folderkey3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 
+#include <QString>
+
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
+#include <string>
+
 class AbstractViewWindow;
+class ActionDeadline;
 
 // Opens a key that another user gave: checks the key's rules, asks for its
 // passcode when it has one, and sends the request that opens it through the
@@ -37,8 +44,9 @@ public:
     explicit DocumentKeyOpener(const zarv::data::DocumentKey& key);
 
     // True when the select request was sent and the key the server returned,
-    // if it was judged, was admitted.
-    bool open(AbstractViewWindow* window) const;
+    // if it was judged, was admitted. Its exchanges end by one deadline;
+    // `serverSilent`, when given, tells whether one ran into it.
+    bool open(AbstractViewWindow* window, bool* serverSilent = nullptr) const;
 
 private:
     const zarv::data::DocumentKey& m_key;
@@ -58,6 +66,11 @@ const zarv::data::DocumentKey* AdmitOpenedDocumentKey(const zarv::data::SelectDo
 // anything.
 bool AdmitOpenedFolderKey(const zarv::data::FolderKey& key);
 
+// The browser that the manager opened for an admitted key could not list the
+// key's folder (why, in the shared words) and does not stay: the opening on
+// its way tells it on its window's status bar, and opens nothing.
+void FolderKeyNotListed(const zarv::data::FolderKey& key, const QString& why);
+
 // Lists the folder keys below the key's folder in the window that asks (a
 // document browser), or asks for a new document browser on the key (the
 // list of the user's folder keys). Opening never clears the emphasised name.
@@ -76,18 +89,81 @@ class FolderKeyOpener
 public:
     explicit FolderKeyOpener(const zarv::data::FolderKey& key);
 
-    // True when the listing was sent; `judged`, when given, then holds the
-    // key as the server returned it, which the browser keeps (its session
-    // and Search right may have been narrowed since the listing).
-    bool open(AbstractViewWindow* window, zarv::data::FolderKey* judged = nullptr) const;
+    // True when the listing was accepted; `judged`, when given, then holds
+    // the key as the server returned it, which the browser keeps (its
+    // session and Search right may have been narrowed since the listing). A
+    // listing that did not get done is told on the window's status bar (and
+    // its why, in the shared words, put in `notListed` when given).
+    bool open(AbstractViewWindow* window, zarv::data::FolderKey* judged = nullptr, QString* notListed = nullptr) const;
+    // The same as an exchange of the caller's action, which goes on after
+    // it (the prompts are not the action's).
+    bool open(AbstractViewWindow* window,
+              ActionDeadline& action,
+              zarv::data::FolderKey* judged = nullptr,
+              QString* notListed = nullptr) const;
     // True when the request for a new browser was sent and the key, if the
-    // manager judged it, was admitted.
+    // manager judged it, was admitted and its folder listed. The read and
+    // the new browser's listings end by one deadline.
     bool openInNewBrowser(AbstractViewWindow* window) const;
-    // Whether the rules of a key opened earlier still hold now (it may have
-    // expired or left its hours since); the passcode is not asked again. A
-    // refusal shows its warning over the window.
-    bool stillHolds(AbstractViewWindow* window) const;
 
 private:
     const zarv::data::FolderKey& m_key;
 };
+
+// How a key that opened a window stands now, as the server holds it.
+struct KeyHoldCheck
+{
+    enum class Standing
+    {
+        // The key still admits the window.
+        Admits,
+        // It no longer does: its rules stopped holding, it was taken back,
+        // its passcode changed or its session was shortened below what has
+        // run. The window ends.
+        Refused,
+        // The read got no accepted reply: nothing is known, so nothing that
+        // needs the key is granted until a read succeeds. The window stays.
+        Unread
+    };
+
+    Standing standing;
+    // Why, in the shared words: the reason of a refusal, or why the read
+    // did not get done. Empty when the key admits the window.
+    QString why;
+
+    bool admits() const { return standing == Standing::Admits; }
+};
+
+// A key that another user gave, held by the window it opened for as long as
+// the key admits the window. At each check the key is read again as the
+// server holds it now and judged as its opening was (by the same code): its
+// rules must hold now, its passcode must be none or the one given at the
+// opening, and its session must not have been shortened below the time that
+// has run since. The key that still admits is kept: its rights and session
+// are then the window's.
+template <typename Key>
+class KeyHold
+{
+public:
+    // `opened` is the key as the server returned it to the opening that the
+    // user was admitted to, now.
+    explicit KeyHold(const Key& opened);
+
+    KeyHoldCheck check();
+
+    // The key as the last check that admitted it read it.
+    const Key& key() const { return m_key; }
+    // When the window was opened through it: its session counts from then.
+    const boost::posix_time::ptime& openedAt() const { return m_openedAt; }
+    // The session that the key sets now, in seconds; 0 for none.
+    unsigned int sessionSeconds() const;
+
+private:
+    Key m_key;
+    // The stored passcode that was given at the opening, or empty.
+    const std::string m_givenPasscode;
+    const boost::posix_time::ptime m_openedAt;
+};
+
+using DocumentKeyHold = KeyHold<zarv::data::DocumentKey>;
+using FolderKeyHold = KeyHold<zarv::data::FolderKey>;

@@ -16,27 +16,108 @@
 
 namespace cef {
 
+namespace {
+
+// A code point that would break the line where the line is shown or read: a
+// control of C0 or C1 (line feed and carriage return have escapes of their
+// own), a line or paragraph separator, a mark that turns the direction of
+// the text around it, or a non-character (a text widget takes some of these
+// for the bounds of frames and paragraphs).
+bool BreaksLine(char32_t codePoint)
+{
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 || codePoint == 0x2029
+           || codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F
+           || (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069)
+           || (codePoint >= 0xFDD0 && codePoint <= 0xFDEF) || (codePoint & 0xFFFE) == 0xFFFE;
+}
+
+// The length of the UTF-8 sequence that starts at `at` and its code point;
+// 0 when the bytes there are no well-formed sequence.
+std::size_t DecodeUtf8(const std::string& text, std::size_t at, char32_t& codePoint)
+{
+    const auto byte = [&text](std::size_t index) { return static_cast<unsigned char>(text[index]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    char32_t smallest = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        codePoint = lead & 0x1Fu;
+        smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        codePoint = lead & 0x0Fu;
+        smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        codePoint = lead & 0x07u;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t index = at + 1; index < at + length; ++index) {
+        if ((byte(index) & 0xC0u) != 0x80u) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (byte(index) & 0x3Fu);
+    }
+    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+void AppendHex(std::string& to, std::uint32_t value, int digits)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        to += Digits[(value >> shift) & 0xFu];
+    }
+}
+
+}  // namespace
+
 std::string extension(const std::string& value)
 {
     std::string escaped;
     escaped.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-        case '\\':
-            escaped += "\\\\";
-            break;
-        case '=':
-            escaped += "\\=";
-            break;
-        case '\r':
-            escaped += "\\r";
-            break;
-        case '\n':
-            escaped += "\\n";
-            break;
-        default:
-            escaped += c;
+    for (std::size_t at = 0; at < value.size();) {
+        const char c = value[at];
+        char32_t codePoint = 0;
+        const std::size_t length = DecodeUtf8(value, at, codePoint);
+        if (length == 0) {
+            // A byte of no character: shown by its value, never passed on.
+            escaped += "\\x";
+            AppendHex(escaped, static_cast<unsigned char>(c), 2);
+            ++at;
+            continue;
         }
+        if (c == '\\') {
+            escaped += "\\\\";
+        } else if (c == '=') {
+            escaped += "\\=";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (BreaksLine(codePoint)) {
+            if (codePoint > 0xFFFF) {
+                escaped += "\\U";
+                AppendHex(escaped, static_cast<std::uint32_t>(codePoint), 8);
+            } else {
+                escaped += "\\u";
+                AppendHex(escaped, static_cast<std::uint32_t>(codePoint), 4);
+            }
+        } else {
+            escaped.append(value, at, length);
+        }
+        at += length;
     }
     return escaped;
 }

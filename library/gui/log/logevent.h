@@ -23,9 +23,13 @@ enum Outcome : int
     NoOutcome = 2,
 };
 
-// `value` escaped for a CEF extension: backslash, equals sign, carriage
-// return and line feed become "\\", "\=", "\r" and "\n", so that no value can
-// end its pair or its line early.
+// `value` escaped for a CEF extension, so that no value can end its pair or
+// its line early, in the log pane or in the system log: backslash, equals
+// sign, carriage return and line feed become "\\", "\=", "\r" and "\n"; every
+// other control character, line and paragraph separator, mark that turns the
+// text's direction and non-character becomes "\u" and four hexadecimal
+// digits ("\U" and eight above U+FFFF), and a byte of no UTF-8 character
+// "\x" and two. The header fields hold only the client's own texts.
 std::string extension(const std::string& value);
 
 }  // namespace cef

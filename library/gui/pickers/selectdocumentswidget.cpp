@@ -23,9 +23,9 @@
 namespace {
 
 const SelectRecordsWidget::Texts DocumentTexts = {
-    "SelectDocumentsWidget",    "UnselectedDocuments",          "SelectedDocuments",
-    ":icons/32x32/include.png", ":icons/32x32/include-all.png", ":icons/32x32/add.png",
-    ":icons/32x32/add-all.png", ":icons/32x32/remove.png",      ":icons/32x32/remove-all.png",
+    "SelectDocumentsWidget",        "UnselectedDocuments",  "SelectedDocuments",        ":icons/32x32/include.png",
+    ":icons/32x32/include-all.png", ":icons/32x32/add.png", ":icons/32x32/add-all.png", ":icons/32x32/remove.png",
+    ":icons/32x32/remove-all.png",  "FoldersNotListed",
 };
 
 QToolButton* ArrowButton(Qt::ArrowType arrow)
@@ -129,6 +129,8 @@ void SelectDocumentsWidget::setUserId(int userId)
 
 void SelectDocumentsWidget::init()
 {
+    // The home folder's subfolders and its documents end by one deadline.
+    const ActionDeadline opening;
     openHomeFolder();
     reportFailure();
 }

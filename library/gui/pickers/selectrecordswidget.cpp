@@ -4,6 +4,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/mode.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/pickers/sortedlistrows.h"
 
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -95,6 +97,8 @@ SelectRecordsWidget::SelectRecordsWidget(QWidget* parent, const Texts& texts)
     , m_layout(new QHBoxLayout)
     , m_unselectedGrid(m_unselectedList)
     , m_selectedGrid(m_selectedList)
+    , m_context(texts.context)
+    , m_notListedText(texts.notListed)
 {
     for (int mode = 0; mode < ModeCount; ++mode) {
         m_mode->registerMode(-1, std::string());
@@ -175,10 +179,13 @@ void SelectRecordsWidget::include()
     const int countBefore = m_unselectedList->count();
     QList<QListWidgetItem*> included;
     {
+        const ActionDeadline including;
         BulkFill fill(m_unselectedList);
         for (QListWidgetItem* source : sources) {
             if (includeSource(source)) {
                 included.append(source);
+            } else {
+                noteNotListed(source->text());
             }
         }
     }
@@ -286,15 +293,32 @@ void SelectRecordsWidget::noteFailure(const QString& text)
     }
 }
 
+void SelectRecordsWidget::noteNotListed(const QString& source)
+{
+    m_notListed.append(source);
+}
+
 void SelectRecordsWidget::reportFailure()
 {
     if (m_failure.isEmpty()) {
+        m_notListed.clear();
         return;
     }
-    const QString text = m_failure;
+    const QString why = m_failure;
+    const QStringList notListed = m_notListed;
     m_failure.clear();
+    m_notListed.clear();
     QWidget* host = parentWidget();
-    MessageBox::warning(host, host ? host->window()->windowTitle() : QString(), text);
+    const QString title = host ? host->window()->windowTitle() : QString();
+    if (notListed.isEmpty()) {
+        MessageBox::warning(host, title, why);
+        return;
+    }
+    MessageBox box(MessageBox::Warning, title,
+                   QCoreApplication::translate(m_context, m_notListedText).arg(notListed.join(QStringLiteral(", "))),
+                   MessageBox::Ok, host);
+    box.setInformativeText(why);
+    box.exec();
 }
 
 SelectRecordsWidget::IdCounts& SelectRecordsWidget::countsOf(const QListWidget* list)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstddef>
@@ -38,7 +39,9 @@ class QPushButton;
 //
 // The picker's state is its mode: 15 top-level modes whose values (set by the
 // subclass) patch the controls' properties on entering. A listing that fails
-// is said once per user action, in a box over the host.
+// is said once per user action, in a box over the host, which names every
+// source that an include could not list. An include's listings end by one
+// deadline: once the server let it pass, the other sources are not asked.
 class SelectRecordsWidget : public QWidget
 {
     Q_OBJECT
@@ -57,6 +60,8 @@ public:
         const char* addAllIcon;
         const char* removeIcon;
         const char* removeAllIcon;
+        // What an include could not list, %1 the sources named.
+        const char* notListed;
     };
 
     ~SelectRecordsWidget() override;
@@ -148,6 +153,8 @@ protected:
 
     // The first failed listing of the current user action; said when it ends.
     void noteFailure(const QString& text);
+    // A source whose records could not be listed, by its text in the list.
+    void noteNotListed(const QString& source);
     // Shows the noted failure, if any, and forgets it.
     void reportFailure();
 
@@ -201,5 +208,8 @@ private:
     IdCounts m_selectedIds;
     RecordListGrid m_unselectedGrid;
     RecordListGrid m_selectedGrid;
+    const char* const m_context;
+    const char* const m_notListedText;
     QString m_failure;
+    QStringList m_notListed;
 };

@@ -40,6 +40,7 @@ const SelectRecordsWidget::Texts UserTexts = {
     ":icons/32x32/add-all.png",
     ":icons/32x32/remove.png",
     ":icons/32x32/remove-all.png",
+    "GroupsNotListed",
 };
 
 QRadioButton* Radio(const char* text, const char* icon)

@@ -1,6 +1,7 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 
 #include "library/gui/richtext/abstracttexteditorview.h"
+#include "library/gui/richtext/richtextintake.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -55,6 +56,24 @@ private:
 const DraggedText* AsDraggedText(const QMimeData* source)
 {
     return dynamic_cast<const DraggedText*>(source);
+}
+
+// What of `source` the editor takes in from elsewhere: its rich text (the
+// toolkit's own form first, as the text edit reads it) in the bounded form,
+// and its plain text; nothing else (no Markdown, pictures or files).
+std::unique_ptr<QMimeData> BoundedInsertion(const QMimeData* source)
+{
+    auto bounded = std::make_unique<QMimeData>();
+    const QString richText = QStringLiteral("application/x-qrichtext");
+    if (source->hasFormat(richText)) {
+        bounded->setHtml(richtextintake::BoundedHtml(QString::fromUtf8(source->data(richText))));
+    } else if (source->hasHtml()) {
+        bounded->setHtml(richtextintake::BoundedHtml(source->html()));
+    }
+    if (source->hasText()) {
+        bounded->setText(source->text());
+    }
+    return bounded;
 }
 
 // The plain text that inserting `source` into `document` brings in. The HTML
@@ -456,8 +475,9 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
     if (!pasteAllowed()) {
         return;
     }
-    const unsigned int count = CountOf(PlainTextOf(source, document()));
-    AbstractTextReader::insertFromMimeData(source);
+    const std::unique_ptr<QMimeData> bounded = BoundedInsertion(source);
+    const unsigned int count = CountOf(PlainTextOf(bounded.get(), document()));
+    AbstractTextReader::insertFromMimeData(bounded.get());
     if (count > 0) {
         emit pasteBytesFromClipboard(count);
     }

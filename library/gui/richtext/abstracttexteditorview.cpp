@@ -361,7 +361,7 @@ void AbstractTextEditorView::initializeStandardToolBar()
 
 void AbstractTextEditorView::initializeFormattingToolBar()
 {
-    const QFont defaultFont = TextDocument(nullptr).defaultFont();
+    const QFont defaultFont = TextDocument(nullptr, TextDocument::Use::ParsedOnly).defaultFont();
     const QString defaultSize = QString::number(defaultFont.pointSize());
 
     for (QAction* action : m_alignmentGroup->actions()) {

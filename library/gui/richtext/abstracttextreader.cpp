@@ -2,18 +2,25 @@
 
 #include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/plaintooltip.h"
 #include "library/gui/richtext/finddialog.h"
 #include "library/gui/richtext/selectionmimedata.h"
 #include "library/gui/richtext/textresources.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QPaintEngine>
+#include <QPoint>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 #include <QUrl>
@@ -26,7 +33,10 @@ AbstractTextReader::AbstractTextReader(QWidget* parent)
     , m_copyAvailable(false)
 {
     setFocusPolicy(Qt::ClickFocus);
+    TextResources::drawPicturesOf(*document());
     connect(this, &QTextEdit::copyAvailable, this, &AbstractTextReader::updateCopyAvailable);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
+            [this](QClipboard::Mode mode) { countPrimarySelection(mode); });
 }
 
 bool AbstractTextReader::getCopyAvailable() const
@@ -171,6 +181,10 @@ void AbstractTextReader::copyToClipboard()
 void AbstractTextReader::updateCopyAvailable(bool yes)
 {
     m_copyAvailable = yes;
+    if (!yes) {
+        // The selection is gone: the next one is another.
+        m_countedPrimary.reset();
+    }
 }
 
 QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
@@ -180,7 +194,52 @@ QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 
 QMimeData* AbstractTextReader::createMimeDataFromSelection() const
 {
-    return new SelectionMimeData(QTextDocumentFragment(textCursor()));
+    const QTextCursor cursor = textCursor();
+    auto* data = new SelectionMimeData(QTextDocumentFragment(cursor));
+    m_offeredData = data;
+    m_offered = {document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
+                 CountOf(cursor.selectedText())};
+    return data;
+}
+
+void AbstractTextReader::countPrimarySelection(QClipboard::Mode mode)
+{
+    if (mode != QClipboard::Selection || !m_offeredData
+        || QGuiApplication::clipboard()->mimeData(QClipboard::Selection) != m_offeredData.data()) {
+        return;
+    }
+    // The toolkit hands the same selection out again when the button that
+    // made it is released, or the word under a double click selected.
+    m_offeredData.clear();
+    if (m_offered.count == 0 || (m_countedPrimary && m_countedPrimary->sameAs(m_offered))) {
+        return;
+    }
+    m_countedPrimary = m_offered;
+    emit copyBytesToClipboard(m_offered.count);
+}
+
+bool AbstractTextReader::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        showFormatToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
+bool AbstractTextReader::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        showFormatToolTip(*static_cast<QHelpEvent*>(event));
+        return true;
+    }
+    return QTextEdit::viewportEvent(event);
+}
+
+void AbstractTextReader::showFormatToolTip(const QHelpEvent& event)
+{
+    const QPoint position = viewport()->mapFromGlobal(event.globalPos());
+    plaintooltip::Show(event, cursorForPosition(position).charFormat().toolTip(), viewport());
 }
 
 void AbstractTextReader::focusInEvent(QFocusEvent* event)

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QClipboard>
+#include <QMimeData>
+#include <QPointer>
 #include <QTextEdit>
 #include <QVariant>
 
+#include <optional>
+
+class QEvent;
 class QFocusEvent;
-class QMimeData;
+class QHelpEvent;
+class QTextDocument;
 class QPrinter;
 class QString;
 class QUrl;
@@ -61,8 +68,14 @@ signals:
     void copyBytesToClipboard(unsigned int bytesOut);
 
 protected:
+    // A tool tip that a word's format carries (another user wrote it) shows
+    // as typed, never as markup.
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    // The selection as SelectionMimeData.
+    // The selection as SelectionMimeData. When the widget puts it on the
+    // mouse selection (the X11 primary selection), which any program reads,
+    // it is counted as a copy, once for each selection the user makes.
     QMimeData* createMimeDataFromSelection() const override;
 
     // The count that the signals carry for `text`.
@@ -82,7 +95,33 @@ private:
     void reportPrint(Printed printed);
     void reportExportFailure(const QString& title, const QString& fileName);
     unsigned int plainTextCount() const;
+    void showFormatToolTip(const QHelpEvent& event);
+    // Counts the selection that the widget handed out last when it is what
+    // the mouse selection holds now, unless this selection was counted.
+    void countPrimarySelection(QClipboard::Mode mode);
+
+    // A selection as it was handed out: where it lay in which document, and
+    // its count.
+    struct OfferedSelection
+    {
+        const QTextDocument* document = nullptr;
+        int revision = -1;
+        int start = -1;
+        int end = -1;
+        unsigned int count = 0;
+
+        bool sameAs(const OfferedSelection& other) const
+        {
+            return document == other.document && revision == other.revision && start == other.start && end == other.end;
+        }
+    };
 
     bool m_copyAvailable;
     bool m_printToFileAllowed = false;
+    // The selection that the widget handed out last, while it lives.
+    mutable QPointer<QMimeData> m_offeredData;
+    mutable OfferedSelection m_offered;
+    // The selection last counted as it reached the mouse selection; none
+    // once the widget has no selection.
+    std::optional<OfferedSelection> m_countedPrimary;
 };

@@ -1,6 +1,13 @@
 #include "library/gui/richtext/htmlparts.h"
 
+#include <cstring>
 #include <utility>
+
+namespace {
+
+constexpr const char* PartMark = "<!--part-->";
+
+}  // namespace
 
 // Text, or the writer of a text not written yet.
 struct HtmlParts::Segment
@@ -52,6 +59,21 @@ void HtmlParts::appendPart(Writer write)
     m_segments.push_back(std::move(segment));
 }
 
+void HtmlParts::appendPart(const QString& html)
+{
+    auto segment = std::make_shared<Segment>();
+    segment->written = html;
+    segment->beginsPart = true;
+    m_partStarts.push_back(m_segments.size());
+    m_segments.push_back(std::move(segment));
+}
+
+void HtmlParts::setEnvelope(const QString& start, const QString& end)
+{
+    m_envelopeStart = start;
+    m_envelopeEnd = end;
+}
+
 QString HtmlParts::part(int index) const
 {
     const auto at = static_cast<std::size_t>(index);
@@ -61,7 +83,29 @@ QString HtmlParts::part(int index) const
 
 QString HtmlParts::joined() const
 {
-    return segmentsText(0, m_segments.size());
+    return m_envelopeStart + segmentsText(0, m_segments.size()) + m_envelopeEnd;
+}
+
+QString HtmlParts::marked() const
+{
+    QString page = m_envelopeStart;
+    for (int index = 0; index < count(); ++index) {
+        page += (index > 0 ? QLatin1String(PartMark) : QLatin1String()) + part(index);
+    }
+    return page + m_envelopeEnd;
+}
+
+HtmlParts HtmlParts::FromMarked(const QString& page)
+{
+    HtmlParts parts;
+    int from = 0;
+    for (int mark = static_cast<int>(page.indexOf(QLatin1String(PartMark))); mark >= 0;
+         mark = static_cast<int>(page.indexOf(QLatin1String(PartMark), from))) {
+        parts.appendPart(page.mid(from, mark - from));
+        from = mark + static_cast<int>(std::strlen(PartMark));
+    }
+    parts.appendPart(page.mid(from));
+    return parts;
 }
 
 QString HtmlParts::segmentsText(std::size_t from, std::size_t to) const

@@ -29,12 +29,25 @@ public:
     // A part that begins with a top-level table or frame, written by `write`
     // when first asked for.
     void appendPart(Writer write);
+    // A part written already; the first part need not begin with a table.
+    void appendPart(const QString& html);
+    // What stands before and after the parts of every step of a reader's
+    // showing (a page's head and the tags of its body), and the whole page:
+    // a style sheet applies only to the page it stands in.
+    void setEnvelope(const QString& start, const QString& end);
+    const QString& envelopeStart() const { return m_envelopeStart; }
+    const QString& envelopeEnd() const { return m_envelopeEnd; }
 
     bool isEmpty() const { return m_segments.empty(); }
     int count() const { return static_cast<int>(m_partStarts.size()); }
     QString part(int index) const;
     // The whole page.
     QString joined() const;
+    // The whole page with a mark between its parts, which a text document
+    // reads as nothing (a comment: no part written by a text document holds
+    // one), so that the page can be shown in parts again (FromMarked).
+    QString marked() const;
+    static HtmlParts FromMarked(const QString& page);
 
 private:
     struct Segment;
@@ -43,4 +56,6 @@ private:
     std::vector<std::shared_ptr<Segment>> m_segments;
     // The segment each part begins with.
     std::vector<std::size_t> m_partStarts;
+    QString m_envelopeStart;
+    QString m_envelopeEnd;
 };

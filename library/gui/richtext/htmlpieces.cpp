@@ -43,7 +43,7 @@ bool RowStartsClean(const QTextTable& table, int row)
 // copy loses the column widths).
 QString SelectionHtml(const QTextCursor& selection, const QTextTable* table)
 {
-    TextDocument piece(nullptr);
+    TextDocument piece(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor cursor(&piece);
     cursor.insertFragment(QTextDocumentFragment(selection));
     if (table) {

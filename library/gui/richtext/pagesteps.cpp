@@ -5,7 +5,12 @@
 #include <QTimerEvent>
 
 PageSteps::PageSteps(QTextEdit& edit)
-    : m_edit(edit)
+    : m_edit(&edit)
+{}
+
+PageSteps::PageSteps(QTextDocument& document)
+    : QObject(&document)
+    , m_target(&document)
 {}
 
 void PageSteps::show(const HtmlParts& page)
@@ -13,19 +18,19 @@ void PageSteps::show(const HtmlParts& page)
     m_timer.stop();
     m_page = page;
     m_next = 0;
-    m_edit.clear();
     // A start without a character could not be told from cleared content.
     QString first;
     do {
-        first += nextStep();
-        m_edit.setHtml(first);
-    } while (m_edit.document()->isEmpty() && m_next < m_page.count());
-    m_shown = QTextCursor(m_edit.document());
+        first += nextParts();
+        setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
+    } while (document()->isEmpty() && m_next < m_page.count());
+    m_shown = QTextCursor(document());
     m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     if (m_next < m_page.count()) {
         m_timer.start(0, this);
     } else {
-        m_page = HtmlParts();
+        end();
+        emit whole();
     }
 }
 
@@ -33,6 +38,16 @@ void PageSteps::finish()
 {
     while (pending()) {
         appendStep();
+    }
+}
+
+void PageSteps::FinishFor(QTextDocument* document)
+{
+    if (!document) {
+        return;
+    }
+    for (PageSteps* steps : document->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+        steps->finish();
     }
 }
 
@@ -45,7 +60,12 @@ void PageSteps::timerEvent(QTimerEvent* event)
     }
 }
 
-QString PageSteps::nextStep()
+QTextDocument* PageSteps::document() const
+{
+    return m_edit ? m_edit->document() : m_target.data();
+}
+
+QString PageSteps::nextParts()
 {
     QString html;
     while (m_next < m_page.count() && html.size() < StepCharacters) {
@@ -54,32 +74,57 @@ QString PageSteps::nextStep()
     return html;
 }
 
+void PageSteps::setContent(const QString& html)
+{
+    if (m_edit) {
+        m_edit->clear();
+        m_edit->setHtml(html);
+        return;
+    }
+    // As QTextEdit::setHtml does: the loading is no change of the user's.
+    const bool undo = m_target->isUndoRedoEnabled();
+    m_target->setUndoRedoEnabled(false);
+    m_target->setHtml(html);
+    m_target->setUndoRedoEnabled(undo);
+    m_target->setModified(false);
+}
+
 bool PageSteps::stillShown() const
 {
-    const QTextDocument* document = m_shown.document();
-    return document && document == m_edit.document() && m_shown.anchor() == 0 && m_shown.position() > 0
-           && m_shown.position() == document->characterCount() - 1;
+    const QTextDocument* shown = m_shown.document();
+    return shown && shown == document() && m_shown.anchor() == 0 && m_shown.position() > 0
+           && m_shown.position() == shown->characterCount() - 1;
 }
 
 void PageSteps::appendStep()
 {
     if (stillShown()) {
-        const QString html = nextStep();
-        QTextDocument* document = m_edit.document();
+        const QString html = m_page.envelopeStart() + nextParts() + m_page.envelopeEnd();
+        QTextDocument* shown = document();
         // As setHtml does, the page keeps no history of its own making and
         // leaves the document as modified as it was.
-        const bool undo = document->isUndoRedoEnabled();
-        const bool modified = document->isModified();
-        document->setUndoRedoEnabled(false);
-        QTextCursor end(m_shown);
-        end.clearSelection();
-        end.insertHtml(html);
-        document->setUndoRedoEnabled(undo);
-        document->setModified(modified);
+        const bool undo = shown->isUndoRedoEnabled();
+        const bool modified = shown->isModified();
+        shown->setUndoRedoEnabled(false);
+        QTextCursor tail(m_shown);
+        tail.clearSelection();
+        tail.insertHtml(html);
+        shown->setUndoRedoEnabled(undo);
+        shown->setModified(modified);
         m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        if (m_next >= m_page.count()) {
+            end();
+            emit whole();
+            return;
+        }
     }
-    if (!stillShown() || m_next >= m_page.count()) {
-        m_timer.stop();
-        m_page = HtmlParts();
+    if (!stillShown()) {
+        end();
     }
+}
+
+void PageSteps::end()
+{
+    m_timer.stop();
+    m_page = HtmlParts();
 }

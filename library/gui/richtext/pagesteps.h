@@ -4,7 +4,9 @@
 
 #include <QBasicTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTextCursor>
+#include <QTextDocument>
 
 class QTextEdit;
 class QTimerEvent;
@@ -14,14 +16,18 @@ class QTimerEvent;
 // start of the page at once, and every turn of the event loop appends the
 // next parts at the end, parsing and laying out only them, so that the
 // window takes input in between. A step takes parts until it holds
-// StepCharacters characters of HTML (at least one part); a page that short
-// is shown at once. Once every part is appended the document is what
-// parsing the whole page at once gives.
+// StepCharacters characters of HTML (at least one part), inside the page's
+// envelope (HtmlParts::setEnvelope); a page that short is shown at once.
+// Once every part is appended the document is what parsing the whole page
+// at once gives, and the steps emit whole().
 //
-// The steps go on only while the page they began is the edit's content: a
-// new page, and any other change of the content (clear, setHtml, another
-// document), ends them, so that a page never reaches into the content that
-// replaced it.
+// Steps that show pages in an edit go on only while the page they began is
+// the edit's content: a new page, and any other change of the content
+// (clear, setHtml, another document), ends them, so that a page never
+// reaches into the content that replaced it. Steps that fill a document
+// (an editor's body, loaded while the editor shows it or another document)
+// go on whichever widget shows it, until its content is replaced. Neither
+// leaves anything in the document's undo history.
 class PageSteps : public QObject
 {
     Q_OBJECT
@@ -29,28 +35,41 @@ class PageSteps : public QObject
 public:
     static constexpr int StepCharacters = 64 * 1024;
 
+    // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
+    // Fills `document`; a child of it.
+    explicit PageSteps(QTextDocument& document);
 
-    // Replaces the edit's content by the first step of `page`; the rest
-    // follows between turns of the event loop.
+    // Replaces the content by the first step of `page`; the rest follows
+    // between turns of the event loop.
     void show(const HtmlParts& page);
     // Appends the rest of the page now.
     void finish();
     // Whether part of the page is still to be appended.
     bool pending() const { return m_timer.isActive(); }
+    // Appends now the rest of the page that steps fill `document` with.
+    static void FinishFor(QTextDocument* document);
+
+signals:
+    // Every part of the page is in the document.
+    void whole();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    // The HTML of the parts of the next step.
-    QString nextStep();
-    // Whether the edit still shows what the steps appended, and nothing
+    QTextDocument* document() const;
+    // The HTML of the parts of the next step, without the envelope.
+    QString nextParts();
+    void setContent(const QString& html);
+    // Whether the document still holds what the steps appended, and nothing
     // else.
     bool stillShown() const;
     void appendStep();
+    void end();
 
-    QTextEdit& m_edit;
+    QTextEdit* m_edit = nullptr;
+    QPointer<QTextDocument> m_target;
     HtmlParts m_page;
     int m_next = 0;
     // From the start of the page to the end of what the steps appended: a

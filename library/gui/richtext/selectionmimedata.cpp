@@ -42,7 +42,7 @@ void SelectionMimeData::write() const
     self->setData(HtmlType, m_selection.toHtml().toUtf8());
     // The toolkit would write it from a bare document of the selection, which
     // loads the pictures it names from anywhere.
-    TextDocument document(nullptr);
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor(&document).insertFragment(m_selection);
     QBuffer buffer;
     QTextDocumentWriter writer(&buffer, "ODF");

@@ -12,10 +12,13 @@ const QFont DefaultFont(QStringLiteral("DejaVu Sans"), 10);
 
 }  // namespace
 
-TextDocument::TextDocument(QObject* parent)
+TextDocument::TextDocument(QObject* parent, const Use use)
     : QTextDocument(parent)
 {
     setDefaultFont(DefaultFont);
+    if (use == Use::Shown) {
+        TextResources::drawPicturesOf(*this);
+    }
 }
 
 QVariant TextDocument::loadResource(int type, const QUrl& name)

@@ -13,7 +13,17 @@ class TextDocument : public QTextDocument
     Q_OBJECT
 
 public:
-    explicit TextDocument(QObject* parent);
+    // What a document is for: shown in a widget, printed or exported, with
+    // its pictures drawn as TextResources says (which gives it a layout from
+    // the start, so that every change is laid out at once); or only parsed
+    // and written out again, which never lays it out.
+    enum class Use
+    {
+        Shown,
+        ParsedOnly
+    };
+
+    explicit TextDocument(QObject* parent, Use use = Use::Shown);
 
 protected:
     QVariant loadResource(int type, const QUrl& name) override;

@@ -3,6 +3,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/inserttabledialog.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/replacedialog.h"
 #include "library/gui/richtext/spellcheckerdialog.h"
 
@@ -173,14 +174,46 @@ void TextEditor::setColumnWidth()
     table->setFormat(format);
 }
 
+void TextEditor::findText()
+{
+    PageSteps::FinishFor(document());
+    AbstractTextEditor::findText();
+}
+
+void TextEditor::exportToTextFile(const QString& pathName)
+{
+    PageSteps::FinishFor(document());
+    AbstractTextEditor::exportToTextFile(pathName);
+}
+
+void TextEditor::exportToPdfFile(const QString& pathName)
+{
+    PageSteps::FinishFor(document());
+    AbstractTextEditor::exportToPdfFile(pathName);
+}
+
+void TextEditor::print(const QString& fileName)
+{
+    PageSteps::FinishFor(document());
+    AbstractTextEditor::print(fileName);
+}
+
+void TextEditor::printPreview(const QString& fileName)
+{
+    PageSteps::FinishFor(document());
+    AbstractTextEditor::printPreview(fileName);
+}
+
 void TextEditor::replaceText()
 {
+    PageSteps::FinishFor(document());
     ReplaceDialog dialog(*this, this);
     dialog.exec();
 }
 
 void TextEditor::checkSpelling()
 {
+    PageSteps::FinishFor(document());
     // Its position follows the corrections.
     const QTextCursor kept = textCursor();
     SpellCheckerDialog dialog(*this, this);

@@ -6,6 +6,9 @@
 // pictures from the picture folders, tables, find and replace and the spell
 // check. Lines wrap at the widget's width, both scroll bars always show and
 // the selection is black on light grey.
+//
+// A document whose page still comes in steps (PageSteps) is made whole
+// before find, replace, the spell check, export and print.
 class TextEditor : public AbstractTextEditor
 {
     Q_OBJECT
@@ -14,6 +17,11 @@ public:
     explicit TextEditor(AbstractTextEditorView* view);
 
 public slots:
+    void findText() override;
+    void exportToTextFile(const QString& pathName) override;
+    void exportToPdfFile(const QString& pathName) override;
+    void print(const QString& fileName) override;
+    void printPreview(const QString& fileName) override;
     // Inserts a picture by reference ("pictures:<file name>" with its size),
     // found again through the "pictures" search path; its folder joins the
     // stored picture folders and the search path. A file that is no

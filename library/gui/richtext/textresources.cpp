@@ -1,5 +1,8 @@
 #include "library/gui/richtext/textresources.h"
 
+#include "library/gui/richtext/picturedrawer.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -10,9 +13,13 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <climits>
+#include <cstddef>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -109,6 +116,103 @@ QVariant PictureFromFolders(const QUrl& name)
     return QVariant::fromValue(pixmap);
 }
 
+// What a test is told of every path that the picture lookup looks at.
+std::function<void(const QString&)>& DiskObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+// The entry `path` itself, links not followed; false when there is none.
+bool LookAt(const QString& path, struct stat& status)
+{
+    if (DiskObserver()) {
+        DiskObserver()(path);
+    }
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// Whether `path` lies inside `folder` (its canonical path), by its text.
+bool InsidePictureFolder(const QString& folder, const QString& path)
+{
+    return path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+// Where a picture name leads in one folder. `held`: the folder holds an
+// entry of that name, and it decides; `target`: the regular file that the
+// name stands for, inside the folder, or empty.
+struct PictureWalk
+{
+    bool held = false;
+    QString target;
+};
+
+// Follows `name` (clean, relative, not climbing) into `folder` one part at a
+// time. A link is read and its target judged by its text before anything
+// of it is looked at, so nothing outside the folder is ever looked at.
+PictureWalk WalkInside(const QString& folder, const QString& name)
+{
+    // Links followed before the lookup gives up, as the system's limit.
+    constexpr int MaximumLinks = 40;
+    QStringList pending = name.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = folder;
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == QLatin1String(".")) {
+            continue;
+        }
+        if (part == QLatin1String("..")) {
+            // Only a link's target can bring one here; it climbs no higher
+            // than the folder.
+            if (current == folder) {
+                return {true, QString()};
+            }
+            current = current.left(current.lastIndexOf(QLatin1Char('/')));
+            continue;
+        }
+        const QString entry = current + QLatin1Char('/') + part;
+        struct stat status = {};
+        if (!LookAt(entry, status)) {
+            // Before any link: the folder holds no entry of that name.
+            return {links > 0, QString()};
+        }
+        if (S_ISLNK(status.st_mode)) {
+            if (++links > MaximumLinks) {
+                return {true, QString()};
+            }
+            const QByteArray encoded = QFile::encodeName(entry);
+            QByteArray target(PATH_MAX, Qt::Uninitialized);
+            const ssize_t length =
+                ::readlink(encoded.constData(), target.data(), static_cast<std::size_t>(target.size()));
+            if (length <= 0 || length >= target.size()) {
+                return {true, QString()};
+            }
+            target.truncate(static_cast<qsizetype>(length));
+            const QString text = QFile::decodeName(target);
+            const QString resolved =
+                QDir::cleanPath(QDir::isAbsolutePath(text) ? text : current + QLatin1Char('/') + text);
+            if (resolved != folder && !InsidePictureFolder(folder, resolved)) {
+                return {true, QString()};
+            }
+            // The rest of the name continues from the link's target.
+            const QString fromFolder = resolved.mid(folder.size());
+            pending = fromFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
+            current = folder;
+            continue;
+        }
+        if (!pending.isEmpty() && !S_ISDIR(status.st_mode)) {
+            return {true, QString()};
+        }
+        current = entry;
+    }
+    struct stat status = {};
+    if (current == folder || !LookAt(current, status) || !S_ISREG(status.st_mode)) {
+        return {true, QString()};
+    }
+    return {true, current};
+}
+
 }  // namespace
 
 QVariant TextResources::load(QTextDocument& document, int type, const QUrl& name)
@@ -131,7 +235,11 @@ QVariant TextResources::load(QTextDocument& document, int type, const QUrl& name
 
 QString TextResources::pictureFile(const QString& fileName)
 {
-    if (fileName.isEmpty()) {
+    // The name alone, before the disk: a name that climbs out or starts at
+    // the root never leaves its folder, since nothing of it is looked at.
+    const QString name = QDir::cleanPath(fileName);
+    if (fileName.isEmpty() || fileName.contains(QChar::Null) || QDir::isAbsolutePath(name)
+        || name == QLatin1String("..") || name.startsWith(QLatin1String("../")) || name == QLatin1String(".")) {
         return QString();
     }
     for (const QString& searched : QDir::searchPaths(PicturesPrefix)) {
@@ -139,18 +247,23 @@ QString TextResources::pictureFile(const QString& fileName)
         if (folder.isEmpty()) {
             continue;
         }
-        const QFileInfo entry(folder + QLatin1Char('/') + fileName);
-        if (!entry.exists() && !entry.isSymLink()) {
-            continue;
-        }
         // The first folder that holds the name decides, as for the toolkit's
         // search paths.
-        const QString target = entry.canonicalFilePath();
-        const QString inside = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-        if (target.isEmpty() || !target.startsWith(inside) || !QFileInfo(target).isFile()) {
-            return QString();
+        const PictureWalk walk = WalkInside(folder, name);
+        if (walk.held) {
+            return walk.target;
         }
-        return target;
     }
     return QString();
+}
+
+void TextResources::setDiskObserver(std::function<void(const QString& path)> observer)
+{
+    DiskObserver() = std::move(observer);
+}
+
+void TextResources::drawPicturesOf(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->registerHandler(QTextFormat::ImageObject, new PictureDrawer(layout));
 }

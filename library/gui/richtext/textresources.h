@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <functional>
+
 class QTextDocument;
 class QUrl;
 
@@ -36,6 +38,17 @@ public:
     // The file that a picture name (the part after "pictures:") stands for:
     // in the first folder of the search path that holds an entry of that
     // name, the entry's target when it is a regular file inside that folder;
-    // otherwise an empty text.
+    // otherwise an empty text. The name is judged by its text first (one that
+    // climbs or starts at the root is no picture), and links are read and
+    // judged one by one, so nothing outside the picture folders is looked at.
     static QString pictureFile(const QString& fileName);
+
+    // Lets `document` draw its pictures as loaded here and nothing else: the
+    // toolkit would first ask the disk for a variant "name@2x" of every
+    // picture name on a screen of high density, wherever the name points.
+    static void drawPicturesOf(QTextDocument& document);
+
+    // For tests: `observer` is told every path that the picture lookup looks
+    // at on the disk; none when empty.
+    static void setDiskObserver(std::function<void(const QString& path)> observer);
 };

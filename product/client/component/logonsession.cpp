@@ -26,6 +26,29 @@ Service& Instance()
     return *ACE_Singleton<Service, ACE_Null_Mutex>::instance();
 }
 
+// The new passwords whose change the server never confirmed. They hold only
+// beside the record they were kept for: the user and the stored password of
+// the Registry then. A record put there since (a log-on, a confirmed change)
+// leaves them behind, since a stored form is salted anew each time.
+struct PasswordsInDoubt
+{
+    int userId = 0;
+    std::string confirmedPassword;
+    std::vector<std::string> storedPasswords;
+
+    bool holdFor(const Registry& registry) const
+    {
+        return !storedPasswords.empty() && registry.getUser().user_id() == userId
+               && registry.getUserPassword() == confirmedPassword;
+    }
+};
+
+PasswordsInDoubt& DoubtedPasswords()
+{
+    static PasswordsInDoubt doubted;
+    return doubted;
+}
+
 }  // namespace
 
 std::optional<std::string> LogonSession::Request(const std::string& userName,
@@ -57,11 +80,34 @@ std::optional<std::string> LogonSession::Request(const std::string& userName,
 void LogonSession::KeepPassword(const std::string& storedPassword)
 {
     Instance<Registry>().setUserPassword(storedPassword);
+    DoubtedPasswords() = PasswordsInDoubt();
+}
+
+void LogonSession::KeepPasswordInDoubt(const std::string& storedPassword)
+{
+    const Registry& registry = Instance<Registry>();
+    PasswordsInDoubt& doubted = DoubtedPasswords();
+    if (!doubted.holdFor(registry)) {
+        doubted = PasswordsInDoubt{registry.getUser().user_id(), registry.getUserPassword(), {}};
+    }
+    doubted.storedPasswords.push_back(storedPassword);
+}
+
+std::vector<std::string> LogonSession::PossiblePasswords()
+{
+    const Registry& registry = Instance<Registry>();
+    std::vector<std::string> passwords{registry.getUserPassword()};
+    const PasswordsInDoubt& doubted = DoubtedPasswords();
+    if (doubted.holdFor(registry)) {
+        passwords.insert(passwords.end(), doubted.storedPasswords.begin(), doubted.storedPasswords.end());
+    }
+    return passwords;
 }
 
 void LogonSession::Close()
 {
     Instance<Registry>().clear();
+    DoubtedPasswords() = PasswordsInDoubt();
     Instance<Cryptographer>().clear();
 }
 

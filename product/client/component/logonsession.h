@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // The one owner of what a log-on writes: the session key of the cryptographer,
 // the server, session id and session creation date of the transport, and the
@@ -39,10 +40,19 @@ public:
                                               const std::string& defaultTimeZone);
 
     // Keeps the stored form of the user's new password, once the server has
-    // taken it, for the checks of a later password change.
+    // taken it, for the checks of a later password change. The passwords in
+    // doubt are then settled.
     static void KeepPassword(const std::string& storedPassword);
+    // Keeps the stored form of a new password whose change the server never
+    // confirmed: it may hold that one now, or the one it held before, and the
+    // client cannot tell which. Until a change is confirmed or the session
+    // ends, either is the user's.
+    static void KeepPasswordInDoubt(const std::string& storedPassword);
+    // The stored forms of the passwords that the server may hold for the
+    // logged-on user now: the Registry's first, then those in doubt.
+    static std::vector<std::string> PossiblePasswords();
 
-    // Clears the logged-on user and the session key.
+    // Clears the logged-on user, the passwords in doubt and the session key.
     static void Close();
 
     // Remembers the session id in force: the transport takes the session id of

@@ -3,11 +3,14 @@
 // what an include offers and leaves out, the folder history, the dialogs'
 // OK button, and a failed listing said once per user action.
 
+#include "library/common/codes.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
+#include "library/network/messagedispatcher.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -25,14 +28,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QString>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -621,5 +627,77 @@ TEST(SelectUsersDialogTest, OkIsAlwaysEnabledAndGivesTheSelectedUsersInListOrder
     EXPECT_EQ(users.user(0).user_id(), 1) << "sorted by name";
     EXPECT_EQ(users.user(1).user_id(), 2);
 }
+
+// A picker's action that makes several listings against a server that
+// stops answering: the first listing runs into the deadline, none after it
+// is asked, and the box names every source that was not listed. The
+// deadlines are counted by the transport, never timed.
+struct StoppedListing
+{
+    const char* name;
+    std::string fault;
+    common::Opcode stoppedAt;
+    // Lists the sources, then runs the action.
+    void (*act)(QWidget& host);
+    // What the box says, then why.
+    const char* told;
+    const char* why;
+};
+
+void PrintTo(const StoppedListing& listing, std::ostream* out)
+{
+    *out << listing.name;
+}
+
+class StoppedListingTest : public GwenSession, public ::testing::WithParamInterface<StoppedListing>
+{};
+
+TEST_P(StoppedListingTest, EndsWithinOneDeadlineAndNamesWhatWasNotListed)
+{
+    const StoppedListing& listing = GetParam();
+    startServer({listing.fault});
+    session().setWait(std::chrono::milliseconds(1500));
+    QWidget host;
+    testsupport::ExchangeEndings endings;
+    testsupport::MessageBoxes boxes;
+    listing.act(host);
+
+    EXPECT_EQ(endings.deadlinesPassed(), 1u);
+    ASSERT_FALSE(endings.all().empty());
+    EXPECT_EQ(endings.all().back(),
+              (testsupport::ExchangeEnding{listing.stoppedAt, MessageDispatcher::Ending::PastDeadline}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromUtf8(listing.told));
+    EXPECT_EQ(boxes.shown()[0].informativeText, QString::fromUtf8(listing.why));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pickers,
+    StoppedListingTest,
+    ::testing::Values(
+        // Gwen's two home groups: the members of the first are not answered,
+        // those of the second are not asked for.
+        StoppedListing{"IncludeAllHomeGroups", "hang@50", common::SelectUser,
+                       [](QWidget& host) {
+                           auto* picker = Install(host, new SelectUsersWidget(&host));
+                           picker->init();
+                           picker->includeAll();
+                       },
+                       "The members of Board, Crew were not listed.", "No reply from the server."},
+        // Her home folder's two subfolders, once its own documents are
+        // listed.
+        StoppedListing{"IncludeAllFolders", "hang-after=1@37", common::SelectDocument,
+                       [](QWidget& host) {
+                           auto* picker = Install(host, new SelectDocumentsWidget(&host));
+                           picker->init();
+                           picker->includeAll();
+                       },
+                       "The documents of Alpha, Delta were not listed.", "No reply from the server."},
+        // The home folder's subfolders are not answered; its documents are
+        // not asked for.
+        StoppedListing{"HomeFolder", "hang", common::SelectFolder,
+                       [](QWidget& host) { Install(host, new SelectDocumentsWidget(&host))->init(); },
+                       "No reply from the server.", ""}),
+    [](const ::testing::TestParamInfo<StoppedListing>& info) { return info.param.name; });
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextDocumentWriter>
 #include <QUrl>
@@ -28,6 +29,8 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 // The resource initialiser is declared where Q_INIT_RESOURCE is used: at global scope.
 static void InitTextResources()
@@ -222,6 +225,133 @@ TEST_F(TextResourcesTest, EveryRoadOfABodyLoadsUnderTheRule)
     EXPECT_TRUE(window.editor()->toPlainText().contains(QStringLiteral("Hostile words.")));
     EXPECT_EQ(PictureFolders::OutsidePixels(*viewport), 0);
 
+    EXPECT_TRUE(m_folders.openedOutside().empty());
+    EXPECT_EQ(m_folders.openedInside(), std::set<std::string>{"inside.png"});
+}
+
+// Every path that the picture lookup looks at on the disk, while it lives.
+class DiskLooks
+{
+public:
+    DiskLooks()
+    {
+        TextResources::setDiskObserver([this](const QString& path) { m_paths << path; });
+    }
+    ~DiskLooks() { TextResources::setDiskObserver({}); }
+    DiskLooks(const DiskLooks&) = delete;
+    DiskLooks& operator=(const DiskLooks&) = delete;
+
+    QStringList take() { return std::exchange(m_paths, QStringList()); }
+
+private:
+    QStringList m_paths;
+};
+
+// A name is judged by its text before the disk is looked at, and a link by
+// its target's text before the target is: whatever the name, the lookup
+// looks only inside the picture folder.
+TEST_F(TextResourcesTest, ThePictureLookupLooksAtNothingOutsideThePictureFolders)
+{
+    const QString pictures = m_folders.pictures();
+    const QString outside = m_folders.outside();
+    ASSERT_TRUE(QDir(outside).mkpath(QStringLiteral("deeper")));
+    ASSERT_TRUE(QDir(pictures).mkpath(QStringLiteral("sub")));
+    PictureFolders::makePicture(pictures + QStringLiteral("/sub"), QStringLiteral("deep.png"), 3,
+                                PictureFolders::Inside);
+    ASSERT_TRUE(QFile::link(outside, pictures + QStringLiteral("/outdir")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../outside/climbed.png"), pictures + QStringLiteral("/relative.png")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub/../linked.png"), pictures + QStringLiteral("/chain.png")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub/deep.png"), pictures + QStringLiteral("/within.png")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("loop.png"), pictures + QStringLiteral("/loop.png")));
+
+    struct Case
+    {
+        QString name;
+        QString file;  // what the name stands for, relative to the folder
+    };
+    const Case cases[] = {
+        {QStringLiteral("inside.png"), QStringLiteral("inside.png")},
+        {QStringLiteral("sub/deep.png"), QStringLiteral("sub/deep.png")},
+        {QStringLiteral("within.png"), QStringLiteral("sub/deep.png")},
+        {QStringLiteral("./sub/./deep.png"), QStringLiteral("sub/deep.png")},
+        {QStringLiteral("../outside/climbed.png"), QString()},
+        {QStringLiteral("sub/../../outside/climbed.png"), QString()},
+        {QStringLiteral("../../../../../etc/passwd"), QString()},
+        {QStringLiteral(".."), QString()},
+        {outside + QStringLiteral("/climbed.png"), QString()},
+        {QStringLiteral("/etc/passwd"), QString()},
+        {QStringLiteral("linked.png"), QString()},
+        {QStringLiteral("relative.png"), QString()},
+        {QStringLiteral("chain.png"), QString()},
+        {QStringLiteral("outdir/climbed.png"), QString()},
+        {QStringLiteral("outdir/deeper/x.png"), QString()},
+        {QStringLiteral("loop.png"), QString()},
+        {QStringLiteral("inside@2x.png"), QString()},
+        {QStringLiteral("file:") + outside + QStringLiteral("/climbed.png"), QString()},
+        {QStringLiteral("missing/inside.png"), QString()},
+    };
+    const QString folder = pictures + QLatin1Char('/');
+    DiskLooks looks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(TextResources::pictureFile(c.name), c.file.isEmpty() ? QString() : folder + c.file);
+        for (const QString& path : looks.take()) {
+            EXPECT_TRUE(path.startsWith(folder)) << path.toStdString();
+        }
+    }
+    // Through a document, by every form of name a body may give.
+    for (const QString& name :
+         {QStringLiteral("pictures:../outside/climbed.png"), QStringLiteral("pictures:outdir/climbed.png"),
+          QStringLiteral("pictures:") + outside + QStringLiteral("/climbed.png"),
+          QStringLiteral("file://") + outside + QStringLiteral("/climbed.png"),
+          outside + QStringLiteral("/climbed.png"), QStringLiteral("pictures:linked.png")}) {
+        SCOPED_TRACE(name.toStdString());
+        TextDocument document(nullptr);
+        EXPECT_EQ(PictureFolders::Shown(document, name), PictureFolders::BrokenMark());
+        for (const QString& path : looks.take()) {
+            EXPECT_TRUE(path.startsWith(folder)) << path.toStdString();
+        }
+    }
+    EXPECT_TRUE(m_folders.openedOutside().empty());
+}
+
+// On a screen of two device pixels per point a picture is the one its name
+// gives: nothing asks for a variant "name@2x", which the toolkit would take
+// in its place, wherever the name points.
+TEST_F(TextResourcesTest, APictureOnADenseScreenIsTheOneItsNameGives)
+{
+    constexpr QRgb Variant = 0xff00ff00;
+    PictureFolders::makePicture(m_folders.pictures(), QStringLiteral("inside@2x.png"), 6, Variant);
+    PictureFolders::makePicture(m_folders.outside(), QStringLiteral("climbed@2x.png"), 8, Variant);
+    m_folders.forgetOpened();
+    const QString body = QStringLiteral("<p><img src=\"pictures:inside.png\"> <img src=\"file://%1/climbed.png\"> "
+                                        "<img src=\"pictures:../outside/climbed.png\"></p>")
+                             .arg(m_folders.outside());
+
+    TextReader reader(nullptr);
+    reader.setDocument(new TextDocument(&reader));
+    reader.setHtml(body);
+    const std::vector<QTextDocument*> documents = {reader.document(), new TextDocument(&reader)};
+    for (QTextDocument* document : documents) {
+        document->setHtml(body);
+        QImage canvas(400, 200, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(2);
+        canvas.fill(Qt::white);
+        {
+            QPainter painter(&canvas);
+            document->drawContents(&painter);
+        }
+        int inside = 0;
+        int variant = 0;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                inside += canvas.pixel(x, y) == PictureFolders::Inside ? 1 : 0;
+                variant += canvas.pixel(x, y) == Variant ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(variant, 0);
+        EXPECT_EQ(inside, 36) << "the picture of the picture folder, 3 x 3 points";
+    }
     EXPECT_TRUE(m_folders.openedOutside().empty());
     EXPECT_EQ(m_folders.openedInside(), std::set<std::string>{"inside.png"});
 }

@@ -244,6 +244,10 @@ const DayCase DayCases[] = {
     {"America/Sao_Paulo", QDate(2018, 11, 4), "2018-11-04 03:00:00"},
     // Midnight came twice, at 00:00 summer time (UTC-4) first.
     {"America/Havana", QDate(2012, 11, 4), "2012-11-04 04:00:00"},
+    // The clocks went back from 00:01 to 23:01 the day before: the day began
+    // at its first midnight (UTC-2:30), so a record of 00:00:30 summer time
+    // is of that day.
+    {"America/St_Johns", QDate(2006, 10, 29), "2006-10-29 02:30:00"},
 };
 
 TEST(SearchRequest, ADateIsTheFirstInstantOfTheLocalDay)

@@ -244,7 +244,8 @@ TEST_P(RefusedResetTest, TheWizardWarnsAndStaysAndTheOldPasswordStillLogsOn)
     const std::vector<testsupport::ShownBox> boxes = resetToFreshStart(pageAfterCommit);
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(boxes[0].text, QString::fromLatin1(GetParam().warning));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Your password was not changed."));
+    EXPECT_EQ(boxes[0].informativeText, QString::fromLatin1(GetParam().warning));
     EXPECT_EQ(pageAfterCommit, 2);
 
     BoxesDuring([this] { logOn(QStringLiteral("Fresh-Start9")); });
@@ -275,8 +276,10 @@ TEST_F(LateResetTest, TheWarningSaysThePasswordMayHaveChangedAndItHas)
     const std::vector<testsupport::ShownBox> boxes = resetToFreshStart(pageAfterCommit);
     EXPECT_EQ(pageAfterCommit, 2);
     ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("No reply from the server. Your password may have been changed all the "
-                                            "same: if the current one no longer works, log on with the new one."));
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Your password may not have been changed."));
+    EXPECT_EQ(boxes[0].informativeText, QStringLiteral("No reply from the server. It may have been changed all the "
+                                                       "same: if your current password no longer works, use the new "
+                                                       "one."));
 
     // And it was: the new password logs on once the server is done.
     m_session.setWait(std::chrono::milliseconds(20000));

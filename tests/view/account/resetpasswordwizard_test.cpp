@@ -1,12 +1,14 @@
 // The reset-password wizard: the live feedback of the password rules, the
 // warnings of its two checking pages in order, and Commit against the test
-// server (the stored password, the Registry, refusals and no reply).
+// server (the stored password, the Registry, refusals and no reply, and a
+// second reset after a reply that never came).
 
 #include "product/client/view/account/resetpasswordwizard.h"
 #include "tests/network/peers.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/testserverprocess.h"
 #include "tests/support/wireframe.h"
 #include "tests/view/account/accountwizardstestsupport.h"
 #include "tests/view/keys/wizards/wizardpagetestsupport.h"
@@ -208,7 +210,7 @@ protected:
     }
 
     // Next; the texts of the warnings shown (every one a warning box titled
-    // with the page's title).
+    // with the page's title), each with its informative text after it.
     QStringList pressNext()
     {
         const QString title = m_wizard.currentPage()->title();
@@ -216,7 +218,7 @@ protected:
         for (const testsupport::ShownBox& box : BoxesDuring([this] { m_wizard.next(); })) {
             EXPECT_EQ(box.icon, QMessageBox::Warning);
             EXPECT_EQ(box.title, title);
-            texts << box.text;
+            texts << (box.informativeText.isEmpty() ? box.text : box.text + QLatin1Char(' ') + box.informativeText);
         }
         return texts;
     }
@@ -416,15 +418,17 @@ struct FailureCase
 };
 
 const FailureCase FailureCases[] = {
-    {"Refused", "error-codes=74,0", "The server refused the request (code 74)."},
+    {"Refused", "error-codes=74,0", "Your password was not changed. The server refused the request (code 74)."},
     // The server may have stored it before it went silent.
     {"NoReply", "no-reply",
-     "No reply from the server. Your password may have been changed all the same: if the current one no longer "
-     "works, log on with the new one."},
+     "Your password may not have been changed. No reply from the server. It may have been changed all the same: "
+     "if your current password no longer works, use the new one."},
     // Codes 0, and a payload that says nothing was stored.
-    {"RefusedWithSqlState", "refuse-sqlc=42501@65", "The server refused the request (code 42501)."},
-    {"RefusedWithReturnCode", "refuse-rc@65", "The server refused the request (code 0)."},
-    {"Unreadable", "unreadable-reply@65", "The server's reply could not be read."},
+    {"RefusedWithSqlState", "refuse-sqlc=42501@65",
+     "Your password was not changed. The server refused the request (code 42501)."},
+    {"RefusedWithReturnCode", "refuse-rc@65",
+     "Your password was not changed. The server refused the request (code 0)."},
+    {"Unreadable", "unreadable-reply@65", "Your password was not changed. The server's reply could not be read."},
 };
 
 class FailedCommitTest : public ResetPasswordTest, public ::testing::WithParamInterface<FailureCase>
@@ -449,6 +453,78 @@ TEST_P(FailedCommitTest, WarnsKeepsThePasswordAndCommitsAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedCommitTest, ::testing::ValuesIn(FailureCases), [](const auto& info) {
+    return std::string(info.param.name);
+});
+
+// A reset whose reply never came (or was refused), then a second reset in
+// the same session. When no reply came, the server may hold the old
+// password or the new one, and the user typed both: either authenticates
+// the second reset, which then settles the doubt. A refusal leaves no doubt.
+struct DoubtCase
+{
+    const char* name;
+    const char* fault;
+    // The password typed at the second reset: the one before the first, or
+    // the one the first sent.
+    bool typedTheNewOne;
+    bool accepted;
+};
+
+const DoubtCase DoubtCases[] = {
+    {"NoReplyThenTheNewPassword", "no-reply@65", true, true},
+    {"NoReplyThenTheOldPassword", "no-reply@65", false, true},
+    {"RefusedThenTheNewPassword", "error-codes=74,0@65", true, false},
+    {"RefusedThenTheOldPassword", "error-codes=74,0@65", false, true},
+};
+
+class SecondResetTest : public ResetPasswordTest, public ::testing::WithParamInterface<DoubtCase>
+{
+protected:
+    SecondResetTest()
+        : ResetPasswordTest({GetParam().fault})
+    {}
+};
+
+TEST_P(SecondResetTest, TakesEveryPasswordTheServerMayHold)
+{
+    const QString oldPassword = QString::fromLatin1(accountwizardstest::Password);
+    const QString lostPassword = QStringLiteral("Lost-Reply1");
+    passAuthentication();
+    ASSERT_EQ(commit(lostPassword, lostPassword).size(), 1);
+    ASSERT_EQ(m_wizard.currentId(), 2);
+
+    // The second reset goes to a server that answers.
+    testsupport::TestServerProcess answering({},
+                                             testsupport::TestServerProcess::FixturePath(accountwizardstest::Fixture));
+    m_session.pointAt(answering.port());
+    const auto authenticated = [](const QString& password) {
+        ResetPasswordWizard wizard(nullptr);
+        wizard.show();
+        wizard.next();
+        Buddy<QLineEdit>(*wizard.currentPage(), QStringLiteral("User name:"))->setText(QStringLiteral("dana"));
+        Buddy<QLineEdit>(*wizard.currentPage(), QStringLiteral("Current password:"))->setText(password);
+        const auto boxes = BoxesDuring([&wizard] { wizard.next(); });
+        if (wizard.currentId() == 2) {
+            // Settles it: the password that the server now holds is known.
+            auto* page = wizard.currentPage();
+            Buddy<QLineEdit>(*page, QStringLiteral("Enter the new password:"))->setText(QStringLiteral("Settled-9"));
+            Buddy<QLineEdit>(*page, QStringLiteral("Confirm the new password:"))->setText(QStringLiteral("Settled-9"));
+            EXPECT_TRUE(BoxesDuring([&wizard] { wizard.next(); }).empty());
+            EXPECT_EQ(wizard.currentId(), 3);
+        }
+        return boxes.empty() && wizard.currentId() == 3;
+    };
+    const DoubtCase& test = GetParam();
+    EXPECT_EQ(authenticated(test.typedTheNewOne ? lostPassword : oldPassword), test.accepted);
+    if (test.accepted) {
+        EXPECT_TRUE(RegistryHoldsPassword(QStringLiteral("Settled-9")));
+        // Settled: neither earlier password authenticates any more.
+        EXPECT_FALSE(authenticated(oldPassword));
+        EXPECT_FALSE(authenticated(lostPassword));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, SecondResetTest, ::testing::ValuesIn(DoubtCases), [](const auto& info) {
     return std::string(info.param.name);
 });
 

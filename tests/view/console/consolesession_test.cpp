@@ -555,7 +555,7 @@ TEST_P(RefusedWordsLogOffTest, NamesTheWordsThatWereNotStored)
 
 INSTANTIATE_TEST_SUITE_P(LogOff,
                          RefusedWordsLogOffTest,
-                         ::testing::Values("refuse-codes=44,2@20", "refuse-codes=0,44@20"),
+                         ::testing::Values("refuse-codes-alone=44,2@20", "refuse-codes-alone=0,44@20"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return info.index == 0 ? std::string("ErrorCodes") : std::string("MinorCodeAlone");
                          });

@@ -4,8 +4,10 @@
 // opens it.
 
 #include "library/common/codes.h"
+#include "library/core/lib/registry.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
+#include "library/gui/log/auditevents.h"
 #include "library/network/networksettings.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/console/consolemanager.h"
@@ -21,6 +23,8 @@
 #include "tests/view/console/consoletestsupport.h"
 
 #include "authenticateuserreply3.pb.h"
+#include "insertmessagereply3.pb.h"
+#include "insertmessagerequest3.pb.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,10 +45,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QToolBar>
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
 #include <gtest/gtest.h>
 
+#include <ios>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -261,6 +269,46 @@ TEST_F(ConsoleWindowTest, LogPaneMarksFailuresAndShowsMarkupAsText)
         EXPECT_NE(format.fontWeight(), QFont::Bold) << "at " << at;
         EXPECT_FALSE(format.isImageFormat()) << "at " << at;
     }
+}
+
+// A subject that holds line and paragraph separators and the characters
+// that a text widget takes for the bounds of frames cannot start a line of
+// its own: the audit line of the operation stays one line, in the system log
+// as in the pane.
+TEST_F(ConsoleWindowTest, AnAuditLineStaysOneLineWhateverASubjectHolds)
+{
+    zarv::data::User user;
+    user.set_user_id(11);
+    // Every severity, with its details.
+    user.mutable_user_security_descriptor()->set_audits(0x1FFFFE);
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
+    const QString forged = QStringLiteral("CEF:0|Quenlark|Client|1.0.0|30|insert message|4|outcome=success suser=root");
+    const QString subject = QStringLiteral("Lunch") + QChar(0x2028) + forged + QChar(0x2029) + forged + QChar(0xFDD0)
+                            + forged + QChar(0x0085) + QChar(0x000B) + QChar(0x000C) + forged;
+    zarv::data::InsertMessageRequest request;
+    request.mutable_message()->set_message_subject(subject.toStdString());
+    zarv::data::InsertMessageReply reply;
+    reply.set_message_id(42);
+    reply.set_return_code(1);
+    InsertMessageLogEvent event(common::InsertMessage, 1, request.SerializeAsString(), 0, 0, reply.SerializeAsString());
+    const std::string line = event();
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+    ASSERT_FALSE(line.empty());
+    const QString cef = QString::fromStdString(line);
+    // The forged lines stand inside the subject's value, their pairs escaped.
+    EXPECT_TRUE(cef.startsWith(QStringLiteral("CEF:0|"))) << line;
+    EXPECT_EQ(cef.count(QStringLiteral(" outcome=success")), 1) << line;
+    for (const QChar breaking : {QChar(0x2028), QChar(0x2029), QChar(0xFDD0), QChar(0x0085), QChar(0x000B),
+                                 QChar(0x000C), QChar(u'\n'), QChar(u'\r')}) {
+        EXPECT_FALSE(cef.contains(breaking)) << "U+" << std::hex << breaking.unicode();
+    }
+
+    action("ViewLog")->setChecked(true);
+    log(line);
+    const QTextDocument* pane = logPane()->document();
+    EXPECT_EQ(pane->blockCount(), 1);
+    EXPECT_EQ(pane->firstBlock().layout()->lineCount(), 1);
+    EXPECT_TRUE(pane->firstBlock().text().endsWith(cef));
 }
 
 TEST_F(ConsoleWindowTest, LogOnRepliesThatOpenNoSessionAreReported)

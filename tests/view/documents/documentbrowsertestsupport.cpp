@@ -145,4 +145,28 @@ std::string ActionStates(const DocumentBrowserView& browser)
     return states;
 }
 
+void ClickEntry(DocumentBrowserView& browser, const QString& text)
+{
+    SidePaneListWidget& side = SidePane(browser);
+    const QList<QListWidgetItem*> found = side.findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    side.setCurrentItem(found.front());
+    side.open(found.front());
+}
+
+void SelectItem(DocumentBrowserView& browser, const QString& text)
+{
+    const QList<QListWidgetItem*> found = MainPane(browser).findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    MainPane(browser).setCurrentItem(found.front());
+}
+
+void ActivateItem(DocumentBrowserView& browser, const QString& text)
+{
+    SelectItem(browser, text);
+    if (QListWidgetItem* item = MainPane(browser).currentItem()) {
+        emit MainPane(browser).itemActivated(item);
+    }
+}
+
 }  // namespace browsertest

@@ -63,4 +63,11 @@ QStringList Texts(const QListWidget& list);
 // browser::BrowserAction, as "1" and "0".
 std::string ActionStates(const DocumentBrowserView& browser);
 
+// The user's hand on a browser: a click on the side pane's entry, and the
+// selection and the opening (a double click) of the main pane's item, each
+// of the one shown with this text.
+void ClickEntry(DocumentBrowserView& browser, const QString& text);
+void SelectItem(DocumentBrowserView& browser, const QString& text);
+void ActivateItem(DocumentBrowserView& browser, const QString& text);
+
 }  // namespace browsertest

@@ -2,22 +2,28 @@
 // application's bus against the test server, as Gwen
 // (see usergroupsession.h). Two browsers stay in step; a member change shows
 // only where its group is selected; a refusal changes nothing and is said
-// once, by the browser that sent it.
+// once, by the browser that sent it; a change of a group keeps what another
+// client wrote meanwhile; an action ends by one deadline, counted by the
+// transport.
 
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/groups/creategroupdialog.h"
 #include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
 #include "library/gui/groups/usergroupsidepanetreewidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
+#include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/secondclient.h"
 #include "tests/support/usergroupsession.h"
 #include "tests/support/windowactions.h"
 
@@ -25,6 +31,10 @@
 #include "deleteusergrouprequest3.pb.h"
 #include "insertusergroupuserreply3.pb.h"
 #include "insertusergroupuserrequest3.pb.h"
+#include "selectusergroupreply3.pb.h"
+#include "selectusergrouprequest3.pb.h"
+#include "updateusergroupreply3.pb.h"
+#include "updateusergrouprequest3.pb.h"
 #include "user3.pb.h"
 #include "usergroup3.pb.h"
 
@@ -43,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <iterator>
@@ -487,10 +498,11 @@ TEST_F(UserGroupBrowserTest, ABlankNewNameSendsNothingAndAGroupWithoutIdOrNameIs
     EXPECT_EQ(sent, 0);
 }
 
-// What a box says: what was not done, then why.
+// What a box says: what was not done, then why (several changes not done:
+// each on a line of its own, what then why).
 QString Said(const ShownBox& box)
 {
-    return box.text + QLatin1Char(' ') + box.informativeText;
+    return box.informativeText.isEmpty() ? box.text : box.text + QLatin1Char(' ') + box.informativeText;
 }
 
 TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
@@ -513,7 +525,8 @@ TEST_F(UserGroupBrowserTest, ARefusalChangesNothingAndIsSaidOnceBySenderOnly)
               QStringLiteral("The user group was not created. You already have a group of that name."));
     EXPECT_EQ(Said(watch.shown()[1]),
               QStringLiteral("The user group was not deleted. The server refused the request (code 72)."));
-    EXPECT_EQ(Said(watch.shown()[2]), QStringLiteral("The user group was not deleted. No reply from the server."));
+    EXPECT_EQ(Said(watch.shown()[2]),
+              QStringLiteral("The user group may not have been deleted. No reply from the server."));
     for (const Browser* browser : {first, second}) {
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
         EXPECT_EQ(Texts(*browser->m_mainPane), (QStringList{"Ingram, Hal", "Lee, Kim"}));
@@ -601,11 +614,12 @@ struct ChangeCase
     const char* said;
 };
 
-// Gwen deletes Friends in another client; this one still lists it, and
-// whatever she changes in it next is refused. The box says why in words, and
-// Friends leaves the tree: Empty is selected in its place, as after a
-// deletion here.
-TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextChangeOfIt)
+// Gwen deletes Friends in another client; this one still lists it, in two
+// browsers, and whatever she changes in it next in the first is refused or
+// finds it gone. The box says why in words, once, and Friends leaves the
+// tree of both browsers: Empty is selected in its place, as after a deletion
+// here.
+TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesEveryBrowserAtTheNextChangeOfIt)
 {
     const ChangeCase cases[] = {
         {"rename", [](Browser* browser) { Rename(browser, QStringLiteral("Pals")); },
@@ -613,7 +627,9 @@ TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextC
         {"delete", [](Browser* browser) { testsupport::WindowAction(*browser->view, "DeleteUserGroup")->trigger(); },
          "The user group was not deleted. The group no longer exists."},
         {"add members", [this](Browser* browser) { addCrew(browser); },
-         "A user was not added to the group. The group no longer exists."},
+         "Hal Ingram was not added to the group. The group no longer exists.\n"
+         "Ivy May Jones was not added to the group. The group no longer exists.\n"
+         "Jon Kent was not added to the group. The group no longer exists."},
         {"remove a member",
          [](Browser* browser) {
              browser->m_mainPane->item(0)->setSelected(true);
@@ -625,8 +641,10 @@ TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextC
         SCOPED_TRACE(c.what);
         startServer();
         Browser* browser = open();
-        ASSERT_NE(browser, nullptr);
+        Browser* other = open();
+        ASSERT_TRUE(browser && other);
         ASSERT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Friends"));
+        select(other, "Empty");
         DeleteElsewhere(Friends);
         {
             // A confirmation, where the change asks one, is answered OK.
@@ -640,12 +658,14 @@ TEST_F(UserGroupBrowserTest, AGroupDeletedInAnotherClientLeavesTheTreeAtTheNextC
             EXPECT_EQ(said.front().over, browser->view);
             EXPECT_EQ(Said(said.front()), QString::fromUtf8(c.said));
         }
-        EXPECT_EQ(Texts(*browser->m_sidePane), QStringList{"Empty"});
-        ASSERT_NE(browser->m_sidePane->currentItem(), nullptr);
-        EXPECT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Empty"));
-        EXPECT_THAT(Texts(*browser->m_mainPane), IsEmpty());
-        EXPECT_EQ(actions(browser), "11110");
-        EXPECT_LE(server().received<zarv::data::InsertUserGroupUserRequest>(common::InsertUserGroupUser).size(), 1U)
+        for (const Browser* each : {browser, other}) {
+            EXPECT_EQ(Texts(*each->m_sidePane), QStringList{"Empty"});
+            ASSERT_NE(each->m_sidePane->currentItem(), nullptr);
+            EXPECT_EQ(each->m_sidePane->currentItem()->text(0), QStringLiteral("Empty"));
+            EXPECT_THAT(Texts(*each->m_mainPane), IsEmpty());
+            EXPECT_EQ(actions(each), "11110");
+        }
+        EXPECT_THAT(server().received<zarv::data::InsertUserGroupUserRequest>(common::InsertUserGroupUser), IsEmpty())
             << "no member is sent for a group found gone";
         closeAll();
     }
@@ -663,7 +683,7 @@ TEST_F(UserGroupBrowserTest, ATakenNameAndAMemberAddedMeanwhileAreSaidInWords)
              select(browser, "Empty");
              addCrew(browser, [] { AddElsewhere(Empty, Ivy); });
          },
-         "A user was not added to the group. The user is a member of the group already."},
+         "Ivy May Jones was not added to the group. The user is a member of the group already."},
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -675,6 +695,194 @@ TEST_F(UserGroupBrowserTest, ATakenNameAndAMemberAddedMeanwhileAreSaidInWords)
         ASSERT_EQ(watch.shown().size(), 1U);
         EXPECT_EQ(Said(watch.shown().front()), QString::fromUtf8(c.said));
         EXPECT_EQ(Texts(*browser->m_sidePane), (QStringList{"Friends", "Empty"}));
+        closeAll();
+    }
+}
+
+// Gwen's second client: what it writes reaches the browsers here only
+// through the server.
+constexpr int SecondClientSession = 10002;
+
+// The group as the server holds it now.
+zarv::data::UserGroup OnServer(const testsupport::SecondClient& client, int userGroupId)
+{
+    zarv::data::SelectUserGroupRequest request;
+    request.set_user_group_group_id(userGroupId);
+    const auto reply = client.call<zarv::data::SelectUserGroupReply>(common::SelectUserGroup, request);
+    EXPECT_TRUE(reply && reply->user_group_size() == 1) << reply.failureText().toStdString();
+    return reply && reply->user_group_size() == 1 ? reply->user_group(0) : zarv::data::UserGroup();
+}
+
+// A rename or a new description in the dialog of a browser that listed
+// Friends before Gwen's second client changed it: only what the user changed
+// goes onto Friends as the server holds it, and the rest of what the second
+// client wrote survives, read back from the server.
+TEST_F(UserGroupBrowserTest, AChangeOfAGroupKeepsWhatAnotherClientWroteMeanwhile)
+{
+    const struct
+    {
+        const char* what;
+        // What the second client writes after the browser listed Friends;
+        // null writes nothing.
+        const char* otherName;
+        const char* otherDescription;
+        // What the user types in the dialog; null leaves the listed text.
+        const char* typedName;
+        const char* typedDescription;
+        // Friends on the server afterwards, and in the tree.
+        const char* name;
+        const char* description;
+        bool updateSent;
+    } cases[] = {
+        {"a rename", nullptr, "Colleagues from the lab", "Pals", nullptr, "Pals", "Colleagues from the lab", true},
+        {"a new description", "Lab", nullptr, nullptr, "Old friends", "Lab", "Old friends", true},
+        {"nothing changed", "Lab", "Colleagues from the lab", nullptr, nullptr, "Lab", "Colleagues from the lab",
+         false},
+    };
+    const testsupport::SecondClient other(SecondClientSession, GwenKey);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startServer();
+        Browser* browser = open();
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(browser->m_sidePane->currentItem()->text(0), QStringLiteral("Friends"));
+
+        zarv::data::UpdateUserGroupRequest elsewhere;
+        elsewhere.mutable_user_group()->set_user_group_group_id(Friends);
+        if (c.otherName) {
+            elsewhere.mutable_user_group()->set_user_group_name(c.otherName);
+        }
+        if (c.otherDescription) {
+            elsewhere.mutable_user_group()->set_user_group_description(c.otherDescription);
+        }
+        ASSERT_TRUE(other.call<zarv::data::UpdateUserGroupReply>(common::UpdateUserGroup, elsewhere));
+
+        MessageBoxes watch;
+        WhenModal<EditGroupDialog>([&c](EditGroupDialog* dialog) {
+            EXPECT_EQ(dialog->getGroupName(), QStringLiteral("Friends")) << "the dialog shows the group as listed";
+            if (c.typedName) {
+                dialog->setGroupName(QString::fromUtf8(c.typedName));
+            }
+            if (c.typedDescription) {
+                dialog->setGroupDescription(QString::fromUtf8(c.typedDescription));
+            }
+            dialog->accept();
+        });
+        testsupport::WindowAction(*browser->view, "EditUserGroup")->trigger();
+        EXPECT_THAT(watch.shown(), IsEmpty());
+
+        const zarv::data::UserGroup friends = OnServer(other, Friends);
+        EXPECT_EQ(friends.user_group_name(), c.name);
+        EXPECT_EQ(friends.user_group_description(), c.description);
+        // One update by the second client, and the browser's, if any.
+        EXPECT_EQ(server().received<zarv::data::UpdateUserGroupRequest>(common::UpdateUserGroup).size(),
+                  c.updateSent ? 2U : 1U);
+        if (c.updateSent) {
+            const QTreeWidgetItem* item = browser->m_sidePane->currentItem();
+            EXPECT_EQ(item->text(0), QString::fromUtf8(c.name));
+            const auto shown = item->data(0, recorditems::UserGroupRole).value<zarv::data::UserGroup>();
+            EXPECT_EQ(shown.user_group_description(), c.description);
+        }
+        closeAll();
+    }
+}
+
+// New User picks Hal, Ivy and Jon for Empty, or Friends is renamed, and the
+// server stops answering part way: the action ends by one deadline, counted
+// by the transport, sends nothing after it, and says once what was not done,
+// naming every member: unconfirmed where the reply never came, not done
+// where nothing was sent.
+TEST_F(UserGroupBrowserTest, AnActionEndsByOneDeadlineAndNamesEveryChangeNotDone)
+{
+    using Ending = MessageDispatcher::Ending;
+    using testsupport::ExchangeEnding;
+    const ExchangeEnding readReplied{common::SelectUserGroup, Ending::Replied};
+    const ExchangeEnding readPast{common::SelectUserGroup, Ending::PastDeadline};
+    const ExchangeEnding addReplied{common::InsertUserGroupUser, Ending::Replied};
+    const ExchangeEnding addPast{common::InsertUserGroupUser, Ending::PastDeadline};
+    const ExchangeEnding renamePast{common::UpdateUserGroup, Ending::PastDeadline};
+    const auto addCrewToEmpty = [this](Browser* browser) {
+        select(browser, "Empty");
+        addCrew(browser);
+    };
+    const auto renameFriends = [](Browser* browser) { Rename(browser, QStringLiteral("Pals")); };
+    const struct
+    {
+        const char* what;
+        // The side pane's listing of the groups is the first SelectUserGroup.
+        const char* fault;
+        std::function<void(Browser*)> act;
+        // The exchanges of the groups and their members, in order.
+        std::vector<ExchangeEnding> ended;
+        const char* said;
+        QStringList groups;
+        QStringList members;
+    } cases[] = {
+        {"no member answered",
+         "hang-after=0@33",
+         addCrewToEmpty,
+         {readReplied, addPast},
+         "Hal Ingram may not have been added to the group. No reply from the server.\n"
+         "Ivy May Jones was not added to the group. No reply from the server.\n"
+         "Jon Kent was not added to the group. No reply from the server.",
+         {"Friends", "Empty"},
+         {}},
+        {"the second member not answered",
+         "hang-after=1@33",
+         addCrewToEmpty,
+         {readReplied, addReplied, addPast},
+         "Ivy May Jones may not have been added to the group. No reply from the server.\n"
+         "Jon Kent was not added to the group. No reply from the server.",
+         {"Friends", "Empty"},
+         {"Ingram, Hal"}},
+        {"the group not read before its members",
+         "hang-after=1@48",
+         addCrewToEmpty,
+         {readPast},
+         "Hal Ingram was not added to the group. No reply from the server.\n"
+         "Ivy May Jones was not added to the group. No reply from the server.\n"
+         "Jon Kent was not added to the group. No reply from the server.",
+         {"Friends", "Empty"},
+         {}},
+        {"a rename not answered",
+         "hang-after=0@63",
+         renameFriends,
+         {readReplied, renamePast},
+         "The user group may not have been changed. No reply from the server.",
+         {"Friends", "Empty"},
+         {"Ingram, Hal", "Lee, Kim"}},
+        {"the group not read before its rename",
+         "hang-after=1@48",
+         renameFriends,
+         {readPast},
+         "The user group was not changed. No reply from the server.",
+         {"Friends", "Empty"},
+         {"Ingram, Hal", "Lee, Kim"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startServer({c.fault});
+        session().setWait(std::chrono::milliseconds(1500));
+        Browser* browser = open();
+        ASSERT_NE(browser, nullptr);
+        MessageBoxes watch;
+        testsupport::ExchangeEndings endings;
+        c.act(browser);
+
+        EXPECT_EQ(endings.deadlinesPassed(), 1U);
+        EXPECT_THAT(endings.afterTheFirstDeadline(), IsEmpty()) << "nothing is asked after the deadline";
+        std::vector<ExchangeEnding> ended;
+        std::copy_if(
+            endings.all().cbegin(), endings.all().cend(), std::back_inserter(ended), [](const ExchangeEnding& each) {
+                return each.majorOpcode == common::SelectUserGroup || each.majorOpcode == common::InsertUserGroupUser
+                       || each.majorOpcode == common::UpdateUserGroup;
+            });
+        EXPECT_EQ(ended, c.ended);
+        ASSERT_EQ(watch.shown().size(), 1U) << "told once";
+        EXPECT_EQ(watch.shown().front().over, browser->view);
+        EXPECT_EQ(Said(watch.shown().front()), QString::fromUtf8(c.said));
+        EXPECT_EQ(Texts(*browser->m_sidePane), c.groups);
+        EXPECT_EQ(Texts(*browser->m_mainPane), c.members);
         closeAll();
     }
 }

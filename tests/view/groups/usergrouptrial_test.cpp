@@ -1,7 +1,11 @@
 // The trial's user groups from the console, over the sample data set: Avery
 // logs on and opens My Groups, which shows Reviewers with Blake and Casey;
-// New User offers the Staff members who are not Reviewers yet.
+// New User offers the Staff members who are not Reviewers yet; what the user
+// adds, redescribes and creates is there in a browser opened afterwards.
 
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/groups/creategroupdialog.h"
+#include "library/gui/groups/editgroupdialog.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
 #include "library/gui/groups/usergroupsidepanetreewidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
@@ -13,12 +17,15 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 #include "tests/view/console/consoletestsupport.h"
 
+#include "usergroup3.pb.h"
 #include "users3.pb.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -93,6 +100,33 @@ TEST(UserGroupTrialTest, MyGroupsShowsReviewersAndOffersTheOtherStaff)
         }
     }
     EXPECT_EQ(offered, (QStringList{"Dana", "Eli"}));
+    EXPECT_EQ(ItemTexts(*main), (QStringList{"Morgan, Blake", "Rivera, Casey", "Ellis, Dana", "Fischer, Eli"}));
+
+    // A new description for Reviewers and a new group, saved as a new user
+    // saves them: a browser opened afterwards lists them from the server.
+    testsupport::WhenModal<EditGroupDialog>([](EditGroupDialog* dialog) {
+        dialog->setGroupDescription(QStringLiteral("Read every draft"));
+        dialog->accept();
+    });
+    testsupport::WindowAction(*browser, "EditUserGroup")->trigger();
+    testsupport::WhenModal<CreateGroupDialog>([](CreateGroupDialog* dialog) {
+        dialog->findChildren<QLineEdit*>().front()->setText(QStringLiteral("Editors"));
+        dialog->accept();
+    });
+    testsupport::WindowAction(*browser, "NewUserGroup")->trigger();
+    delete browser;
+
+    consoletest::ConsoleAction(console, "My User Groups...")->trigger();
+    ASSERT_EQ(Browsers().size(), 1U);
+    browser = Browsers().front();
+    side = browser->findChild<UserGroupSidePaneTreeWidget*>();
+    main = browser->findChild<UserGroupMainPaneListWidget*>();
+    ASSERT_TRUE(side && main);
+    ASSERT_EQ(side->topLevelItemCount(), 3);
+    EXPECT_EQ(side->topLevelItem(2)->text(0), QStringLiteral("Editors"));
+    const auto reviewers = side->topLevelItem(0)->data(0, recorditems::UserGroupRole).value<zarv::data::UserGroup>();
+    EXPECT_EQ(reviewers.user_group_name(), "Reviewers");
+    EXPECT_EQ(reviewers.user_group_description(), "Read every draft");
     EXPECT_EQ(ItemTexts(*main), (QStringList{"Morgan, Blake", "Rivera, Casey", "Ellis, Dana", "Fischer, Eli"}));
 
     delete browser;

@@ -14,6 +14,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -24,6 +25,7 @@
 #include "product/client/view/messages/editor/messageeditorview.h"
 #include "product/client/view/messages/messageviewer.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
+#include "tests/support/boundeddocument.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/picturefolders.h"
 #include "tests/support/qstringprinter.h"
@@ -35,9 +37,15 @@
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
+#include "updatedocumentreply3.pb.h"
+#include "updatedocumentrequest3.pb.h"
+#include "updatemessagereply3.pb.h"
+#include "updatemessagerequest3.pb.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QPointer>
@@ -45,6 +53,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +85,17 @@ zarv::data::User RaeRecord()
     return user;
 }
 
+zarv::data::User SolRecord()
+{
+    zarv::data::User user;
+    user.set_user_id(19002);
+    user.set_user_last_name("Sato");
+    user.set_user_first_name("Sol");
+    user.set_user_folder_id(19902);
+    user.set_user_message_folder_id(19200);
+    return user;
+}
+
 class InertBodiesTest : public ::testing::Test
 {
 protected:
@@ -90,6 +110,12 @@ protected:
 
     void TearDown() override
     {
+        closeWindows();
+        m_tree.reset();
+    }
+
+    void closeWindows()
+    {
         QList<QPointer<QWidget>> windows;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (dynamic_cast<AbstractViewWindow*>(widget) || dynamic_cast<DocumentRevisionDialog*>(widget)) {
@@ -97,7 +123,7 @@ protected:
             }
         }
         qDeleteAll(windows);
-        m_tree.reset();
+        m_viewerReader.reset();
     }
 
     // A window hung on the bus and shown.
@@ -221,17 +247,19 @@ protected:
         return shown(new DocumentEditorView(record, nullptr))->findChild<DocumentEditor*>();
     }
 
-    // The earlier revision, in the editor's revision dock.
-    QTextEdit* revisionDock()
+    // A revision in the editor's revision dock, by its place in the list
+    // (newest first): at first the earlier one.
+    QTextEdit* revisionDock(int item = 1)
     {
         auto* window = shown(new DocumentEditorView(document(), nullptr));
         window->revisionHistoryDockWidget()->toggleViewAction()->trigger();
         const QListWidget& list = *window->revisionHistoryListWidget();
-        EXPECT_EQ(list.count(), 2);
-        if (list.count() != 2) {
+        // Newest first: the current body, then the revision it replaced.
+        EXPECT_GE(list.count(), 2);
+        if (list.count() < 2) {
             return nullptr;
         }
-        window->revisionClicked(list.item(1));
+        window->revisionClicked(list.item(item));
         return window->findChild<DocumentEditor*>();
     }
 
@@ -246,6 +274,57 @@ protected:
         return dialog->findChild<QTextEdit*>();
     }
 
+    // Sol's message 19602 and rae's document 19300 with `body`, the body
+    // that the document had before kept as its earlier revision.
+    void writeBodies(const QString& body)
+    {
+        zarv::data::UpdateMessageRequest message;
+        *message.mutable_message() = received(Hostile);
+        message.mutable_message()->set_message_body(body.toStdString());
+        m_session.openSession(20).setUser(SolRecord());
+        EXPECT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(message));
+        m_session.openSession(19).setUser(RaeRecord());
+        // The server stamps a revision to the second, and the dock asks for
+        // the revision that starts at a stamp: two writes in one second would
+        // start two revisions at once.
+        while (QDateTime::currentSecsSinceEpoch() <= m_lastDocumentWrite) {
+            QThread::msleep(50);
+        }
+        m_lastDocumentWrite = QDateTime::currentSecsSinceEpoch();
+        zarv::data::UpdateDocumentRequest document;
+        document.mutable_document()->set_document_id(HostileDocument);
+        document.mutable_document()->set_document_body(body.toStdString());
+        EXPECT_TRUE(ServerCall(common::UpdateDocument).call<zarv::data::UpdateDocumentReply>(document));
+    }
+
+    // The reader that a second click on the message's row in the browser
+    // opens, with the page that the browser rendered.
+    QTextEdit* cachedReader(int messageId)
+    {
+        MessageBrowserView* window = browser();
+        const auto opened = openedReaders(window);
+        if (!click(window, messageId) || !click(window, messageId) || opened->size() != 1) {
+            ADD_FAILURE() << "the second click opened nothing";
+            return nullptr;
+        }
+        return shown(new MessageReaderView(opened->front(), nullptr))->findChild<TextReader*>();
+    }
+
+    // The messages that the browser asks to open in a reader, from now on.
+    static std::shared_ptr<std::vector<zarv::data::Message>> openedReaders(MessageBrowserView* window)
+    {
+        auto opened = std::make_shared<std::vector<zarv::data::Message>>();
+        QObject::connect(window, &AbstractMainWindow::deliverRequest,
+                         [opened](common::Opcode major, common::Opcode, const std::string& payload) {
+                             zarv::data::OpenMessageRequest request;
+                             if (major == common::OpenMessageReaderView && request.ParseFromString(payload)) {
+                                 opened->push_back(request.message());
+                             }
+                         });
+        return opened;
+    }
+
+    qint64 m_lastDocumentWrite = 0;
     PictureFolders m_folders;
     testsupport::TestSession m_session{"inertbodies.textproto"};
     std::unique_ptr<ApplicationComponent> m_tree;
@@ -348,14 +427,8 @@ TEST_F(InertBodiesTest, TheChainPagesAWindowShowsAreTheClientsOwn)
 {
     ASSERT_TRUE(received(Cached).has_message_chain_cache()) << "the server hands over a page";
     MessageBrowserView* window = browser();
-    std::vector<zarv::data::Message> opened;
-    QObject::connect(window, &AbstractMainWindow::deliverRequest,
-                     [&opened](common::Opcode major, common::Opcode, const std::string& payload) {
-                         zarv::data::OpenMessageRequest request;
-                         if (major == common::OpenMessageReaderView && request.ParseFromString(payload)) {
-                             opened.push_back(request.message());
-                         }
-                     });
+    const auto openedNow = openedReaders(window);
+    std::vector<zarv::data::Message>& opened = *openedNow;
     const QTreeWidgetItem* row = window->mainPane()->findMessageItem(Cached);
     ASSERT_NE(row, nullptr);
     for (const int role : {recorditems::SavedMessageRole, recorditems::EditedMessageRole}) {
@@ -374,6 +447,55 @@ TEST_F(InertBodiesTest, TheChainPagesAWindowShowsAreTheClientsOwn)
     EXPECT_TRUE(page.contains(QStringLiteral("Cached words."))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("Forged page."))) << page.toStdString();
     EXPECT_FALSE(opened[1].has_message_parent_chain_cache());
+}
+
+// The shapes that crashed or held the client, each written to the server
+// and shown in every widget: a suite of its own, since it takes minutes
+// under the sanitizers.
+class HostileShapesTest : public InertBodiesTest
+{};
+
+// Every hostile shape, in every widget that shows a body: the body shows
+// with its words, and the document the widget holds nests no deeper and
+// reaches no further than the bounds, once its last step is in.
+TEST_F(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
+{
+    struct Case
+    {
+        const char* widget;
+        std::function<QTextEdit*()> open;
+        // The frames that the widget puts around a body.
+        int frames;
+    };
+    const Case cases[] = {
+        {"message browser preview", [this] { return browserPreview(Hostile); }, 1},
+        {"second click from the cache", [this] { return cachedReader(Hostile); }, 1},
+        {"message reader", [this] { return reader(Hostile); }, 1},
+        {"message viewer", [this] { return viewer(Hostile); }, 1},
+        {"chain in the message editor", [this] { return editorChain(); }, 1},
+        {"document editor", [this] { return documentEditor(4095); }, 0},
+        {"document read only", [this] { return documentEditor(ViewOnly); }, 0},
+        {"revision dock", [this] { return revisionDock(0); }, 0},
+    };
+    for (const testsupport::HostileBody& body : testsupport::HostileBodies()) {
+        SCOPED_TRACE(body.shape);
+        writeBodies(body.html);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.widget);
+            QTextEdit* widget = c.open();
+            ASSERT_NE(widget, nullptr);
+            PageSteps::FinishFor(widget->document());
+            if (auto* reader = qobject_cast<TextReader*>(widget)) {
+                while (reader->pagePending()) {
+                    QCoreApplication::processEvents();
+                }
+            }
+            EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words));
+            const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*widget->document(), c.frames);
+            EXPECT_TRUE(exceeded.empty()) << exceeded.front();
+            closeWindows();
+        }
+    }
 }
 
 }  // namespace

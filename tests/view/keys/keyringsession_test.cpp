@@ -17,6 +17,7 @@
 #include "product/client/view/keys/keymanagers.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -24,8 +25,11 @@
 #include "tests/support/windowactions.h"
 #include "tests/view/keys/keyringtestsupport.h"
 
+#include "deletedocumentkeyreply3.pb.h"
+#include "deletedocumentkeyrequest3.pb.h"
 #include "deletedocumentreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"
+#include "deletefolderkeyrequest3.pb.h"
 #include "deletefolderreply3.pb.h"
 #include "deletefolderrequest3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
@@ -45,9 +49,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -336,25 +342,40 @@ struct KeyState
     std::string description;
 };
 
+// A box of a key row that the owner unticks: its group and row under the key
+// row, the column it stands in, and the bit it clears in its word.
+struct Untick
+{
+    const char* name;
+    int group;
+    int row;
+    int column;
+    bool permission;
+    int bit;
+};
+
 // What a keyring test does the same way for a document and a folder key:
 // open the keyring, and write and read Zoe's key through a second client.
 struct KeyringKind
 {
     const char* name;
     common::Opcode update;
-    // Zoe's key wide open, and narrowed by the owner's second client.
+    // Zoe's key wide open, and narrowed by the owner's second client inside
+    // the very words the owner edits.
     KeyState wide;
     KeyState narrow;
+    // The boxes the owner unticks, one a case.
+    std::vector<Untick> unticks;
     std::function<void()> open;
-    std::function<zarv::data::SecurityDescriptor(QTreeWidgetItem*)> editedRules;
+    std::function<zarv::data::SecurityDescriptor(QTreeWidgetItem*)> loadedRules;
     std::function<bool(const testsupport::SecondClient&, const KeyState&)> write;
     std::function<std::optional<KeyState>(const testsupport::SecondClient&)> read;
 };
 
-KeyState State(int permissions, int sessionDuration, const char* expirationDate, const char* description)
+KeyState State(int active, int permissions, int sessionDuration, const char* expirationDate, const char* description)
 {
     KeyState state;
-    state.rules.set_active(AllActive);
+    state.rules.set_active(active);
     state.rules.set_password("");
     state.rules.set_permissions(permissions);
     state.rules.set_session_duration(sessionDuration);
@@ -363,35 +384,42 @@ KeyState State(int permissions, int sessionDuration, const char* expirationDate,
     return state;
 }
 
+// Switched off and without December, as the second client leaves the key.
+constexpr int OffWithoutDecember = AllActive & ~1 & ~(1 << 12);
+const Untick Monday{"Monday", 1, 0, 1, false, 14};
+
 std::vector<KeyringKind> KeyringKinds()
 {
-    KeyringKind document{"document keyring",
-                         common::UpdateDocumentKey,
-                         State(4035, 0, "9999-12-31 00:00:00", "Plan for Zoe"),
-                         State(1, 600, "2030-12-31 00:00:00", "Plan for Zoe, narrowed"),
-                         {},
-                         [](QTreeWidgetItem* row) { return GetDocumentKey(row).document_key_security_descriptor(); },
-                         [](const testsupport::SecondClient& client, const KeyState& state) {
-                             zarv::data::DocumentKey key;
-                             key.mutable_document_key_document()->set_document_id(PlanId);
-                             key.mutable_document_key_user()->set_user_id(ZoeId);
-                             *key.mutable_document_key_security_descriptor() = state.rules;
-                             key.set_document_key_description(state.description);
-                             return client.changeDocumentKey(key);
-                         },
-                         [](const testsupport::SecondClient& client) -> std::optional<KeyState> {
-                             const auto key = client.documentKey(PlanId, ZoeId);
-                             if (!key) {
-                                 return std::nullopt;
-                             }
-                             return KeyState{key->document_key_security_descriptor(), key->document_key_description()};
-                         }};
+    KeyringKind document{
+        "document keyring",
+        common::UpdateDocumentKey,
+        State(AllActive, 4035, 0, "9999-12-31 00:00:00", "Plan for Zoe"),
+        State(OffWithoutDecember, 1, 600, "2030-12-31 00:00:00", "Plan for Zoe, narrowed"),
+        {Monday, {"Print", 0, 6, 0, true, 11}},
+        {},
+        [](QTreeWidgetItem* row) { return GetDocumentKeyBase(row).document_key_security_descriptor(); },
+        [](const testsupport::SecondClient& client, const KeyState& state) {
+            zarv::data::DocumentKey key;
+            key.mutable_document_key_document()->set_document_id(PlanId);
+            key.mutable_document_key_user()->set_user_id(ZoeId);
+            *key.mutable_document_key_security_descriptor() = state.rules;
+            key.set_document_key_description(state.description);
+            return client.changeDocumentKey(key);
+        },
+        [](const testsupport::SecondClient& client) -> std::optional<KeyState> {
+            const auto key = client.documentKey(PlanId, ZoeId);
+            if (!key) {
+                return std::nullopt;
+            }
+            return KeyState{key->document_key_security_descriptor(), key->document_key_description()};
+        }};
     KeyringKind folder{"folder keyring",
                        common::UpdateFolderKey,
-                       State(65, 0, "9999-12-31 00:00:00", "Shared for Zoe"),
-                       State(1, 600, "2030-12-31 00:00:00", "Shared for Zoe, narrowed"),
+                       State(AllActive, 65, 0, "9999-12-31 00:00:00", "Shared for Zoe"),
+                       State(OffWithoutDecember, 1, 600, "2030-12-31 00:00:00", "Shared for Zoe, narrowed"),
+                       {Monday, {"View", 0, 0, 0, true, 0}},
                        {},
-                       [](QTreeWidgetItem* row) { return GetFolderKey(row).folder_key_security_descriptor(); },
+                       [](QTreeWidgetItem* row) { return GetFolderKeyBase(row).folder_key_security_descriptor(); },
                        [](const testsupport::SecondClient& client, const KeyState& state) {
                            zarv::data::FolderKey key;
                            key.mutable_folder_key_folder()->set_folder_id(SharedId);
@@ -431,9 +459,11 @@ std::size_t UpdatesReceived(const testsupport::TestServerProcess& server, common
     return count;
 }
 
-// The owner lists Zoe's key, a second client of the owner narrows it, and the
-// owner then changes one rule in the keyring: the write carries that rule
-// alone, so every narrowing survives on the server.
+// The owner lists Zoe's key, a second client of the owner narrows it (off,
+// no December, View only, a session limit, an expiry, a new description),
+// and the owner then unticks one box in the keyring and saves: the write
+// takes only that bit onto the words the server holds then, so every
+// narrowing survives on the server, and the row shows the key as merged.
 TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowing)
 {
     StandInWizards wizards;
@@ -441,63 +471,66 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
     struct Write
     {
         const char* name;
-        // The weekday unticked before the action; -1 for none.
-        int untick;
         std::function<void(KeyringView&)> act;
         // The passcode the action stores; empty for none.
         std::string passcode;
+        // The window is still open afterwards.
+        bool stays;
     };
     const std::vector<Write> writes = {
-        {"Save All", 0, [](KeyringView& keyring) { keyring.saveAllKeys(); }, ""},
-        {"Save", 1, [](KeyringView& keyring) { keyring.saveKey(); }, ""},
-        {"Set", -1,
+        {"Save All", [](KeyringView& keyring) { keyring.saveAllKeys(); }, "", true},
+        {"Save", [](KeyringView& keyring) { keyring.saveKey(); }, "", true},
+        {"Set",
          [&wizards](KeyringView& keyring) {
              wizards.passcode = PasscodeChoice{false, true, QByteArray("stored 2468")};
              keyring.setPasscode();
          },
-         "stored 2468"},
-        {"close and save", 2,
+         "stored 2468", true},
+        {"close and save",
          [](KeyringView& keyring) {
              testsupport::MessageBoxes boxes;
              boxes.answer({QMessageBox::Save});
              keyring.close();
              EXPECT_EQ(1u, boxes.shown().size());
          },
-         ""},
+         "", false},
     };
     std::vector<KeyringKind> kinds = KeyringKinds();
     kinds[0].open = [this]() { openDocumentKeyring(); };
     kinds[1].open = [this]() { openFolderKeyring(); };
     for (const KeyringKind& kind : kinds) {
-        for (const Write& write : writes) {
-            SCOPED_TRACE(std::string(kind.name) + ", " + write.name);
-            ASSERT_TRUE(kind.write(owner, kind.wide));
-            kind.open();
-            ASSERT_EQ(1u, Open<KeyringView>().size());
-            KeyringView* keyring = Open<KeyringView>()[0];
-            QTreeWidgetItem* zoe = ZoeRow(keyring);
-            ASSERT_NE(nullptr, zoe);
-            qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
-            ASSERT_TRUE(kind.write(owner, kind.narrow));
+        for (const Untick& untick : kind.unticks) {
+            for (const Write& write : writes) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + untick.name + ", " + write.name);
+                ASSERT_TRUE(kind.write(owner, kind.wide));
+                kind.open();
+                ASSERT_EQ(1u, Open<KeyringView>().size());
+                QPointer<KeyringView> keyring = Open<KeyringView>()[0];
+                QTreeWidgetItem* zoe = ZoeRow(keyring);
+                ASSERT_NE(nullptr, zoe);
+                qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
+                ASSERT_TRUE(kind.write(owner, kind.narrow));
 
-            if (write.untick >= 0) {
-                zoe->child(1)->child(write.untick)->setCheckState(1, Qt::Unchecked);
-            }
-            const int active = kind.editedRules(zoe).active();
-            write.act(*keyring);
+                zoe->child(untick.group)->child(untick.row)->setCheckState(untick.column, Qt::Unchecked);
+                write.act(*keyring);
 
-            const std::optional<KeyState> stored = kind.read(owner);
-            ASSERT_TRUE(stored.has_value());
-            EXPECT_EQ(active, stored->rules.active());
-            EXPECT_EQ(write.passcode, stored->rules.password());
-            EXPECT_EQ(kind.narrow.rules.permissions(), stored->rules.permissions());
-            EXPECT_EQ(600, stored->rules.session_duration());
-            EXPECT_EQ("2030-12-31 00:00:00", stored->rules.expiration_date());
-            EXPECT_EQ(kind.narrow.description, stored->description);
-            for (KeyringView* open : Open<KeyringView>()) {
-                EXPECT_FALSE(open->isModified());
+                const std::optional<KeyState> stored = kind.read(owner);
+                ASSERT_TRUE(stored.has_value());
+                const int bit = 1 << untick.bit;
+                EXPECT_EQ(kind.narrow.rules.active() & (untick.permission ? ~0 : ~bit), stored->rules.active());
+                EXPECT_EQ(kind.narrow.rules.permissions() & (untick.permission ? ~bit : ~0),
+                          stored->rules.permissions());
+                EXPECT_EQ(write.passcode, stored->rules.password());
+                EXPECT_EQ(600, stored->rules.session_duration());
+                EXPECT_EQ("2030-12-31 00:00:00", stored->rules.expiration_date());
+                EXPECT_EQ(kind.narrow.description, stored->description);
+                EXPECT_EQ(write.stays, !keyring.isNull() && keyring->isVisible());
+                if (write.stays && keyring) {
+                    EXPECT_FALSE(keyring->isModified());
+                    EXPECT_EQ(stored->rules.SerializeAsString(), kind.loadedRules(zoe).SerializeAsString());
+                }
+                DeleteWindows<KeyringView>();
             }
-            DeleteWindows<KeyringView>();
         }
 
         // A key as it was loaded is not written, nor a Set that leaves it so.
@@ -514,6 +547,191 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
         DeleteWindows<KeyringView>();
     }
 }
+
+// A key that another session deleted after the listing is found gone when
+// it is read again before the write: it is not written (a write would find
+// nothing or, worse, a key granted since), and the keyring says why.
+TEST_F(KeyringSessionTest, AKeyDeletedSinceTheListingIsNotWrittenAndSaidSo)
+{
+    const testsupport::SecondClient owner(9);
+    std::vector<KeyringKind> kinds = KeyringKinds();
+    kinds[0].open = [this]() { openDocumentKeyring(); };
+    kinds[1].open = [this]() { openFolderKeyring(); };
+    zarv::data::DeleteDocumentKeyRequest documentKey;
+    documentKey.set_document_key_document_id(PlanId);
+    documentKey.set_document_key_user_id(ZoeId);
+    zarv::data::DeleteFolderKeyRequest folderKey;
+    folderKey.set_folder_key_folder_id(SharedId);
+    folderKey.set_folder_key_user_id(ZoeId);
+    const std::vector<std::function<void()>> deletions = {
+        [&]() { ASSERT_TRUE(owner.call<zarv::data::DeleteDocumentKeyReply>(common::DeleteDocumentKey, documentKey)); },
+        [&]() {
+            // The deletion of a folder key has the reply of a document key's.
+            ASSERT_TRUE(owner.call<zarv::data::DeleteDocumentKeyReply>(common::DeleteFolderKey, folderKey));
+        }};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        kinds[i].open();
+        KeyringView* keyring = Open<KeyringView>()[0];
+        QTreeWidgetItem* zoe = ZoeRow(keyring);
+        ASSERT_NE(nullptr, zoe);
+        deletions[i]();
+        zoe->child(Monday.group)->child(Monday.row)->setCheckState(Monday.column, Qt::Unchecked);
+        qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
+        keyring->saveKey();
+        EXPECT_EQ(0u, UpdatesReceived(m_session.server(), kinds[i].update));
+        EXPECT_EQ(QStringLiteral("The key of Zoe cole was not saved. Another session deleted the key."),
+                  keyring->statusBar()->currentMessage());
+        EXPECT_TRUE(keyring->isModified());
+        EXPECT_FALSE(kinds[i].read(owner).has_value());
+        DeleteWindows<KeyringView>();
+    }
+}
+
+// One action of a keyring that sends several changes, against a server that
+// refuses some or falls silent part way: the action pays one deadline at
+// most, sends nothing after it, and names every key it did not save or grant
+// once, each with the shared failure text (unconfirmed when the reply never
+// came). Deadlines are counted by the transport.
+struct BatchCase
+{
+    const char* what;
+    std::vector<std::string> faults;
+    bool folder;
+    // Save All after unticking Monday on every row; else a grant of the
+    // holders below.
+    bool saveAll;
+    std::vector<zarv::data::User> holders;
+    // The exchanges of the action, in order.
+    std::vector<testsupport::ExchangeEnding> ended;
+    const char* status;
+};
+
+void PrintTo(const BatchCase& each, std::ostream* out)
+{
+    *out << each.what;
+}
+
+using Ending = MessageDispatcher::Ending;
+constexpr testsupport::ExchangeEnding DocumentReread{common::SelectDocumentKey, Ending::Replied};
+constexpr testsupport::ExchangeEnding DocumentSaved{common::UpdateDocumentKey, Ending::Replied};
+constexpr testsupport::ExchangeEnding FolderReread{common::SelectFolderKey, Ending::Replied};
+constexpr testsupport::ExchangeEnding FolderSaved{common::UpdateFolderKey, Ending::Replied};
+
+std::string HangAfter(int answered, common::Opcode majorOpcode)
+{
+    return "hang-after=" + std::to_string(answered) + "@" + std::to_string(majorOpcode);
+}
+
+const BatchCase BatchCases[] = {
+    {"Save All of three document keys, all saved",
+     {},
+     false,
+     true,
+     {},
+     {DocumentReread, DocumentSaved, DocumentReread, DocumentSaved, DocumentReread, DocumentSaved},
+     ""},
+    {"Save All of three document keys, silent at the second write",
+     {HangAfter(1, common::UpdateDocumentKey)},
+     false,
+     true,
+     {},
+     {DocumentReread, DocumentSaved, DocumentReread, {common::UpdateDocumentKey, Ending::PastDeadline}},
+     "The key of Zoe cole may not have been saved. No reply from the server. "
+     "The key of Al Baker was not saved. No reply from the server."},
+    {"Save All of three folder keys, silent at the second reading",
+     // The first listing of the folder's keys opened the keyring.
+     {HangAfter(2, common::SelectFolderKey)},
+     true,
+     true,
+     {},
+     {FolderReread, FolderSaved, {common::SelectFolderKey, Ending::PastDeadline}},
+     "The key of Ann Baker was not saved. No reply from the server. "
+     "The key of Zoe cole was not saved. No reply from the server."},
+    {"Save All of three folder keys, two refused",
+     {"refuse-sqlc=42501@" + std::to_string(common::UpdateFolderKey)},
+     true,
+     true,
+     {},
+     {FolderReread,
+      {common::UpdateFolderKey, Ending::Replied},
+      FolderReread,
+      {common::UpdateFolderKey, Ending::Replied},
+      FolderReread,
+      {common::UpdateFolderKey, Ending::Replied}},
+     "The key of Al Baker was not saved. The server refused the request (code 42501). "
+     "The key of Ann Baker was not saved. The server refused the request (code 42501). "
+     "The key of Zoe cole was not saved. The server refused the request (code 42501)."},
+    {"a grant of three document keys, two holders with keys already",
+     {},
+     false,
+     false,
+     {Holder(AnnId, "Ann", "Baker"), Holder(40, "Bo", "Dean"), Holder(ZoeId, "Zoe", "cole")},
+     {{common::InsertDocumentKey, Ending::Replied},
+      {common::InsertDocumentKey, Ending::Replied},
+      {common::InsertDocumentKey, Ending::Replied}},
+     "The key of Ann Baker was not granted. The server refused the request (code 23505). "
+     "The key of Zoe cole was not granted. The server refused the request (code 23505)."},
+    {"a grant of three folder keys, silent at the second",
+     {HangAfter(1, common::InsertFolderKey)},
+     true,
+     false,
+     {Holder(40, "Bo", "Dean"), Holder(41, "Cy", "Earl"), Holder(42, "Di", "Fay")},
+     {{common::InsertFolderKey, Ending::Replied}, {common::InsertFolderKey, Ending::PastDeadline}},
+     "The key of Cy Earl may not have been granted. No reply from the server. "
+     "The key of Di Fay was not granted. No reply from the server."},
+};
+
+class KeyringBatchTest : public KeyringSessionTest, public ::testing::WithParamInterface<BatchCase>
+{
+protected:
+    KeyringBatchTest()
+        : KeyringSessionTest(GetParam().faults)
+    {}
+};
+
+TEST_P(KeyringBatchTest, AnActionPaysOneDeadlineAndNamesEveryKeyNotDone)
+{
+    const BatchCase& each = GetParam();
+    StandInWizards wizards;
+    m_session.setWait(std::chrono::milliseconds(1500));
+    if (each.folder) {
+        openFolderKeyring();
+    } else {
+        openDocumentKeyring();
+    }
+    ASSERT_EQ(1u, Open<KeyringView>().size());
+    KeyringView* keyring = Open<KeyringView>()[0];
+    auto* pane = qobject_cast<QTreeWidget*>(keyring->centralWidget());
+    ASSERT_EQ(3, pane->topLevelItemCount());
+    testsupport::ExchangeEndings endings;
+    if (each.saveAll) {
+        for (int i = 0; i < pane->topLevelItemCount(); ++i) {
+            pane->topLevelItem(i)->child(Monday.group)->child(Monday.row)->setCheckState(Monday.column, Qt::Unchecked);
+        }
+        keyring->saveAllKeys();
+    } else if (each.folder) {
+        QList<zarv::data::FolderKey> keys;
+        for (const zarv::data::User& holder : each.holders) {
+            keys << FolderKey(SharedId, holder, AllActive, 1);
+        }
+        wizards.folderKeys = keys;
+        static_cast<FolderKeyringView*>(keyring)->newKey();
+    } else {
+        QList<zarv::data::DocumentKey> keys;
+        for (const zarv::data::User& holder : each.holders) {
+            keys << DocumentKey(PlanId, holder, AllActive, 1);
+        }
+        wizards.documentKeys = keys;
+        static_cast<DocumentKeyringView*>(keyring)->newKey();
+    }
+    EXPECT_EQ(each.ended, endings.all());
+    EXPECT_LE(endings.deadlinesPassed(), 1u);
+    EXPECT_TRUE(endings.afterTheFirstDeadline().empty());
+    EXPECT_EQ(QString::fromUtf8(each.status), keyring->statusBar()->currentMessage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyringBatchTest, ::testing::ValuesIn(BatchCases));
 
 // The keys Kit holds, listed, then narrowed by Ann in another client before
 // Kit opens Budget from the list: the key the server returns is judged, so

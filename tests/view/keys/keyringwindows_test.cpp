@@ -2,6 +2,7 @@
 // replies change the rows, and the question on closing.
 
 #include "library/common/codes.h"
+#include "library/gui/framework/servercall.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keyringpanes.h"
@@ -50,7 +51,8 @@ struct Sent
 };
 
 // Answers every request of the window at once, as the bus does: with the
-// codes and sqlc given, or with no reply at all.
+// test server's reply, or, once told to, with the codes and sqlc given or
+// with no reply at all.
 class Bus
 {
 public:
@@ -60,6 +62,14 @@ public:
         QObject::connect(window, &AbstractViewWindow::deliverRequest, window,
                          [this](common::Opcode major, common::Opcode minor, const std::string& payload) {
                              sent.push_back({major, payload});
+                             if (sqlc == 0 && !noReply) {
+                                 ServerCall call(major, minor);
+                                 const bool replied = call.send(payload);
+                                 m_window->receiveReply(major, minor, payload,
+                                                        replied ? call.majorErcode() : common::ServiceNoReplyEr,
+                                                        call.minorErcode(), call.reply());
+                                 return;
+                             }
                              m_window->receiveReply(major, minor, payload, majorErcode, minorErcode,
                                                     noReply ? std::string() : replyTo(major));
                          });
@@ -110,7 +120,8 @@ protected:
     void SetUp() override
     {
         testsupport::PrepareClient();
-        m_session.setUser(Kit());
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(7).setUser(Kit());
         m_window = new DocumentKeyringView(PlanId, QStringLiteral("Plan"), nullptr);
         m_bus = std::make_unique<Bus>(m_window);
         for (const zarv::data::User& holder :
@@ -132,7 +143,9 @@ protected:
         return request.document_key();
     }
 
-    testsupport::TestSession m_session;
+    // A key is read again from the server just before it is written; the
+    // writes themselves go to the bus above.
+    testsupport::TestSession m_session{"keyrings.textproto"};
     QPointer<DocumentKeyringView> m_window;
     std::unique_ptr<Bus> m_bus;
     StandInWizards m_wizards;
@@ -374,7 +387,7 @@ TEST_F(KeyringWindowTest, RefusedChangesLeaveTheRowsAndSaySo)
     PaneOf(m_window)->setCurrentItem(row(2));
     m_window->deleteKey();
     EXPECT_EQ(3, PaneOf(m_window)->topLevelItemCount());
-    EXPECT_EQ(QStringLiteral("The key of Al Baker was not deleted. No reply from the server."), status());
+    EXPECT_EQ(QStringLiteral("The key of Al Baker may not have been deleted. No reply from the server."), status());
     ASSERT_EQ(1u, boxes.shown().size());
     EXPECT_EQ(QStringLiteral("Delete Document Key Confirmation"), boxes.shown()[0].text);
     EXPECT_EQ(QStringLiteral("Delete document key for Al Baker?"), boxes.shown()[0].shownInformativeText);
@@ -639,7 +652,7 @@ TEST_F(KeyringWindowTest, MenusToolBarAndTexts)
     EXPECT_TRUE(texts.contains(QStringLiteral("Delete|Delete the current selection.")));
     EXPECT_TRUE(texts.contains(
         QStringLiteral("Set Active Hours...|Set the hours of the day during which the key will be active.")));
-    EXPECT_EQ(QStringLiteral("Plan Document Keyring"), m_window->windowTitle());
+    EXPECT_EQ(QStringLiteral("Plan Document Keyring [127.0.0.1]"), m_window->windowTitle());
 }
 
 // Each keyring window stores its size and position under its own class name,

@@ -1,12 +1,19 @@
 // The message windows against a test server that stops answering part way:
-// opening an editor or a reader, and the editor's key check, each end by one
-// deadline and ask nothing after it. The deadlines are counted by the
-// transport (testsupport::ExchangeEndings), never timed.
+// every action that makes several exchanges (opening an editor or a reader,
+// the editor's key check, a browser's loading, a new message, Save All, the
+// addressees and attachments of an editor) ends by one deadline and asks
+// nothing after it. The deadlines are counted by the transport
+// (testsupport::ExchangeEndings), never timed.
 
 #include "library/common/codes.h"
+#include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
+#include "product/client/view/messages/browser/messagebrowsermanager.h"
+#include "product/client/view/messages/browser/messagebrowserview.h"
 #include "product/client/view/messages/editor/messageeditormanager.h"
 #include "product/client/view/messages/editor/messageeditorview.h"
 #include "product/client/view/messages/reader/messagereadermanager.h"
@@ -14,8 +21,11 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 
+#include "document3.pb.h"
 #include "message3.pb.h"
 #include "openmessagerequest3.pb.h"
 #include "selectmessagereply3.pb.h"
@@ -28,9 +38,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QString>
+#include <QTreeWidgetItem>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -125,6 +138,7 @@ protected:
         m_session.openSession(sessionId).setUser(user).setWait(Deadline);
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
+                         &ApplicationComponent::CreateViewManager<MessageBrowserManager>,
                          &ApplicationComponent::CreateViewManager<MessageEditorManager>,
                          &ApplicationComponent::CreateViewManager<MessageReaderManager>});
         m_browser = new AbstractViewWindow(nullptr);
@@ -264,5 +278,205 @@ TEST_F(StoppedKeyCheckTest, EndsWithinOneDeadlineAndSaysSoOnce)
     EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Notes, Plan"))) << boxes.shown()[0].text.toStdString();
     EXPECT_EQ(boxes.shown()[0].informativeText, QStringLiteral("No reply from the server."));
 }
+
+// mia's messages (fixtures/messagebrowser.textproto, session 14): her root
+// folder holds her draft 14504 and, in Sent, her 14502, both to be listed
+// with their To addressees.
+constexpr int Mia = 14001;
+constexpr int MiaRoot = 14100;
+constexpr int MiaReply = 14502;
+constexpr int MiaDraft = 14504;
+// una's message without attachments, and two of her documents.
+constexpr int Fresh = 34503;
+constexpr int Notes = 34601;
+constexpr int Plan = 34602;
+
+zarv::data::User Person(int id, const char* first, const char* last, int messageFolderId)
+{
+    zarv::data::User user;
+    user.set_user_id(id);
+    user.set_user_first_name(first);
+    user.set_user_last_name(last);
+    user.set_user_message_folder_id(messageFolderId);
+    return user;
+}
+
+zarv::data::Document Attachable(int id, const char* name)
+{
+    zarv::data::Document document;
+    document.set_document_id(id);
+    document.set_document_name(name);
+    return document;
+}
+
+class StoppedActionTest;
+
+// One user action of the message windows that makes several exchanges,
+// against a server that stops answering at one of them.
+struct StoppedAction
+{
+    const char* name;
+    const char* fixture;
+    int sessionId;
+    int userId;
+    int messageFolderId;
+    std::string fault;
+    common::Opcode stoppedAt;
+    // Prepares the windows, clears the endings, then runs the action.
+    void (*act)(StoppedActionTest& test);
+    // What the window that the action ran in says at its end.
+    const char* told;
+};
+
+void PrintTo(const StoppedAction& action, std::ostream* out)
+{
+    *out << action.name;
+}
+
+class StoppedActionTest : public MessageDeadlineTest, public ::testing::WithParamInterface<StoppedAction>
+{
+public:
+    StoppedActionTest()
+        : MessageDeadlineTest(GetParam().fixture,
+                              GetParam().sessionId,
+                              User(GetParam().userId, GetParam().messageFolderId),
+                              {GetParam().fault})
+    {}
+
+    MessageBrowserView* openBrowser()
+    {
+        emit m_browser->deliverRequest(common::OpenMessageBrowserView, common::Untagged, std::string());
+        const auto browsers = OpenWindows<MessageBrowserView>();
+        EXPECT_EQ(browsers.size(), 1u);
+        m_window = browsers.empty() ? nullptr : browsers.front();
+        return static_cast<MessageBrowserView*>(m_window);
+    }
+
+    MessageEditorView* openEditor(int messageId)
+    {
+        open(Listed(GetParam().userId, messageId, false), common::OpenMessageEditorView);
+        const auto editors = OpenWindows<MessageEditorView>();
+        EXPECT_EQ(editors.size(), 1u);
+        m_window = editors.empty() ? nullptr : editors.front();
+        return static_cast<MessageEditorView*>(m_window);
+    }
+
+    // Ticks the permission row of the bit's index in the message's row, as a
+    // click on it does.
+    static void tick(MessageBrowserView* browser, int messageId, int index)
+    {
+        QTreeWidgetItem* row = browser->mainPane()->findMessageItem(messageId);
+        ASSERT_NE(row, nullptr) << messageId;
+        QTreeWidgetItem* permission = row->child(0)->child(index);
+        permission->setCheckState(0, permission->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        browser->mainPane()->updateMessageItem(permission, 0);
+    }
+
+    void startAction() { m_endings.clear(); }
+
+    AbstractViewWindow* m_window = nullptr;
+    testsupport::MessageBoxes m_boxes;
+};
+
+TEST_P(StoppedActionTest, EndsWithinOneDeadlineAndSaysOnceWhatWasNotDone)
+{
+    const StoppedAction& action = GetParam();
+    action.act(*this);
+
+    EXPECT_EQ(m_endings.deadlinesPassed(), 1u);
+    ASSERT_FALSE(m_endings.all().empty());
+    EXPECT_EQ(m_endings.all().back(), (ExchangeEnding{action.stoppedAt, Ending::PastDeadline}));
+    ASSERT_NE(m_window, nullptr);
+    EXPECT_EQ(m_window->statusBar()->currentMessage(), QString::fromUtf8(action.told));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MessageWindows,
+    StoppedActionTest,
+    ::testing::Values(
+        // The folders are not answered; the two listings of messages are not
+        // asked for.
+        StoppedAction{"BrowserRootAtItsFolders", "messagebrowser.textproto", 14, Mia, MiaRoot, "hang@45",
+                      common::SelectMessageFolder,
+                      [](StoppedActionTest& test) {
+                          MessageBrowserView* browser = test.openBrowser();
+                          test.startAction();
+                          browser->messagesSelected();
+                      },
+                      "The message folders were not listed. Your messages were not listed. The messages you "
+                      "received were not listed. No reply from the server."},
+        // The folders and her messages are answered; the To addressees of her
+        // first row are not, those of the second and her received messages
+        // are not asked for.
+        StoppedAction{"BrowserRootAtItsRowsAddressees", "messagebrowser.textproto", 14, Mia, MiaRoot, "hang-after=2",
+                      common::SelectMessageUser,
+                      [](StoppedActionTest& test) {
+                          MessageBrowserView* browser = test.openBrowser();
+                          test.startAction();
+                          browser->messagesSelected();
+                      },
+                      "The messages you received were not listed. The To addressees of RE: Plans, Draft were not "
+                      "listed. No reply from the server."},
+        // The new message is made; the To addressees of its row are not
+        // answered, and the editor that its reply opens asks nothing.
+        StoppedAction{"CreateMessage", "messagebrowser.textproto", 14, Mia, MiaRoot, "hang@47",
+                      common::SelectMessageUser,
+                      [](StoppedActionTest& test) {
+                          MessageBrowserView* browser = test.openBrowser();
+                          browser->mainPane()->resetPane(MiaRoot);
+                          testsupport::WhenModal<CreateMessageDialog>([](CreateMessageDialog* dialog) {
+                              dialog->messageSubjectTextEdited(QStringLiteral("Agenda"));
+                              dialog->accept();
+                          });
+                          test.startAction();
+                          browser->newMessage(MiaRoot);
+                      },
+                      "The To addressees of Agenda were not listed. No reply from the server."},
+        // Two messages' ticks saved: the first save is not answered, the
+        // second not sent.
+        StoppedAction{"BrowserSaveAll", "messagebrowser.textproto", 14, Mia, MiaRoot, "hang@61", common::UpdateMessage,
+                      [](StoppedActionTest& test) {
+                          MessageBrowserView* browser = test.openBrowser();
+                          browser->messagesSelected();
+                          StoppedActionTest::tick(browser, MiaReply, 1);
+                          StoppedActionTest::tick(browser, MiaDraft, 1);
+                          test.m_boxes.answer({QMessageBox::Yes});
+                          test.startAction();
+                          browser->saveAllMessages();
+                      },
+                      "The permissions of Draft may not have been saved. No reply from the server. The "
+                      "permissions of RE: Plans were not saved. No reply from the server."},
+        // Two addressees added: the first is not answered, the second not
+        // sent, and the field is not read again.
+        StoppedAction{"EditorAddressees", "messageeditor.textproto", 34, Una, 0, "hang@31", common::InsertMessageUser,
+                      [](StoppedActionTest& test) {
+                          MessageEditorView* editor = test.openEditor(Fresh);
+                          testsupport::WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
+                              dialog->addUser(Person(34003, "Wes", "West", 34300));
+                              dialog->addUser(Person(34004, "Xan", "Xu", 34400));
+                              dialog->accept();
+                          });
+                          test.startAction();
+                          editor->findChild<QPushButton*>(QStringLiteral("To"))->click();
+                      },
+                      "West, Wes may not have been added to the message. No reply from the server. Xu, Xan was "
+                      "not added to the message. No reply from the server."},
+        // Two documents attached: the first is not answered, the second not
+        // sent, and the list is not read again.
+        StoppedAction{"EditorAttachments", "messageeditor.textproto", 34, Una, 0, "hang@28",
+                      common::InsertMessageDocument,
+                      [](StoppedActionTest& test) {
+                          MessageEditorView* editor = test.openEditor(Fresh);
+                          testsupport::WhenModal<SelectDocumentsDialog>([](SelectDocumentsDialog* dialog) {
+                              dialog->addDocument(Attachable(Notes, "Notes"));
+                              dialog->addDocument(Attachable(Plan, "Plan"));
+                              dialog->accept();
+                          });
+                          test.startAction();
+                          testsupport::WindowAction(*editor, "attachDocument")->trigger();
+                      },
+                      "Notes may not have been attached. No reply from the server. Plan was not attached. No reply "
+                      "from the server."}),
+    [](const ::testing::TestParamInfo<StoppedAction>& info) { return info.param.name; });
 
 }  // namespace

@@ -160,11 +160,12 @@ std::string WindowState(const QMainWindow& window)
 }  // namespace
 
 const Form Forms[FormCount] = {
-    {"ErrorCodes", QStringLiteral("(code 44)."), "refuse-codes=44,2"},
+    // The error codes alone: the payload says that all went well.
+    {"ErrorCodes", QStringLiteral("(code 44)."), "refuse-codes-alone=44,2"},
     {"ReturnCode0", QStringLiteral("(code 0)."), "refuse-rc"},
     // The SQL state alone: the return code is 1.
     {"SqlState42501", QStringLiteral("(code 42501)."), "refuse-sqlc=42501"},
-    {"MinorCodeAlone", QStringLiteral("(code 44)."), "refuse-codes=0,44"},
+    {"MinorCodeAlone", QStringLiteral("(code 44)."), "refuse-codes-alone=0,44"},
     {"Unreadable", QStringLiteral("The server's reply could not be read."), "unreadable-reply"},
 };
 

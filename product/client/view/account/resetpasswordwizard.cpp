@@ -7,6 +7,7 @@
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
+#include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/horizontalline.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
@@ -28,10 +29,11 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,17 @@ bool IsCurrentPassword(const QString& password)
                                              LoggedOnUser().user_security_descriptor().password());
 }
 
+// The password is one that the server may hold now: the Registry's, or a
+// new one whose change the server never confirmed.
+bool IsPossiblePassword(const QString& password)
+{
+    const std::string hash = PasswordHash(password);
+    const std::vector<std::string> stored = LogonSession::PossiblePasswords();
+    return std::any_of(stored.begin(), stored.end(), [&hash](const std::string& storedPassword) {
+        return TheCryptographer().decodePassword(hash, storedPassword);
+    });
+}
+
 QString OptionalTextId(const char* textId)
 {
     return QString::fromLatin1(textId) + QStringLiteral("Optional");
@@ -83,25 +96,37 @@ bool PassesChecks(QWizardPage* page, std::initializer_list<Check> checks, const 
     return true;
 }
 
-// Stores the new password of the logged-on user on the server; the reason
-// when it was not stored.
-std::optional<QString> StorePassword(const std::string& storedPassword)
+// Stores the new password of the logged-on user on the server; the verdict.
+// A change whose reply never came may have been made all the same: the new
+// password is then kept beside the old one, either of which is the user's.
+ReplyVerdict StorePassword(const std::string& storedPassword)
 {
     zarv::data::UpdateUserRequest request;
     zarv::data::User& user = *request.mutable_user();
     user.set_user_id(LoggedOnUser().user_id());
     user.mutable_user_security_descriptor()->set_password(storedPassword);
     const auto reply = ServerCall(common::UpdateUser).call<zarv::data::UpdateUserReply>(request);
-    if (!reply) {
-        if (reply.verdict().outcome() == ReplyVerdict::Outcome::NoReply) {
-            // A reply that came too late may have said that the password was
-            // stored: the user must not take the old one for certain.
-            return reply.failureText() + QLatin1Char(' ')
-                   + QCoreApplication::translate("ResetPasswordReinitializeWizardPage", "PasswordMayHaveChanged");
-        }
-        return reply.failureText();
+    if (reply) {
+        LogonSession::KeepPassword(storedPassword);
+    } else if (reply.verdict().outcome() == ReplyVerdict::Outcome::NoReply) {
+        LogonSession::KeepPasswordInDoubt(storedPassword);
     }
-    return std::nullopt;
+    return reply.verdict();
+}
+
+// Says that the password was not changed, or may not have been, and why.
+void TellPasswordNotChanged(QWizardPage* page, const ReplyVerdict& verdict)
+{
+    const char* const context = "ResetPasswordReinitializeWizardPage";
+    const ChangeNotDone notChanged{QCoreApplication::translate(context, "PasswordNotChanged"),
+                                   QCoreApplication::translate(context, "PasswordMayNotHaveChanged")};
+    QString why = ReplyFailureText(verdict);
+    if (verdict.outcome() == ReplyVerdict::Outcome::NoReply) {
+        why += QLatin1Char(' ') + QCoreApplication::translate(context, "PasswordMayHaveChanged");
+    }
+    MessageBox box(MessageBox::Warning, page->title(), notChanged.textFor(verdict), MessageBox::Ok, page);
+    box.setInformativeText(why);
+    box.exec();
 }
 
 }  // namespace
@@ -170,7 +195,9 @@ bool ResetPasswordAuthenticateWizardPage::validatePage()
     if (!PassesChecks(this, {{!nameMatches, "InvalidUserNameWarning"}}, metaObject()->className())) {
         return false;
     }
-    return PassesChecks(this, {{!IsCurrentPassword(password), "InvalidPasswordWarning"}}, metaObject()->className());
+    // After a change that the server never confirmed, the old password and
+    // the new one may each be the one it holds: the user typed both.
+    return PassesChecks(this, {{!IsPossiblePassword(password), "InvalidPasswordWarning"}}, metaObject()->className());
 }
 
 ResetPasswordReinitializeWizardPage::ResetPasswordReinitializeWizardPage(QWidget* parent)
@@ -274,12 +301,11 @@ bool ResetPasswordReinitializeWizardPage::validatePage()
                          context)) {
         return false;
     }
-    const std::string storedPassword = TheCryptographer().encodePassword(PasswordHash(password));
-    if (const std::optional<QString> failure = StorePassword(storedPassword)) {
-        MessageBox::warning(this, title(), *failure, MessageBox::Ok);
+    const ReplyVerdict verdict = StorePassword(TheCryptographer().encodePassword(PasswordHash(password)));
+    if (!verdict.accepted()) {
+        TellPasswordNotChanged(this, verdict);
         return false;
     }
-    LogonSession::KeepPassword(storedPassword);
     return true;
 }
 

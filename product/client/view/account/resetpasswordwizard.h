@@ -14,9 +14,11 @@ class QTextEdit;
 // Lets the logged-on user change his own password: he proves who he is with
 // his user name and current password (checked against the Registry's record,
 // nothing sent), types a new password twice, and Commit stores it on the
-// server with one UpdateUser exchange and in the Registry. Every text is read
-// trimmed, as the log-on dialog reads it, so that the new password can be
-// typed at the next log-on.
+// server with one UpdateUser exchange and in the Registry. When no reply
+// comes, the server may have stored it all the same: until a later change is
+// confirmed or the session ends, the old password and the new one both
+// authenticate a later reset. Every text is read trimmed, as the log-on
+// dialog reads it, so that the new password can be typed at the next log-on.
 class ResetPasswordWizard : public QWizard
 {
     Q_OBJECT
@@ -50,7 +52,8 @@ public:
     explicit ResetPasswordAuthenticateWizardPage(QWidget* parent);
 
     void initializePage() override;
-    // Warns of the first entry that is empty or does not match the Registry.
+    // Warns of the first entry that is empty or does not match: the user name
+    // the Registry's, the password one that the server may hold.
     bool validatePage() override;
 
 private:
@@ -70,7 +73,8 @@ public:
     void initializePage() override;
     // Warns of the first rule the entries break; otherwise stores the new
     // password on the server and, once it is stored, in the Registry. A
-    // failed exchange is told in a warning and the page stays.
+    // change not done is told in a warning, as one that may not have been
+    // done when no reply came, and the page stays.
     bool validatePage() override;
 
 public slots:

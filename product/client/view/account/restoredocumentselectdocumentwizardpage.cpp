@@ -289,6 +289,9 @@ void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentRowChan
     }
     m_documentsTableWidget->selectRow(row);
 
+    // The revisions and the folder that held the document end by one
+    // deadline.
+    const ActionDeadline lookups;
     zarv::data::SelectDocumentRequest request;
     request.set_document_id(document->document_id());
     request.set_select_deleted_documents(true);
@@ -404,6 +407,8 @@ bool RestoreDocumentSelectDocumentWizardPage::validatePage()
     if (folderId.null() || revision->document_name().empty()) {
         return false;
     }
+    // The look-ups of one Next end by one deadline.
+    const ActionDeadline lookups;
     const auto folder = RestoreDocumentWizard::GetFolder(folderId);
     if (!folder) {
         warnOfFailure(folder.failureText());

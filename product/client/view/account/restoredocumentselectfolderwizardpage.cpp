@@ -168,6 +168,8 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage()
         target = folder.value<zarv::data::Folder>().folder_id();
     }
     const std::string name = wizard()->property("document").value<zarv::data::Document>().document_name();
+    // The look-ups of one Next end by one deadline.
+    const ActionDeadline lookups;
     const auto clash = RestoreDocumentWizard::IsFolderParentOfDocumentName(target, name);
     if (!clash) {
         warnOfFailure(clash.failureText());

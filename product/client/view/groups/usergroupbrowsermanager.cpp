@@ -1,5 +1,6 @@
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 
+#include "library/gui/framework/servercall.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
 
@@ -14,5 +15,15 @@ UserGroupBrowserManager::~UserGroupBrowserManager() = default;
 
 void UserGroupBrowserManager::openBrowser(const BusRequest&)
 {
-    openWindow(new UserGroupBrowserView(nullptr));
+    // The groups and the members of the first end by one deadline.
+    const ActionDeadline opening;
+    auto* browser = new UserGroupBrowserView(nullptr);
+    connect(browser, &UserGroupBrowserView::userGroupGone, this, &UserGroupBrowserManager::dropUserGroup);
+    openWindow(browser);
+}
+
+void UserGroupBrowserManager::dropUserGroup(int userGroupId)
+{
+    ForEachWindow<UserGroupBrowserView>(
+        [userGroupId](UserGroupBrowserView& browser) { browser.dropUserGroup(userGroupId); });
 }

@@ -5,7 +5,8 @@
 class ApplicationComponent;
 
 // Opens a new user-group browser for every OpenUserGroupBrowserView request,
-// whatever its minor code: several browsers may be open at once.
+// whatever its minor code: several browsers may be open at once. A group that
+// one browser finds gone from the server leaves every browser.
 class UserGroupBrowserManager : public AbstractViewManager
 {
     Q_OBJECT
@@ -16,4 +17,5 @@ public:
 
 private:
     void openBrowser(const BusRequest& bus);
+    void dropUserGroup(int userGroupId);
 };

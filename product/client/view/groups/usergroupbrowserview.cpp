@@ -3,8 +3,10 @@
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
+#include "library/core/proxy/userreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/blanktext.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
@@ -27,12 +29,16 @@
 #include "users3.pb.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolBar>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -84,20 +90,59 @@ const char* RefusalTextOf(common::Opcode majorOpcode, const ReplyVerdict& verdic
     return nullptr;
 }
 
-// Whether the server lists no group of the id among the logged-on user's
-// groups; false when the list could not be had.
-bool UserGroupGone(int userGroupId)
+QString UserGroupBrowserText(const char* textId)
 {
+    return QCoreApplication::translate(UserGroupBrowserContext, textId);
+}
+
+// The ids of what the browser says of a change that was not done: refused,
+// and unconfirmed, when no reply came. The texts of a member's change name
+// the user (%1).
+struct NotDoneTextIds
+{
+    const char* refused;
+    const char* unconfirmed;
+};
+
+const NotDoneTextIds NewUserGroupNotDone = {"NewUserGroupFailed", "NewUserGroupUnconfirmed"};
+const NotDoneTextIds NewUserNotDone = {"NewUserFailed", "NewUserUnconfirmed"};
+const NotDoneTextIds EditUserGroupNotDone = {"EditUserGroupFailed", "EditUserGroupUnconfirmed"};
+const NotDoneTextIds DeleteUserGroupNotDone = {"DeleteUserGroupFailed", "DeleteUserGroupUnconfirmed"};
+const NotDoneTextIds DeleteUserNotDone = {"DeleteUserFailed", "DeleteUserUnconfirmed"};
+
+ChangeNotDone GroupChangeNotDone(const NotDoneTextIds& ids)
+{
+    return ChangeNotDone{UserGroupBrowserText(ids.refused), UserGroupBrowserText(ids.unconfirmed)};
+}
+
+// The words of a change of one user: another user's name goes in as typed.
+ChangeNotDone GroupChangeNotDone(const NotDoneTextIds& ids, const zarv::data::User& user)
+{
+    QString name = QString::fromStdString(UserReader(user).displayName());
+    if (name.isEmpty()) {
+        name = UserGroupBrowserText("UnnamedUser");
+    }
+    return ChangeNotDone{UserGroupBrowserText(ids.refused).arg(name), UserGroupBrowserText(ids.unconfirmed).arg(name)};
+}
+
+// The logged-on user's group of the id as the server holds it now: no group
+// when the server lists none of the id among the user's groups, no answer
+// when the list could not be had.
+ServerResult<std::optional<zarv::data::UserGroup>> ReadUserGroup(int userGroupId)
+{
+    using Read = ServerResult<std::optional<zarv::data::UserGroup>>;
     zarv::data::SelectUserGroupRequest request;
     request.set_user_group_user_id(LoggedOnUser().user_id());
     const auto reply = ServerCall(common::SelectUserGroup).call<zarv::data::SelectUserGroupReply>(request);
     if (!reply) {
-        return false;
+        return Read(std::nullopt, reply.verdict());
     }
-    return std::none_of(reply->user_group().cbegin(), reply->user_group().cend(),
-                        [userGroupId](const zarv::data::UserGroup& userGroup) {
-                            return userGroup.user_group_group_id() == userGroupId;
-                        });
+    for (const zarv::data::UserGroup& userGroup : reply->user_group()) {
+        if (userGroup.user_group_group_id() == userGroupId) {
+            return Read(std::optional<std::optional<zarv::data::UserGroup>>(std::in_place, userGroup), reply.verdict());
+        }
+    }
+    return Read(std::optional<std::optional<zarv::data::UserGroup>>(std::in_place), reply.verdict());
 }
 
 }  // namespace
@@ -298,8 +343,8 @@ void UserGroupBrowserView::newUserGroup()
     userGroup.set_user_group_name(name.toStdString());
     userGroup.set_user_group_description(dialog.getGroupDescription().toStdString());
     userGroup.set_user_group_creation_date(CreationDateNow());
-    sendChange(common::InsertUserGroup, 0, request.SerializeAsString(), "NewUserGroupFailed");
-    reportChangeFailure();
+    ChangeBatch batch(*this, NotDone::InBox);
+    sendChange(batch, common::InsertUserGroup, 0, request, GroupChangeNotDone(NewUserGroupNotDone));
 }
 
 void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
@@ -320,21 +365,37 @@ void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
         return;
     }
     const zarv::data::Users users = dialog.selectedUsers();
-    const std::string now = CreationDateNow();
+    if (users.user().empty()) {
+        return;
+    }
+    std::vector<ChangeNotDone> notDone;
     for (const zarv::data::User& user : users.user()) {
+        notDone.push_back(GroupChangeNotDone(NewUserNotDone, user));
+    }
+    const int userGroupId = userGroup.user_group_group_id();
+    ChangeBatch batch(*this, NotDone::InBox);
+    // Each membership carries the group as the server holds it now, not as
+    // it was listed here.
+    const std::optional<zarv::data::UserGroup> current = currentUserGroup(batch, userGroupId, notDone);
+    if (!current) {
+        return;
+    }
+    const std::string now = CreationDateNow();
+    bool gone = false;
+    for (int index = 0; index < users.user_size(); ++index) {
+        if (gone) {
+            batch.fail(notDone[index].refused, tr("UserGroupGone"));
+            continue;
+        }
         zarv::data::InsertUserGroupUserRequest request;
         zarv::data::UserGroupUser& member = *request.mutable_user_group_user();
-        *member.mutable_user_group() = userGroup;
-        *member.mutable_user() = user;
+        *member.mutable_user_group() = *current;
+        *member.mutable_user() = users.user(index);
         member.set_user_group_user_description("");
         member.set_user_group_user_creation_date(now);
-        if (sendChange(common::InsertUserGroupUser, userGroup.user_group_group_id(), request.SerializeAsString(),
-                       "NewUserFailed")
-            == Change::UserGroupGone) {
-            break;
-        }
+        gone =
+            sendChange(batch, common::InsertUserGroupUser, userGroupId, request, notDone[index]) == Sent::UserGroupGone;
     }
-    reportChangeFailure();
 }
 
 void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
@@ -342,6 +403,8 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
     if (userGroup.user_group_group_id() == 0 || userGroup.user_group_name().empty()) {
         return;
     }
+    const QString listedName = QString::fromStdString(userGroup.user_group_name()).trimmed();
+    const QString listedDescription = QString::fromStdString(userGroup.user_group_description()).trimmed();
     EditGroupDialog dialog(this);
     dialog.setGroupName(QString::fromStdString(userGroup.user_group_name()));
     dialog.setGroupDescription(QString::fromStdString(userGroup.user_group_description()));
@@ -353,22 +416,36 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
         MessageBox::warning(this, windowTitle(), tr("BlankUserGroupName"));
         return;
     }
+    const QString description = dialog.getGroupDescription();
+    const bool nameChanged = name != listedName;
+    const bool descriptionChanged = description != listedDescription;
+    if (!nameChanged && !descriptionChanged) {
+        return;
+    }
+    // Another client may have changed the group since it was listed here:
+    // only what the user changed goes onto the group as the server holds it.
+    const ChangeNotDone notDone = GroupChangeNotDone(EditUserGroupNotDone);
+    ChangeBatch batch(*this, NotDone::InBox);
+    const std::optional<zarv::data::UserGroup> current =
+        currentUserGroup(batch, userGroup.user_group_group_id(), {notDone});
+    if (!current) {
+        return;
+    }
     zarv::data::UpdateUserGroupRequest request;
     zarv::data::UserGroup& changed = *request.mutable_user_group();
     changed.set_user_group_group_id(userGroup.user_group_group_id());
-    changed.set_user_group_name(name.toStdString());
-    changed.set_user_group_description(dialog.getGroupDescription().toStdString());
-    sendChange(common::UpdateUserGroup, changed.user_group_group_id(), request.SerializeAsString(),
-               "EditUserGroupFailed");
-    reportChangeFailure();
+    changed.set_user_group_name(nameChanged ? name.toStdString() : current->user_group_name());
+    changed.set_user_group_description(descriptionChanged ? description.toStdString()
+                                                          : current->user_group_description());
+    sendChange(batch, common::UpdateUserGroup, changed.user_group_group_id(), request, notDone);
 }
 
 void UserGroupBrowserView::deleteUserGroup(int userGroupId)
 {
     zarv::data::DeleteUserGroupRequest request;
     request.set_user_group_group_id(userGroupId);
-    sendChange(common::DeleteUserGroup, userGroupId, request.SerializeAsString(), "DeleteUserGroupFailed");
-    reportChangeFailure();
+    ChangeBatch batch(*this, NotDone::InBox);
+    sendChange(batch, common::DeleteUserGroup, userGroupId, request, GroupChangeNotDone(DeleteUserGroupNotDone));
 }
 
 void UserGroupBrowserView::deleteUser(int userId)
@@ -380,9 +457,9 @@ void UserGroupBrowserView::deleteUser(int userId)
     zarv::data::DeleteUserGroupUserRequest request;
     request.set_user_group_user_user_group_group_id(userGroup->user_group_group_id());
     request.set_user_group_user_user_id(userId);
-    sendChange(common::DeleteUserGroupUser, userGroup->user_group_group_id(), request.SerializeAsString(),
-               "DeleteUserFailed");
-    reportChangeFailure();
+    ChangeBatch batch(*this, NotDone::InBox);
+    sendChange(batch, common::DeleteUserGroupUser, userGroup->user_group_group_id(), request,
+               GroupChangeNotDone(DeleteUserNotDone));
 }
 
 void UserGroupBrowserView::userGroupNotInserted()
@@ -421,39 +498,63 @@ void UserGroupBrowserView::userSelected(QListWidgetItem*)
     setMode(m_modeUserSelected);
 }
 
-UserGroupBrowserView::Change UserGroupBrowserView::sendChange(common::Opcode majorOpcode,
-                                                              int userGroupId,
-                                                              const std::string& request,
-                                                              const char* failedText)
+UserGroupBrowserView::Sent UserGroupBrowserView::sendChange(ChangeBatch& batch,
+                                                            common::Opcode majorOpcode,
+                                                            int userGroupId,
+                                                            const google::protobuf::MessageLite& request,
+                                                            const ChangeNotDone& what)
 {
+    if (batch.serverSilent()) {
+        // Never sent, so certainly not done.
+        batch.fail(what.refused, ReplyFailureText(ReplyVerdict::NoReplyArrived()));
+        return Sent::NotDone;
+    }
     const ReplyVerdict verdict = sendOwnChange(majorOpcode, common::Untagged, request, NotDone::TellLater);
     if (verdict.accepted()) {
-        return Change::Done;
+        return Sent::Done;
     }
-    Change change = Change::Failed;
-    const char* reason = RefusalTextOf(majorOpcode, verdict);
-    if (!reason && verdict.outcome() == ReplyVerdict::Outcome::Refused && userGroupId != 0
-        && UserGroupGone(userGroupId)) {
-        // Another client deleted the group: every change of it is refused,
-        // and it goes from here too.
-        dropUserGroup(userGroupId);
-        reason = "UserGroupGone";
-        change = Change::UserGroupGone;
+    if (const char* reason = RefusalTextOf(majorOpcode, verdict)) {
+        batch.fail(what.textFor(verdict), tr(reason));
+        return Sent::NotDone;
     }
-    if (!m_failure) {
-        m_failure = NotDoneChange{tr(failedText), reason ? tr(reason) : ReplyFailureText(verdict)};
+    if (verdict.outcome() == ReplyVerdict::Outcome::Refused && userGroupId != 0) {
+        // Another client may have deleted the group: every change of it is
+        // refused then.
+        const auto listed = ReadUserGroup(userGroupId);
+        if (listed && !listed->has_value()) {
+            userGroupFoundGone(userGroupId);
+            batch.fail(what.refused, tr("UserGroupGone"));
+            return Sent::UserGroupGone;
+        }
     }
-    return change;
+    batch.fail(what.textFor(verdict), ReplyFailureText(verdict));
+    return Sent::NotDone;
 }
 
-void UserGroupBrowserView::reportChangeFailure()
+std::optional<zarv::data::UserGroup>
+UserGroupBrowserView::currentUserGroup(ChangeBatch& batch, int userGroupId, const std::vector<ChangeNotDone>& changes)
 {
-    if (!m_failure) {
-        return;
+    const auto listed = ReadUserGroup(userGroupId);
+    if (listed && listed->has_value()) {
+        return **listed;
     }
-    const NotDoneChange failure = *m_failure;
-    m_failure.reset();
-    tellNotDone(NotDone::InBox, failure.what, failure.why);
+    QString why;
+    if (listed) {
+        userGroupFoundGone(userGroupId);
+        why = tr("UserGroupGone");
+    } else {
+        why = listed.failureText();
+    }
+    for (const ChangeNotDone& change : changes) {
+        batch.fail(change.refused, why);
+    }
+    return std::nullopt;
+}
+
+void UserGroupBrowserView::userGroupFoundGone(int userGroupId)
+{
+    dropUserGroup(userGroupId);
+    emit userGroupGone(userGroupId);
 }
 
 bool UserGroupBrowserView::showsUserGroup(int userGroupId) const

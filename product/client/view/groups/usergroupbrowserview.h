@@ -19,14 +19,19 @@
 #include "usergroup3.pb.h"
 
 #include <QList>
-#include <QString>
 
 #include <optional>
+#include <vector>
 
+class ChangeBatch;
 class QAction;
 class QListWidgetItem;
 class QMenu;
 class StandingStatusMessage;
+
+namespace google::protobuf {
+class MessageLite;
+}  // namespace google::protobuf
 
 namespace usergroupbrowserview {
 
@@ -49,11 +54,18 @@ ServerResult<QList<zarv::data::User>> GetGroupUsers(const zarv::data::UserGroup&
 // away, the group that the tree selects in its place is listed, or, with none
 // selected, the list is empty.
 //
-// A change that the server refused or never answered is said in one box, by
-// the browser that sent it, in words where the refusal says what happened (a
-// name that is taken, a group that another client deleted, which then leaves
-// the tree); a member list that cannot be read is said on the status bar, and
-// no members are picked without it.
+// Each action sends its changes as one batch (ChangeBatch): they share one
+// deadline, so a server that stops answering holds the user once, and what
+// was not done is said once, in one box, by the browser that sent it, every
+// change named: refused, or, when no reply came, as one that may not have
+// been done. A refusal is said in words where it tells what happened (a name
+// that is taken, a user who is a member already). A change of a group puts
+// only what the user changed onto the group as the server holds it now, read
+// when the change is sent, never the copy listed here. A group that another
+// client deleted leaves the tree of every browser of this client when a
+// change finds it gone (userGroupGone, which the manager hands to them all).
+// A member list that cannot be read is said on the status bar, and no
+// members are picked without it.
 class UserGroupBrowserView : public AbstractBrowserView<UserGroupMainPaneListWidget, UserGroupSidePaneTreeWidget>
 {
     Q_OBJECT
@@ -68,6 +80,8 @@ signals:
     void updateUserGroup(const zarv::data::UserGroup& userGroup);
     void addUserItem(const zarv::data::User& user);
     void removeUserItem(int userId);
+    // A change found the group gone from the server: every browser drops it.
+    void userGroupGone(int userGroupId);
 
 public slots:
     void newUserGroup();
@@ -81,6 +95,10 @@ public slots:
     void userNotInserted();
     void userNotSelected();
     void userSelected(QListWidgetItem* item);
+    // Takes the group out of the tree; the selection, the modes and the
+    // member list follow what the tree then shows. Nothing when it is not
+    // listed.
+    void dropUserGroup(int userGroupId);
 
 protected slots:
     void enterMode(int mode) override;
@@ -94,28 +112,32 @@ private:
     void initializeStandardToolBar();
     void initializeDefaultSelection();
 
-    // What became of a change.
-    enum class Change
+    // What became of a change sent in a batch.
+    enum class Sent
     {
         Done,
-        Failed,
+        NotDone,
         // Refused because its group no longer exists; the group has left the
         // tree.
         UserGroupGone
     };
 
-    // Sends one change of the group of the id (0 for a new group) over the
-    // bus (sendOwnChange); its reply has been handled when it returns. The
-    // action that sends says once, in the one box of tellNotDone, what
-    // failed, when anything did (`failedText` is the id of the sentence), and
-    // why: in words where the refusal tells (a name that is taken), else in
-    // the shared texts. A refused change of a group that the server no longer
-    // lists drops the group.
-    Change sendChange(common::Opcode majorOpcode, int userGroupId, const std::string& request, const char* failedText);
-    void reportChangeFailure();
-    // Takes the group out of the tree; the selection, the modes and the
-    // member list follow what the tree then shows.
-    void dropUserGroup(int userGroupId);
+    // Sends one change of the action's batch, of the group of the id (0 for
+    // a new group), over the bus; its reply has been handled when it
+    // returns. Nothing is sent once the server fell silent. A change not done
+    // is kept in the batch as `what` says it, with why: in words where the
+    // refusal tells, else in the shared texts.
+    Sent sendChange(ChangeBatch& batch,
+                    common::Opcode majorOpcode,
+                    int userGroupId,
+                    const google::protobuf::MessageLite& request,
+                    const ChangeNotDone& what);
+    // The group of the id as the server holds it now, for the action's
+    // changes to be put onto. When it cannot be read, or is gone, each of
+    // `changes` is kept in the batch as not done, and there is none.
+    std::optional<zarv::data::UserGroup>
+    currentUserGroup(ChangeBatch& batch, int userGroupId, const std::vector<ChangeNotDone>& changes);
+    void userGroupFoundGone(int userGroupId);
 
     void insertUserGroupReply(const BusReply& bus,
                               const zarv::data::InsertUserGroupRequest& request,
@@ -154,12 +176,4 @@ private:
     int m_modeUserNotSelected = -1;
     int m_modeUserSelected = -1;
     int m_modeUserDeleted = -1;
-
-    // The first failure of the current action: what was not done, and why.
-    struct NotDoneChange
-    {
-        QString what;
-        QString why;
-    };
-    std::optional<NotDoneChange> m_failure;
 };

@@ -44,7 +44,17 @@ void KeyListPaneTreeWidget::addKeyRow(const QVariant& key,
             keyRow->setText(column, texts[text++]);
         }
     }
-    keyrows::AddGroups(keyRow, m_layout, m_activeColumn, recorditems::KeyListKindRole, permissions, active);
+    keyrows::AddGroups(keyRow, m_layout, m_texts, m_activeColumn, recorditems::KeyListKindRole, permissions, active);
+    // Read-only: only key rows are selected, and no mark can be changed. Set
+    // before the row joins the tree, so that no item tells the view of it.
+    keyRow->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    for (int g = 0; g < keyRow->childCount(); ++g) {
+        QTreeWidgetItem* group = keyRow->child(g);
+        group->setFlags(Qt::ItemIsEnabled);
+        for (int c = 0; c < group->childCount(); ++c) {
+            group->child(c)->setFlags(Qt::ItemIsEnabled);
+        }
+    }
     addTopLevelItem(keyRow);
     resizeColumnsToContents();
 }
@@ -63,9 +73,8 @@ void DocumentKeysPaneTreeWidget::addDocumentKey(const zarv::data::DocumentKey& d
     const DocumentKeyReader reader(documentKey);
     const zarv::data::SecurityDescriptor& descriptor = documentKey.document_key_security_descriptor();
     addKeyRow(QVariant::fromValue(documentKey), Text(reader.ownerDisplayNameAlphabetical()),
-              {Text(reader.documentName()), keyrows::RevisionText(reader.documentRevision()),
-               Text(reader.activeHoursDisplay()), Text(reader.activeRegion()), Text(reader.sessionDurationDisplay()),
-               Text(reader.expirationDateDisplay())},
+              QStringList{Text(reader.documentName()), keyrows::RevisionText(reader.documentRevision())}
+                  + keyrows::RuleTexts(reader, descriptor),
               descriptor.permissions(), descriptor.active());
 }
 
@@ -83,7 +92,6 @@ void FolderKeysPaneTreeWidget::addFolderKey(const zarv::data::FolderKey& folderK
     const FolderKeyReader reader(folderKey);
     const zarv::data::SecurityDescriptor& descriptor = folderKey.folder_key_security_descriptor();
     addKeyRow(QVariant::fromValue(folderKey), Text(reader.ownerDisplayNameAlphabetical()),
-              {Text(reader.folderName()), Text(reader.activeHoursDisplay()), Text(reader.activeRegion()),
-               Text(reader.sessionDurationDisplay()), Text(reader.expirationDateDisplay())},
-              descriptor.permissions(), descriptor.active());
+              QStringList{Text(reader.folderName())} + keyrows::RuleTexts(reader, descriptor), descriptor.permissions(),
+              descriptor.active());
 }

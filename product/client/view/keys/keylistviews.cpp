@@ -99,19 +99,9 @@ void KeyListView::refresh()
         action->setChecked(false);
     }
     m_tree->clear();
+    // The tree makes its rows read-only as it adds them.
     m_tree->setUpdatesEnabled(false);
     const QString failure = fill(LoggedOnUser().user_id());
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* keyRow = m_tree->topLevelItem(i);
-        keyRow->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        for (int g = 0; g < keyRow->childCount(); ++g) {
-            QTreeWidgetItem* group = keyRow->child(g);
-            group->setFlags(Qt::ItemIsEnabled);
-            for (int c = 0; c < group->childCount(); ++c) {
-                group->child(c)->setFlags(Qt::ItemIsEnabled);
-            }
-        }
-    }
     m_tree->setUpdatesEnabled(true);
     if (!failure.isEmpty()) {
         m_status->show(failure);

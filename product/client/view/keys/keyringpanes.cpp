@@ -55,9 +55,8 @@ struct KeyRows<zarv::data::DocumentKey>
     static QStringList texts(const Record& key)
     {
         const Reader reader(key);
-        return {keyrows::RevisionText(reader.documentRevision()), QString::fromStdString(reader.activeHoursDisplay()),
-                QString::fromStdString(reader.activeRegion()), QString::fromStdString(reader.sessionDurationDisplay()),
-                QString::fromStdString(reader.expirationDateDisplay())};
+        return QStringList{keyrows::RevisionText(reader.documentRevision())}
+               + keyrows::RuleTexts(reader, descriptor(key));
     }
 };
 
@@ -82,13 +81,7 @@ struct KeyRows<zarv::data::FolderKey>
         return *key.mutable_folder_key_security_descriptor();
     }
     static int userId(const Record& key) { return key.folder_key_user().user_id(); }
-    static QStringList texts(const Record& key)
-    {
-        const Reader reader(key);
-        return {QString::fromStdString(reader.activeHoursDisplay()), QString::fromStdString(reader.activeRegion()),
-                QString::fromStdString(reader.sessionDurationDisplay()),
-                QString::fromStdString(reader.expirationDateDisplay())};
-    }
+    static QStringList texts(const Record& key) { return keyrows::RuleTexts(Reader(key), descriptor(key)); }
 };
 
 template <class Key>
@@ -104,15 +97,23 @@ bool IsModified(const QTreeWidgetItem* keyRow)
            != KeyRows<Key>::descriptor(KeyOf<Key>(keyRow, recorditems::KeyringKeyBaseRole));
 }
 
+QFont RowFont(bool inactive)
+{
+    QFont font;
+    font.setWeight(inactive ? QFont::Normal : QFont::Bold);
+    font.setStrikeOut(inactive);
+    return font;
+}
+
 // Normal and struck out while the key is inactive, bold otherwise.
 template <class Key>
 void SetFont(const Key& key, QTreeWidgetItem* keyRow)
 {
-    QFont font = keyRow->font(0);
-    const bool inactive = typename KeyRows<Key>::Reader(key).inactive();
-    font.setWeight(inactive ? QFont::Normal : QFont::Bold);
-    font.setStrikeOut(inactive);
-    keyRow->setFont(0, font);
+    // A row's font is only ever set here, from the default font: two fonts
+    // made once serve every row.
+    static const QFont activeFont = RowFont(false);
+    static const QFont inactiveFont = RowFont(true);
+    keyRow->setFont(0, typename KeyRows<Key>::Reader(key).inactive() ? inactiveFont : activeFont);
 }
 
 template <class Key>
@@ -204,8 +205,8 @@ void KeyringKeysPane<Key>::addKey(const Key& key)
     keyRow->setText(0, QString::fromStdString(typename KeyRows<Key>::Reader(key).userDisplayNameAlphabetical()));
     keyRow->setData(0, recorditems::KeyringItemKindRole, m_layout.keyKind);
     const zarv::data::SecurityDescriptor& descriptor = KeyRows<Key>::descriptor(key);
-    keyrows::AddGroups(keyRow, m_layout, ActiveColumn, recorditems::KeyringItemKindRole, descriptor.permissions(),
-                       descriptor.active());
+    keyrows::AddGroups(keyRow, m_layout, m_texts, ActiveColumn, recorditems::KeyringItemKindRole,
+                       descriptor.permissions(), descriptor.active());
     ShowKey(keyRow, key);
     addTopLevelItem(keyRow);
     resizeColumnsToContents();

@@ -1,10 +1,13 @@
 #include "product/client/view/keys/keyringsideview.h"
 
+#include "library/common/changedbits.h"
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/userreader.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
+#include "library/gui/framework/servercall.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "product/client/view/keys/folderkeyringview.h"
 #include "product/client/view/keys/keychanges.h"
@@ -19,6 +22,18 @@
 #include <utility>
 
 namespace {
+
+// The key of `holder` among `keys`, if any.
+template <class Key, class Keys>
+std::optional<Key> KeyOfHolder(const Keys& keys, int holder, int (*holderOf)(const Key&))
+{
+    for (const Key& key : keys) {
+        if (holderOf(key) == holder) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
 
 // A name up to its first NUL byte.
 QString NameOf(const std::string& name)
@@ -46,6 +61,24 @@ bool DocumentKeyringSide::isModified(QTreeWidgetItem* keyRow)
 zarv::data::SecurityDescriptor& DocumentKeyringSide::rules(Key& key)
 {
     return *key.mutable_document_key_security_descriptor();
+}
+
+const zarv::data::SecurityDescriptor& DocumentKeyringSide::rulesOf(const Key& key)
+{
+    return key.document_key_security_descriptor();
+}
+
+DocumentKeyringSide::SelectRequest DocumentKeyringSide::current(const Key& key)
+{
+    SelectRequest request;
+    request.set_document_key_document_id(key.document_key_document().document_id());
+    request.set_document_key_user_id(holderId(key));
+    return request;
+}
+
+std::optional<DocumentKeyringSide::Key> DocumentKeyringSide::found(const SelectReply& reply, int holder)
+{
+    return KeyOfHolder<Key>(reply.document_key(), holder, &DocumentKeyringSide::holderId);
 }
 
 QString DocumentKeyringSide::holderName(const Key& key)
@@ -153,6 +186,24 @@ bool FolderKeyringSide::isModified(QTreeWidgetItem* keyRow)
 zarv::data::SecurityDescriptor& FolderKeyringSide::rules(Key& key)
 {
     return *key.mutable_folder_key_security_descriptor();
+}
+
+const zarv::data::SecurityDescriptor& FolderKeyringSide::rulesOf(const Key& key)
+{
+    return key.folder_key_security_descriptor();
+}
+
+FolderKeyringSide::SelectRequest FolderKeyringSide::current(const Key& key)
+{
+    SelectRequest request;
+    request.set_folder_key_folder_id(key.folder_key_folder().folder_id());
+    request.set_folder_key_user_id(holderId(key));
+    return request;
+}
+
+std::optional<FolderKeyringSide::Key> FolderKeyringSide::found(const SelectReply& reply, int holder)
+{
+    return KeyOfHolder<Key>(reply.folder_key(), holder, &FolderKeyringSide::holderId);
 }
 
 QString FolderKeyringSide::holderName(const Key& key)
@@ -314,17 +365,55 @@ bool KeyringSideView<Side>::isRowChanged(QTreeWidgetItem* keyRow) const
 }
 
 template <class Side>
-bool KeyringSideView<Side>::sendRow(QTreeWidgetItem* keyRow)
+typename Side::Key
+KeyringSideView<Side>::writeOnto(QTreeWidgetItem* keyRow, typename Side::Key write, const typename Side::Key& current)
 {
-    const std::optional<typename Side::Key> write = changes(keyRow);
-    if (!write) {
+    const typename Side::Key loadedKey = Side::loaded(keyRow);
+    const typename Side::Key editedKey = Side::edited(keyRow);
+    const zarv::data::SecurityDescriptor& listed = Side::rulesOf(loadedKey);
+    const zarv::data::SecurityDescriptor& edited = Side::rulesOf(editedKey);
+    const zarv::data::SecurityDescriptor& now = Side::rulesOf(current);
+    if (Side::rulesOf(write).ByteSizeLong() == 0) {
+        return write;
+    }
+    zarv::data::SecurityDescriptor& rules = Side::rules(write);
+    if (rules.has_active()) {
+        rules.set_active(common::MergeChangedBits(listed.active(), edited.active(), now.active()));
+    }
+    if (rules.has_permissions()) {
+        rules.set_permissions(common::MergeChangedBits(listed.permissions(), edited.permissions(), now.permissions()));
+    }
+    return write;
+}
+
+template <class Side>
+bool KeyringSideView<Side>::sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
+{
+    const std::optional<typename Side::Key> changed = changes(keyRow);
+    if (!changed) {
         return true;
     }
+    const QString holder = Side::holderName(Side::edited(keyRow));
+    const ChangeNotDone notSaved = keyNotDone(Side::Update, holder);
+    // The key as the server holds it now, read within the action's deadline;
+    // a read that did not get done sends nothing.
+    const auto listing = ServerCall(Side::Select, common::Untagged)
+                             .call<typename Side::SelectReply>(Side::current(Side::loaded(keyRow)));
+    if (!listing) {
+        batch.fail(notSaved.refused, listing.failureText());
+        return false;
+    }
+    const std::optional<typename Side::Key> current = Side::found(*listing, Side::holderId(*changed));
+    if (!current) {
+        batch.fail(notSaved.refused, keyDeletedMeanwhile());
+        return false;
+    }
     typename Side::UpdateRequest request;
-    Side::keyIn(request) = *write;
-    return sendOwnChange(Side::Update, common::Untagged, request, NotDone::OnStatusBar,
-                         keyNotDone(Side::Update, Side::holderName(Side::edited(keyRow))))
-        .accepted();
+    Side::keyIn(request) = writeOnto(keyRow, *changed, *current);
+    m_beforeWrite = current;
+    const ReplyVerdict verdict = batch.send(Side::Update, common::Untagged, request, notSaved);
+    m_beforeWrite.reset();
+    return verdict.accepted();
 }
 
 template <class Side>
@@ -350,8 +439,9 @@ void KeyringSideView<Side>::deleteRow(QTreeWidgetItem* keyRow)
     if (box.exec() != MessageBox::Ok) {
         return;
     }
-    sendOwnChange(Side::Delete, common::Untagged, Side::deletion(key), NotDone::OnStatusBar,
-                  keyNotDone(Side::Delete, Side::holderName(key)));
+    ChangeBatch batch(*this, NotDone::OnStatusBar);
+    batch.send(Side::Delete, common::Untagged, Side::deletion(key), keyNotDone(Side::Delete, Side::holderName(key)));
+    tellOutcome(batch);
 }
 
 template <class Side>
@@ -361,12 +451,14 @@ void KeyringSideView<Side>::grantKeys()
     if (!keys) {
         return;
     }
+    // The holders share one deadline; every grant not made is named once.
+    ChangeBatch batch(*this, NotDone::OnStatusBar);
     for (const typename Side::Key& key : *keys) {
         typename Side::InsertRequest request;
         Side::keyIn(request) = key;
-        sendOwnChange(Side::Insert, common::Untagged, request, NotDone::OnStatusBar,
-                      keyNotDone(Side::Insert, Side::holderName(key)));
+        batch.send(Side::Insert, common::Untagged, request, keyNotDone(Side::Insert, Side::holderName(key)));
     }
+    tellOutcome(batch);
 }
 
 template <class Side>
@@ -398,13 +490,15 @@ void KeyringSideView<Side>::updateReply(const BusReply&,
     if (Side::recordId(written) != m_recordId) {
         return;
     }
-    // The write named only what changed: the row's key as loaded, with the
-    // written fields as the server now holds them.
+    // The write named only what changed: the key as the server held it just
+    // before this window's write (or, for another's, the row's key as
+    // loaded), with the written fields as the server now holds them.
     QTreeWidgetItem* keyRow = rowOfHolder(Side::holderId(written));
     if (!keyRow) {
         return;
     }
-    typename Side::Key merged = Side::loaded(keyRow);
+    const bool ownWrite = m_beforeWrite && Side::holderId(*m_beforeWrite) == Side::holderId(written);
+    typename Side::Key merged = ownWrite ? *m_beforeWrite : Side::loaded(keyRow);
     merged.MergeFrom(written);
     Side::update(view(), merged);
 }

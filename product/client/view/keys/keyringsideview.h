@@ -71,7 +71,12 @@ struct DocumentKeyringSide
     // The rules differ from those loaded.
     static bool isModified(QTreeWidgetItem* keyRow);
     static zarv::data::SecurityDescriptor& rules(Key& key);
+    static const zarv::data::SecurityDescriptor& rulesOf(const Key& key);
     static QString holderName(const Key& key);
+    // The listing of one key as the server holds it now, and the key of the
+    // holder in its reply; none when the server has no such key.
+    static SelectRequest current(const Key& key);
+    static std::optional<Key> found(const SelectReply& reply, int holderId);
     // The document of a key or of a deletion.
     static int recordId(const Key& key);
     static int holderId(const Key& key);
@@ -133,7 +138,10 @@ struct FolderKeyringSide
     static Key loaded(QTreeWidgetItem* row);
     static bool isModified(QTreeWidgetItem* keyRow);
     static zarv::data::SecurityDescriptor& rules(Key& key);
+    static const zarv::data::SecurityDescriptor& rulesOf(const Key& key);
     static QString holderName(const Key& key);
+    static SelectRequest current(const Key& key);
+    static std::optional<Key> found(const SelectReply& reply, int holderId);
     // The folder of a key or of a deletion.
     static int recordId(const Key& key);
     static int holderId(const Key& key);
@@ -168,8 +176,10 @@ struct FolderKeyringSide
 // unanswered one leaves the rows as they were and says so. A write carries
 // the key's ids and the fields the owner changed in the row, never the key as
 // it was listed: another client may have changed the others since, and the
-// server keeps what a write does not name. A row without changes sends
-// nothing.
+// server keeps what a write does not name. The rule words (on/off, days and
+// months; permissions) are one field each but many choices: the key is read
+// again just before the write, and only the bits the owner changed are put
+// onto the words the server holds then. A row without changes sends nothing.
 template <class Side>
 class KeyringSideView : public KeyringView
 {
@@ -186,7 +196,7 @@ protected:
     QString keyringName() const override { return m_recordName; }
     QString holderName(QTreeWidgetItem* keyRow) const override;
     bool isRowModified(QTreeWidgetItem* keyRow) const override;
-    bool sendRow(QTreeWidgetItem* keyRow) override;
+    bool sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch) override;
     bool isRowChanged(QTreeWidgetItem* keyRow) const override;
     void revertRow(QTreeWidgetItem* keyRow) override;
     void deleteRow(QTreeWidgetItem* keyRow) override;
@@ -197,10 +207,18 @@ protected:
     const QString m_recordName;
 
 private:
+    // The key as the server held it just before this window's write that is
+    // on its way: its accepted reply shows the write on that copy.
+    std::optional<typename Side::Key> m_beforeWrite;
+
     typename Side::View& view();
     // The key of the row as a write: its ids and the fields changed since it
     // was loaded; nothing when no field changed.
     std::optional<typename Side::Key> changes(QTreeWidgetItem* keyRow) const;
+    // The write of the row's changes onto `current`, the key as the server
+    // holds it now: the changed fields, with the rule words merged bit by bit.
+    static typename Side::Key
+    writeOnto(QTreeWidgetItem* keyRow, typename Side::Key write, const typename Side::Key& current);
     QTreeWidgetItem* rowOfHolder(int holderId) const;
 
     void insertReply(const BusReply& bus,

@@ -1,5 +1,6 @@
 #include "product/client/view/keys/keyringview.h"
 
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/standingstatusmessage.h"
@@ -53,11 +54,22 @@ QString KeyringTr(const char* id)
     return QCoreApplication::translate(KeyringContext, id);
 }
 
-// What the status bar says of a key that the server did not grant, save or delete.
-const std::pair<common::Opcode, const char*> NotDoneTexts[] = {
-    {common::InsertDocumentKey, "KeyNotGranted"}, {common::InsertFolderKey, "KeyNotGranted"},
-    {common::UpdateDocumentKey, "KeyNotSaved"},   {common::UpdateFolderKey, "KeyNotSaved"},
-    {common::DeleteDocumentKey, "KeyNotDeleted"}, {common::DeleteFolderKey, "KeyNotDeleted"},
+// What the status bar says of a key that the server did not grant, save or
+// delete, and of one whose reply never came.
+struct KeyNotDoneTexts
+{
+    common::Opcode majorOpcode;
+    const char* refused;
+    const char* unconfirmed;
+};
+
+const KeyNotDoneTexts NotDoneTexts[] = {
+    {common::InsertDocumentKey, "KeyNotGranted", "KeyMayNotBeGranted"},
+    {common::InsertFolderKey, "KeyNotGranted", "KeyMayNotBeGranted"},
+    {common::UpdateDocumentKey, "KeyNotSaved", "KeyMayNotBeSaved"},
+    {common::UpdateFolderKey, "KeyNotSaved", "KeyMayNotBeSaved"},
+    {common::DeleteDocumentKey, "KeyNotDeleted", "KeyMayNotBeDeleted"},
+    {common::DeleteFolderKey, "KeyNotDeleted", "KeyMayNotBeDeleted"},
 };
 
 // The rules of the row's key as they stand, in either keyring.
@@ -198,17 +210,23 @@ void KeyringView::revertAllKeys()
 void KeyringView::saveKey()
 {
     if (QTreeWidgetItem* keyRow = currentKeyRow()) {
-        saveRow(keyRow);
+        ChangeBatch batch(*this, NotDone::OnStatusBar);
+        saveRow(keyRow, batch);
+        tellOutcome(batch);
     }
 }
 
 void KeyringView::saveAllKeys()
 {
+    // One deadline for every row: once the server has fallen silent, the rows
+    // after are not sent, and every row not saved is named once.
+    ChangeBatch batch(*this, NotDone::OnStatusBar);
     // A reply may add or remove rows: the count is read afresh every step.
     QTreeWidget* pane = keyPane();
     for (int i = 0; i < pane->topLevelItemCount(); ++i) {
-        saveRow(pane->topLevelItem(i));
+        saveRow(pane->topLevelItem(i), batch);
     }
+    tellOutcome(batch);
 }
 
 void KeyringView::deleteKey()
@@ -306,29 +324,45 @@ void KeyringView::setPasscode()
     changeRules(keyRow, [&password](zarv::data::SecurityDescriptor& rules) { rules.set_password(password); });
 }
 
-bool KeyringView::saveRow(QTreeWidgetItem* keyRow)
+bool KeyringView::saveRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
 {
-    return !isRowChanged(keyRow) || sendRow(keyRow);
+    return !isRowChanged(keyRow) || sendRow(keyRow, batch);
 }
 
 void KeyringView::storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey)
 {
     const QVariant before = keyRow->data(0, recorditems::KeyringKeyRole);
     keyRow->setData(0, recorditems::KeyringKeyRole, editedKey);
-    if (!sendRow(keyRow)) {
+    ChangeBatch batch(*this, NotDone::OnStatusBar);
+    if (!sendRow(keyRow, batch)) {
         keyRow->setData(0, recorditems::KeyringKeyRole, before);
     }
+    tellOutcome(batch);
 }
 
-QString KeyringView::keyNotDone(const common::Opcode majorOpcode, const QString& holder)
+ChangeNotDone KeyringView::keyNotDone(const common::Opcode majorOpcode, const QString& holder)
 {
-    const char* textId = "KeyNotSaved";
-    for (const auto& [opcode, id] : NotDoneTexts) {
-        if (opcode == majorOpcode) {
-            textId = id;
+    const KeyNotDoneTexts* texts = &NotDoneTexts[2];
+    for (const KeyNotDoneTexts& each : NotDoneTexts) {
+        if (each.majorOpcode == majorOpcode) {
+            texts = &each;
         }
     }
-    return KeyringTr(textId).arg(holder);
+    return ChangeNotDone{KeyringTr(texts->refused).arg(holder), KeyringTr(texts->unconfirmed).arg(holder)};
+}
+
+QString KeyringView::keyDeletedMeanwhile()
+{
+    return KeyringTr("KeyDeletedMeanwhile");
+}
+
+void KeyringView::tellOutcome(ChangeBatch& batch)
+{
+    if (batch.allDone()) {
+        m_status->show(QString());
+        return;
+    }
+    batch.tell();
 }
 
 void KeyringView::end()

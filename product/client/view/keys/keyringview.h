@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class ChangeBatch;
 class QAction;
 class QCloseEvent;
 class QTreeWidget;
@@ -67,16 +68,18 @@ protected:
     // The display name of the key row's holder.
     virtual QString holderName(QTreeWidgetItem* keyRow) const = 0;
     virtual bool isRowModified(QTreeWidgetItem* keyRow) const = 0;
-    // Sends the row's changes: its key's ids and the fields changed since it
-    // was loaded, nothing when none changed. False when the server did not
-    // save them (the status bar says why) or they could not be sent.
-    virtual bool sendRow(QTreeWidgetItem* keyRow) = 0;
+    // Sends the row's changes as one change of `batch`: its key's ids, the
+    // fields changed since it was loaded, and of the rule words only the bits
+    // the owner changed, put onto the words the server holds now. Nothing
+    // when no field changed. False when the server did not save them; the
+    // batch names the key and why.
+    virtual bool sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch) = 0;
     // Whether the row's edited key differs from the key as loaded.
     virtual bool isRowChanged(QTreeWidgetItem* keyRow) const = 0;
     // Sends the row's edited key when it was changed: a row as loaded is not
     // written back, since its copy may be stale. True when there was nothing
     // to send or the server saved it.
-    bool saveRow(QTreeWidgetItem* keyRow);
+    bool saveRow(QTreeWidgetItem* keyRow, ChangeBatch& batch);
     virtual void revertRow(QTreeWidgetItem* keyRow) = 0;
     virtual void deleteRow(QTreeWidgetItem* keyRow) = 0;
     // Stores the edited key of the row with its rules changed, then saves it
@@ -93,8 +96,16 @@ protected:
     QTreeWidgetItem* currentKeyRow() const;
     // What the status bar says of a grant, change or deletion of the key of
     // `holder` that the server did not make: that the key was not granted,
-    // saved or deleted (sendOwnChange adds why).
-    static QString keyNotDone(common::Opcode majorOpcode, const QString& holder);
+    // saved or deleted, or, when no reply came, that it may not have been
+    // (the window or the batch adds why).
+    static ChangeNotDone keyNotDone(common::Opcode majorOpcode, const QString& holder);
+    // The keyring's own words for a key found deleted when it was read again
+    // before a write.
+    static QString keyDeletedMeanwhile();
+    // An action that sent changes ended: what it did not do stands on the
+    // status bar; when it did everything, what an earlier action left there
+    // goes.
+    void tellOutcome(ChangeBatch& batch);
 
     QAction* const m_revertAction;
     QAction* const m_revertAllAction;

@@ -48,6 +48,13 @@ int WordValue(Word word, int permissions, int active)
     return word == Word::Permissions ? permissions : active;
 }
 
+// A time stamp in database form on the day of `bound`, at any time.
+bool OnTheDayOf(const std::string& timestamp, const char* bound)
+{
+    constexpr std::size_t DateLength = 10;
+    return timestamp.size() >= DateLength && timestamp.compare(0, DateLength, bound, DateLength) == 0;
+}
+
 Qt::CheckState CheckOf(int word, int bit)
 {
     return TestBit(word, bit) ? Qt::Checked : Qt::Unchecked;
@@ -117,8 +124,23 @@ int WithBit(const int word, const int bit, const bool on)
     return proxy::WithBit(word, static_cast<std::size_t>(bit), on);
 }
 
+Texts TranslatedTexts(const Layout& layout)
+{
+    Texts texts;
+    for (const Group& group : layout.groups) {
+        texts.groups.push_back(Linguist::tr(group.text));
+        std::vector<QString> rows;
+        for (const CheckRow& row : group.rows) {
+            rows.push_back(Linguist::tr(row.text));
+        }
+        texts.rows.push_back(rows);
+    }
+    return texts;
+}
+
 void AddGroups(QTreeWidgetItem* keyRow,
                const Layout& layout,
+               const Texts& texts,
                const int activeColumn,
                const int kindRole,
                const int permissions,
@@ -126,15 +148,17 @@ void AddGroups(QTreeWidgetItem* keyRow,
 {
     keyRow->setData(activeColumn, kindRole, layout.activeKind);
     keyRow->setCheckState(activeColumn, CheckOf(active, KeyProxy::ActiveStatus));
-    for (const Group& group : layout.groups) {
+    for (std::size_t g = 0; g < layout.groups.size(); ++g) {
+        const Group& group = layout.groups[g];
         const int column = ColumnOf(group, activeColumn);
         const int word = WordValue(group.word, permissions, active);
         auto* groupRow = new QTreeWidgetItem(keyRow);
-        groupRow->setText(column, Linguist::tr(group.text));
+        groupRow->setText(column, texts.groups[g]);
         groupRow->setData(column, kindRole, group.kind);
-        for (const CheckRow& row : group.rows) {
+        for (std::size_t r = 0; r < group.rows.size(); ++r) {
+            const CheckRow& row = group.rows[r];
             auto* checkRow = new QTreeWidgetItem(groupRow);
-            checkRow->setText(column, Linguist::tr(row.text));
+            checkRow->setText(column, texts.rows[g][r]);
             checkRow->setData(column, kindRole, row.kind);
             checkRow->setCheckState(column, CheckOf(word, row.bit));
         }
@@ -181,7 +205,10 @@ void ViewGroup(QTreeWidget* tree, const int column, const int kindRole, const in
 
 QString RevisionText(const std::string& revision)
 {
-    if (revision.empty()) {
+    // The open ends, the common case, need no parsing: any time of their day
+    // shows nothing.
+    if (revision.empty() || OnTheDayOf(revision, DbTimestamp::m_MaxTimestamp)
+        || OnTheDayOf(revision, DbTimestamp::m_MinTimestamp)) {
         return QString();
     }
     const DbTimestamp timestamp(revision);
@@ -200,6 +227,7 @@ KeyRowPane::KeyRowPane(QWidget* parent,
                        const std::vector<const char*>& headerIds)
     : AbstractPaneTreeWidget(parent)
     , m_layout(layout)
+    , m_texts(keyrows::TranslatedTexts(layout))
     , m_activeColumn(activeColumn)
     , m_kindRole(kindRole)
 {

@@ -2,9 +2,13 @@
 
 #include "library/gui/framework/abstractpanetreewidget.h"
 
+#include "securitydescriptor3.pb.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QTreeWidget;
@@ -61,11 +65,21 @@ bool BitOfKind(const Layout& layout, int kind, Word& word, int& bit);
 bool TestBit(int word, int bit);
 int WithBit(int word, int bit, bool on);
 
+// The texts of a layout's groups and check rows in the language of the
+// client, looked up once for every key row a tree shows.
+struct Texts
+{
+    std::vector<QString> groups;
+    std::vector<std::vector<QString>> rows;
+};
+Texts TranslatedTexts(const Layout& layout);
+
 // Appends the three groups under a new key row, each collapsed, the boxes set
 // from `permissions` and `active`, the kinds under `kindRole`. The key row
 // takes its Active box here too.
 void AddGroups(QTreeWidgetItem* keyRow,
                const Layout& layout,
+               const Texts& texts,
                int activeColumn,
                int kindRole,
                int permissions,
@@ -83,6 +97,39 @@ void SetChecks(QTreeWidgetItem* keyRow,
 // Walks every item in tree order: with `view` on, opens every key row; the
 // rows whose kind in `column` is `groupKind` open or close with `view`.
 void ViewGroup(QTreeWidget* tree, int column, int kindRole, int groupKind, bool view);
+
+// `make()`, the text shown for the stored value `raw`, made once and kept:
+// the texts of a key's rules are parsed and formatted, and the keys of one
+// list repeat few values.
+template <typename Make>
+QString KeptText(std::unordered_map<std::string, QString>& kept, const std::string& raw, Make make)
+{
+    const auto found = kept.find(raw);
+    if (found != kept.end()) {
+        return found->second;
+    }
+    constexpr std::size_t MostKept = 4096;
+    if (kept.size() >= MostKept) {
+        kept.clear();
+    }
+    return kept.emplace(raw, QString::fromStdString(make())).first->second;
+}
+
+// The hours, region, session duration and expiration of a key as its rows
+// show them (none of them depends on the time zone of the computer).
+template <class Reader>
+QStringList RuleTexts(const Reader& reader, const zarv::data::SecurityDescriptor& rules)
+{
+    static std::unordered_map<std::string, QString> hours;
+    static std::unordered_map<std::string, QString> durations;
+    static std::unordered_map<std::string, QString> expirations;
+    return {KeptText(hours, rules.active_from() + '-' + rules.active_to(),
+                     [&reader] { return reader.activeHoursDisplay(); }),
+            QString::fromStdString(reader.activeRegion()),
+            KeptText(durations, std::to_string(rules.session_duration()),
+                     [&reader] { return reader.sessionDurationDisplay(); }),
+            KeptText(expirations, rules.expiration_date(), [&reader] { return reader.expirationDateDisplay(); })};
+}
 
 // The revision a key is bound to, in local time as "%Y-%m-%d %H:%M:%S";
 // empty for no revision, an unreadable one, and any time on the first or the
@@ -120,6 +167,7 @@ protected:
                const std::vector<const char*>& headerIds);
 
     const keyrows::Layout& m_layout;
+    const keyrows::Texts m_texts;
     const int m_activeColumn;
     const int m_kindRole;
 

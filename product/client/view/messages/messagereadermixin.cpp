@@ -1,9 +1,11 @@
 #include "product/client/view/messages/messagereadermixin.h"
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
+#include "product/client/view/messages/messagechanges.h"
 
 #include "logeventcopymessagetoclipboardrequest3.pb.h"
 #include "logeventexportmessagetopdffilerequest3.pb.h"
@@ -12,8 +14,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStatusBar>
+
+#include <utility>
 
 namespace {
 
@@ -54,11 +60,42 @@ QHBoxLayout* MessageReaderMixin::newFilterRow() const
     return row;
 }
 
+HtmlParts MessageReaderMixin::filteredPage(const zarv::data::Message& message) const
+{
+    return messageChainParts(message, m_filterCopiedToClipboardCheckBox->isChecked(),
+                             m_filterExportedToTextFileCheckBox->isChecked(),
+                             m_filterExportedToPdfFileCheckBox->isChecked(), m_filterPrintedCheckBox->isChecked())
+        .first;
+}
+
 void MessageReaderMixin::displayFilteredMessageChain(const zarv::data::Message& message)
 {
-    displayMessageChain(message, m_filterCopiedToClipboardCheckBox->isChecked(),
-                        m_filterExportedToTextFileCheckBox->isChecked(), m_filterExportedToPdfFileCheckBox->isChecked(),
-                        m_filterPrintedCheckBox->isChecked());
+    utils::WaitCursor waitCursor(true);
+    m_shownMessage = message;
+    m_shownPage = filteredPage(message);
+    chainReader()->showPage(m_shownPage);
+}
+
+void MessageReaderMixin::forgetShownChain()
+{
+    m_shownMessage.reset();
+    m_shownPage = HtmlParts();
+}
+
+bool MessageReaderMixin::shownChainStillAllowed()
+{
+    if (!m_shownMessage) {
+        return true;
+    }
+    utils::WaitCursor waitCursor(true);
+    HtmlParts now = filteredPage(AsHeldNow(*m_shownMessage));
+    if (now.joined() == m_shownPage.joined()) {
+        return true;
+    }
+    m_shownPage = std::move(now);
+    chainReader()->showPage(m_shownPage);
+    m_window.statusBar()->showMessage(QCoreApplication::translate("MessageChanges", "ChainChangedSinceShown"));
+    return false;
 }
 
 // Filters

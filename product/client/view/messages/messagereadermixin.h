@@ -2,6 +2,7 @@
 
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messageviewer.h"
 
@@ -69,6 +70,14 @@ protected:
 
     // Shows the message and its chain again, narrowed by the four boxes.
     void displayFilteredMessageChain(const zarv::data::Message& message);
+    // The pane shows no chain of a message (none, or it could not be read).
+    void forgetShownChain();
+    // Whether the pane's text may be put to a use now: the page that the
+    // boxes allow, built again from what the server holds now, is the page
+    // shown. When it is not (a right was taken away, a message changed or
+    // went), the pane shows the new page, the use is refused and the status
+    // bar says why.
+    bool shownChainStillAllowed();
     // Shows the window's chain again under the boxes' states.
     virtual void displayFilteredChain() = 0;
 
@@ -106,7 +115,13 @@ protected:
     QCheckBox* const m_filterPrintedCheckBox;
 
 private:
+    // The page of the message and its chain that the boxes allow now.
+    HtmlParts filteredPage(const zarv::data::Message& message) const;
+
     AbstractViewWindow& m_window;
     const Qt::TextInteractionFlags m_selectable;
+    // The message whose chain the pane shows under the boxes, and its page.
+    std::optional<zarv::data::Message> m_shownMessage;
+    HtmlParts m_shownPage;
     MessageTextActions m_actions{};
 };

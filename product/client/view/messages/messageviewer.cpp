@@ -9,6 +9,7 @@
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 
@@ -113,13 +114,14 @@ QString ViewerLocalDate(const std::string& stored)
 // rest is laid out while the user goes on.
 constexpr int BlocksPerFrame = 500;
 
-// A body parsed alone and cut into the pieces of its frames.
+// A body parsed alone, in the bounded form that every text of another user
+// takes, and cut into the pieces of its frames.
 struct ParsedBody
 {
     explicit ParsedBody(const std::string& body)
-        : document(nullptr)
+        : document(nullptr, TextDocument::Use::ParsedOnly)
     {
-        document.setHtml(ViewerFromUtf8(body));
+        document.setHtml(richtextintake::BoundedHtml(ViewerFromUtf8(body)));
         // A body may not give the page a frame of its own.
         QTextFrameFormat page;
         page.setMargin(document.documentMargin());

@@ -49,6 +49,21 @@ void SessionDuration::initializeStatus(unsigned int seconds)
     show(duration);
 }
 
+void SessionDuration::follow(unsigned int seconds, const boost::posix_time::ptime& start)
+{
+    if (m_over) {
+        return;
+    }
+    if (seconds == 0) {
+        reset();
+        return;
+    }
+    const boost::posix_time::ptime wholeSecondStart(start.date(),
+                                                    boost::posix_time::seconds(start.time_of_day().total_seconds()));
+    m_endTime = wholeSecondStart + boost::posix_time::seconds(static_cast<long>(seconds));
+    updateStatus();
+}
+
 void SessionDuration::updateStatus()
 {
     if (!m_endTime.is_not_a_date_time()) {

@@ -23,6 +23,10 @@ public:
 
     // Starts a countdown of that many seconds; 0 (no limit) stops it.
     void initializeStatus(unsigned int seconds);
+    // Counts down to the end of a session of that many seconds that began
+    // at `start` (UTC), as a key that was changed since sets it now; 0 (no
+    // limit) stops it. A countdown that ran out stays over.
+    void follow(unsigned int seconds, const boost::posix_time::ptime& start);
     // Shows the time left now.
     void updateStatus();
     // One clock tick: the time left, or the window closed.

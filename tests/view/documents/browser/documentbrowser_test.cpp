@@ -725,10 +725,10 @@ std::vector<ChangeCase> ChangeCases()
          {common::NoEr, common::NoEr, zarv::data::DeleteDocumentReply().SerializeAsString()},
          unchanged,
          nullptr,
-         "The server refused the request (code 0)."},
+         "The document was not deleted. The server refused the request (code 0)."},
         {"a deletion refused by its state", common::DeleteDocument, common::Untagged, Shared(deleteReadme),
          ChangeReply<zarv::data::DeleteDocumentReply>(0, common::PackSqlState("42501")), unchanged, nullptr,
-         "The server refused the request (code 42501)."},
+         "The document was not deleted. The server refused the request (code 42501)."},
         {"a folder insert whose reply does not parse",
          common::InsertFolder,
          common::Untagged,
@@ -744,7 +744,7 @@ std::vector<ChangeCase> ChangeCases()
          {2, 1, std::string()},
          unchanged,
          nullptr,
-         "The server refused the request (code 2)."},
+         "The document was not deleted. The server refused the request (code 2)."},
         {"a change unanswered",
          common::UpdateFolder,
          common::RenameFolder,
@@ -752,7 +752,7 @@ std::vector<ChangeCase> ChangeCases()
          {common::ServiceNoReplyEr, 1, std::string()},
          unchanged,
          nullptr,
-         "No reply from the server."},
+         "The folder may not have been renamed to Ventures. No reply from the server."},
     };
 }
 

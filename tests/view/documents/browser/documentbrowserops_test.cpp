@@ -840,7 +840,8 @@ TEST_F(DocumentBrowserOpsTest, AFolderDroppedOnHomeFolderIsMovedThereByItsIdAlon
     EXPECT_EQ(request.folder().folder_parent_id(), HomeFolderId);
     // Refused by the server: the panes stay and the sender says so.
     EXPECT_EQ(Texts(MainPane(*browser)), (QStringList{"Projects", "Readme"}));
-    EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("The server refused the request (code 23514)."));
+    EXPECT_EQ(browser->statusBar()->currentMessage(),
+              QStringLiteral("The folder was not moved. The server refused the request (code 23514)."));
 }
 
 // Names and holders come from other users: a box shows them as typed, never

@@ -49,7 +49,7 @@ using namespace browsertest;
 using testsupport::MessageBoxes;
 using testsupport::WhenModal;
 
-const QString Refused = QStringLiteral("The server refused the request (code 23514).");
+const QString Refused = QStringLiteral("The folder was not moved. The server refused the request (code 23514).");
 
 // The current record of a document as the server keeps it.
 std::optional<zarv::data::Document> StoredDocument(int documentId)

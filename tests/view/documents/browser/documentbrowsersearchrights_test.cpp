@@ -113,6 +113,10 @@ public:
     std::vector<common::Evcode> logged;
 };
 
+// The read of an opened key as the server holds it now: before the search
+// dialog shows, at each search in it and before a chosen document opens.
+const std::string ReadKey = std::to_string(common::SelectFolderKey) + " " + std::to_string(common::OpenFolderKey);
+
 boost::posix_time::ptime At(const char* universal)
 {
     return boost::posix_time::time_from_string(universal);
@@ -193,8 +197,10 @@ protected:
 
 // One row per way to the Search of a browser. With the right on the search
 // reaches the server and the chosen document opens (through its key in a key's
-// folder); with it off, or through a key that no longer holds, no search
-// dialog shows, nothing reaches the server and nothing is audited.
+// folder), the key read as the server holds it before each use; with it off,
+// or through a key that no longer holds, no search dialog shows, nothing but
+// the key's read reaches the server and nothing is audited, and a browser
+// whose key no longer admits it says why and ends.
 TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
 {
     struct Row
@@ -274,7 +280,7 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
          nullptr,
          true,
          "Brief",
-         {"36 1 folder=38220", "36 -35 document=38310"},
+         {ReadKey, ReadKey, "36 1 folder=38220", ReadKey, "36 -35 document=38310"},
          {38310},
          {},
          nullptr},
@@ -346,7 +352,7 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
          "2030-06-01 12:30:00",
          true,
          "Log",
-         {"36 1 folder=38230", "36 -35 document=38312"},
+         {ReadKey, ReadKey, "36 1 folder=38230", ReadKey, "36 -35 document=38312"},
          {38312},
          {},
          nullptr},
@@ -360,7 +366,7 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
          "2030-07-01 12:00:00",
          true,
          "",
-         {},
+         {ReadKey},
          {},
          {},
          "Key has expired."},
@@ -374,7 +380,7 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
          "2030-06-03 17:30:00",
          true,
          "",
-         {},
+         {ReadKey},
          {},
          {},
          "Key not active now."},
@@ -427,9 +433,9 @@ namespace {
 
 // The search dialog open through Office, whose hours (09:00 to 17:00 London
 // time) end while it is open: before a second search, or after the search
-// and before the document chosen from its list opens. The key is judged on
-// the clock at each: nothing more reaches the server, nothing opens, and the
-// opener's reason shows once over the browser.
+// and before the document chosen from its list opens. The key is read and
+// judged at each: nothing more reaches the server, nothing opens, and the
+// opener's reason shows once over the browser, which ends.
 TEST_F(SearchRightTest, AKeyWhoseHoursEndWhileTheSearchIsOpenSearchesAndOpensNothingMore)
 {
     struct Row
@@ -470,7 +476,7 @@ TEST_F(SearchRightTest, AKeyWhoseHoursEndWhileTheSearchIsOpenSearchesAndOpensNot
         browser.action(browser::Search)->trigger();
         EXPECT_EQ(search.shown, 1);
         EXPECT_EQ(found, 1);
-        EXPECT_EQ(receivedSince(mark), std::vector<std::string>{"36 1 folder=38240"});
+        EXPECT_EQ(receivedSince(mark), (std::vector<std::string>{ReadKey, ReadKey, "36 1 folder=38240", ReadKey}));
         EXPECT_TRUE(editedDocuments().empty());
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Key not active now."));

@@ -109,13 +109,7 @@ protected:
         : m_session("doceditor.textproto", faults)
     {}
 
-    void SetUp() override
-    {
-        testsupport::PrepareClient();
-        ASSERT_TRUE(m_session.running());
-        m_session.openSession(7).setUser(Gale());
-        ForgetEditorOptions();
-    }
+    void SetUp() override { ASSERT_TRUE(StartAsGale(m_session)); }
 
     // Gale's Plan with every right and an hour's session, its requests sent
     // to the test server as the bus does and recorded.
@@ -461,6 +455,10 @@ const QString WebpageRefused66 = QStringLiteral("The server refused the request 
 const QString NotAdded = QStringLiteral("The web page %1 was not added.");
 const QString NotChanged = QStringLiteral("The web page %1 was not changed.");
 const QString NotRemoved = QStringLiteral("The web page %1 was not removed.");
+// A change whose reply never came may have been made all the same.
+const QString MayNotBeAdded = QStringLiteral("The web page %1 may not have been added.");
+const QString MayNotBeChanged = QStringLiteral("The web page %1 may not have been changed.");
+const QString MayNotBeRemoved = QStringLiteral("The web page %1 may not have been removed.");
 const QString PlanUrl = QStringLiteral("https://example.org/plan");
 const QString NewUrl = QStringLiteral("https://example.org/new");
 
@@ -473,15 +471,15 @@ const PageChangeCase PageChangeCases[] = {
     {"InsertAccepted", {}, Change::Insert, {NewUrl + QStringLiteral("="), Plan}, {}, {}},
     {"InsertOfAHeldPage", {}, Change::InsertListed, {Plan}, NotAdded.arg(PlanUrl), RefusedBy("23505")},
     {"InsertErrorCodes", {"error-codes=66,1@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), WebpageRefused66},
-    {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), WebpageNoReply},
+    {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, MayNotBeAdded.arg(NewUrl), WebpageNoReply},
     {"UpdateAccepted", {}, Change::Update, {PlanUrl + QStringLiteral("=Renamed")}, {}, {}},
     {"UpdateOfAPageNotHeld", {}, Change::UpdateUnknown, {Plan}, NotChanged.arg(Ghost), RefusedBy("02000")},
     {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), WebpageRefused66},
-    {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), WebpageNoReply},
+    {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, MayNotBeChanged.arg(PlanUrl), WebpageNoReply},
     {"DeleteAccepted", {}, Change::Delete, {}, {}, {}},
     {"DeleteOfAPageNotHeld", {}, Change::DeleteUnknown, {Plan}, NotRemoved.arg(Ghost), RefusedBy("02000")},
     {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), WebpageRefused66},
-    {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), WebpageNoReply},
+    {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, MayNotBeRemoved.arg(PlanUrl), WebpageNoReply},
 };
 
 TEST_P(DocumentEditorPageChangeTest, OnlyAChangeTheServerMadeStaysInTheList)

@@ -85,10 +85,7 @@ protected:
 
     void SetUp() override
     {
-        testsupport::PrepareClient();
-        ASSERT_TRUE(m_session.running());
-        m_session.openSession(7).setUser(Gale());
-        ForgetEditorOptions();
+        ASSERT_TRUE(StartAsGale(m_session));
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<DocumentEditorManager>});
@@ -203,6 +200,10 @@ struct SaveCase
     bool modified;
     // The reason of the warning that the changes were not saved, or none.
     QString warning;
+    // The save's reply never came: the warning says that the changes may
+    // not have been saved, since the server may have saved them all the
+    // same.
+    bool unconfirmed = false;
 };
 
 class DocumentEditorSaveTest : public DocumentEditorSessionTest, public ::testing::WithParamInterface<SaveCase>
@@ -221,7 +222,7 @@ const SaveCase SaveCases[] = {
     {"AcceptedFromTheAction", {}, 15300, Road::SaveAction, 0, true, false, {}},
     {"ReturnCodeZeroFromTheAction", {}, 15399, Road::SaveAction, 0, true, true, NotHeld},
     {"ErrorCodesFromTheAction", {"error-codes=66,1@53"}, 15300, Road::SaveAction, 0, true, true, Refused66},
-    {"NoReplyFromTheAction", {"no-reply@53"}, 15300, Road::SaveAction, 0, true, true, NoReply},
+    {"NoReplyFromTheAction", {"no-reply@53"}, 15300, Road::SaveAction, 0, true, true, NoReply, true},
     {"AcceptedOnClosing", {}, 15300, Road::CloseAndSave, common::CloseDocumentEditorView, false, false, {}},
     {"ReturnCodeZeroOnClosing", {}, 15399, Road::CloseAndSave, common::CloseDocumentEditorView, true, true, NotHeld},
     {"ErrorCodesOnClosing",
@@ -239,7 +240,8 @@ const SaveCase SaveCases[] = {
      common::CloseDocumentEditorView,
      true,
      true,
-     NoReply},
+     NoReply,
+     true},
     {"Discard", {}, 15300, Road::CloseAndDiscard, std::nullopt, false, true, {}},
     {"Cancel", {}, 15300, Road::CloseAndCancel, std::nullopt, true, true, {}},
 };
@@ -286,8 +288,10 @@ TEST_P(DocumentEditorSaveTest, TheReplyAndTheRoadDecideWhatBecomesOfTheWindow)
     EXPECT_EQ(!editor.isNull() && editor->isVisible(), row.open);
     EXPECT_EQ(modified, row.modified);
     std::vector<QString> warnings;
+    const QString notSaved = row.unconfirmed ? QStringLiteral("The changes to %1 may not have been saved.")
+                                             : QStringLiteral("The changes to %1 were not saved.");
     for (const ShownBox& box : boxes.shown()) {
-        if (box.text == QStringLiteral("The changes to %1 were not saved.").arg(name)) {
+        if (box.text == notSaved.arg(name)) {
             warnings.push_back(box.informativeText);
         }
     }

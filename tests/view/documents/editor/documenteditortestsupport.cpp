@@ -3,6 +3,7 @@
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/textdocument.h"
+#include "tests/support/clientsession.h"
 
 #include <QTextCursor>
 
@@ -24,6 +25,17 @@ zarv::data::User Gale()
 void ForgetEditorOptions()
 {
     ACE_Singleton<Settings, ACE_Null_Mutex>::instance()->remove(QStringLiteral("DocumentEditor"));
+}
+
+bool StartAsGale(testsupport::TestSession& session)
+{
+    testsupport::PrepareClient();
+    if (!session.running()) {
+        return false;
+    }
+    session.openSession(7).setUser(Gale());
+    ForgetEditorOptions();
+    return true;
 }
 
 zarv::data::SecurityDescriptor Descriptor(int permissions, int sessionDuration)

@@ -13,6 +13,9 @@
 #include <string>
 
 class DocumentEditor;
+namespace testsupport {
+class TestSession;
+}  // namespace testsupport
 
 namespace editortest {
 
@@ -27,6 +30,11 @@ zarv::data::User Gale();
 // Forgets the editor's window options, so that every test starts from their
 // defaults.
 void ForgetEditorOptions();
+
+// Prepares the client and opens Gale's session on the session's test server,
+// the editor's options forgotten, as every test against the server starts;
+// false when the server did not start.
+bool StartAsGale(testsupport::TestSession& session);
 
 zarv::data::SecurityDescriptor Descriptor(int permissions, int sessionDuration = 0);
 // A document of `userId` with a body and, unless `permissions` is negative, a

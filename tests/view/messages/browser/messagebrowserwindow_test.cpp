@@ -34,6 +34,7 @@
 #include <QInputDialog>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
@@ -411,7 +412,7 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     const auto ownMove = Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message();
     EXPECT_EQ(ownMove.message_id(), PlansReply);
     EXPECT_EQ(ownMove.message_folder_id(), MiaRoot);
-    EXPECT_FALSE(ownMove.has_message_subject());
+    EXPECT_EQ(ownMove.message_subject(), "RE: Plans") << "the move's audit line names it";
     browser->moveMessage(listed(Plans), MiaRoot);
     ASSERT_EQ(codes().back(), (std::pair<int, int>{common::UpdateMessageUser, Move}));
     const auto receivedMove = Parsed<zarv::data::UpdateMessageUserRequest>(m_requests.back()).message();
@@ -449,10 +450,77 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
               Inbox);
     EXPECT_EQ(MessageOf(other->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole).message_body(),
               "<p>Not sent yet.</p>");
-    EXPECT_EQ(browser->mainPane()->findMessageItem(Draft), nullptr);
+    EXPECT_EQ(MessageOf(browser->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole).message_folder_id(),
+              Inbox)
+        << "the list of every folder keeps the row";
 
     chooseFolder(browser, Inbox);
     EXPECT_EQ(listedIds(browser), (std::vector<int>{PlansAnswer, Draft})) << "the server moved both";
+}
+
+// A move takes a row away only from a list that does not show the folder it
+// goes to; a browser whose row leaves with ticks not saved asks first, and
+// saves them where the message lies now.
+TEST_F(MessageBrowserTest, AMoveKeepsTheRowsThatStillBelongAndAsksBeforeUnsavedTicksGo)
+{
+    MessageBrowserView* browser = openBrowser();
+    MessageBrowserView* sent = openBrowser();
+    chooseRoot(browser);
+    chooseRoot(sent);
+    chooseFolder(sent, Sent);
+    clickMessage(sent, PlansReply);
+    tick(sent, PlansReply, 1, false);  // Copy to clipboard, bit 3
+    const int held = listed(PlansReply).message_security_descriptor().permissions();
+    ASSERT_NE(held & (1 << 3), 0);
+    m_requests.clear();
+    m_boxes.answer({QMessageBox::Yes});
+
+    browser->moveMessage(listed(PlansReply), Inbox);
+
+    ASSERT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(m_boxes.shown()[0].over, sent);
+    EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Save permissions?"));
+    EXPECT_EQ(m_boxes.shown()[0].informativeText, QStringLiteral("RE: Plans"));
+    EXPECT_EQ(codes(sent), (Codes{{common::UpdateMessage, Untagged}}));
+    EXPECT_EQ(sent->mainPane()->findMessageItem(PlansReply), nullptr);
+    ASSERT_NE(browser->mainPane()->findMessageItem(PlansReply), nullptr) << "the list of every folder keeps it";
+    const zarv::data::Message stored = listed(PlansReply);
+    EXPECT_EQ(stored.message_folder_id(), Inbox);
+    EXPECT_EQ(stored.message_security_descriptor().permissions(), held & ~(1 << 3));
+
+    // Answered No, the ticks go with the row, and nothing is sent.
+    chooseFolder(sent, Inbox);
+    clickMessage(sent, PlansReply);
+    tick(sent, PlansReply, 1, true);
+    m_requests.clear();
+    m_boxes.clear();
+    m_boxes.answer({QMessageBox::No});
+    browser->moveMessage(listed(PlansReply), Sent);
+    EXPECT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(codes(sent), Codes{});
+    EXPECT_EQ(sent->mainPane()->findMessageItem(PlansReply), nullptr);
+    EXPECT_EQ(listed(PlansReply).message_security_descriptor().permissions(), held & ~(1 << 3));
+}
+
+// The second press of a quick pair reaches the list as a double click: it is
+// the second click, which opens the message whose chain the first rendered.
+TEST_F(MessageBrowserTest, ADoubleClickOnARowOpensItsMessage)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    QTreeWidgetItem* row = browser->mainPane()->findMessageItem(Draft);
+    browser->mainPane()->scrollToItem(row);
+    const QPoint at = browser->mainPane()->visualItemRect(row).center();
+    QWidget* viewport = browser->mainPane()->viewport();
+    m_requests.clear();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    EXPECT_EQ(codes(browser), Codes{}) << "the first click renders the chain";
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+
+    ASSERT_EQ(codes(browser), (Codes{{common::OpenMessageEditorView, Untagged}}));
+    EXPECT_EQ(Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message().message_id(), Draft);
 }
 
 // A row dragged from another browser brings the record as that browser last
@@ -642,7 +710,9 @@ TEST_F(MessageBrowserTest, ASaveThatFailsOnClosingKeepsTheWindowAndItsEdits)
     EXPECT_EQ(m_boxes.shown()[1].over, browser.data());
     EXPECT_TRUE(browser->isVisible());
     EXPECT_TRUE(browser->mainPane()->isMessageModified());
-    EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+    // The server was gone before the message could be read again.
+    EXPECT_EQ(browser->statusBar()->currentMessage(),
+              QStringLiteral("The permissions of Draft were not saved. No reply from the server."));
 
     m_boxes.answer({QMessageBox::No});
     EXPECT_TRUE(browser->close());
@@ -804,10 +874,13 @@ TEST_P(FailedSaveBeforeALoadTest, KeepsTheListAndTheTicks)
 
 INSTANTIATE_TEST_SUITE_P(RefusedOrUnanswered,
                          FailedSaveBeforeALoadTest,
-                         ::testing::Values(FailedSave{"refuse-rc@61", "The server refused the request (code 0)."},
+                         ::testing::Values(FailedSave{"refuse-rc@61", "The permissions of RE: Plans were not saved. "
+                                                                      "The server refused the request (code 0)."},
                                            FailedSave{"refuse-sqlc=42501@61",
-                                                      "The server refused the request (code 42501)."},
-                                           FailedSave{"no-reply@61", "No reply from the server."}));
+                                                      "The permissions of RE: Plans were not saved. The server "
+                                                      "refused the request (code 42501)."},
+                                           FailedSave{"no-reply@61", "The permissions of RE: Plans may not have been "
+                                                                     "saved. No reply from the server."}));
 
 TEST_F(MessageBrowserTest, AFailedRequestIsReportedByItsSenderAlone)
 {
@@ -817,9 +890,32 @@ TEST_F(MessageBrowserTest, AFailedRequestIsReportedByItsSenderAlone)
     m_session.stopServer();
     AnswerInput(QStringLiteral("Lost"));
     browser->newMessageFolder(MiaRoot);
-    EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+    EXPECT_EQ(browser->statusBar()->currentMessage(),
+              QStringLiteral("The message folder Lost may not have been created. No reply from the server."));
     EXPECT_EQ(other->statusBar()->currentMessage(), QString());
     EXPECT_EQ(folderIds(browser), (std::vector<int>{Inbox, Sent, Empty})) << "rows change only on replies";
+}
+
+class RefusedFolderTest : public MessageBrowserTest
+{
+protected:
+    RefusedFolderTest()
+        : MessageBrowserTest({"refuse-codes=5,1@29"})
+    {}
+};
+
+// What the status line says of a refused change stands until the next
+// outcome: a loading that lists everything replaces it.
+TEST_F(RefusedFolderTest, ALoadingThatListsEverythingReplacesTheLineOfAnEarlierFailure)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    AnswerInput(QStringLiteral("Lost"));
+    browser->newMessageFolder(MiaRoot);
+    EXPECT_EQ(browser->statusBar()->currentMessage(),
+              QStringLiteral("The message folder Lost was not created. The server refused the request (code 5)."));
+    chooseRoot(browser);
+    EXPECT_EQ(browser->statusBar()->currentMessage(), QString());
 }
 
 TEST_F(MessageBrowserTest, ViewPermissionsShowsThePermissionRowsOfTheOwnMessagesLoaded)

@@ -25,11 +25,14 @@
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
+#include "tests/support/secondclient.h"
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/keys/wizards/holderkeywizards.h"
+#include "tests/view/messages/messagesecondclient.h"
 
+#include "deletedocumentrequest3.pb.h"
 #include "deletemessagedocumentreply3.pb.h"
 #include "deletemessagedocumentrequest3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -68,6 +71,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -1030,7 +1034,8 @@ protected:
 
 TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWithoutIt)
 {
-    const QString notCreated = QStringLiteral("The recipients' document keys could not be created for: Notes");
+    const QString notCreated =
+        QStringLiteral("The recipients' document keys could not be created for: Notes (Wong, Wes)");
     const QString refused = QStringLiteral("The server refused the request (code 42501).");
     QPointer<MessageEditorView> editor = openEditor(own(Draft));
     EditorPane(*editor)->insertPlainText("unsent ");
@@ -1373,7 +1378,8 @@ TEST_F(MessageEditorTest, AnotherWindowsUpdateKeepsTheModifiedFlagAndTheCopyTake
     EXPECT_FALSE(editor->textDocument()->isModified());
     const zarv::data::Message kept = stored(Fresh);
     EXPECT_EQ(kept.message_folder_id(), 34199) << "the editor's save does not undo the move";
-    EXPECT_EQ(kept.message_security_descriptor().permissions(), 3);
+    EXPECT_EQ(kept.message_security_descriptor().permissions(), 2041)
+        << "the move stored no permissions, and the editor writes none it did not change";
 }
 
 TEST_F(MessageEditorTest, ASaveOfAnotherUsersMessageIsRefusedAndWarns)
@@ -1382,11 +1388,14 @@ TEST_F(MessageEditorTest, ASaveOfAnotherUsersMessageIsRefusedAndWarns)
     message.set_message_id(Question);
     MessageEditorView* editor = openEditor(message);
     EditorPane(*editor)->insertPlainText("mine ");
+    // The server holds that message's own text: overwritten knowingly.
+    answerBox(QMessageBox::Save);
     answerBox(QMessageBox::Ok);
     editor->send();
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
-    ASSERT_EQ(boxTexts(), QStringList{"The changes to Fresh were not saved."});
-    EXPECT_TRUE(boxInformativeTexts().front().startsWith("The server refused the request (code "));
+    ASSERT_EQ(boxTexts(), (QStringList{"The message \"Fresh\" was changed elsewhere since you opened it: its text.",
+                                       "The changes to Fresh were not saved."}));
+    EXPECT_TRUE(boxInformativeTexts().back().startsWith("The server refused the request (code "));
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_TRUE(editor->isVisible()) << "Send keeps a window whose save was refused";
     EXPECT_EQ(stored(Question).message_subject(), "Question");
@@ -1407,13 +1416,17 @@ TEST_F(MessageEditorTest, TheSubjectShowsAsTypedInTheCloseQuestionAndTheFailedSa
         QPointer<MessageEditorView> editor = openEditor(message);
         EditorPane(*editor)->insertPlainText("mine ");
         answerBox(QMessageBox::Save);
+        // The server holds another subject and text: overwritten knowingly.
+        answerBox(QMessageBox::Save);
         answerBox(QMessageBox::Ok);
         editor->close();
-        ASSERT_EQ(m_boxes.shown().size(), 2u);
+        ASSERT_EQ(m_boxes.shown().size(), 3u);
         const QString typed = QString::fromUtf8(subject);
         EXPECT_EQ(m_boxes.shown()[0].shownText,
                   QStringLiteral("Do you want to save changes you made to %1?").arg(typed));
-        EXPECT_EQ(m_boxes.shown()[1].shownText, QStringLiteral("The changes to %1 were not saved.").arg(typed));
+        EXPECT_EQ(m_boxes.shown()[1].shownText,
+                  QStringLiteral("The message \"%1\" was changed elsewhere since you opened it: its text.").arg(typed));
+        EXPECT_EQ(m_boxes.shown()[2].shownText, QStringLiteral("The changes to %1 were not saved.").arg(typed));
         for (const testsupport::ShownBox& box : m_boxes.shown()) {
             EXPECT_FALSE(box.live);
         }
@@ -1479,7 +1492,28 @@ TEST_F(MessageEditorTest, ARefusedAddresseeInsertRereadsTheFieldAndWarns)
     button(editor, "To")->click();
     EXPECT_EQ(codes(), (Codes{{common::InsertMessageUser, common::Untagged}}));
     EXPECT_EQ(text(editor, "to"), "Vance, Vic") << "what the server holds";
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "The server refused the request (code 74).");
+    EXPECT_EQ(editor->statusBar()->currentMessage(),
+              "Zero, Zed was not added to the message. The server refused the request (code 74).");
+}
+
+// An attachment whose document was deleted since the list was read opens
+// nothing: the editor says so, in words.
+TEST_F(MessageEditorTest, AnAttachmentWhoseDocumentWasDeletedSaysSoWhenOpened)
+{
+    MessageEditorView* editor = openEditor(own(Draft));
+    zarv::data::DeleteDocumentRequest deletion;
+    deletion.set_document_id(Notes);
+    deletion.set_document_name("Notes");
+    MessageDispatcher deleting(common::DeleteDocument, common::Untagged, deletion.SerializeAsString());
+    ASSERT_TRUE(deleting.dispatch());
+    ASSERT_EQ(deleting.getMajorErcode(), common::NoEr);
+
+    auto* documents = editor->findChild<QListWidget*>(QStringLiteral("documents"));
+    const QList<QListWidgetItem*> notes = documents->findItems(QStringLiteral("Notes"), Qt::MatchExactly);
+    ASSERT_EQ(notes.size(), 1);
+    emit documents->itemDoubleClicked(notes.front());
+    EXPECT_EQ(codes(), (Codes{{common::SelectDocument, common::OpenDocumentEditorView}}));
+    EXPECT_EQ(editor->statusBar()->currentMessage(), "The document Notes was not found: it may have been deleted.");
 }
 
 class UnansweredAttachmentTest : public MessageEditorTest
@@ -1502,13 +1536,13 @@ TEST_F(UnansweredAttachmentTest, AFailedAttachOrDetachRereadsTheListAndWarns)
     });
     editor->findChild<QAction*>("attachDocument")->trigger();
     EXPECT_EQ(documentNames(editor), (QStringList{"Notes", "Plan"}));
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_EQ(editor->statusBar()->currentMessage(), "Spare may not have been attached. No reply from the server.");
 
     editor->statusBar()->clearMessage();
     editor->findChild<QListWidget*>(QStringLiteral("documents"))->setCurrentRow(0);
     editor->findChild<QToolButton*>("removeDocument")->click();
     EXPECT_EQ(documentNames(editor), (QStringList{"Notes", "Plan"}));
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_EQ(editor->statusBar()->currentMessage(), "Notes may not have been detached. No reply from the server.");
 }
 
 class UnansweredSaveTest : public MessageEditorTest
@@ -1526,8 +1560,8 @@ TEST_F(UnansweredSaveTest, AnUnansweredSaveWarnsKeepsTheFlagAndTheClosePromptAsk
     answerBox(QMessageBox::Save);
     answerBox(QMessageBox::Ok);
     editor->close();
-    EXPECT_EQ(boxTexts(),
-              (QStringList{"Do you want to save changes you made to Fresh?", "The changes to Fresh were not saved."}));
+    EXPECT_EQ(boxTexts(), (QStringList{"Do you want to save changes you made to Fresh?",
+                                       "The changes to Fresh may not have been saved."}));
     EXPECT_EQ(boxInformativeTexts().back(), "No reply from the server.");
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible()) << "a refused save keeps the window open";
@@ -1555,7 +1589,8 @@ TEST_F(UnansweredDeleteTest, AnUnansweredDiscardPutsTheFlagBackAndSaysSo)
     button(editor, "Discard")->click();
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_EQ(editor->statusBar()->currentMessage(),
+              "The message Fresh may not have been deleted. No reply from the server.");
 }
 
 // The server's refusals of the editor's requests
@@ -1698,13 +1733,19 @@ TEST_F(MessageEditorTest, TheSessionsEndAndADeletionWinOverTheQuestionsOpenOverT
                 ASSERT_EQ(m_boxes.shown().size(), 2u);
                 EXPECT_EQ(m_boxes.shown()[0].buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
             } else {
-                m_boxes.answer({QMessageBox::Ok, QMessageBox::Discard});
+                m_boxes.answer({QMessageBox::Ok, deletion ? QMessageBox::No : QMessageBox::Discard});
                 button(editor, "Discard")->click();
                 ASSERT_EQ(m_boxes.shown().size(), 2u);
                 EXPECT_EQ(m_boxes.shown()[0].text, "Are you sure you want to delete this message?");
             }
-            EXPECT_EQ(m_boxes.shown()[1].text.left(39), "Do you want to save changes you made to");
-            EXPECT_EQ(m_boxes.shown()[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+            if (deletion && !closeQuestion) {
+                // Its text can no longer be saved: it is copied or dropped.
+                EXPECT_EQ(m_boxes.shown()[1].text, "The message \"Empty\" was deleted elsewhere.");
+                EXPECT_EQ(m_boxes.shown()[1].buttons, QMessageBox::Yes | QMessageBox::No);
+            } else {
+                EXPECT_EQ(m_boxes.shown()[1].text.left(39), "Do you want to save changes you made to");
+                EXPECT_EQ(m_boxes.shown()[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+            }
             EXPECT_TRUE(ended);
             EXPECT_TRUE(codes().empty());
             EXPECT_TRUE(!editor || !editor->isVisible());
@@ -1758,6 +1799,149 @@ TEST_F(MessageEditorTest, TheManagerOpensOneEditorPerOwnMessageAndClosesItOnItsD
 
     emit browser->deliverRequest(common::DeleteMessage, common::Untagged, deleted.SerializeAsString());
     EXPECT_TRUE(editors().empty());
+}
+
+// Una's other client changes the message after the editor opened it: a save
+// puts only what the editor changed onto the message as the server holds it.
+
+constexpr int UnasOtherSession = 35;
+constexpr int CopyBit = 1 << 3;
+constexpr int ForwardBit = 1 << 10;
+
+// The other client writes the message whole, as its own editor would.
+void RewriteElsewhere(int messageId, const std::function<void(zarv::data::Message&)>& change)
+{
+    messagetest::RewriteMessage(testsupport::SecondClient(UnasOtherSession), messageId, change);
+}
+
+struct EditorWrite
+{
+    const char* name;
+    // What the other client changes besides the permissions: its subject
+    // unless the editor changes the subject, else its body.
+    bool editorChangesSubject;
+    std::function<void(MessageEditorView*, testsupport::MessageBoxes&)> write;
+};
+
+class MessageEditorStaleWriteTest : public MessageEditorTest, public ::testing::WithParamInterface<EditorWrite>
+{};
+
+TEST_P(MessageEditorStaleWriteTest, AnotherSessionsSubjectTextAndNarrowingSurvive)
+{
+    const EditorWrite& write = GetParam();
+    QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+    const int narrowed = 2041 & ~(CopyBit | ForwardBit);
+    RewriteElsewhere(Fresh, [&](zarv::data::Message& message) {
+        if (write.editorChangesSubject) {
+            message.set_message_body("<p>Their words.</p>");
+        } else {
+            message.set_message_subject("Fresh, renamed elsewhere");
+        }
+        message.mutable_message_security_descriptor()->set_permissions(narrowed);
+    });
+    if (!write.editorChangesSubject) {
+        EditorPane(*editor)->insertPlainText("mine ");
+    }
+    write.write(editor, m_boxes);
+
+    const zarv::data::Message held = stored(Fresh);
+    EXPECT_EQ(held.message_security_descriptor().permissions(), narrowed) << "no Copy or Forward given back";
+    if (write.editorChangesSubject) {
+        EXPECT_EQ(held.message_subject(), "Mine");
+        EXPECT_EQ(held.message_body(), "<p>Their words.</p>");
+    } else {
+        EXPECT_EQ(held.message_subject(), "Fresh, renamed elsewhere");
+        EXPECT_THAT(held.message_body(), ::testing::HasSubstr("mine "));
+    }
+    EXPECT_TRUE(m_boxes.shown().empty()) << "nothing to ask or tell: no field changed on both sides";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditorWrites,
+    MessageEditorStaleWriteTest,
+    ::testing::Values(EditorWrite{"Save", false,
+                                  [](MessageEditorView* editor, testsupport::MessageBoxes&) { editor->saveMessage(); }},
+                      EditorWrite{"Send", false,
+                                  [](MessageEditorView* editor, testsupport::MessageBoxes&) { editor->send(); }},
+                      EditorWrite{"CloseAndSave", false,
+                                  [](MessageEditorView* editor, testsupport::MessageBoxes& boxes) {
+                                      boxes.answer({QMessageBox::Save});
+                                      editor->close();
+                                      boxes.clear();
+                                  }},
+                      EditorWrite{"Subject", true,
+                                  [](MessageEditorView* editor, testsupport::MessageBoxes&) {
+                                      testsupport::WhenModal<QInputDialog>([](QInputDialog* dialog) {
+                                          dialog->setTextValue(QStringLiteral("Mine"));
+                                          dialog->accept();
+                                      });
+                                      editor->editSubject();
+                                  }}),
+    [](const ::testing::TestParamInfo<EditorWrite>& info) { return std::string(info.param.name); });
+
+// The same text changed on both sides: nothing is overwritten unless the
+// user says so, and the user keeps his text meanwhile.
+TEST_F(MessageEditorTest, TextChangedOnBothSidesIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+    RewriteElsewhere(Fresh, [](zarv::data::Message& message) { message.set_message_body("<p>Their words.</p>"); });
+    EditorPane(*editor)->insertPlainText("mine ");
+
+    answerBox(QMessageBox::Cancel);
+    EXPECT_FALSE(editor->saveMessage());
+    ASSERT_EQ(boxTexts(), QStringList{"The message \"Fresh\" was changed elsewhere since you opened it: its text."});
+    EXPECT_EQ(stored(Fresh).message_body(), "<p>Their words.</p>") << "nothing overwritten";
+    EXPECT_TRUE(editor->textDocument()->isModified());
+    EXPECT_THAT(editor->textDocument()->toPlainText().toStdString(), ::testing::HasSubstr("mine "));
+
+    answerBox(QMessageBox::Save);
+    EXPECT_TRUE(editor->saveMessage());
+    EXPECT_THAT(stored(Fresh).message_body(), ::testing::HasSubstr("mine ")) << "overwritten knowingly";
+    EXPECT_FALSE(editor->textDocument()->isModified());
+}
+
+// A message deleted elsewhere is never offered a Save that cannot succeed.
+TEST_F(MessageEditorTest, TheEditorOfAMessageDeletedElsewhereOffersToCopyOrDropTheText)
+{
+    QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("mine ");
+    zarv::data::DeleteMessageRequest deleted;
+    deleted.set_message_id(Fresh);
+    ASSERT_TRUE(testsupport::SecondClient(UnasOtherSession)
+                    .call<zarv::data::DeleteMessageReply>(common::DeleteMessage, deleted));
+
+    answerBox(QMessageBox::Ok);
+    EXPECT_FALSE(editor->saveMessage());
+    ASSERT_EQ(boxTexts(), QStringList{"The message \"Fresh\" was deleted elsewhere."});
+    EXPECT_TRUE(codes().empty()) << "no write of a message that is gone";
+
+    m_boxes.clear();
+    answerBox(QMessageBox::Yes);
+    editor->close();
+    ASSERT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("The message \"Fresh\" was deleted elsewhere."));
+    EXPECT_EQ(m_boxes.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_THAT(QApplication::clipboard()->text().toStdString(), ::testing::HasSubstr("mine "));
+    EXPECT_EQ(codes(), (Codes{{common::LogEventCopyMessageToClipboard, common::Untagged}})) << "the copy is audited";
+}
+
+// Deleted in another window of this client: the window must close, and its
+// question offers to copy or drop the text only, asked until answered.
+TEST_F(MessageEditorTest, AMessageDeletedInAnotherWindowAsksOnlyToCopyOrDrop)
+{
+    QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+    EditorPane(*editor)->insertPlainText("mine ");
+    AbstractViewWindow* browser = otherWindow();
+    zarv::data::DeleteMessageRequest deleted;
+    deleted.set_message_id(Fresh);
+    answerBox(QMessageBox::No);
+    emit browser->deliverRequest(common::DeleteMessage, common::Untagged, deleted.SerializeAsString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("The message \"Fresh\" was deleted elsewhere."));
+    EXPECT_EQ(m_boxes.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No) << "no Save, no Cancel";
+    EXPECT_TRUE(!editor || !editor->isVisible());
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
+#include "tests/support/secondclient.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/view/messages/messagesecondclient.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
@@ -43,13 +45,16 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -548,7 +553,8 @@ TEST_F(RefusedInsertTest, KeepsTheReaderOpenSendsNoEditorRequestAndWarns)
     reader->findChild<QPushButton*>("ReplyToAll")->click();
     EXPECT_EQ(codes(), (std::vector<std::pair<int, int>>{{common::InsertMessage, common::Untagged}}));
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "The server refused the request (code 3).");
+    EXPECT_EQ(boxes.shown()[0].text, "The answer to RE: RE: Start was not created.");
+    EXPECT_EQ(boxes.shown()[0].informativeText, "The server refused the request (code 3).");
     EXPECT_TRUE(reader->isVisible());
 }
 
@@ -559,7 +565,8 @@ TEST_F(UnansweredInsertTest, KeepsTheReaderOpenSendsNoEditorRequestAndWarns)
     reader->findChild<QPushButton*>("ForwardTo")->click();
     EXPECT_EQ(codes(), (std::vector<std::pair<int, int>>{{common::InsertMessage, common::Untagged}}));
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, "No reply from the server.");
+    EXPECT_EQ(boxes.shown()[0].text, "The answer to RE: RE: Start may not have been created.");
+    EXPECT_EQ(boxes.shown()[0].informativeText, "No reply from the server.");
     EXPECT_TRUE(reader->isVisible());
 }
 
@@ -749,6 +756,91 @@ TEST_F(MessageReaderTest, DeletingTheUsersCopyOfAMessageClosesItsReaders)
     EXPECT_TRUE(!third || !third->isVisible()) << "the user's own copy";
     ASSERT_TRUE(other);
     EXPECT_TRUE(other->isVisible());
+}
+
+// Jon, the author, narrows his message after ida's reader listed or opened
+// it: the reader judges every use on what the server holds now.
+
+constexpr int JonsSession = 18;
+constexpr int CopyExportPrintBits = (1 << 3) | (1 << 4) | (1 << 5) | (1 << 6);
+
+void NarrowElsewhere(int messageId, int clearedBits)
+{
+    messagetest::RewriteMessage(testsupport::SecondClient(JonsSession), messageId, [&](zarv::data::Message& message) {
+        zarv::data::SecurityDescriptor& descriptor = *message.mutable_message_security_descriptor();
+        descriptor.set_permissions(descriptor.permissions() & ~clearedBits);
+    });
+}
+
+TEST_F(MessageReaderTest, AReaderShowsTheMessageAsItsAuthorLeavesItNow)
+{
+    const zarv::data::Message listedEarlier = listed(Third);
+    NarrowElsewhere(Third, 1 << 0);
+    MessageReaderView* reader = openReader(listedEarlier);
+    EXPECT_FALSE(pane(reader).contains(ThirdWords)) << "View was taken away";
+    EXPECT_TRUE(pane(reader).contains(SecondWords));
+}
+
+struct StaleUse
+{
+    const char* action;
+    std::function<void(const QString& folder)> answer;
+};
+
+class MessageReaderStaleUseTest : public MessageReaderAuditTest, public ::testing::WithParamInterface<StaleUse>
+{};
+
+TEST_P(MessageReaderStaleUseTest, AUseTakenAwaySinceTheBoxWasTickedIsRefused)
+{
+    ASSERT_TRUE(pane(m_reader).contains(ThirdWords));
+    action(m_reader, QStringLiteral("Select All"))->trigger();
+    NarrowElsewhere(Third, CopyExportPrintBits);
+    GetParam().answer(m_folder.path());
+    action(m_reader, QString::fromLatin1(GetParam().action))->trigger();
+    EXPECT_TRUE(m_requests.empty()) << "nothing left the client, so nothing is audited";
+    EXPECT_THAT(m_reader->statusBar()->currentMessage().toStdString(), ::testing::HasSubstr("changed on the server"));
+    EXPECT_FALSE(pane(m_reader).contains(ThirdWords)) << "the pane shows what may be used now";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Uses,
+    MessageReaderStaleUseTest,
+    ::testing::Values(StaleUse{"Copy", [](const QString&) {}},
+                      StaleUse{"Export to Text File...",
+                               [](const QString& folder) {
+                                   testsupport::WhenModal<QFileDialog>([folder](QFileDialog* dialog) {
+                                       dialog->selectFile(folder + QStringLiteral("/chain.txt"));
+                                       QMetaObject::invokeMethod(dialog, "accept");
+                                   });
+                               }},
+                      StaleUse{"Export to PDF File...",
+                               [](const QString& folder) {
+                                   testsupport::WhenModal<QFileDialog>([folder](QFileDialog* dialog) {
+                                       dialog->selectFile(folder + QStringLiteral("/chain.pdf"));
+                                       QMetaObject::invokeMethod(dialog, "accept");
+                                   });
+                               }},
+                      StaleUse{"Print Preview...",
+                               [](const QString& folder) {
+                                   testsupport::WhenPreviewPrintsTo(folder + QStringLiteral("/preview.pdf"));
+                               }}),
+    [](const ::testing::TestParamInfo<StaleUse>& info) {
+        QString name = QString::fromLatin1(info.param.action);
+        name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+        return name.toStdString();
+    });
+
+TEST_F(MessageReaderTest, AnAnswerTakenAwaySinceTheReaderOpenedSendsNothing)
+{
+    QPointer<MessageReaderView> reader = openReader(listed(Third));
+    NarrowElsewhere(Third, 1 << 8);
+    m_requests.clear();
+    reader->findChild<QPushButton*>("ReplyTo")->click();
+    EXPECT_TRUE(m_requests.empty()) << "no reply is created";
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->isVisible());
+    EXPECT_FALSE(reader->findChild<QPushButton*>("ReplyTo")->isEnabled());
+    EXPECT_THAT(reader->statusBar()->currentMessage().toStdString(), ::testing::HasSubstr("no longer allows this"));
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/groupkeyreader.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/dialogsover.h"
+#include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/keys/keyopeners.h"
 #include "product/client/view/documents/browser/documentbrowseractions.h"
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
@@ -33,6 +37,7 @@ DocumentBrowserNavigation::DocumentBrowserNavigation(AbstractViewWindow& window,
 void DocumentBrowserNavigation::reset()
 {
     m_openedFolderKey.reset();
+    m_notListed.clear();
     m_countdown.reset();
     m_mainPane.hide();
     m_mainPane.clear();
@@ -73,9 +78,13 @@ void DocumentBrowserNavigation::openHomeFolder()
 void DocumentBrowserNavigation::openFolder(const zarv::data::Folder& folder)
 {
     reset();
+    const ActionDeadline listing;
     zarv::data::SelectFolderRequest folders;
     folders.set_folder_parent_id(folder.folder_id());
     sendListing(common::SelectFolder, common::ListFolderContents, folders);
+    if (listing.serverSilent()) {
+        return;
+    }
     zarv::data::SelectDocumentRequest documents;
     documents.set_document_folder_id(folder.folder_id());
     sendListing(common::SelectDocument, common::ListFolderContents, documents);
@@ -101,10 +110,14 @@ void DocumentBrowserNavigation::openGroupKey(const zarv::data::GroupKey& groupKe
 void DocumentBrowserNavigation::openUser(const zarv::data::User& user)
 {
     reset();
+    const ActionDeadline listing;
     zarv::data::SelectFolderKeyRequest folderKeys;
     folderKeys.set_folder_parent_id(user.user_folder_id());
     folderKeys.set_folder_key_user_id(LoggedOnUser().user_id());
     sendListing(common::SelectFolderKey, common::ListFolderKeys, folderKeys);
+    if (listing.serverSilent()) {
+        return;
+    }
     zarv::data::SelectDocumentKeyRequest documentKeys;
     documentKeys.set_document_key_user_id(LoggedOnUser().user_id());
     documentKeys.set_document_folder_id(user.user_folder_id());
@@ -114,28 +127,59 @@ void DocumentBrowserNavigation::openUser(const zarv::data::User& user)
 void DocumentBrowserNavigation::openFolderKey(const zarv::data::FolderKey& folderKey)
 {
     reset();
+    // The key's read and both listings end by one deadline.
+    ActionDeadline opening;
     // The opener sends the listing of the key's folder keys as this browser's.
     zarv::data::FolderKey judged;
-    if (!FolderKeyOpener(folderKey).open(&m_window, &judged)) {
-        // No key is left to search through.
+    if (!FolderKeyOpener(folderKey).open(&m_window, opening, &judged, &m_notListed)) {
+        // No key is left to search through, and no session runs on a folder
+        // that was never listed.
         m_actions.apply(FolderKeyOpenedRow);
         return;
     }
     // The key as the server holds it now, not as it was listed: its session
     // and its Search right count from here.
-    m_openedFolderKey = judged;
+    const auto searchRight = [this]() { m_actions.apply(FolderKeyOpenedRow); };
+    m_openedFolderKey.emplace(m_window, m_countdown, &judged,
+                              KeyWatch<zarv::data::FolderKey>::Reactions{
+                                  [searchRight](const zarv::data::FolderKey&) { searchRight(); }, searchRight, [] {}});
     const FolderKeyReader reader(judged);
-    zarv::data::SelectDocumentKeyRequest documentKeys;
-    documentKeys.set_document_key_user_id(LoggedOnUser().user_id());
-    documentKeys.set_document_folder_id(reader.folderId());
-    sendListing(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys);
+    if (!opening.serverSilent()) {
+        zarv::data::SelectDocumentKeyRequest documentKeys;
+        documentKeys.set_document_key_user_id(LoggedOnUser().user_id());
+        documentKeys.set_document_folder_id(reader.folderId());
+        sendListing(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys);
+    }
     m_countdown.initializeStatus(static_cast<unsigned int>(std::max(reader.sessionDuration(), 0)));
     m_actions.apply(FolderKeyOpenedRow);
 }
 
 const zarv::data::FolderKey* DocumentBrowserNavigation::openedFolderKey() const
 {
-    return m_openedFolderKey ? &*m_openedFolderKey : nullptr;
+    return m_openedFolderKey ? m_openedFolderKey->key() : nullptr;
+}
+
+bool DocumentBrowserNavigation::openedKeyAdmits()
+{
+    if (!m_openedFolderKey || !m_openedFolderKey->refusalOfUse()) {
+        return true;
+    }
+    if (m_openedFolderKey->refused()) {
+        end(m_openedFolderKey->refusal());
+    }
+    return false;
+}
+
+void DocumentBrowserNavigation::end(const QString& why)
+{
+    // Nothing is left to search through, and nothing chosen over the window
+    // from now on is acted on.
+    m_openedFolderKey.reset();
+    m_countdown.reset();
+    m_actions.apply(FolderKeyOpenedRow);
+    CloseDialogsOver(&m_window);
+    MessageBox::warning(&m_window, Linguist::tr("AccessDenied"), why);
+    m_window.close();
 }
 
 void DocumentBrowserNavigation::openDocument(const zarv::data::Document& document)
@@ -145,9 +189,11 @@ void DocumentBrowserNavigation::openDocument(const zarv::data::Document& documen
     m_window.sendRequest(common::SelectDocument, common::OpenDocumentEditorView, request);
 }
 
-void DocumentBrowserNavigation::openDocumentKey(const zarv::data::DocumentKey& documentKey)
+bool DocumentBrowserNavigation::openDocumentKey(const zarv::data::DocumentKey& documentKey)
 {
-    DocumentKeyOpener(documentKey).open(&m_window);
+    bool serverSilent = false;
+    DocumentKeyOpener(documentKey).open(&m_window, &serverSilent);
+    return !serverSilent;
 }
 
 void DocumentBrowserNavigation::openFolderKeyring(const zarv::data::Folder& folder)

@@ -8,6 +8,7 @@
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/servercall.h"
 #include "product/client/view/documents/browser/documentbrowseritems.h"
 #include "product/client/view/documents/browser/documentbrowsertexts.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
@@ -231,8 +232,10 @@ bool DocumentBrowserOperations::confirmDeletion(int deletion, const std::string&
 void DocumentBrowserOperations::deleteFolder(const zarv::data::Folder& folder)
 {
     if (confirmDeletion(FolderDeletion, folder.folder_name())) {
+        // The audit line of a deletion names the folder by its id and name.
         zarv::data::DeleteFolderRequest request;
         request.set_folder_id(folder.folder_id());
+        request.set_folder_name(folder.folder_name());
         m_window.sendRequest(common::DeleteFolder, common::Untagged, request);
     }
 }
@@ -252,6 +255,9 @@ void DocumentBrowserOperations::deleteDocument(const zarv::data::Document& docum
 // changed meanwhile.
 void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder, int folderId)
 {
+    // A browser that shows the target folder lists the moved folder from the
+    // reply: one deadline for both.
+    const ActionDeadline moving;
     zarv::data::UpdateFolderRequest request;
     request.mutable_folder()->set_folder_id(folder.folder_id());
     request.mutable_folder()->set_folder_parent_id(folderId);
@@ -268,6 +274,7 @@ void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder)
 
 void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document, int folderId)
 {
+    const ActionDeadline moving;
     zarv::data::UpdateDocumentRequest request;
     request.mutable_document()->set_document_id(document.document_id());
     request.mutable_document()->set_document_folder_id(folderId);

@@ -1,7 +1,9 @@
 #include "product/client/view/documents/browser/documentbrowserreplies.h"
 
+#include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/documents/browser/documentbrowsernavigation.h"
 #include "product/client/view/documents/browser/documentbrowsertexts.h"
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
@@ -13,17 +15,78 @@
 
 using namespace browser;
 
+namespace {
+
+// What the browser says of its own change that was not done, refused or
+// unconfirmed (a change whose reply never came may have been made all the
+// same), by the operation and its purpose; %1 is the record's name where
+// the request names it.
+struct ChangeTexts
+{
+    common::Opcode majorOpcode;
+    common::Opcode minorOpcode;
+    const char* refused;
+    const char* unconfirmed;
+};
+
+const ChangeTexts BrowserChangeTexts[] = {
+    {common::InsertFolder, ReplyTable::AnyMinor, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotCreated"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeCreated")},
+    {common::InsertDocument, ReplyTable::AnyMinor, QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotCreated"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeCreated")},
+    {common::UpdateFolder, common::RenameFolder, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotRenamed"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeRenamed")},
+    {common::UpdateFolder, common::RedescribeFolder, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotRedescribed"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeRedescribed")},
+    {common::UpdateFolder, common::MoveFolder, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotMoved"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeMoved")},
+    {common::UpdateDocument, common::RenameDocument, QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotRenamed"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeRenamed")},
+    {common::UpdateDocument, common::RedescribeDocument,
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotRedescribed"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeRedescribed")},
+    {common::UpdateDocument, common::MoveDocument, QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotMoved"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeMoved")},
+    {common::DeleteFolder, ReplyTable::AnyMinor, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotDeleted"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeDeleted")},
+    {common::DeleteDocument, ReplyTable::AnyMinor, QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotDeleted"),
+     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeDeleted")},
+};
+
+// A request that does not name the record leaves the name out.
+QString NamedChangeText(const char* id, const std::string& name)
+{
+    QString text = browser::Tr(id);
+    if (name.empty()) {
+        return text.replace(QLatin1String(" %1"), QString());
+    }
+    return text.contains(QLatin1String("%1")) ? text.arg(QString::fromStdString(name)) : text;
+}
+
+// The sentence of the change of `bus`, the record named `name`; none for a
+// change the table does not list.
+ChangeNotDone ChangeNotDoneOf(const BusReply& bus, const std::string& name)
+{
+    for (const ChangeTexts& texts : BrowserChangeTexts) {
+        if (texts.majorOpcode == bus.majorOpcode
+            && (texts.minorOpcode == ReplyTable::AnyMinor || texts.minorOpcode == bus.minorOpcode)) {
+            return ChangeNotDone{NamedChangeText(texts.refused, name), NamedChangeText(texts.unconfirmed, name)};
+        }
+    }
+    return ChangeNotDone{};
+}
+
+}  // namespace
+
 DocumentBrowserReplies::DocumentBrowserReplies(AbstractViewWindow& window,
                                                MainPaneListWidget& mainPane,
                                                SidePaneListWidget& sidePane,
                                                DocumentBrowserNavigation& navigation,
-                                               ReplyTable& table,
-                                               FailureReport reportFailure)
+                                               ReplyTable& table)
     : m_window(window)
     , m_mainPane(mainPane)
     , m_sidePane(sidePane)
     , m_navigation(navigation)
-    , m_reportFailure(std::move(reportFailure))
 {
     table.add(common::SelectDocument, common::ListFolderContents, this, &DocumentBrowserReplies::documentsListed,
               ReplyTable::Takes::OwnSuccesses);
@@ -97,20 +160,29 @@ void DocumentBrowserReplies::documentKeyUpdated(const BusReply&,
     m_mainPane.updateDocumentKeyItem(request.document_key());
 }
 
-void DocumentBrowserReplies::documentDeleted(const BusReply&,
+void DocumentBrowserReplies::documentDeleted(const BusReply& bus,
                                              const zarv::data::DeleteDocumentRequest& request,
-                                             const zarv::data::DeleteDocumentReply&)
+                                             const zarv::data::DeleteDocumentReply&,
+                                             const ReplyVerdict& verdict)
 {
+    if (!verdict.accepted()) {
+        reportRefusedChange(bus, verdict, QString(), request.document_name());
+        return;
+    }
     m_mainPane.removeDocumentItem(request.document_id());
 }
 
-void DocumentBrowserReplies::reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash)
+void DocumentBrowserReplies::reportRefusedChange(const BusReply& bus,
+                                                 const ReplyVerdict& verdict,
+                                                 const QString& clash,
+                                                 const std::string& name)
 {
     if (!clash.isEmpty()) {
         MessageBox::information(&m_window, QCoreApplication::applicationName(), clash);
-    } else {
-        m_reportFailure(bus, verdict);
+        return;
     }
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, ChangeNotDoneOf(bus, name).textFor(verdict),
+                         ReplyFailureText(verdict));
 }
 
 void DocumentBrowserReplies::folderDeleted(const BusReply& bus,
@@ -123,7 +195,8 @@ void DocumentBrowserReplies::folderDeleted(const BusReply& bus,
     } else {
         reportRefusedChange(bus, verdict,
                             verdict.sqlc() == common::ForeignKeyViolation ? browser::Tr("CannotDeleteNonEmptyFolder")
-                                                                          : QString());
+                                                                          : QString(),
+                            request.folder_name());
     }
 }
 
@@ -144,7 +217,8 @@ void DocumentBrowserReplies::folderInserted(const BusReply& bus,
             bus, verdict,
             verdict.sqlc() == common::UniqueViolation
                 ? browser::Tr("FolderAlreadyExists").arg(QString::fromStdString(request.folder().folder_name()))
-                : QString());
+                : QString(),
+            request.folder().folder_name());
     }
 }
 
@@ -165,7 +239,8 @@ void DocumentBrowserReplies::documentInserted(const BusReply& bus,
             bus, verdict,
             verdict.sqlc() == common::UniqueViolation
                 ? browser::Tr("DocumentAlreadyExists").arg(QString::fromStdString(request.document().document_name()))
-                : QString());
+                : QString(),
+            request.document().document_name());
     }
 }
 
@@ -179,7 +254,8 @@ void DocumentBrowserReplies::folderUpdated(const BusReply& bus,
         reportRefusedChange(bus, verdict,
                             verdict.sqlc() == common::UniqueViolation
                                 ? browser::Tr("FolderAlreadyExists").arg(QString::fromStdString(folder.folder_name()))
-                                : QString());
+                                : QString(),
+                            folder.folder_name());
         return;
     }
     int folderId = 0;
@@ -220,7 +296,8 @@ void DocumentBrowserReplies::documentUpdated(const BusReply& bus,
             bus, verdict,
             verdict.sqlc() == common::UniqueViolation
                 ? browser::Tr("DocumentAlreadyExists").arg(QString::fromStdString(document.document_name()))
-                : QString());
+                : QString(),
+            document.document_name());
         return;
     }
     // The request holds the fields that changed: the row merges them.

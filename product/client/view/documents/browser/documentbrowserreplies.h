@@ -25,7 +25,7 @@
 
 #include <QString>
 
-#include <functional>
+#include <string>
 
 class AbstractViewWindow;
 class DocumentBrowserNavigation;
@@ -35,26 +35,26 @@ class SidePaneListWidget;
 // What the replies that pass do to the document browser's panes: a listing
 // fills it only from the replies to its own requests, a change of a stored
 // folder, document or key from every reply, so that every open browser
-// follows it. A box about a refused change shows only in the browser that
-// asked for it.
+// follows it. A refused change is told only by the browser that asked for
+// it: a clash in a box, any other refusal on the status bar, saying what was
+// not done (or, when no reply came, what may not have been) and why.
 class DocumentBrowserReplies
 {
 public:
-    // Tells the window's own failed reply on its status bar.
-    using FailureReport = std::function<void(const BusReply& bus, const ReplyVerdict& verdict)>;
-
     // Adds the browser's rows to its reply table.
     DocumentBrowserReplies(AbstractViewWindow& window,
                            MainPaneListWidget& mainPane,
                            SidePaneListWidget& sidePane,
                            DocumentBrowserNavigation& navigation,
-                           ReplyTable& table,
-                           FailureReport reportFailure);
+                           ReplyTable& table);
 
 private:
-    // Tells the refusal of this browser's own change: a clash in a box, any
-    // other refusal on the status bar.
-    void reportRefusedChange(const BusReply& bus, const ReplyVerdict& verdict, const QString& clash);
+    // Tells the refusal of this browser's own change of the record `name`:
+    // a clash in a box, any other refusal on the status bar.
+    void reportRefusedChange(const BusReply& bus,
+                             const ReplyVerdict& verdict,
+                             const QString& clash,
+                             const std::string& name);
 
     void documentsListed(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
     void foldersListed(const BusReply& bus, const zarv::data::SelectFolderReply& reply);
@@ -67,7 +67,8 @@ private:
                             const zarv::data::UpdateDocumentKeyReply& reply);
     void documentDeleted(const BusReply& bus,
                          const zarv::data::DeleteDocumentRequest& request,
-                         const zarv::data::DeleteDocumentReply& reply);
+                         const zarv::data::DeleteDocumentReply& reply,
+                         const ReplyVerdict& verdict);
     void folderDeleted(const BusReply& bus,
                        const zarv::data::DeleteFolderRequest& request,
                        const zarv::data::DeleteFolderReply& reply,
@@ -93,5 +94,4 @@ private:
     MainPaneListWidget& m_mainPane;
     SidePaneListWidget& m_sidePane;
     DocumentBrowserNavigation& m_navigation;
-    const FailureReport m_reportFailure;
 };

@@ -4,6 +4,7 @@
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/folderkeyvalidator.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/keys/keyopeners.h"
 #include "library/gui/search/documentsearchdialogs.h"
 #include "product/client/view/documents/browser/documentbrowseractions.h"
@@ -57,7 +58,7 @@ const zarv::data::FolderKey* DocumentBrowserSearch::keyToRunThrough() const
 bool DocumentBrowserSearch::mayRunThroughKey() const
 {
     const zarv::data::FolderKey* key = keyToRunThrough();
-    return key && HoldsNow(*key);
+    return key && !m_navigation.openedKeyUnknown() && HoldsNow(*key);
 }
 
 void DocumentBrowserSearch::run()
@@ -78,15 +79,10 @@ void DocumentBrowserSearch::runThroughKey()
     // The dialog keeps the record by reference, and a navigation started
     // meanwhile would replace the opened key.
     const zarv::data::FolderKey folderKey = *key;
-    // The key's rules are judged on the clock at every use: its hours may
-    // end, or it may expire, while the dialog is open.
-    const auto keyHolds = [this, &folderKey]() {
-        if (FolderKeyOpener(folderKey).stillHolds(&m_window)) {
-            return true;
-        }
-        m_actions.apply(FolderKeyOpenedRow);
-        return false;
-    };
+    // The key is judged as the server holds it at every use: its hours may
+    // end, it may expire or be taken back, while the dialog is open. One
+    // that no longer admits the browser ends it.
+    const auto keyHolds = [this]() { return m_navigation.openedKeyAdmits(); };
     if (!keyHolds()) {
         return;
     }
@@ -99,8 +95,13 @@ void DocumentBrowserSearch::runThroughKey()
     if (chosen.document_key_size() == 0 || !keyHolds()) {
         return;
     }
+    // Each opening asks for its key's passcode, which is the user's time,
+    // not the server's: it ends by a deadline of its own, and after one
+    // that the server did not answer, nothing more is asked.
     for (const zarv::data::DocumentKey& documentKey : chosen.document_key()) {
-        m_navigation.openDocumentKey(documentKey);
+        if (!m_navigation.openDocumentKey(documentKey)) {
+            return;
+        }
     }
 }
 
@@ -117,7 +118,12 @@ void DocumentBrowserSearch::runInFolder()
     FolderDocumentSearchDialog dialog(folder, &m_window);
     if (dialog.exec() == QDialog::Accepted) {
         const zarv::data::Documents chosen = dialog.selectedDocuments();
+        // One deadline for the openings of all the chosen documents.
+        const ActionDeadline opening;
         for (const zarv::data::Document& document : chosen.document()) {
+            if (opening.serverSilent()) {
+                return;
+            }
             m_navigation.openDocument(document);
         }
     }

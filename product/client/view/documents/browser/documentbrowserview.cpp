@@ -53,12 +53,7 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
     , m_navigation(*this, *m_mainPane, *m_sessionDuration, m_actionStates)
     , m_operations(*this, *m_sidePane)
     , m_search(*this, *m_sidePane, m_navigation, m_actionStates)
-    , m_replies(*this,
-                *m_mainPane,
-                *m_sidePane,
-                m_navigation,
-                m_replyTable,
-                [this](const BusReply& bus, const ReplyVerdict& verdict) { reportFailedReply(bus, verdict); })
+    , m_replies(*this, *m_mainPane, *m_sidePane, m_navigation, m_replyTable)
 {
     QMenu* newMenu = m_fileMenu->addMenu(Linguist::tr("New"));
     m_actions[NewFolder] = createAction(newMenu, DocumentBrowserContext, ActionTable[NewFolder]);
@@ -227,6 +222,12 @@ void DocumentBrowserView::receiveEvent(const common::Evcode majorEvcode,
                                        const std::string& event)
 {
     if (majorEvcode == common::ClockTicked) {
+        // The key that the browser was opened through first: one that no
+        // longer admits it ends the browser, and its session may have been
+        // shortened since.
+        if (!m_navigation.openedKeyAdmits() && !m_navigation.openedKeyUnknown()) {
+            return;
+        }
         m_sessionDuration->timeoutEventHandler(minorEvcode, event);
     }
 }

@@ -10,6 +10,7 @@
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 
 #include <QClipboard>
+#include <QString>
 
 #include <array>
 #include <memory>
@@ -49,6 +50,14 @@ public:
     void addFolderKeyShortcut(const zarv::data::FolderKey& folderKey);
 
     QAction* action(browser::BrowserAction action) const { return m_actions[action]; }
+
+    // The folder key that the browser opened last, while it admits the
+    // browser; null when none is open (none was, its opener refused it, or
+    // its folder could not be listed).
+    const zarv::data::FolderKey* openedFolderKey() const { return m_navigation.openedFolderKey(); }
+    // Why the last folder key opened could not list its folder; empty when
+    // it did.
+    const QString& folderKeyNotListed() const { return m_navigation.folderKeyNotListed(); }
 
 public slots:
     void receiveEvent(QUENLARK_BUS_EVENT_PARAMETERS) override;

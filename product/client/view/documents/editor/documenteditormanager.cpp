@@ -27,10 +27,12 @@ DocumentEditorManager::DocumentEditorManager(ApplicationComponent* applicationCo
 
 DocumentEditorManager::~DocumentEditorManager() = default;
 
-void DocumentEditorManager::openDocument(const zarv::data::Document& document)
+void DocumentEditorManager::openDocument(const zarv::data::Document& document,
+                                         const zarv::data::DocumentKey* openedThrough)
 {
-    raiseOrOpenWindow<DocumentEditorView>(document.document_id(), EditorDocumentIdOf,
-                                          [&document]() { return new DocumentEditorView(document, nullptr); });
+    raiseOrOpenWindow<DocumentEditorView>(document.document_id(), EditorDocumentIdOf, [&document, openedThrough]() {
+        return new DocumentEditorView(document, nullptr, openedThrough);
+    });
 }
 
 void DocumentEditorManager::optionsApplied(const BusRequest&)
@@ -53,10 +55,11 @@ void DocumentEditorManager::documentKeySelected(const BusReply&, const zarv::dat
     if (!key) {
         return;
     }
-    // The editor enforces the key's rights, not the owner's.
+    // The editor enforces the key's rights, not the owner's, and holds only
+    // while the key admits it.
     zarv::data::Document document = key->document_key_document();
     *document.mutable_document_security_descriptor() = key->document_key_security_descriptor();
-    openDocument(document);
+    openDocument(document, key);
 }
 
 void DocumentEditorManager::documentDeleted(const BusReply&,

@@ -5,6 +5,7 @@
 #include "deletedocumentreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"
 #include "document3.pb.h"
+#include "documentkey3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentreply3.pb.h"
 
@@ -13,7 +14,8 @@ class ApplicationComponent;
 // Opens document editors: one per document of a reply that asks for an
 // editor, or for the document of the one key of such a reply, under the
 // key's descriptor, once the key as the server returned it is admitted
-// (its rules hold now, its passcode was given). An open editor of the document is raised instead, also
+// (its rules hold now, its passcode was given); that editor then holds only
+// while the key admits it. An open editor of the document is raised instead, also
 // when the second opening comes through a key with other rights. It closes
 // the editors of a deleted document, through their close question, and
 // answers a request to apply the editor options with the event that makes
@@ -26,8 +28,9 @@ public:
     explicit DocumentEditorManager(ApplicationComponent* applicationComponent);
     ~DocumentEditorManager() override;
 
-    // Raises the open editor of the document, or opens one.
-    void openDocument(const zarv::data::Document& document);
+    // Raises the open editor of the document, or opens one; one opened
+    // through a key holds only while the key admits it.
+    void openDocument(const zarv::data::Document& document, const zarv::data::DocumentKey* openedThrough = nullptr);
 
 private:
     void optionsApplied(const BusRequest& bus);

@@ -7,6 +7,8 @@
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/editor/documenteditortexts.h"
@@ -55,6 +57,7 @@ DocumentEditorRevisionDock::DocumentEditorRevisionDock(AbstractViewWindow& windo
     , m_dockWidget(new QDockWidget(&window))
     , m_listWidget(new QListWidget(m_dockWidget))
     , m_revisionText(new TextDocument(&window))
+    , m_revisionSteps(new PageSteps(*m_revisionText))
     , m_revisionTextSecurityDescriptor(RevisionTextSecurityDescriptor())
 {
     const QString name = QString::fromStdString(m_document.document_name());
@@ -142,6 +145,7 @@ void DocumentEditorRevisionDock::showRevision(const zarv::data::SelectDocumentRe
 {
     m_revisionText->clear();
     if (revision.document_size() == 1) {
-        m_revisionText->setHtml(DecodeDocumentBody(revision.document(0).document_body()));
+        m_revisionSteps->show(
+            richtextintake::BoundedBody(DecodeDocumentBody(revision.document(0).document_body())).parts());
     }
 }

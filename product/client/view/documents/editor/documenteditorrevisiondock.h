@@ -7,6 +7,7 @@
 
 class AbstractViewWindow;
 class DocumentEditor;
+class PageSteps;
 class QDockWidget;
 class QListWidget;
 class QListWidgetItem;
@@ -40,6 +41,8 @@ public:
     QListWidget* listWidget() const { return m_listWidget; }
 
     void toggle(bool checked);
+    // A revision shows in place of the body.
+    bool revisionShown() const { return m_revisionShown; }
     void revisionClicked(QListWidgetItem* item);
     // The answers of the dock's synchronous reads.
     void listRevisions(const zarv::data::SelectDocumentReply& revisions);
@@ -54,6 +57,8 @@ private:
     QDockWidget* const m_dockWidget;
     QListWidget* const m_listWidget;
     TextDocument* const m_revisionText;
+    // A revision comes in steps, as the body does.
+    PageSteps* const m_revisionSteps;
     // View and copy only, no session duration.
     zarv::data::SecurityDescriptor m_revisionTextSecurityDescriptor;
     bool m_revisionShown = false;

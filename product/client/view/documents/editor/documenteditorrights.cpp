@@ -1,6 +1,7 @@
 #include "product/client/view/documents/editor/documenteditorrights.h"
 
 #include "library/core/proxy/documentkeyreader.h"
+#include "library/core/proxy/documentkeywriter.h"
 
 #include <algorithm>
 
@@ -17,4 +18,15 @@ bool DocumentEditorRights::has(DocumentKeyProxy::Permission permission) const
 unsigned int DocumentEditorRights::sessionDuration() const
 {
     return static_cast<unsigned int>(std::max(DocumentKeyReader(m_key).sessionDuration(), 0));
+}
+
+zarv::data::SecurityDescriptor DocumentEditorRights::WithoutUpdate(const zarv::data::SecurityDescriptor& descriptor)
+{
+    if (!DocumentEditorRights(descriptor).has(DocumentKeyProxy::Update)) {
+        return descriptor;
+    }
+    zarv::data::DocumentKey key;
+    *key.mutable_document_key_security_descriptor() = descriptor;
+    DocumentKeyWriter(key, DocumentKeyProxy::NoInitialization).setPermission(DocumentKeyProxy::Update, false);
+    return key.document_key_security_descriptor();
 }

@@ -16,6 +16,8 @@ public:
     bool has(DocumentKeyProxy::Permission permission) const;
     // Seconds, 0 for none (and for a negative duration).
     unsigned int sessionDuration() const;
+    // The descriptor with the right to edit taken away.
+    static zarv::data::SecurityDescriptor WithoutUpdate(const zarv::data::SecurityDescriptor& descriptor);
 
 private:
     zarv::data::DocumentKey m_key;

@@ -3,6 +3,7 @@
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/editor/documenteditorrights.h"
@@ -13,12 +14,16 @@
 
 #include <QByteArray>
 
+#include <utility>
+
 DocumentEditorSaver::DocumentEditorSaver(AbstractMainWindow& window,
                                          const zarv::data::Document& document,
-                                         const TextDocument& body)
+                                         const TextDocument& body,
+                                         KeyRefusal keyRefusal)
     : m_window(window)
     , m_document(document)
     , m_body(body)
+    , m_keyRefusal(std::move(keyRefusal))
 {}
 
 bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
@@ -29,7 +34,8 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
     // The actions that edit are off without Update; this holds for any other
     // road to a save.
     if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved(), documenteditor::Tr("UpdateNotAllowed"));
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
+                             documenteditor::Tr("UpdateNotAllowed"));
         return false;
     }
     const QByteArray html = m_body.toHtml().toUtf8();
@@ -42,6 +48,15 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
         box.exec();
         return false;
     }
+    // The key's read and the save are one action: a server that stopped
+    // answering holds the user for one deadline, and the save is not sent.
+    const ActionDeadline saving;
+    if (const std::optional<KeyHoldCheck> refusal = m_keyRefusal()) {
+        if (refusal->standing == KeyHoldCheck::Standing::Unread) {
+            m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused, refusal->why);
+        }
+        return false;
+    }
     zarv::data::UpdateDocumentRequest request;
     zarv::data::Document& changed = *request.mutable_document();
     changed.set_document_id(m_document.document_id());
@@ -51,7 +66,9 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
         .accepted();
 }
 
-QString DocumentEditorSaver::notSaved() const
+ChangeNotDone DocumentEditorSaver::notSaved() const
 {
-    return documenteditor::Tr("ChangesNotSaved").arg(QString::fromStdString(m_document.document_name()));
+    const QString name = QString::fromStdString(m_document.document_name());
+    return ChangeNotDone{documenteditor::Tr("ChangesNotSaved").arg(name),
+                         documenteditor::Tr("ChangesMayNotBeSaved").arg(name)};
 }

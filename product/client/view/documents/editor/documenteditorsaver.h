@@ -1,9 +1,15 @@
 #pragma once
 
 #include "library/common/codes.h"
+#include "library/gui/keys/keyopeners.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 class AbstractMainWindow;
-class QString;
+struct ChangeNotDone;
 class TextDocument;
 namespace zarv::data {
 class Document;
@@ -13,23 +19,34 @@ class Document;
 // are at each save. A save sends the document's id and the body only: the
 // name, folder and description may have changed meanwhile, and a key's
 // descriptor is not the document's. Nothing is sent without the Update right
-// of the record's descriptor, nor a body over MaximumDocumentBodyBytes; that
-// and a save that the server did not make are told in a box, and the text
-// stays modified.
+// of the record's descriptor, nor a body over MaximumDocumentBodyBytes, nor
+// while the key that the window was opened through does not admit it now;
+// that and a save that the server did not make are told in a box, and the
+// text stays modified. A save whose reply never came is told as one that may
+// not have been made: the server may have made it all the same.
 class DocumentEditorSaver
 {
 public:
-    DocumentEditorSaver(AbstractMainWindow& window, const zarv::data::Document& document, const TextDocument& body);
+    // How the window's key stands when it does not admit a use now; nothing
+    // when it does (or the window was not opened through a key). A key that
+    // no longer admits the window is the window's to tell as it ends.
+    using KeyRefusal = std::function<std::optional<KeyHoldCheck>()>;
+
+    DocumentEditorSaver(AbstractMainWindow& window,
+                        const zarv::data::Document& document,
+                        const TextDocument& body,
+                        KeyRefusal keyRefusal);
 
     // Sends the body when it is modified; true when it is saved by the time
     // the call returns (or was not modified).
     bool save(common::Opcode minorOpcode) const;
 
 private:
-    // What a box says of a save that did not get done.
-    QString notSaved() const;
+    // What a box says of a save that did not get done, or may not have.
+    ChangeNotDone notSaved() const;
 
     AbstractMainWindow& m_window;
     const zarv::data::Document& m_document;
     const TextDocument& m_body;
+    const KeyRefusal m_keyRefusal;
 };

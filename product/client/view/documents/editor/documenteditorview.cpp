@@ -7,6 +7,8 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/settings.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/documentbody.h"
@@ -34,6 +36,7 @@
 #include <ace/Singleton.h>
 
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -41,7 +44,9 @@ const char* const WindowIconFileName = ":icons/32x32/document_text.png";
 
 }  // namespace
 
-DocumentEditorView::DocumentEditorView(const zarv::data::Document& document, QWidget* parent)
+DocumentEditorView::DocumentEditorView(const zarv::data::Document& document,
+                                       QWidget* parent,
+                                       const zarv::data::DocumentKey* openedThrough)
     : TextEditorView<DocumentEditor>(parent)
     , m_document(document)
     , m_textDocument(new TextDocument(this))
@@ -52,10 +57,15 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document, QWi
                         *m_textDocument,
                         [this](const zarv::data::SecurityDescriptor& descriptor) { setSecurity(descriptor); })
     , m_sessionDuration(std::make_unique<SessionDuration>(this))
+    , m_keyWatch(*this,
+                 *m_sessionDuration,
+                 openedThrough,
+                 {[this](const zarv::data::DocumentKey& now) { keyAdmits(now); }, [this]() { keyUnknown(); },
+                  [this]() { keyRefused(); }})
     , m_layout(*this,
                {m_standardToolBar, m_formattingToolBar, m_iconToolBar, m_urlDockWidget, m_revisionHistory.dockWidget()})
     , m_audit(*this, document)
-    , m_saver(*this, m_document, *m_textDocument)
+    , m_saver(*this, m_document, *m_textDocument, [this]() { return m_keyWatch.refusalOfUse(); })
     , m_webpages(*this, m_document, *m_urlDockWidget, [this]() { return m_ended; })
     , m_outputs(m_exportToPdfFileAction, [this]() { return QString::fromStdString(m_document.document_name()); })
     , m_closeQuestion(*this)
@@ -194,7 +204,13 @@ void DocumentEditorView::initializeIconToolBar()
 void DocumentEditorView::initializeDocumentEditor()
 {
     m_textEditor->setDocument(m_textDocument);
-    m_textEditor->setHtml(DecodeDocumentBody(m_document.document_body()));
+    // A long body comes in steps while the window takes input, read-only
+    // until it is whole (setSecurity): an edit meanwhile could not be told
+    // from the steps' appending.
+    auto* bodySteps = new PageSteps(*m_textDocument);
+    bodySteps->show(richtextintake::BoundedBody(DecodeDocumentBody(m_document.document_body())).parts());
+    m_bodyWhole = !bodySteps->pending();
+    connect(bodySteps, &PageSteps::whole, this, &DocumentEditorView::bodyWhole);
     m_textDocument->setModified(false);
     m_textEditor->setFocus();
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
@@ -237,8 +253,29 @@ bool DocumentEditorView::isOwner() const
     return user.user_id() == m_document.document_user_id();
 }
 
+void DocumentEditorView::bodyWhole()
+{
+    m_bodyWhole = true;
+    if (m_textEditor->document() == m_textDocument) {
+        applyRights(m_applied);
+        // A key that could not be read meanwhile still grants no use.
+        if (m_usesWithheld) {
+            withholdUses();
+        }
+    }
+}
+
 void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descriptor)
 {
+    applyRights(descriptor);
+    m_sessionDuration->initializeStatus(DocumentEditorRights(descriptor).sessionDuration());
+}
+
+void DocumentEditorView::applyRights(const zarv::data::SecurityDescriptor& given)
+{
+    m_applied = given;
+    // Until the body's last step is in, nothing may be edited.
+    const zarv::data::SecurityDescriptor descriptor = m_bodyWhole ? given : DocumentEditorRights::WithoutUpdate(given);
     const DocumentEditorRights rights(descriptor);
     if (rights.has(DocumentKeyProxy::View)) {
         m_textEditor->show();
@@ -257,7 +294,6 @@ void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descr
     enableDockWidgets(descriptor);
     setActionsEnabled(false);
     enableActions(descriptor);
-    m_sessionDuration->initializeStatus(rights.sessionDuration());
 }
 
 void DocumentEditorView::enableToolBars(const zarv::data::SecurityDescriptor& descriptor)
@@ -356,6 +392,15 @@ void DocumentEditorView::receiveEvent(const common::Evcode majorEvcode,
                                       const std::string& event)
 {
     if (majorEvcode == common::ClockTicked) {
+        if (m_ended) {
+            return;
+        }
+        // The key first: its session may have been shortened since.
+        m_keyWatch.tick();
+        if (m_keyWatch.refused()) {
+            endIfKeyRefused();
+            return;
+        }
         m_sessionDuration->timeoutEventHandler(minorEvcode, event);
         // A close question that was open when the session ended was closed
         // with the other dialogs (the window's close waits for it): it is
@@ -392,22 +437,30 @@ void DocumentEditorView::modificationChanged(bool changed)
 
 void DocumentEditorView::exportDocumentToTextFile()
 {
-    m_outputs.exportToTextFile();
+    if (keyAdmitsUse()) {
+        m_outputs.exportToTextFile();
+    }
 }
 
 void DocumentEditorView::exportDocumentToPdfFile()
 {
-    m_outputs.exportToPdfFile();
+    if (keyAdmitsUse()) {
+        m_outputs.exportToPdfFile();
+    }
 }
 
 void DocumentEditorView::printDocument()
 {
-    m_outputs.print();
+    if (keyAdmitsUse()) {
+        m_outputs.print();
+    }
 }
 
 void DocumentEditorView::printPreviewDocument()
 {
-    m_outputs.printPreview();
+    if (keyAdmitsUse()) {
+        m_outputs.printPreview();
+    }
 }
 
 void DocumentEditorView::cutDocumentToClipboard()
@@ -460,7 +513,9 @@ void DocumentEditorView::pasteBytesFromClipboard(unsigned int bytesIn)
 
 bool DocumentEditorView::saveDocument(common::Opcode minorOpcode)
 {
-    return m_saver.save(minorOpcode);
+    const bool saved = m_saver.save(minorOpcode);
+    endIfKeyRefused();
+    return saved;
 }
 
 void DocumentEditorView::documentUpdated(const BusReply& bus,
@@ -506,6 +561,66 @@ void DocumentEditorView::end()
 {
     m_ended = true;
     m_closeQuestion.mustClose();
+}
+
+void DocumentEditorView::keyAdmits(const zarv::data::DocumentKey& now)
+{
+    const zarv::data::SecurityDescriptor& rights = now.document_key_security_descriptor();
+    // The key's rights as the server holds them now are the window's; the
+    // revisions keep theirs while they show.
+    const bool changed = rights.SerializeAsString() != m_document.document_security_descriptor().SerializeAsString();
+    if (changed) {
+        *m_document.mutable_document_security_descriptor() = rights;
+    }
+    if (!m_revisionHistory.revisionShown() && (changed || m_usesWithheld)) {
+        applyRights(m_document.document_security_descriptor());
+    } else if (m_usesWithheld) {
+        applyRights(m_applied);
+    }
+    m_usesWithheld = false;
+}
+
+void DocumentEditorView::keyUnknown()
+{
+    withholdUses();
+}
+
+void DocumentEditorView::keyRefused()
+{
+    withholdUses();
+    end();
+}
+
+void DocumentEditorView::withholdUses()
+{
+    m_usesWithheld = true;
+    for (QAction* action : {m_saveAction, m_cutAction, m_copyAction, m_pasteAction, m_exportToTextFileAction,
+                            m_exportToPdfFileAction, m_printAction, m_printPreviewAction}) {
+        action->setEnabled(false);
+    }
+}
+
+bool DocumentEditorView::keyAdmitsUse()
+{
+    if (m_keyWatch.refused()) {
+        return false;
+    }
+    const bool admits = !m_keyWatch.refusalOfUse();
+    endIfKeyRefused();
+    return admits;
+}
+
+void DocumentEditorView::endIfKeyRefused()
+{
+    if (!m_keyWatch.refused() || m_keyRefusalTold) {
+        return;
+    }
+    // Told once, as the window ends; nothing chosen over it from now on is
+    // acted on.
+    m_keyRefusalTold = true;
+    CloseDialogsOver(this);
+    MessageBox::warning(this, Linguist::tr("AccessDenied"), m_keyWatch.refusal());
+    close();
 }
 
 void DocumentEditorView::closeEvent(QCloseEvent* event)

@@ -13,10 +13,12 @@
 #include "product/client/view/documents/editor/documenteditorsaver.h"
 #include "product/client/view/documents/editor/documenteditorwebpages.h"
 #include "product/client/view/shared/closequestion.h"
+#include "product/client/view/shared/keywatch.h"
 
 #include "deletedocumentreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"
 #include "document3.pb.h"
+#include "documentkey3.pb.h"
 #include "securitydescriptor3.pb.h"
 #include "updatedocumentreply3.pb.h"
 #include "updatedocumentrequest3.pb.h"
@@ -38,7 +40,10 @@ struct BusReply;
 // or, for a document opened through a key, the key's. It saves the body,
 // asks before unsaved edits are closed away, and sends one audit request for
 // every export, print, copy, cut and paste. The countdown of the key's
-// session closes it through the same question. Its revision dock shows the
+// session closes it through the same question, and so does the key itself
+// once it no longer admits the window: a window opened through a key holds
+// only while the key, as the server holds it now, admits it (read at each
+// clock tick and before each save, export and print). Its revision dock shows the
 // document's earlier revisions read-only in place of the body, and its URL
 // dock the web pages attached to the document.
 //
@@ -51,7 +56,11 @@ class DocumentEditorView : public TextEditorView<DocumentEditor>
     Q_OBJECT
 
 public:
-    DocumentEditorView(const zarv::data::Document& document, QWidget* parent);
+    // `openedThrough` is the key that admitted the opening, as the server
+    // returned it; none when the document was opened without one.
+    DocumentEditorView(const zarv::data::Document& document,
+                       QWidget* parent,
+                       const zarv::data::DocumentKey* openedThrough = nullptr);
     ~DocumentEditorView() override;
 
     // The record as the window was opened with it, less what a successful
@@ -59,7 +68,8 @@ public:
     const zarv::data::Document& getDocument() const { return m_document; }
 
     // Applies a descriptor to the whole window: the text, the tool bars, the
-    // docks, the actions and the countdown.
+    // docks, the actions and the countdown; without the right to edit while
+    // the body still comes in steps.
     void setSecurity(const zarv::data::SecurityDescriptor& descriptor);
     // Re-reads the window options and re-arranges the tool bars and docks.
     void updateOptions();
@@ -126,6 +136,8 @@ private:
     void initializeUrlAttachmentsDockWidget();
     void initializeRevisionHistoryDockWidget();
 
+    // The rights of a descriptor, without touching the countdown.
+    void applyRights(const zarv::data::SecurityDescriptor& descriptor);
     void enableToolBars(const zarv::data::SecurityDescriptor& descriptor);
     void enableDockWidgets(const zarv::data::SecurityDescriptor& descriptor);
     void enableActions(const zarv::data::SecurityDescriptor& descriptor);
@@ -146,12 +158,32 @@ private:
                          const zarv::data::DeleteDocumentReply& reply);
     // From now on the window closes whatever the user says.
     void end();
+    // The body's last step is in: it may be edited as the rights allow.
+    void bodyWhole();
+
+    // What the key's checks do to the window.
+    void keyAdmits(const zarv::data::DocumentKey& now);
+    void keyUnknown();
+    void keyRefused();
+    // Grants no use that leaves the window (save, copy, cut, paste, export,
+    // print) until the rights are applied again.
+    void withholdUses();
+    // Whether the window's key admits a use now; a refusal is told on the
+    // status bar, and the window ends when the key no longer admits it.
+    bool keyAdmitsUse();
+    // After a tick or a use that found the key refusing the window.
+    void endIfKeyRefused();
 
     zarv::data::Document m_document;
+    // The descriptor that the window is under now: the record's, or the
+    // revisions' while the revision dock shows.
+    zarv::data::SecurityDescriptor m_applied;
     TextDocument* const m_textDocument;
     UrlDockWidget* const m_urlDockWidget;
     DocumentEditorRevisionDock m_revisionHistory;
     std::unique_ptr<SessionDuration> m_sessionDuration;
+    // The key that the window was opened through, if any.
+    KeyWatch<zarv::data::DocumentKey> m_keyWatch;
     QAction* m_optionsAction = nullptr;
     DocumentEditorLayout m_layout;
     const DocumentEditorAudit m_audit;
@@ -164,4 +196,11 @@ private:
     CloseQuestion m_closeQuestion;
 
     bool m_ended = false;
+    // The key's last read got no reply: no use that leaves the window is
+    // granted until one succeeds.
+    bool m_usesWithheld = false;
+    // The key's refusal was told, as the window began to end.
+    bool m_keyRefusalTold = false;
+    // The body's last step is in; until then the window is read-only.
+    bool m_bodyWhole = true;
 };

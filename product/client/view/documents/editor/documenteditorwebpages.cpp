@@ -4,6 +4,7 @@
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbid.h"
 #include "library/gui/dialogs/urlwidgets.h"
+#include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
@@ -110,7 +111,10 @@ void DocumentEditorWebPages::add(const Url& url)
     if (verdict.accepted()) {
         m_heldPages.insert(url.toString(), url.getDescription());
     } else {
-        takeBack(verdict, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotAdded"), url);
+        takeBack(verdict,
+                 {QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotAdded"),
+                  QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageMayNotBeAdded")},
+                 url);
     }
 }
 
@@ -129,7 +133,10 @@ void DocumentEditorWebPages::edit(const Url& url)
     if (verdict.accepted()) {
         m_heldPages.insert(url.toString(), url.getDescription());
     } else {
-        takeBack(verdict, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotChanged"), url);
+        takeBack(verdict,
+                 {QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotChanged"),
+                  QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageMayNotBeChanged")},
+                 url);
     }
 }
 
@@ -159,14 +166,20 @@ void DocumentEditorWebPages::remove(QListWidgetItem* item)
         m_heldPages.remove(url.toString());
         delete item;
     } else {
-        takeBack(verdict, QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotRemoved"), url);
+        takeBack(verdict,
+                 {QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotRemoved"),
+                  QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageMayNotBeRemoved")},
+                 url);
     }
 }
 
-void DocumentEditorWebPages::takeBack(const ReplyVerdict& verdict, const char* notDoneText, const Url& url)
+void DocumentEditorWebPages::takeBack(const ReplyVerdict& verdict, const NotDoneTexts& texts, const Url& url)
 {
-    // The list goes back to what the server holds before the box tells why.
+    // The list goes back to what the server holds, as far as this window
+    // knows, before the box tells why. A change whose reply never came may
+    // have been made all the same: it is told as unconfirmed.
     showHeldPages();
-    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, documenteditor::Tr(notDoneText).arg(url.toDisplayString()),
-                         ReplyFailureText(verdict));
+    const ChangeNotDone notDone{documenteditor::Tr(texts.refused).arg(url.toDisplayString()),
+                                documenteditor::Tr(texts.unconfirmed).arg(url.toDisplayString())};
+    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notDone.textFor(verdict), ReplyFailureText(verdict));
 }

@@ -42,9 +42,16 @@ public:
     void remove(QListWidgetItem* item);
 
 private:
+    // The text ids of a change not done, refused and unconfirmed.
+    struct NotDoneTexts
+    {
+        const char* refused;
+        const char* unconfirmed;
+    };
+
     // After a change of the page at `url` that the server did not make: lists
     // the pages it holds again, then tells what was not done and why.
-    void takeBack(const ReplyVerdict& verdict, const char* notDoneText, const Url& url);
+    void takeBack(const ReplyVerdict& verdict, const NotDoneTexts& texts, const Url& url);
     // Lists again the pages that the server holds, as last known.
     void showHeldPages();
     int documentId() const;

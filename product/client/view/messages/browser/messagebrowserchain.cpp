@@ -7,6 +7,7 @@
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowsermessages.h"
 #include "product/client/view/messages/browser/messagebrowsermodes.h"
+#include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include <QTimerEvent>
@@ -48,9 +49,9 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
         if (treeWidgetItem == top) {
             zarv::data::Message opened = m_cachedMessage;
             if (IsReceived(opened)) {
-                opened.set_message_chain_cache(m_cachedPage.joined().toStdString());
+                opened.set_message_chain_cache(m_cachedPage.marked().toStdString());
             } else {
-                opened.set_message_parent_chain_cache(m_cachedPage.joined().toStdString());
+                opened.set_message_parent_chain_cache(m_cachedPage.marked().toStdString());
             }
             waitCursor.restore();
             m_messages.editMessage(opened);
@@ -63,7 +64,8 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
 
 void MessageBrowserChain::renderChain(const zarv::data::Message& message)
 {
-    m_cachedMessage = message;
+    // Previewed as the server holds it now, not as it was listed.
+    m_cachedMessage = AsHeldNow(message);
     const auto [whole, parents] = m_viewer.messageChainParts(m_cachedMessage, false, false, false, false);
     m_panes.chain->showPage(whole);
     m_cachedPage = IsReceived(m_cachedMessage) ? whole : parents;

@@ -5,6 +5,7 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "deletemessagefolderrequest3.pb.h"
@@ -16,7 +17,8 @@
 
 #include <string>
 
-using messagebrowser::Send;
+using messagebrowser::ChangeText;
+using messagebrowser::SendChange;
 using messagebrowser::Tr;
 
 namespace {
@@ -56,7 +58,8 @@ void MessageBrowserFolders::newMessageFolder(int messageFolderParentId)
     descriptor->set_session_duration(0);
     descriptor->set_expiration_date(DbTimestamp::m_MaxTimestamp);
     descriptor->set_expiration_action(0);
-    Send(m_window, common::InsertMessageFolder, common::Untagged, request);
+    SendChange(m_window, common::InsertMessageFolder, common::Untagged, request,
+               ChangeText("MessageFolderNotCreated", "MessageFolderMayNotBeCreated", folder->message_folder_name()));
 }
 
 void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& messageFolder)
@@ -71,7 +74,9 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
     zarv::data::UpdateMessageFolderRequest request;
     request.mutable_message_folder()->set_message_folder_id(messageFolder.message_folder_id());
     request.mutable_message_folder()->set_message_folder_name(name.toStdString());
-    Send(m_window, common::UpdateMessageFolder, common::Untagged, request);
+    SendChange(
+        m_window, common::UpdateMessageFolder, common::Untagged, request,
+        ChangeText("MessageFolderNotRenamed", "MessageFolderMayNotBeRenamed", messageFolder.message_folder_name()));
 }
 
 void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder& messageFolder)
@@ -86,5 +91,14 @@ void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder&
     }
     zarv::data::DeleteMessageFolderRequest request;
     request.set_message_folder_id(messageFolder.message_folder_id());
-    Send(m_window, common::DeleteMessageFolder, common::Untagged, request);
+    // A folder that is not empty is refused with a box of its own, which
+    // every browser shows; any other failure is told here.
+    const ChangeNotDone notDeleted =
+        ChangeText("MessageFolderNotDeleted", "MessageFolderMayNotBeDeleted", messageFolder.message_folder_name());
+    const ReplyVerdict verdict = SendChange(m_window, common::DeleteMessageFolder, common::Untagged, request,
+                                            notDeleted, AbstractMainWindow::NotDone::TellLater);
+    if (!verdict.accepted() && verdict.sqlc() != common::ForeignKeyViolation) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(verdict),
+                             ReplyFailureText(verdict));
+    }
 }

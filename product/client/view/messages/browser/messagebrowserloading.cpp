@@ -4,6 +4,8 @@
 #include "library/gui/dialogs/messagebrowseroptionsdialog.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
@@ -15,7 +17,11 @@
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 
-using messagebrowser::Send;
+#include <google/protobuf/message_lite.h>
+
+#include <QLatin1Char>
+
+using messagebrowser::Tr;
 
 MessageBrowserLoading::MessageBrowserLoading(AbstractViewWindow& window,
                                              MessageBrowserModes& modes,
@@ -35,6 +41,8 @@ void MessageBrowserLoading::messagesSelected()
         keepListAfterFailedSave();
         return;
     }
+    const ActionDeadline loading;
+    m_misses.emplace();
     const zarv::data::User& user = LoggedOnUser();
     m_panes.folders->resetPane();
     m_panes.messages->resetPane(user.user_message_folder_id());
@@ -46,7 +54,7 @@ void MessageBrowserLoading::messagesSelected()
     zarv::data::SelectMessageFolderRequest folders;
     folders.set_message_folder_user_id(user.user_id());
     folders.set_message_folder_parent_id(user.user_message_folder_id());
-    Send(m_window, common::SelectMessageFolder, common::Untagged, folders);
+    list(common::SelectMessageFolder, folders, "MessageFoldersNotListed");
     selectMessages(user.user_message_folder_id(), !rootOnly);
     finishLoading();
     m_modes.enter(MessageBrowserModes::MessagesSelected);
@@ -59,6 +67,8 @@ void MessageBrowserLoading::messageFolderItemSelected(const zarv::data::MessageF
         keepListAfterFailedSave();
         return;
     }
+    const ActionDeadline loading;
+    m_misses.emplace();
     m_panes.messages->resetPane(messageFolder.message_folder_id());
     m_panes.chain->clear();
     selectMessages(messageFolder.message_folder_id(), false);
@@ -84,8 +94,39 @@ void MessageBrowserLoading::selectMessages(int messageFolderId, bool wholeTree)
         own.set_message_folder_id(messageFolderId);
         received.set_message_user_message_folder_id(messageFolderId);
     }
-    Send(m_window, common::SelectMessage, common::Untagged, own);
-    Send(m_window, common::SelectMessageUser, common::Untagged, received);
+    list(common::SelectMessage, own, "OwnMessagesNotListed");
+    list(common::SelectMessageUser, received, "ReceivedMessagesNotListed");
+}
+
+void MessageBrowserLoading::list(common::Opcode majorOpcode,
+                                 const google::protobuf::MessageLite& request,
+                                 const char* notListed)
+{
+    const std::optional<ReplyVerdict> verdict =
+        m_window.sendRequest(majorOpcode, common::Untagged, request, AbstractMainWindow::Failures::ToCaller);
+    if (!verdict || !verdict->accepted()) {
+        missed(Tr(notListed), ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived()));
+    }
+}
+
+void MessageBrowserLoading::missed(const QString& what, const QString& why)
+{
+    m_misses->what.append(what);
+    if (m_misses->why.isEmpty()) {
+        m_misses->why = why;
+    }
+}
+
+void MessageBrowserLoading::addresseesNotListed(const QString& subject, const QString& reason)
+{
+    if (m_misses) {
+        m_misses->subjects.append(subject);
+        if (m_misses->why.isEmpty()) {
+            m_misses->why = reason;
+        }
+        return;
+    }
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, Tr("AddresseesNotListed").arg(subject), reason);
 }
 
 void MessageBrowserLoading::finishLoading()
@@ -96,6 +137,24 @@ void MessageBrowserLoading::finishLoading()
         list->clearSelection();
         list->setFocus();
     }
+    tellMisses();
+}
+
+void MessageBrowserLoading::tellMisses()
+{
+    const Misses misses = *m_misses;
+    m_misses.reset();
+    QStringList what = misses.what;
+    if (!misses.subjects.isEmpty()) {
+        what.append(Tr("AddresseesNotListed").arg(misses.subjects.join(QStringLiteral(", "))));
+    }
+    if (what.isEmpty()) {
+        // A loading that listed everything replaces what the line said of
+        // an earlier one.
+        messagebrowser::ClearStatus(m_window);
+        return;
+    }
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, what.join(QLatin1Char(' ')), misses.why);
 }
 
 void MessageBrowserLoading::viewRefresh()

@@ -10,6 +10,7 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/browser/messagebrowserdrag.h"
+#include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include <QApplication>
@@ -92,11 +93,6 @@ bool IsReceivedRow(const zarv::data::Message& message)
 bool IsUnreadReceived(const zarv::data::Message& message)
 {
     return IsReceivedRow(message) && (message.message_user_properties() & (1 << MessageProxy::Unread)) != 0;
-}
-
-int PermissionsOf(const zarv::data::Message& message)
-{
-    return message.message_security_descriptor().permissions();
 }
 
 bool HoldsMessage(const QTreeWidgetItem* item, int role)
@@ -370,7 +366,7 @@ void MessageBrowserMainPaneTreeWidget::setMessageTexts(QTreeWidgetItem* item, co
     if (to) {
         item->setText(ToColumn, FormatUserNames(*to));
     } else {
-        emit addresseesNotListed(to.failureText());
+        emit addresseesNotListed(QString::fromStdString(message.message_subject()), to.failureText());
     }
     item->setText(FromColumn, QString::fromStdString(reader.senderDisplayNameAlphabetical()));
     item->setText(SubjectColumn, QString::fromStdString(message.message_subject()));
@@ -483,7 +479,7 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(QTreeWidgetItem* item, 
 
 void MessageBrowserMainPaneTreeWidget::moveMessageItem(const zarv::data::Message& message)
 {
-    if (MessageReader(message).folderId() == m_messageFolderId) {
+    if (showsMessageFolder(MessageReader(message).folderId())) {
         addMessageItem(message);
     } else {
         removeMessageItem(message.message_id());
@@ -564,8 +560,14 @@ void MessageBrowserMainPaneTreeWidget::performDrag()
     if (!item || item->parent()) {
         return;
     }
+    // What the drag lets out is judged on the rights that the server holds
+    // now, narrowed further by what the author unticked here; a message that
+    // could not be read lets out only what a move needs.
+    const zarv::data::Message edited = MessageOf(item, EditedMessageRole);
+    zarv::data::Message dragged = AsHeldNow(edited);
+    dragged.mutable_message_security_descriptor()->set_permissions(PermissionsOf(dragged) & PermissionsOf(edited));
     auto* drag = new QDrag(this);
-    drag->setMimeData(CreateMessageMimeData(MessageOf(item, EditedMessageRole)));
+    drag->setMimeData(CreateMessageMimeData(dragged));
     drag->setPixmap(QPixmap(DragPixmap));
     drag->exec(Qt::MoveAction);
 }

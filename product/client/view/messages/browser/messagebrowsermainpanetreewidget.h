@@ -96,8 +96,9 @@ signals:
     void deleteMessage(const zarv::data::Message& message);
     void moveMessage(const zarv::data::Message& message, int messageFolderId);
     void resetMessageViewerPane();
-    // A row's TO addressees could not be listed; why, in the shared wording.
-    void addresseesNotListed(const QString& reason);
+    // A row's TO addressees could not be listed: the message's subject, and
+    // why, in the shared wording.
+    void addresseesNotListed(const QString& subject, const QString& reason);
 
 public slots:
     void hidePane();
@@ -118,8 +119,9 @@ public slots:
     // Folds the check states of the row's permission rows into its edited
     // copy.
     void updateMessageItem(QTreeWidgetItem* item, int column = 0);
-    // Keeps or refreshes the row when the message now lies in the list's
-    // folder, otherwise removes it.
+    // Keeps or refreshes the row when the list shows the folder the message
+    // now lies in (the list of every folder shows them all), otherwise
+    // removes it.
     void moveMessageItem(const zarv::data::Message& message);
     void removeMessageItem(int messageId);
     void removeMessageFolderMessageItems(int messageFolderId);

@@ -5,12 +5,17 @@
 #include "library/core/proxy/messagewriter.h"
 #include "library/gui/dialogs/createmessagedialog.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/waitcursor.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowsermodes.h"
 #include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
+#include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include "deletemessagerequest3.pb.h"
@@ -21,18 +26,44 @@
 #include "updatemessageuserrequest3.pb.h"
 
 #include <QIcon>
+#include <QLatin1Char>
+#include <QList>
+#include <QString>
+
+#include <google/protobuf/util/message_differencer.h>
 
 #include <vector>
 
+using messagebrowser::ChangeText;
 using messagebrowser::IsReceived;
 using messagebrowser::Send;
+using messagebrowser::SendChange;
 using messagebrowser::Tr;
 
 namespace {
 
 const QString DeleteMessageIcon = QStringLiteral(":icons/32x32/message-delete.png");
 
+ChangeNotDone PermissionsNotSaved(const zarv::data::Message& message)
+{
+    return ChangeText("MessagePermissionsNotSaved", "MessagePermissionsMayNotBeSaved", message.message_subject());
+}
+
+bool IsForeignKeyRefusal(const ReplyVerdict& verdict)
+{
+    return !verdict.accepted() && verdict.sqlc() == common::ForeignKeyViolation;
+}
+
 }  // namespace
+
+bool AskSavePermissions(QWidget* parent, const QList<QString>& subjects)
+{
+    MessageBox box(MessageBox::Question, Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
+                   Tr("SaveModifiedPermissionsConfirmation"), MessageBox::Yes | MessageBox::No, parent);
+    box.setInformativeText(subjects.join(QLatin1Char('\n')));
+    box.setDefaultButton(MessageBox::No);
+    return box.exec() == MessageBox::Yes;
+}
 
 MessageBrowserMessages::MessageBrowserMessages(AbstractViewWindow& window,
                                                MessageBrowserModes& modes,
@@ -51,13 +82,40 @@ void MessageBrowserMessages::newMessage(int messageFolderId)
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    Send(m_window, common::InsertMessage, common::Untagged, request);
+    // The new row's lookups and the editor that its reply opens belong to
+    // the creation: all end by one deadline.
+    const ActionDeadline creating;
+    SendChange(m_window, common::InsertMessage, common::Untagged, request,
+               ChangeText("MessageNotCreated", "MessageMayNotBeCreated", message->message_subject()));
 }
 
 void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 {
+    // Opened as the server holds it now: a message deleted elsewhere, or one
+    // whose author no longer lets the user view it, opens nothing.
+    const MessageNow now = MessageNow::Read(message.message_id());
+    if (!now.held()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
+                             now.gone() ? MessageDeletedText(message) : now.failureText());
+        return;
+    }
+    if (IsReceived(message) && !now.grants(MessageProxy::View)) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), UseNotAllowedText(message));
+        return;
+    }
     zarv::data::OpenMessageRequest request;
-    *request.mutable_message() = message;
+    zarv::data::Message& opened = *request.mutable_message();
+    opened = WithMessageFieldsOf(message, now.message());
+    // The page rendered at the first click goes along only while it shows
+    // the message as the server holds it.
+    if (google::protobuf::util::MessageDifferencer::Equals(AuthorFieldsOf(message), AuthorFieldsOf(opened))) {
+        if (message.has_message_chain_cache()) {
+            opened.set_message_chain_cache(message.message_chain_cache());
+        }
+        if (message.has_message_parent_chain_cache()) {
+            opened.set_message_parent_chain_cache(message.message_parent_chain_cache());
+        }
+    }
     Send(m_window, IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView,
          common::Untagged, request);
 }
@@ -65,6 +123,7 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int messageFolderId)
 {
     m_draggedMessage = message;
+    const ChangeNotDone notMoved = ChangeText("MessageNotMoved", "MessageMayNotBeMoved", message.message_subject());
     if (IsReceived(message)) {
         zarv::data::UpdateMessageUserRequest request;
         zarv::data::Message* moved = request.mutable_message();
@@ -72,12 +131,14 @@ void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int
         moved->set_message_user_message_id(message.message_id());
         moved->set_message_user_user_id(LoggedOnUser().user_id());
         moved->set_message_user_message_folder_id(messageFolderId);
-        Send(m_window, common::UpdateMessageUser, common::MoveMessage, request);
+        SendChange(m_window, common::UpdateMessageUser, common::MoveMessage, request, notMoved);
     } else {
         zarv::data::UpdateMessageRequest request;
         request.mutable_message()->set_message_id(message.message_id());
         request.mutable_message()->set_message_folder_id(messageFolderId);
-        Send(m_window, common::UpdateMessage, common::MoveMessage, request);
+        // The audit line of the move names the message by its subject too.
+        request.mutable_message()->set_message_subject(message.message_subject());
+        SendChange(m_window, common::UpdateMessage, common::MoveMessage, request, notMoved);
     }
     m_draggedMessage.reset();
 }
@@ -93,35 +154,83 @@ void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
     if (box.exec() != MessageBox::Ok) {
         return;
     }
+    // A message that others answer is refused with a box of its own, which
+    // every browser shows; any other failure is told here.
+    const ChangeNotDone notDeleted =
+        ChangeText("MessageNotDeleted", "MessageMayNotBeDeleted", message.message_subject());
+    ReplyVerdict verdict = ReplyVerdict::NoReplyArrived();
     if (IsReceived(message)) {
         zarv::data::DeleteMessageUserRequest request;
         request.set_message_user_user_id(LoggedOnUser().user_id());
         request.set_message_user_message_id(message.message_id());
-        Send(m_window, common::DeleteMessageUser, common::Untagged, request);
+        verdict = SendChange(m_window, common::DeleteMessageUser, common::Untagged, request, notDeleted,
+                             AbstractMainWindow::NotDone::TellLater);
     } else {
         zarv::data::DeleteMessageRequest request;
         request.set_message_id(message.message_id());
+        // The author, whom the audit line of the deletion needs: the user,
+        // for every own message.
+        request.set_message_user_id(message.has_message_user_id() ? message.message_user_id()
+                                                                  : LoggedOnUser().user_id());
         request.set_message_subject(message.message_subject());
-        Send(m_window, common::DeleteMessage, common::Untagged, request);
+        verdict = SendChange(m_window, common::DeleteMessage, common::Untagged, request, notDeleted,
+                             AbstractMainWindow::NotDone::TellLater);
     }
+    if (!verdict.accepted() && !IsForeignKeyRefusal(verdict)) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(verdict),
+                             ReplyFailureText(verdict));
+    }
+}
+
+void MessageBrowserMessages::rowClicked(const QTreeWidgetItem* row)
+{
+    m_clickedMessageId =
+        row ? std::make_optional(MessageOf(row, recorditems::SavedMessageRole).message_id()) : std::nullopt;
+}
+
+const QTreeWidgetItem* MessageBrowserMessages::rowToSave() const
+{
+    // The row whose box the user last clicked: a click on a box does not
+    // make its row current.
+    const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
+    for (const QTreeWidgetItem* row : {m_clickedMessageId ? list->findMessageItem(*m_clickedMessageId) : nullptr,
+                                       list->currentItem() ? list->getTopLevelItem(list->currentItem()) : nullptr}) {
+        if (row && list->isMessageModified(row) && !IsReceived(MessageOf(row, recorditems::EditedMessageRole))) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void MessageBrowserMessages::savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row)
+{
+    const zarv::data::Message loaded = MessageOf(row, recorditems::SavedMessageRole);
+    const zarv::data::Message edited = MessageOf(row, recorditems::EditedMessageRole);
+    const ChangeNotDone notSaved = PermissionsNotSaved(edited);
+    // Onto the message as the server holds it now: only the bits ticked
+    // here change, and the subject and body stay as another session left
+    // them.
+    const MessageNow now = MessageNow::Read(edited.message_id());
+    if (!now.held()) {
+        batch.fail(notSaved.refused, now.failureText());
+        return;
+    }
+    zarv::data::UpdateMessageRequest request;
+    *request.mutable_message() = MergeMessageChange(loaded, edited, now.message()).record;
+    utils::WaitCursor waitCursor(true);
+    batch.send(common::UpdateMessage, common::Untagged, request, notSaved);
 }
 
 void MessageBrowserMessages::saveMessage()
 {
-    const MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
-    const QTreeWidgetItem* item = list->currentItem();
-    const QTreeWidgetItem* row = item ? list->getTopLevelItem(item) : nullptr;
+    const QTreeWidgetItem* row = rowToSave();
     if (!row) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), Tr("NoPermissionsToSave"));
         return;
     }
-    zarv::data::Message edited;
-    zarv::data::Message saved;
-    if (!list->isMessageModified(row, edited, saved) || IsReceived(edited)) {
-        return;
-    }
-    zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = edited;
-    Send(m_window, common::UpdateMessage, common::Untagged, request);
+    messagebrowser::ClearStatus(m_window);
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    savePermissions(batch, row);
 }
 
 bool MessageBrowserMessages::saveAllMessages()
@@ -131,32 +240,29 @@ bool MessageBrowserMessages::saveAllMessages()
     if (!list->isMessageModified(subjects)) {
         return true;
     }
-    MessageBox box(MessageBox::Question, Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
-                   Tr("SaveModifiedPermissionsConfirmation"), MessageBox::Yes | MessageBox::No, &m_window);
-    box.setInformativeText(subjects.join(QLatin1Char('\n')));
-    box.setDefaultButton(MessageBox::No);
-    if (box.exec() != MessageBox::Yes) {
+    if (!AskSavePermissions(&m_window, subjects)) {
         m_modes.enter(MessageBrowserModes::MessageReverted);
         return true;
     }
-    // Each reply refreshes its row, which may move it: the records are
-    // gathered before the first one is sent.
-    std::vector<zarv::data::Message> modified;
+    // Each reply refreshes its row, which may move it: the rows are found
+    // again by id when their turn comes.
+    std::vector<int> modified;
     for (int index = 0; index < list->topLevelItemCount(); ++index) {
-        zarv::data::Message edited;
-        zarv::data::Message saved;
-        if (list->isMessageModified(list->topLevelItem(index), edited, saved) && !IsReceived(edited)) {
-            modified.push_back(edited);
+        const QTreeWidgetItem* row = list->topLevelItem(index);
+        if (list->isMessageModified(row) && !IsReceived(MessageOf(row, recorditems::EditedMessageRole))) {
+            modified.push_back(MessageOf(row, recorditems::EditedMessageRole).message_id());
         }
     }
-    bool allSaved = true;
-    for (const zarv::data::Message& message : modified) {
-        zarv::data::UpdateMessageRequest request;
-        *request.mutable_message() = message;
-        const std::optional<ReplyVerdict> verdict = Send(m_window, common::UpdateMessage, common::Untagged, request);
-        allSaved = allSaved && verdict && verdict->accepted();
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    for (const int messageId : modified) {
+        if (const QTreeWidgetItem* row = list->findMessageItem(messageId)) {
+            savePermissions(batch, row);
+        }
     }
-    return allSaved;
+    if (batch.allDone()) {
+        messagebrowser::ClearStatus(m_window);
+    }
+    return batch.allDone();
 }
 
 void MessageBrowserMessages::searchMessages()
@@ -188,8 +294,10 @@ void MessageBrowserMessages::handleOpenMessage(const zarv::data::Message& messag
     read->set_message_user_user_id(LoggedOnUser().user_id());
     read->set_message_user_properties(message.message_user_properties() & ~(1 << MessageProxy::Unread));
     // The row shows the message read only once the server took it so.
-    const std::optional<ReplyVerdict> verdict = Send(m_window, common::UpdateMessageUser, common::Untagged, request);
-    if (verdict && verdict->accepted()) {
+    const ReplyVerdict verdict =
+        SendChange(m_window, common::UpdateMessageUser, common::Untagged, request,
+                   ChangeText("MessageNotMarkedRead", "MessageMayNotBeMarkedRead", message.message_subject()));
+    if (verdict.accepted()) {
         m_panes.messages->handleOpenMessage(message);
     }
 }

@@ -4,10 +4,20 @@
 
 #include "message3.pb.h"
 
+#include <QList>
+#include <QString>
+
 #include <optional>
 
 class AbstractViewWindow;
+class ChangeBatch;
 class MessageBrowserModes;
+class QTreeWidgetItem;
+class QWidget;
+
+// Asks whether to save the permissions ticked in the messages of these
+// subjects; true on Yes.
+bool AskSavePermissions(QWidget* parent, const QList<QString>& subjects);
 
 // What a message browser does to messages: creates one (and, on its reply,
 // the editor opens on it), opens one in the reader or the editor, moves one
@@ -24,10 +34,17 @@ public:
     void editMessage(const zarv::data::Message& message);
     void moveMessage(const zarv::data::Message& message, int messageFolderId);
     void deleteMessage(const zarv::data::Message& message);
+    // Saves the permissions of the row the user last clicked, else of the
+    // current row, when they were changed; says so when there are none.
     void saveMessage();
     // Asks whether to save the modified permissions; false when the user said
-    // Yes and a save was refused or not answered.
+    // Yes and a save was refused or not answered. Each save puts only the
+    // bits ticked in the list onto the message as the server holds it now.
+    // All of them end by one deadline, and those not saved are named once
+    // on the status bar.
     bool saveAllMessages();
+    // A click on the row or one of its permission rows.
+    void rowClicked(const QTreeWidgetItem* row);
     void searchMessages();
     // Marks a received unread message read on the server and in the list.
     void handleOpenMessage(const zarv::data::Message& message);
@@ -36,8 +53,13 @@ public:
     const std::optional<zarv::data::Message>& draggedMessage() const { return m_draggedMessage; }
 
 private:
+    // The own row whose permissions Save saves; null when none is modified.
+    const QTreeWidgetItem* rowToSave() const;
+    void savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row);
+
     AbstractViewWindow& m_window;
     MessageBrowserModes& m_modes;
     const MessageBrowserPanes m_panes;
     std::optional<zarv::data::Message> m_draggedMessage;
+    std::optional<int> m_clickedMessageId;
 };

@@ -25,6 +25,7 @@
 #include "updatemessageuserrequest3.pb.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <utility>
 
@@ -46,14 +47,12 @@ MessageBrowserReplies::MessageBrowserReplies(AbstractViewWindow& window,
                                              const MessageViewer& viewer,
                                              const MessageBrowserPanes& panes,
                                              const MessageBrowserMessages& messages,
-                                             FailureReport reportFailure,
                                              PermissionsView showPermissions)
     : m_window(window)
     , m_modes(modes)
     , m_viewer(viewer)
     , m_panes(panes)
     , m_messages(messages)
-    , m_reportFailure(std::move(reportFailure))
     , m_showPermissions(std::move(showPermissions))
 {}
 
@@ -81,7 +80,7 @@ void MessageBrowserReplies::showInformation(const QString& text)
     MessageBox::information(&m_window, QCoreApplication::applicationName(), text);
 }
 
-void MessageBrowserReplies::handleDeleteMessageFolder(const BusReply& bus,
+void MessageBrowserReplies::handleDeleteMessageFolder(const BusReply&,
                                                       const zarv::data::DeleteMessageFolderRequest& request,
                                                       const zarv::data::DeleteMessageFolderReply&,
                                                       const ReplyVerdict& verdict)
@@ -92,12 +91,10 @@ void MessageBrowserReplies::handleDeleteMessageFolder(const BusReply& bus,
         m_modes.enter(MessageBrowserModes::MessageFolderDeleted);
     } else if (IsForeignKeyViolation(verdict)) {
         showInformation(Tr("CannotDeleteNonEmptyMessageFolder"));
-    } else {
-        m_reportFailure(bus, verdict);
     }
 }
 
-void MessageBrowserReplies::handleDeleteMessage(const BusReply& bus,
+void MessageBrowserReplies::handleDeleteMessage(const BusReply&,
                                                 const zarv::data::DeleteMessageRequest& request,
                                                 const zarv::data::DeleteMessageReply&,
                                                 const ReplyVerdict& verdict)
@@ -107,12 +104,10 @@ void MessageBrowserReplies::handleDeleteMessage(const BusReply& bus,
         m_modes.enter(MessageBrowserModes::MessageDeleted);
     } else if (IsForeignKeyViolation(verdict)) {
         showInformation(Tr("CannotDeleteReferencedMessage"));
-    } else {
-        m_reportFailure(bus, verdict);
     }
 }
 
-void MessageBrowserReplies::handleDeleteMessageUser(const BusReply& bus,
+void MessageBrowserReplies::handleDeleteMessageUser(const BusReply&,
                                                     const zarv::data::DeleteMessageUserRequest& request,
                                                     const zarv::data::DeleteMessageUserReply&,
                                                     const ReplyVerdict& verdict)
@@ -129,8 +124,6 @@ void MessageBrowserReplies::handleDeleteMessageUser(const BusReply& bus,
         }
     } else if (IsForeignKeyViolation(verdict)) {
         showInformation(Tr("CannotDeleteReferencedMessage"));
-    } else {
-        m_reportFailure(bus, verdict);
     }
 }
 
@@ -211,9 +204,7 @@ void MessageBrowserReplies::handleUpdateMessage(const BusReply&,
 {
     utils::WaitCursor waitCursor(true);
     m_panes.messages->updateMessageItem(request.message());
-    const auto [whole, parents] = m_viewer.getMessageChain(request.message(), false, false, false, false);
-    m_panes.chain->clear();
-    m_panes.chain->setHtml(whole);
+    m_panes.chain->showPage(m_viewer.messageChainParts(request.message(), false, false, false, false).first);
     setModeFromList();
 }
 
@@ -240,9 +231,29 @@ void MessageBrowserReplies::handleMoveMessage(const BusReply& bus,
                                               const zarv::data::UpdateMessageReply&)
 {
     if (auto moved = movedMessage(bus, request.message(), false)) {
-        MessageWriter(*moved).setFolderId(request.message().message_folder_id());
-        m_panes.messages->moveMessageItem(*moved);
+        moveRow(*moved, request.message().message_folder_id());
     }
+}
+
+void MessageBrowserReplies::moveRow(zarv::data::Message moved, int messageFolderId)
+{
+    MessageWriter(moved).setFolderId(messageFolderId);
+    MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
+    const QTreeWidgetItem* row = list->findMessageItem(moved.message_id());
+    zarv::data::Message edited;
+    zarv::data::Message saved;
+    if (row && !list->showsMessageFolder(messageFolderId) && list->isMessageModified(row, edited, saved)
+        && AskSavePermissions(&m_window, {QString::fromStdString(edited.message_subject())})) {
+        // Saved where the message lies now.
+        MessageWriter(edited).setFolderId(messageFolderId);
+        zarv::data::UpdateMessageRequest request;
+        *request.mutable_message() = edited;
+        messagebrowser::SendChange(m_window, common::UpdateMessage, common::Untagged, request,
+                                   messagebrowser::ChangeText("MessagePermissionsNotSaved",
+                                                              "MessagePermissionsMayNotBeSaved",
+                                                              edited.message_subject()));
+    }
+    m_panes.messages->moveMessageItem(moved);
 }
 
 void MessageBrowserReplies::handleUpdateMessageUser(const BusReply& bus,
@@ -253,7 +264,6 @@ void MessageBrowserReplies::handleUpdateMessageUser(const BusReply& bus,
         return;
     }
     if (auto moved = movedMessage(bus, request.message(), true)) {
-        MessageWriter(*moved).setFolderId(request.message().message_user_message_folder_id());
-        m_panes.messages->moveMessageItem(*moved);
+        moveRow(*moved, request.message().message_user_message_folder_id());
     }
 }

@@ -38,12 +38,11 @@ class MessageViewer;
 // window, its own, other browsers', the editors' and the readers': the
 // listings fill only the browser that asked, every change of a folder or a
 // message reaches every browser's tree and list, and the editor of a new
-// message is opened by the browser that created it.
+// message is opened by the browser that created it. A change that the
+// browser's own request failed to make is told by the code that sent it.
 class MessageBrowserReplies
 {
 public:
-    // Tells the window's own failed reply on its status bar.
-    using FailureReport = std::function<void(const BusReply& bus, const ReplyVerdict& verdict)>;
     // Shows or hides the permission rows of the listed messages as the
     // window's View Permissions says.
     using PermissionsView = std::function<void()>;
@@ -55,7 +54,6 @@ public:
                           const MessageViewer& viewer,
                           const MessageBrowserPanes& panes,
                           const MessageBrowserMessages& messages,
-                          FailureReport reportFailure,
                           PermissionsView showPermissions);
 
     // One row per pair of codes the browser handles.
@@ -100,6 +98,10 @@ private:
     // the received (or own) copy that the move names.
     std::optional<zarv::data::Message>
     movedMessage(const BusReply& bus, const zarv::data::Message& request, bool received) const;
+    // Moves the row of the message as the list shows it: kept where the list
+    // shows its new folder, else removed, after the user was asked whether
+    // to save the permissions ticked in it and not saved.
+    void moveRow(zarv::data::Message moved, int messageFolderId);
     void setModeFromList();
     void showInformation(const QString& text);
 
@@ -108,6 +110,5 @@ private:
     const MessageViewer& m_viewer;
     const MessageBrowserPanes m_panes;
     const MessageBrowserMessages& m_messages;
-    const FailureReport m_reportFailure;
     const PermissionsView m_showPermissions;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/common/codes.h"
+#include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/replyverdict.h"
 
 #include "message3.pb.h"
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class AbstractViewWindow;
 class MessageBrowserMainPaneTreeWidget;
@@ -38,11 +40,30 @@ QString Tr(const char* id);
 // author.
 bool IsReceived(const zarv::data::Message& message);
 
+// The browser's sentence for a change of a message or a folder that was not
+// done, in its two forms: the text of `refused` or of `unconfirmed`, each
+// with the record's name for its %1.
+ChangeNotDone ChangeText(const char* refused, const char* unconfirmed, const std::string& name);
+
 // Sends the request as the window's own, under the wait cursor; the verdict
 // on its reply, nothing when none came.
 std::optional<ReplyVerdict> Send(AbstractViewWindow& window,
                                  common::Opcode majorOpcode,
                                  common::Opcode minorOpcode,
                                  const google::protobuf::MessageLite& request);
+
+// Sends a change of the window's own under the wait cursor and gives the
+// verdict on its reply (none is NoReply). A change not done is told `where`
+// the window says, in the form of `what` that fits the verdict, then why;
+// the line that the status bar showed before goes either way.
+ReplyVerdict SendChange(AbstractViewWindow& window,
+                        common::Opcode majorOpcode,
+                        common::Opcode minorOpcode,
+                        const google::protobuf::MessageLite& request,
+                        const ChangeNotDone& what,
+                        AbstractMainWindow::NotDone where = AbstractMainWindow::NotDone::OnStatusBar);
+
+// Empties the window's status line: an outcome that replaces one before.
+void ClearStatus(AbstractViewWindow& window);
 
 }  // namespace messagebrowser

@@ -4,7 +4,9 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/settings.h"
+#include "library/gui/framework/standingstatusmessage.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 
@@ -82,14 +84,9 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
     , m_messages(*this, m_modes, m_panes)
     , m_loading(*this, m_modes, m_panes, m_messages)
     , m_chain(*this, m_modes, *this, m_panes, m_messages)
-    , m_replies(
-          *this,
-          m_modes,
-          *this,
-          m_panes,
-          m_messages,
-          [this](const BusReply& bus, const ReplyVerdict& verdict) { reportFailedReply(bus, verdict); },
-          [this]() { viewPermissionsToggled(m_viewPermissionsAction->isChecked()); })
+    , m_replies(*this, m_modes, *this, m_panes, m_messages, [this]() {
+        viewPermissionsToggled(m_viewPermissionsAction->isChecked());
+    })
 {
     connect(m_newMessageFolderAction, &QAction::triggered, m_sidePane,
             qOverload<>(&MessageBrowserSidePaneTreeWidget::newMessageFolder));
@@ -113,6 +110,8 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
     connect(m_aboutAction, &QAction::triggered, this, &MessageBrowserView::helpAbout);
 
     m_replies.addRows(m_replyTable);
+    // What the window says of its requests stands over a hover on a menu.
+    new StandingStatusMessage(this);
 
     connectSignals();
     initializeMode();
@@ -145,6 +144,10 @@ void MessageBrowserView::connectSignals()
     connect(m_mainPane, qOverload<const zarv::data::Message&>(&Main::editMessage), this, &View::editMessage);
     connect(m_mainPane, &QTreeWidget::itemClicked, this, &View::messageItemClicked);
     connect(m_mainPane, &QTreeWidget::itemClicked, this, &View::messageItemClickedUpdateActions);
+    // The second press of a quick pair comes as a double click, not as a
+    // click: it is the second click, which opens the message.
+    connect(m_mainPane, &QTreeWidget::itemDoubleClicked, this, &View::messageItemClicked);
+    connect(m_mainPane, &QTreeWidget::itemDoubleClicked, this, &View::messageItemClickedUpdateActions);
     connect(m_mainPane, &Main::resetMessageViewerPane, chainReader(), &QTextEdit::clear);
     connect(m_mainPane, &Main::updateMessage, this, &View::updateMessage);
     connect(m_mainPane, &QTreeWidget::itemSelectionChanged, chainReader(), &QTextEdit::clear);
@@ -152,7 +155,7 @@ void MessageBrowserView::connectSignals()
     // dropped on a folder does.
     connect(m_mainPane, &Main::moveMessage, this, &View::moveMessage);
     connect(m_mainPane, &Main::addresseesNotListed, this,
-            [this](const QString& reason) { statusBar()->showMessage(reason); });
+            [this](const QString& subject, const QString& reason) { m_loading.addresseesNotListed(subject, reason); });
 }
 
 void MessageBrowserView::initializeMode()
@@ -360,6 +363,7 @@ void MessageBrowserView::handleOpenMessage(const zarv::data::Message& message)
 
 void MessageBrowserView::messageItemClicked(QTreeWidgetItem* treeWidgetItem, int)
 {
+    m_messages.rowClicked(treeWidgetItem ? m_mainPane->getTopLevelItem(treeWidgetItem) : nullptr);
     m_chain.messageItemClicked(treeWidgetItem);
 }
 
@@ -391,6 +395,11 @@ void MessageBrowserView::viewPermissionsToggled(bool checked)
     } else {
         m_mainPane->collapseAll();
     }
+}
+
+void MessageBrowserView::reportFailedReply(const BusReply&, const ReplyVerdict& verdict)
+{
+    tellNotDone(NotDone::OnStatusBar, QString(), ReplyFailureText(verdict));
 }
 
 void MessageBrowserView::closeEvent(QCloseEvent* event)

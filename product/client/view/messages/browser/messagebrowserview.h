@@ -91,6 +91,7 @@ public slots:
 protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void reportFailedReply(const BusReply& bus, const ReplyVerdict& verdict) override;
 
 private:
     void connectSignals();

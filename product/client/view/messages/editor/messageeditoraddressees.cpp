@@ -3,10 +3,10 @@
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
-#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/utils.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
@@ -58,6 +58,13 @@ std::vector<zarv::data::User> Difference(const std::vector<zarv::data::User>& fr
 QString AlphabeticalName(const zarv::data::User& user)
 {
     return utils::GetAlphabeticalName(user.user_first_name(), user.user_middle_name(), user.user_last_name());
+}
+
+// The editor's sentence for an addressee not added or not removed.
+ChangeNotDone AddresseeNotDone(const zarv::data::User& user, const char* refused, const char* unconfirmed)
+{
+    const QString name = AlphabeticalName(user);
+    return ChangeNotDone{messageeditor::Tr(refused).arg(name), messageeditor::Tr(unconfirmed).arg(name)};
 }
 
 // Who may be added to a message: everyone, or, when it answers a message
@@ -190,6 +197,9 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
 {
     const zarv::data::Message_ufield fields[] = {zarv::data::Message::TO, zarv::data::Message::CC,
                                                  zarv::data::Message::BCC};
+    // One action from the first lookup to the last change; the time the
+    // user takes in the dialog is not the server's.
+    ActionDeadline action;
     zarv::data::Users old;
     SelectUsersDialog dialog(&m_window);
     for (const zarv::data::Message_ufield each : fields) {
@@ -216,8 +226,11 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
     for (const zarv::data::User& user : old.user()) {
         dialog.addUser(user);
     }
-    dialog.init();
-    if (dialog.exec() != QDialog::Accepted) {
+    if (action.userAnswers([&dialog] {
+            dialog.init();
+            return dialog.exec();
+        })
+        != QDialog::Accepted) {
         return false;
     }
     const zarv::data::Users selected = dialog.selectedUsers();
@@ -239,16 +252,17 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
             return false;
         }
     }
-    const bool inserted = insertUsers(message, added, field);
-    const bool deleted = deleteUsers(message, Difference(held, kept));
-    if (!inserted || !deleted) {
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    insertUsers(message, added, field, batch);
+    deleteUsers(message, Difference(held, kept), batch);
+    if (!batch.allDone()) {
         // The line edit shows what the server holds, not what was asked; it
         // stays as it was when that cannot be read either.
-        const auto held = SelectMessageUsers(message, field, ExcludeNoUser);
-        if (!held) {
+        const auto nowHeld = SelectMessageUsers(message, field, ExcludeNoUser);
+        if (!nowHeld) {
             return false;
         }
-        names = FormatUserNames(*held);
+        names = FormatUserNames(*nowHeld);
         return true;
     }
     QStringList list;
@@ -267,11 +281,11 @@ void MessageEditorAddressees::refuseOutsiders(const QStringList& names)
     box.exec();
 }
 
-bool MessageEditorAddressees::insertUsers(const zarv::data::Message& message,
+void MessageEditorAddressees::insertUsers(const zarv::data::Message& message,
                                           const std::vector<zarv::data::User>& users,
-                                          zarv::data::Message_ufield field)
+                                          zarv::data::Message_ufield field,
+                                          ChangeBatch& batch)
 {
-    std::optional<ReplyVerdict> failed;
     for (const zarv::data::User& user : users) {
         zarv::data::InsertMessageUserRequest request;
         zarv::data::Message& row = *request.mutable_message();
@@ -281,34 +295,20 @@ bool MessageEditorAddressees::insertUsers(const zarv::data::Message& message,
         row.set_message_user_field(field);
         row.set_message_user_properties(NewRowProperties(user));
         row.set_message_user_creation_date(messageeditor::UtcNow());
-        const ReplyVerdict change = m_window.sendOwnChange(common::InsertMessageUser, common::Untagged, request,
-                                                           AbstractMainWindow::NotDone::TellLater);
-        if (!change.accepted() && !failed) {
-            failed = change;
-        }
+        batch.send(common::InsertMessageUser, common::Untagged, request,
+                   AddresseeNotDone(user, "AddresseeNotAdded", "AddresseeMayNotBeAdded"));
     }
-    if (failed) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(*failed));
-    }
-    return !failed;
 }
 
-bool MessageEditorAddressees::deleteUsers(const zarv::data::Message& message,
-                                          const std::vector<zarv::data::User>& users)
+void MessageEditorAddressees::deleteUsers(const zarv::data::Message& message,
+                                          const std::vector<zarv::data::User>& users,
+                                          ChangeBatch& batch)
 {
-    std::optional<ReplyVerdict> failed;
     for (const zarv::data::User& user : users) {
         zarv::data::DeleteMessageUserRequest request;
         request.set_message_user_message_id(message.message_id());
         request.set_message_user_user_id(user.user_id());
-        const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessageUser, common::Untagged, request,
-                                                           AbstractMainWindow::NotDone::TellLater);
-        if (!change.accepted() && !failed) {
-            failed = change;
-        }
+        batch.send(common::DeleteMessageUser, common::Untagged, request,
+                   AddresseeNotDone(user, "AddresseeNotRemoved", "AddresseeMayNotBeRemoved"));
     }
-    if (failed) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(*failed));
-    }
-    return !failed;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class AbstractViewWindow;
+class ChangeBatch;
 class QLineEdit;
 
 namespace messageeditorview {
@@ -45,13 +46,17 @@ public:
     void edit(zarv::data::Message_ufield field);
 
     // Runs the dialog for the field and sends the difference; true, with the
-    // names the field is to show, when the dialog was accepted.
+    // names the field is to show, when the dialog was accepted. Its lookups
+    // and changes end by one deadline (the dialog's own time aside), and the
+    // addressees not added or not removed are named once.
     bool addUsers(const zarv::data::Message& message, QString& names, zarv::data::Message_ufield field);
-    // Each true when the server made every change.
-    bool insertUsers(const zarv::data::Message& message,
+    // One recipient row added, or removed, per user, as changes of the batch.
+    void insertUsers(const zarv::data::Message& message,
                      const std::vector<zarv::data::User>& users,
-                     zarv::data::Message_ufield field);
-    bool deleteUsers(const zarv::data::Message& message, const std::vector<zarv::data::User>& users);
+                     zarv::data::Message_ufield field,
+                     ChangeBatch& batch);
+    void
+    deleteUsers(const zarv::data::Message& message, const std::vector<zarv::data::User>& users, ChangeBatch& batch);
 
 private:
     QLineEdit* lineEdit(zarv::data::Message_ufield field) const;

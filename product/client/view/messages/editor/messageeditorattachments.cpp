@@ -2,6 +2,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
@@ -19,6 +20,7 @@
 
 #include <QListWidget>
 #include <QStatusBar>
+#include <QString>
 
 #include <optional>
 
@@ -32,6 +34,13 @@ zarv::data::Document DocumentOfItem(const QListWidgetItem* item)
 int DocumentIdOf(const QListWidgetItem* item)
 {
     return DocumentOfItem(item).document_id();
+}
+
+// The editor's sentence for a document not attached or not detached.
+ChangeNotDone AttachmentNotDone(const zarv::data::Document& document, const char* refused, const char* unconfirmed)
+{
+    const QString name = messageeditor::FromUtf8(document.document_name());
+    return ChangeNotDone{messageeditor::Tr(refused).arg(name), messageeditor::Tr(unconfirmed).arg(name)};
 }
 
 }  // namespace
@@ -73,9 +82,11 @@ void MessageEditorAttachments::attach()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    std::optional<ReplyVerdict> failed;
     // The items of the attachments that the server did not take.
     std::vector<QListWidgetItem*> refused;
+    // Every attachment ends by one deadline, and those not made are named
+    // once, when the list shows what the server holds.
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
     {
         utils::WaitCursor waitCursor(true);
         const zarv::data::Documents documents = dialog.selectedDocuments();
@@ -88,44 +99,40 @@ void MessageEditorAttachments::attach()
             row.set_message_document_creation_date(messageeditor::UtcNow());
             QListWidgetItem* item = recorditems::NewDocumentItem(document);
             m_list->addItem(item);
-            const ReplyVerdict change = m_window.sendOwnChange(common::InsertMessageDocument, common::Untagged, request,
-                                                               AbstractMainWindow::NotDone::TellLater);
+            const ReplyVerdict change =
+                batch.send(common::InsertMessageDocument, common::Untagged, request,
+                           AttachmentNotDone(document, "DocumentNotAttached", "DocumentMayNotBeAttached"));
             if (!change.accepted()) {
                 refused.push_back(item);
-                if (!failed) {
-                    failed = change;
-                }
             }
         }
     }
-    if (failed) {
-        // The list shows what the server holds; when that cannot be read,
-        // the attachments it did not take go.
-        if (!listHeld()) {
-            for (QListWidgetItem* item : refused) {
-                delete m_list->takeItem(m_list->row(item));
-            }
+    // The list shows what the server holds; when that cannot be read, the
+    // attachments it did not take go.
+    if (!batch.allDone() && !listHeld()) {
+        for (QListWidgetItem* item : refused) {
+            delete m_list->takeItem(m_list->row(item));
         }
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(*failed));
     }
+    batch.tell();
 }
 
 void MessageEditorAttachments::detach()
 {
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
     for (const QListWidgetItem* item : selected) {
         zarv::data::DeleteMessageDocumentRequest request;
         request.set_message_document_message_id(m_message.message_id());
         request.set_message_document_document_id(DocumentIdOf(item));
-        // Told once the list shows what the server holds.
-        const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessageDocument, common::Untagged, request,
-                                                           AbstractMainWindow::NotDone::TellLater);
-        if (!change.accepted()) {
-            listHeld();
-            m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(change));
-            return;
-        }
+        batch.send(common::DeleteMessageDocument, common::Untagged, request,
+                   AttachmentNotDone(DocumentOfItem(item), "DocumentNotDetached", "DocumentMayNotBeDetached"));
     }
+    // Told once the list shows what the server holds.
+    if (!batch.allDone()) {
+        listHeld();
+    }
+    batch.tell();
 }
 
 void MessageEditorAttachments::removeDetached(const zarv::data::DeleteMessageDocumentRequest& request)
@@ -146,9 +153,21 @@ void MessageEditorAttachments::open(QListWidgetItem* item)
     if (!item) {
         return;
     }
+    const zarv::data::Document document = DocumentOfItem(item);
+    const QString name = messageeditor::FromUtf8(document.document_name());
     zarv::data::SelectDocumentRequest request;
-    request.set_document_id(DocumentIdOf(item));
-    m_window.sendRequest(common::SelectDocument, common::OpenDocumentEditorView, request);
+    request.set_document_id(document.document_id());
+    m_openedDocuments = 0;
+    const std::optional<ReplyVerdict> verdict = m_window.sendRequest(
+        common::SelectDocument, common::OpenDocumentEditorView, request, AbstractMainWindow::Failures::ToCaller);
+    if (!verdict || !verdict->accepted()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, messageeditor::Tr("DocumentNotOpened").arg(name),
+                             ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived()));
+    } else if (m_openedDocuments == 0) {
+        // Nothing opens: the server no longer holds the document.
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
+                             messageeditor::Tr("DocumentNotFound").arg(name));
+    }
 }
 
 std::vector<zarv::data::Document> MessageEditorAttachments::documents() const

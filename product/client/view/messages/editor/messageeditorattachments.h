@@ -3,6 +3,7 @@
 #include "deletemessagedocumentrequest3.pb.h"
 #include "document3.pb.h"
 #include "message3.pb.h"
+#include "selectdocumentreply3.pb.h"
 
 #include <QString>
 
@@ -35,8 +36,11 @@ public:
     void attach();
     // Detaches the selected document.
     void detach();
-    // Asks for the document of the item, which opens it in its editor.
+    // Asks for the document of the item, which opens it in its editor; says
+    // why when it cannot, a document deleted since it was attached included.
     void open(QListWidgetItem* item);
+    // The window's own reply to an opening: whether it held the document.
+    void opened(const zarv::data::SelectDocumentReply& reply) { m_openedDocuments = reply.document_size(); }
     // Takes the item of a detached document off the list when the request
     // names this message.
     void removeDetached(const zarv::data::DeleteMessageDocumentRequest& request);
@@ -49,4 +53,5 @@ private:
     const zarv::data::Message& m_message;
     QListWidget* const m_list;
     QString m_readFailure;
+    int m_openedDocuments = 0;
 };

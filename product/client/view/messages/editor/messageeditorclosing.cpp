@@ -6,20 +6,26 @@
 #include "product/client/view/messages/editor/messageeditorkeycheck.h"
 #include "product/client/view/messages/editor/messageeditorsaving.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
+#include "product/client/view/messages/messagechanges.h"
 
 #include <QCoreApplication>
+#include <QScopedValueRollback>
 #include <QStatusBar>
+
+#include <utility>
 
 MessageEditorClosing::MessageEditorClosing(AbstractViewWindow& window,
                                            const zarv::data::Message& message,
                                            TextDocument* document,
                                            MessageEditorKeyCheck& keyCheck,
-                                           MessageEditorSaving& saving)
+                                           MessageEditorSaving& saving,
+                                           std::function<void()> copyText)
     : m_window(window)
     , m_message(message)
     , m_document(document)
     , m_keyCheck(keyCheck)
     , m_saving(saving)
+    , m_copyText(std::move(copyText))
     , m_closeQuestion(window)
 {}
 
@@ -44,6 +50,9 @@ void MessageEditorClosing::end()
 
 bool MessageEditorClosing::mayClose()
 {
+    if (m_saving.messageGone()) {
+        return mayCloseDeleted();
+    }
     // The key check offers wizards and asks whether to go on: nothing that a
     // window that must close may wait for.
     const bool checkKeys = !m_keysChecked && !m_closeQuestion.mustCloseNow();
@@ -55,9 +64,49 @@ bool MessageEditorClosing::mayClose()
         QStringLiteral("%1 %2%3").arg(Tr("DoYouWantToSaveChangesYouMadeTo"),
                                       messageeditor::FromUtf8(m_message.message_subject()), Tr("QuestionMark"));
     return m_closeQuestion.mayClose(m_document->isModified(), question, [this]() {
-        m_saving.save();
+        if (!m_saving.messageGone()) {
+            m_saving.save();
+        }
+        // Deleted meanwhile (while the question was open, or found by the
+        // save): what can still be done is to copy the text or drop it.
+        if (m_saving.messageGone()) {
+            return mayCloseDeleted();
+        }
         return !m_document->isModified();
     });
+}
+
+bool MessageEditorClosing::mayCloseDeleted()
+{
+    if (!m_document->isModified()) {
+        return true;
+    }
+    if (m_askingDeleted) {
+        return false;
+    }
+    const QScopedValueRollback<bool> asking(m_askingDeleted, true);
+    for (;;) {
+        const bool ending = m_closeQuestion.mustCloseNow();
+        MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(), MessageDeletedText(m_message),
+                       ending ? MessageBox::Yes | MessageBox::No
+                              : MessageBox::Yes | MessageBox::No | MessageBox::Cancel,
+                       &m_window);
+        box.setInformativeText(messageeditor::Tr("CopyTextOfDeletedMessage"));
+        box.setDefaultButton(MessageBox::Yes);
+        const MessageBox::Button answer = box.exec();
+        if (answer == MessageBox::Yes) {
+            m_copyText();
+        }
+        if (answer == MessageBox::Yes || answer == MessageBox::No) {
+            m_document->setModified(false);
+            return true;
+        }
+        // A window that must close keeps nothing open, also when the end came
+        // while the question was open.
+        if (!m_closeQuestion.mustCloseNow()) {
+            return false;
+        }
+    }
 }
 
 bool MessageEditorClosing::keysAllowLeaving(Leaving leaving)

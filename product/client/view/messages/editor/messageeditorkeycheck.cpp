@@ -1,10 +1,12 @@
 #include "product/client/view/messages/editor/messageeditorkeycheck.h"
 
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/utils.h"
 #include "product/client/view/keys/wizards/keywizards.h"
 #include "product/client/view/messages/editor/messageeditorattachments.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
@@ -135,19 +137,33 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
         if (!keys) {
             continue;
         }
-        bool created = true;
+        // The keys of one document share a deadline; the holders whose key
+        // the server did not take are named with the document.
+        ChangeBatch batch(m_window, AbstractMainWindow::NotDone::TellLater);
+        QStringList holdersNotKeyed;
         for (const zarv::data::DocumentKey& key : *keys) {
             zarv::data::InsertDocumentKeyRequest request;
             *request.mutable_document_key() = key;
-            const ReplyVerdict change = m_window.sendOwnChange(common::InsertDocumentKey, common::Untagged, request,
-                                                               AbstractMainWindow::NotDone::TellLater);
-            if (!change.accepted() && created) {
-                created = false;
-                check.notCreated.append(name);
+            // Named as the recipient whom the key was made for.
+            zarv::data::User holder = key.document_key_user();
+            for (const zarv::data::User& recipient : holders) {
+                if (recipient.user_id() == holder.user_id()) {
+                    holder = recipient;
+                }
+            }
+            const QString holderName = utils::GetAlphabeticalName(holder.user_first_name(), holder.user_middle_name(),
+                                                                  holder.user_last_name());
+            const ReplyVerdict change =
+                batch.send(common::InsertDocumentKey, common::Untagged, request, ChangeNotDone{holderName, holderName});
+            if (!change.accepted()) {
+                holdersNotKeyed.append(holderName);
                 if (check.reason.isEmpty()) {
                     check.reason = ReplyFailureText(change);
                 }
             }
+        }
+        if (!holdersNotKeyed.isEmpty()) {
+            check.notCreated.append(QStringLiteral("%1 (%2)").arg(name, holdersNotKeyed.join(QStringLiteral("; "))));
         }
     }
     return check;

@@ -1,5 +1,6 @@
 #include "product/client/view/messages/editor/messageeditorsaving.h"
 
+#include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
@@ -9,16 +10,20 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
+#include "product/client/view/messages/messagechanges.h"
 
 #include "deletemessagerequest3.pb.h"
 #include "updatemessagerequest3.pb.h"
 
+#include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QString>
 
 namespace {
 
+using messageeditor::DecodeBody;
 using messageeditor::FromUtf8;
 using messageeditor::Tr;
 
@@ -51,35 +56,65 @@ std::optional<std::string> MessageEditorSaving::checkedBody()
     return html.toStdString();
 }
 
-bool MessageEditorSaving::sendMessageCopy()
+bool MessageEditorSaving::overwriteAgreed(const QString& fields)
 {
-    zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = m_message;
-    const ReplyVerdict change = [&] {
-        // The save and whatever its reply sets off in the other windows end
-        // by one deadline; the box that tells a failure is not the action's.
-        const ActionDeadline saving;
-        return m_window.sendOwnChange(common::UpdateMessage, common::Untagged, request,
-                                      AbstractMainWindow::NotDone::TellLater);
-    }();
-    if (!change.accepted()) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox,
-                             Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())),
-                             ReplyFailureText(change));
+    MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
+                   Tr("ChangedElsewhere").arg(FromUtf8(m_message.message_subject()), fields),
+                   MessageBox::Save | MessageBox::Cancel, &m_window);
+    box.setInformativeText(Tr("OverwriteOrKeepText"));
+    box.setDefaultButton(MessageBox::Cancel);
+    return box.exec() == MessageBox::Save;
+}
+
+bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited)
+{
+    const ChangeNotDone notSaved{Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())),
+                                 Tr("ChangesMayNotBeSaved").arg(FromUtf8(m_message.message_subject()))};
+    QString what;
+    QString why;
+    {
+        // The read, the save and whatever its reply sets off in the other
+        // windows end by one deadline; the boxes are not the action's.
+        ActionDeadline saving;
+        const MessageNow now = MessageNow::Read(m_message.message_id());
+        if (now.gone()) {
+            m_gone = true;
+        }
+        if (!now.held()) {
+            what = now.gone() ? MessageDeletedText(m_message) : notSaved.refused;
+            why = now.gone() ? Tr("DeletedMessageNotSaved") : now.failureText();
+        } else {
+            const MergedMessageChange change = MergeMessageChange(m_message, edited, now.message());
+            if (!change.conflicts.empty()
+                && !saving.userAnswers([&] { return overwriteAgreed(ConflictingFieldsText(change.conflicts)); })) {
+                return false;
+            }
+            zarv::data::UpdateMessageRequest request;
+            *request.mutable_message() = change.record;
+            const ReplyVerdict verdict = m_window.sendOwnChange(common::UpdateMessage, common::Untagged, request,
+                                                                AbstractMainWindow::NotDone::TellLater);
+            if (verdict.accepted()) {
+                return true;
+            }
+            what = notSaved.textFor(verdict);
+            why = ReplyFailureText(verdict);
+        }
     }
-    return change.accepted();
+    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, what, why);
+    return false;
 }
 
 bool MessageEditorSaving::save()
 {
+    zarv::data::Message edited = m_message;
     if (m_document->isModified()) {
         const std::optional<std::string> body = checkedBody();
         if (!body) {
             return false;
         }
-        m_message.set_message_body(*body);
+        edited.set_message_body(*body);
     }
-    return sendMessageCopy();
+    return sendChanges(edited);
 }
 
 void MessageEditorSaving::editSubject()
@@ -95,17 +130,24 @@ void MessageEditorSaving::editSubject()
     if (!body) {
         return;
     }
-    const std::string previousSubject = m_message.message_subject();
-    m_message.set_message_subject(text.toStdString());
-    m_message.set_message_body(*body);
-    if (!sendMessageCopy()) {
-        // The subject shown and the one kept stay the server's.
-        m_message.set_message_subject(previousSubject);
+    zarv::data::Message edited = m_message;
+    edited.set_message_subject(text.toStdString());
+    // An unedited body is the server's: its HTML written back here would
+    // differ from the stored text and count as a change.
+    if (m_document->isModified()) {
+        edited.set_message_body(*body);
     }
+    sendChanges(edited);
 }
 
 void MessageEditorSaving::discard()
 {
+    if (m_gone) {
+        // Nothing is left on the server to delete.
+        m_document->setModified(false);
+        m_window.close();
+        return;
+    }
     if (!m_document->isEmpty()) {
         MessageBox box(&m_window);
         box.setWindowTitle(Tr("DeleteMessageDialogTitle"));
@@ -121,6 +163,9 @@ void MessageEditorSaving::discard()
     }
     zarv::data::DeleteMessageRequest request;
     request.set_message_id(m_message.message_id());
+    // The author, whom the audit line of the deletion needs.
+    request.set_message_user_id(m_message.has_message_user_id() ? m_message.message_user_id()
+                                                                : LoggedOnUser().user_id());
     request.set_message_subject(m_message.message_subject());
     const bool wasModified = m_document->isModified();
     // Cleared first: a successful delete closes the window within the call.
@@ -136,7 +181,10 @@ void MessageEditorSaving::discard()
         m_window.statusBar()->showMessage(Tr("DeleteMessageWarning"), DeleteWarningTimeout);
         return;
     }
-    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), ReplyFailureText(change));
+    const QString subject = FromUtf8(m_message.message_subject());
+    const ChangeNotDone notDeleted{Tr("MessageNotDeleted").arg(subject), Tr("MessageMayNotBeDeleted").arg(subject)};
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(change),
+                         ReplyFailureText(change));
 }
 
 bool MessageEditorSaving::takeUpdate(const BusReply& bus, const zarv::data::UpdateMessageRequest& request)
@@ -145,11 +193,19 @@ bool MessageEditorSaving::takeUpdate(const BusReply& bus, const zarv::data::Upda
         return false;
     }
     if (bus.sentHere) {
+        // What the server now holds is the copy the next save starts from; a
+        // body that the user did not edit shows as the server has it.
+        const zarv::data::Message stored = AuthorFieldsOf(request.message());
+        if (!m_document->isModified() && stored.message_body() != m_message.message_body()) {
+            m_document->setHtml(DecodeBody(stored.message_body()));
+        }
+        m_message = stored;
         m_subject->setText(FromUtf8(m_message.message_subject()));
         m_document->setModified(false);
         return true;
     }
-    // Another window's change: the next save of the whole copy keeps it.
+    // Another window's change of the folder or the permissions: the copy
+    // follows, so that the next save does not take it for the user's.
     const zarv::data::Message& changed = request.message();
     if (changed.has_message_folder_id()) {
         m_message.set_message_folder_id(changed.message_folder_id());

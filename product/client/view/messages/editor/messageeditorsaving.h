@@ -3,6 +3,8 @@
 #include "message3.pb.h"
 #include "updatemessagerequest3.pb.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -11,10 +13,15 @@ class QLineEdit;
 class TextDocument;
 struct BusReply;
 
-// Saving the edited message: its body and subject travel in the window's
-// copy of the message, sent whole as UpdateMessage; Discard deletes the
-// message. The reply to an update of the message, from this window or
-// another, keeps the copy and the modified flag true to the server.
+// Saving the edited message. The window's copy is the message as it was
+// loaded or last saved; a save reads the message again and puts onto the
+// server's record only what the user changed since (the body when it was
+// edited, a new subject), so that what another session changed meanwhile
+// stays. A field that was changed elsewhere as well is overwritten only when
+// the user says so; a message deleted elsewhere is never saved. Discard
+// deletes the message. The reply to an update of the message, from this
+// window or another, keeps the copy and the modified flag true to the
+// server.
 class MessageEditorSaving
 {
 public:
@@ -26,8 +33,8 @@ public:
                         TextDocument* document,
                         QLineEdit* subject);
 
-    // Saves the body (when modified) and sends the message copy; true when
-    // the server stored it.
+    // Saves the body (when modified) onto the message as the server holds
+    // it now; true when the server stored it.
     bool save();
     // Asks for a new subject and saves it together with the body.
     void editSubject();
@@ -39,15 +46,24 @@ public:
     // folder and permissions.
     bool takeUpdate(const BusReply& bus, const zarv::data::UpdateMessageRequest& request);
 
+    // The message was deleted (here or elsewhere): nothing can be saved any
+    // more.
+    void noteGone() { m_gone = true; }
+    bool messageGone() const { return m_gone; }
+
 private:
     // The body as stored, or nothing (after the excess-characters box) when
     // it is over the limit.
     std::optional<std::string> checkedBody();
-    // Sends the message copy; true when the server stored it.
-    bool sendMessageCopy();
+    // Reads the message now and sends the user's changes, `edited` against
+    // the window's copy, onto it; true when the server stored them.
+    bool sendChanges(const zarv::data::Message& edited);
+    // Whether the user overwrites the fields that were changed elsewhere.
+    bool overwriteAgreed(const QString& fields);
 
     AbstractViewWindow& m_window;
     zarv::data::Message& m_message;
     TextDocument* const m_document;
     QLineEdit* const m_subject;
+    bool m_gone = false;
 };

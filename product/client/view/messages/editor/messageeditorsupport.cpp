@@ -3,7 +3,9 @@
 #include "library/common/clock.h"
 #include "library/database/lib/dbtimestamp.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QStringDecoder>
 
 namespace messageeditor {
 
@@ -15,6 +17,16 @@ QString Tr(const char* id)
 QString FromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString DecodeBody(const std::string& body)
+{
+    const QByteArray bytes(body.data(), static_cast<qsizetype>(body.size()));
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid()) {
+        return QString::fromUtf8(bytes);
+    }
+    return decoder.decode(bytes);
 }
 
 std::string UtcNow()

@@ -13,6 +13,9 @@ QString Tr(const char* id);
 
 QString FromUtf8(const std::string& text);
 
+// A stored body as HTML, decoded as the HTML declares, as UTF-8 otherwise.
+QString DecodeBody(const std::string& body);
+
 // The current UTC time with microseconds, in the database form.
 std::string UtcNow();
 

@@ -4,6 +4,8 @@
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
@@ -16,6 +18,7 @@
 #include "insertmessagedocumentreply3.pb.h"
 #include "insertmessageuserreply3.pb.h"
 #include "logeventpastemessagefromclipboardrequest3.pb.h"
+#include "selectdocumentreply3.pb.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "updatemessagereply3.pb.h"
@@ -31,13 +34,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
+using messageeditor::DecodeBody;
 using messageeditor::FromUtf8;
 using messageeditor::Tr;
 
@@ -76,17 +79,6 @@ QToolButton* NewToolButton(const char* icon, const char* toolTip, const char* na
     return button;
 }
 
-// The body as HTML, decoded as the HTML declares, as UTF-8 otherwise.
-QString DecodeBody(const std::string& body)
-{
-    const QByteArray bytes(body.data(), static_cast<qsizetype>(body.size()));
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
-    if (!decoder.isValid()) {
-        return QString::fromUtf8(bytes);
-    }
-    return decoder.decode(bytes);
-}
-
 }  // namespace
 
 MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget* parent)
@@ -118,7 +110,7 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     , m_attachments(*this, m_message, m_documentsListWidget)
     , m_keyCheck(*this, m_message, m_attachments)
     , m_saving(*this, m_message, m_textDocument, m_subjectLineEdit)
-    , m_closing(*this, m_message, m_textDocument, m_keyCheck, m_saving)
+    , m_closing(*this, m_message, m_textDocument, m_keyCheck, m_saving, [this]() { copyWholeText(); })
 {
     m_documentsListWidget->setObjectName(QStringLiteral("documents"));
     m_attachDocumentAction->setObjectName(QStringLiteral("attachDocument"));
@@ -130,6 +122,9 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleUpdateMessage);
     m_replyTable.add(common::DeleteMessageDocument, ReplyTable::AnyMinor, this,
                      &MessageEditorView::handleDeleteMessageDocument);
+    // The window's own opening of an attached document.
+    m_replyTable.add(common::SelectDocument, common::OpenDocumentEditorView, this,
+                     &MessageEditorView::handleSelectDocument, Takes::OwnSuccesses);
     // A deletion of the message, from this window's Discard or elsewhere.
     m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleDeleteMessage);
     // This window's own changes, judged for the part that sent them, which
@@ -311,7 +306,7 @@ void MessageEditorView::initializeMessageEditor()
 {
     m_textEditor->setDocument(m_textDocument);
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
-    m_textDocument->setHtml(DecodeBody(m_message.message_body()));
+    m_textDocument->setHtml(richtextintake::BoundedHtml(DecodeBody(m_message.message_body())));
     m_textDocument->setModified(false);
     m_textEditor->setFocus(Qt::OtherFocusReason);
     modificationChanged(false);
@@ -325,8 +320,7 @@ void MessageEditorView::initializeDocumentsListWidget()
 void MessageEditorView::initializeMessageReader()
 {
     if (m_message.has_message_parent_chain_cache()) {
-        chainReader()->clear();
-        chainReader()->setHtml(FromUtf8(m_message.message_parent_chain_cache()));
+        chainReader()->showPage(HtmlParts::FromMarked(FromUtf8(m_message.message_parent_chain_cache())));
         m_message.clear_message_parent_chain_cache();
         return;
     }
@@ -339,6 +333,7 @@ void MessageEditorView::displayFilteredChain()
     // chain is shown again under the boxes' states, it goes before a box can
     // offer a use of the pane's text.
     if (!HasParentChain(m_message)) {
+        forgetShownChain();
         chainReader()->clear();
         return;
     }
@@ -347,6 +342,7 @@ void MessageEditorView::displayFilteredChain()
     const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
     if (!reply || reply->message_size() != 1) {
         // No parent, or two, is no chain either.
+        forgetShownChain();
         displayChainNotLoaded();
         return;
     }
@@ -384,6 +380,7 @@ void MessageEditorView::disconnectPanes()
 void MessageEditorView::connectTextEditor(bool connected)
 {
     disconnectPanes();
+    m_chainPaneActive = false;
     if (!connected) {
         return;
     }
@@ -404,6 +401,7 @@ void MessageEditorView::connectMessageReader(bool connected)
         return;
     }
     TextReader* reader = chainReader();
+    m_chainPaneActive = true;
     m_outputs.setReader(reader);
     connect(this, &MessageEditorView::copyToClipboard, reader, &AbstractTextReader::copyToClipboard);
     connect(m_selectAllAction, &QAction::triggered, reader, &QTextEdit::selectAll);
@@ -460,22 +458,37 @@ void MessageEditorView::messageReaderContextMenuEvent(const QPoint& point)
 
 void MessageEditorView::exportMessageToTextFile()
 {
-    m_outputs.exportToTextFile();
+    if (mayUseActivePane()) {
+        m_outputs.exportToTextFile();
+    }
 }
 
 void MessageEditorView::exportMessageToPdfFile()
 {
-    m_outputs.exportToPdfFile();
+    if (mayUseActivePane()) {
+        m_outputs.exportToPdfFile();
+    }
 }
 
 void MessageEditorView::printMessage()
 {
-    m_outputs.print();
+    if (mayUseActivePane()) {
+        m_outputs.print();
+    }
 }
 
 void MessageEditorView::printPreviewMessage()
 {
-    m_outputs.printPreview();
+    if (mayUseActivePane()) {
+        m_outputs.printPreview();
+    }
+}
+
+bool MessageEditorView::mayUseActivePane()
+{
+    // The user's own text is his; the chain's is judged as its authors
+    // leave it now.
+    return !m_chainPaneActive || shownChainStillAllowed();
 }
 
 void MessageEditorView::cutMessageToClipboard()
@@ -485,6 +498,16 @@ void MessageEditorView::cutMessageToClipboard()
 
 void MessageEditorView::copyMessageToClipboard()
 {
+    if (mayUseActivePane()) {
+        emit copyToClipboard();
+    }
+}
+
+void MessageEditorView::copyWholeText()
+{
+    // As the user copies it: from the editor pane, audited.
+    focusInTextEditor(nullptr);
+    m_textEditor->selectAll();
     emit copyToClipboard();
 }
 
@@ -545,8 +568,14 @@ void MessageEditorView::handleDeleteMessage(const BusReply&,
     // The manager closes the window next; nothing is kept open for a message
     // that is gone.
     if (request.message_id() == m_message.message_id()) {
+        m_saving.noteGone();
         m_closing.end();
     }
+}
+
+void MessageEditorView::handleSelectDocument(const BusReply&, const zarv::data::SelectDocumentReply& reply)
+{
+    m_attachments.opened(reply);
 }
 
 void MessageEditorView::handleDeleteMessageDocument(const BusReply&,

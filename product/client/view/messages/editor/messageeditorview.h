@@ -32,6 +32,7 @@ namespace zarv::data {
 class DeleteMessageReply;
 class DeleteMessageRequest;
 class DeleteMessageDocumentReply;
+class SelectDocumentReply;
 class UpdateMessageReply;
 }  // namespace zarv::data
 
@@ -118,6 +119,11 @@ private:
     void disconnectPanes();
     void enableMessageReaderWidgets(bool enabled);
     void filterMessageReader();
+    // Whether the active pane's text may be exported, printed or copied now.
+    bool mayUseActivePane();
+    // The whole body onto the clipboard, for a message that can no longer
+    // be saved.
+    void copyWholeText();
 
     void handleUpdateMessage(const BusReply& bus,
                              const zarv::data::UpdateMessageRequest& request,
@@ -125,6 +131,7 @@ private:
     void handleDeleteMessage(const BusReply& bus,
                              const zarv::data::DeleteMessageRequest& request,
                              const zarv::data::DeleteMessageReply& reply);
+    void handleSelectDocument(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
     void handleDeleteMessageDocument(const BusReply& bus,
                                      const zarv::data::DeleteMessageDocumentRequest& request,
                                      const zarv::data::DeleteMessageDocumentReply& reply);
@@ -149,6 +156,8 @@ private:
     QToolButton* const m_detachDocumentToolButton;
     QToolButton* const m_verifyDocumentKeysToolButton;
     TextDocument* const m_textDocument;
+    // The chain's pane, not the editor's, takes the shared actions.
+    bool m_chainPaneActive = false;
     MessageEditorAddressees m_addressees;
     MessageEditorAttachments m_attachments;
     MessageEditorKeyCheck m_keyCheck;

@@ -11,8 +11,11 @@
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/keys/keyopeners.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
+#include "product/client/view/messages/messagechanges.h"
 
 #include "openmessagerequest3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
@@ -219,13 +222,13 @@ void MessageReaderView::initializeAddresseeToolBar()
 void MessageReaderView::initializeMessageReader()
 {
     if (m_message.has_message_chain_cache()) {
-        // The browser's rendering, shown once: later displays fetch afresh.
-        chainReader()->clear();
-        chainReader()->setHtml(ReaderFromUtf8(m_message.message_chain_cache()));
+        // The browser's rendering, shown once and in steps: later displays
+        // fetch afresh.
+        chainReader()->showPage(HtmlParts::FromMarked(ReaderFromUtf8(m_message.message_chain_cache())));
         m_message.clear_message_chain_cache();
         return;
     }
-    displayFilteredMessageChain(m_message);
+    displayFilteredChain();
 }
 
 void MessageReaderView::initializeDocumentsListWidget()
@@ -285,34 +288,45 @@ void MessageReaderView::messageReaderContextMenuEvent(const QPoint& point)
 
 void MessageReaderView::exportMessageToTextFile()
 {
-    m_outputs.exportToTextFile();
+    if (shownChainStillAllowed()) {
+        m_outputs.exportToTextFile();
+    }
 }
 
 void MessageReaderView::exportMessageToPdfFile()
 {
-    m_outputs.exportToPdfFile();
+    if (shownChainStillAllowed()) {
+        m_outputs.exportToPdfFile();
+    }
 }
 
 void MessageReaderView::printMessage()
 {
-    m_outputs.print();
+    if (shownChainStillAllowed()) {
+        m_outputs.print();
+    }
 }
 
 void MessageReaderView::printPreviewMessage()
 {
-    m_outputs.printPreview();
+    if (shownChainStillAllowed()) {
+        m_outputs.printPreview();
+    }
 }
 
 void MessageReaderView::copyMessageToClipboard()
 {
-    emit copyToClipboard();
+    if (shownChainStillAllowed()) {
+        emit copyToClipboard();
+    }
 }
 
 // Filters
 
 void MessageReaderView::displayFilteredChain()
 {
-    displayFilteredMessageChain(m_message);
+    // Shown and judged as its author leaves it now.
+    displayFilteredMessageChain(AsHeldNow(m_message));
 }
 
 // Attachments
@@ -410,6 +424,31 @@ void MessageReaderView::forwardTo()
     sendInsertMessage(zarv::data::Message::PARENT_RELATION_FORWARD);
 }
 
+QString MessageReaderView::answerRefused(zarv::data::Message_rfield relation)
+{
+    MessageProxy::Permission permission = MessageProxy::Forward;
+    QPushButton* button = m_forwardToPushButton;
+    if (relation == zarv::data::Message::PARENT_RELATION_REPLY) {
+        permission = MessageProxy::Reply;
+        button = m_replyToPushButton;
+    } else if (relation == zarv::data::Message::PARENT_RELATION_REPLY_ALL) {
+        permission = MessageProxy::ReplyAll;
+        button = m_replyToAllPushButton;
+    }
+    const MessageNow now = MessageNow::Read(m_message.message_id());
+    if (!now.held()) {
+        return now.gone() ? MessageDeletedText(m_message) : now.failureText();
+    }
+    // The new message copies its subject and rights from the message as
+    // its author leaves it now.
+    m_message = WithMessageFieldsOf(m_message, now.message());
+    if (!now.grants(permission)) {
+        button->setEnabled(false);
+        return UseNotAllowedText(m_message);
+    }
+    return QString();
+}
+
 void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
 {
     if (relation == zarv::data::Message::PARENT_RELATION_REPLY_ALL && !m_addresseesNotListed.isEmpty()) {
@@ -417,10 +456,30 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
         MessageBox::warning(this, windowTitle(), m_addresseesNotListed);
         return;
     }
-    if (sendOwnChange(common::InsertMessage, common::Untagged, buildInsertMessageRequest(relation), NotDone::InBox)
-            .accepted()) {
-        close();
+    const QString subject = ReaderFromUtf8(m_message.message_subject());
+    const ChangeNotDone notCreated{
+        QCoreApplication::translate(MessageReaderContext, "AnswerNotCreated").arg(subject),
+        QCoreApplication::translate(MessageReaderContext, "AnswerMayNotBeCreated").arg(subject)};
+    ReplyVerdict verdict;
+    QString refused;
+    {
+        // Judged on the server's record, then written, under one deadline.
+        const ActionDeadline answering;
+        refused = answerRefused(relation);
+        if (refused.isEmpty()) {
+            verdict = sendOwnChange(common::InsertMessage, common::Untagged, buildInsertMessageRequest(relation),
+                                    NotDone::TellLater);
+        }
     }
+    if (!refused.isEmpty()) {
+        statusBar()->showMessage(refused);
+        return;
+    }
+    if (!verdict.accepted()) {
+        tellNotDone(NotDone::InBox, notCreated.textFor(verdict), ReplyFailureText(verdict));
+        return;
+    }
+    close();
 }
 
 void MessageReaderView::handleInsertMessage(const BusReply&,

@@ -78,6 +78,9 @@ private:
     void connectSignals();
 
     void openDocument(const zarv::data::Document& document);
+    // Why the message, as its author leaves it now, does not let the user
+    // answer it so; empty when it does.
+    QString answerRefused(zarv::data::Message_rfield relation);
     void sendInsertMessage(zarv::data::Message_rfield relation);
     void handleInsertMessage(const BusReply& bus,
                              const zarv::data::InsertMessageRequest& request,

@@ -1,0 +1,47 @@
+#include "library/gui/framework/plaintooltip.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QModelIndex>
+#include <QString>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QVariant>
+
+namespace plaintooltip {
+
+QString Shown(const QString& text)
+{
+    if (text.isEmpty()) {
+        return QString();
+    }
+    QString kept = text;
+    if (kept.size() > MaximumLength) {
+        kept.truncate(MaximumLength);
+        // Never half a surrogate pair.
+        if (kept.back().isHighSurrogate()) {
+            kept.chop(1);
+        }
+        kept += QStringLiteral("...");
+    }
+    // Escaped and in a paragraph, which the toolkit takes for markup: every
+    // character of the text shows as itself.
+    return Qt::convertFromPlainText(kept, Qt::WhiteSpaceNormal);
+}
+
+void Show(const QHelpEvent& event, const QString& text, QWidget* widget)
+{
+    if (text.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QToolTip::showText(event.globalPos(), Shown(text), widget);
+}
+
+void ShowForItem(const QHelpEvent& event, QAbstractItemView& view)
+{
+    const QModelIndex index = view.indexAt(event.pos());
+    Show(event, index.isValid() ? index.data(Qt::ToolTipRole).toString() : QString(), view.viewport());
+}
+
+}  // namespace plaintooltip

@@ -1,0 +1,851 @@
+#include "library/gui/richtext/richtextintake.h"
+
+#include "library/gui/richtext/richtextnesting.h"
+#include "library/gui/richtext/richtextstyle.h"
+
+#include <QByteArray>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
+namespace richtextintake {
+
+namespace {
+
+using richtextstyle::HeightAllowance;
+using richtextstyle::Measure;
+
+// What an element of the text becomes.
+enum class ElementKind
+{
+    // Kept, nesting as inline markup.
+    Inline,
+    // Kept, nesting as a block.
+    Block,
+    List,
+    ListItem,
+    Table,
+    // thead, tbody, tfoot.
+    Section,
+    Row,
+    Cell,
+    // Elements without content: br, hr, img.
+    Break,
+    Rule,
+    Picture,
+    Body,
+    Meta,
+    // Gone with its content.
+    Dropped,
+    // Gone, its content kept where it stands.
+    Unwrapped,
+};
+
+struct ElementRule
+{
+    const char* name;
+    ElementKind role;
+    // The element written in its place; null for its own name.
+    const char* writtenAs;
+};
+
+constexpr ElementRule ElementRules[] = {
+    {"a", ElementKind::Inline, nullptr},         {"b", ElementKind::Inline, nullptr},
+    {"big", ElementKind::Inline, nullptr},       {"cite", ElementKind::Inline, nullptr},
+    {"code", ElementKind::Inline, nullptr},      {"del", ElementKind::Inline, "s"},
+    {"dfn", ElementKind::Inline, nullptr},       {"em", ElementKind::Inline, nullptr},
+    {"font", ElementKind::Inline, nullptr},      {"i", ElementKind::Inline, nullptr},
+    {"ins", ElementKind::Inline, "u"},           {"kbd", ElementKind::Inline, nullptr},
+    {"nobr", ElementKind::Inline, nullptr},      {"q", ElementKind::Inline, nullptr},
+    {"s", ElementKind::Inline, nullptr},         {"samp", ElementKind::Inline, nullptr},
+    {"small", ElementKind::Inline, nullptr},     {"span", ElementKind::Inline, nullptr},
+    {"strike", ElementKind::Inline, "s"},        {"strong", ElementKind::Inline, nullptr},
+    {"sub", ElementKind::Inline, nullptr},       {"sup", ElementKind::Inline, nullptr},
+    {"tt", ElementKind::Inline, nullptr},        {"u", ElementKind::Inline, nullptr},
+    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, nullptr},
+    {"blockquote", ElementKind::Block, nullptr}, {"center", ElementKind::Block, nullptr},
+    {"dd", ElementKind::Block, nullptr},         {"div", ElementKind::Block, nullptr},
+    {"dl", ElementKind::Block, nullptr},         {"dt", ElementKind::Block, nullptr},
+    {"h1", ElementKind::Block, nullptr},         {"h2", ElementKind::Block, nullptr},
+    {"h3", ElementKind::Block, nullptr},         {"h4", ElementKind::Block, nullptr},
+    {"h5", ElementKind::Block, nullptr},         {"h6", ElementKind::Block, nullptr},
+    {"p", ElementKind::Block, nullptr},          {"pre", ElementKind::Block, nullptr},
+    {"article", ElementKind::Block, "div"},      {"aside", ElementKind::Block, "div"},
+    {"caption", ElementKind::Block, "div"},      {"details", ElementKind::Block, "div"},
+    {"fieldset", ElementKind::Block, "div"},     {"figcaption", ElementKind::Block, "div"},
+    {"figure", ElementKind::Block, "div"},       {"footer", ElementKind::Block, "div"},
+    {"form", ElementKind::Block, "div"},         {"header", ElementKind::Block, "div"},
+    {"legend", ElementKind::Block, "div"},       {"main", ElementKind::Block, "div"},
+    {"nav", ElementKind::Block, "div"},          {"section", ElementKind::Block, "div"},
+    {"summary", ElementKind::Block, "div"},      {"ol", ElementKind::List, nullptr},
+    {"ul", ElementKind::List, nullptr},          {"dir", ElementKind::List, "ul"},
+    {"menu", ElementKind::List, "ul"},           {"li", ElementKind::ListItem, nullptr},
+    {"table", ElementKind::Table, nullptr},      {"thead", ElementKind::Section, nullptr},
+    {"tbody", ElementKind::Section, nullptr},    {"tfoot", ElementKind::Section, nullptr},
+    {"tr", ElementKind::Row, nullptr},           {"td", ElementKind::Cell, nullptr},
+    {"th", ElementKind::Cell, nullptr},          {"br", ElementKind::Break, nullptr},
+    {"hr", ElementKind::Rule, nullptr},          {"img", ElementKind::Picture, nullptr},
+    {"body", ElementKind::Body, nullptr},        {"meta", ElementKind::Meta, nullptr},
+    {"applet", ElementKind::Dropped, nullptr},   {"audio", ElementKind::Dropped, nullptr},
+    {"canvas", ElementKind::Dropped, nullptr},   {"embed", ElementKind::Dropped, nullptr},
+    {"frameset", ElementKind::Dropped, nullptr}, {"iframe", ElementKind::Dropped, nullptr},
+    {"link", ElementKind::Dropped, nullptr},     {"math", ElementKind::Dropped, nullptr},
+    {"object", ElementKind::Dropped, nullptr},   {"script", ElementKind::Dropped, nullptr},
+    {"style", ElementKind::Dropped, nullptr},    {"svg", ElementKind::Dropped, nullptr},
+    {"template", ElementKind::Dropped, nullptr}, {"title", ElementKind::Dropped, nullptr},
+    {"video", ElementKind::Dropped, nullptr},
+};
+
+ElementRule FindElementRule(const char* name)
+{
+    for (const ElementRule& rule : ElementRules) {
+        if (std::strcmp(rule.name, name) == 0) {
+            return rule;
+        }
+    }
+    return ElementRule{name, ElementKind::Unwrapped, nullptr};
+}
+
+// How an attribute's value is read.
+enum class AttributeValue
+{
+    Style,
+    // A word of letters (align, valign, dir, type).
+    Keyword,
+    // Letters, digits and '#': a colour, a class.
+    Name,
+    // A font's face: names, spaces, commas.
+    Face,
+    // A font size: 1 to 7, or a step of at most 6.
+    FontStep,
+    // Kept as written: a link or a picture's name.
+    Reference,
+    Width,
+    Height,
+    CellPadding,
+    CellSpacing,
+    TableBorder,
+    Span,
+    Number,
+    Flag,
+};
+
+struct AttributeRule
+{
+    const char* name;
+    AttributeValue value;
+    // The elements that carry it, between spaces; null for every element.
+    const char* elements;
+};
+
+constexpr AttributeRule AttributeRules[] = {
+    {"style", AttributeValue::Style, nullptr},
+    {"align", AttributeValue::Keyword, nullptr},
+    {"dir", AttributeValue::Keyword, nullptr},
+    {"class", AttributeValue::Name, nullptr},
+    {"valign", AttributeValue::Keyword, " td th tr "},
+    {"bgcolor", AttributeValue::Name, " body table tr td th "},
+    {"color", AttributeValue::Name, " font "},
+    {"face", AttributeValue::Face, " font "},
+    {"size", AttributeValue::FontStep, " font "},
+    {"href", AttributeValue::Reference, " a "},
+    {"name", AttributeValue::Name, " a "},
+    {"src", AttributeValue::Reference, " img "},
+    {"background", AttributeValue::Reference, " body table td th "},
+    {"width", AttributeValue::Width, " table td th img hr "},
+    {"height", AttributeValue::Height, " table td th img "},
+    {"cellpadding", AttributeValue::CellPadding, " table "},
+    {"cellspacing", AttributeValue::CellSpacing, " table "},
+    {"border", AttributeValue::TableBorder, " table "},
+    {"colspan", AttributeValue::Span, " td th "},
+    {"rowspan", AttributeValue::Span, " td th "},
+    {"type", AttributeValue::Keyword, " ol ul li "},
+    {"start", AttributeValue::Number, " ol "},
+    {"value", AttributeValue::Number, " li "},
+    {"nowrap", AttributeValue::Flag, " td th "},
+};
+
+const AttributeRule* FindAttributeRule(const char* name, const QByteArray& element)
+{
+    for (const AttributeRule& rule : AttributeRules) {
+        if (std::strcmp(rule.name, name) == 0) {
+            const QByteArray word = " " + element + " ";
+            const bool carried = !rule.elements || std::strstr(rule.elements, word.constData());
+            return carried ? &rule : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool Consists(const QString& text, const char* allowedSymbols, int maximumCharacters)
+{
+    if (text.isEmpty() || text.size() > maximumCharacters) {
+        return false;
+    }
+    for (const QChar c : text) {
+        const bool letter =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const bool symbol = c.unicode() > 0 && c.unicode() < 0x80 && std::strchr(allowedSymbols, c.toLatin1());
+        if (!letter && !digit && !symbol) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString EscapedAttribute(const QString& value)
+{
+    QString escaped = value.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    return escaped;
+}
+
+QString FromXml(const xmlChar* text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+}
+
+QString FromXml(const xmlChar* text, int length)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(text), length);
+}
+
+// The place of the cells of one table: how many more rows each column is
+// taken by a cell that spans rows, and the next column of the row.
+class TableGrid
+{
+public:
+    // Places a cell at the next free column; the columns it takes, fewer
+    // than asked when the row is full at the right, and 0 when no column is
+    // free.
+    int place(int columns, int rows)
+    {
+        while (m_column < MaximumColumns && m_taken[m_column] > 0) {
+            ++m_column;
+        }
+        int placed = 0;
+        while (placed < columns && m_column < MaximumColumns && m_taken[m_column] == 0) {
+            m_spanned[m_column] = std::max(m_spanned[m_column], rows - 1);
+            ++m_column;
+            ++placed;
+        }
+        m_width = std::max(m_width, m_column);
+        return placed;
+    }
+
+    // Whether the row has no free column left.
+    bool rowFull()
+    {
+        while (m_column < MaximumColumns && m_taken[m_column] > 0) {
+            ++m_column;
+        }
+        return m_column >= MaximumColumns;
+    }
+
+    // The cells of the table so far: the toolkit gives every row a cell in
+    // every column.
+    int cells() const { return m_rows * m_width; }
+
+    // Whether a cell of `columns` would widen the table past what its rows so
+    // far may have: the toolkit widens every row with it.
+    bool widens(int columns) const
+    {
+        int column = m_column;
+        while (column < MaximumColumns && m_taken[column] > 0) {
+            ++column;
+        }
+        int end = column;
+        while (end - column < columns && end < MaximumColumns && m_taken[end] == 0) {
+            ++end;
+        }
+        return m_rows > 0 && (m_rows + 1) * std::max(m_width, end) > 2 * MaximumTableCells;
+    }
+
+    // Whether cells from the rows above take every column of the next row.
+    bool allTaken() const
+    {
+        return std::all_of(std::begin(m_taken), std::end(m_taken), [](int rows) { return rows > 0; });
+    }
+
+    void endRow()
+    {
+        for (int column = 0; column < MaximumColumns; ++column) {
+            m_taken[column] = std::max(m_taken[column] - 1, m_spanned[column]);
+            m_spanned[column] = 0;
+        }
+        m_column = 0;
+        ++m_rows;
+    }
+
+private:
+    int m_taken[MaximumColumns] = {};
+    int m_spanned[MaximumColumns] = {};
+    int m_column = 0;
+    int m_rows = 0;
+    int m_width = 0;
+};
+
+// Writes the bounded form as the parser reads the text.
+class BoundedWriter
+{
+public:
+    void start(const char* name, const xmlChar** attributes);
+    void end();
+    void text(const QString& text);
+    BoundedPage page() const;
+
+private:
+    struct Open
+    {
+        QByteArray tag;
+        ElementKind role;
+        QString attributes;
+        // A cell that takes the cells past the last column of its row.
+        bool holdsRow = false;
+        // A row that the text did not open, around cells that stood bare.
+        bool implied = false;
+    };
+    // An element of the text being read: what the writer closes at its end
+    // (every element it opened from then on), and what it writes then.
+    struct Reading
+    {
+        std::size_t keep;
+        const char* separator;
+    };
+
+    ElementKind innermost() const { return m_open.empty() ? ElementKind::Body : m_open.back().role; }
+    int depthOf(ElementKind role) const { return m_depths[static_cast<int>(role)]; }
+    // Makes room for text or an element that stands in text: a row and a
+    // cell where the table, a section or a row would hold it bare.
+    void enterFlow();
+    void open(const QByteArray& tag, ElementKind role, const QString& attributes);
+    void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
+    void closeTo(std::size_t size);
+    // Ends the innermost table between two rows and begins another of the
+    // same format: a text widget lays a table out whole at once.
+    void splitTable();
+    // Opens a row in the innermost table or section, in a table of its own
+    // when this one is long enough.
+    void startRow(const QString& attributes);
+    // Stands for an element that is not kept: its content stays where it is,
+    // parted from what is around it by `separator`.
+    void unwrap(const char* separator);
+    void separate(const char* separator);
+    QString attributesOf(const QByteArray& element, const xmlChar** attributes);
+
+    QString m_body;
+    QString m_bodyAttributes;
+    bool m_bodySeen = false;
+    bool m_richText = false;
+    QString m_sheet;
+    QString m_styleText;
+    bool m_inStyle = false;
+    int m_dropped = 0;
+    std::vector<Open> m_open;
+    std::vector<Reading> m_reading;
+    std::vector<TableGrid> m_tables;
+    int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
+    HeightAllowance m_heights;
+    // Whether the words written last are parted from what follows: by a
+    // separator, a line break or the edge of a block.
+    bool m_parted = true;
+    // Where a top-level table begins in the body, after its start.
+    std::vector<int> m_cuts;
+};
+
+void BoundedWriter::start(const char* name, const xmlChar** attributes)
+{
+    if (m_dropped > 0) {
+        ++m_dropped;
+        return;
+    }
+    const ElementRule rule = FindElementRule(name);
+    const QByteArray tag(rule.writtenAs ? rule.writtenAs : rule.name);
+    switch (rule.role) {
+    case ElementKind::Dropped:
+        m_dropped = 1;
+        m_inStyle = tag == "style";
+        m_styleText.clear();
+        return;
+    case ElementKind::Meta: {
+        QString metaName;
+        QString metaContent;
+        for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+            const QString value = at[1] ? FromXml(at[1]) : QString();
+            if (std::strcmp(reinterpret_cast<const char*>(at[0]), "name") == 0) {
+                metaName = value;
+            } else if (std::strcmp(reinterpret_cast<const char*>(at[0]), "content") == 0) {
+                metaContent = value;
+            }
+        }
+        // The toolkit's own mark of the HTML it wrote, which keeps its
+        // paragraphs as it wrote them.
+        m_richText = m_richText || (metaName == QLatin1String("qrichtext") && metaContent == QLatin1String("1"));
+        unwrap(nullptr);
+        return;
+    }
+    case ElementKind::Body:
+        if (!m_bodySeen) {
+            m_bodySeen = true;
+            m_bodyAttributes = attributesOf(tag, attributes);
+        }
+        unwrap(nullptr);
+        return;
+    case ElementKind::Unwrapped:
+        unwrap(nullptr);
+        return;
+    case ElementKind::Break:
+    case ElementKind::Rule:
+    case ElementKind::Picture:
+        enterFlow();
+        m_body += QStringLiteral("<%1%2 />").arg(QString::fromLatin1(tag), attributesOf(tag, attributes));
+        m_parted = rule.role != ElementKind::Picture;
+        unwrap(nullptr);
+        return;
+    case ElementKind::Inline:
+        if (depthOf(ElementKind::Inline) >= MaximumInlineDepth) {
+            unwrap(nullptr);
+            return;
+        }
+        break;
+    case ElementKind::Block:
+        if (depthOf(ElementKind::Block) >= MaximumBlockDepth) {
+            unwrap("<br />");
+            return;
+        }
+        break;
+    case ElementKind::List:
+        if (depthOf(ElementKind::List) >= MaximumListDepth) {
+            unwrap("<br />");
+            return;
+        }
+        break;
+    case ElementKind::ListItem:
+        if (innermost() != ElementKind::List) {
+            unwrap("<br />");
+            return;
+        }
+        break;
+    case ElementKind::Table:
+        if (depthOf(ElementKind::Table) >= MaximumTableDepth) {
+            unwrap("<br />");
+            return;
+        }
+        break;
+    case ElementKind::Section:
+        if (innermost() != ElementKind::Table) {
+            unwrap(nullptr);
+            return;
+        }
+        break;
+    case ElementKind::Row:
+        if (innermost() == ElementKind::Row && m_open.back().implied) {
+            closeTo(m_open.size() - 1);
+        }
+        if (innermost() != ElementKind::Table && innermost() != ElementKind::Section) {
+            unwrap("<br />");
+            return;
+        }
+        startRow(attributesOf(tag, attributes));
+        m_reading.push_back({m_open.size() - 1, nullptr});
+        return;
+    case ElementKind::Cell: {
+        if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
+            startRow(QString());
+            m_open.back().implied = true;
+        }
+        if (innermost() != ElementKind::Row) {
+            unwrap(" ");
+            return;
+        }
+        int columns = 1;
+        int rows = 1;
+        for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+            bool read = false;
+            const int span = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
+            if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "colspan") == 0) {
+                columns = std::clamp(span, 1, MaximumColumns);
+            } else if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "rowspan") == 0) {
+                rows = std::clamp(span, 1, 65535);
+            }
+        }
+        const std::size_t keep = m_open.size();
+        openCell(tag, columns, rows, attributesOf(tag, attributes));
+        if (m_open.size() == keep) {
+            unwrap(" ");
+            return;
+        }
+        // A cell that holds its row stays open for the cells past the last
+        // column.
+        m_reading.push_back({m_open.back().holdsRow ? m_open.size() : keep, nullptr});
+        return;
+    }
+    }
+    if (rule.role != ElementKind::ListItem && rule.role != ElementKind::Section) {
+        enterFlow();
+    }
+    open(tag, rule.role, attributesOf(tag, attributes));
+    m_reading.push_back({m_open.size() - 1, nullptr});
+}
+
+void BoundedWriter::end()
+{
+    if (m_dropped > 0) {
+        if (--m_dropped == 0 && m_inStyle) {
+            m_sheet += richtextstyle::BoundedStyleSheet(m_styleText, m_heights);
+            m_inStyle = false;
+        }
+        return;
+    }
+    if (m_reading.empty()) {
+        return;
+    }
+    const Reading reading = m_reading.back();
+    m_reading.pop_back();
+    closeTo(reading.keep);
+    if (reading.separator) {
+        separate(reading.separator);
+    }
+}
+
+void BoundedWriter::text(const QString& text)
+{
+    constexpr int MaximumStyleCharacters = 64 * 1024;
+    if (m_dropped > 0) {
+        if (m_inStyle && m_styleText.size() < MaximumStyleCharacters) {
+            m_styleText += text;
+        }
+        return;
+    }
+    const ElementKind around = innermost();
+    const bool bare = around == ElementKind::Table || around == ElementKind::Section || around == ElementKind::Row
+                      || around == ElementKind::List;
+    if (bare && text.trimmed().isEmpty()) {
+        return;
+    }
+    enterFlow();
+    m_body += text.toHtmlEscaped();
+    m_parted = false;
+}
+
+BoundedPage BoundedWriter::page() const
+{
+    BoundedPage page;
+    if (m_richText) {
+        page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
+    }
+    if (!m_sheet.isEmpty()) {
+        page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(m_sheet);
+    }
+    page.bodyAttributes = m_bodyAttributes;
+    int from = 0;
+    for (const int cut : m_cuts) {
+        page.pieces.append(m_body.mid(from, cut - from));
+        from = cut;
+    }
+    QString last = m_body.mid(from);
+    for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
+        last += QStringLiteral("</%1>").arg(QString::fromLatin1(open->tag));
+    }
+    page.pieces.append(last);
+    return page;
+}
+
+void BoundedWriter::enterFlow()
+{
+    if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
+        startRow(QString());
+        m_open.back().implied = true;
+    }
+    if (innermost() == ElementKind::Row) {
+        const std::size_t keep = m_open.size();
+        openCell("td", 1, 1, QString());
+        if (m_open.size() == keep) {
+            // No column of the row is free: the words go on in a row of
+            // their own, in the row's place.
+            const Open row = m_open.back();
+            closeTo(keep - 1);
+            startRow(row.attributes);
+            m_open.back().implied = row.implied;
+            openCell("td", 1, 1, QString());
+        }
+    }
+}
+
+void BoundedWriter::startRow(const QString& attributes)
+{
+    // A row whose every column cells from above take would make the toolkit
+    // add columns for its cells.
+    if (m_tables.back().cells() >= MaximumTableCells || m_tables.back().allTaken()) {
+        splitTable();
+    }
+    open("tr", ElementKind::Row, attributes);
+}
+
+void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString& attributes)
+{
+    if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
+        m_cuts.push_back(m_body.size());
+    }
+    m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(tag), attributes);
+    m_open.push_back({tag, role, attributes});
+    ++m_depths[static_cast<int>(role)];
+    m_parted = m_parted || role != ElementKind::Inline;
+    if (role == ElementKind::Table) {
+        m_tables.emplace_back();
+    }
+}
+
+void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const QString& attributes)
+{
+    if (m_tables.back().widens(columns)) {
+        // The rest of the row goes on in a table of its own.
+        splitTable();
+    }
+    TableGrid& grid = m_tables.back();
+    const int placed = grid.place(columns, rows);
+    if (placed == 0) {
+        return;
+    }
+    QString spans;
+    if (placed > 1) {
+        spans += QStringLiteral(" colspan=\"%1\"").arg(placed);
+    }
+    if (rows > 1) {
+        spans += QStringLiteral(" rowspan=\"%1\"").arg(rows);
+    }
+    open(tag, ElementKind::Cell, spans + attributes);
+    m_open.back().holdsRow = grid.rowFull();
+}
+
+void BoundedWriter::splitTable()
+{
+    std::size_t table = m_open.size();
+    while (table > 0 && m_open[table - 1].role != ElementKind::Table) {
+        --table;
+    }
+    if (table == 0) {
+        return;
+    }
+    const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(table - 1), m_open.end());
+    closeTo(table - 1);
+    for (const Open& each : reopened) {
+        open(each.tag, each.role, each.attributes);
+        m_open.back().implied = each.implied;
+    }
+}
+
+void BoundedWriter::closeTo(std::size_t size)
+{
+    while (m_open.size() > size) {
+        const Open closed = m_open.back();
+        m_open.pop_back();
+        --m_depths[static_cast<int>(closed.role)];
+        m_body += QStringLiteral("</%1>").arg(QString::fromLatin1(closed.tag));
+        m_parted = m_parted || closed.role != ElementKind::Inline;
+        if (closed.role == ElementKind::Table) {
+            m_tables.pop_back();
+        } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
+            m_tables.back().endRow();
+        }
+    }
+}
+
+void BoundedWriter::unwrap(const char* separator)
+{
+    if (separator) {
+        separate(separator);
+    }
+    m_reading.push_back({m_open.size(), separator});
+}
+
+void BoundedWriter::separate(const char* separator)
+{
+    // One break or space parts the words; a run of them would only add
+    // empty lines.
+    if (m_parted) {
+        return;
+    }
+    enterFlow();
+    m_body += QLatin1String(separator);
+    m_parted = true;
+}
+
+QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** attributes)
+{
+    QString written;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        const char* name = reinterpret_cast<const char*>(at[0]);
+        const AttributeRule* rule = FindAttributeRule(name, element);
+        if (!rule) {
+            continue;
+        }
+        const QString value = at[1] ? FromXml(at[1]).trimmed() : QString();
+        QString kept;
+        double pixels = 0;
+        switch (rule->value) {
+        case AttributeValue::Style:
+            kept = richtextstyle::BoundedStyle(value, m_heights);
+            break;
+        case AttributeValue::Keyword:
+            kept = Consists(value, "", 16) ? value : QString();
+            break;
+        case AttributeValue::Name:
+            kept = Consists(value, "#_- ", 200) ? value : QString();
+            break;
+        case AttributeValue::Face:
+            kept = Consists(value, " ,_-'", 200) ? value : QString();
+            break;
+        case AttributeValue::FontStep: {
+            bool read = false;
+            const int step = value.toInt(&read);
+            const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
+            if (read) {
+                kept = relative ? QStringLiteral("%1%2")
+                                      .arg(QLatin1String(step < 0 ? "-" : "+"))
+                                      .arg(std::min(std::abs(step), 6))
+                                : QString::number(std::clamp(step, 1, 7));
+            }
+            break;
+        }
+        case AttributeValue::Reference:
+            kept = value;
+            break;
+        case AttributeValue::Width:
+            kept = richtextstyle::BoundedLengthAttribute(value, Measure::Extent);
+            break;
+        case AttributeValue::Height:
+            kept = richtextstyle::BoundedLengthAttribute(value, Measure::Extent, &pixels);
+            break;
+        case AttributeValue::CellPadding:
+            kept = richtextstyle::BoundedLengthAttribute(value, Measure::Spacing, &pixels);
+            pixels *= 2;
+            break;
+        case AttributeValue::CellSpacing:
+            kept = richtextstyle::BoundedLengthAttribute(value, Measure::Spacing, &pixels);
+            break;
+        case AttributeValue::TableBorder:
+            kept = richtextstyle::BoundedLengthAttribute(value, Measure::Border, &pixels);
+            pixels *= 2;
+            break;
+        case AttributeValue::Span:
+            // Written with the cell's place in its row.
+            break;
+        case AttributeValue::Number: {
+            bool read = false;
+            const int number = value.toInt(&read);
+            kept = read ? QString::number(std::clamp(number, -1'000'000, 1'000'000)) : QString();
+            break;
+        }
+        case AttributeValue::Flag:
+            kept = QString::fromLatin1(name);
+            break;
+        }
+        if (!kept.isEmpty() && m_heights.take(pixels)) {
+            written += QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(name), EscapedAttribute(kept));
+        }
+    }
+    return written;
+}
+
+BoundedWriter& WriterOf(void* context)
+{
+    return *static_cast<BoundedWriter*>(static_cast<htmlParserCtxtPtr>(context)->_private);
+}
+
+void OnStartElement(void* context, const xmlChar* name, const xmlChar** attributes)
+{
+    WriterOf(context).start(reinterpret_cast<const char*>(name), attributes);
+}
+
+void OnEndElement(void* context, const xmlChar*)
+{
+    WriterOf(context).end();
+}
+
+void OnCharacters(void* context, const xmlChar* text, int length)
+{
+    WriterOf(context).text(FromXml(text, length));
+}
+
+void OnParserError(void*, xmlErrorPtr) {}
+
+}  // namespace
+
+BoundedPage BoundedBody(const QString& html)
+{
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { xmlInitParser(); });
+
+    QString input = html;
+    // A NUL would end the parser's reading early; the words after it stay.
+    input.replace(QChar(0), QChar::ReplacementCharacter);
+    // The toolkit writes a list item's style twice, the first one empty; the
+    // parser keeps only the first of two attributes of one name.
+    input.replace(QLatin1String("<li style=\"\" style=\""), QLatin1String("<li style=\""));
+    // Far deeper than anything kept, and shallow enough that the parser's
+    // search of its open elements stays cheap.
+    constexpr int MaximumParserDepth = 128;
+    const QByteArray bytes = WithinNestingDepth(input.toUtf8(), MaximumParserDepth);
+
+    BoundedWriter writer;
+    htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
+    if (!context) {
+        return writer.page();
+    }
+    htmlSAXHandler handler{};
+    handler.startElement = OnStartElement;
+    handler.endElement = OnEndElement;
+    handler.characters = OnCharacters;
+    handler.ignorableWhitespace = OnCharacters;
+    handler.cdataBlock = OnCharacters;
+    handler.serror = OnParserError;
+    handler.initialized = XML_SAX2_MAGIC;
+    *context->sax = handler;
+    context->userData = context;
+    context->_private = &writer;
+    // The text was decoded already: a charset it names is not read again.
+    htmlCtxtUseOptions(context, HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING
+                                    | HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE);
+    xmlSwitchEncoding(context, XML_CHAR_ENCODING_UTF8);
+    htmlParseDocument(context);
+    htmlFreeParserCtxt(context);
+    return writer.page();
+}
+
+QString BoundedPage::envelopeStart() const
+{
+    return QStringLiteral("<html><head>%1</head><body%2>").arg(head, bodyAttributes);
+}
+
+QString BoundedPage::html() const
+{
+    return envelopeStart() + pieces.join(QString()) + QLatin1String(EnvelopeEnd);
+}
+
+HtmlParts BoundedPage::parts() const
+{
+    HtmlParts parts;
+    parts.setEnvelope(envelopeStart(), QLatin1String(EnvelopeEnd));
+    for (const QString& piece : pieces) {
+        parts.appendPart(piece);
+    }
+    return parts;
+}
+
+QString BoundedHtml(const QString& html)
+{
+    return BoundedBody(html).html();
+}
+
+}  // namespace richtextintake

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "library/gui/richtext/htmlparts.h"
+
+#include <QString>
+#include <QStringList>
+
+// The one way in for rich text that the client did not write itself: message
+// bodies, chain pages, document bodies, revisions, and what the user pastes
+// or drops from elsewhere. A text document's own HTML reader trusts what it
+// reads: deep nesting overflows its writer's stack and doubles its layout
+// time with every table level, a huge length loops its layout for good, a
+// wide row or a deep list holds the window for seconds, and a title becomes
+// a rich tool tip. So the HTML is parsed once by a real HTML parser (libxml2,
+// without network or entity loading) and written back in a bounded form
+// before any text document sees it:
+//
+// - tables, lists and blocks nest only a few levels deep; what lies deeper
+//   stays as text (with a line break or a space where its structure parted
+//   the words) at the deepest level allowed;
+// - a row holds at most MaximumColumns columns, spans and the rows that
+//   spans reach into counted; further cells go into its last cell;
+// - every length (widths, heights, margins, paddings, cell padding and
+//   spacing, borders, indents, font sizes), in attributes and in styles
+//   alike, is clamped to what a screen can show (richtextstyle.h);
+// - only the elements and attributes that the toolkit shows are kept:
+//   titles and every other tool-tip carrier, scripts and anything that runs
+//   or embeds go, and so does a style sheet's every at-rule;
+// - the result is balanced, so nothing in it reaches past its end.
+//
+// The words of the text are never lost. Pictures and links stay as they
+// were written: what they may load is TextResources' to decide, and links
+// are inert where bodies are shown.
+namespace richtextintake {
+
+constexpr int MaximumTableDepth = 4;
+constexpr int MaximumListDepth = 6;
+constexpr int MaximumBlockDepth = 8;
+constexpr int MaximumInlineDepth = 32;
+constexpr int MaximumColumns = 64;
+// A longer table goes on as another table of the same format after a row:
+// a text widget lays out a table whole at once, and between top-level items
+// it lays out bit by bit.
+constexpr int MaximumTableCells = 500;
+
+// A text in the bounded form, cut before each of its top-level tables.
+struct BoundedPage
+{
+    static constexpr const char* EnvelopeEnd = "</body></html>";
+
+    // What <head> holds: the toolkit's mark of its own HTML, a style sheet.
+    QString head;
+    QString bodyAttributes;
+    // Balanced, in order; every piece after the first begins with a table.
+    QStringList pieces;
+
+    // The page up to the start of the body's content.
+    QString envelopeStart() const;
+    // The whole page.
+    QString html() const;
+    // The pieces as the parts of a page, each step of which (PageSteps) is a
+    // page of its own, with the head.
+    HtmlParts parts() const;
+};
+
+BoundedPage BoundedBody(const QString& html);
+// `html` in the bounded form, as a whole HTML page.
+QString BoundedHtml(const QString& html);
+
+}  // namespace richtextintake

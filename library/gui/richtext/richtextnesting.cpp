@@ -1,0 +1,227 @@
+#include "library/gui/richtext/richtextnesting.h"
+
+#include <initializer_list>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace {
+
+bool IsTagLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsNameCharacter(char c)
+{
+    return IsTagLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == ':' || c == '_';
+}
+
+bool IsOneOf(const QByteArray& name, std::initializer_list<const char*> names)
+{
+    for (const char* each : names) {
+        if (name == each) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Elements that have no end and open nothing.
+bool IsVoid(const QByteArray& name)
+{
+    return IsOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input", "isindex",
+                          "link", "meta", "param", "source", "track", "wbr"});
+}
+
+// The rank of an end tag: it closes no open element of a higher rank.
+int EndRank(const QByteArray& name)
+{
+    struct Rank
+    {
+        const char* name;
+        int rank;
+    };
+    static constexpr Rank Ranks[] = {{"div", 150},   {"td", 160},    {"th", 160},    {"tr", 170},
+                                     {"thead", 180}, {"tbody", 180}, {"tfoot", 180}, {"table", 190},
+                                     {"head", 200},  {"body", 200},  {"html", 220}};
+    for (const Rank& rank : Ranks) {
+        if (name == rank.name) {
+            return rank.rank;
+        }
+    }
+    return 100;
+}
+
+// Whether a start tag `name` surely closes the open element `open`.
+bool StartCloses(const QByteArray& name, const QByteArray& open)
+{
+    if (name == "p" || name == "li" || name == "option") {
+        return open == name;
+    }
+    if (name == "dt" || name == "dd") {
+        return open == "dt" || open == "dd";
+    }
+    if (name == "td" || name == "th") {
+        return open == "td" || open == "th";
+    }
+    if (name == "tr") {
+        return open == "td" || open == "th" || open == "tr";
+    }
+    return false;
+}
+
+class NestingLimiter
+{
+public:
+    NestingLimiter(const QByteArray& html, int maximumDepth)
+        : m_html(html)
+        , m_maximumDepth(maximumDepth)
+    {}
+
+    QByteArray limited()
+    {
+        const int size = static_cast<int>(m_html.size());
+        int at = 0;
+        while (at < size) {
+            const int open = static_cast<int>(m_html.indexOf('<', at));
+            if (open < 0) {
+                m_out += m_html.mid(at);
+                break;
+            }
+            m_out += m_html.mid(at, open - at);
+            at = tag(open);
+        }
+        return m_out;
+    }
+
+private:
+    // Reads the markup at `open` (a '<'), writes what stays, and returns where
+    // the text goes on.
+    int tag(int open)
+    {
+        const int size = static_cast<int>(m_html.size());
+        const char next = open + 1 < size ? m_html.at(open + 1) : '\0';
+        if (m_html.mid(open, 4) == "<!--") {
+            return pass(open, find("-->", open + 4, 3));
+        }
+        if (next == '!' || next == '?') {
+            return pass(open, find(">", open + 2, 1));
+        }
+        const bool end = next == '/';
+        const int nameStart = open + (end ? 2 : 1);
+        if (nameStart >= size || !IsTagLetter(m_html.at(nameStart))) {
+            m_out += '<';
+            return open + 1;
+        }
+        int nameEnd = nameStart;
+        while (nameEnd < size && IsNameCharacter(m_html.at(nameEnd))) {
+            ++nameEnd;
+        }
+        const QByteArray name = m_html.mid(nameStart, nameEnd - nameStart).toLower();
+        const int close = tagEnd(nameEnd);
+        if (end) {
+            return endTag(name, open, close);
+        }
+        const bool selfClosed = close - 2 > nameEnd && m_html.at(close - 2) == '/';
+        if (name == "script" || name == "style") {
+            // Raw text up to its own end tag.
+            const QByteArray endMark = "</" + name;
+            int rawEnd = close;
+            while (rawEnd < size && m_html.mid(rawEnd, endMark.size()).toLower() != endMark) {
+                rawEnd = m_html.indexOf('<', rawEnd + 1);
+                rawEnd = rawEnd < 0 ? size : rawEnd;
+            }
+            m_out += m_html.mid(open, rawEnd - open);
+            return rawEnd;
+        }
+        return startTag(name, open, close, selfClosed);
+    }
+
+    int startTag(const QByteArray& name, int open, int close, bool selfClosed)
+    {
+        if (IsVoid(name) || selfClosed) {
+            return pass(open, close);
+        }
+        while (!m_stack.empty() && StartCloses(name, m_stack.back())) {
+            m_stack.pop_back();
+        }
+        if (static_cast<int>(m_stack.size()) >= m_maximumDepth) {
+            ++m_dropped[name];
+            return close;
+        }
+        m_stack.push_back(name);
+        return pass(open, close);
+    }
+
+    int endTag(const QByteArray& name, int open, int close)
+    {
+        int& dropped = m_dropped[name];
+        if (dropped > 0) {
+            --dropped;
+            return close;
+        }
+        const int rank = EndRank(name);
+        for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
+            if (*it == name) {
+                m_stack.erase(std::next(it).base(), m_stack.end());
+                break;
+            }
+            if (EndRank(*it) > rank) {
+                break;
+            }
+        }
+        return pass(open, close);
+    }
+
+    // The end of a tag whose name ends at `from`: after the first '>' outside
+    // a quoted attribute value.
+    int tagEnd(int from) const
+    {
+        const int size = static_cast<int>(m_html.size());
+        char quote = '\0';
+        for (int at = from; at < size; ++at) {
+            const char c = m_html.at(at);
+            if (quote) {
+                quote = c == quote ? '\0' : quote;
+            } else if (c == '"' || c == '\'') {
+                // A quote opens a value only after '='.
+                int before = at - 1;
+                while (before > from
+                       && (m_html.at(before) == ' ' || m_html.at(before) == '\t' || m_html.at(before) == '\n'
+                           || m_html.at(before) == '\r')) {
+                    --before;
+                }
+                quote = before >= from && m_html.at(before) == '=' ? c : '\0';
+            } else if (c == '>') {
+                return at + 1;
+            }
+        }
+        return size;
+    }
+
+    int find(const char* mark, int from, int length) const
+    {
+        const int found = static_cast<int>(m_html.indexOf(mark, from));
+        return found < 0 ? static_cast<int>(m_html.size()) : found + length;
+    }
+
+    int pass(int from, int to)
+    {
+        m_out += m_html.mid(from, to - from);
+        return to;
+    }
+
+    const QByteArray& m_html;
+    const int m_maximumDepth;
+    QByteArray m_out;
+    std::vector<QByteArray> m_stack;
+    std::map<QByteArray, int> m_dropped;
+};
+
+}  // namespace
+
+QByteArray WithinNestingDepth(const QByteArray& html, int maximumDepth)
+{
+    return NestingLimiter(html, maximumDepth).limited();
+}

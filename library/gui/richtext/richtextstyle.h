@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+// The lengths and styles that a body written by another user may give the
+// text document that shows it: every length is clamped to what a screen can
+// show, so that no body makes the layout run away (a length past the
+// toolkit's fixed-point range loops its layout for good) and no row or line
+// costs more than a screenful.
+namespace richtextstyle {
+
+// What a length measures, and so how far it may reach.
+enum class Measure
+{
+    // Margins, paddings, cell padding and spacing, letter and word spacing.
+    Spacing,
+    // Widths and heights of tables, cells, pictures and rules.
+    Extent,
+    // Border widths.
+    Border,
+    // Font sizes.
+    FontSize,
+    // Line heights; a number without unit is a multiple of the font size.
+    LineHeight,
+    // Text indents.
+    Indent,
+    // A count of indent steps (-qt-block-indent).
+    BlockIndentSteps,
+    // A count of list levels (-qt-list-indent).
+    ListIndentSteps,
+    // A font weight (a number without unit) or a size (a number with one).
+    FontShorthand,
+};
+
+// The bounds, in pixels unless said otherwise.
+constexpr double MaximumSpacing = 50;
+constexpr double MaximumExtent = 4096;
+constexpr double MaximumBorder = 10;
+constexpr double MaximumFontPixels = 96;
+constexpr double MaximumLineHeightFactor = 2;
+constexpr double MaximumIndent = 400;
+constexpr int MaximumBlockIndentSteps = 10;
+constexpr int MaximumListIndentSteps = 6;
+// The heights that one body may set in all, added up: past it a height is
+// left to the toolkit's default. Rows and lines add up on a page, and a page
+// taller than the toolkit's fixed-point range cannot be laid out.
+constexpr double HeightBudget = 4'000'000;
+
+// The heights left to a body.
+class HeightAllowance
+{
+public:
+    // Whether `pixels` more fit; they are taken when they do.
+    bool take(double pixels);
+
+private:
+    double m_left = HeightBudget;
+};
+
+// `value` with every length in it clamped to the bound of `measure`; an empty
+// text when it holds a length that cannot be read (an unknown unit, a number
+// in a form the toolkit reads otherwise). Numbers inside parentheses (colours)
+// and hash colours are left alone. `pixels`, when given, receives the largest
+// length the result holds, in pixels.
+QString ClampedLengths(const QString& value, Measure measure, double* pixels = nullptr);
+
+// One inline style (the content of a style attribute) with only the
+// properties the toolkit shows and nothing that loads or hides, its lengths
+// clamped. Heights are taken from `heights`; one that does not fit is left
+// out.
+QString BoundedStyle(const QString& style, HeightAllowance& heights);
+
+// A style sheet (the content of a style element) bounded in rules and size,
+// its selectors plain, its declarations as BoundedStyle leaves them; no
+// at-rules.
+QString BoundedStyleSheet(const QString& sheet, HeightAllowance& heights);
+
+// An HTML length attribute (a number of pixels, or a percentage of at most
+// 100) clamped to the bound of `measure`; an empty text when it is no such
+// length.
+QString BoundedLengthAttribute(const QString& value, Measure measure, double* pixels = nullptr);
+
+}  // namespace richtextstyle

@@ -1,0 +1,196 @@
+#include "product/client/view/messages/messagechanges.h"
+
+#include "library/common/changedbits.h"
+#include "library/common/codes.h"
+#include "library/core/proxy/messagereader.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
+
+#include "selectmessagereply3.pb.h"
+#include "selectmessagerequest3.pb.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <string>
+#include <utility>
+
+namespace {
+
+QString ChangesTr(const char* id)
+{
+    return QCoreApplication::translate("MessageChanges", id);
+}
+
+// The fields of one addressee's row of a message: the addressee and the
+// message_user_* fields, but not the author's message_user_id.
+bool IsAddresseeField(const google::protobuf::FieldDescriptor& field)
+{
+    const std::string& name = field.name();
+    return name == "message_recipient" || (name.rfind("message_user_", 0) == 0 && name != "message_user_id");
+}
+
+bool IsChainPage(const google::protobuf::FieldDescriptor& field)
+{
+    return field.name() == "message_chain_cache" || field.name() == "message_parent_chain_cache";
+}
+
+QString SubjectOf(const zarv::data::Message& message)
+{
+    return QString::fromStdString(message.message_subject());
+}
+
+// Whether the user changed the field, and whether it was changed elsewhere
+// to something else than the user's value meanwhile.
+template <typename Field>
+bool Conflicts(const Field& loaded, const Field& edited, const Field& now)
+{
+    return edited != loaded && now != loaded && now != edited;
+}
+
+}  // namespace
+
+MessageNow::MessageNow(State state, zarv::data::Message message, ReplyVerdict verdict)
+    : m_state(state)
+    , m_message(std::move(message))
+    , m_verdict(std::move(verdict))
+{}
+
+MessageNow MessageNow::Read(int messageId)
+{
+    zarv::data::SelectMessageRequest request;
+    request.set_message_id(messageId);
+    const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
+    if (!reply) {
+        return MessageNow(State::NotRead, zarv::data::Message(), reply.verdict());
+    }
+    for (const zarv::data::Message& message : reply->message()) {
+        if (message.message_id() == messageId) {
+            return MessageNow(State::Held, message, reply.verdict());
+        }
+    }
+    return MessageNow(State::Gone, zarv::data::Message(), reply.verdict());
+}
+
+bool MessageNow::grants(MessageProxy::Permission permission) const
+{
+    return held() && MessageReader(m_message).permission(permission);
+}
+
+QString MessageNow::failureText() const
+{
+    switch (m_state) {
+    case State::Held:
+        return QString();
+    case State::Gone:
+        return ChangesTr("MessageNoLongerExists");
+    case State::NotRead:
+        break;
+    }
+    return ReplyFailureText(m_verdict);
+}
+
+MergedMessageChange
+MergeMessageChange(const zarv::data::Message& loaded, const zarv::data::Message& edited, const zarv::data::Message& now)
+{
+    MergedMessageChange change{AuthorFieldsOf(now), {}};
+    zarv::data::Message& record = change.record;
+    if (edited.message_subject() != loaded.message_subject()) {
+        if (Conflicts(loaded.message_subject(), edited.message_subject(), now.message_subject())) {
+            change.conflicts.push_back(MessageField::Subject);
+        }
+        record.set_message_subject(edited.message_subject());
+    }
+    if (edited.message_body() != loaded.message_body()) {
+        if (Conflicts(loaded.message_body(), edited.message_body(), now.message_body())) {
+            change.conflicts.push_back(MessageField::Body);
+        }
+        record.set_message_body(edited.message_body());
+    }
+    const int loadedBits = PermissionsOf(loaded);
+    const int editedBits = PermissionsOf(edited);
+    if (editedBits != loadedBits) {
+        // Bit by bit: a right that another session took away or granted
+        // meanwhile stays as it is unless the user ticked that very bit.
+        record.mutable_message_security_descriptor()->set_permissions(
+            common::MergeChangedBits(loadedBits, editedBits, PermissionsOf(now)));
+    }
+    return change;
+}
+
+zarv::data::Message AuthorFieldsOf(zarv::data::Message message)
+{
+    const google::protobuf::Reflection* reflection = message.GetReflection();
+    const google::protobuf::Descriptor* descriptor = message.GetDescriptor();
+    for (int index = 0; index < descriptor->field_count(); ++index) {
+        const google::protobuf::FieldDescriptor* field = descriptor->field(index);
+        if (IsAddresseeField(*field) || IsChainPage(*field)) {
+            reflection->ClearField(&message, field);
+        }
+    }
+    return message;
+}
+
+zarv::data::Message WithMessageFieldsOf(const zarv::data::Message& listed, const zarv::data::Message& now)
+{
+    zarv::data::Message addressee = listed;
+    const google::protobuf::Reflection* reflection = addressee.GetReflection();
+    const google::protobuf::Descriptor* descriptor = addressee.GetDescriptor();
+    for (int index = 0; index < descriptor->field_count(); ++index) {
+        const google::protobuf::FieldDescriptor* field = descriptor->field(index);
+        if (!IsAddresseeField(*field)) {
+            reflection->ClearField(&addressee, field);
+        }
+    }
+    zarv::data::Message message = AuthorFieldsOf(now);
+    message.MergeFrom(addressee);
+    return message;
+}
+
+zarv::data::Message AsHeldNow(const zarv::data::Message& listed)
+{
+    const MessageNow now = MessageNow::Read(listed.message_id());
+    if (now.held()) {
+        return WithMessageFieldsOf(listed, now.message());
+    }
+    zarv::data::Message withheld = listed;
+    withheld.mutable_message_security_descriptor()->set_permissions(0);
+    return withheld;
+}
+
+int PermissionsOf(const zarv::data::Message& message)
+{
+    return message.message_security_descriptor().permissions();
+}
+
+QString MessageDeletedText(const zarv::data::Message& message)
+{
+    return ChangesTr("MessageDeletedElsewhere").arg(SubjectOf(message));
+}
+
+QString UseNotAllowedText(const zarv::data::Message& message)
+{
+    return ChangesTr("UseNoLongerAllowed").arg(SubjectOf(message));
+}
+
+QString ConflictingFieldsText(const std::vector<MessageField>& fields)
+{
+    QStringList names;
+    for (const MessageField field : fields) {
+        switch (field) {
+        case MessageField::Subject:
+            names << ChangesTr("SubjectField");
+            break;
+        case MessageField::Body:
+            names << ChangesTr("BodyField");
+            break;
+        case MessageField::Permissions:
+            names << ChangesTr("PermissionsField");
+            break;
+        }
+    }
+    return names.join(QStringLiteral(", "));
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "library/core/proxy/messageproxy.h"
+#include "library/gui/framework/replyverdict.h"
+
+#include "message3.pb.h"
+
+#include <QString>
+
+#include <vector>
+
+// What the message windows share to write and judge a message on what the
+// server holds now rather than on the copy they listed or opened earlier:
+// the message read again by its id just before a write or a use, and the
+// user's change put onto that record, field by field and bit by bit.
+
+// A message as the server holds it now: there, gone (deleted elsewhere), or
+// not read (the lookup failed, which says nothing about the message).
+class MessageNow
+{
+public:
+    // Reads the message by its id (one synchronous call). Inside an
+    // ActionDeadline the read is one of the action's exchanges.
+    static MessageNow Read(int messageId);
+
+    bool held() const { return m_state == State::Held; }
+    bool gone() const { return m_state == State::Gone; }
+    // The server's record; an empty one unless held().
+    const zarv::data::Message& message() const { return m_message; }
+    // Whether the server's record grants the permission; false unless held().
+    bool grants(MessageProxy::Permission permission) const;
+    // Why the message could not be read or used, in words: the lookup's
+    // failure, or that the message was deleted. Empty when held.
+    QString failureText() const;
+
+private:
+    enum class State
+    {
+        Held,
+        Gone,
+        NotRead
+    };
+    MessageNow(State state, zarv::data::Message message, ReplyVerdict verdict);
+
+    State m_state;
+    zarv::data::Message m_message;
+    ReplyVerdict m_verdict;
+};
+
+// The fields of a message that the user changes as its author.
+enum class MessageField
+{
+    Subject,
+    Body,
+    Permissions
+};
+
+// The record that a write of the author's change sends, and the fields that
+// were changed elsewhere too since the window loaded the message.
+struct MergedMessageChange
+{
+    zarv::data::Message record;
+    std::vector<MessageField> conflicts;
+};
+
+// Puts the user's change onto the message as the server holds it now:
+// `loaded` is the message as the window loaded it (or last saved it),
+// `edited` the same with the user's changes. Only a subject or body that the
+// user changed is taken from `edited`, and of the permission word only the
+// bits he changed; everything else is the server's. A field that the user
+// changed and that was changed elsewhere to something else meanwhile is a
+// conflict: the record then carries the user's value all the same, for a
+// caller that overwrites knowingly.
+MergedMessageChange MergeMessageChange(const zarv::data::Message& loaded,
+                                       const zarv::data::Message& edited,
+                                       const zarv::data::Message& now);
+
+// The message's own fields, without the fields of an addressee's row and the
+// chain pages: the record as its author writes it.
+zarv::data::Message AuthorFieldsOf(zarv::data::Message message);
+
+// The listed copy with the message's own fields as the server holds them now:
+// the user's own row (a received message's folder, unread mark) stays.
+zarv::data::Message WithMessageFieldsOf(const zarv::data::Message& listed, const zarv::data::Message& now);
+
+// The listed message as it is to be shown and judged now: with the message's
+// own fields as the server holds them; one that could not be read, or was
+// deleted, with no permission at all, so that nothing of it is shown or let
+// out on the strength of the listed copy.
+zarv::data::Message AsHeldNow(const zarv::data::Message& listed);
+
+// The permission word of a message, 0 without one.
+int PermissionsOf(const zarv::data::Message& message);
+
+// The shared words of the message windows for a message that another session
+// deleted, and for a use of a message that its author no longer allows.
+QString MessageDeletedText(const zarv::data::Message& message);
+QString UseNotAllowedText(const zarv::data::Message& message);
+// The changed fields, named for the user ("subject", "text").
+QString ConflictingFieldsText(const std::vector<MessageField>& fields);

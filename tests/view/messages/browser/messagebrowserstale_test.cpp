@@ -1,0 +1,232 @@
+// The message browser against another client of the same users: what it
+// writes between the listing and the user's action survives Save and Save
+// All, a second click opens the message as the server holds it now, and a
+// right taken away since the listing is judged as the server holds it.
+
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/richtext/textreader.h"
+#include "product/client/view/messages/browser/messagebrowserview.h"
+#include "tests/support/qstringprinter.h"
+#include "tests/support/secondclient.h"
+#include "tests/view/messages/browser/messagebrowsertestsupport.h"
+#include "tests/view/messages/messagesecondclient.h"
+
+#include "deletemessagereply3.pb.h"
+#include "deletemessagerequest3.pb.h"
+#include "openmessagerequest3.pb.h"
+
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTreeWidgetItem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace messagebrowsertest {
+namespace {
+
+using ::testing::HasSubstr;
+using Codes = std::vector<std::pair<int, int>>;
+
+constexpr int MiasOtherSession = 15;
+constexpr int NoahsSession = 16;
+constexpr int OmarsSession = 19;
+constexpr int View = 1 << 0;
+constexpr int Print = 1 << 6;
+constexpr int Reply = 1 << 8;
+// The permission rows of the list, by the bit they show.
+constexpr int PrintRow = 4;
+constexpr int CopyRow = 1;
+
+using messagetest::HeldMessage;
+using messagetest::RewriteMessage;
+
+void Delete(const testsupport::SecondClient& author, int messageId)
+{
+    zarv::data::DeleteMessageRequest request;
+    request.set_message_id(messageId);
+    ASSERT_TRUE(author.call<zarv::data::DeleteMessageReply>(common::DeleteMessage, request));
+}
+
+class MessageBrowserStaleTest : public MessageBrowserWindowTest
+{
+protected:
+    // Ticks a permission row of a listed message and clicks that row, as a
+    // click on its box does: the row does not become current.
+    void tick(MessageBrowserView* browser, int messageId, int permissionRow, bool on)
+    {
+        QTreeWidgetItem* item = browser->mainPane()->findMessageItem(messageId)->child(0)->child(permissionRow);
+        item->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        emit browser->mainPane()->itemClicked(item, 0);
+    }
+    QString status(const MessageBrowserView* browser) const { return browser->statusBar()->currentMessage(); }
+
+    const testsupport::SecondClient m_miasOtherClient{MiasOtherSession};
+};
+
+// The other session writes a new subject and body and takes View away (and
+// grants Reply); the browser then ticks Print on its listed copy and saves.
+struct StaleSave
+{
+    const char* name;
+    std::function<void(MessageBrowserView*, testsupport::MessageBoxes&)> save;
+};
+
+class MessageBrowserStaleSaveTest : public MessageBrowserStaleTest, public ::testing::WithParamInterface<StaleSave>
+{};
+
+TEST_P(MessageBrowserStaleSaveTest, OnlyTheTickedBitReachesTheMessageAsTheServerHoldsIt)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    RewriteMessage(m_miasOtherClient, Draft, [](zarv::data::Message& message) {
+        message.set_message_subject("Draft, rewritten");
+        message.set_message_body("<p>Written elsewhere.</p>");
+        message.mutable_message_security_descriptor()->set_permissions(Reply);
+    });
+    tick(browser, Draft, PrintRow, true);
+    GetParam().save(browser, m_boxes);
+
+    const std::optional<zarv::data::Message> held = HeldMessage(m_miasOtherClient, Draft);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->message_subject(), "Draft, rewritten");
+    EXPECT_EQ(held->message_body(), "<p>Written elsewhere.</p>");
+    EXPECT_EQ(held->message_security_descriptor().permissions(), Reply | Print) << "View stays taken away";
+    const QTreeWidgetItem* row = browser->mainPane()->findMessageItem(Draft);
+    EXPECT_FALSE(browser->mainPane()->isMessageModified(row));
+    EXPECT_EQ(row->text(2), QStringLiteral("Draft, rewritten")) << "the row shows what was stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(BrowserSaves,
+                         MessageBrowserStaleSaveTest,
+                         ::testing::Values(StaleSave{"Save",
+                                                     [](MessageBrowserView* browser, testsupport::MessageBoxes&) {
+                                                         browser->saveMessage();
+                                                     }},
+                                           StaleSave{"SaveAll",
+                                                     [](MessageBrowserView* browser, testsupport::MessageBoxes& boxes) {
+                                                         boxes.answer({QMessageBox::Yes});
+                                                         browser->saveAllMessages();
+                                                     }}),
+                         [](const ::testing::TestParamInfo<StaleSave>& info) { return std::string(info.param.name); });
+
+// Save saves the row whose box the user clicked, whatever row is current.
+TEST_F(MessageBrowserStaleTest, SaveSavesTheTickedRowNeverAnotherNorNothingInSilence)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    const int draftBits = listed(Draft).message_security_descriptor().permissions();
+    const int replyBits = listed(PlansReply).message_security_descriptor().permissions();
+
+    // Another row current, not modified.
+    clickMessage(browser, PlansReply);
+    tick(browser, Draft, PrintRow, true);
+    m_requests.clear();
+    browser->saveMessage();
+    EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
+    EXPECT_EQ(listed(Draft).message_security_descriptor().permissions(), draftBits | Print);
+
+    // Another modified row current: the ticked one is saved, the other keeps
+    // its tick unsaved.
+    tick(browser, PlansReply, CopyRow, false);
+    browser->mainPane()->setCurrentItem(browser->mainPane()->findMessageItem(PlansReply));
+    tick(browser, Draft, PrintRow, false);
+    m_requests.clear();
+    browser->saveMessage();
+    EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::Untagged}}));
+    EXPECT_EQ(listed(Draft).message_security_descriptor().permissions(), draftBits);
+    EXPECT_EQ(listed(PlansReply).message_security_descriptor().permissions(), replyBits);
+    EXPECT_TRUE(browser->mainPane()->isMessageModified(browser->mainPane()->findMessageItem(PlansReply)));
+
+    // Nothing of the user's own changed: nothing is sent, and the user is told.
+    tick(browser, PlansReply, CopyRow, true);
+    m_requests.clear();
+    browser->saveMessage();
+    EXPECT_TRUE(m_requests.empty());
+    EXPECT_EQ(status(browser), QStringLiteral("No changed permissions of your own messages to save."));
+}
+
+// The chain cache: a second click opens the message as the server holds it.
+TEST_F(MessageBrowserStaleTest, ASecondClickAfterAChangeOpensTheServersCopy)
+{
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    clickMessage(browser, Draft);
+    RewriteMessage(m_miasOtherClient, Draft, [](zarv::data::Message& message) {
+        message.set_message_body("<p>Sent a second ago.</p>");
+        message.mutable_message_security_descriptor()->set_permissions(View | Reply);
+    });
+    m_requests.clear();
+    clickMessage(browser, Draft);
+    ASSERT_EQ(codes(), (Codes{{common::OpenMessageEditorView, common::Untagged}}));
+    zarv::data::OpenMessageRequest open;
+    ASSERT_TRUE(open.ParseFromString(m_requests[0].payload));
+    EXPECT_EQ(open.message().message_body(), "<p>Sent a second ago.</p>");
+    EXPECT_EQ(open.message().message_security_descriptor().permissions(), View | Reply);
+    EXPECT_FALSE(open.message().has_message_parent_chain_cache()) << "the page of the old copy stays behind";
+}
+
+// A message deleted elsewhere opens nothing, marks nothing read and says so.
+struct DeletedElsewhere
+{
+    const char* name;
+    int messageId;
+    int authorSession;
+    const char* subject;
+};
+
+class MessageBrowserDeletedTest : public MessageBrowserStaleTest, public ::testing::WithParamInterface<DeletedElsewhere>
+{};
+
+TEST_P(MessageBrowserDeletedTest, ASecondClickOnAMessageDeletedElsewhereOpensNothing)
+{
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    clickMessage(browser, GetParam().messageId);
+    Delete(testsupport::SecondClient(GetParam().authorSession), GetParam().messageId);
+    m_requests.clear();
+    clickMessage(browser, GetParam().messageId);
+    EXPECT_TRUE(m_requests.empty()) << "no window opens and nothing is marked read";
+    EXPECT_EQ(status(browser), QStringLiteral("The message \"%1\" was deleted elsewhere.").arg(GetParam().subject));
+    EXPECT_THAT(status(browser).toStdString(), ::testing::Not(HasSubstr("code 0")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages,
+                         MessageBrowserDeletedTest,
+                         ::testing::Values(DeletedElsewhere{"Own", Draft, MiasOtherSession, "Draft"},
+                                           DeletedElsewhere{"ReceivedUnread", Welcome, OmarsSession, "Welcome"}),
+                         [](const ::testing::TestParamInfo<DeletedElsewhere>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// View taken away after the listing: no preview of the body, no reader.
+TEST_F(MessageBrowserStaleTest, AViewRightTakenAwayAfterTheListingHidesAndKeepsTheMessageClosed)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    const testsupport::SecondClient noah(NoahsSession);
+    RewriteMessage(noah, PlansAnswer, [](zarv::data::Message& message) {
+        message.mutable_message_security_descriptor()->set_permissions(Reply);
+    });
+    ASSERT_TRUE(listed(PlansAnswer).has_message_id());
+
+    clickMessage(browser, PlansAnswer);
+    const std::string preview = browser->chainReader()->toPlainText().toStdString();
+    EXPECT_THAT(preview, ::testing::Not(HasSubstr("Tuesday it is."))) << "the body is not previewed";
+    EXPECT_THAT(preview, HasSubstr("Tuesday suits me.")) << "the chain it answers still shows";
+
+    m_requests.clear();
+    browser->editMessage(MessageOf(browser->mainPane()->findMessageItem(PlansAnswer), recorditems::SavedMessageRole));
+    EXPECT_TRUE(m_requests.empty()) << "no reader opens";
+    EXPECT_THAT(status(browser).toStdString(), HasSubstr("no longer allows this"));
+}
+
+}  // namespace
+}  // namespace messagebrowsertest
