@@ -33,12 +33,12 @@ map=(
     "library/gui/groups: library/common library/core library/gui/framework"
     "product/client/component: library/common library/core library/database library/security library/network
         library/gui/log library/gui/framework"
-    "product/client/view/shared: library/common library/gui/framework"
+    "product/client/view/shared: library/common library/gui/framework library/gui/keys"
     "product/client/view/keys/wizards: library/common library/core library/database library/security
         library/gui/framework library/gui/pickers product/client/view/shared"
     "product/client/view/keys: library/common library/core library/database library/gui/framework library/gui/keys
         product/client/component product/client/view/shared product/client/view/keys/wizards"
-    "product/client/view/documents: library/common library/core library/database library/gui/framework"
+    "product/client/view/documents:"
     "product/client/view/documents/browser: library/common library/core library/database library/gui/framework
         library/gui/search library/gui/dialogs library/gui/keys product/client/component product/client/view/shared
         product/client/view/documents"
