@@ -21,13 +21,25 @@ ALIAS = re.compile(r"^using\s+(" + IDENTIFIER + r")\s*=")
 STOP = set("(=[{;")
 
 
+# Comments and literals, read in one pass from the left: whichever starts
+# first wins, so a "/*" inside a string opens no comment, nor a quote inside a
+# comment a string.
+COMMENT_OR_LITERAL = re.compile(
+    r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def blank(match):
+    """A comment or literal made empty, keeping the lines it spans."""
+    text = match.group(0)
+    lines = "\n" * text.count("\n")
+    if text.startswith("/"):
+        return lines
+    return ("''" if text.startswith("'") else '""') + lines
+
+
 def code_of(text):
     """The source without comments, string and character literals."""
-    text = re.sub(r"//[^\n]*", "", text)
-    text = re.sub(r"/\*.*?\*/", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
-    text = re.sub(r'R"(\w*)\((?:.|\n)*?\)\1"', '""', text)
-    text = re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
-    text = re.sub(r"'(?:\\.|[^'\\\n])*'", "''", text)
+    text = COMMENT_OR_LITERAL.sub(blank, text)
     # Preprocessor lines, continued lines included, declare nothing here.
     text = re.sub(r"^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", "", text, flags=re.M)
     return text
@@ -46,7 +58,8 @@ def declared_name(statement):
         return None
     depth = 0
     last = None
-    for token in re.finditer(r"::|" + IDENTIFIER + r"|.", statement):
+    qualified = False
+    for token in re.finditer(r"::|" + IDENTIFIER + r"|\S", statement):
         text = token.group(0)
         if text == "<":
             depth += 1
@@ -55,11 +68,16 @@ def declared_name(statement):
         elif depth == 0 and text in STOP:
             break
         elif re.fullmatch(IDENTIFIER, text):
+            qualified = last is None and qualified
             last = text
         elif text == "::":
             last = None
-    # Macros (TEST, BENCHMARK) are no names of the file.
-    if last is None or last in KEYWORDS or re.fullmatch(r"[A-Z_0-9]+", last):
+            qualified = True
+        else:
+            qualified = False
+    # A qualified name (`Writer::text`) defines a member declared elsewhere;
+    # macros (TEST, BENCHMARK) are no names of the file.
+    if last is None or qualified or last in KEYWORDS or re.fullmatch(r"[A-Z_0-9]+", last):
         return None
     return last
 
