@@ -88,16 +88,21 @@ message_boxes=(
 )
 
 nl=$'\n'
-# Include groups: the order and the blank lines between them.
+# Formatting: the order of the includes and the spaces in a line.
 format=(
-    "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl#include <QString>"
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl${nl}#include <string>$nl#include <QString>"
-    "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include <QString>$nl${nl}#include \"library/common/codes.h\""
     "fail product/client/view/a.cpp #include \"library/common/codes.h\"$nl#include \"product/client/view/a.h\""
-    "fail product/client/view/a.cpp #include \"library/common/codes.h\"$nl#include \"user3.pb.h\""
-    "fail product/client/view/a.cpp #include <gtest/gtest.h>$nl#include <vector>"
     "fail product/client/view/a.cpp int  f();"
     "pass product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl${nl}#include \"user3.pb.h\"$nl${nl}#include <QString>$nl${nl}#include <ace/Log_Msg.h>$nl#include <sys/socket.h>$nl${nl}#include <string>$nl#include <vector>"
+)
+# The include groups: a group out of place, or two groups run together, fail
+# once .clang-format regroups the includes (IncludeBlocks: Regroup); the style
+# keeps the blocks as written until then.
+include_groups=(
+    "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl#include <QString>"
+    "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include <QString>$nl${nl}#include \"library/common/codes.h\""
+    "fail product/client/view/a.cpp #include \"library/common/codes.h\"$nl#include \"user3.pb.h\""
+    "fail product/client/view/a.cpp #include <gtest/gtest.h>$nl#include <vector>"
 )
 
 run_table() {
@@ -115,6 +120,9 @@ run_table check-layering "${layering[@]}"
 run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
 run_table check-format "${format[@]}"
+if grep -qE '^IncludeBlocks:[[:space:]]*Regroup' "$root/.clang-format"; then
+    run_table check-format "${include_groups[@]}"
+fi
 
 # Names local to a file, in two sources of one target: <fail|pass> <first> | <second>.
 local_names=(
@@ -126,6 +134,8 @@ local_names=(
     "pass namespace a { const char* Texts = \"a\"; } | namespace b { const char* Texts = \"b\"; }"
     "pass namespace { TEST(Suite, Case) { int Texts = 1; } } | namespace { TEST(Other, Case) { int Texts = 2; } }"
     "pass namespace { void f() { static int Count = 0; } } | namespace { void g() { static int Count = 0; } }"
+    "pass namespace { class Writer { void text(); }; void Writer::text() { } } | namespace { int text = 0; }"
+    "pass namespace { int Skip(const QString& s) { if (s.startsWith(\"/*\")) { return s.indexOf(\"*/\"); } int text = 0; return text; } } | namespace { int text = 0; }"
 )
 for entry in "${local_names[@]}"; do
     expected=${entry%% *}
