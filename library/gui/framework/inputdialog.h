@@ -9,7 +9,7 @@ class QWidget;
 // The one door for the toolkit's input dialog, which would show its label as
 // rich text whenever the label looks like markup: here the label always shows
 // as typed, since a label may hold a name that another user wrote. Tests find
-// the dialog as a QInputDialog, as before.
+// the dialog as an InputDialog.
 class InputDialog : public QInputDialog
 {
     Q_OBJECT

@@ -7,6 +7,7 @@
 
 #include "library/common/clock.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/servercall.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/browser/documentbrowserdrops.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -94,7 +94,7 @@ QStringList StoredDocumentNames(int folderId)
 // Answers the next text prompt with `text`.
 void Answer(const QString& text)
 {
-    WhenModal<QInputDialog>([text](QInputDialog* dialog) {
+    WhenModal<InputDialog>([text](InputDialog* dialog) {
         dialog->setTextValue(text);
         dialog->accept();
     });
@@ -175,7 +175,7 @@ TEST_F(DocumentBrowserOpsSessionTest, ANewFolderCannotTakeASiblingsNameAndAFullF
 
     {
         MessageBoxes boxes;
-        WhenModal<QInputDialog>([](QInputDialog* dialog) {
+        WhenModal<InputDialog>([](InputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("Letters"));
             dialog->accept();
         });

@@ -5,6 +5,7 @@
 
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/dialogs/createmessagedialog.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
@@ -31,7 +32,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDrag>
-#include <QInputDialog>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPoint>
@@ -79,7 +79,7 @@ const char* const ModeStates[MessageBrowserModes::Count] = {
 
 void AnswerInput(const QString& text, bool accept = true)
 {
-    testsupport::WhenModal<QInputDialog>([text, accept](QInputDialog* dialog) {
+    testsupport::WhenModal<InputDialog>([text, accept](InputDialog* dialog) {
         dialog->setTextValue(text);
         if (accept) {
             dialog->accept();
