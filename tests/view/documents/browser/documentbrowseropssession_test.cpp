@@ -92,7 +92,7 @@ QStringList StoredDocumentNames(int folderId)
 }
 
 // Answers the next text prompt with `text`.
-void Answer(const QString& text)
+void AnswerTextPrompt(const QString& text)
 {
     WhenModal<InputDialog>([text](InputDialog* dialog) {
         dialog->setTextValue(text);
@@ -311,7 +311,7 @@ TEST_F(DocumentBrowserOpsSessionTest, AMoveOrRedescriptionOfAListedRowKeepsWhatW
     rename.mutable_folder()->set_folder_name("Post");
     ASSERT_TRUE(ServerCall(common::UpdateFolder, common::RenameFolder).call<zarv::data::UpdateFolderReply>(rename));
 
-    Answer(QStringLiteral("Read this first"));
+    AnswerTextPrompt(QStringLiteral("Read this first"));
     select(browser, QStringLiteral("Readme"));
     MainPane(browser).redescribeItem();
     std::optional<zarv::data::Document> readme = StoredDocument(1500);
@@ -399,7 +399,7 @@ TEST_F(DocumentBrowserOpsSessionTest, AnItemMovedIntoAnotherBrowsersFolderIsList
 TEST_F(DocumentBrowserOpsSessionTest, ACopyOfARenamedRowIsPastedWholeAndASecondPasteClashes)
 {
     DocumentBrowserView& pasting = openHome();
-    Answer(QStringLiteral("Read me first"));
+    AnswerTextPrompt(QStringLiteral("Read me first"));
     select(pasting, QStringLiteral("Readme"));
     MainPane(pasting).renameItem();
     ASSERT_EQ(Texts(MainPane(pasting)), (QStringList{"Projects", "Letters", "Read me first"}));
@@ -476,13 +476,13 @@ TEST_F(DocumentBrowserOpsTrialTest, CreateRenameDragCopyPasteAndDelete)
 
     Create<CreateFolderDialog>(QStringLiteral("Ideas"));
     browser.action(browser::NewFolder)->trigger();
-    Answer(QStringLiteral("Ideas for May"));
+    AnswerTextPrompt(QStringLiteral("Ideas for May"));
     select(browser, QStringLiteral("Ideas"));
     browser.action(browser::Rename)->trigger();
     ASSERT_TRUE(Texts(MainPane(browser)).contains(QStringLiteral("Ideas for May")));
     {
         MessageBoxes boxes;
-        Answer(QStringLiteral("Letters"));
+        AnswerTextPrompt(QStringLiteral("Letters"));
         select(browser, QStringLiteral("Ideas for May"));
         browser.action(browser::Rename)->trigger();
         ASSERT_EQ(boxes.shown().size(), 1U);
