@@ -34,6 +34,10 @@ endforeach()
 function(quenlark_target target)
     target_link_libraries(${target} PRIVATE quenlark_options)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    # The target's folder and sources, for the check that the names local to
+    # a file differ within its target (scripts/check-local-names.py).
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/target-sources/${target}.txt
+         CONTENT "$<TARGET_PROPERTY:${target},SOURCE_DIR>\n$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,\n>\n")
 endfunction()
 
 # One static library per folder: quenlark_library(<name> SOURCES ... DEPENDS ...)

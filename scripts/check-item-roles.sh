@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Fails when an item type or an item data role is declared outside
-# library/gui/framework/recorditems.h: a number built on Qt::UserRole or on an
-# item class's UserType, an enum of roles or item types, or a named role given
-# a value. Items are recognised by these numbers in windows other than the one
-# that made them, so they are all given in one place and never given twice.
+# library/gui/framework/recorditems.h: a number built on Qt::UserRole (however
+# it is qualified) or on an item class's UserType, an enum of roles or item
+# types, a named role given a value (by `=`, braces or parentheses), or a bare
+# number of a role's or a type's size (256 and up) where an item's data, its
+# type or a new item is given one. Items are recognised by these numbers in
+# windows other than the one that made them, so they are all given in one
+# place and never given twice.
 #
 #   scripts/check-item-roles.sh [source-dir]
 set -euo pipefail
@@ -11,9 +14,13 @@ cd "${1:-$(dirname "$0")/..}"
 
 home='library/gui/framework/recorditems.h'
 word='[A-Za-z_0-9]'
-declaration="\\bQt::UserRole\\b|\\bUserType\\b"
+space='[[:space:]]*'
+# A number that a role (from 256) or an item type (from 1000) could be.
+large='\b([0-9]{4,}|2[5-9][0-9]|[3-9][0-9]{2}|0[xX][0-9a-fA-F]{3,})\b'
+declaration="\\bQt::UserRole\\b|\\bItemDataRole::UserRole\\b|\\bUserType\\b"
 declaration+="|\\benum[[:space:]]+(class[[:space:]]+)?$word*(Role|ItemType)s?\\b"
-declaration+="|\\b[A-Z]$word*Role[[:space:]]*=([^=]|$)"
+declaration+="|\\b[A-Z]$word*(Role|ItemType)${space}(=([^=]|$)|\\{${space}[^}[:space:]]|\\(${space}[0-9])"
+declaration+="|(\\b(set)?[dD]ata${space}\\(|WidgetItem${space}[({]|\\btype${space}\\(${space}\\))[^;]*$large"
 
 failures=0
 while IFS=: read -r file line text; do

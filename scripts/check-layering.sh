@@ -1,106 +1,131 @@
 #!/usr/bin/env bash
-# Fails when a source file of a lower layer includes a header of a higher one,
-# or of a library that stands beside its own. A file belongs to the layer of the
-# longest listed folder that holds it; it may include headers of its own layer
-# and of the layers listed before it, except those its layer stands beside.
+# Fails when a source file includes a header of a room that its own room may
+# not include, or includes a header by a path that is not the header's path
+# from the root. A file belongs to the room of the longest listed folder that
+# holds it; a file outside every room (tests, benchmarks) is not judged by the
+# map, only by its paths.
 #
 #   scripts/check-layering.sh [source-dir]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-# Layers, lowest first. A sub-folder becomes a layer of its own with one line
-# at its place in the list.
-layers=(
-    library/common
-    library/database
-    library/core
-    library/security
-    library/network
-    library/gui/log
-    library/gui
-    library/gui/framework
-    library/gui/search
-    library/gui/richtext
-    library/gui/dialogs
-    library/gui/keys
-    library/gui/pickers
-    library/gui/groups
-    product/client/component
-    product/client/view
-    product/client/view/shared
-    product/client/view/keys/wizards
-    product/client/view/keys
-    product/client/view/documents
-    product/client/view/documents/browser
-    product/client/view/documents/editor
-    product/client/view/messages
-    product/client/view/messages/browser
-    product/client/view/messages/editor
-    product/client/view/messages/reader
-    product/client/view/groups
-    product/client/view/account
-    product/client/view/console
-    product
-)
-
-# Libraries that stand side by side although the list puts one first: "first
-# later" keeps `later` and the rooms below it from including `first`. The log
+# The map: each room, lowest first, then the rooms its files may include
+# besides their own. It lists the includes the code has, nothing more: a new
+# one is a line changed here, and only ever towards a room listed earlier, so
+# that no two rooms include each other, however far round. Sibling windows
+# (the message browser, editor and reader; the document browser and editor)
+# share what they need through the room above them, never each other. The log
 # library (quenlark_log) builds on the transport alone, beside quenlark_gui,
-# which does not link it.
-beside=(
-    "library/gui/log library/gui"
+# which does not link it: no room of library/gui includes it.
+map=(
+    "library/common:"
+    "library/database: library/common"
+    "library/core: library/common library/database"
+    "library/security: library/common"
+    "library/network: library/common library/database library/security"
+    "library/gui/log: library/common library/core library/database library/network"
+    "library/gui/framework: library/common library/core library/database library/network"
+    "library/gui/search: library/common library/core library/database library/gui/framework"
+    "library/gui/richtext: library/gui/framework"
+    "library/gui/dialogs: library/core library/gui/framework library/gui/richtext"
+    "library/gui/keys: library/common library/core library/security library/gui/framework library/gui/dialogs"
+    "library/gui/pickers: library/common library/core library/database library/gui/framework"
+    "library/gui/groups: library/common library/core library/gui/framework"
+    "product/client/component: library/common library/core library/database library/security library/network
+        library/gui/log library/gui/framework"
+    "product/client/view/shared: library/common library/gui/framework library/gui/keys"
+    "product/client/view/keys/wizards: library/common library/core library/database library/security
+        library/gui/framework library/gui/pickers product/client/view/shared"
+    "product/client/view/keys: library/common library/core library/database library/gui/framework library/gui/keys
+        product/client/component product/client/view/shared product/client/view/keys/wizards"
+    "product/client/view/documents:"
+    "product/client/view/documents/browser: library/common library/core library/database library/gui/framework
+        library/gui/search library/gui/dialogs library/gui/keys product/client/component product/client/view/shared
+        product/client/view/documents"
+    "product/client/view/documents/editor: library/common library/core library/database library/security
+        library/network library/gui/framework library/gui/richtext library/gui/dialogs library/gui/keys
+        product/client/component product/client/view/shared product/client/view/documents"
+    "product/client/view/messages: library/common library/core library/database library/gui/framework
+        library/gui/richtext"
+    "product/client/view/messages/browser: library/common library/core library/database library/gui/framework
+        library/gui/search library/gui/richtext library/gui/dialogs product/client/component
+        product/client/view/messages"
+    "product/client/view/messages/editor: library/common library/core library/database library/gui/framework
+        library/gui/richtext library/gui/pickers product/client/component product/client/view/shared
+        product/client/view/keys/wizards product/client/view/messages"
+    "product/client/view/messages/reader: library/common library/core library/database library/gui/framework
+        library/gui/richtext library/gui/keys product/client/component product/client/view/messages"
+    "product/client/view/groups: library/common library/core library/database library/gui/framework
+        library/gui/pickers library/gui/groups product/client/component"
+    "product/client/view/account: library/common library/core library/database library/security
+        library/gui/framework library/gui/dialogs product/client/component product/client/view/shared"
+    "product/client/view/console: library/common library/core library/database library/network
+        library/gui/framework library/gui/richtext product/client/component product/client/view/shared
+        product/client/view/account"
+    "product: library/common library/core library/security library/gui/framework library/gui/richtext
+        product/client/component product/client/view/keys product/client/view/documents/browser
+        product/client/view/documents/editor product/client/view/messages/browser
+        product/client/view/messages/editor product/client/view/messages/reader product/client/view/groups
+        product/client/view/console"
 )
 
-# Sets `layer` to the place in the list of the layer that holds a path, or -1.
-layer_of() {
-    local path=$1 length=0 i
-    layer=-1
-    for i in "${!layers[@]}"; do
-        if [[ $path == "${layers[$i]}"/* && ${#layers[$i]} -gt $length ]]; then
-            layer=$i
-            length=${#layers[$i]}
-        fi
-    done
-}
-
-# Succeeds when a pair of `beside` keeps the layer at place $1 from including
-# the layer at place $2.
-kept_apart() {
-    local later=${layers[$1]} first=${layers[$2]} pair
-    for pair in "${beside[@]}"; do
-        if [[ $first == "${pair% *}" && $later != "$first" \
-            && ($later == "${pair#* }" || $later == "${pair#* }"/*) ]]; then
-            return 0
-        fi
-    done
-    return 1
-}
-
-include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]+)[">]'
+rooms=()
+declare -A place allowed
 failures=0
+for entry in "${map[@]}"; do
+    room=${entry%%:*}
+    place[$room]=${#rooms[@]}
+    rooms+=("$room")
+    for other in ${entry#*:}; do
+        # The map itself: a room includes only rooms listed before it.
+        if [[ -z ${place[$other]:-} || $other == "$room" ]]; then
+            echo "scripts/check-layering.sh: $room may include $other, which is not listed before it" >&2
+            failures=$((failures + 1))
+        fi
+        allowed["$room $other"]=1
+    done
+done
+
+# Sets `room` to the room that holds a path, or to nothing.
+room_of() {
+    local path=$1 candidate
+    room=
+    for candidate in "${rooms[@]}"; do
+        if [[ $path == "$candidate"/* && ${#candidate} -gt ${#room} ]]; then
+            room=$candidate
+        fi
+    done
+}
+
+include_pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">]'
 while IFS=: read -r file line text; do
     [[ $text =~ $include_pattern ]] || continue
-    header=${BASH_REMATCH[1]}
-    layer_of "$file"
-    including=$layer
-    layer_of "$header"
-    included=$layer
-    if ((including < 0 || included < 0)); then
-        continue
-    fi
-    if ((included > including)); then
-        echo "$file:$line: includes \"$header\": ${layers[$included]} is above ${layers[$including]}" >&2
+    quote=${BASH_REMATCH[1]}
+    header=${BASH_REMATCH[2]}
+    # A header of the project is named by its path from the root: a path
+    # that climbs or starts where the file stands would hide which room it
+    # reaches. Only the generated wire records and moc files go by name.
+    if [[ $quote == '"' && ! $header =~ ^(library|product|tests|benchmarks|fuzz)/ \
+        && ! $header =~ ^[A-Za-z0-9_]+\.(pb\.h|moc)$ ]] || [[ $header == *..* || $header == ./* ]]; then
+        echo "$file:$line: includes \"$header\": name a header of the project by its path from the root" >&2
         failures=$((failures + 1))
         continue
     fi
-    if kept_apart "$including" "$included"; then
-        echo "$file:$line: includes \"$header\": ${layers[$included]} stands beside ${layers[$including]}" >&2
+    room_of "$file"
+    including=$room
+    room_of "$header"
+    included=$room
+    if [[ -z $including || -z $included || $including == "$included" ]]; then
+        continue
+    fi
+    if [[ -z ${allowed["$including $included"]:-} ]]; then
+        echo "$file:$line: includes \"$header\": $including may not include $included" >&2
         failures=$((failures + 1))
     fi
 done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
-    '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<](library|product)/' library product | sort)
+    '^[[:space:]]*#[[:space:]]*include' library product tests benchmarks fuzz 2>/dev/null | sort)
 
 if ((failures > 0)); then
-    echo "$failures include(s) of a higher layer or of a library beside" >&2
+    echo "$failures include(s) that the map of rooms does not allow" >&2
     exit 1
 fi

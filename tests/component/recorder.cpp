@@ -22,34 +22,33 @@ std::string EventLine(const std::string& receiver, common::Evcode major, common:
     return receiver + " event " + std::to_string(major) + " " + std::to_string(minor);
 }
 
+// The three receive slots of a recording node: each writes its line down.
+// clang-format off
+#define COMPONENTTEST_RECORDING_SLOTS(Class)                                                             \
+    void Class::receiveEvent(const common::Evcode majorEvcode, const common::Evcode minorEvcode,         \
+                             const std::string&)                                                         \
+    {                                                                                                    \
+        m_journal.push_back(EventLine(m_name, majorEvcode, minorEvcode));                                \
+    }                                                                                                    \
+    void Class::receiveReply(const common::Opcode majorOpcode, const common::Opcode minorOpcode,         \
+                             const std::string&, const common::Ercode majorErcode,                       \
+                             const common::Ercode minorErcode, const std::string&)                       \
+    {                                                                                                    \
+        m_journal.push_back(ReplyLine(m_name, majorOpcode, minorOpcode, majorErcode, minorErcode));      \
+    }                                                                                                    \
+    void Class::receiveRequest(const common::Opcode majorOpcode, const common::Opcode minorOpcode,       \
+                               const std::string&)                                                       \
+    {                                                                                                    \
+        m_journal.push_back(RequestLine(m_name, majorOpcode, minorOpcode));                              \
+    }
+// clang-format on
+
 RecordingWindow::RecordingWindow(const std::string& name, Journal& journal)
     : m_name(name)
     , m_journal(journal)
 {}
 
-void RecordingWindow::receiveEvent(const common::Evcode majorEvcode,
-                                   const common::Evcode minorEvcode,
-                                   const std::string&)
-{
-    m_journal.push_back(EventLine(m_name, majorEvcode, minorEvcode));
-}
-
-void RecordingWindow::receiveReply(const common::Opcode majorOpcode,
-                                   const common::Opcode minorOpcode,
-                                   const std::string&,
-                                   const common::Ercode majorErcode,
-                                   const common::Ercode minorErcode,
-                                   const std::string&)
-{
-    m_journal.push_back(ReplyLine(m_name, majorOpcode, minorOpcode, majorErcode, minorErcode));
-}
-
-void RecordingWindow::receiveRequest(const common::Opcode majorOpcode,
-                                     const common::Opcode minorOpcode,
-                                     const std::string&)
-{
-    m_journal.push_back(RequestLine(m_name, majorOpcode, minorOpcode));
-}
+COMPONENTTEST_RECORDING_SLOTS(RecordingWindow)
 
 RecordingComponent::RecordingComponent(const std::string& name, Journal& journal, QObject* parent)
     : Component(parent)
@@ -57,28 +56,6 @@ RecordingComponent::RecordingComponent(const std::string& name, Journal& journal
     , m_journal(journal)
 {}
 
-void RecordingComponent::receiveEvent(const common::Evcode majorEvcode,
-                                      const common::Evcode minorEvcode,
-                                      const std::string&)
-{
-    m_journal.push_back(EventLine(m_name, majorEvcode, minorEvcode));
-}
-
-void RecordingComponent::receiveReply(const common::Opcode majorOpcode,
-                                      const common::Opcode minorOpcode,
-                                      const std::string&,
-                                      const common::Ercode majorErcode,
-                                      const common::Ercode minorErcode,
-                                      const std::string&)
-{
-    m_journal.push_back(ReplyLine(m_name, majorOpcode, minorOpcode, majorErcode, minorErcode));
-}
-
-void RecordingComponent::receiveRequest(const common::Opcode majorOpcode,
-                                        const common::Opcode minorOpcode,
-                                        const std::string&)
-{
-    m_journal.push_back(RequestLine(m_name, majorOpcode, minorOpcode));
-}
+COMPONENTTEST_RECORDING_SLOTS(RecordingComponent)
 
 }  // namespace componenttest

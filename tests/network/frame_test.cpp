@@ -210,7 +210,7 @@ TEST(Frame, BlockLengthsOutsideTheirBoundsAreRefusedBeforeAnyBlockIsRead)
     struct Case
     {
         const char* name;
-        Field field;
+        HeaderField field;
         std::uint32_t length;
         bool accepted;
     };

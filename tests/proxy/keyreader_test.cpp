@@ -1,4 +1,4 @@
-#include "keykinds.h"
+#include "tests/proxy/keykinds.h"
 
 #include "library/core/proxy/keyreader.h"
 #include "tests/support/acelogcapture.h"

@@ -1,4 +1,4 @@
-#include "keykinds.h"
+#include "tests/proxy/keykinds.h"
 
 #include "library/common/clock.h"
 #include "library/core/proxy/securitydescriptorwriter.h"

@@ -9,14 +9,14 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using GcmBytes = std::vector<unsigned char>;
 using testkeys::FromHex;
 
 // A 16-byte IV block whose first 12 bytes are the GCM nonce; the last 4 are
 // filled with a marker that must not matter.
-Bytes GcmIvBlock(const std::string& nonceHex, unsigned char tail = 0xA5)
+GcmBytes GcmIvBlock(const std::string& nonceHex, unsigned char tail = 0xA5)
 {
-    Bytes iv = FromHex(nonceHex);
+    GcmBytes iv = FromHex(nonceHex);
     iv.resize(AES_IVEC_BLOCK_SIZE, tail);
     return iv;
 }
@@ -49,17 +49,17 @@ TEST(AesGcm, KnownAnswersEncryptAndDecrypt)
 {
     for (const GcmVector& v : GcmVectors) {
         SCOPED_TRACE(v.name);
-        const Bytes key = FromHex(v.key);
-        const Bytes iv = GcmIvBlock(v.nonce);
-        const Bytes plain = FromHex(v.plain);
-        Bytes cipher(plain.size());
-        Bytes tag(AES_ATAG_BLOCK_SIZE);
+        const GcmBytes key = FromHex(v.key);
+        const GcmBytes iv = GcmIvBlock(v.nonce);
+        const GcmBytes plain = FromHex(v.plain);
+        GcmBytes cipher(plain.size());
+        GcmBytes tag(AES_ATAG_BLOCK_SIZE);
         EXPECT_EQ(static_cast<int>(plain.size()),
                   AesGcmEncrypt(plain.data(), cipher.data(), plain.size(), key.data(), iv.data(), tag.data()));
         EXPECT_EQ(FromHex(v.cipher), cipher);
         EXPECT_EQ(FromHex(v.tag), tag);
 
-        Bytes decrypted(cipher.size(), 0xEE);
+        GcmBytes decrypted(cipher.size(), 0xEE);
         EXPECT_EQ(static_cast<int>(cipher.size()),
                   AesGcmDecrypt(cipher.data(), decrypted.data(), cipher.size(), key.data(), iv.data(), tag.data()));
         EXPECT_EQ(plain, decrypted);
@@ -69,23 +69,23 @@ TEST(AesGcm, KnownAnswersEncryptAndDecrypt)
 // The four-block vector as it travels: cipher text, IV block and tag.
 struct Sealed
 {
-    Bytes cipher;
-    Bytes iv;
-    Bytes tag;
+    GcmBytes cipher;
+    GcmBytes iv;
+    GcmBytes tag;
 };
 
 class AesGcmTamper : public testing::Test
 {
 protected:
-    int decrypt(const Sealed& sealed, Bytes& plain) const
+    int decrypt(const Sealed& sealed, GcmBytes& plain) const
     {
         plain.assign(sealed.cipher.size(), 0xEE);
         return AesGcmDecrypt(sealed.cipher.data(), plain.data(), sealed.cipher.size(), key.data(), sealed.iv.data(),
                              sealed.tag.data());
     }
 
-    const Bytes key = FromHex(GcmVectors[2].key);
-    const Bytes plainText = FromHex(GcmVectors[2].plain);
+    const GcmBytes key = FromHex(GcmVectors[2].key);
+    const GcmBytes plainText = FromHex(GcmVectors[2].plain);
     const Sealed original{FromHex(GcmVectors[2].cipher), GcmIvBlock(GcmVectors[2].nonce), FromHex(GcmVectors[2].tag)};
 };
 
@@ -94,7 +94,7 @@ TEST_F(AesGcmTamper, ChangedTagCipherTextOrNonceByteFailsAndLeavesNoPlainText)
     const struct
     {
         const char* name;
-        Bytes Sealed::*part;
+        GcmBytes Sealed::*part;
         std::size_t bytes;
     } targets[] = {
         {"tag", &Sealed::tag, AES_ATAG_BLOCK_SIZE},
@@ -106,9 +106,9 @@ TEST_F(AesGcmTamper, ChangedTagCipherTextOrNonceByteFailsAndLeavesNoPlainText)
             SCOPED_TRACE(std::string(target.name) + " byte " + std::to_string(i));
             Sealed tampered = original;
             (tampered.*target.part)[i] ^= 0x01;
-            Bytes plain;
+            GcmBytes plain;
             EXPECT_EQ(-1, decrypt(tampered, plain));
-            EXPECT_EQ(Bytes(plain.size(), 0), plain);
+            EXPECT_EQ(GcmBytes(plain.size(), 0), plain);
         }
     }
 }
@@ -119,7 +119,7 @@ TEST_F(AesGcmTamper, IvBytesBeyondTheNonceDoNotEnterTheCipher)
         SCOPED_TRACE(i);
         Sealed changed = original;
         changed.iv[i] ^= 0xFF;
-        Bytes plain;
+        GcmBytes plain;
         EXPECT_EQ(static_cast<int>(plainText.size()), decrypt(changed, plain));
         EXPECT_EQ(plainText, plain);
 
@@ -133,10 +133,10 @@ TEST_F(AesGcmTamper, IvBytesBeyondTheNonceDoNotEnterTheCipher)
 TEST(AesGcm, TextFormsRoundTripUnderTheAllZeroKey)
 {
     const unsigned char zeroKey[AES_EKEY_BLOCK_SIZE] = {};
-    const Bytes iv = GcmIvBlock("0102030405060708090a0b0c");
+    const GcmBytes iv = GcmIvBlock("0102030405060708090a0b0c");
     const std::string text("a body with\0a NUL and more than one block of text", 50);
-    Bytes cipher(text.size());
-    Bytes tag(AES_ATAG_BLOCK_SIZE);
+    GcmBytes cipher(text.size());
+    GcmBytes tag(AES_ATAG_BLOCK_SIZE);
     ASSERT_EQ(static_cast<int>(text.size()),
               AesGcmEncrypt(text.data(), cipher.data(), text.size(), zeroKey, iv.data(), tag.data()));
     EXPECT_NE(text, std::string(cipher.begin(), cipher.end()));

@@ -26,7 +26,7 @@ public:
 };
 
 using SealedBytes = KeyProbe::Bytes;
-using Key = KeyProbe::Key;
+using ProbeKey = KeyProbe::Key;
 
 std::string AsText(const SealedBytes& bytes, std::size_t length)
 {
@@ -42,9 +42,9 @@ protected:
     }
 
     KeyProbe probe;
-    Key clientPrivate;  // the built-in pair: the client's private key
-    Key serverPublic;   // and the server's public key
-    const Key edwardsKey{EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")};
+    ProbeKey clientPrivate;  // the built-in pair: the client's private key
+    ProbeKey serverPublic;   // and the server's public key
+    const ProbeKey edwardsKey{EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")};
     const testkeys::TemporaryFile garbageFile{"-----BEGIN PUBLIC KEY-----\nnot a key\n"};
     const testkeys::TemporaryFile serverPublicFile{publicKey};
     const testkeys::TemporaryFile clientPrivateFile{privateKey};
@@ -57,53 +57,56 @@ TEST_F(AuthenticationPrimitives, KeyLoadingReportsEachFailureAndKeepsWhatWasRead
     const struct
     {
         const char* name;
-        std::function<AuthCode(Key& privateKey, Key& publicKey)> load;
+        std::function<AuthCode(ProbeKey& privateKey, ProbeKey& publicKey)> load;
         AuthCode expected;
         bool privateLoaded;
         bool publicLoaded;
     } cases[] = {
-        {"built-in texts", [&](Key& pri, Key& pub) { return probe.ephemeralKeysMode(privateKey, publicKey, pri, pub); },
+        {"built-in texts",
+         [&](ProbeKey& pri, ProbeKey& pub) { return probe.ephemeralKeysMode(privateKey, publicKey, pri, pub); },
          AUTH_CODE_SUCCESS, true, true},
-        {"no public text", [&](Key& pri, Key& pub) { return probe.ephemeralKeysMode(privateKey, nullptr, pri, pub); },
+        {"no public text",
+         [&](ProbeKey& pri, ProbeKey& pub) { return probe.ephemeralKeysMode(privateKey, nullptr, pri, pub); },
          AUTH_CODE_BIO_ERROR, false, false},
         {"public text without key",
-         [&](Key& pri, Key& pub) { return probe.ephemeralKeysMode(privateKey, garbagePem, pri, pub); },
+         [&](ProbeKey& pri, ProbeKey& pub) { return probe.ephemeralKeysMode(privateKey, garbagePem, pri, pub); },
          AUTH_CODE_EPHEMERAL_PUBLIC_KEY_ERROR, false, false},
-        {"no private text", [&](Key& pri, Key& pub) { return probe.ephemeralKeysMode(nullptr, publicKey, pri, pub); },
+        {"no private text",
+         [&](ProbeKey& pri, ProbeKey& pub) { return probe.ephemeralKeysMode(nullptr, publicKey, pri, pub); },
          AUTH_CODE_BIO_ERROR, false, true},
         {"private text without key",
-         [&](Key& pri, Key& pub) { return probe.ephemeralKeysMode(garbagePem, publicKey, pri, pub); },
+         [&](ProbeKey& pri, ProbeKey& pub) { return probe.ephemeralKeysMode(garbagePem, publicKey, pri, pub); },
          AUTH_CODE_PRIVATE_KEY_ERROR, false, true},
         {"key files",
-         [&](Key& pri, Key& pub) {
+         [&](ProbeKey& pri, ProbeKey& pub) {
              return KeyProbe::perpetualKeysMode(clientPrivateFile.path(), serverPublicFile.path(), pri, pub, nullptr);
          },
          AUTH_CODE_SUCCESS, true, true},
         {"missing public file",
-         [&](Key& pri, Key& pub) {
+         [&](ProbeKey& pri, ProbeKey& pub) {
              return KeyProbe::perpetualKeysMode(clientPrivateFile.path(), missingFile, pri, pub, nullptr);
          },
          AUTH_CODE_FILE_ERROR, false, false},
         {"public file without key, private not tried",
-         [&](Key& pri, Key& pub) {
+         [&](ProbeKey& pri, ProbeKey& pub) {
              return KeyProbe::perpetualKeysMode(clientPrivateFile.path(), garbageFile.path(), pri, pub, nullptr);
          },
          AUTH_CODE_PUBLIC_KEY_ERROR, false, false},
         {"missing private file",
-         [&](Key& pri, Key& pub) {
+         [&](ProbeKey& pri, ProbeKey& pub) {
              return KeyProbe::perpetualKeysMode(missingFile, serverPublicFile.path(), pri, pub, nullptr);
          },
          AUTH_CODE_FILE_ERROR, false, true},
         {"private file without key",
-         [&](Key& pri, Key& pub) {
+         [&](ProbeKey& pri, ProbeKey& pub) {
              return KeyProbe::perpetualKeysMode(garbageFile.path(), serverPublicFile.path(), pri, pub, nullptr);
          },
          AUTH_CODE_PRIVATE_KEY_ERROR, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Key loadedPrivate;
-        Key loadedPublic;
+        ProbeKey loadedPrivate;
+        ProbeKey loadedPublic;
         EXPECT_EQ(c.expected, c.load(loadedPrivate, loadedPublic));
         EXPECT_EQ(c.privateLoaded, loadedPrivate != nullptr);
         EXPECT_EQ(c.publicLoaded, loadedPublic != nullptr);

@@ -49,7 +49,7 @@ void SetValue(Reply& reply,
     reply.GetReflection()->SetInt32(&reply, lengthField, static_cast<int>(cipherText.size()));
 }
 
-const std::string StoredPassword = "00112233445566778899AABBCCDDEEFF56C983FD9D53327F79634F3996DE241B";
+const std::string StoredPasswordHash = "00112233445566778899AABBCCDDEEFF56C983FD9D53327F79634F3996DE241B";
 
 // The server's values for a successful log-on, in reply order.
 const std::vector<std::pair<std::string, std::string>> ServerValues = {
@@ -70,7 +70,7 @@ const std::vector<std::pair<std::string, std::string>> ServerValues = {
     {"active_from", "08:00:00"},
     {"active_to", "18:00:00"},
     {"audits", "1023"},
-    {"password", StoredPassword},
+    {"password", StoredPasswordHash},
     {"permissions", "-1"},
     {"session_duration", "3600"},
     {"expiration_date", "2030-12-31 23:59:59"},
@@ -110,7 +110,7 @@ User ExpectedUser()
     descriptor->set_active_from("08:00:00");
     descriptor->set_active_to("18:00:00");
     descriptor->set_audits(1023);
-    descriptor->set_password(StoredPassword);
+    descriptor->set_password(StoredPasswordHash);
     descriptor->set_permissions(-1);
     descriptor->set_session_duration(3600);
     descriptor->set_expiration_date("2030-12-31 23:59:59");

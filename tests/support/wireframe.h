@@ -16,7 +16,7 @@
 namespace wireframe {
 
 // The twenty header fields in wire order.
-enum Field
+enum HeaderField
 {
     ByteOrder,
     SessionId,

@@ -20,8 +20,6 @@
 namespace rawclient {
 namespace {
 
-constexpr std::size_t HeaderLength = 80;
-
 const unsigned char* Bytes(const std::string& text)
 {
     return reinterpret_cast<const unsigned char*>(text.data());

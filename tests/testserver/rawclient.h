@@ -5,6 +5,8 @@
 // code and from library/network. The encryption is the client's own
 // (library/security), so these tests also show that both sides agree.
 
+#include "tests/support/wireframe.h"
+
 #include <array>
 #include <chrono>
 #include <climits>
@@ -22,30 +24,9 @@ inline constexpr int OpenSessionId = 7;
 inline constexpr Key OpenSessionKey{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77,
                                     0x88, 0x99, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE, 0xFF};
 
-// The twenty header fields by position.
-enum HeaderField
-{
-    ByteOrder,
-    SessionId,
-    MessageId,
-    MajorProtocol,
-    MinorProtocol,
-    MajorOpcode,
-    MinorOpcode,
-    MajorErcode,
-    MinorErcode,
-    Year,
-    Month,
-    Day,
-    Hour,
-    Minute,
-    Second,
-    HmacLength,
-    IvecLength,
-    AtagLength,
-    CodeLength,
-    BodyLength
-};
+// The header fields by position, and the header's length, are the tests'
+// own reading of the wire.
+using namespace wireframe;
 
 // A request frame as the client sends it: byte order 1, the payload
 // encrypted under the key with a random IV.

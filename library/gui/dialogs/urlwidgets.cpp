@@ -2,6 +2,7 @@
 
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/dialogsover.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/messagebox.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -193,7 +193,7 @@ void UrlDockWidget::editUrl()
     for (QListWidgetItem* item : m_urlListWidget->selectedItems()) {
         const QString text = item->text();
         const QString description = item->data(Qt::StatusTipRole).toString();
-        QInputDialog dialog(nullptr);
+        InputDialog dialog(nullptr);
         MarkOpenedOver(&dialog, window());
         dialog.setWindowTitle(QStringLiteral("%1 [%2]").arg(tr("EditUrlDescription"), text));
         dialog.setLabelText(tr("UrlDescription"));

@@ -51,7 +51,9 @@
 namespace {
 
 // Reads a payload as the reply of one operation and judges it.
-using Judge = ReplyVerdict (*)(common::Ercode majorErcode, common::Ercode minorErcode, const std::string& payload);
+using PayloadJudge = ReplyVerdict (*)(common::Ercode majorErcode,
+                                      common::Ercode minorErcode,
+                                      const std::string& payload);
 
 template <typename Reply>
 ReplyVerdict JudgeAs(const common::Ercode majorErcode, const common::Ercode minorErcode, const std::string& payload)
@@ -66,7 +68,7 @@ ReplyVerdict JudgeAs(const common::Ercode majorErcode, const common::Ercode mino
 struct ReplyType
 {
     common::Opcode majorOpcode;
-    Judge judge;
+    PayloadJudge judge;
 };
 
 // Every operation that answers with a message of its own. The log-on is not

@@ -1,5 +1,6 @@
 #include "library/gui/richtext/texteditor.h"
 
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/inserttabledialog.h"
@@ -13,7 +14,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QPalette>
 #include <QSpinBox>
@@ -158,8 +158,8 @@ void TextEditor::setColumnWidth()
     QTextTableFormat format = table->format();
     bool accepted = false;
     const int width =
-        QInputDialog::getInt(this, QCoreApplication::translate("AbstractTextEditor", "SetColumnWidthDialogTitle"),
-                             QString(), 20, 20, 9999, 1, &accepted);
+        InputDialog::getInt(this, QCoreApplication::translate("AbstractTextEditor", "SetColumnWidthDialogTitle"),
+                            QString(), 20, 20, 9999, 1, &accepted);
     if (!accepted) {
         return;
     }

@@ -3,6 +3,7 @@
 // button that drags its address out.
 
 #include "library/gui/dialogs/urlwidgets.h"
+#include "library/gui/framework/inputdialog.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDropEvent>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -136,7 +136,7 @@ TEST_F(UrlWidgetsTest, ADescriptionOfOneTo255CharactersIsTakenAndAnyOtherRefused
                          [&edited](const Url& url) { edited.push_back(url.getDescription()); });
         const QString entered(each.length, QLatin1Char('d'));
         QString title;
-        testsupport::WhenModal<QInputDialog>([&entered, &title](QInputDialog* dialog) {
+        testsupport::WhenModal<InputDialog>([&entered, &title](InputDialog* dialog) {
             title = dialog->windowTitle();
             dialog->setTextValue(entered);
             dialog->accept();

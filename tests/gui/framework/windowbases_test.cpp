@@ -54,7 +54,7 @@
 namespace {
 
 // What a window or manager saw of the replies it received, one line each.
-using Calls = std::vector<std::string>;
+using SeenReplies = std::vector<std::string>;
 
 std::string ProcessReplyLine(int major, int minor, const std::string& request, const std::string& reply)
 {
@@ -76,7 +76,7 @@ std::string ProcessErrorLine(int major,
 class RecordingManager : public AbstractViewManager
 {
 public:
-    explicit RecordingManager(Calls& calls)
+    explicit RecordingManager(SeenReplies& calls)
         : AbstractViewManager(nullptr)
         , m_calls(calls)
     {}
@@ -99,7 +99,7 @@ protected:
         m_calls.push_back(ProcessErrorLine(major, minor, request, majorErcode, minorErcode, reply));
     }
 
-    Calls& m_calls;
+    SeenReplies& m_calls;
 };
 
 struct ErcodePair
@@ -122,7 +122,7 @@ template <typename Base>
 class TableReceiver : public Base
 {
 public:
-    explicit TableReceiver(Calls& calls)
+    explicit TableReceiver(SeenReplies& calls)
         : Base(nullptr)
         , m_calls(calls)
     {
@@ -159,7 +159,7 @@ protected:
         m_calls.push_back("folders " + std::to_string(reply.folder_size()));
     }
 
-    Calls& m_calls;
+    SeenReplies& m_calls;
 };
 
 class TableWindow : public TableReceiver<AbstractViewWindow>
@@ -177,7 +177,7 @@ protected:
 
 using TableManager = TableReceiver<AbstractViewManager>;
 
-void ExpectReplySplit(RecordingManager& receiver, Calls& calls)
+void ExpectReplySplit(RecordingManager& receiver, SeenReplies& calls)
 {
     for (const ErcodePair& codes : ReplySplit) {
         calls.clear();
@@ -185,13 +185,13 @@ void ExpectReplySplit(RecordingManager& receiver, Calls& calls)
         const std::string expected = codes.success
                                          ? ProcessReplyLine(37, -35, "request", "reply")
                                          : ProcessErrorLine(37, -35, "request", codes.major, codes.minor, "reply");
-        EXPECT_EQ(calls, Calls{expected}) << codes.major << ", " << codes.minor;
+        EXPECT_EQ(calls, SeenReplies{expected}) << codes.major << ", " << codes.minor;
     }
 }
 
 TEST(WindowBasesTest, RepliesSplitIntoProcessReplyAndProcessError)
 {
-    Calls calls;
+    SeenReplies calls;
     RecordingManager manager(calls);
     ExpectReplySplit(manager, calls);
 
@@ -208,13 +208,13 @@ TEST(WindowBasesTest, RepliesSplitIntoProcessReplyAndProcessError)
         QObject::disconnect(answer);
         const std::string expected = "log-on " + std::to_string(codes.major) + " " + std::to_string(codes.minor)
                                      + " not found" + (codes.success ? "" : " failed");
-        EXPECT_EQ(calls, Calls{expected}) << codes.major << ", " << codes.minor;
+        EXPECT_EQ(calls, SeenReplies{expected}) << codes.major << ", " << codes.minor;
     }
 }
 
 TEST(WindowBasesTest, SignalsTakeOnlyTheMajorCode)
 {
-    Calls calls;
+    SeenReplies calls;
     TableWindow window(calls);
     std::vector<std::tuple<int, int, std::string>> requests;
     QObject::connect(&window, &AbstractMainWindow::deliverRequest,
@@ -227,11 +227,11 @@ TEST(WindowBasesTest, SignalsTakeOnlyTheMajorCode)
 
     // A reply with only the major code is a success with empty payloads.
     window.receiveReply(common::AuthenticateUser);
-    EXPECT_EQ(calls, Calls{"log-on 0 0 not found"});
+    EXPECT_EQ(calls, SeenReplies{"log-on 0 0 not found"});
     calls.clear();
     RecordingManager manager(calls);
     manager.receiveReply(common::TerminateUserSession);
-    EXPECT_EQ(calls, Calls{ProcessReplyLine(4, 1, "", "")});
+    EXPECT_EQ(calls, SeenReplies{ProcessReplyLine(4, 1, "", "")});
 }
 
 std::string DictionaryBytes(const char* word)
@@ -280,7 +280,7 @@ std::string FolderKeysBytes(const char* sqlState)
 }
 
 // A field number 0 is never valid: no message type reads these bytes.
-const std::string Unreadable("\x00\x01", 2);
+const std::string UnreadablePayload("\x00\x01", 2);
 
 struct TableCase
 {
@@ -296,7 +296,7 @@ struct TableCase
     bool accepted;                 // the verdict that the sender's request gets
 };
 
-const char* const NoReply = "No reply from the server.";
+const char* const NoReplyText = "No reply from the server.";
 const char* const CannotRead = "The server's reply could not be read.";
 
 const TableCase TableCases[] = {
@@ -304,11 +304,11 @@ const TableCase TableCases[] = {
      "dictionary request Quenlark", "", true},
     {"the row for any minor code", 35, -7, 0, 0, DictionaryBytes("keyring"), "any minor -7 keyring",
      "any minor -7 keyring", "", true},
-    {"no reply", 35, 1, common::ServiceNoReplyEr, 1, "", nullptr, nullptr, NoReply, false},
+    {"no reply", 35, 1, common::ServiceNoReplyEr, 1, "", nullptr, nullptr, NoReplyText, false},
     {"a refusal", 35, 1, 63, 2, "", nullptr, nullptr, "The server refused the request (code 63).", false},
     {"a minor code alone", 35, -7, 0, 5, DictionaryBytes("x"), nullptr, nullptr,
      "The server refused the request (code 5).", false},
-    {"a payload that does not parse", 35, 1, 0, 0, Unreadable, nullptr, nullptr, CannotRead, false},
+    {"a payload that does not parse", 35, 1, 0, 0, UnreadablePayload, nullptr, nullptr, CannotRead, false},
     {"a row that takes failures, success", 3, 5, 0, 0, LogonBytes(true), "log-on 0 0 found", "log-on 0 0 found", "",
      true},
     {"a row that takes failures, no reply", 3, 1, -1, 1, "", "log-on -1 1 not found failed", nullptr, "", false},
@@ -319,7 +319,7 @@ const TableCase TableCases[] = {
          return reply.SerializeAsString();
      }(),
      "log-on 0 0 not found failed", nullptr, "", false},
-    {"a row that takes failures, unreadable with codes", 3, 1, 80, 1, Unreadable, nullptr, nullptr,
+    {"a row that takes failures, unreadable with codes", 3, 1, 80, 1, UnreadablePayload, nullptr, nullptr,
      "The server refused the request (code 80).", false},
     {"a write that was done", 25, 1, 0, 0, FolderBytes(1, nullptr), "folder 42", "folder 42", "", true},
     {"a write with return code 0", 25, 1, 0, 0, FolderBytes(0, nullptr), nullptr, nullptr,
@@ -331,28 +331,28 @@ const TableCase TableCases[] = {
     {"a write with a return code and a state", 25, 1, 0, 0, FolderBytes(1, "40001"), nullptr, nullptr,
      "The server refused the request (code 40001).", false},
     {"a listing fills its sender only", 40, 1, 0, 0, FoldersBytes(), "folders 1", nullptr, "", true},
-    {"a pair that no row lists", 4, 1, 0, 0, Unreadable, nullptr, nullptr, "", true},
+    {"a pair that no row lists", 4, 1, 0, 0, UnreadablePayload, nullptr, nullptr, "", true},
     // A pair that no row of the sender lists (another part of the client
     // acts on it) is judged by its operation's reply all the same.
     {"a read that no row lists", 39, -37, 0, 0, FolderKeysBytes(nullptr), nullptr, nullptr, "", true},
     {"a read that no row lists, refused by its state", 39, -37, 0, 0, FolderKeysBytes("42501"), nullptr, nullptr,
      "The server refused the request (code 42501).", false},
-    {"a read that no row lists, unreadable", 39, -37, 0, 0, Unreadable, nullptr, nullptr, CannotRead, false},
+    {"a read that no row lists, unreadable", 39, -37, 0, 0, UnreadablePayload, nullptr, nullptr, CannotRead, false},
     {"a write that no row lists, with return code 0", 52, 1, 0, 0, "", nullptr, nullptr,
      "The server refused the request (code 0).", false},
-    {"a failure that no row lists", 4, 1, -1, 1, "", nullptr, nullptr, NoReply, false},
+    {"a failure that no row lists", 4, 1, -1, 1, "", nullptr, nullptr, NoReplyText, false},
 };
 
 TEST(WindowBasesTest, ReplyTableJudgesEachReplyOnceAndOnlyTheSenderSpeaks)
 {
     for (const TableCase& each : TableCases) {
         SCOPED_TRACE(each.what);
-        const Calls forSender = each.handledForSender ? Calls{each.handledForSender} : Calls{};
-        const Calls forOthers = each.handledForOthers ? Calls{each.handledForOthers} : Calls{};
+        const SeenReplies forSender = each.handledForSender ? SeenReplies{each.handledForSender} : SeenReplies{};
+        const SeenReplies forOthers = each.handledForOthers ? SeenReplies{each.handledForOthers} : SeenReplies{};
 
         // The window that sent the request: the reply arrives while its
         // request is on its way.
-        Calls calls;
+        SeenReplies calls;
         TableWindow sender(calls);
         TableWindow other(calls);
         std::optional<ReplyVerdict> verdict;
@@ -364,7 +364,7 @@ TEST(WindowBasesTest, ReplyTableJudgesEachReplyOnceAndOnlyTheSenderSpeaks)
             });
             verdict = sender.sendRequest(each.major, each.minor, std::string("request"));
         }
-        Calls expected = forSender;
+        SeenReplies expected = forSender;
         expected.push_back("--");
         expected.insert(expected.end(), forOthers.begin(), forOthers.end());
         EXPECT_EQ(calls, expected);
@@ -391,13 +391,13 @@ TEST(WindowBasesTest, ReplyTableJudgesEachReplyOnceAndOnlyTheSenderSpeaks)
         manager.receiveReply(each.major, each.minor, "request", each.majorErcode, each.minorErcode, each.reply);
         EXPECT_EQ(calls, forOthers);
         const bool listed = each.major != 4 && each.major != 39 && each.major != 52;
-        EXPECT_EQ(log.contains("does not parse"), each.reply == Unreadable && listed && each.majorErcode == 0);
+        EXPECT_EQ(log.contains("does not parse"), each.reply == UnreadablePayload && listed && each.majorErcode == 0);
     }
 }
 
 TEST(WindowBasesTest, ACallerThatAsksForTheVerdictTellsTheFailureItself)
 {
-    Calls calls;
+    SeenReplies calls;
     TableWindow window(calls);
     QObject::connect(&window, &AbstractMainWindow::deliverRequest, &window, [&](int major, int minor) {
         window.receiveReply(major, minor, "request", 0, 0, FolderBytes(0, "23505"));
@@ -429,7 +429,7 @@ struct OwnChangeCase
     const char* boxReason;
 };
 
-const char* const FolderNotMade = "The folder Plans was not created.";
+const char* const FolderNotMadeText = "The folder Plans was not created.";
 
 const OwnChangeCase OwnChangeCases[] = {
     {"refused, on the status bar", AbstractMainWindow::NotDone::OnStatusBar, 0, FolderBytes(0, "23505"),
@@ -440,9 +440,9 @@ const OwnChangeCase OwnChangeCases[] = {
     {"done, on the status bar", AbstractMainWindow::NotDone::OnStatusBar, 0, FolderBytes(1, nullptr),
      ReplyVerdict::Outcome::Accepted, "", nullptr, nullptr},
     {"refused, in a box", AbstractMainWindow::NotDone::InBox, 0, FolderBytes(0, "23505"),
-     ReplyVerdict::Outcome::Refused, "", FolderNotMade, "The server refused the request (code 23505)."},
+     ReplyVerdict::Outcome::Refused, "", FolderNotMadeText, "The server refused the request (code 23505)."},
     {"no reply, in a box", AbstractMainWindow::NotDone::InBox, common::ServiceNoReplyEr, "",
-     ReplyVerdict::Outcome::NoReply, "", FolderNotMade, "No reply from the server."},
+     ReplyVerdict::Outcome::NoReply, "", FolderNotMadeText, "No reply from the server."},
     {"done, in a box", AbstractMainWindow::NotDone::InBox, 0, FolderBytes(1, nullptr), ReplyVerdict::Outcome::Accepted,
      "", nullptr, nullptr},
     {"refused, told later", AbstractMainWindow::NotDone::TellLater, 0, FolderBytes(0, "23505"),
@@ -455,7 +455,7 @@ TEST(WindowBasesTest, AnOwnChangeNotDoneIsToldOnceInTheOneWording)
 {
     for (const OwnChangeCase& each : OwnChangeCases) {
         SCOPED_TRACE(each.what);
-        Calls calls;
+        SeenReplies calls;
         TableWindow window(calls);
         QObject::connect(&window, &AbstractMainWindow::deliverRequest, &window, [&](int major, int minor) {
             window.receiveReply(major, minor, "request", each.majorErcode, each.majorErcode == 0 ? 0 : 1, each.reply);
@@ -463,12 +463,12 @@ TEST(WindowBasesTest, AnOwnChangeNotDoneIsToldOnceInTheOneWording)
         testsupport::MessageBoxes boxes;
         const ReplyVerdict verdict =
             window.sendOwnChange(common::InsertFolder, common::Untagged, std::string("request"), each.notDone,
-                                 QString::fromUtf8(FolderNotMade));
+                                 QString::fromUtf8(FolderNotMadeText));
         EXPECT_EQ(verdict.outcome(), each.outcome);
         // The base reports nothing of its own besides.
         EXPECT_TRUE(window.m_reports.empty());
         // A change not done never reaches the handler of done ones.
-        EXPECT_EQ(calls, verdict.accepted() ? Calls{"folder 42"} : Calls{});
+        EXPECT_EQ(calls, verdict.accepted() ? SeenReplies{"folder 42"} : SeenReplies{});
         EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8(each.status));
         if (each.boxText) {
             ASSERT_EQ(boxes.shown().size(), 1U);
@@ -509,7 +509,7 @@ TEST(WindowBasesTest, ANestedRequestIsItsOwnSendersAlone)
 {
     // While window A's request is on its way, its reply makes window B send
     // a request of the same pair: B's reply is B's, A's is A's.
-    Calls calls;
+    SeenReplies calls;
     TableWindow a(calls);
     TableWindow b(calls);
     const std::string refused = FolderBytes(0, nullptr);
@@ -525,7 +525,7 @@ TEST(WindowBasesTest, ANestedRequestIsItsOwnSendersAlone)
     a.sendRequest(common::InsertFolder, 1, std::string("a"));
     EXPECT_TRUE(a.m_reports.empty());
     EXPECT_EQ(b.m_reports.size(), 1U);
-    EXPECT_EQ(calls, (Calls{"folder 42", "folder 42"}));
+    EXPECT_EQ(calls, (SeenReplies{"folder 42", "folder 42"}));
 }
 
 TEST(WindowBasesTest, AViewWindowHasTheStandardFrame)
@@ -683,7 +683,7 @@ TEST(WindowBasesTest, ModeSwitchesReachTheWindow)
 {
     AbstractViewWindow window(nullptr);
     // The registry tells the window of each switch through its signals.
-    Calls calls;
+    SeenReplies calls;
     const auto* registry = window.findChild<Mode*>();
     ASSERT_NE(registry, nullptr);
     QObject::connect(registry, &Mode::enterMode,
@@ -700,13 +700,13 @@ TEST(WindowBasesTest, ModeSwitchesReachTheWindow)
     EXPECT_EQ(window.getMode(), child);
     EXPECT_EQ(window.getModeName(child), "child");
     EXPECT_FALSE(action->isEnabled());
-    EXPECT_EQ(calls, (Calls{"enter " + std::to_string(root), "enter " + std::to_string(child)}));
+    EXPECT_EQ(calls, (SeenReplies{"enter " + std::to_string(root), "enter " + std::to_string(child)}));
 
     calls.clear();
     window.registerTran(child, root);
     window.setMode(root);
-    EXPECT_EQ(calls, (Calls{"leave " + std::to_string(child), "leave " + std::to_string(root),
-                            "enter " + std::to_string(root)}));
+    EXPECT_EQ(calls, (SeenReplies{"leave " + std::to_string(child), "leave " + std::to_string(root),
+                                  "enter " + std::to_string(root)}));
 }
 
 TEST(WindowBasesTest, AboutShowsTheNoticeAboveTheLicence)

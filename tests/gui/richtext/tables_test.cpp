@@ -1,3 +1,4 @@
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/richtext/columnwidthdelegate.h"
 #include "library/gui/richtext/inserttabledialog.h"
 #include "tests/gui/richtext/texteditorwindow.h"
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -228,7 +228,7 @@ TEST_F(TableEditingTest, CancellingEitherDialogChangesNothing)
 {
     testsupport::DialogGuard guard;
     guard.allow<InsertTableDialog>();
-    guard.allow<QInputDialog>();
+    guard.allow<InputDialog>();
     m_window.setText(QStringLiteral("text"));
     WhenModal<InsertTableDialog>([](InsertTableDialog* dialog) {
         testsupport::ChildWithText<QPushButton>(*dialog, QStringLiteral("Cancel"))->click();
@@ -238,14 +238,14 @@ TEST_F(TableEditingTest, CancellingEitherDialogChangesNothing)
     EXPECT_FALSE(m_editor.document()->isUndoAvailable());
 
     // Outside a table no dialog opens at all.
-    guard.forbid<QInputDialog>();
+    guard.forbid<InputDialog>();
     m_editor.setColumnWidth();
 
-    guard.allow<QInputDialog>();
+    guard.allow<InputDialog>();
     QTextTable* table = m_editor.textCursor().insertTable(1, 2);
     m_editor.setTextCursor(table->cellAt(0, 1).firstCursorPosition());
     const QTextTableFormat before = m_editor.textCursor().currentTable()->format();
-    WhenModal<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); });
+    WhenModal<InputDialog>([](InputDialog* dialog) { dialog->reject(); });
     m_editor.setColumnWidth();
     EXPECT_EQ(m_editor.textCursor().currentTable()->format(), before);
 }
@@ -285,7 +285,7 @@ TEST_F(TableEditingTest, SetColumnWidthChangesOnlyTheCursorsColumn)
         EXPECT_EQ(FixedWidths(table->format()), c.before) << c.name;
         m_editor.setTextCursor(table->cellAt(0, 2).firstCursorPosition());
 
-        WhenModal<QInputDialog>([&c](QInputDialog* dialog) {
+        WhenModal<InputDialog>([&c](InputDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Set Column Width")) << c.name;
             EXPECT_EQ(dialog->intValue(), 20) << c.name;
             EXPECT_EQ(dialog->intMinimum(), 20) << c.name;

@@ -36,7 +36,7 @@ using testsupport::DropAt;
 using testsupport::EndDrags;
 using testsupport::TextEditorWindow;
 
-QClipboard* Clipboard()
+QClipboard* SystemClipboard()
 {
     return QGuiApplication::clipboard();
 }
@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         testsupport::TranslationFixture::SetUp();
-        Clipboard()->clear();
+        SystemClipboard()->clear();
     }
 
     TextEditorWindow m_window;
@@ -136,7 +136,7 @@ TEST_F(TextEditorTest, ClipboardAndPrintCountUtf16Characters)
     // The copy and the cut put the selection on the clipboard.
     m_window.setText(QStringLiteral("one two"), 4, 7);
     m_editor.copyToClipboard();
-    EXPECT_EQ(Clipboard()->text(), QStringLiteral("two"));
+    EXPECT_EQ(SystemClipboard()->text(), QStringLiteral("two"));
 
     // Paste counts the clipboard's text; an image alone pastes nothing.
     struct PasteCase
@@ -148,18 +148,18 @@ TEST_F(TextEditorTest, ClipboardAndPrintCountUtf16Characters)
     };
     const PasteCase pasteCases[] = {
         {"text",
-         [] { Clipboard()->setText(QString::fromUtf8("\xF0\x9F\x98\x80z")); },
+         [] { SystemClipboard()->setText(QString::fromUtf8("\xF0\x9F\x98\x80z")); },
          {"paste:3"},
          "#\xF0\x9F\x98\x80z"},
         {"image only",
          [] {
              QImage image(4, 4, QImage::Format_RGB32);
              image.fill(Qt::red);
-             Clipboard()->setImage(image);
+             SystemClipboard()->setImage(image);
          },
          {},
          "#"},
-        {"nothing", [] { Clipboard()->clear(); }, {}, "#"},
+        {"nothing", [] { SystemClipboard()->clear(); }, {}, "#"},
     };
     for (const PasteCase& c : pasteCases) {
         m_window.setText(QStringLiteral("#"), 1, 1);
@@ -205,7 +205,7 @@ TEST_F(TextEditorTest, TheWindowsCopyAndPasteActionsGuardEveryWayInAndOut)
             // a middle click hands the mouse selection's.
             const QString clipboardBefore =
                 c.way == Way::MiddleClickPaste ? QStringLiteral("XYZ") : QStringLiteral("before");
-            Clipboard()->setText(clipboardBefore);
+            SystemClipboard()->setText(clipboardBefore);
             QMimeData incoming;
             incoming.setText(QStringLiteral("XYZ"));
             Counts counts(m_editor);
@@ -260,7 +260,7 @@ TEST_F(TextEditorTest, TheWindowsCopyAndPasteActionsGuardEveryWayInAndOut)
             }
             EXPECT_EQ(counts.all(), expected) << name;
             const bool clipboardChanged = enabled && (c.way == Way::CopyKey || c.way == Way::CutKey);
-            EXPECT_EQ(Clipboard()->text(), clipboardChanged ? QStringLiteral("bc") : clipboardBefore) << name;
+            EXPECT_EQ(SystemClipboard()->text(), clipboardChanged ? QStringLiteral("bc") : clipboardBefore) << name;
             if (!enabled) {
                 EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("abcd")) << name;
             } else if (!outward) {
@@ -280,13 +280,13 @@ TEST_F(TextEditorTest, NothingGoesToTheMouseSelectionWhileCopyIsDisabled)
     m_window.setText(QStringLiteral("secret"), 0, 6);
     m_window.view().getCopyAction()->setEnabled(false);
     m_editor.copy();
-    EXPECT_TRUE(Clipboard()->mimeData()->formats().isEmpty());
+    EXPECT_TRUE(SystemClipboard()->mimeData()->formats().isEmpty());
 
     m_window.view().getCopyAction()->setEnabled(true);
     Counts counts(m_editor);
     m_editor.copy();
-    EXPECT_EQ(Clipboard()->text(), QStringLiteral("secret"));
-    Clipboard()->clear();
+    EXPECT_EQ(SystemClipboard()->text(), QStringLiteral("secret"));
+    SystemClipboard()->clear();
     // Without a drag it is not a copy of the user's.
     EXPECT_TRUE(counts.all().empty());
 }

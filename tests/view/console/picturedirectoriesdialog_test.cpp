@@ -1,5 +1,6 @@
 #include "product/client/view/console/picturedirectoriesdialog.h"
 
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/settings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,7 +48,7 @@ protected:
 
         m_guard.allow<PictureDirectoriesDialog>();
         m_guard.allow<QFileDialog>();
-        m_guard.allow<QInputDialog>();
+        m_guard.allow<InputDialog>();
     }
 
     void TearDown() override { QCoreApplication::processEvents(); }
@@ -106,7 +106,7 @@ protected:
     static void edit(PictureDirectoriesDialog& dialog, const QString& text, bool accept = true)
     {
         const QString old = dialog.getDirectoryListWidget()->selectedItems().value(0)->text();
-        WhenModal<QInputDialog>([text, accept, old](QInputDialog* prompt) {
+        WhenModal<InputDialog>([text, accept, old](InputDialog* prompt) {
             EXPECT_EQ(prompt->windowTitle(), QStringLiteral("Edit Directory Name"));
             EXPECT_EQ(prompt->labelText(), QStringLiteral("Edit the name of the picture directory:"));
             EXPECT_EQ(prompt->textValue(), old);
@@ -193,7 +193,7 @@ TEST_F(PictureDirectoriesDialogTest, EditsThatChangeNothingSayNothing)
     EXPECT_EQ(rows(dialog), filled);
 
     // Without a selected entry no prompt opens.
-    m_guard.forbid<QInputDialog>();
+    m_guard.forbid<InputDialog>();
     dialog.getDirectoryListWidget()->clearSelection();
     dialog.editDirectory();
     select(dialog, 0);

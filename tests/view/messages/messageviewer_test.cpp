@@ -136,7 +136,7 @@ TEST(MessageReplyFormatTest, ReplySubjectAlwaysGetsThePrefix)
 }
 
 // A user with the name parts that are not null.
-zarv::data::User Person(const char* last, const char* first, const char* middle = nullptr, int id = INT_MIN)
+zarv::data::User UserNamed(const char* last, const char* first, const char* middle = nullptr, int id = INT_MIN)
 {
     zarv::data::User user;
     if (id != INT_MIN) {
@@ -169,10 +169,11 @@ TEST(MessageReplyFormatTest, UserNamesInListOrder)
         const char* names;
     };
     const Case cases[] = {
-        {List({Person("Smith", "Ann"), Person("Jones", "Bob")}), "Smith, Ann; Jones, Bob"},
-        {List({Person("Smith", "Ann"), Person(nullptr, "Sam"), Person("Jones", "Bob")}), "Smith, Ann; ; Jones, Bob"},
-        {List({Person("Lee", "Ann", "B.")}), "Lee, Ann B."},
-        {List({Person("<b>", "&")}), "<b>, &"},
+        {List({UserNamed("Smith", "Ann"), UserNamed("Jones", "Bob")}), "Smith, Ann; Jones, Bob"},
+        {List({UserNamed("Smith", "Ann"), UserNamed(nullptr, "Sam"), UserNamed("Jones", "Bob")}),
+         "Smith, Ann; ; Jones, Bob"},
+        {List({UserNamed("Lee", "Ann", "B.")}), "Lee, Ann B."},
+        {List({UserNamed("<b>", "&")}), "<b>, &"},
         {List({}), ""},
     };
     for (const Case& c : cases) {
@@ -182,11 +183,11 @@ TEST(MessageReplyFormatTest, UserNamesInListOrder)
 
 TEST(MessageReplyFormatTest, UsersAreOrderedByIdWithAnAbsentIdAsZero)
 {
-    const zarv::data::User none = Person("A", "B");
-    EXPECT_TRUE(Person("A", "B", nullptr, -1) < none);
-    EXPECT_TRUE(none < Person("A", "B", nullptr, 1));
-    EXPECT_FALSE(none < Person("A", "B", nullptr, 0));
-    EXPECT_FALSE(Person("A", "B", nullptr, 2) < Person("A", "B", nullptr, 1));
+    const zarv::data::User none = UserNamed("A", "B");
+    EXPECT_TRUE(UserNamed("A", "B", nullptr, -1) < none);
+    EXPECT_TRUE(none < UserNamed("A", "B", nullptr, 1));
+    EXPECT_FALSE(none < UserNamed("A", "B", nullptr, 0));
+    EXPECT_FALSE(UserNamed("A", "B", nullptr, 2) < UserNamed("A", "B", nullptr, 1));
 }
 
 // A logged-on session with the test server: session 7 under its key.

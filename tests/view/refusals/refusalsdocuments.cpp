@@ -5,6 +5,7 @@
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/dialogs/urlwidgets.h"
+#include "library/gui/framework/inputdialog.h"
 #include "product/client/view/documents/browser/documentbrowseritems.h"
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
 #include "product/client/view/documents/browser/documentbrowserview.h"
@@ -23,7 +24,6 @@
 #include "selectdocumentrequest3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
 
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -39,7 +39,7 @@ namespace {
 // Answers the next text prompt with `text`.
 void AnswerText(const QString& text)
 {
-    WhenModal<QInputDialog>([text](QInputDialog* dialog) {
+    WhenModal<InputDialog>([text](InputDialog* dialog) {
         dialog->setTextValue(text);
         dialog->accept();
     });

@@ -3,6 +3,7 @@
 // editor.
 
 #include "library/gui/dialogs/createmessagedialog.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
@@ -18,7 +19,6 @@
 
 #include "openmessagerequest3.pb.h"
 
-#include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -162,7 +162,7 @@ MessageReaderView* MessageFamily::openReader(int messageId)
 QWidget* MessageFamily::newMessageFolder()
 {
     ready();
-    WhenModal<QInputDialog>([](QInputDialog* dialog) {
+    WhenModal<InputDialog>([](InputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("Later"));
         dialog->accept();
     });
@@ -174,7 +174,7 @@ QWidget* MessageFamily::renameMessageFolder()
 {
     ChooseFolder(*m_sender, Empty);
     ready();
-    WhenModal<QInputDialog>([](QInputDialog* dialog) {
+    WhenModal<InputDialog>([](InputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("Archive"));
         dialog->accept();
     });
@@ -396,7 +396,7 @@ QWidget* MessageEditorFamily::send()
 QWidget* MessageEditorFamily::editSubject()
 {
     ready();
-    WhenModal<QInputDialog>([](QInputDialog* dialog) {
+    WhenModal<InputDialog>([](InputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("New plans"));
         dialog->accept();
     });

@@ -1,12 +1,13 @@
 #include "product/client/view/console/picturedirectoriesdialog.h"
 
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -79,7 +80,7 @@ void PictureDirectoriesDialog::editDirectory()
     }
     const QString oldDirectory = item->text();
     bool ok = false;
-    const QString newDirectory = QInputDialog::getText(
+    const QString newDirectory = InputDialog::getText(
         this, tr("EditDirectoryDialogTitle"), tr("EditDirectoryDialogLabel"), QLineEdit::Normal, oldDirectory, &ok);
     if (!ok || newDirectory.isEmpty() || newDirectory == oldDirectory) {
         return;

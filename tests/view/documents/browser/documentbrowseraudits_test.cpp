@@ -9,6 +9,7 @@
 
 #include "library/common/codes.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
@@ -24,7 +25,6 @@
 #include "user3.pb.h"
 
 #include <QApplication>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -70,7 +70,7 @@ public:
 
 void AnswerText(const QString& text)
 {
-    WhenModal<QInputDialog>([text](QInputDialog* dialog) {
+    WhenModal<InputDialog>([text](InputDialog* dialog) {
         dialog->setTextValue(text);
         dialog->accept();
     });

@@ -6,6 +6,7 @@
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/keys/keyopeners.h"
 #include "product/client/view/documents/browser/documentbrowserdrops.h"
 #include "product/client/view/keys/documentkeyringview.h"
@@ -33,7 +34,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -217,7 +217,7 @@ TEST_F(DocumentBrowserOpsTest, RenameAndRedescribeTrimTheTextAndSendTheFieldsOfT
         bus.sent.clear();
         QString shownTitle;
         QString shownInitial;
-        WhenModal<QInputDialog>([&](QInputDialog* dialog) {
+        WhenModal<InputDialog>([&](InputDialog* dialog) {
             shownTitle = dialog->windowTitle();
             shownInitial = dialog->textValue();
             dialog->setTextValue(QStringLiteral("  New text \t"));
@@ -252,7 +252,7 @@ TEST_F(DocumentBrowserOpsTest, RenameAndRedescribeTrimTheTextAndSendTheFieldsOfT
         // Blanks only: the table's warning, and nothing sent.
         bus.sent.clear();
         MessageBoxes recorder;
-        WhenModal<QInputDialog>([](QInputDialog* dialog) {
+        WhenModal<InputDialog>([](InputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("   "));
             dialog->accept();
         });
@@ -263,7 +263,7 @@ TEST_F(DocumentBrowserOpsTest, RenameAndRedescribeTrimTheTextAndSendTheFieldsOfT
         EXPECT_EQ(recorder.shown()[0].text, each.warningText);
 
         // Cancelled: nothing at all.
-        WhenModal<QInputDialog>([](QInputDialog* dialog) { dialog->reject(); });
+        WhenModal<InputDialog>([](InputDialog* dialog) { dialog->reject(); });
         each.run(*browser);
         EXPECT_TRUE(bus.sent.empty());
         EXPECT_EQ(recorder.shown().size(), 1U);
@@ -483,7 +483,7 @@ TEST_F(DocumentBrowserOpsTest, ARenamedRowKeepsItsWholeRecordForCopyAndAMoveSend
 {
     bus.answer = [](common::Opcode, const std::string&) { return Answered<zarv::data::UpdateDocumentReply>(1); };
     const auto browser = makeBrowser();
-    WhenModal<QInputDialog>([](QInputDialog* dialog) {
+    WhenModal<InputDialog>([](InputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("Readme first"));
         dialog->accept();
     });

@@ -7,6 +7,7 @@
 
 #include "library/common/clock.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/servercall.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/browser/documentbrowserdrops.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -92,9 +92,9 @@ QStringList StoredDocumentNames(int folderId)
 }
 
 // Answers the next text prompt with `text`.
-void Answer(const QString& text)
+void AnswerTextPrompt(const QString& text)
 {
-    WhenModal<QInputDialog>([text](QInputDialog* dialog) {
+    WhenModal<InputDialog>([text](InputDialog* dialog) {
         dialog->setTextValue(text);
         dialog->accept();
     });
@@ -175,7 +175,7 @@ TEST_F(DocumentBrowserOpsSessionTest, ANewFolderCannotTakeASiblingsNameAndAFullF
 
     {
         MessageBoxes boxes;
-        WhenModal<QInputDialog>([](QInputDialog* dialog) {
+        WhenModal<InputDialog>([](InputDialog* dialog) {
             dialog->setTextValue(QStringLiteral("Letters"));
             dialog->accept();
         });
@@ -311,7 +311,7 @@ TEST_F(DocumentBrowserOpsSessionTest, AMoveOrRedescriptionOfAListedRowKeepsWhatW
     rename.mutable_folder()->set_folder_name("Post");
     ASSERT_TRUE(ServerCall(common::UpdateFolder, common::RenameFolder).call<zarv::data::UpdateFolderReply>(rename));
 
-    Answer(QStringLiteral("Read this first"));
+    AnswerTextPrompt(QStringLiteral("Read this first"));
     select(browser, QStringLiteral("Readme"));
     MainPane(browser).redescribeItem();
     std::optional<zarv::data::Document> readme = StoredDocument(1500);
@@ -399,7 +399,7 @@ TEST_F(DocumentBrowserOpsSessionTest, AnItemMovedIntoAnotherBrowsersFolderIsList
 TEST_F(DocumentBrowserOpsSessionTest, ACopyOfARenamedRowIsPastedWholeAndASecondPasteClashes)
 {
     DocumentBrowserView& pasting = openHome();
-    Answer(QStringLiteral("Read me first"));
+    AnswerTextPrompt(QStringLiteral("Read me first"));
     select(pasting, QStringLiteral("Readme"));
     MainPane(pasting).renameItem();
     ASSERT_EQ(Texts(MainPane(pasting)), (QStringList{"Projects", "Letters", "Read me first"}));
@@ -476,13 +476,13 @@ TEST_F(DocumentBrowserOpsTrialTest, CreateRenameDragCopyPasteAndDelete)
 
     Create<CreateFolderDialog>(QStringLiteral("Ideas"));
     browser.action(browser::NewFolder)->trigger();
-    Answer(QStringLiteral("Ideas for May"));
+    AnswerTextPrompt(QStringLiteral("Ideas for May"));
     select(browser, QStringLiteral("Ideas"));
     browser.action(browser::Rename)->trigger();
     ASSERT_TRUE(Texts(MainPane(browser)).contains(QStringLiteral("Ideas for May")));
     {
         MessageBoxes boxes;
-        Answer(QStringLiteral("Letters"));
+        AnswerTextPrompt(QStringLiteral("Letters"));
         select(browser, QStringLiteral("Ideas for May"));
         browser.action(browser::Rename)->trigger();
         ASSERT_EQ(boxes.shown().size(), 1U);

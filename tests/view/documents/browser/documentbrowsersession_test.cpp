@@ -64,7 +64,7 @@ public:
 };
 
 // The requests that a browser sent, with the fields that name records.
-std::string Describe(common::Opcode major, common::Opcode minor, const std::string& payload)
+std::string DescribeSent(common::Opcode major, common::Opcode minor, const std::string& payload)
 {
     std::string line = std::to_string(major) + " " + std::to_string(minor);
     const auto field = [&line](const char* name, bool present, int value) {
@@ -156,7 +156,7 @@ protected:
         DocumentBrowserView& browser = *open.front();
         QObject::connect(&browser, &DocumentBrowserView::deliverRequest,
                          [this](common::Opcode major, common::Opcode minor, const std::string& payload) {
-                             m_requests.push_back(Describe(major, minor, payload));
+                             m_requests.push_back(DescribeSent(major, minor, payload));
                          });
         return browser;
     }

@@ -36,7 +36,7 @@ void HoverItem(QListWidget& list, QListWidgetItem* item)
 
 // One way a description comes to an item of a pane: the pane and the item
 // that shows `description`.
-struct Road
+struct DescriptionRoad
 {
     const char* name;
     std::function<std::pair<QListWidget*, QListWidgetItem*>(DocumentBrowserView& browser,
@@ -44,7 +44,7 @@ struct Road
         show;
 };
 
-const Road Roads[] = {
+const DescriptionRoad DescriptionRoads[] = {
     {"a folder of the main pane",
      [](DocumentBrowserView& browser, const std::string& description) {
          MainPaneListWidget& pane = MainPane(browser);
@@ -108,7 +108,7 @@ TEST_F(DocumentBrowserToolTipsTest, ADescriptionShowsAsTypedAndLoadsNothing)
         "<img src=\"file:///dev/zero\">",
         "Quarterly figures & <notes>",
     };
-    for (const Road& road : Roads) {
+    for (const DescriptionRoad& road : DescriptionRoads) {
         for (const std::string& description : descriptions) {
             SCOPED_TRACE(std::string(road.name) + ": " + description);
             DocumentBrowserView browser(nullptr);

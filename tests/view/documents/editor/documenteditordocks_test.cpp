@@ -7,6 +7,7 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/dialogs/urlwidgets.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/textdocument.h"
@@ -37,7 +38,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDropEvent>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -178,7 +178,7 @@ protected:
         const QList<QListWidgetItem*> found = list.findItems(url, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         found[0]->setSelected(true);
-        testsupport::WhenModal<QInputDialog>([description](QInputDialog* dialog) {
+        testsupport::WhenModal<InputDialog>([description](InputDialog* dialog) {
             dialog->setTextValue(description);
             dialog->accept();
         });
@@ -667,7 +667,7 @@ TEST_F(DocumentEditorDocksTrialTest, ProjectPlansEarlierRevisionsAreReadAndItsWe
     ASSERT_EQ(list.findItems(launch, Qt::MatchExactly).size(), 1);
     list.clearSelection();
     list.findItems(launch, Qt::MatchExactly)[0]->setSelected(true);
-    testsupport::WhenModal<QInputDialog>([](QInputDialog* dialog) {
+    testsupport::WhenModal<InputDialog>([](InputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("Launch party"));
         dialog->accept();
     });

@@ -89,9 +89,9 @@ std::function<void(QWizard&)> Expiry(int daysAhead)
         [daysAhead](QWizard& wizard) { Set(wizard, "expirationDateCalendar", QDate(2027, 1, 10).addDays(daysAhead)); };
 }
 
-const QString WithPasscode = QStringLiteral("I want to associate a passcode with this key");
+const QString WithPasscodeOption = QStringLiteral("I want to associate a passcode with this key");
 
-QPushButton* Key(const QWidget& page, char press)
+QPushButton* KeypadButton(const QWidget& page, char press)
 {
     for (QPushButton* key : page.findChildren<QPushButton*>()) {
         const QString caption = key->text();
@@ -108,10 +108,10 @@ QPushButton* Key(const QWidget& page, char press)
 void EnterPasscode(QWizard& wizard)
 {
     QWizardPage& page = *wizard.currentPage();
-    testsupport::ChildWithText<QRadioButton>(page, WithPasscode)->click();
+    testsupport::ChildWithText<QRadioButton>(page, WithPasscodeOption)->click();
     Settle();
     for (const char* press : {"2", "4", "6", "8", "E", "2", "4", "6", "8", "E"}) {
-        if (QPushButton* key = Key(page, *press)) {
+        if (QPushButton* key = KeypadButton(page, *press)) {
             key->click();
         }
         Settle();
@@ -470,7 +470,7 @@ TEST_F(SetRuleWizardTest, APasscodeNeitherClearedNorEnteredIsRedAndIncomplete)
     wizard.next();
     Settle();
     ASSERT_EQ(wizard.currentId(), 2);
-    testsupport::ChildWithText<QRadioButton>(*wizard.page(1), WithPasscode)->click();
+    testsupport::ChildWithText<QRadioButton>(*wizard.page(1), WithPasscodeOption)->click();
     Settle();
     ASSERT_FALSE(wizard.noPasscode());
     wizard.currentPage()->initializePage();

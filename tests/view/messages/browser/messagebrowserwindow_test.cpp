@@ -5,6 +5,7 @@
 
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/dialogs/createmessagedialog.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/textreader.h"
@@ -31,7 +32,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDrag>
-#include <QInputDialog>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPoint>
@@ -53,8 +53,8 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using Codes = std::vector<std::pair<int, int>>;
-using Main = MessageBrowserMainPaneTreeWidget;
+using SentCodes = std::vector<std::pair<int, int>>;
+using MainPane = MessageBrowserMainPaneTreeWidget;
 
 constexpr int Untagged = common::Untagged;
 constexpr int Move = common::MoveMessage;
@@ -79,7 +79,7 @@ const char* const ModeStates[MessageBrowserModes::Count] = {
 
 void AnswerInput(const QString& text, bool accept = true)
 {
-    testsupport::WhenModal<QInputDialog>([text, accept](QInputDialog* dialog) {
+    testsupport::WhenModal<InputDialog>([text, accept](InputDialog* dialog) {
         dialog->setTextValue(text);
         if (accept) {
             dialog->accept();
@@ -169,9 +169,9 @@ TEST_F(MessageBrowserTest, TheRootLoadAsksForFoldersThenOwnThenReceivedMessages)
         MessageBrowserView* browser = openBrowser();
         MessageBrowserView* other = openBrowser();
         chooseRoot(browser);
-        ASSERT_EQ(codes(), (Codes{{common::SelectMessageFolder, Untagged},
-                                  {common::SelectMessage, Untagged},
-                                  {common::SelectMessageUser, Untagged}}));
+        ASSERT_EQ(codes(), (SentCodes{{common::SelectMessageFolder, Untagged},
+                                      {common::SelectMessage, Untagged},
+                                      {common::SelectMessageUser, Untagged}}));
         const auto folders = Parsed<zarv::data::SelectMessageFolderRequest>(m_requests[0]);
         EXPECT_EQ(folders.message_folder_user_id(), Mia);
         EXPECT_EQ(folders.message_folder_parent_id(), MiaRoot);
@@ -211,7 +211,7 @@ TEST_F(MessageBrowserTest, FoldersAreCreatedRenamedAndDeletedInEveryBrowser)
 
     AnswerInput(QStringLiteral("  "));
     browser->sidePane()->newMessageFolder();
-    ASSERT_EQ(codes(), (Codes{{common::InsertMessageFolder, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::InsertMessageFolder, Untagged}}));
     const std::vector<int> withNew = folderIds(browser);
     ASSERT_EQ(withNew.size(), 4u);
     EXPECT_EQ(folderIds(other), withNew);
@@ -263,7 +263,7 @@ TEST_F(MessageBrowserTest, ANewMessageIsListedEverywhereAndOpenedByItsSender)
         dialog->accept();
     });
     browser->sidePane()->newMessage();
-    ASSERT_EQ(codes(), (Codes{{common::InsertMessage, Untagged}, {common::OpenMessageEditorView, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::InsertMessage, Untagged}, {common::OpenMessageEditorView, Untagged}}));
     EXPECT_EQ(m_requests[1].browser, browser);
     const auto opened = Parsed<zarv::data::OpenMessageRequest>(m_requests[1]);
     EXPECT_EQ(opened.message().message_subject(), "Agenda");
@@ -334,7 +334,7 @@ TEST_F(MessageBrowserTest, SaveAndSaveAllSendTheEditedOwnMessages)
 
     tick(browser, Draft, 3, true);
     browser->saveMessage();
-    ASSERT_EQ(codes(), (Codes{{common::UpdateMessage, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::UpdateMessage, Untagged}}));
     EXPECT_EQ(Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message().message_subject(), "Draft");
     EXPECT_EQ(
         Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message().message_security_descriptor().permissions(),
@@ -358,7 +358,7 @@ TEST_F(MessageBrowserTest, SaveAndSaveAllSendTheEditedOwnMessages)
 
     m_boxes.answer({QMessageBox::Yes});
     browser->saveAllMessages();
-    EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, Untagged}, {common::UpdateMessage, Untagged}}))
+    EXPECT_EQ(codes(), (SentCodes{{common::UpdateMessage, Untagged}, {common::UpdateMessage, Untagged}}))
         << "the received message is skipped";
     EXPECT_TRUE(browser->mainPane()->isMessageModified(browser->mainPane()->findMessageItem(Plans)));
     EXPECT_FALSE(browser->mainPane()->isMessageModified(browser->mainPane()->findMessageItem(Draft)));
@@ -374,14 +374,14 @@ TEST_F(MessageBrowserTest, OwnAndReceivedMessagesAreDeletedAReferencedOneIsRefus
 
     m_boxes.answer({QMessageBox::Ok});
     browser->deleteMessage(listed(Draft));
-    EXPECT_EQ(codes(), (Codes{{common::DeleteMessage, Untagged}}));
+    EXPECT_EQ(codes(), (SentCodes{{common::DeleteMessage, Untagged}}));
     EXPECT_EQ(listedIds(other), (std::vector<int>{Plans, PlansReply, PlansAnswer, Welcome}));
     EXPECT_EQ(enabledStates(other), modeStates(MessageBrowserModes::MessageDeleted));
 
     m_requests.clear();
     m_boxes.answer({QMessageBox::Ok});
     browser->deleteMessage(listed(Welcome));
-    ASSERT_EQ(codes(), (Codes{{common::DeleteMessageUser, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::DeleteMessageUser, Untagged}}));
     const auto removed = Parsed<zarv::data::DeleteMessageUserRequest>(m_requests[0]);
     EXPECT_EQ(removed.message_user_user_id(), Mia);
     EXPECT_EQ(removed.message_user_message_id(), Welcome);
@@ -408,7 +408,7 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     // Onto the root of the tree: both root lists keep the whole row, now in
     // the root folder.
     browser->moveMessage(listed(PlansReply), MiaRoot);
-    ASSERT_EQ(codes(), (Codes{{common::UpdateMessage, Move}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::UpdateMessage, Move}}));
     const auto ownMove = Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message();
     EXPECT_EQ(ownMove.message_id(), PlansReply);
     EXPECT_EQ(ownMove.message_folder_id(), MiaRoot);
@@ -442,7 +442,7 @@ TEST_F(MessageBrowserTest, DropsMoveFullRecordsInEveryBrowser)
     const auto accepted = other->mainPane()->acceptedDrop(browser->mainPane(), Qt::MoveAction, data.get());
     ASSERT_TRUE(accepted.has_value());
     emit other->mainPane()->moveMessage(*accepted, other->mainPane()->messageFolderId());
-    ASSERT_EQ(codes(), (Codes{{common::UpdateMessage, Move}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::UpdateMessage, Move}}));
     EXPECT_EQ(m_requests[0].browser, other);
     EXPECT_EQ(Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message().message_folder_id(), Inbox);
     EXPECT_EQ(subjectOf(other, Draft), "Draft");
@@ -481,7 +481,7 @@ TEST_F(MessageBrowserTest, AMoveKeepsTheRowsThatStillBelongAndAsksBeforeUnsavedT
     EXPECT_EQ(m_boxes.shown()[0].over, sent);
     EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Save permissions?"));
     EXPECT_EQ(m_boxes.shown()[0].informativeText, QStringLiteral("RE: Plans"));
-    EXPECT_EQ(codes(sent), (Codes{{common::UpdateMessage, Untagged}}));
+    EXPECT_EQ(codes(sent), (SentCodes{{common::UpdateMessage, Untagged}}));
     EXPECT_EQ(sent->mainPane()->findMessageItem(PlansReply), nullptr);
     ASSERT_NE(browser->mainPane()->findMessageItem(PlansReply), nullptr) << "the list of every folder keeps it";
     const zarv::data::Message stored = listed(PlansReply);
@@ -497,7 +497,7 @@ TEST_F(MessageBrowserTest, AMoveKeepsTheRowsThatStillBelongAndAsksBeforeUnsavedT
     m_boxes.answer({QMessageBox::No});
     browser->moveMessage(listed(PlansReply), Sent);
     EXPECT_EQ(m_boxes.shown().size(), 1u);
-    EXPECT_EQ(codes(sent), Codes{});
+    EXPECT_EQ(codes(sent), SentCodes{});
     EXPECT_EQ(sent->mainPane()->findMessageItem(PlansReply), nullptr);
     EXPECT_EQ(listed(PlansReply).message_security_descriptor().permissions(), held & ~(1 << 3));
 }
@@ -515,11 +515,11 @@ TEST_F(MessageBrowserTest, ADoubleClickOnARowOpensItsMessage)
     m_requests.clear();
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    EXPECT_EQ(codes(browser), Codes{}) << "the first click renders the chain";
+    EXPECT_EQ(codes(browser), SentCodes{}) << "the first click renders the chain";
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
 
-    ASSERT_EQ(codes(browser), (Codes{{common::OpenMessageEditorView, Untagged}}));
+    ASSERT_EQ(codes(browser), (SentCodes{{common::OpenMessageEditorView, Untagged}}));
     EXPECT_EQ(Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message().message_id(), Draft);
 }
 
@@ -546,7 +546,7 @@ TEST_F(MessageBrowserTest, ADropFromAnotherBrowserBringsTheSavedRecordNotItsUnsa
     ASSERT_TRUE(accepted.has_value());
     EXPECT_EQ(accepted->message_security_descriptor().permissions(), held);
     emit other->mainPane()->moveMessage(*accepted, other->mainPane()->messageFolderId());
-    ASSERT_EQ(codes(), (Codes{{common::UpdateMessage, Move}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::UpdateMessage, Move}}));
     const QTreeWidgetItem* row = other->mainPane()->findMessageItem(Draft);
     ASSERT_NE(row, nullptr);
     for (const int role : {recorditems::SavedMessageRole, recorditems::EditedMessageRole}) {
@@ -563,7 +563,7 @@ TEST_F(MessageBrowserTest, AMessageDragsOutOnlyWhatItsViewAndCopyRightsLetOut)
 {
     MessageBrowserView* browser = openBrowser();
     chooseRoot(browser);
-    Main* list = browser->mainPane();
+    MainPane* list = browser->mainPane();
     struct Case
     {
         int messageId;
@@ -582,7 +582,7 @@ TEST_F(MessageBrowserTest, AMessageDragsOutOnlyWhatItsViewAndCopyRightsLetOut)
         m_requests.clear();
         const QPoint press = list->visualItemRect(list->findMessageItem(c.messageId)).center();
         QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, press);
-        const QPoint moved = press + QPoint(QApplication::startDragDistance() + Main::ExtraDragDistance + 1, 0);
+        const QPoint moved = press + QPoint(QApplication::startDragDistance() + MainPane::ExtraDragDistance + 1, 0);
         QMouseEvent move(QEvent::MouseMove, moved, list->viewport()->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton,
                          Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &move);
@@ -614,10 +614,10 @@ TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOncePerBrowser)
     chooseRoot(other);
     m_requests.clear();
     browser->editMessage(listed(Plans));
-    ASSERT_EQ(codes(), (Codes{{common::OpenMessageReaderView, Untagged},
-                              {common::UpdateMessageUser, Untagged},
-                              {common::UpdateMessageUser, Untagged}}));
-    EXPECT_EQ(codes(other), (Codes{{common::UpdateMessageUser, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged},
+                                  {common::UpdateMessageUser, Untagged},
+                                  {common::UpdateMessageUser, Untagged}}));
+    EXPECT_EQ(codes(other), (SentCodes{{common::UpdateMessageUser, Untagged}}));
     const auto read = Parsed<zarv::data::UpdateMessageUserRequest>(m_requests[1]).message();
     EXPECT_EQ(read.message_user_message_id(), Plans);
     EXPECT_EQ(read.message_user_user_id(), Mia);
@@ -626,10 +626,10 @@ TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOncePerBrowser)
 
     m_requests.clear();
     browser->editMessage(listed(PlansAnswer));
-    EXPECT_EQ(codes(), (Codes{{common::OpenMessageReaderView, Untagged}})) << "a read message sends none";
+    EXPECT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}})) << "a read message sends none";
     m_requests.clear();
     browser->editMessage(listed(Draft));
-    EXPECT_EQ(codes(), (Codes{{common::OpenMessageEditorView, Untagged}}));
+    EXPECT_EQ(codes(), (SentCodes{{common::OpenMessageEditorView, Untagged}}));
     chooseRoot(other);
     EXPECT_FALSE(other->mainPane()->findMessageItem(Plans)->font(2).bold()) << "the server stored it read";
 }
@@ -650,7 +650,7 @@ TEST_F(MessageBrowserTest, ASecondClickWithinTheCacheIntervalOpensTheRenderedCha
     emit browser->mainPane()->itemClicked(browser->mainPane()->findMessageItem(PlansAnswer)->child(0), 0);
     EXPECT_TRUE(m_requests.empty());
     clickMessage(browser, PlansAnswer);
-    ASSERT_EQ(codes(), (Codes{{common::OpenMessageReaderView, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}}));
     const auto received = Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message();
     EXPECT_THAT(received.message_chain_cache(), HasSubstr("Tuesday it is."));
     EXPECT_FALSE(received.has_message_parent_chain_cache());
@@ -659,7 +659,7 @@ TEST_F(MessageBrowserTest, ASecondClickWithinTheCacheIntervalOpensTheRenderedCha
     clickMessage(browser, PlansReply);
     EXPECT_TRUE(m_requests.empty()) << "another message renders";
     clickMessage(browser, PlansReply);
-    ASSERT_EQ(codes(), (Codes{{common::OpenMessageEditorView, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageEditorView, Untagged}}));
     const auto own = Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message();
     EXPECT_THAT(own.message_parent_chain_cache(), HasSubstr("Shall we meet?"));
     EXPECT_THAT(own.message_parent_chain_cache(), ::testing::Not(HasSubstr("Tuesday suits me.")));
@@ -748,7 +748,7 @@ TEST_F(MessageBrowserTest, UnsavedTicksSurviveAnotherWindowsSave)
 
     m_requests.clear();
     browser->saveMessage();
-    ASSERT_EQ(codes(), (Codes{{common::UpdateMessage, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::UpdateMessage, Untagged}}));
     const zarv::data::Message sent = Parsed<zarv::data::UpdateMessageRequest>(m_requests[0]).message();
     EXPECT_EQ(sent.message_subject(), "Draft, revised") << "not the row's stale copy";
     EXPECT_EQ(sent.message_security_descriptor().permissions(), 1 | (1 << 5) | (1 << 8));
@@ -794,13 +794,13 @@ TEST_F(MessageBrowserTest, AMessageToHerselfStaysHerOwnRow)
     clickMessage(browser, note);
     tick(browser, note, 3, true);
     browser->saveMessage();
-    ASSERT_EQ(codes(browser), (Codes{{common::UpdateMessage, Untagged}}));
+    ASSERT_EQ(codes(browser), (SentCodes{{common::UpdateMessage, Untagged}}));
     EXPECT_EQ(listed(note).message_security_descriptor().permissions(), 1 | (1 << 5));
 
     // A second click opens the editor.
     m_requests.clear();
     clickMessage(browser, note);
-    ASSERT_EQ(codes(), (Codes{{common::OpenMessageEditorView, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageEditorView, Untagged}}));
     EXPECT_EQ(Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message().message_id(), note);
 
     // Removing her copy as a recipient leaves her own message listed.
@@ -852,7 +852,7 @@ TEST_P(FailedSaveBeforeALoadTest, KeepsTheListAndTheTicks)
         each.load();
         ASSERT_EQ(m_boxes.shown().size(), 1u) << each.name;
         EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("Save permissions?"));
-        EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, Untagged}})) << each.name << ": nothing loads";
+        EXPECT_EQ(codes(), (SentCodes{{common::UpdateMessage, Untagged}})) << each.name << ": nothing loads";
         EXPECT_EQ(listedIds(browser), std::vector<int>{PlansReply}) << each.name;
         const QTreeWidgetItem* kept = browser->mainPane()->findMessageItem(PlansReply);
         ASSERT_NE(kept, nullptr) << each.name;

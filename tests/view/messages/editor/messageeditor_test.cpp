@@ -7,6 +7,7 @@
 
 #include "library/database/lib/dbid.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
@@ -55,7 +56,6 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1276,14 +1276,14 @@ TEST_F(MessageEditorTest, TheSubjectIsTrimmedAndABlankOneIsIgnored)
 {
     MessageEditorView* editor = openEditor(own(Fresh));
     EditorPane(*editor)->insertPlainText("changed ");
-    testsupport::WhenModal<QInputDialog>([](QInputDialog* dialog) {
+    testsupport::WhenModal<InputDialog>([](InputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("   "));
         dialog->accept();
     });
     button(editor, "Subject")->click();
     EXPECT_TRUE(codes().empty()) << "a blank subject";
 
-    testsupport::WhenModal<QInputDialog>([](QInputDialog* dialog) {
+    testsupport::WhenModal<InputDialog>([](InputDialog* dialog) {
         EXPECT_EQ(dialog->textValue(), "Fresh");
         dialog->setTextValue(QStringLiteral("  New subject \t"));
         dialog->accept();
@@ -1870,7 +1870,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   }},
                       EditorWrite{"Subject", true,
                                   [](MessageEditorView* editor, testsupport::MessageBoxes&) {
-                                      testsupport::WhenModal<QInputDialog>([](QInputDialog* dialog) {
+                                      testsupport::WhenModal<InputDialog>([](InputDialog* dialog) {
                                           dialog->setTextValue(QStringLiteral("Mine"));
                                           dialog->accept();
                                       });

@@ -7,6 +7,7 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/servercall.h"
 #include "product/client/view/documents/browser/documentbrowseritems.h"
@@ -24,7 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QIcon>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTime>
@@ -161,7 +162,7 @@ void DocumentBrowserOperations::newDocument()
 std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std::string& initial)
 {
     const PromptTexts& texts = Prompts[prompt];
-    QInputDialog dialog(&m_window);
+    InputDialog dialog(&m_window);
     dialog.setWindowTitle(browser::Tr(texts.title));
     dialog.setLabelText(browser::Tr(texts.label));
     dialog.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/item-rename.png")));

@@ -43,7 +43,7 @@ const std::pair<const char*, DocumentKeyProxy::Permission> DocumentPermissions[]
     {"PermissionSearchDocumentContents", DocumentKeyProxy::Search},
 };
 
-const std::pair<const char*, KeyProxy::Active> Months[] = {
+const std::pair<const char*, KeyProxy::Active> ActiveMonths[] = {
     {"January", KeyProxy::January}, {"February", KeyProxy::February}, {"March", KeyProxy::March},
     {"April", KeyProxy::April},     {"May", KeyProxy::May},           {"June", KeyProxy::June},
     {"July", KeyProxy::July},       {"August", KeyProxy::August},     {"September", KeyProxy::September},
@@ -51,7 +51,7 @@ const std::pair<const char*, KeyProxy::Active> Months[] = {
 };
 
 // Monday first, Sunday last.
-const std::pair<const char*, KeyProxy::Active> Days[] = {
+const std::pair<const char*, KeyProxy::Active> ActiveDays[] = {
     {"Monday", KeyProxy::Monday},     {"Tuesday", KeyProxy::Tuesday}, {"Wednesday", KeyProxy::Wednesday},
     {"Thursday", KeyProxy::Thursday}, {"Friday", KeyProxy::Friday},   {"Saturday", KeyProxy::Saturday},
     {"Sunday", KeyProxy::Sunday},
@@ -135,13 +135,14 @@ QString CreateKeyConfirmationWizardPage::ruleSentences(const Reader& reader) con
     text += sentence(reader.active(Reader::ActiveStatus) ? "TranslationE" : "TranslationD");
     if (reader.activeDuringYear()) {
         text += sentence("TranslationG")
-                + Entries(Months, [&reader](KeyProxy::Active bit) { return reader.active(bit); })
+                + Entries(ActiveMonths, [&reader](KeyProxy::Active bit) { return reader.active(bit); })
                 + QStringLiteral("</ul>");
     } else {
         text += sentence("TranslationF");
     }
     if (reader.activeDuringWeek()) {
-        text += sentence("TranslationI") + Entries(Days, [&reader](KeyProxy::Active bit) { return reader.active(bit); })
+        text += sentence("TranslationI")
+                + Entries(ActiveDays, [&reader](KeyProxy::Active bit) { return reader.active(bit); })
                 + QStringLiteral("</ul>");
     } else {
         text += sentence("TranslationH");

@@ -4,6 +4,7 @@
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/messages/browser/messagebrowsersupport.h"
@@ -13,7 +14,7 @@
 #include "updatemessagefolderrequest3.pb.h"
 
 #include <QIcon>
-#include <QInputDialog>
+#include <QLineEdit>
 
 #include <string>
 
@@ -34,8 +35,8 @@ MessageBrowserFolders::MessageBrowserFolders(AbstractViewWindow& window)
 void MessageBrowserFolders::newMessageFolder(int messageFolderParentId)
 {
     bool accepted = false;
-    const QString name = QInputDialog::getText(&m_window, Tr("NewMessageFolderInputDialog"), Tr("MessageFolderName"),
-                                               QLineEdit::Normal, QString(), &accepted);
+    const QString name = InputDialog::getText(&m_window, Tr("NewMessageFolderInputDialog"), Tr("MessageFolderName"),
+                                              QLineEdit::Normal, QString(), &accepted);
     if (!accepted || name.isEmpty()) {
         return;
     }
@@ -66,8 +67,8 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
 {
     bool accepted = false;
     const QString name =
-        QInputDialog::getText(&m_window, Tr("EditMessageFolderInputDialog"), Tr("MessageFolderName"), QLineEdit::Normal,
-                              QString::fromStdString(messageFolder.message_folder_name()), &accepted);
+        InputDialog::getText(&m_window, Tr("EditMessageFolderInputDialog"), Tr("MessageFolderName"), QLineEdit::Normal,
+                             QString::fromStdString(messageFolder.message_folder_name()), &accepted);
     if (!accepted || name.isEmpty()) {
         return;
     }

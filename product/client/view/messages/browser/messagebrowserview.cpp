@@ -42,12 +42,12 @@ const Texts DeleteMessageFolderTexts = {"DeleteMessageFolder", ":icons/32x32/mes
 const Texts DeleteMessageTexts = {"DeleteMessage", ":icons/32x32/message-delete.png", nullptr, "DeleteMessageToolTip"};
 const Texts SearchMessagesTexts = {"SearchMessages", ":icons/32x32/search.png", nullptr, nullptr};
 const Texts RefreshTexts = {"Refresh", ":icons/32x32/refresh.png", nullptr, nullptr};
-const Texts ViewPermissionsTexts = {"ViewPermissions", ":icons/32x32/message-permissions.png", nullptr, nullptr};
+const Texts BrowserViewPermissionsTexts = {"ViewPermissions", ":icons/32x32/message-permissions.png", nullptr, nullptr};
 const Texts OptionsTexts = {"Options", ":icons/32x32/window-options.png", nullptr, nullptr};
 const Texts CloseTexts = {"Close", nullptr, nullptr, nullptr};
-const Texts AboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
+const Texts BrowserAboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
-const QString WindowIcon = QStringLiteral(":icons/32x32/message-browser.png");
+const QString BrowserWindowIcon = QStringLiteral(":icons/32x32/message-browser.png");
 
 }  // namespace
 
@@ -74,10 +74,10 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
     , m_deleteMessageAction(createAction(nullptr, Context, DeleteMessageTexts))
     , m_searchMessagesAction(createAction(nullptr, Context, SearchMessagesTexts))
     , m_refreshAction(createAction(m_viewMenu, SharedContext, RefreshTexts))
-    , m_viewPermissionsAction(createAction(nullptr, SharedContext, ViewPermissionsTexts))
+    , m_viewPermissionsAction(createAction(nullptr, SharedContext, BrowserViewPermissionsTexts))
     , m_optionsAction(createAction(m_toolsMenu, Context, OptionsTexts))
     , m_closeAction(createAction(nullptr, SharedContext, CloseTexts))
-    , m_aboutAction(createAction(m_helpMenu, SharedContext, AboutTexts))
+    , m_aboutAction(createAction(m_helpMenu, SharedContext, BrowserAboutTexts))
     , m_modes(*this)
     , m_panes{m_sidePane, m_mainPane, chainReader()}
     , m_folders(*this)
@@ -210,7 +210,7 @@ void MessageBrowserView::initializeWindow()
 {
     m_splitter->addWidget(chainReader());
     setSessionCaption(tr("MessageBrowserWindowTitle"));
-    setWindowIcon(QIcon(WindowIcon));
+    setWindowIcon(QIcon(BrowserWindowIcon));
     chainReader()->setDocument(new TextDocument(chainReader()));
     chainReader()->setReadOnly(true);
     chainReader()->setTextInteractionFlags(Qt::NoTextInteraction);

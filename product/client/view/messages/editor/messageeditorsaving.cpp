@@ -2,6 +2,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/replyverdict.h"
@@ -16,7 +17,6 @@
 #include "updatemessagerequest3.pb.h"
 
 #include <QCoreApplication>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QString>
@@ -120,8 +120,8 @@ bool MessageEditorSaving::save()
 void MessageEditorSaving::editSubject()
 {
     bool accepted = false;
-    const QString text = QInputDialog::getText(&m_window, Tr("EditMessageInputDialog"), Tr("MessageSubject:"),
-                                               QLineEdit::Normal, m_subject->text(), &accepted)
+    const QString text = InputDialog::getText(&m_window, Tr("EditMessageInputDialog"), Tr("MessageSubject:"),
+                                              QLineEdit::Normal, m_subject->text(), &accepted)
                              .trimmed();
     if (!accepted || text.isEmpty()) {
         return;

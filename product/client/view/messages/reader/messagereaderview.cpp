@@ -44,16 +44,16 @@ namespace {
 constexpr const char* MessageReaderContext = "MessageReaderView";
 constexpr const char* ReaderSharedContext = "Linguist";
 
-using Texts = AbstractViewWindow::ActionTexts;
-const Texts CloseTexts = {"Close", nullptr, nullptr, nullptr};
-const Texts ExportToTextFileTexts = {"ExportToTextFile", nullptr, nullptr, nullptr};
-const Texts ExportToPdfFileTexts = {"ExportToPdfFile", nullptr, nullptr, nullptr};
-const Texts PrintTexts = {"Print", ":icons/32x32/print.png", nullptr, nullptr};
-const Texts PrintPreviewTexts = {"PrintPreview", nullptr, nullptr, nullptr};
-const Texts CopyTexts = {"Copy", ":icons/32x32/copy.png", nullptr, nullptr};
-const Texts SelectAllTexts = {"SelectAll", nullptr, nullptr, nullptr};
-const Texts FindTexts = {"Find", ":icons/32x32/find.png", nullptr, nullptr};
-const Texts MessageReaderAboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
+using ReaderTexts = AbstractViewWindow::ActionTexts;
+const ReaderTexts ReaderCloseTexts = {"Close", nullptr, nullptr, nullptr};
+const ReaderTexts ExportToTextFileTexts = {"ExportToTextFile", nullptr, nullptr, nullptr};
+const ReaderTexts ExportToPdfFileTexts = {"ExportToPdfFile", nullptr, nullptr, nullptr};
+const ReaderTexts PrintTexts = {"Print", ":icons/32x32/print.png", nullptr, nullptr};
+const ReaderTexts PrintPreviewTexts = {"PrintPreview", nullptr, nullptr, nullptr};
+const ReaderTexts CopyTexts = {"Copy", ":icons/32x32/copy.png", nullptr, nullptr};
+const ReaderTexts SelectAllTexts = {"SelectAll", nullptr, nullptr, nullptr};
+const ReaderTexts FindTexts = {"Find", ":icons/32x32/find.png", nullptr, nullptr};
+const ReaderTexts MessageReaderAboutTexts = {"AboutZARV", nullptr, nullptr, nullptr};
 
 const QString ReaderWindowIcon = QStringLiteral(":icons/32x32/messages.png");
 
@@ -87,7 +87,7 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     : AbstractViewWindow(parent)
     , MessageReaderMixin(*this, Qt::TextSelectableByMouse)
     , m_message(message)
-    , m_closeAction(createAction(m_fileMenu, ReaderSharedContext, CloseTexts))
+    , m_closeAction(createAction(m_fileMenu, ReaderSharedContext, ReaderCloseTexts))
     , m_exportToTextFileAction(createAction(m_fileMenu, MessageReaderContext, ExportToTextFileTexts))
     , m_exportToPdfFileAction(createAction(m_fileMenu, MessageReaderContext, ExportToPdfFileTexts))
     , m_printAction(createAction(m_fileMenu, ReaderSharedContext, PrintTexts))

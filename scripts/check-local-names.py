@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Fails when two sources of one target declare the same name local to their
+file (in an anonymous namespace, or `static` at file scope). The build
+compiles a target's sources in unity batches, where such names share one
+scope: two of them clash the day the source list puts them in one batch.
+
+    scripts/check-local-names.py <build-dir>
+
+The build writes each target's sources to <build-dir>/target-sources/<target>.txt:
+the target's folder on the first line, then one source a line.
+"""
+import os
+import re
+import sys
+
+IDENTIFIER = r"[A-Za-z_][A-Za-z_0-9]*"
+TYPE_DECLARATION = re.compile(r"^(?:template\s*<.*>\s*)?(?:class|struct|union|enum(?:\s+class)?)\s+(" + IDENTIFIER + r")\b(?!\s*;)")
+ALIAS = re.compile(r"^using\s+(" + IDENTIFIER + r")\s*=")
+# The name declared by a function or a variable: the last identifier before
+# the first `(`, `=`, `[`, `{` or `;` outside template brackets.
+STOP = set("(=[{;")
+
+
+# Comments and literals, read in one pass from the left: whichever starts
+# first wins, so a "/*" inside a string opens no comment, nor a quote inside a
+# comment a string.
+COMMENT_OR_LITERAL = re.compile(
+    r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def blank(match):
+    """A comment or literal made empty, keeping the lines it spans."""
+    text = match.group(0)
+    lines = "\n" * text.count("\n")
+    if text.startswith("/"):
+        return lines
+    return ("''" if text.startswith("'") else '""') + lines
+
+
+def code_of(text):
+    """The source without comments, string and character literals."""
+    text = COMMENT_OR_LITERAL.sub(blank, text)
+    # Preprocessor lines, continued lines included, declare nothing here.
+    text = re.sub(r"^[ \t]*#(?:[^\n]*\\\n)*[^\n]*", "", text, flags=re.M)
+    return text
+
+
+KEYWORDS = {"operator", "const", "constexpr", "static", "inline", "static_assert", "return", "sizeof", "decltype"}
+
+
+def declared_name(statement):
+    """The name a declaration at namespace level declares, or None."""
+    statement = re.sub(r"^template\s*<[^{;]*?>\s*(?=[A-Za-z_])", "", statement)
+    match = TYPE_DECLARATION.match(statement) or ALIAS.match(statement)
+    if match:
+        return match.group(1)
+    if re.match(r"(namespace|using|friend|typedef|extern)\b", statement):
+        return None
+    depth = 0
+    last = None
+    qualified = False
+    for token in re.finditer(r"::|" + IDENTIFIER + r"|\S", statement):
+        text = token.group(0)
+        if text == "<":
+            depth += 1
+        elif text == ">":
+            depth = max(0, depth - 1)
+        elif depth == 0 and text in STOP:
+            break
+        elif re.fullmatch(IDENTIFIER, text):
+            qualified = last is None and qualified
+            last = text
+        elif text == "::":
+            last = None
+            qualified = True
+        else:
+            qualified = False
+    # A qualified name (`Writer::text`) defines a member declared elsewhere;
+    # macros (TEST, BENCHMARK) are no names of the file.
+    if last is None or qualified or last in KEYWORDS or re.fullmatch(r"[A-Z_0-9]+", last):
+        return None
+    return last
+
+
+def local_names(path):
+    """The names a source declares local to itself, with their lines."""
+    with open(path, encoding="utf-8", errors="replace") as source:
+        text = code_of(source.read())
+    names = {}
+    # Each open scope: "anonymous" or "named" namespace, or "block".
+    scopes = []
+    statement = ""
+    statement_line = 0
+    line = 1
+
+    def consider(head):
+        if not all(scope != "block" for scope in scopes):
+            return
+        if "anonymous" in scopes or re.match(r"static\s", head):
+            name = declared_name(head)
+            if name:
+                names.setdefault(name, statement_line)
+
+    for char in text:
+        if char == "\n":
+            line += 1
+        if char in "{;":
+            head = " ".join(statement.split())
+            statement = ""
+            if char == ";":
+                consider(head)
+            elif head == "namespace":
+                scopes.append("anonymous")
+            elif re.fullmatch(r"(inline )?namespace [\w:]+|extern \"\"", head):
+                scopes.append("named")
+            else:
+                consider(head)
+                scopes.append("block")
+            continue
+        if char == "}":
+            if scopes:
+                scopes.pop()
+            statement = ""
+            continue
+        if not statement.strip() and not char.isspace():
+            statement_line = line
+        statement += char
+        if re.fullmatch(r"\s*(public|private|protected)\s*:", statement):
+            statement = ""
+    return names
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build = os.path.realpath(sys.argv[1])
+    lists = os.path.join(build, "target-sources")
+    if not os.path.isdir(lists):
+        print(f"{lists}: no target lists; configure the build first", file=sys.stderr)
+        return 2
+    failures = 0
+    cache = {}
+    for entry in sorted(os.listdir(lists)):
+        with open(os.path.join(lists, entry), encoding="utf-8") as listing:
+            lines = [line.strip() for line in listing if line.strip()]
+        if not lines:
+            continue
+        folder, sources = lines[0], lines[1:]
+        seen = {}
+        for source in sources:
+            path = source if os.path.isabs(source) else os.path.join(folder, source)
+            path = os.path.normpath(path)
+            # Generated sources (moc, unity batches, wire records) are the build's.
+            if (not path.endswith((".cpp", ".cc")) or not os.path.isfile(path)
+                    or os.path.commonpath([os.path.realpath(path), build]) == build):
+                continue
+            if path not in cache:
+                cache[path] = local_names(path)
+            for name, line in cache[path].items():
+                if name in seen and seen[name][0] != path:
+                    first, first_line = seen[name]
+                    print(f"{path}:{line}: {name} is local to this file and to {first}:{first_line}, "
+                          f"two sources of {entry[:-4]}: rename one after what it serves", file=sys.stderr)
+                    failures += 1
+                else:
+                    seen.setdefault(name, (path, line))
+    if failures:
+        print(f"{failures} name(s) local to a file that another source of its target has too", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
