@@ -16,6 +16,10 @@ import sys
 IDENTIFIER = r"[A-Za-z_][A-Za-z_0-9]*"
 TYPE_DECLARATION = re.compile(r"^(?:template\s*<.*>\s*)?(?:class|struct|union|enum(?:\s+class)?)\s+(" + IDENTIFIER + r")\b(?!\s*;)")
 ALIAS = re.compile(r"^using\s+(" + IDENTIFIER + r")\s*=")
+# A using-declaration brings another namespace's name into the file's scope:
+# two that bring the same name from different namespaces are ambiguous in one
+# batch, two that bring the same entity are not.
+USING_DECLARATION = re.compile(r"^using\s+((?:::)?(?:" + IDENTIFIER + r"::)+(" + IDENTIFIER + r"))$")
 # The name declared by a function or a variable: the last identifier before
 # the first `(`, `=`, `[`, `{` or `;` outside template brackets.
 STOP = set("(=[{;")
@@ -83,7 +87,8 @@ def declared_name(statement):
 
 
 def local_names(path):
-    """The names a source declares local to itself, with their lines."""
+    """The names a source declares local to itself, or brings in with a
+    using-declaration, with their lines and, for the latter, what they name."""
     with open(path, encoding="utf-8", errors="replace") as source:
         text = code_of(source.read())
     names = {}
@@ -96,10 +101,13 @@ def local_names(path):
     def consider(head):
         if not all(scope != "block" for scope in scopes):
             return
-        if "anonymous" in scopes or re.match(r"static\s", head):
+        using = USING_DECLARATION.match(head)
+        if using:
+            names.setdefault(using.group(2), (statement_line, using.group(1).lstrip(":")))
+        elif "anonymous" in scopes or re.match(r"static\s", head):
             name = declared_name(head)
             if name:
-                names.setdefault(name, statement_line)
+                names.setdefault(name, (statement_line, None))
 
     for char in text:
         if char == "\n":
@@ -157,14 +165,14 @@ def main():
                 continue
             if path not in cache:
                 cache[path] = local_names(path)
-            for name, line in cache[path].items():
-                if name in seen and seen[name][0] != path:
-                    first, first_line = seen[name]
+            for name, (line, entity) in cache[path].items():
+                if name in seen and seen[name][0] != path and (entity is None or entity != seen[name][2]):
+                    first, first_line, _ = seen[name]
                     print(f"{path}:{line}: {name} is local to this file and to {first}:{first_line}, "
-                          f"two sources of {entry[:-4]}: rename one after what it serves", file=sys.stderr)
+                          f"two sources of {entry[:-4]}: rename or qualify one", file=sys.stderr)
                     failures += 1
                 else:
-                    seen.setdefault(name, (path, line))
+                    seen.setdefault(name, (path, line, entity))
     if failures:
         print(f"{failures} name(s) local to a file that another source of its target has too", file=sys.stderr)
         return 1

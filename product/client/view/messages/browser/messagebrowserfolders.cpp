@@ -20,7 +20,6 @@
 
 using messagebrowser::ChangeText;
 using messagebrowser::SendChange;
-using messagebrowser::Tr;
 
 namespace {
 
@@ -35,7 +34,7 @@ MessageBrowserFolders::MessageBrowserFolders(AbstractViewWindow& window)
 void MessageBrowserFolders::newMessageFolder(int messageFolderParentId)
 {
     bool accepted = false;
-    const QString name = InputDialog::getText(&m_window, Tr("NewMessageFolderInputDialog"), Tr("MessageFolderName"),
+    const QString name = InputDialog::getText(&m_window, messagebrowser::Tr("NewMessageFolderInputDialog"), messagebrowser::Tr("MessageFolderName"),
                                               QLineEdit::Normal, QString(), &accepted);
     if (!accepted || name.isEmpty()) {
         return;
@@ -67,7 +66,7 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
 {
     bool accepted = false;
     const QString name =
-        InputDialog::getText(&m_window, Tr("EditMessageFolderInputDialog"), Tr("MessageFolderName"), QLineEdit::Normal,
+        InputDialog::getText(&m_window, messagebrowser::Tr("EditMessageFolderInputDialog"), messagebrowser::Tr("MessageFolderName"), QLineEdit::Normal,
                              QString::fromStdString(messageFolder.message_folder_name()), &accepted);
     if (!accepted || name.isEmpty()) {
         return;
@@ -82,7 +81,7 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
 
 void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder& messageFolder)
 {
-    MessageBox box(MessageBox::Question, Tr("DeleteMessageFolderDialogTitle"), Tr("DeleteMessageFolderDialogText"),
+    MessageBox box(MessageBox::Question, messagebrowser::Tr("DeleteMessageFolderDialogTitle"), messagebrowser::Tr("DeleteMessageFolderDialogText"),
                    MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(DeleteMessageFolderIcon));
     box.setInformativeText(QString::fromStdString(messageFolder.message_folder_name()));

@@ -21,7 +21,6 @@
 
 #include <QLatin1Char>
 
-using messagebrowser::Tr;
 
 MessageBrowserLoading::MessageBrowserLoading(AbstractViewWindow& window,
                                              MessageBrowserModes& modes,
@@ -105,7 +104,7 @@ void MessageBrowserLoading::list(common::Opcode majorOpcode,
     const std::optional<ReplyVerdict> verdict =
         m_window.sendRequest(majorOpcode, common::Untagged, request, AbstractMainWindow::Failures::ToCaller);
     if (!verdict || !verdict->accepted()) {
-        missed(Tr(notListed), ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived()));
+        missed(messagebrowser::Tr(notListed), ReplyFailureText(verdict ? *verdict : ReplyVerdict::NoReplyArrived()));
     }
 }
 
@@ -126,7 +125,7 @@ void MessageBrowserLoading::addresseesNotListed(const QString& subject, const QS
         }
         return;
     }
-    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, Tr("AddresseesNotListed").arg(subject), reason);
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, messagebrowser::Tr("AddresseesNotListed").arg(subject), reason);
 }
 
 void MessageBrowserLoading::finishLoading()
@@ -146,7 +145,7 @@ void MessageBrowserLoading::tellMisses()
     m_misses.reset();
     QStringList what = misses.what;
     if (!misses.subjects.isEmpty()) {
-        what.append(Tr("AddresseesNotListed").arg(misses.subjects.join(QStringLiteral(", "))));
+        what.append(messagebrowser::Tr("AddresseesNotListed").arg(misses.subjects.join(QStringLiteral(", "))));
     }
     if (what.isEmpty()) {
         // A loading that listed everything replaces what the line said of

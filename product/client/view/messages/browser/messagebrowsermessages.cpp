@@ -38,7 +38,6 @@ using messagebrowser::ChangeText;
 using messagebrowser::IsReceived;
 using messagebrowser::Send;
 using messagebrowser::SendChange;
-using messagebrowser::Tr;
 
 namespace {
 
@@ -58,8 +57,8 @@ bool IsForeignKeyRefusal(const ReplyVerdict& verdict)
 
 bool AskSavePermissions(QWidget* parent, const QList<QString>& subjects)
 {
-    MessageBox box(MessageBox::Question, Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
-                   Tr("SaveModifiedPermissionsConfirmation"), MessageBox::Yes | MessageBox::No, parent);
+    MessageBox box(MessageBox::Question, messagebrowser::Tr("SaveModifiedPermissionsConfirmationWindowTitle"),
+                   messagebrowser::Tr("SaveModifiedPermissionsConfirmation"), MessageBox::Yes | MessageBox::No, parent);
     box.setInformativeText(subjects.join(QLatin1Char('\n')));
     box.setDefaultButton(MessageBox::No);
     return box.exec() == MessageBox::Yes;
@@ -145,7 +144,7 @@ void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int
 
 void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
 {
-    MessageBox box(MessageBox::Question, Tr("DeleteMessageDialogTitle"), Tr("DeleteMessageDialogText"),
+    MessageBox box(MessageBox::Question, messagebrowser::Tr("DeleteMessageDialogTitle"), messagebrowser::Tr("DeleteMessageDialogText"),
                    MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(DeleteMessageIcon));
     box.setMinimumWidth(400);
@@ -225,7 +224,7 @@ void MessageBrowserMessages::saveMessage()
 {
     const QTreeWidgetItem* row = rowToSave();
     if (!row) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), Tr("NoPermissionsToSave"));
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), messagebrowser::Tr("NoPermissionsToSave"));
         return;
     }
     messagebrowser::ClearStatus(m_window);

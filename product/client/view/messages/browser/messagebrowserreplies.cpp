@@ -31,7 +31,6 @@
 
 using messagebrowser::IsReceived;
 using messagebrowser::Send;
-using messagebrowser::Tr;
 
 namespace {
 
@@ -90,7 +89,7 @@ void MessageBrowserReplies::handleDeleteMessageFolder(const BusReply&,
         m_panes.messages->removeMessageFolderMessageItems(request.message_folder_id());
         m_modes.enter(MessageBrowserModes::MessageFolderDeleted);
     } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(Tr("CannotDeleteNonEmptyMessageFolder"));
+        showInformation(messagebrowser::Tr("CannotDeleteNonEmptyMessageFolder"));
     }
 }
 
@@ -103,7 +102,7 @@ void MessageBrowserReplies::handleDeleteMessage(const BusReply&,
         m_panes.messages->removeMessageItem(request.message_id());
         m_modes.enter(MessageBrowserModes::MessageDeleted);
     } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(Tr("CannotDeleteReferencedMessage"));
+        showInformation(messagebrowser::Tr("CannotDeleteReferencedMessage"));
     }
 }
 
@@ -123,7 +122,7 @@ void MessageBrowserReplies::handleDeleteMessageUser(const BusReply&,
             m_modes.enter(MessageBrowserModes::MessageDeleted);
         }
     } else if (IsForeignKeyViolation(verdict)) {
-        showInformation(Tr("CannotDeleteReferencedMessage"));
+        showInformation(messagebrowser::Tr("CannotDeleteReferencedMessage"));
     }
 }
 
