@@ -1,5 +1,5 @@
 #include "keykinds.h"
-#include "presentfields.h"
+#include "tests/support/presentfields.h"
 
 #include "tests/support/acelogcapture.h"
 

@@ -16,10 +16,10 @@
 #include "product/client/view/messages/editor/messageeditormanager.h"
 #include "product/client/view/messages/editor/messageeditorview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/holderkeywizards.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/keys/wizards/holderkeywizards.h"
 
 #include "document3.pb.h"
 #include "message3.pb.h"

@@ -7,9 +7,9 @@
 // takes the user's step that sends it; it returns the window that sent it.
 
 #include "product/client/view/keys/wizards/keywizards.h"
+#include "tests/support/holderkeywizards.h"
+#include "tests/support/keyringtestsupport.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/view/keys/keyringtestsupport.h"
-#include "tests/view/keys/wizards/holderkeywizards.h"
 #include "tests/view/refusals/refusalstestsupport.h"
 
 #include <QString>

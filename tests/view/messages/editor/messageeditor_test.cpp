@@ -20,7 +20,9 @@
 #include "product/client/view/messages/editor/messageeditorview.h"
 #include "product/client/view/shared/closequestion.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/holderkeywizards.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/messagesecondclient.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -29,8 +31,6 @@
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/keys/wizards/holderkeywizards.h"
-#include "tests/view/messages/messagesecondclient.h"
 
 #include "deletedocumentrequest3.pb.h"
 #include "deletemessagedocumentreply3.pb.h"
