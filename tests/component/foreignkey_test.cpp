@@ -9,7 +9,7 @@
 #include "library/network/messagedispatcher.h"
 #include "library/security/builtinkeys.h"
 #include "product/client/component/servercomponent.h"
-#include "tests/component/servertestsupport.h"
+#include "tests/support/servertestsupport.h"
 #include "tests/support/testserverprocess.h"
 
 #include <QTemporaryDir>

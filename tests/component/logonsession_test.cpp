@@ -7,7 +7,7 @@
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/component/logonsession.h"
-#include "tests/component/servertestsupport.h"
+#include "tests/support/servertestsupport.h"
 #include "tests/support/sessionkey.h"
 
 #include "authenticateuserreply3.pb.h"

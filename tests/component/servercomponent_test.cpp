@@ -9,7 +9,7 @@
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/servercomponent.h"
 #include "tests/component/refusingport.h"
-#include "tests/component/servertestsupport.h"
+#include "tests/support/servertestsupport.h"
 #include "tests/support/testserverprocess.h"
 
 #include "selectdictionaryreply3.pb.h"

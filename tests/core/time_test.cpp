@@ -1,6 +1,6 @@
 #include "library/common/clock.h"
 #include "library/core/lib/time.h"
-#include "tests/core/fixturetable.h"
+#include "tests/support/fixturetable.h"
 #include "tests/support/scopedtimezone.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>

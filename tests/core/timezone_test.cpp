@@ -2,8 +2,8 @@
 #include "library/core/lib/i18n.h"
 #include "library/core/lib/timezone.h"
 #include "library/database/lib/dbtimestamp.h"
-#include "tests/core/fixturetable.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/fixturetable.h"
 #include "tests/support/scopedtimezone.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>

@@ -1,6 +1,6 @@
 #include "library/core/lib/timezonedatabase.h"
-#include "tests/core/fixturetable.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/fixturetable.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "library/network/messagedispatcher.h"
 #include "library/network/serveraddresses.h"
 #include "tests/log/logtestsupport.h"
-#include "tests/network/peers.h"
+#include "tests/support/peers.h"
 #include "tests/support/qtmessagecapture.h"
 #include "tests/support/scriptedresolver.h"
 #include "tests/support/wireframe.h"

@@ -4,8 +4,8 @@
 #include "library/security/aesgcm.h"
 #include "library/security/cryptographer.h"
 #include "tests/network/dispatcherfixture.h"
-#include "tests/network/peers.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/peers.h"
 #include "tests/support/wireframe.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "library/security/clientauthenticationcontext.h"
 #include "library/security/cryptographer.h"
 #include "tests/network/dispatcherfixture.h"
-#include "tests/network/peers.h"
 #include "tests/support/acelogcapture.h"
 #include "tests/support/exchangeendings.h"
+#include "tests/support/peers.h"
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 

@@ -1,9 +1,9 @@
 #include "library/common/clock.h"
 #include "library/network/message.h"
 #include "library/security/aesgcm.h"
-#include "tests/network/peers.h"
 #include "tests/support/acelogcapture.h"
 #include "tests/support/hexbytes.h"
+#include "tests/support/peers.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/wireframe.h"
 

@@ -1,5 +1,5 @@
 #include "tests/proxy/keykinds.h"
-#include "tests/proxy/presentfields.h"
+#include "tests/support/presentfields.h"
 
 #include "tests/support/acelogcapture.h"
 

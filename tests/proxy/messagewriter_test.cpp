@@ -1,4 +1,4 @@
-#include "tests/proxy/presentfields.h"
+#include "tests/support/presentfields.h"
 
 #include "library/common/clock.h"
 #include "library/core/lib/timezonedatabase.h"

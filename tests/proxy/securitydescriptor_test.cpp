@@ -1,4 +1,4 @@
-#include "tests/proxy/presentfields.h"
+#include "tests/support/presentfields.h"
 
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/securitydescriptorwriter.h"

@@ -6,7 +6,7 @@
 #include "library/gui/richtext/spellchecker.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
-#include "tests/core/fixturetable.h"
+#include "tests/support/fixturetable.h"
 #include "tests/support/sessionkey.h"
 #include "tests/support/temporarysettingsstore.h"
 

@@ -4,14 +4,14 @@
 // second reset after a reply that never came).
 
 #include "product/client/view/account/resetpasswordwizard.h"
-#include "tests/network/peers.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/peers.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/wireframe.h"
+#include "tests/support/wizardpagetestsupport.h"
 #include "tests/view/account/accountwizardstestsupport.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"

@@ -17,12 +17,12 @@
 #include "product/client/view/console/consoleview.h"
 #include "product/client/view/console/logondialog.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/consoletestsupport.h"
 #include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/console/consoletestsupport.h"
 
 #include "insertdictionaryrequest3.pb.h"
 

@@ -15,12 +15,12 @@
 #include "product/client/view/console/networksettingsdialog.h"
 #include "product/client/view/console/picturedirectoriesdialog.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/consoletestsupport.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/ownreply.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedenvironmentvariable.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/console/consoletestsupport.h"
 
 #include "authenticateuserreply3.pb.h"
 #include "insertmessagereply3.pb.h"

@@ -15,10 +15,10 @@
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/consoletestsupport.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/console/consoletestsupport.h"
 
 #include "usergroup3.pb.h"
 #include "users3.pb.h"

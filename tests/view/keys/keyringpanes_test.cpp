@@ -7,9 +7,9 @@
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/keyrows.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/keyringtestsupport.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/view/keys/keyringtestsupport.h"
 
 #include <QApplication>
 #include <QImage>

@@ -18,12 +18,12 @@
 #include "product/client/view/keys/keyringpanes.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/exchangeendings.h"
+#include "tests/support/keyringtestsupport.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/keys/keyringtestsupport.h"
 
 #include "deletedocumentkeyreply3.pb.h"
 #include "deletedocumentkeyrequest3.pb.h"

@@ -8,10 +8,10 @@
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/shared/closequestion.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/keyringtestsupport.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/view/keys/keyringtestsupport.h"
 
 #include "deletedocumentkeyreply3.pb.h"
 #include "deletedocumentreply3.pb.h"

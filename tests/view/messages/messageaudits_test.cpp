@@ -18,7 +18,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/keys/keywizardsstandin.h"
+#include "tests/support/keywizardsstandin.h"
 
 #include "document3.pb.h"
 #include "message3.pb.h"

@@ -7,8 +7,9 @@
 // takes the user's step that sends it; it returns the window that sent it.
 
 #include "tests/support/scopedtimezone.h"
-#include "tests/view/keys/keyringtestsupport.h"
-#include "tests/view/keys/keywizardsstandin.h"
+#include "tests/support/keyringtestsupport.h"
+#include "tests/support/keywizardsstandin.h"
+#include "product/client/view/keys/wizards/keywizards.h"
 #include "tests/view/refusals/refusalstestsupport.h"
 
 #include <QString>

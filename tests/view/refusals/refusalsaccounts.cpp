@@ -15,11 +15,11 @@
 #include "product/client/view/documents/browser/documentbrowserview.h"
 #include "product/client/view/groups/usergroupbrowsermanager.h"
 #include "product/client/view/groups/usergroupbrowserview.h"
+#include "tests/support/consoletestsupport.h"
+#include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/console/consoletestsupport.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
+#include "tests/support/wizardpagetestsupport.h"
 #include "tests/view/refusals/refusalfamilies.h"
 
 #include <QAbstractButton>

@@ -16,8 +16,8 @@
 #include "product/client/view/keys/keylistviews.h"
 #include "product/client/view/keys/keymanagers.h"
 #include "product/client/view/keys/keyringpanes.h"
+#include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/modaldialogdriver.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
 #include "tests/view/refusals/refusalfamilies.h"
 
 #include "selectdocumentkeyrequest3.pb.h"

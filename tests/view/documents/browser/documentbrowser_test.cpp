@@ -7,9 +7,9 @@
 #include "library/common/codes.h"
 #include "library/network/messagedispatcher.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "deletedocumentreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"

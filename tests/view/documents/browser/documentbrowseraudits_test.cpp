@@ -16,11 +16,11 @@
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "user3.pb.h"
 

@@ -14,10 +14,10 @@
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "folderkey3.pb.h"
 #include "selectfolderkeyreply3.pb.h"

@@ -11,10 +11,10 @@
 #include "product/client/view/documents/browser/documentbrowserdrops.h"
 #include "product/client/view/keys/documentkeyringview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "deletedocumentreply3.pb.h"
 #include "deletedocumentrequest3.pb.h"

@@ -11,7 +11,7 @@
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
 #include "tests/support/clientsession.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
+#include "tests/support/documentbrowsertestsupport.h"
 
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectdocumentrequest3.pb.h"

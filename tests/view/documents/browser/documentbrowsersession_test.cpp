@@ -10,10 +10,10 @@
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
 #include "product/client/view/shared/sessionduration.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/search/documentsearchdialogs.h"

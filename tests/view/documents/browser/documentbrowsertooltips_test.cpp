@@ -6,9 +6,9 @@
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/picturefolders.h"
 #include "tests/support/tooltiphover.h"
-#include "tests/view/documents/documentbrowsertestsupport.h"
 
 #include <QCoreApplication>
 #include <QListWidget>

@@ -4,7 +4,7 @@
 #include "product/client/view/keys/wizards/selectactivehourswizardpage.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
+#include "tests/support/wizardpagetestsupport.h"
 
 #include "library/core/lib/timezonedatabase.h"
 

@@ -13,8 +13,8 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
+#include "tests/support/wizardpagetestsupport.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include "library/common/clock.h"
 #include "library/gui/framework/recorditems.h"

@@ -10,7 +10,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
+#include "tests/support/wizardpagetestsupport.h"
 
 #include "library/common/clock.h"
 

@@ -1,7 +1,7 @@
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
 
 #include "tests/support/modaldialogdriver.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
+#include "tests/support/wizardpagetestsupport.h"
 
 #include <QRadioButton>
 #include <QTextBlock>

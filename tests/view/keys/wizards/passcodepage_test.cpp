@@ -5,7 +5,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
+#include "tests/support/wizardpagetestsupport.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,8 +9,8 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
+#include "tests/support/wizardpagetestsupport.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
 
 #include "library/common/clock.h"
 #include "library/security/cryptographer.h"

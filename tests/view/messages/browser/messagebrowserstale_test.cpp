@@ -6,10 +6,10 @@
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
+#include "tests/support/messagesecondclient.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
 #include "tests/view/messages/browser/messagebrowsertestsupport.h"
-#include "tests/view/messages/messagesecondclient.h"
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"

@@ -10,8 +10,8 @@
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
-#include "tests/proxy/presentfields.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/presentfields.h"
 #include "tests/view/messages/browser/messagebrowsertestsupport.h"
 
 #include "insertmessagerequest3.pb.h"

@@ -22,6 +22,7 @@
 #include "product/client/view/shared/closequestion.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/messagesecondclient.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -30,8 +31,7 @@
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
-#include "tests/view/keys/keywizardsstandin.h"
-#include "tests/view/messages/messagesecondclient.h"
+#include "tests/support/keywizardsstandin.h"
 
 #include "deletedocumentrequest3.pb.h"
 #include "deletemessagedocumentreply3.pb.h"

@@ -1,4 +1,4 @@
-#include "tests/view/keys/keyringtestsupport.h"
+#include "tests/support/keyringtestsupport.h"
 
 #include <QIcon>
 #include <QImage>

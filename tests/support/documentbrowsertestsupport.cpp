@@ -1,4 +1,4 @@
-#include "tests/view/documents/documentbrowsertestsupport.h"
+#include "tests/support/documentbrowsertestsupport.h"
 
 #include <QAction>
 #include <QListWidget>

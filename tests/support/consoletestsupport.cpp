@@ -1,4 +1,4 @@
-#include "tests/view/console/consoletestsupport.h"
+#include "tests/support/consoletestsupport.h"
 
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"

@@ -1,4 +1,4 @@
-#include "tests/network/peers.h"
+#include "tests/support/peers.h"
 
 #include "library/network/message.h"
 #include "tests/support/loopbacksocket.h"

@@ -1,4 +1,4 @@
-#include "tests/view/keys/wizards/wizardpagetestsupport.h"
+#include "tests/support/wizardpagetestsupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

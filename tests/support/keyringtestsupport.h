@@ -5,7 +5,7 @@
 // (product/testserver/fixtures/keyrings.textproto) and the stand-in for the
 // key wizards.
 
-#include "tests/view/keys/keywizardsstandin.h"
+#include "tests/support/keywizardsstandin.h"
 
 #include "documentkey3.pb.h"
 #include "folderkey3.pb.h"

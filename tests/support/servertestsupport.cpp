@@ -1,4 +1,4 @@
-#include "tests/component/servertestsupport.h"
+#include "tests/support/servertestsupport.h"
 
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/component.h"
