@@ -119,14 +119,14 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     connect(m_verifyDocumentKeysAction, &QAction::triggered, this, [this]() { verifyDocumentKeys(0); });
 
     using Takes = ReplyTable::Takes;
-    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleUpdateMessage);
+    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::messageUpdated);
     m_replyTable.add(common::DeleteMessageDocument, ReplyTable::AnyMinor, this,
-                     &MessageEditorView::handleDeleteMessageDocument);
+                     &MessageEditorView::messageDocumentDeleted);
     // The window's own opening of an attached document.
     m_replyTable.add(common::SelectDocument, common::OpenDocumentEditorView, this,
-                     &MessageEditorView::handleSelectDocument, Takes::OwnSuccesses);
+                     &MessageEditorView::documentsSelected, Takes::OwnSuccesses);
     // A deletion of the message, from this window's Discard or elsewhere.
-    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleDeleteMessage);
+    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageEditorView::messageDeleted);
     // This window's own changes, judged for the part that sent them, which
     // tells their failures.
     m_replyTable.add<zarv::data::InsertMessageUserReply>(common::InsertMessageUser, ReplyTable::AnyMinor,
@@ -561,9 +561,9 @@ void MessageEditorView::openDocument(QListWidgetItem* item)
     m_attachments.open(item);
 }
 
-void MessageEditorView::handleDeleteMessage(const BusReply&,
-                                            const zarv::data::DeleteMessageRequest& request,
-                                            const zarv::data::DeleteMessageReply&)
+void MessageEditorView::messageDeleted(const BusReply&,
+                                       const zarv::data::DeleteMessageRequest& request,
+                                       const zarv::data::DeleteMessageReply&)
 {
     // The manager closes the window next; nothing is kept open for a message
     // that is gone.
@@ -573,14 +573,14 @@ void MessageEditorView::handleDeleteMessage(const BusReply&,
     }
 }
 
-void MessageEditorView::handleSelectDocument(const BusReply&, const zarv::data::SelectDocumentReply& reply)
+void MessageEditorView::documentsSelected(const BusReply&, const zarv::data::SelectDocumentReply& reply)
 {
     m_attachments.opened(reply);
 }
 
-void MessageEditorView::handleDeleteMessageDocument(const BusReply&,
-                                                    const zarv::data::DeleteMessageDocumentRequest& request,
-                                                    const zarv::data::DeleteMessageDocumentReply&)
+void MessageEditorView::messageDocumentDeleted(const BusReply&,
+                                               const zarv::data::DeleteMessageDocumentRequest& request,
+                                               const zarv::data::DeleteMessageDocumentReply&)
 {
     m_attachments.removeDetached(request);
 }
@@ -612,9 +612,9 @@ void MessageEditorView::discard()
     m_saving.discard();
 }
 
-void MessageEditorView::handleUpdateMessage(const BusReply& bus,
-                                            const zarv::data::UpdateMessageRequest& request,
-                                            const zarv::data::UpdateMessageReply&)
+void MessageEditorView::messageUpdated(const BusReply& bus,
+                                       const zarv::data::UpdateMessageRequest& request,
+                                       const zarv::data::UpdateMessageReply&)
 {
     if (m_saving.takeUpdate(bus, request)) {
         modificationChanged(false);

@@ -111,7 +111,7 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     m_subjectLineEdit->setObjectName(QStringLiteral("subject"));
     m_documentsListWidget->setObjectName(QStringLiteral("documents"));
     JudgeKeyOpenings(m_replyTable);
-    m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageReaderView::handleInsertMessage,
+    m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageReaderView::messageInserted,
                      ReplyTable::Takes::OwnSuccesses);
 
     initializeWindow();
@@ -482,9 +482,9 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
     close();
 }
 
-void MessageReaderView::handleInsertMessage(const BusReply&,
-                                            const zarv::data::InsertMessageRequest& request,
-                                            const zarv::data::InsertMessageReply& reply)
+void MessageReaderView::messageInserted(const BusReply&,
+                                        const zarv::data::InsertMessageRequest& request,
+                                        const zarv::data::InsertMessageReply& reply)
 {
     zarv::data::OpenMessageRequest open;
     *open.mutable_message() = request.message();
