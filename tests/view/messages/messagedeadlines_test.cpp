@@ -269,7 +269,7 @@ TEST_F(StoppedKeyCheckTest, EndsWithinOneDeadlineAndSaysSoOnce)
     m_endings.clear();
 
     testsupport::MessageBoxes boxes;
-    editors.front()->findChild<QAction*>(QStringLiteral("verifyDocumentKeys"))->trigger();
+    editors.front()->findChild<QAction*>(QStringLiteral("VerifyDocumentKeys"))->trigger();
 
     EXPECT_EQ(m_endings.all(), (std::vector<ExchangeEnding>{{common::SelectMessageUser, Ending::Replied},
                                                             {common::SelectDocumentKey, Ending::PastDeadline}}));
@@ -473,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
                               dialog->accept();
                           });
                           test.startAction();
-                          testsupport::WindowAction(*editor, "attachDocument")->trigger();
+                          testsupport::WindowAction(*editor, "AttachDocument")->trigger();
                       },
                       "Notes may not have been attached. No reply from the server. Plan was not attached. No reply "
                       "from the server."}),

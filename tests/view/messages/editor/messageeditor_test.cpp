@@ -861,7 +861,7 @@ TEST_F(MessageEditorTest, AttachedDocumentsAreNotOfferedAgainAndAnAttachmentIsSe
         dialog->addDocument(spare);
         dialog->accept();
     });
-    editor->findChild<QAction*>("attachDocument")->trigger();
+    editor->findChild<QAction*>("AttachDocument")->trigger();
     EXPECT_TRUE(offered.contains("Spare")) << offered.join('|').toStdString();
     EXPECT_FALSE(offered.contains("Notes"));
     EXPECT_FALSE(offered.contains("Plan"));
@@ -902,7 +902,7 @@ TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEa
     // Notes, No for Plan.
     answerBox(QMessageBox::Yes);
     answerBox(QMessageBox::No);
-    editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
+    editor->findChild<QAction*>("VerifyDocumentKeys")->trigger();
     ASSERT_EQ(m_wizards.runs.size(), 1u);
     EXPECT_EQ(m_wizards.runs[0].documentId, Notes);
     EXPECT_EQ(m_wizards.runs[0].documentName, "Notes");
@@ -972,7 +972,7 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
     QPointer<MessageEditorView> editor = openEditor(own(Draft));
 
     answerBox(QMessageBox::Ok);
-    editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
+    editor->findChild<QAction*>("VerifyDocumentKeys")->trigger();
     EXPECT_EQ(boxTexts(), QStringList{notChecked});
     EXPECT_EQ(boxInformativeTexts(), QStringList{reason});
     EXPECT_TRUE(m_wizards.runs.empty());
@@ -1534,7 +1534,7 @@ TEST_F(UnansweredAttachmentTest, AFailedAttachOrDetachRereadsTheListAndWarns)
         dialog->addDocument(spare);
         dialog->accept();
     });
-    editor->findChild<QAction*>("attachDocument")->trigger();
+    editor->findChild<QAction*>("AttachDocument")->trigger();
     EXPECT_EQ(documentNames(editor), (QStringList{"Notes", "Plan"}));
     EXPECT_EQ(editor->statusBar()->currentMessage(), "Spare may not have been attached. No reply from the server.");
 

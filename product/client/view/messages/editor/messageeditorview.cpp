@@ -44,8 +44,12 @@ using messageeditor::DecodeBody;
 using messageeditor::FromUtf8;
 using messageeditor::Tr;
 
+constexpr const char* MessageEditorContext = "MessageEditorView";
 const QString WindowIcon = QStringLiteral(":icons/32x32/message-edit.png");
-const QString KeysIcon = QStringLiteral(":icons/32x32/key.png");
+const AbstractViewWindow::ActionTexts AttachDocumentTexts = {"AttachDocument", ":icons/32x32/document-create.png",
+                                                             nullptr, nullptr};
+const AbstractViewWindow::ActionTexts VerifyDocumentKeysTexts = {"VerifyDocumentKeys", ":icons/32x32/key.png", nullptr,
+                                                                 nullptr};
 
 // Whether the message answers or forwards another, whose chain the reader
 // pane shows.
@@ -87,9 +91,8 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     , MessageReaderMixin(*this, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)
     , m_message(message)
     , m_attachMenu(m_fileMenu->addMenu(Tr("Attach")))
-    , m_attachDocumentAction(m_attachMenu->addAction(ResourceIcon(QStringLiteral(":icons/32x32/document-create.png")),
-                                                     Tr("AttachDocument")))
-    , m_verifyDocumentKeysAction(m_toolsMenu->addAction(ResourceIcon(KeysIcon), Tr("VerifyDocumentKeys")))
+    , m_attachDocumentAction(createAction(m_attachMenu, MessageEditorContext, AttachDocumentTexts))
+    , m_verifyDocumentKeysAction(createAction(m_toolsMenu, MessageEditorContext, VerifyDocumentKeysTexts))
     , m_addresseeToolBar(new QToolBar(this))
     , m_sendPushButton(NewButton("Send", m_addresseeToolBar))
     , m_discardPushButton(NewButton("Discard", m_addresseeToolBar))
@@ -113,8 +116,6 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     , m_closing(*this, m_message, m_textDocument, m_keyCheck, m_saving, [this]() { copyWholeText(); })
 {
     m_documentsListWidget->setObjectName(QStringLiteral("documents"));
-    m_attachDocumentAction->setObjectName(QStringLiteral("attachDocument"));
-    m_verifyDocumentKeysAction->setObjectName(QStringLiteral("verifyDocumentKeys"));
     connect(m_attachDocumentAction, &QAction::triggered, this, &MessageEditorView::attachDocument);
     connect(m_verifyDocumentKeysAction, &QAction::triggered, this, [this]() { verifyDocumentKeys(0); });
 
