@@ -985,7 +985,7 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
         }
         testsupport::DialogGuard guard;
         button(editor, "To")->click();
-        EXPECT_EQ(editor->statusBar()->currentMessage(), reason);
+        EXPECT_EQ(editor->statusBar()->currentMessage(), "The addressees of RE: Question were not changed. " + reason);
         EXPECT_TRUE(codes().empty()) << "no addressee is inserted or removed";
     }
 
@@ -1210,7 +1210,8 @@ TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
     MessageEditorView* editor = openEditor(cached);
     testsupport::DialogGuard guard;
     button(editor, "Cc")->click();
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_EQ(editor->statusBar()->currentMessage(),
+              "The addressees of RE: Private were not changed. No reply from the server.");
     EXPECT_TRUE(codes().empty());
 }
 
@@ -1646,7 +1647,8 @@ TEST_F(UnreadAttachmentsTest, SendReadsTheListAgainOrIsRefusedNeverSentUnchecked
         m_boxes.clear();
         QPointer<MessageEditorView> editor = openEditor(own(Draft));
         EXPECT_TRUE(documentNames(editor).isEmpty());
-        EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+        EXPECT_EQ(editor->statusBar()->currentMessage(),
+                  "The attachments of RE: Question were not listed. No reply from the server.");
         // The same fixture served by a server that answers.
         std::unique_ptr<testsupport::TestServerProcess> answering;
         if (answeredLater) {
