@@ -136,6 +136,10 @@
         <translation>The To addressees of %1 were not listed.</translation>
     </message>
     <message>
+        <source>MessageNotOpened</source>
+        <translation>The message %1 was not opened.</translation>
+    </message>
+    <message>
         <source>MessageNotCreated</source>
         <translation>The message %1 was not created.</translation>
     </message>

@@ -199,5 +199,17 @@
         <source>CopyTextOfDeletedMessage</source>
         <translation>It can no longer be saved. Copy its text to the clipboard before the window closes?</translation>
     </message>
+    <message>
+        <source>AddresseesNotRead</source>
+        <translation>The addressees of %1 were not read.</translation>
+    </message>
+    <message>
+        <source>AddresseesNotChanged</source>
+        <translation>The addressees of %1 were not changed.</translation>
+    </message>
+    <message>
+        <source>AttachmentsNotListed</source>
+        <translation>The attachments of %1 were not listed.</translation>
+    </message>
 </context>
 </TS>

@@ -47,5 +47,13 @@
         <source>AnswerMayNotBeCreated</source>
         <translation>The answer to %1 may not have been created.</translation>
     </message>
+    <message>
+        <source>AddresseesNotRead</source>
+        <translation>The addressees of %1 were not read.</translation>
+    </message>
+    <message>
+        <source>AttachmentsNotListed</source>
+        <translation>The attachments of %1 were not listed.</translation>
+    </message>
 </context>
 </TS>

@@ -208,9 +208,7 @@ bool SelectDocumentsWidget::includeFolder(const zarv::data::Folder& folder)
 {
     zarv::data::SelectDocumentRequest request;
     request.set_document_folder_id(folder.folder_id());
-    for (const int documentId : m_excludedDocuments) {
-        request.add_exclude_document_id(documentId);
-    }
+    m_excludedDocuments.putOn(request, &zarv::data::SelectDocumentRequest::add_exclude_document_id);
     const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
     if (!reply) {
         noteFailure(reply.failureText());
@@ -239,9 +237,7 @@ void SelectDocumentsWidget::addExcludedDocument(int documentId)
 zarv::data::Documents SelectDocumentsWidget::selectedDocuments() const
 {
     zarv::data::Documents documents;
-    for (const QListWidgetItem* item : selectedItems()) {
-        *documents.add_document() = item->data(recorditems::DocumentRole).value<zarv::data::Document>();
-    }
+    copySelectedRecords<zarv::data::Document>(recorditems::DocumentRole, *documents.mutable_document());
     return documents;
 }
 

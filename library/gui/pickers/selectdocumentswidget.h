@@ -1,11 +1,10 @@
 #pragma once
 
 #include "library/database/lib/dbid.h"
+#include "library/gui/pickers/excludedids.h"
 #include "library/gui/pickers/selectrecordswidget.h"
 
 #include <QList>
-
-#include <set>
 
 class QToolButton;
 
@@ -84,7 +83,7 @@ private:
     QToolButton* const m_home;
     QToolButton* const m_forward;
     DbId m_userId = DbId::m_NullId;
-    std::set<int> m_excludedDocuments;
+    ExcludedIds m_excludedDocuments;
     QList<int> m_backHistory;
     QList<int> m_forwardHistory;
 };

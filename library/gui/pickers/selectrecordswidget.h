@@ -3,6 +3,7 @@
 #include "library/gui/pickers/recordlistgrid.h"
 
 #include <QList>
+#include <QListWidgetItem>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,6 @@ class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 
 // The shared half of the user and document pickers: a controller that owns a
@@ -70,6 +70,15 @@ public:
 
     // Every item of the selected list (not only the highlighted ones).
     QList<QListWidgetItem*> selectedItems() const;
+    // The record of every item of the selected list, as the item keeps it
+    // under `role`, appended to `records` (a repeated field of the wire).
+    template <typename Record, typename Records>
+    void copySelectedRecords(int role, Records& records) const
+    {
+        for (const QListWidgetItem* item : selectedItems()) {
+            *records.Add() = item->data(role).template value<Record>();
+        }
+    }
 
     // Empties the sources list and the unselected list; the selected list
     // stays.

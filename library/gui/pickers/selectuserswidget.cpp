@@ -60,12 +60,10 @@ void FixHeight(QWidget* widget)
 
 // The logged-on user first, then the excluded users.
 template <typename Request>
-void ExcludeUsers(Request& request, const std::set<int>& excluded)
+void ExcludeUsers(Request& request, const ExcludedIds& excluded)
 {
     request.add_exclude_user_id(LoggedOnUser().user_id());
-    for (const int userId : excluded) {
-        request.add_exclude_user_id(userId);
-    }
+    excluded.putOn(request, &Request::add_exclude_user_id);
 }
 
 }  // namespace
@@ -177,9 +175,7 @@ void SelectUsersWidget::selectUserGroups(bool checked)
     clear();
     zarv::data::SelectUserGroupRequest request;
     request.set_user_group_user_id(LoggedOnUser().user_id());
-    for (const int userGroupId : m_excludedUserGroups) {
-        request.add_exclude_group_id(userGroupId);
-    }
+    m_excludedUserGroups.putOn(request, &zarv::data::SelectUserGroupRequest::add_exclude_group_id);
     if (const auto reply = ServerCall(common::SelectUserGroup).call<zarv::data::SelectUserGroupReply>(request)) {
         for (const zarv::data::UserGroup& userGroup : reply->user_group()) {
             m_sourcesList->addItem(recorditems::NewUserGroupItem(userGroup));
@@ -275,8 +271,6 @@ void SelectUsersWidget::addExcludedUserGroup(int userGroupId)
 zarv::data::Users SelectUsersWidget::selectedUsers() const
 {
     zarv::data::Users users;
-    for (const QListWidgetItem* item : selectedItems()) {
-        *users.add_user() = item->data(recorditems::UserRole).value<zarv::data::User>();
-    }
+    copySelectedRecords<zarv::data::User>(recorditems::UserRole, *users.mutable_user());
     return users;
 }

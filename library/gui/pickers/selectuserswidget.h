@@ -1,8 +1,7 @@
 #pragma once
 
+#include "library/gui/pickers/excludedids.h"
 #include "library/gui/pickers/selectrecordswidget.h"
-
-#include <set>
 
 class QRadioButton;
 
@@ -74,7 +73,7 @@ private:
 
     QRadioButton* const m_homeGroupsRadio;
     QRadioButton* const m_userGroupsRadio;
-    std::set<int> m_excludedUsers;
-    std::set<int> m_excludedHomeGroups;
-    std::set<int> m_excludedUserGroups;
+    ExcludedIds m_excludedUsers;
+    ExcludedIds m_excludedHomeGroups;
+    ExcludedIds m_excludedUserGroups;
 };

@@ -20,11 +20,12 @@ void AbstractServerComponent::defaultRequestHandler(const common::Opcode majorOp
     ServerCall call(majorOpcode, minorOpcode);
     if (call.send(request)) {
         emit deliverReply(majorOpcode, minorOpcode, request, call.majorErcode(), call.minorErcode(), call.reply());
-    } else if (call.noReply()) {
-        deliverClientReply(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr);
+        return;
     }
-    // A frame whose header arrived and whose rest did not has been logged by
-    // the transport; it gets no reply.
+    // No reply came (no connection, the deadline passed, the action's server
+    // fell silent, a reply that did not authenticate): the sender is told so
+    // in a reply of the client's own.
+    deliverClientReply(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr);
 }
 
 void AbstractServerComponent::deliverClientReply(const common::Opcode majorOpcode,

@@ -334,7 +334,7 @@ const AuditedRoad Roads[] = {
              dialog->addDocument(spare);
              dialog->accept();
          });
-         testsupport::WindowAction(*editor, "attachDocument")->trigger();
+         testsupport::WindowAction(*editor, "AttachDocument")->trigger();
      }},
     {"EditorDetaches", Window::Editor, common::DeleteMessageDocument, common::DeleteMessageDocumentLogged,
      [](AuditedRoadTest& test) {

@@ -194,12 +194,22 @@ struct StoppedOpening
     // (the test's own listing among them), then hangs.
     std::string fault;
     common::Opcode stoppedAt;
+    // What the window says at the end of its opening: its last lookup not
+    // done, and why.
+    const char* told;
 };
 
 void PrintTo(const StoppedOpening& opening, std::ostream* out)
 {
     *out << opening.name;
 }
+
+// The attachments are looked up last, so each opening ends by saying that
+// they were not listed.
+constexpr const char* EditorAttachmentsNotListed =
+    "The attachments of RE: Question were not listed. No reply from the server.";
+constexpr const char* ReaderAttachmentsNotListed =
+    "The attachments of RE: RE: Start were not listed. No reply from the server.";
 
 class StoppedOpeningTest : public MessageDeadlineTest, public ::testing::WithParamInterface<StoppedOpening>
 {
@@ -229,7 +239,7 @@ TEST_P(StoppedOpeningTest, EndsWithinOneDeadline)
     }
 
     expectOneDeadline(opening.stoppedAt);
-    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString::fromUtf8(opening.told));
 }
 
 INSTANTIATE_TEST_SUITE_P(MessageWindows,
@@ -237,17 +247,17 @@ INSTANTIATE_TEST_SUITE_P(MessageWindows,
                          ::testing::Values(
                              // The editor's first lookup, of the addressees.
                              StoppedOpening{"EditorAtItsAddressees", "messageeditor.textproto", 34, Una, Draft, false,
-                                            "hang-after=0@47", common::SelectMessageUser},
+                                            "hang-after=0@47", common::SelectMessageUser, EditorAttachmentsNotListed},
                              // Its addressees are answered; the attachments are not, and the
                              // chain is not asked for.
                              StoppedOpening{"EditorAtItsAttachments", "messageeditor.textproto", 34, Una, Draft, false,
-                                            "hang@44", common::SelectMessageDocument},
+                                            "hang@44", common::SelectMessageDocument, EditorAttachmentsNotListed},
                              // The reader's first addressee lookup after the test's own listing.
                              StoppedOpening{"ReaderAtItsAddressees", "messagereader.textproto", 17, Ida, Third, true,
-                                            "hang-after=1@47", common::SelectMessageUser},
+                                            "hang-after=1@47", common::SelectMessageUser, ReaderAttachmentsNotListed},
                              // The reader's chain; its attachments are not asked for.
                              StoppedOpening{"ReaderAtItsChain", "messagereader.textproto", 17, Ida, Third, true,
-                                            "hang@46", common::SelectMessage}),
+                                            "hang@46", common::SelectMessage, ReaderAttachmentsNotListed}),
                          [](const ::testing::TestParamInfo<StoppedOpening>& info) { return info.param.name; });
 
 // The key check of an editor with two attachments against a server that
@@ -269,7 +279,7 @@ TEST_F(StoppedKeyCheckTest, EndsWithinOneDeadlineAndSaysSoOnce)
     m_endings.clear();
 
     testsupport::MessageBoxes boxes;
-    editors.front()->findChild<QAction*>(QStringLiteral("verifyDocumentKeys"))->trigger();
+    editors.front()->findChild<QAction*>(QStringLiteral("VerifyDocumentKeys"))->trigger();
 
     EXPECT_EQ(m_endings.all(), (std::vector<ExchangeEnding>{{common::SelectMessageUser, Ending::Replied},
                                                             {common::SelectDocumentKey, Ending::PastDeadline}}));
@@ -473,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
                               dialog->accept();
                           });
                           test.startAction();
-                          testsupport::WindowAction(*editor, "attachDocument")->trigger();
+                          testsupport::WindowAction(*editor, "AttachDocument")->trigger();
                       },
                       "Notes may not have been attached. No reply from the server. Plan was not attached. No reply "
                       "from the server."}),

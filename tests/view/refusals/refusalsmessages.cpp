@@ -440,7 +440,7 @@ QWidget* MessageEditorFamily::attachDocument()
         dialog->addDocument(spare);
         dialog->accept();
     });
-    Child<QAction>(*m_sender, "attachDocument")->trigger();
+    Child<QAction>(*m_sender, "AttachDocument")->trigger();
     return m_sender;
 }
 
@@ -472,7 +472,7 @@ QWidget* MessageEditorFamily::grantDocumentKey()
     // (declined).
     ready();
     m_reports.answer({QMessageBox::Yes, QMessageBox::No});
-    Child<QAction>(*m_sender, "verifyDocumentKeys")->trigger();
+    Child<QAction>(*m_sender, "VerifyDocumentKeys")->trigger();
     return m_sender;
 }
 

@@ -180,12 +180,12 @@ void AbstractConsoleView::networkSettings()
     }
 }
 
-void AbstractConsoleView::authenticateUserReplyHandler(int,
-                                                       int,
-                                                       const std::string&,
-                                                       int majorErcode,
-                                                       int minorErcode,
-                                                       const std::string&)
+void AbstractConsoleView::userAuthenticated(int,
+                                            int,
+                                            const std::string&,
+                                            int majorErcode,
+                                            int minorErcode,
+                                            const std::string&)
 {
     Report report = Report::Critical;
     QString text = tr("AuthenticateUserDefaultEr").arg(majorErcode).arg(minorErcode);

@@ -83,8 +83,8 @@ ConsoleView::ConsoleView(QWidget* parent)
 {
     m_replyTable.add(common::AuthenticateUser, ReplyTable::AnyMinor, this,
                      qOverload<const BusReply&, const zarv::data::AuthenticateUserReply&, const ReplyVerdict&>(
-                         &ConsoleView::authenticateUserReplyHandler));
-    m_replyTable.add(common::InsertDocument, common::RestoreDocument, this, &ConsoleView::restoreDocumentReplyHandler);
+                         &ConsoleView::userAuthenticated));
+    m_replyTable.add(common::InsertDocument, common::RestoreDocument, this, &ConsoleView::documentRestored);
     connect(m_pictureDirectoriesAction, &QAction::triggered, this, &ConsoleView::pictureDirectories);
     connect(m_restoreDocumentAction, &QAction::triggered, this, &ConsoleView::restoreDocument);
     connect(m_resetPasswordAction, &QAction::triggered, this, &ConsoleView::resetPassword);
@@ -229,9 +229,9 @@ void ConsoleView::restoreDocument()
     sendRequest(common::InsertDocument, common::RestoreDocument, request);
 }
 
-void ConsoleView::restoreDocumentReplyHandler(const BusReply& bus,
-                                              const zarv::data::InsertDocumentReply&,
-                                              const ReplyVerdict& verdict)
+void ConsoleView::documentRestored(const BusReply& bus,
+                                   const zarv::data::InsertDocumentReply&,
+                                   const ReplyVerdict& verdict)
 {
     if (!verdict.accepted()) {
         warnNotRestored(bus, ReplyFailureText(verdict));
@@ -307,14 +307,14 @@ void ConsoleView::reportFailedReply(const BusReply& bus, const ReplyVerdict& ver
     AbstractConsoleView::reportFailedReply(bus, verdict);
 }
 
-void ConsoleView::authenticateUserReplyHandler(const BusReply& bus,
-                                               const zarv::data::AuthenticateUserReply& authenticateUserReply,
-                                               const ReplyVerdict& verdict)
+void ConsoleView::userAuthenticated(const BusReply& bus,
+                                    const zarv::data::AuthenticateUserReply& authenticateUserReply,
+                                    const ReplyVerdict& verdict)
 {
     if (verdict.outcome() == ReplyVerdict::Outcome::Failed || verdict.outcome() == ReplyVerdict::Outcome::NoReply) {
         // Worded by its error codes.
-        AbstractConsoleView::authenticateUserReplyHandler(bus.majorOpcode, bus.minorOpcode, bus.request,
-                                                          bus.majorErcode, bus.minorErcode, bus.reply);
+        AbstractConsoleView::userAuthenticated(bus.majorOpcode, bus.minorOpcode, bus.request, bus.majorErcode,
+                                               bus.minorErcode, bus.reply);
         return;
     }
     if (verdict.outcome() == ReplyVerdict::Outcome::Refused) {
@@ -334,8 +334,8 @@ void ConsoleView::authenticateUserReplyHandler(const BusReply& bus,
         return;
     }
 
-    AbstractConsoleView::authenticateUserReplyHandler(bus.majorOpcode, bus.minorOpcode, bus.request, bus.majorErcode,
-                                                      bus.minorErcode, bus.reply);
+    AbstractConsoleView::userAuthenticated(bus.majorOpcode, bus.minorOpcode, bus.request, bus.majorErcode,
+                                           bus.minorErcode, bus.reply);
     setSessionCaption(tr("ConsoleViewWindowTitle"), CaptionParts::UserAndServer);
     setPictureSearchPaths();
     setMode(m_loggedOnMode);

@@ -69,17 +69,16 @@ protected:
     // The log-on reply, whatever its minor and error codes: the error codes
     // reported by the base's table, a refusal that the flags tell on the
     // status bar, or the logged-on console.
-    using AbstractConsoleView::authenticateUserReplyHandler;
-    void authenticateUserReplyHandler(const BusReply& bus,
-                                      const zarv::data::AuthenticateUserReply& authenticateUserReply,
-                                      const ReplyVerdict& verdict);
+    using AbstractConsoleView::userAuthenticated;
+    void userAuthenticated(const BusReply& bus,
+                           const zarv::data::AuthenticateUserReply& authenticateUserReply,
+                           const ReplyVerdict& verdict);
     // A log-on reply that cannot be read titles the window "Cannot parse reply.";
     // a restore that cannot be read warns that the document was not restored.
     void reportFailedReply(const BusReply& bus, const ReplyVerdict& verdict) override;
     // A restore that the server did not accept is warned of.
-    void restoreDocumentReplyHandler(const BusReply& bus,
-                                     const zarv::data::InsertDocumentReply& reply,
-                                     const ReplyVerdict& verdict);
+    void
+    documentRestored(const BusReply& bus, const zarv::data::InsertDocumentReply& reply, const ReplyVerdict& verdict);
 
 private:
     void initializeMode();

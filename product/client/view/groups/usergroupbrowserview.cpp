@@ -178,13 +178,13 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget* parent)
     , m_aboutAction(createAction(m_helpMenu, "Linguist", UserGroupBrowserAboutTexts))
     , m_statusMessage(new StandingStatusMessage(this))
 {
-    m_replyTable.add(common::InsertUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::insertUserGroupReply);
+    m_replyTable.add(common::InsertUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::userGroupInserted);
     m_replyTable.add(common::InsertUserGroupUser, ReplyTable::AnyMinor, this,
-                     &UserGroupBrowserView::insertUserGroupUserReply);
-    m_replyTable.add(common::UpdateUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::updateUserGroupReply);
-    m_replyTable.add(common::DeleteUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::deleteUserGroupReply);
+                     &UserGroupBrowserView::userGroupUserInserted);
+    m_replyTable.add(common::UpdateUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::userGroupUpdated);
+    m_replyTable.add(common::DeleteUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::userGroupDeleted);
     m_replyTable.add(common::DeleteUserGroupUser, ReplyTable::AnyMinor, this,
-                     &UserGroupBrowserView::deleteUserGroupUserReply);
+                     &UserGroupBrowserView::userGroupUserDeleted);
 
     initializeMode();
     initializeWindow();
@@ -563,34 +563,34 @@ bool UserGroupBrowserView::showsUserGroup(int userGroupId) const
     return userGroup && userGroup->user_group_group_id() == userGroupId;
 }
 
-void UserGroupBrowserView::insertUserGroupReply(const BusReply&,
-                                                const zarv::data::InsertUserGroupRequest& request,
-                                                const zarv::data::InsertUserGroupReply& reply)
+void UserGroupBrowserView::userGroupInserted(const BusReply&,
+                                             const zarv::data::InsertUserGroupRequest& request,
+                                             const zarv::data::InsertUserGroupReply& reply)
 {
     zarv::data::UserGroup userGroup = request.user_group();
     userGroup.set_user_group_group_id(reply.user_group_group_id());
     emit addUserGroupItem(userGroup);
 }
 
-void UserGroupBrowserView::insertUserGroupUserReply(const BusReply&,
-                                                    const zarv::data::InsertUserGroupUserRequest& request,
-                                                    const zarv::data::InsertUserGroupUserReply&)
+void UserGroupBrowserView::userGroupUserInserted(const BusReply&,
+                                                 const zarv::data::InsertUserGroupUserRequest& request,
+                                                 const zarv::data::InsertUserGroupUserReply&)
 {
     if (showsUserGroup(request.user_group_user().user_group().user_group_group_id())) {
         emit addUserItem(request.user_group_user().user());
     }
 }
 
-void UserGroupBrowserView::updateUserGroupReply(const BusReply&,
-                                                const zarv::data::UpdateUserGroupRequest& request,
-                                                const zarv::data::UpdateUserGroupReply&)
+void UserGroupBrowserView::userGroupUpdated(const BusReply&,
+                                            const zarv::data::UpdateUserGroupRequest& request,
+                                            const zarv::data::UpdateUserGroupReply&)
 {
     emit updateUserGroup(request.user_group());
 }
 
-void UserGroupBrowserView::deleteUserGroupReply(const BusReply&,
-                                                const zarv::data::DeleteUserGroupRequest& request,
-                                                const zarv::data::DeleteUserGroupReply&)
+void UserGroupBrowserView::userGroupDeleted(const BusReply&,
+                                            const zarv::data::DeleteUserGroupRequest& request,
+                                            const zarv::data::DeleteUserGroupReply&)
 {
     dropUserGroup(request.user_group_group_id());
 }
@@ -618,9 +618,9 @@ void UserGroupBrowserView::dropUserGroup(int userGroupId)
     }
 }
 
-void UserGroupBrowserView::deleteUserGroupUserReply(const BusReply&,
-                                                    const zarv::data::DeleteUserGroupUserRequest& request,
-                                                    const zarv::data::DeleteUserGroupUserReply&)
+void UserGroupBrowserView::userGroupUserDeleted(const BusReply&,
+                                                const zarv::data::DeleteUserGroupUserRequest& request,
+                                                const zarv::data::DeleteUserGroupUserReply&)
 {
     if (showsUserGroup(request.user_group_user_user_group_group_id())) {
         emit removeUserItem(request.user_group_user_user_id());

@@ -139,21 +139,21 @@ private:
     currentUserGroup(ChangeBatch& batch, int userGroupId, const std::vector<ChangeNotDone>& changes);
     void userGroupFoundGone(int userGroupId);
 
-    void insertUserGroupReply(const BusReply& bus,
-                              const zarv::data::InsertUserGroupRequest& request,
-                              const zarv::data::InsertUserGroupReply& reply);
-    void insertUserGroupUserReply(const BusReply& bus,
-                                  const zarv::data::InsertUserGroupUserRequest& request,
-                                  const zarv::data::InsertUserGroupUserReply& reply);
-    void updateUserGroupReply(const BusReply& bus,
-                              const zarv::data::UpdateUserGroupRequest& request,
-                              const zarv::data::UpdateUserGroupReply& reply);
-    void deleteUserGroupReply(const BusReply& bus,
-                              const zarv::data::DeleteUserGroupRequest& request,
-                              const zarv::data::DeleteUserGroupReply& reply);
-    void deleteUserGroupUserReply(const BusReply& bus,
-                                  const zarv::data::DeleteUserGroupUserRequest& request,
-                                  const zarv::data::DeleteUserGroupUserReply& reply);
+    void userGroupInserted(const BusReply& bus,
+                           const zarv::data::InsertUserGroupRequest& request,
+                           const zarv::data::InsertUserGroupReply& reply);
+    void userGroupUserInserted(const BusReply& bus,
+                               const zarv::data::InsertUserGroupUserRequest& request,
+                               const zarv::data::InsertUserGroupUserReply& reply);
+    void userGroupUpdated(const BusReply& bus,
+                          const zarv::data::UpdateUserGroupRequest& request,
+                          const zarv::data::UpdateUserGroupReply& reply);
+    void userGroupDeleted(const BusReply& bus,
+                          const zarv::data::DeleteUserGroupRequest& request,
+                          const zarv::data::DeleteUserGroupReply& reply);
+    void userGroupUserDeleted(const BusReply& bus,
+                              const zarv::data::DeleteUserGroupUserRequest& request,
+                              const zarv::data::DeleteUserGroupUserReply& reply);
 
     // Whether the group of the id is the one selected here.
     bool showsUserGroup(int userGroupId) const;

@@ -92,24 +92,6 @@ QToolBar* IconToolBar(const DocumentEditorView& window)
     return ToolBar(window, QStringLiteral("Icon Toolbar"));
 }
 
-// The Options entry of the Tools menu.
-QAction* OptionsAction(const DocumentEditorView& window)
-{
-    for (const QAction* menu : window.menuBar()->actions()) {
-        if (menu->text() != Linguist::tr("Tools") || !menu->menu()) {
-            continue;
-        }
-        for (QAction* action : menu->menu()->actions()) {
-            if (action->text() == Linguist::tr("Options")) {
-                return action;
-            }
-        }
-    }
-    ADD_FAILURE() << "no Options action";
-    static QAction* const standIn = new QAction;
-    return standIn;
-}
-
 // The enabled flags, as "1" and "0", of Find, SelectAll, Copy, Cut, Paste,
 // Save, Print, PrintPreview, ExportToTextFile, ExportToPdfFile, Bold, the
 // font box, the icon button and Options.
@@ -129,7 +111,7 @@ std::string EnabledControls(const DocumentEditorView& window)
     });
     EXPECT_NE(iconButton, buttons.cend());
     flags += iconButton != buttons.cend() && (*iconButton)->isEnabled() ? '1' : '0';
-    flags += OptionsAction(window)->isEnabled() ? '1' : '0';
+    flags += WindowAction(window, "Options")->isEnabled() ? '1' : '0';
     return flags;
 }
 
@@ -383,7 +365,7 @@ TEST_F(DocumentEditorTest, TheOptionsAreAppliedOnlyWhenTheUserSaysYes)
     for (int round = 0; round < 2; ++round) {
         testsupport::WhenModal<DocumentEditorOptionsDialog>(
             [](DocumentEditorOptionsDialog* dialog) { dialog->accept(); });
-        OptionsAction(editor)->trigger();
+        WindowAction(editor, "Options")->trigger();
     }
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, DocumentEditorView::tr("ApplyUpdatedOptions?"));
@@ -656,7 +638,7 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
                      dialog->accept();
                  }
              });
-             OptionsAction(editor)->trigger();
+             WindowAction(editor, "Options")->trigger();
          }},
         {"new web page",
          [](DocumentEditorView& editor, const std::function<bool(QDialog*)>& end) {

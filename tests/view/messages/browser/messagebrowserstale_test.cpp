@@ -9,6 +9,7 @@
 #include "tests/support/messagesecondclient.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
+#include "tests/support/testserverprocess.h"
 #include "tests/view/messages/browser/messagebrowsertestsupport.h"
 
 #include "deletemessagereply3.pb.h"
@@ -205,6 +206,25 @@ INSTANTIATE_TEST_SUITE_P(Messages,
                          [](const ::testing::TestParamInfo<DeletedElsewhere>& info) {
                              return std::string(info.param.name);
                          });
+
+// The read of the message at the second click is refused: nothing opens, and
+// the browser names the message that was not opened, then why.
+TEST_F(MessageBrowserStaleTest, ASecondClickWhoseReadIsRefusedSaysWhatWasNotOpened)
+{
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    clickMessage(browser, Draft);
+    testsupport::TestServerProcess refusing({"refuse-codes=88,1@46"},
+                                            testsupport::TestServerProcess::FixturePath("messagebrowser.textproto"));
+    m_session.pointAt(refusing.port());
+    m_requests.clear();
+    clickMessage(browser, Draft);
+    m_session.pointAt(m_session.port());
+    EXPECT_TRUE(m_requests.empty()) << "no window opens and nothing is marked read";
+    EXPECT_EQ(status(browser),
+              QStringLiteral("The message Draft was not opened. The server refused the request (code 88)."));
+}
 
 // View taken away after the listing: no preview of the body, no reader.
 TEST_F(MessageBrowserStaleTest, AViewRightTakenAwayAfterTheListingHidesAndKeepsTheMessageClosed)

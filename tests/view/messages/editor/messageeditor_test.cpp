@@ -859,7 +859,7 @@ TEST_F(MessageEditorTest, AttachedDocumentsAreNotOfferedAgainAndAnAttachmentIsSe
         dialog->addDocument(spare);
         dialog->accept();
     });
-    editor->findChild<QAction*>("attachDocument")->trigger();
+    editor->findChild<QAction*>("AttachDocument")->trigger();
     EXPECT_TRUE(offered.contains("Spare")) << offered.join('|').toStdString();
     EXPECT_FALSE(offered.contains("Notes"));
     EXPECT_FALSE(offered.contains("Plan"));
@@ -900,7 +900,7 @@ TEST_F(MessageEditorTest, KeyVerificationOffersTheMissingHoldersAndSendsOneKeyEa
     // Notes, No for Plan.
     answerBox(QMessageBox::Yes);
     answerBox(QMessageBox::No);
-    editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
+    editor->findChild<QAction*>("VerifyDocumentKeys")->trigger();
     ASSERT_EQ(m_wizards.documentKeyRuns.size(), 1u);
     EXPECT_EQ(m_wizards.documentKeyRuns[0].documentId, Notes);
     EXPECT_EQ(m_wizards.documentKeyRuns[0].documentName, "Notes");
@@ -970,7 +970,7 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
     QPointer<MessageEditorView> editor = openEditor(own(Draft));
 
     answerBox(QMessageBox::Ok);
-    editor->findChild<QAction*>("verifyDocumentKeys")->trigger();
+    editor->findChild<QAction*>("VerifyDocumentKeys")->trigger();
     EXPECT_EQ(boxTexts(), QStringList{notChecked});
     EXPECT_EQ(boxInformativeTexts(), QStringList{reason});
     EXPECT_TRUE(m_wizards.documentKeyRuns.empty());
@@ -983,7 +983,7 @@ TEST_P(FailedLookupTest, TheKeyCheckSaysItCouldNotCheckAndOffersNoKeys)
         }
         testsupport::DialogGuard guard;
         button(editor, "To")->click();
-        EXPECT_EQ(editor->statusBar()->currentMessage(), reason);
+        EXPECT_EQ(editor->statusBar()->currentMessage(), "The addressees of RE: Question were not changed. " + reason);
         EXPECT_TRUE(codes().empty()) << "no addressee is inserted or removed";
     }
 
@@ -1208,7 +1208,8 @@ TEST_F(MessageEditorTest, WithoutTheChainTheAddresseeDialogOfAReplyDoesNotOpen)
     MessageEditorView* editor = openEditor(cached);
     testsupport::DialogGuard guard;
     button(editor, "Cc")->click();
-    EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+    EXPECT_EQ(editor->statusBar()->currentMessage(),
+              "The addressees of RE: Private were not changed. No reply from the server.");
     EXPECT_TRUE(codes().empty());
 }
 
@@ -1533,7 +1534,7 @@ TEST_F(UnansweredAttachmentTest, AFailedAttachOrDetachRereadsTheListAndWarns)
         dialog->addDocument(spare);
         dialog->accept();
     });
-    editor->findChild<QAction*>("attachDocument")->trigger();
+    editor->findChild<QAction*>("AttachDocument")->trigger();
     EXPECT_EQ(documentNames(editor), (QStringList{"Notes", "Plan"}));
     EXPECT_EQ(editor->statusBar()->currentMessage(), "Spare may not have been attached. No reply from the server.");
 
@@ -1645,7 +1646,8 @@ TEST_F(UnreadAttachmentsTest, SendReadsTheListAgainOrIsRefusedNeverSentUnchecked
         m_boxes.clear();
         QPointer<MessageEditorView> editor = openEditor(own(Draft));
         EXPECT_TRUE(documentNames(editor).isEmpty());
-        EXPECT_EQ(editor->statusBar()->currentMessage(), "No reply from the server.");
+        EXPECT_EQ(editor->statusBar()->currentMessage(),
+                  "The attachments of RE: Question were not listed. No reply from the server.");
         // The same fixture served by a server that answers.
         std::unique_ptr<testsupport::TestServerProcess> answering;
         if (answeredLater) {

@@ -133,7 +133,7 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
         dialog->widget()->add();
         dialog->accept();
     });
-    editor->findChild<QAction*>("attachDocument")->trigger();
+    editor->findChild<QAction*>("AttachDocument")->trigger();
     auto* documents = editor->findChild<QListWidget*>(QStringLiteral("documents"));
     ASSERT_EQ(documents->count(), 1);
     EXPECT_EQ(documents->item(0)->text(), "Meeting notes");

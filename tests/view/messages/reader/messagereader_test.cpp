@@ -581,12 +581,13 @@ TEST_F(MessageReaderTest, ReplyToAllWithTheAddresseesNotListedSendsNothing)
     const QString reason = QStringLiteral("The server refused the request (code 88).");
 
     QPointer<MessageReaderView> reader = openReader(message);
-    EXPECT_EQ(reader->statusBar()->currentMessage(), reason);
+    EXPECT_EQ(reader->statusBar()->currentMessage(), "The addressees of RE: RE: Start were not read. " + reason);
     EXPECT_EQ(reader->findChild<QLineEdit*>("addressees")->text(), "Jensen, Jon");
     testsupport::MessageBoxes boxes;
     reader->findChild<QPushButton*>("ReplyToAll")->click();
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, reason);
+    EXPECT_EQ(boxes.shown()[0].text, "The answer to RE: RE: Start was not created.");
+    EXPECT_EQ(boxes.shown()[0].informativeText, reason);
     EXPECT_TRUE(codes().empty());
     EXPECT_TRUE(reader->isVisible());
 
@@ -840,7 +841,8 @@ TEST_F(MessageReaderTest, AnAnswerTakenAwaySinceTheReaderOpenedSendsNothing)
     ASSERT_TRUE(reader);
     EXPECT_TRUE(reader->isVisible());
     EXPECT_FALSE(reader->findChild<QPushButton*>("ReplyTo")->isEnabled());
-    EXPECT_THAT(reader->statusBar()->currentMessage().toStdString(), ::testing::HasSubstr("no longer allows this"));
+    EXPECT_EQ(reader->statusBar()->currentMessage(),
+              "The answer to RE: RE: Start was not created. The author of \"RE: RE: Start\" no longer allows this.");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document,
     , m_outputs(m_exportToPdfFileAction, [this]() { return QString::fromStdString(m_document.document_name()); })
     , m_closeQuestion(*this)
 {
-    m_optionsAction = m_toolsMenu->addAction(Linguist::tr("Options"));
+    m_optionsAction = createAction(m_toolsMenu, "Linguist", {"Options", nullptr, nullptr, nullptr});
     connect(m_optionsAction, &QAction::triggered, this, &DocumentEditorView::options);
 
     m_replyTable.add(common::UpdateDocument, ReplyTable::AnyMinor, this, &DocumentEditorView::documentUpdated);

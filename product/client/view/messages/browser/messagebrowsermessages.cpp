@@ -94,7 +94,9 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
     // whose author no longer lets the user view it, opens nothing.
     const MessageNow now = MessageNow::Read(message.message_id());
     if (!now.held()) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
+        // The deletion names the message; a read that failed does not.
+        const QString notOpened = Tr("MessageNotOpened").arg(QString::fromStdString(message.message_subject()));
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, now.gone() ? QString() : notOpened,
                              now.gone() ? MessageDeletedText(message) : now.failureText());
         return;
     }

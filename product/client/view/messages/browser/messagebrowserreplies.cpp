@@ -60,18 +60,18 @@ void MessageBrowserReplies::addRows(ReplyTable& table)
     using Replies = MessageBrowserReplies;
     using Takes = ReplyTable::Takes;
     constexpr common::Opcode Any = ReplyTable::AnyMinor;
-    table.add(common::DeleteMessageFolder, Any, this, &Replies::handleDeleteMessageFolder);
-    table.add(common::DeleteMessage, Any, this, &Replies::handleDeleteMessage);
-    table.add(common::DeleteMessageUser, Any, this, &Replies::handleDeleteMessageUser);
-    table.add(common::InsertMessageFolder, Any, this, &Replies::handleInsertMessageFolder);
-    table.add(common::InsertMessage, Any, this, &Replies::handleInsertMessage);
-    table.add(common::SelectMessageFolder, Any, this, &Replies::handleSelectMessageFolder, Takes::OwnSuccesses);
-    table.add(common::SelectMessage, Any, this, &Replies::handleSelectMessage, Takes::OwnSuccesses);
-    table.add(common::SelectMessageUser, Any, this, &Replies::handleSelectMessageUser, Takes::OwnSuccesses);
-    table.add(common::UpdateMessageFolder, Any, this, &Replies::handleUpdateMessageFolder);
-    table.add(common::UpdateMessage, common::MoveMessage, this, &Replies::handleMoveMessage);
-    table.add(common::UpdateMessage, Any, this, &Replies::handleUpdateMessage);
-    table.add(common::UpdateMessageUser, Any, this, &Replies::handleUpdateMessageUser);
+    table.add(common::DeleteMessageFolder, Any, this, &Replies::messageFolderDeleted);
+    table.add(common::DeleteMessage, Any, this, &Replies::messageDeleted);
+    table.add(common::DeleteMessageUser, Any, this, &Replies::messageUserDeleted);
+    table.add(common::InsertMessageFolder, Any, this, &Replies::messageFolderInserted);
+    table.add(common::InsertMessage, Any, this, &Replies::messageInserted);
+    table.add(common::SelectMessageFolder, Any, this, &Replies::messageFoldersListed, Takes::OwnSuccesses);
+    table.add(common::SelectMessage, Any, this, &Replies::messagesListed, Takes::OwnSuccesses);
+    table.add(common::SelectMessageUser, Any, this, &Replies::messageUsersListed, Takes::OwnSuccesses);
+    table.add(common::UpdateMessageFolder, Any, this, &Replies::messageFolderUpdated);
+    table.add(common::UpdateMessage, common::MoveMessage, this, &Replies::messageMoved);
+    table.add(common::UpdateMessage, Any, this, &Replies::messageUpdated);
+    table.add(common::UpdateMessageUser, Any, this, &Replies::messageUserUpdated);
 }
 
 void MessageBrowserReplies::showInformation(const QString& text)
@@ -79,10 +79,10 @@ void MessageBrowserReplies::showInformation(const QString& text)
     MessageBox::information(&m_window, QCoreApplication::applicationName(), text);
 }
 
-void MessageBrowserReplies::handleDeleteMessageFolder(const BusReply&,
-                                                      const zarv::data::DeleteMessageFolderRequest& request,
-                                                      const zarv::data::DeleteMessageFolderReply&,
-                                                      const ReplyVerdict& verdict)
+void MessageBrowserReplies::messageFolderDeleted(const BusReply&,
+                                                 const zarv::data::DeleteMessageFolderRequest& request,
+                                                 const zarv::data::DeleteMessageFolderReply&,
+                                                 const ReplyVerdict& verdict)
 {
     if (verdict.accepted()) {
         m_panes.folders->removeMessageFolderItem(request.message_folder_id());
@@ -93,10 +93,10 @@ void MessageBrowserReplies::handleDeleteMessageFolder(const BusReply&,
     }
 }
 
-void MessageBrowserReplies::handleDeleteMessage(const BusReply&,
-                                                const zarv::data::DeleteMessageRequest& request,
-                                                const zarv::data::DeleteMessageReply&,
-                                                const ReplyVerdict& verdict)
+void MessageBrowserReplies::messageDeleted(const BusReply&,
+                                           const zarv::data::DeleteMessageRequest& request,
+                                           const zarv::data::DeleteMessageReply&,
+                                           const ReplyVerdict& verdict)
 {
     if (verdict.accepted()) {
         m_panes.messages->removeMessageItem(request.message_id());
@@ -106,10 +106,10 @@ void MessageBrowserReplies::handleDeleteMessage(const BusReply&,
     }
 }
 
-void MessageBrowserReplies::handleDeleteMessageUser(const BusReply&,
-                                                    const zarv::data::DeleteMessageUserRequest& request,
-                                                    const zarv::data::DeleteMessageUserReply&,
-                                                    const ReplyVerdict& verdict)
+void MessageBrowserReplies::messageUserDeleted(const BusReply&,
+                                               const zarv::data::DeleteMessageUserRequest& request,
+                                               const zarv::data::DeleteMessageUserReply&,
+                                               const ReplyVerdict& verdict)
 {
     if (verdict.accepted()) {
         // Another user's recipient row (an addressee removed in an editor)
@@ -126,18 +126,18 @@ void MessageBrowserReplies::handleDeleteMessageUser(const BusReply&,
     }
 }
 
-void MessageBrowserReplies::handleInsertMessageFolder(const BusReply&,
-                                                      const zarv::data::InsertMessageFolderRequest& request,
-                                                      const zarv::data::InsertMessageFolderReply& reply)
+void MessageBrowserReplies::messageFolderInserted(const BusReply&,
+                                                  const zarv::data::InsertMessageFolderRequest& request,
+                                                  const zarv::data::InsertMessageFolderReply& reply)
 {
     zarv::data::MessageFolder folder = request.message_folder();
     folder.set_message_folder_id(reply.message_folder_id());
     m_panes.folders->addMessageFolderItem(folder);
 }
 
-void MessageBrowserReplies::handleInsertMessage(const BusReply& bus,
-                                                const zarv::data::InsertMessageRequest& request,
-                                                const zarv::data::InsertMessageReply& reply)
+void MessageBrowserReplies::messageInserted(const BusReply& bus,
+                                            const zarv::data::InsertMessageRequest& request,
+                                            const zarv::data::InsertMessageReply& reply)
 {
     zarv::data::Message message = request.message();
     message.set_message_id(reply.message_id());
@@ -153,15 +153,14 @@ void MessageBrowserReplies::handleInsertMessage(const BusReply& bus,
     }
 }
 
-void MessageBrowserReplies::handleSelectMessageFolder(const BusReply&,
-                                                      const zarv::data::SelectMessageFolderReply& reply)
+void MessageBrowserReplies::messageFoldersListed(const BusReply&, const zarv::data::SelectMessageFolderReply& reply)
 {
     for (const zarv::data::MessageFolder& folder : reply.message_folder()) {
         m_panes.folders->addMessageFolderItem(folder);
     }
 }
 
-void MessageBrowserReplies::handleSelectMessage(const BusReply&, const zarv::data::SelectMessageReply& reply)
+void MessageBrowserReplies::messagesListed(const BusReply&, const zarv::data::SelectMessageReply& reply)
 {
     for (const zarv::data::Message& message : reply.message()) {
         m_panes.messages->addMessageItem(message);
@@ -169,16 +168,16 @@ void MessageBrowserReplies::handleSelectMessage(const BusReply&, const zarv::dat
     m_showPermissions();
 }
 
-void MessageBrowserReplies::handleSelectMessageUser(const BusReply&, const zarv::data::SelectMessageUserReply& reply)
+void MessageBrowserReplies::messageUsersListed(const BusReply&, const zarv::data::SelectMessageUserReply& reply)
 {
     for (const zarv::data::Message& message : reply.message()) {
         m_panes.messages->addMessageItem(message);
     }
 }
 
-void MessageBrowserReplies::handleUpdateMessageFolder(const BusReply&,
-                                                      const zarv::data::UpdateMessageFolderRequest& request,
-                                                      const zarv::data::UpdateMessageFolderReply&)
+void MessageBrowserReplies::messageFolderUpdated(const BusReply&,
+                                                 const zarv::data::UpdateMessageFolderRequest& request,
+                                                 const zarv::data::UpdateMessageFolderReply&)
 {
     m_panes.folders->updateMessageFolderItem(request.message_folder());
 }
@@ -197,9 +196,9 @@ void MessageBrowserReplies::setModeFromList()
     }
 }
 
-void MessageBrowserReplies::handleUpdateMessage(const BusReply&,
-                                                const zarv::data::UpdateMessageRequest& request,
-                                                const zarv::data::UpdateMessageReply&)
+void MessageBrowserReplies::messageUpdated(const BusReply&,
+                                           const zarv::data::UpdateMessageRequest& request,
+                                           const zarv::data::UpdateMessageReply&)
 {
     utils::WaitCursor waitCursor(true);
     m_panes.messages->updateMessageItem(request.message());
@@ -225,9 +224,9 @@ MessageBrowserReplies::movedMessage(const BusReply& bus, const zarv::data::Messa
     return moved;
 }
 
-void MessageBrowserReplies::handleMoveMessage(const BusReply& bus,
-                                              const zarv::data::UpdateMessageRequest& request,
-                                              const zarv::data::UpdateMessageReply&)
+void MessageBrowserReplies::messageMoved(const BusReply& bus,
+                                         const zarv::data::UpdateMessageRequest& request,
+                                         const zarv::data::UpdateMessageReply&)
 {
     if (auto moved = movedMessage(bus, request.message(), false)) {
         moveRow(*moved, request.message().message_folder_id());
@@ -255,9 +254,9 @@ void MessageBrowserReplies::moveRow(zarv::data::Message moved, int messageFolder
     m_panes.messages->moveMessageItem(moved);
 }
 
-void MessageBrowserReplies::handleUpdateMessageUser(const BusReply& bus,
-                                                    const zarv::data::UpdateMessageUserRequest& request,
-                                                    const zarv::data::UpdateMessageUserReply&)
+void MessageBrowserReplies::messageUserUpdated(const BusReply& bus,
+                                               const zarv::data::UpdateMessageUserRequest& request,
+                                               const zarv::data::UpdateMessageUserReply&)
 {
     if (bus.minorOpcode != common::MoveMessage) {
         return;

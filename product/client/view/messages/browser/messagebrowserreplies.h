@@ -60,39 +60,39 @@ public:
     void addRows(ReplyTable& table);
 
 private:
-    void handleDeleteMessageFolder(const BusReply& bus,
-                                   const zarv::data::DeleteMessageFolderRequest& request,
-                                   const zarv::data::DeleteMessageFolderReply& reply,
-                                   const ReplyVerdict& verdict);
-    void handleDeleteMessage(const BusReply& bus,
-                             const zarv::data::DeleteMessageRequest& request,
-                             const zarv::data::DeleteMessageReply& reply,
-                             const ReplyVerdict& verdict);
-    void handleDeleteMessageUser(const BusReply& bus,
-                                 const zarv::data::DeleteMessageUserRequest& request,
-                                 const zarv::data::DeleteMessageUserReply& reply,
-                                 const ReplyVerdict& verdict);
-    void handleInsertMessageFolder(const BusReply& bus,
-                                   const zarv::data::InsertMessageFolderRequest& request,
-                                   const zarv::data::InsertMessageFolderReply& reply);
-    void handleInsertMessage(const BusReply& bus,
-                             const zarv::data::InsertMessageRequest& request,
-                             const zarv::data::InsertMessageReply& reply);
-    void handleSelectMessageFolder(const BusReply& bus, const zarv::data::SelectMessageFolderReply& reply);
-    void handleSelectMessage(const BusReply& bus, const zarv::data::SelectMessageReply& reply);
-    void handleSelectMessageUser(const BusReply& bus, const zarv::data::SelectMessageUserReply& reply);
-    void handleUpdateMessageFolder(const BusReply& bus,
-                                   const zarv::data::UpdateMessageFolderRequest& request,
-                                   const zarv::data::UpdateMessageFolderReply& reply);
-    void handleUpdateMessage(const BusReply& bus,
-                             const zarv::data::UpdateMessageRequest& request,
-                             const zarv::data::UpdateMessageReply& reply);
-    void handleMoveMessage(const BusReply& bus,
-                           const zarv::data::UpdateMessageRequest& request,
-                           const zarv::data::UpdateMessageReply& reply);
-    void handleUpdateMessageUser(const BusReply& bus,
-                                 const zarv::data::UpdateMessageUserRequest& request,
-                                 const zarv::data::UpdateMessageUserReply& reply);
+    void messageFolderDeleted(const BusReply& bus,
+                              const zarv::data::DeleteMessageFolderRequest& request,
+                              const zarv::data::DeleteMessageFolderReply& reply,
+                              const ReplyVerdict& verdict);
+    void messageDeleted(const BusReply& bus,
+                        const zarv::data::DeleteMessageRequest& request,
+                        const zarv::data::DeleteMessageReply& reply,
+                        const ReplyVerdict& verdict);
+    void messageUserDeleted(const BusReply& bus,
+                            const zarv::data::DeleteMessageUserRequest& request,
+                            const zarv::data::DeleteMessageUserReply& reply,
+                            const ReplyVerdict& verdict);
+    void messageFolderInserted(const BusReply& bus,
+                               const zarv::data::InsertMessageFolderRequest& request,
+                               const zarv::data::InsertMessageFolderReply& reply);
+    void messageInserted(const BusReply& bus,
+                         const zarv::data::InsertMessageRequest& request,
+                         const zarv::data::InsertMessageReply& reply);
+    void messageFoldersListed(const BusReply& bus, const zarv::data::SelectMessageFolderReply& reply);
+    void messagesListed(const BusReply& bus, const zarv::data::SelectMessageReply& reply);
+    void messageUsersListed(const BusReply& bus, const zarv::data::SelectMessageUserReply& reply);
+    void messageFolderUpdated(const BusReply& bus,
+                              const zarv::data::UpdateMessageFolderRequest& request,
+                              const zarv::data::UpdateMessageFolderReply& reply);
+    void messageUpdated(const BusReply& bus,
+                        const zarv::data::UpdateMessageRequest& request,
+                        const zarv::data::UpdateMessageReply& reply);
+    void messageMoved(const BusReply& bus,
+                      const zarv::data::UpdateMessageRequest& request,
+                      const zarv::data::UpdateMessageReply& reply);
+    void messageUserUpdated(const BusReply& bus,
+                            const zarv::data::UpdateMessageUserRequest& request,
+                            const zarv::data::UpdateMessageUserReply& reply);
     // The full record that a move reply applies to: the listed row, else the
     // dragged record in the sending browser; nothing when that record is not
     // the received (or own) copy that the move names.

@@ -22,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QStatusBar>
 #include <QStringList>
 
 #include <algorithm>
@@ -176,7 +175,10 @@ void MessageEditorAddressees::showHeld()
         } else {
             // Not an empty field: the field says why it shows nobody.
             edit->setPlaceholderText(addressees.failureText());
-            m_window.statusBar()->showMessage(addressees.failureText());
+            m_window.tellNotDone(
+                AbstractMainWindow::NotDone::OnStatusBar,
+                messageeditor::Tr("AddresseesNotRead").arg(messageeditor::FromUtf8(m_message.message_subject())),
+                addressees.failureText());
         }
     }
 }
@@ -200,13 +202,15 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
     // One action from the first lookup to the last change; the time the
     // user takes in the dialog is not the server's.
     ActionDeadline action;
+    const QString notChanged =
+        messageeditor::Tr("AddresseesNotChanged").arg(messageeditor::FromUtf8(message.message_subject()));
     zarv::data::Users old;
     SelectUsersDialog dialog(&m_window);
     for (const zarv::data::Message_ufield each : fields) {
         const auto current = SelectMessageUsers(message, each, ExcludeNoUser);
         if (!current) {
             // Without the addressees held, the difference to send is unknown.
-            m_window.statusBar()->showMessage(current.failureText());
+            m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notChanged, current.failureText());
             return false;
         }
         if (each == field) {
@@ -220,7 +224,7 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
     const auto addable = AddableUsersOf(message);
     if (!addable) {
         // Without the chain, who may see it is unknown.
-        m_window.statusBar()->showMessage(addable.failureText());
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notChanged, addable.failureText());
         return false;
     }
     for (const zarv::data::User& user : old.user()) {

@@ -19,7 +19,6 @@
 #include "selectmessagedocumentrequest3.pb.h"
 
 #include <QListWidget>
-#include <QStatusBar>
 #include <QString>
 
 #include <optional>
@@ -60,7 +59,10 @@ bool MessageEditorAttachments::listHeld()
     const auto reply = ServerCall(common::SelectMessageDocument).call<zarv::data::SelectMessageDocumentReply>(request);
     if (!reply) {
         m_readFailure = reply.failureText();
-        m_window.statusBar()->showMessage(m_readFailure);
+        m_window.tellNotDone(
+            AbstractMainWindow::NotDone::OnStatusBar,
+            messageeditor::Tr("AttachmentsNotListed").arg(messageeditor::FromUtf8(m_message.message_subject())),
+            m_readFailure);
         return false;
     }
     m_readFailure.clear();

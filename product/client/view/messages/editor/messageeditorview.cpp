@@ -44,8 +44,12 @@ using messageeditor::DecodeBody;
 using messageeditor::FromUtf8;
 using messageeditor::Tr;
 
+constexpr const char* MessageEditorContext = "MessageEditorView";
 const QString WindowIcon = QStringLiteral(":icons/32x32/message-edit.png");
-const QString KeysIcon = QStringLiteral(":icons/32x32/key.png");
+const AbstractViewWindow::ActionTexts AttachDocumentTexts = {"AttachDocument", ":icons/32x32/document-create.png",
+                                                             nullptr, nullptr};
+const AbstractViewWindow::ActionTexts VerifyDocumentKeysTexts = {"VerifyDocumentKeys", ":icons/32x32/key.png", nullptr,
+                                                                 nullptr};
 
 // Whether the message answers or forwards another, whose chain the reader
 // pane shows.
@@ -87,9 +91,8 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     , MessageReaderMixin(*this, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)
     , m_message(message)
     , m_attachMenu(m_fileMenu->addMenu(Tr("Attach")))
-    , m_attachDocumentAction(m_attachMenu->addAction(ResourceIcon(QStringLiteral(":icons/32x32/document-create.png")),
-                                                     Tr("AttachDocument")))
-    , m_verifyDocumentKeysAction(m_toolsMenu->addAction(ResourceIcon(KeysIcon), Tr("VerifyDocumentKeys")))
+    , m_attachDocumentAction(createAction(m_attachMenu, MessageEditorContext, AttachDocumentTexts))
+    , m_verifyDocumentKeysAction(createAction(m_toolsMenu, MessageEditorContext, VerifyDocumentKeysTexts))
     , m_addresseeToolBar(new QToolBar(this))
     , m_sendPushButton(NewButton("Send", m_addresseeToolBar))
     , m_discardPushButton(NewButton("Discard", m_addresseeToolBar))
@@ -113,20 +116,18 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
     , m_closing(*this, m_message, m_textDocument, m_keyCheck, m_saving, [this]() { copyWholeText(); })
 {
     m_documentsListWidget->setObjectName(QStringLiteral("documents"));
-    m_attachDocumentAction->setObjectName(QStringLiteral("attachDocument"));
-    m_verifyDocumentKeysAction->setObjectName(QStringLiteral("verifyDocumentKeys"));
     connect(m_attachDocumentAction, &QAction::triggered, this, &MessageEditorView::attachDocument);
     connect(m_verifyDocumentKeysAction, &QAction::triggered, this, [this]() { verifyDocumentKeys(0); });
 
     using Takes = ReplyTable::Takes;
-    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleUpdateMessage);
+    m_replyTable.add(common::UpdateMessage, ReplyTable::AnyMinor, this, &MessageEditorView::messageUpdated);
     m_replyTable.add(common::DeleteMessageDocument, ReplyTable::AnyMinor, this,
-                     &MessageEditorView::handleDeleteMessageDocument);
+                     &MessageEditorView::messageDocumentDeleted);
     // The window's own opening of an attached document.
     m_replyTable.add(common::SelectDocument, common::OpenDocumentEditorView, this,
-                     &MessageEditorView::handleSelectDocument, Takes::OwnSuccesses);
+                     &MessageEditorView::documentsSelected, Takes::OwnSuccesses);
     // A deletion of the message, from this window's Discard or elsewhere.
-    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageEditorView::handleDeleteMessage);
+    m_replyTable.add(common::DeleteMessage, ReplyTable::AnyMinor, this, &MessageEditorView::messageDeleted);
     // This window's own changes, judged for the part that sent them, which
     // tells their failures.
     m_replyTable.add<zarv::data::InsertMessageUserReply>(common::InsertMessageUser, ReplyTable::AnyMinor,
@@ -561,9 +562,9 @@ void MessageEditorView::openDocument(QListWidgetItem* item)
     m_attachments.open(item);
 }
 
-void MessageEditorView::handleDeleteMessage(const BusReply&,
-                                            const zarv::data::DeleteMessageRequest& request,
-                                            const zarv::data::DeleteMessageReply&)
+void MessageEditorView::messageDeleted(const BusReply&,
+                                       const zarv::data::DeleteMessageRequest& request,
+                                       const zarv::data::DeleteMessageReply&)
 {
     // The manager closes the window next; nothing is kept open for a message
     // that is gone.
@@ -573,14 +574,14 @@ void MessageEditorView::handleDeleteMessage(const BusReply&,
     }
 }
 
-void MessageEditorView::handleSelectDocument(const BusReply&, const zarv::data::SelectDocumentReply& reply)
+void MessageEditorView::documentsSelected(const BusReply&, const zarv::data::SelectDocumentReply& reply)
 {
     m_attachments.opened(reply);
 }
 
-void MessageEditorView::handleDeleteMessageDocument(const BusReply&,
-                                                    const zarv::data::DeleteMessageDocumentRequest& request,
-                                                    const zarv::data::DeleteMessageDocumentReply&)
+void MessageEditorView::messageDocumentDeleted(const BusReply&,
+                                               const zarv::data::DeleteMessageDocumentRequest& request,
+                                               const zarv::data::DeleteMessageDocumentReply&)
 {
     m_attachments.removeDetached(request);
 }
@@ -612,9 +613,9 @@ void MessageEditorView::discard()
     m_saving.discard();
 }
 
-void MessageEditorView::handleUpdateMessage(const BusReply& bus,
-                                            const zarv::data::UpdateMessageRequest& request,
-                                            const zarv::data::UpdateMessageReply&)
+void MessageEditorView::messageUpdated(const BusReply& bus,
+                                       const zarv::data::UpdateMessageRequest& request,
+                                       const zarv::data::UpdateMessageReply&)
 {
     if (m_saving.takeUpdate(bus, request)) {
         modificationChanged(false);

@@ -125,16 +125,16 @@ private:
     // be saved.
     void copyWholeText();
 
-    void handleUpdateMessage(const BusReply& bus,
-                             const zarv::data::UpdateMessageRequest& request,
-                             const zarv::data::UpdateMessageReply& reply);
-    void handleDeleteMessage(const BusReply& bus,
-                             const zarv::data::DeleteMessageRequest& request,
-                             const zarv::data::DeleteMessageReply& reply);
-    void handleSelectDocument(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
-    void handleDeleteMessageDocument(const BusReply& bus,
-                                     const zarv::data::DeleteMessageDocumentRequest& request,
-                                     const zarv::data::DeleteMessageDocumentReply& reply);
+    void messageUpdated(const BusReply& bus,
+                        const zarv::data::UpdateMessageRequest& request,
+                        const zarv::data::UpdateMessageReply& reply);
+    void messageDeleted(const BusReply& bus,
+                        const zarv::data::DeleteMessageRequest& request,
+                        const zarv::data::DeleteMessageReply& reply);
+    void documentsSelected(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
+    void messageDocumentDeleted(const BusReply& bus,
+                                const zarv::data::DeleteMessageDocumentRequest& request,
+                                const zarv::data::DeleteMessageDocumentReply& reply);
 
     zarv::data::Message m_message;
     QMenu* const m_attachMenu;

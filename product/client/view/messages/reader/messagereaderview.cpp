@@ -57,6 +57,11 @@ const ReaderTexts MessageReaderAboutTexts = {"AboutZARV", nullptr, nullptr, null
 
 const QString ReaderWindowIcon = QStringLiteral(":icons/32x32/messages.png");
 
+QString ReaderTr(const char* id)
+{
+    return QCoreApplication::translate(MessageReaderContext, id);
+}
+
 QString ReaderFromUtf8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
@@ -64,7 +69,7 @@ QString ReaderFromUtf8(const std::string& text)
 
 QPushButton* ReaderButton(const char* text, QWidget* parent)
 {
-    auto* button = new QPushButton(QCoreApplication::translate(MessageReaderContext, text), parent);
+    auto* button = new QPushButton(ReaderTr(text), parent);
     button->setObjectName(QString::fromLatin1(text));
     return button;
 }
@@ -102,7 +107,7 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     , m_replyToAllPushButton(ReaderButton("ReplyToAll", m_addresseeToolBar))
     , m_addresseesLineEdit(new QLineEdit(m_addresseeToolBar))
     , m_forwardToPushButton(ReaderButton("ForwardTo", m_addresseeToolBar))
-    , m_subjectLabel(new QLabel(QCoreApplication::translate(MessageReaderContext, "Subject"), m_addresseeToolBar))
+    , m_subjectLabel(new QLabel(ReaderTr("Subject"), m_addresseeToolBar))
     , m_subjectLineEdit(new QLineEdit(m_addresseeToolBar))
     , m_documentsListWidget(new QListWidget(m_addresseeToolBar))
 {
@@ -111,7 +116,7 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     m_subjectLineEdit->setObjectName(QStringLiteral("subject"));
     m_documentsListWidget->setObjectName(QStringLiteral("documents"));
     JudgeKeyOpenings(m_replyTable);
-    m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageReaderView::handleInsertMessage,
+    m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageReaderView::messageInserted,
                      ReplyTable::Takes::OwnSuccesses);
 
     initializeWindow();
@@ -150,7 +155,9 @@ void MessageReaderView::initializeWindow()
         const auto users = SelectMessageUsers(m_message, field, ExcludeSessionUser);
         if (!users) {
             m_addresseesNotListed = users.failureText();
-            statusBar()->showMessage(m_addresseesNotListed);
+            tellNotDone(NotDone::OnStatusBar,
+                        ReaderTr("AddresseesNotRead").arg(ReaderFromUtf8(m_message.message_subject())),
+                        m_addresseesNotListed);
             break;
         }
         for (const zarv::data::User& user : users->user()) {
@@ -213,7 +220,7 @@ void MessageReaderView::initializeAddresseeToolBar()
     row->addWidget(m_documentsListWidget);
     m_addresseeToolBar->addWidget(widget);
     m_addresseeToolBar->setObjectName(QStringLiteral("AddresseeToolBar"));
-    m_addresseeToolBar->setWindowTitle(QCoreApplication::translate(MessageReaderContext, "AddresseeToolbar"));
+    m_addresseeToolBar->setWindowTitle(ReaderTr("AddresseeToolbar"));
     m_addresseeToolBar->setMovable(false);
     m_addresseeToolBar->setFloatable(false);
     addToolBar(Qt::TopToolBarArea, m_addresseeToolBar);
@@ -237,7 +244,9 @@ void MessageReaderView::initializeDocumentsListWidget()
     request.set_message_document_message_id(m_message.message_id());
     const auto reply = ServerCall(common::SelectMessageDocument).call<zarv::data::SelectMessageDocumentReply>(request);
     if (!reply) {
-        statusBar()->showMessage(reply.failureText());
+        tellNotDone(NotDone::OnStatusBar,
+                    ReaderTr("AttachmentsNotListed").arg(ReaderFromUtf8(m_message.message_subject())),
+                    reply.failureText());
         return;
     }
     for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
@@ -356,9 +365,8 @@ void MessageReaderView::openDocument(const zarv::data::Document& document)
     const QString name = ReaderFromUtf8(document.document_name());
     MessageBox box(this);
     box.setIcon(MessageBox::NoIcon);
-    box.setText(QCoreApplication::translate(MessageReaderContext, "HandleSelectDocumentKeyFailureText").arg(name));
-    box.setInformativeText(
-        QCoreApplication::translate(MessageReaderContext, "HandleSelectDocumentKeyFailureInformativeText").arg(name));
+    box.setText(ReaderTr("HandleSelectDocumentKeyFailureText").arg(name));
+    box.setInformativeText(ReaderTr("HandleSelectDocumentKeyFailureInformativeText").arg(name));
     box.setStandardButtons(MessageBox::Ok);
     box.setDefaultButton(MessageBox::Ok);
     box.exec();
@@ -451,15 +459,14 @@ QString MessageReaderView::answerRefused(zarv::data::Message_rfield relation)
 
 void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
 {
+    const QString subject = ReaderFromUtf8(m_message.message_subject());
+    const ChangeNotDone notCreated{ReaderTr("AnswerNotCreated").arg(subject),
+                                   ReaderTr("AnswerMayNotBeCreated").arg(subject)};
     if (relation == zarv::data::Message::PARENT_RELATION_REPLY_ALL && !m_addresseesNotListed.isEmpty()) {
         // Not a reply to the author alone: the others are not known.
-        MessageBox::warning(this, windowTitle(), m_addresseesNotListed);
+        tellNotDone(NotDone::InBox, notCreated.refused, m_addresseesNotListed);
         return;
     }
-    const QString subject = ReaderFromUtf8(m_message.message_subject());
-    const ChangeNotDone notCreated{
-        QCoreApplication::translate(MessageReaderContext, "AnswerNotCreated").arg(subject),
-        QCoreApplication::translate(MessageReaderContext, "AnswerMayNotBeCreated").arg(subject)};
     ReplyVerdict verdict;
     QString refused;
     {
@@ -472,7 +479,7 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
         }
     }
     if (!refused.isEmpty()) {
-        statusBar()->showMessage(refused);
+        tellNotDone(NotDone::OnStatusBar, notCreated.refused, refused);
         return;
     }
     if (!verdict.accepted()) {
@@ -482,9 +489,9 @@ void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
     close();
 }
 
-void MessageReaderView::handleInsertMessage(const BusReply&,
-                                            const zarv::data::InsertMessageRequest& request,
-                                            const zarv::data::InsertMessageReply& reply)
+void MessageReaderView::messageInserted(const BusReply&,
+                                        const zarv::data::InsertMessageRequest& request,
+                                        const zarv::data::InsertMessageReply& reply)
 {
     zarv::data::OpenMessageRequest open;
     *open.mutable_message() = request.message();

@@ -82,9 +82,9 @@ private:
     // answer it so; empty when it does.
     QString answerRefused(zarv::data::Message_rfield relation);
     void sendInsertMessage(zarv::data::Message_rfield relation);
-    void handleInsertMessage(const BusReply& bus,
-                             const zarv::data::InsertMessageRequest& request,
-                             const zarv::data::InsertMessageReply& reply);
+    void messageInserted(const BusReply& bus,
+                         const zarv::data::InsertMessageRequest& request,
+                         const zarv::data::InsertMessageReply& reply);
 
     zarv::data::Message m_message;
     // The To and then the Cc addressees, without the logged-on user.
