@@ -18,15 +18,15 @@ template <class Keyring>
 KeyringManager<Keyring>::KeyringManager(ApplicationComponent* applicationComponent)
     : AbstractViewManager(applicationComponent)
 {
-    m_replyTable.add(Side::Select, Side::OpenKeyringTag, this, &KeyringManager::selectReply);
-    m_replyTable.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringManager::recordDeleteReply);
+    m_replyTable.add(Side::Select, Side::OpenKeyringTag, this, &KeyringManager::keysListed);
+    m_replyTable.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringManager::recordDeleted);
 }
 
 template <class Keyring>
 KeyringManager<Keyring>::~KeyringManager() = default;
 
 template <class Keyring>
-void KeyringManager<Keyring>::selectReply(const BusReply&,
+void KeyringManager<Keyring>::keysListed(const BusReply&,
                                           const typename Side::SelectRequest& request,
                                           const typename Side::SelectReply& reply)
 {
@@ -39,7 +39,7 @@ void KeyringManager<Keyring>::selectReply(const BusReply&,
 }
 
 template <class Keyring>
-void KeyringManager<Keyring>::recordDeleteReply(const BusReply&,
+void KeyringManager<Keyring>::recordDeleted(const BusReply&,
                                                 const typename Side::RecordDeleteRequest& request,
                                                 const typename Side::RecordDeleteReply&)
 {

@@ -24,10 +24,10 @@ public:
     ~KeyringManager() override;
 
 private:
-    void selectReply(const BusReply& bus,
+    void keysListed(const BusReply& bus,
                      const typename Side::SelectRequest& request,
                      const typename Side::SelectReply& reply);
-    void recordDeleteReply(const BusReply& bus,
+    void recordDeleted(const BusReply& bus,
                            const typename Side::RecordDeleteRequest& request,
                            const typename Side::RecordDeleteReply& reply);
 };

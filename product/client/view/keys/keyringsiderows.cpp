@@ -306,11 +306,11 @@ KeyringSideRows<Side>::KeyringSideRows(KeyringView& window, QTreeWidget& pane, P
 template <class Side>
 void KeyringSideRows<Side>::addRows(ReplyTable& table)
 {
-    table.add(Side::Insert, common::Untagged, this, &KeyringSideRows::insertReply);
-    table.add(Side::Update, common::Untagged, this, &KeyringSideRows::updateReply);
-    table.add(Side::Delete, common::Untagged, this, &KeyringSideRows::deleteReply, ReplyTable::Takes::Successes,
+    table.add(Side::Insert, common::Untagged, this, &KeyringSideRows::keyInserted);
+    table.add(Side::Update, common::Untagged, this, &KeyringSideRows::keyUpdated);
+    table.add(Side::Delete, common::Untagged, this, &KeyringSideRows::keyDeleted, ReplyTable::Takes::Successes,
               Side::DeletePayload);
-    table.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringSideRows::recordDeleteReply);
+    table.add(Side::RecordDelete, ReplyTable::AnyMinor, this, &KeyringSideRows::recordDeleted);
 }
 
 template <class Side>
@@ -472,7 +472,7 @@ QVariant KeyringSideRows<Side>::withRules(QTreeWidgetItem* keyRow,
 }
 
 template <class Side>
-void KeyringSideRows<Side>::insertReply(const BusReply&,
+void KeyringSideRows<Side>::keyInserted(const BusReply&,
                                         const typename Side::InsertRequest& request,
                                         const typename Side::InsertReply&)
 {
@@ -483,7 +483,7 @@ void KeyringSideRows<Side>::insertReply(const BusReply&,
 }
 
 template <class Side>
-void KeyringSideRows<Side>::updateReply(const BusReply&,
+void KeyringSideRows<Side>::keyUpdated(const BusReply&,
                                         const typename Side::UpdateRequest& request,
                                         const typename Side::UpdateReply&)
 {
@@ -505,7 +505,7 @@ void KeyringSideRows<Side>::updateReply(const BusReply&,
 }
 
 template <class Side>
-void KeyringSideRows<Side>::deleteReply(const BusReply&,
+void KeyringSideRows<Side>::keyDeleted(const BusReply&,
                                         const typename Side::DeleteRequest& request,
                                         const typename Side::DeleteReply&)
 {
@@ -515,7 +515,7 @@ void KeyringSideRows<Side>::deleteReply(const BusReply&,
 }
 
 template <class Side>
-void KeyringSideRows<Side>::recordDeleteReply(const BusReply&,
+void KeyringSideRows<Side>::recordDeleted(const BusReply&,
                                               const typename Side::RecordDeleteRequest& request,
                                               const typename Side::RecordDeleteReply&)
 {

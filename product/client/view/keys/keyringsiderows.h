@@ -222,18 +222,18 @@ private:
     static Key writeOnto(QTreeWidgetItem* keyRow, Key write, const Key& current);
     QTreeWidgetItem* rowOfHolder(int holderId) const;
 
-    void insertReply(const BusReply& bus,
+    void keyInserted(const BusReply& bus,
                      const typename Side::InsertRequest& request,
                      const typename Side::InsertReply& reply);
-    void updateReply(const BusReply& bus,
+    void keyUpdated(const BusReply& bus,
                      const typename Side::UpdateRequest& request,
                      const typename Side::UpdateReply& reply);
-    void deleteReply(const BusReply& bus,
+    void keyDeleted(const BusReply& bus,
                      const typename Side::DeleteRequest& request,
                      const typename Side::DeleteReply& reply);
     // The document or folder itself was deleted: the window ends, and its
     // manager closes it next.
-    void recordDeleteReply(const BusReply& bus,
+    void recordDeleted(const BusReply& bus,
                            const typename Side::RecordDeleteRequest& request,
                            const typename Side::RecordDeleteReply& reply);
 
