@@ -26,7 +26,6 @@
 #include <ace/SOCK_Stream.h>
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
-
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -3,7 +3,6 @@
 // about linearly with the number of rows.
 
 #include "benchmarks/runbenchmarks.h"
-
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/search/searchresults.h"
 

@@ -17,7 +17,6 @@
 #include "tests/support/wireframe.h"
 
 #include <ace/Log_Msg.h>
-
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -2,7 +2,6 @@
 
 #include <ace/SOCK_Connector.h>
 #include <ace/SOCK_Stream.h>
-
 #include <sys/types.h>
 #include <sys/uio.h>
 

@@ -2,7 +2,6 @@
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
-
 #include <netdb.h>
 #include <pthread.h>
 #include <signal.h>

@@ -3,11 +3,12 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "product/testserver/credentials.h"
 
-#include "product/testserver/sessioncipher.h"
-
 #include "library/security/sharedconstants.h"
+#include "product/testserver/sessioncipher.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -8,12 +8,13 @@
 #include "product/testserver/server.h"
 #include "product/testserver/serverstate.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

@@ -3,9 +3,8 @@
 // The server's operations: one handler per major opcode, found through one
 // table (operations.cpp). Adding an operation is one handler and one row.
 
-#include "product/testserver/serverstate.h"
-
 #include "library/common/codes.h"
+#include "product/testserver/serverstate.h"
 
 #include <optional>
 #include <string>

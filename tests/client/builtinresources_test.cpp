@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTranslator>
+
 #include <gtest/gtest.h>
 
 // The resource initialiser is declared where Q_INIT_RESOURCE is used: at global scope.

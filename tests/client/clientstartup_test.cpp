@@ -1,9 +1,7 @@
-#include "tests/client/clienttestenvironment.h"
-
-#include "product/client/clientstartup.h"
-
 #include "library/core/lib/timezonedatabase.h"
 #include "library/gui/richtext/spellchecker.h"
+#include "product/client/clientstartup.h"
+#include "tests/client/clienttestenvironment.h"
 #include "tests/support/qtmessagecapture.h"
 #include "tests/support/scopedenvironmentvariable.h"
 
@@ -12,6 +10,7 @@
 #include <QFile>
 #include <QMetaType>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 #include <hunspell/hunspell.hxx>
 

@@ -6,6 +6,7 @@
 #include "product/client/abstractapplication.h"
 
 #include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <memory>

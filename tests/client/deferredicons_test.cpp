@@ -2,10 +2,9 @@
 // style's standard ones, draw exactly as the icons that read their images at
 // once.
 
-#include "tests/client/clienttestenvironment.h"
-
 #include "library/gui/framework/resourceicon.h"
 #include "product/client/clientstyle.h"
+#include "tests/client/clienttestenvironment.h"
 
 #include <QDir>
 #include <QIcon>
@@ -15,6 +14,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+
 #include <gtest/gtest.h>
 
 #include <memory>

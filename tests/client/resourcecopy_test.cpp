@@ -1,11 +1,11 @@
-#include "tests/client/clienttestenvironment.h"
-
 #include "library/gui/framework/resourcecopy.h"
+#include "tests/client/clienttestenvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+
 #include <gtest/gtest.h>
 
 namespace {

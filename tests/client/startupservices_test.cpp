@@ -5,8 +5,6 @@
 // in a process of its own (CMakeLists.txt): its first cases need the tables
 // unread and the plugins not loaded, as the client has them when it starts.
 
-#include "tests/client/clienttestenvironment.h"
-
 #include "library/core/lib/registry.h"
 #include "library/core/lib/timezone.h"
 #include "library/core/lib/timezonedatabase.h"
@@ -19,6 +17,7 @@
 #include "product/client/view/console/consolemanager.h"
 #include "product/client/view/console/consoleview.h"
 #include "product/client/view/console/logondialog.h"
+#include "tests/client/clienttestenvironment.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedenvironmentvariable.h"
 #include "tests/support/temporarysettingsstore.h"

@@ -14,11 +14,10 @@
 
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>

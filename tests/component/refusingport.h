@@ -3,7 +3,6 @@
 #include "tests/support/loopbacksocket.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 namespace componenttest {

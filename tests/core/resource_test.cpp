@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryFile>
+
 #include <gtest/gtest.h>
 
 // The resource initialiser is declared where Q_INIT_RESOURCE is used: at global scope.

@@ -6,11 +6,11 @@
 
 #include <boost/asio/ip/host_name.hpp>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <optional>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 

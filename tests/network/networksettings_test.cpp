@@ -1,10 +1,10 @@
 #include "library/network/networksettings.h"
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace {
 

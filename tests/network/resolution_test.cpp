@@ -14,7 +14,6 @@
 #include "tests/support/wireframe.h"
 
 #include <gtest/gtest.h>
-
 #include <netdb.h>
 #include <sys/socket.h>
 

@@ -1,6 +1,9 @@
 // Wire form of the insert, update and delete requests and replies and of the
 // requests that stay inside the client (audit and open requests).
 
+#include "tests/proto/messagefactory.h"
+#include "tests/support/hexbytes.h"
+
 #include "deletedocumentkeyreply3.pb.h"
 #include "deletedocumentkeyrequest3.pb.h"
 #include "deletedocumentreply3.pb.h"
@@ -79,10 +82,7 @@
 #include "updateuserreply3.pb.h"
 #include "updateuserrequest3.pb.h"
 
-#include "tests/proto/messagefactory.h"
-#include "tests/support/hexbytes.h"
 #include <google/protobuf/util/message_differencer.h>
-
 #include <gtest/gtest.h>
 
 #include <climits>

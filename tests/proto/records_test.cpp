@@ -1,3 +1,6 @@
+#include "tests/proto/messagefactory.h"
+#include "tests/support/hexbytes.h"
+
 #include "authenticateuserreply3.pb.h"
 #include "authenticateuserrequest3.pb.h"
 #include "dictionary3.pb.h"
@@ -15,11 +18,8 @@
 #include "user3.pb.h"
 #include "usergroupuser3.pb.h"
 
-#include "tests/proto/messagefactory.h"
-#include "tests/support/hexbytes.h"
 #include <google/protobuf/stubs/logging.h>
 #include <google/protobuf/util/message_differencer.h>
-
 #include <gtest/gtest.h>
 
 #include <climits>

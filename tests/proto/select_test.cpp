@@ -1,3 +1,6 @@
+#include "tests/proto/messagefactory.h"
+#include "tests/support/hexbytes.h"
+
 #include "selectdictionaryrequest3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
 #include "selectdocumentreply3.pb.h"
@@ -18,10 +21,7 @@
 #include "selectusergroupuserrequest3.pb.h"
 #include "selectuserrequest3.pb.h"
 
-#include "tests/proto/messagefactory.h"
-#include "tests/support/hexbytes.h"
 #include <google/protobuf/util/message_differencer.h>
-
 #include <gtest/gtest.h>
 
 #include <climits>

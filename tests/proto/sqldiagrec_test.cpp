@@ -1,5 +1,6 @@
-#include "authenticateuserreply3.pb.h"
 #include "library/common/codes.h"
+
+#include "authenticateuserreply3.pb.h"
 #include "sqldiagrec3.pb.h"
 
 #include <gtest/gtest.h>

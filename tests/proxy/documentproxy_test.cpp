@@ -1,8 +1,7 @@
-#include "tests/support/presentfields.h"
-
 #include "library/common/clock.h"
 #include "library/core/proxy/documentreader.h"
 #include "library/core/proxy/documentwriter.h"
+#include "tests/support/presentfields.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <google/protobuf/util/message_differencer.h>

@@ -1,5 +1,4 @@
 #include "library/core/proxy/groupkeyreader.h"
-
 #include "tests/support/acelogcapture.h"
 
 #include <gtest/gtest.h>

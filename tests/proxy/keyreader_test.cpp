@@ -1,6 +1,5 @@
-#include "tests/proxy/keykinds.h"
-
 #include "library/core/proxy/keyreader.h"
+#include "tests/proxy/keykinds.h"
 #include "tests/support/acelogcapture.h"
 #include "tests/support/scopedtimezone.h"
 

@@ -1,7 +1,6 @@
-#include "tests/proxy/keykinds.h"
-
 #include "library/common/clock.h"
 #include "library/core/proxy/securitydescriptorwriter.h"
+#include "tests/proxy/keykinds.h"
 #include "tests/support/acelogcapture.h"
 #include "tests/support/scopedtimezone.h"
 

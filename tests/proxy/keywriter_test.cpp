@@ -1,7 +1,6 @@
 #include "tests/proxy/keykinds.h"
-#include "tests/support/presentfields.h"
-
 #include "tests/support/acelogcapture.h"
+#include "tests/support/presentfields.h"
 
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,8 @@
-#include "tests/support/presentfields.h"
-
 #include "library/common/clock.h"
 #include "library/core/lib/timezonedatabase.h"
 #include "library/core/proxy/messagereader.h"
 #include "library/core/proxy/messagewriter.h"
+#include "tests/support/presentfields.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <google/protobuf/util/message_differencer.h>

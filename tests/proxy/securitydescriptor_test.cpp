@@ -1,7 +1,6 @@
-#include "tests/support/presentfields.h"
-
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/securitydescriptorwriter.h"
+#include "tests/support/presentfields.h"
 
 #include <google/protobuf/util/message_differencer.h>
 #include <gtest/gtest.h>

@@ -2,9 +2,8 @@
 #include "library/security/builtinkeys.h"
 #include "tests/security/testkeys.h"
 
-#include <openssl/evp.h>
-
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <functional>
 #include <string>

@@ -11,7 +11,6 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <google/protobuf/util/message_differencer.h>
-
 #include <gtest/gtest.h>
 
 #include <climits>

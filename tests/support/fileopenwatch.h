@@ -8,13 +8,13 @@
 #include <QString>
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <set>
 #include <string>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace testsupport {
 

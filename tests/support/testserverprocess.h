@@ -2,8 +2,9 @@
 
 #include "library/common/codes.h"
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace testsupport {

@@ -2,11 +2,10 @@
 // the password change, the deleted documents and the restore that inserts
 // one again.
 
+#include "library/common/codes.h"
 #include "product/testserver/credentials.h"
 #include "product/testserver/operations.h"
 #include "tests/testserver/serverstatefixture.h"
-
-#include "library/common/codes.h"
 
 #include "document3.pb.h"
 #include "insertdocumentreply3.pb.h"

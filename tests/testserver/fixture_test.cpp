@@ -1,9 +1,8 @@
 // Loading fixtures. The stored forms of names and passwords are checked with
 // the client's own hashing, so both sides are known to agree.
 
-#include "product/testserver/store.h"
-
 #include "library/security/hash.h"
+#include "product/testserver/store.h"
 #include "tests/support/testserverprocess.h"
 
 #include "dictionary3.pb.h"

@@ -1,6 +1,7 @@
 // The writes of keys to documents and folders, called straight on a small
 // fixture.
 
+#include "library/common/codes.h"
 #include "product/testserver/operations.h"
 #include "tests/testserver/serverstatefixture.h"
 
@@ -15,8 +16,6 @@
 #include "updatedocumentkeyrequest3.pb.h"
 #include "updatefolderkeyreply3.pb.h"
 #include "updatefolderkeyrequest3.pb.h"
-
-#include "library/common/codes.h"
 
 #include <gtest/gtest.h>
 

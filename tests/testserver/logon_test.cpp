@@ -1,11 +1,10 @@
 // The log-on exchange against the running server, read with the client's own
 // log-on code.
 
-#include "tests/support/testserverprocess.h"
-#include "tests/testserver/rawclient.h"
-
 #include "library/security/clientauthenticationcontext.h"
 #include "library/security/hash.h"
+#include "tests/support/testserverprocess.h"
+#include "tests/testserver/rawclient.h"
 
 #include "authenticateuserreply3.pb.h"
 #include "authenticateuserrequest3.pb.h"

@@ -1,9 +1,8 @@
 // The web pages of documents and the showing of one revision, called
 // straight on a small fixture.
 
-#include "product/testserver/operations.h"
-
 #include "library/security/hash.h"
+#include "product/testserver/operations.h"
 
 #include "deletedocumentwebpagereply3.pb.h"
 #include "deletedocumentwebpagerequest3.pb.h"

@@ -5,9 +5,9 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/standingstatusmessage.h"
 
-#include <google/protobuf/message_lite.h>
-
 #include <QStatusBar>
+
+#include <google/protobuf/message_lite.h>
 
 const QString& ChangeNotDone::textFor(const ReplyVerdict& verdict) const
 {

@@ -2,9 +2,9 @@
 
 #include "library/gui/framework/serverfailuretext.h"
 
-#include <google/protobuf/message_lite.h>
-
 #include <QStringList>
+
+#include <google/protobuf/message_lite.h>
 
 ChangeBatch::ChangeBatch(AbstractMainWindow& window, const AbstractMainWindow::NotDone where)
     : m_window(window)

@@ -2,11 +2,10 @@
 
 #include "library/network/messagedispatcher.h"
 
-#include <ace/INET_Addr.h>
-
-#include <netinet/in.h>
-
 #include <QCoreApplication>
+
+#include <ace/INET_Addr.h>
+#include <netinet/in.h>
 
 #include <optional>
 #include <string>

@@ -1,13 +1,12 @@
-#include "library/gui/log/eventdescriptor.h"
-
 #include "library/common/assertion.h"
 #include "library/database/lib/dbid.h"
-
-#include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
+#include "library/gui/log/eventdescriptor.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <memory>
 

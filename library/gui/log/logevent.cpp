@@ -3,13 +3,13 @@
 #include "library/common/assertion.h"
 #include "library/core/lib/registry.h"
 
+#include <QtGlobal>
+
 #include <ace/Log_Msg.h>
 #include <ace/Log_Record.h>
 #include <ace/OS_NS_sys_time.h>
 #include <ace/OS_NS_unistd.h>
 #include <boost/asio/ip/host_name.hpp>
-
-#include <QtGlobal>
 
 #include <bitset>
 #include <cstdint>

@@ -13,12 +13,13 @@
 #include <QTextDocument>
 #include <QUrl>
 
-#include <climits>
-#include <cstddef>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstddef>
+#include <functional>
 #include <utility>
 
 namespace {

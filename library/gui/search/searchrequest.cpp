@@ -8,7 +8,6 @@
 #include <QStandardItemModel>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
-
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 

@@ -1,5 +1,4 @@
 #include "library/gui/framework/inputdialog.h"
-
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 

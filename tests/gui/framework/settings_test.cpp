@@ -1,6 +1,5 @@
-#include "library/gui/framework/settings.h"
-
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/settings.h"
 #include "tests/support/scopedenvironmentvariable.h"
 
 #include <QCoreApplication>

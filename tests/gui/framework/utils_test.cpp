@@ -1,5 +1,4 @@
 #include "library/gui/framework/utils.h"
-
 #include "tests/support/scopedtimezone.h"
 
 #include <QPoint>

@@ -4,9 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <hunspell/hunspell.hxx>
-
 #include <gtest/gtest.h>
+#include <hunspell/hunspell.hxx>
 
 #include <algorithm>
 #include <string>

@@ -13,9 +13,8 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
-#include <hunspell/hunspell.hxx>
-
 #include <gtest/gtest.h>
+#include <hunspell/hunspell.hxx>
 
 #include <string>
 #include <vector>

@@ -3,12 +3,6 @@
 // fixture's open session of "ada"; their dates under other zones than UTC
 // over searchdates.textproto, under the open session of "uma".
 
-#include "tests/support/clientsession.h"
-#include "tests/support/exchangeendings.h"
-#include "tests/support/modaldialogdriver.h"
-#include "tests/support/qstringprinter.h"
-#include "tests/support/scopedtimezone.h"
-
 #include "library/common/codes.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/search/abstractsearcheditor.h"
@@ -17,6 +11,11 @@
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
 #include "library/network/messagedispatcher.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/exchangeendings.h"
+#include "tests/support/modaldialogdriver.h"
+#include "tests/support/qstringprinter.h"
+#include "tests/support/scopedtimezone.h"
 
 #include <QCheckBox>
 #include <QDate>

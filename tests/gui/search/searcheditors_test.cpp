@@ -1,11 +1,10 @@
 // The criterion editors and the criteria table that holds one editor per row.
 
-#include "tests/support/qstringprinter.h"
-#include "tests/support/qtmessagecapture.h"
-
 #include "library/gui/search/searcheditors.h"
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchtableview.h"
+#include "tests/support/qstringprinter.h"
+#include "tests/support/qtmessagecapture.h"
 
 #include <QBrush>
 #include <QComboBox>

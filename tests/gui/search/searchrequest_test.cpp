@@ -1,11 +1,10 @@
 // The requests of the four searches, built from criteria rows without any
 // widget.
 
-#include "tests/support/qstringprinter.h"
-#include "tests/support/scopedtimezone.h"
-
 #include "library/gui/search/searchrequest.h"
 #include "library/gui/search/searchresults.h"
+#include "tests/support/qstringprinter.h"
+#include "tests/support/scopedtimezone.h"
 
 #include <QStandardItemModel>
 

@@ -3,6 +3,11 @@
 // server (the stored password, the Registry, refusals and no reply, and a
 // second reset after a reply that never came).
 
+#include "library/common/codes.h"
+#include "library/core/lib/registry.h"
+#include "library/network/messagedispatcher.h"
+#include "library/security/aesgcm.h"
+#include "library/security/cryptographer.h"
 #include "product/client/view/account/resetpasswordwizard.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
@@ -12,12 +17,6 @@
 #include "tests/support/wireframe.h"
 #include "tests/support/wizardpagetestsupport.h"
 #include "tests/view/account/accountwizardstestsupport.h"
-
-#include "library/common/codes.h"
-#include "library/core/lib/registry.h"
-#include "library/network/messagedispatcher.h"
-#include "library/security/aesgcm.h"
-#include "library/security/cryptographer.h"
 
 #include "updateuserreply3.pb.h"
 #include "updateuserrequest3.pb.h"

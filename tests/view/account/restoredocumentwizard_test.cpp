@@ -3,6 +3,11 @@
 // 2024-03-05 12:00:00 UTC: the deleted-document page, the target-folder page,
 // the lookups and the confirmation.
 
+#include "library/common/clock.h"
+#include "library/gui/dialogs/documentrevisiondialog.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
+#include "library/network/messagedispatcher.h"
 #include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/account/restoredocumentselectfolderwizardpage.h"
 #include "product/client/view/account/restoredocumentwizard.h"
@@ -12,12 +17,6 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/account/accountwizardstestsupport.h"
-
-#include "library/common/clock.h"
-#include "library/gui/dialogs/documentrevisiondialog.h"
-#include "library/gui/framework/recorditems.h"
-#include "library/gui/framework/servercall.h"
-#include "library/network/messagedispatcher.h"
 
 #include "document3.pb.h"
 

@@ -1,8 +1,7 @@
-#include "product/client/view/console/logondialog.h"
-#include "product/client/view/console/networksettingsdialog.h"
-
 #include "library/core/lib/timezonedatabase.h"
 #include "library/network/networksettings.h"
+#include "product/client/view/console/logondialog.h"
+#include "product/client/view/console/networksettingsdialog.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"

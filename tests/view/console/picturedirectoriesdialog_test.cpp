@@ -1,7 +1,6 @@
-#include "product/client/view/console/picturedirectoriesdialog.h"
-
 #include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/settings.h"
+#include "product/client/view/console/picturedirectoriesdialog.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"

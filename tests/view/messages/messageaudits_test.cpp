@@ -15,10 +15,10 @@
 #include "product/client/view/messages/editor/messageeditormanager.h"
 #include "product/client/view/messages/editor/messageeditorview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/keywizardsstandin.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/windowactions.h"
-#include "tests/support/keywizardsstandin.h"
 
 #include "document3.pb.h"
 #include "message3.pb.h"

@@ -6,10 +6,10 @@
 // puts the windows in the state the write starts from, calls ready() and
 // takes the user's step that sends it; it returns the window that sent it.
 
-#include "tests/support/scopedtimezone.h"
+#include "product/client/view/keys/wizards/keywizards.h"
 #include "tests/support/keyringtestsupport.h"
 #include "tests/support/keywizardsstandin.h"
-#include "product/client/view/keys/wizards/keywizards.h"
+#include "tests/support/scopedtimezone.h"
 #include "tests/view/refusals/refusalstestsupport.h"
 
 #include <QString>

@@ -4,6 +4,16 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "tests/support/windowactions.h"
 
+#include "document3.pb.h"
+#include "documentkey3.pb.h"
+#include "documentwebpage3.pb.h"
+#include "folder3.pb.h"
+#include "folderkey3.pb.h"
+#include "groupkey3.pb.h"
+#include "message3.pb.h"
+#include "messagefolder3.pb.h"
+#include "usergroup3.pb.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,16 +24,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTreeWidget>
-
-#include "document3.pb.h"
-#include "documentkey3.pb.h"
-#include "documentwebpage3.pb.h"
-#include "folder3.pb.h"
-#include "folderkey3.pb.h"
-#include "groupkey3.pb.h"
-#include "message3.pb.h"
-#include "messagefolder3.pb.h"
-#include "usergroup3.pb.h"
 
 #include <climits>
 #include <sstream>

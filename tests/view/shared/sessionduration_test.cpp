@@ -2,17 +2,16 @@
 // and the one close request when less than a minute is left.
 
 #include "library/common/clock.h"
-
 #include "library/gui/framework/dialogsover.h"
 #include "product/client/view/shared/sessionduration.h"
 #include "tests/support/qstringprinter.h"
-#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QCloseEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
 namespace {

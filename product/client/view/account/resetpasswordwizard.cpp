@@ -1,18 +1,17 @@
 #include "product/client/view/account/resetpasswordwizard.h"
 
-#include "library/gui/framework/messagebox.h"
-#include "library/gui/framework/serverfailuretext.h"
-#include "product/client/view/account/passwordrules.h"
-#include "product/client/view/shared/wizardpagesupport.h"
-
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/horizontalline.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/security/cryptographer.h"
 #include "product/client/component/logonsession.h"
+#include "product/client/view/account/passwordrules.h"
+#include "product/client/view/shared/wizardpagesupport.h"
 
 #include "updateuserreply3.pb.h"
 #include "updateuserrequest3.pb.h"

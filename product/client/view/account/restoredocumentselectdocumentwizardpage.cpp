@@ -1,18 +1,17 @@
 #include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 
-#include "library/gui/framework/messagebox.h"
-#include "library/gui/framework/recorditems.h"
-#include "library/gui/framework/serverfailuretext.h"
-#include "product/client/view/account/restoredocumentwizard.h"
-#include "product/client/view/shared/wizardpagesupport.h"
-
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbid.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/dialogs/documentrevisiondialog.h"
+#include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
+#include "product/client/view/account/restoredocumentwizard.h"
+#include "product/client/view/shared/wizardpagesupport.h"
 
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"

@@ -1,12 +1,11 @@
 #include "product/client/view/account/restoredocumentselectfolderwizardpage.h"
 
-#include "library/gui/framework/messagebox.h"
-#include "product/client/view/account/restoredocumentwizard.h"
-#include "product/client/view/shared/wizardpagesupport.h"
-
 #include "library/common/codes.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "product/client/view/account/restoredocumentwizard.h"
+#include "product/client/view/shared/wizardpagesupport.h"
 
 #include "document3.pb.h"
 #include "folder3.pb.h"

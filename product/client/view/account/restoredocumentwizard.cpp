@@ -1,16 +1,15 @@
 #include "product/client/view/account/restoredocumentwizard.h"
 
-#include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
-#include "product/client/view/account/restoredocumentselectfolderwizardpage.h"
-#include "product/client/view/shared/screenarea.h"
-#include "product/client/view/shared/wizardpagesupport.h"
-
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/servercall.h"
+#include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
+#include "product/client/view/account/restoredocumentselectfolderwizardpage.h"
+#include "product/client/view/shared/screenarea.h"
+#include "product/client/view/shared/wizardpagesupport.h"
 
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"

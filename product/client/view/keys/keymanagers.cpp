@@ -27,8 +27,8 @@ KeyringManager<Keyring>::~KeyringManager() = default;
 
 template <class Keyring>
 void KeyringManager<Keyring>::keysListed(const BusReply&,
-                                          const typename Side::SelectRequest& request,
-                                          const typename Side::SelectReply& reply)
+                                         const typename Side::SelectRequest& request,
+                                         const typename Side::SelectReply& reply)
 {
     const int recordId = Side::recordId(request);
     raiseOrOpenWindow<Keyring>(recordId, KeyringRecordIdOf, [&]() {
@@ -40,8 +40,8 @@ void KeyringManager<Keyring>::keysListed(const BusReply&,
 
 template <class Keyring>
 void KeyringManager<Keyring>::recordDeleted(const BusReply&,
-                                                const typename Side::RecordDeleteRequest& request,
-                                                const typename Side::RecordDeleteReply&)
+                                            const typename Side::RecordDeleteRequest& request,
+                                            const typename Side::RecordDeleteReply&)
 {
     if (const std::optional<int> recordId = Side::recordId(request)) {
         CloseWindows<Keyring>(*recordId, KeyringRecordIdOf);

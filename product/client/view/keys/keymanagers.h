@@ -25,11 +25,11 @@ public:
 
 private:
     void keysListed(const BusReply& bus,
-                     const typename Side::SelectRequest& request,
-                     const typename Side::SelectReply& reply);
+                    const typename Side::SelectRequest& request,
+                    const typename Side::SelectReply& reply);
     void recordDeleted(const BusReply& bus,
-                           const typename Side::RecordDeleteRequest& request,
-                           const typename Side::RecordDeleteReply& reply);
+                       const typename Side::RecordDeleteRequest& request,
+                       const typename Side::RecordDeleteReply& reply);
 };
 
 extern template class KeyringManager<DocumentKeyringView>;

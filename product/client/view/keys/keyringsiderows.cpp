@@ -484,8 +484,8 @@ void KeyringSideRows<Side>::keyInserted(const BusReply&,
 
 template <class Side>
 void KeyringSideRows<Side>::keyUpdated(const BusReply&,
-                                        const typename Side::UpdateRequest& request,
-                                        const typename Side::UpdateReply&)
+                                       const typename Side::UpdateRequest& request,
+                                       const typename Side::UpdateReply&)
 {
     const Key& written = Side::keyIn(request);
     if (Side::recordId(written) != m_window.recordId()) {
@@ -506,8 +506,8 @@ void KeyringSideRows<Side>::keyUpdated(const BusReply&,
 
 template <class Side>
 void KeyringSideRows<Side>::keyDeleted(const BusReply&,
-                                        const typename Side::DeleteRequest& request,
-                                        const typename Side::DeleteReply&)
+                                       const typename Side::DeleteRequest& request,
+                                       const typename Side::DeleteReply&)
 {
     if (Side::recordId(request) == m_window.recordId()) {
         m_paneChanges.remove(Side::holderId(request));
@@ -516,8 +516,8 @@ void KeyringSideRows<Side>::keyDeleted(const BusReply&,
 
 template <class Side>
 void KeyringSideRows<Side>::recordDeleted(const BusReply&,
-                                              const typename Side::RecordDeleteRequest& request,
-                                              const typename Side::RecordDeleteReply&)
+                                          const typename Side::RecordDeleteRequest& request,
+                                          const typename Side::RecordDeleteReply&)
 {
     if (Side::recordId(request) == m_window.recordId()) {
         m_window.end();

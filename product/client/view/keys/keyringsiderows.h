@@ -226,16 +226,16 @@ private:
                      const typename Side::InsertRequest& request,
                      const typename Side::InsertReply& reply);
     void keyUpdated(const BusReply& bus,
-                     const typename Side::UpdateRequest& request,
-                     const typename Side::UpdateReply& reply);
+                    const typename Side::UpdateRequest& request,
+                    const typename Side::UpdateReply& reply);
     void keyDeleted(const BusReply& bus,
-                     const typename Side::DeleteRequest& request,
-                     const typename Side::DeleteReply& reply);
+                    const typename Side::DeleteRequest& request,
+                    const typename Side::DeleteReply& reply);
     // The document or folder itself was deleted: the window ends, and its
     // manager closes it next.
     void recordDeleted(const BusReply& bus,
-                           const typename Side::RecordDeleteRequest& request,
-                           const typename Side::RecordDeleteReply& reply);
+                       const typename Side::RecordDeleteRequest& request,
+                       const typename Side::RecordDeleteReply& reply);
 
     KeyringView& m_window;
     QTreeWidget& m_pane;

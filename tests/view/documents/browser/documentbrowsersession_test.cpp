@@ -4,7 +4,9 @@
 
 #include "library/common/clock.h"
 #include "library/common/codes.h"
+#include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/search/documentsearchdialogs.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/component/logonsession.h"
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
@@ -14,9 +16,6 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
-
-#include "library/gui/dialogs/passcodedialog.h"
-#include "library/gui/search/documentsearchdialogs.h"
 
 #include "openfolderkeyrequest3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"

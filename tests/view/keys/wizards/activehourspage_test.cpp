@@ -1,13 +1,12 @@
 // The active hours page over the time-zone fixture (New York, Kolkata,
 // Reykjavik, Sydney, Berlin), with the process's zone and the clock fixed.
 
+#include "library/common/clock.h"
 #include "product/client/view/keys/wizards/selectactivehourswizardpage.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/wizardpagetestsupport.h"
-
-#include "library/common/clock.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>

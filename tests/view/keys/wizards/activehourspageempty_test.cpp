@@ -1,12 +1,11 @@
 // The active hours page when no time-zone table was loaded: a program of its
 // own, since the process-wide table cannot be emptied once loaded.
 
+#include "library/core/lib/timezonedatabase.h"
 #include "product/client/view/keys/wizards/selectactivehourswizardpage.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/wizardpagetestsupport.h"
-
-#include "library/core/lib/timezonedatabase.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,14 +1,13 @@
 // The key builders of the create-key wizards, over a wizard that holds the
 // fields the rule pages register, with the clock and the time zone fixed.
 
+#include "library/common/clock.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/security/cryptographer.h"
 #include "product/client/view/keys/wizards/createkeybuilder.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
-
-#include "library/common/clock.h"
-#include "library/gui/framework/recorditems.h"
-#include "library/security/cryptographer.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -3,6 +3,10 @@
 // wizards from the introduction to Finish through the key wizards that the
 // keyrings run, and the summaries.
 
+#include "library/common/clock.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
+#include "library/gui/pickers/selectuserswidget.h"
 #include "product/client/view/keys/wizards/createkeyconfirmationwizardpages.h"
 #include "product/client/view/keys/wizards/createkeywizards.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -15,11 +19,6 @@
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/wizardpagetestsupport.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
-
-#include "library/common/clock.h"
-#include "library/gui/framework/recorditems.h"
-#include "library/gui/framework/servercall.h"
-#include "library/gui/pickers/selectuserswidget.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // The key-rule pages of check boxes, session duration and expiration date,
 // each in a bare wizard.
 
+#include "library/common/clock.h"
 #include "product/client/view/keys/wizards/selectactivedayswizardpage.h"
 #include "product/client/view/keys/wizards/selectactivemonthswizardpage.h"
 #include "product/client/view/keys/wizards/selectactivestatuswizardpage.h"
@@ -11,8 +12,6 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/wizardpagetestsupport.h"
-
-#include "library/common/clock.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

@@ -2,6 +2,8 @@
 // the accessors, Cancel, and going Back and Next; the revision member
 // against the test server (fixture keywizards.textproto).
 
+#include "library/common/clock.h"
+#include "library/security/cryptographer.h"
 #include "product/client/view/keys/wizards/keywizards.h"
 #include "product/client/view/keys/wizards/selectpasscodewizardpage.h"
 #include "product/client/view/keys/wizards/setrulewizards.h"
@@ -11,9 +13,6 @@
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/wizardpagetestsupport.h"
 #include "tests/view/keys/wizards/keywizardstestsupport.h"
-
-#include "library/common/clock.h"
-#include "library/security/cryptographer.h"
 
 #include "securitydescriptor3.pb.h"
 

@@ -21,6 +21,7 @@
 #include "product/client/view/messages/editor/messageeditorview.h"
 #include "product/client/view/shared/closequestion.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/keywizardsstandin.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/messagesecondclient.h"
 #include "tests/support/modaldialogdriver.h"
@@ -31,7 +32,6 @@
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
-#include "tests/support/keywizardsstandin.h"
 
 #include "deletedocumentrequest3.pb.h"
 #include "deletemessagedocumentreply3.pb.h"
@@ -71,10 +71,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <functional>

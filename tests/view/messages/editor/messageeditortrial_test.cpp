@@ -24,12 +24,12 @@
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/consoletestsupport.h"
+#include "tests/support/keywizardsstandin.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
-#include "tests/support/keywizardsstandin.h"
 
 #include "openmessagerequest3.pb.h"
 #include "selectmessageuserreply3.pb.h"

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "product/client/view/documents/browser/documentbrowseritems.h"
-
 #include "library/common/codes.h"
+#include "product/client/view/documents/browser/documentbrowseritems.h"
 #include "product/client/view/shared/keywatch.h"
 
 #include <QString>

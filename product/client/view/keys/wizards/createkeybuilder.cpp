@@ -1,13 +1,12 @@
 #include "product/client/view/keys/wizards/createkeybuilder.h"
 
-#include "product/client/view/keys/wizards/keyrulestorage.h"
-
 #include "library/core/proxy/documentkeyreader.h"
 #include "library/core/proxy/documentkeywriter.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/folderkeywriter.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/recorditems.h"
+#include "product/client/view/keys/wizards/keyrulestorage.h"
 
 #include "user3.pb.h"
 

@@ -1,17 +1,16 @@
 #include "product/client/view/keys/wizards/createkeyconfirmationwizardpages.h"
 
+#include "library/core/proxy/documentkeyreader.h"
+#include "library/core/proxy/folderkeyreader.h"
+#include "library/gui/framework/linguist.h"
+#include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/utils.h"
 #include "product/client/view/keys/wizards/createkeywizards.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
 #include "product/client/view/keys/wizards/keysummary.h"
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
 #include "product/client/view/shared/wizardpagesupport.h"
-
-#include "library/core/proxy/documentkeyreader.h"
-#include "library/core/proxy/folderkeyreader.h"
-#include "library/gui/framework/linguist.h"
-#include "library/gui/framework/recorditems.h"
-#include "library/gui/framework/utils.h"
 
 #include "user3.pb.h"
 

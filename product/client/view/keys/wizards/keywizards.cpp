@@ -1,10 +1,9 @@
 #include "product/client/view/keys/wizards/keywizards.h"
 
+#include "library/gui/pickers/selectuserswidget.h"
 #include "product/client/view/keys/wizards/createkeywizards.h"
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 #include "product/client/view/keys/wizards/setrulewizards.h"
-
-#include "library/gui/pickers/selectuserswidget.h"
 
 namespace {
 

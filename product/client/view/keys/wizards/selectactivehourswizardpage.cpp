@@ -1,10 +1,9 @@
 #include "product/client/view/keys/wizards/selectactivehourswizardpage.h"
 
-#include "product/client/view/shared/wizardpagesupport.h"
-
 #include "library/core/lib/time.h"
 #include "library/core/lib/timezonedatabase.h"
 #include "library/gui/framework/recorditems.h"
+#include "product/client/view/shared/wizardpagesupport.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,13 +1,12 @@
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 
-#include "library/gui/framework/messagebox.h"
-#include "product/client/view/keys/wizards/createkeywizards.h"
-#include "product/client/view/shared/wizardpagesupport.h"
-
 #include "library/common/assertion.h"
 #include "library/common/codes.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/pickers/selectuserswidget.h"
+#include "product/client/view/keys/wizards/createkeywizards.h"
+#include "product/client/view/shared/wizardpagesupport.h"
 
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"

@@ -1,9 +1,8 @@
 #include "product/client/view/keys/wizards/selectpasscodewizardpage.h"
 
+#include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 #include "product/client/view/shared/wizardpagesupport.h"
-
-#include "library/gui/framework/linguist.h"
 
 #include <QFont>
 #include <QGridLayout>

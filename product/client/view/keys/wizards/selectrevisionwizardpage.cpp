@@ -1,15 +1,14 @@
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
 
-#include "library/gui/framework/messagebox.h"
-#include "product/client/view/shared/revisionhistorylistwidget.h"
-#include "product/client/view/shared/wizardpagesupport.h"
-
 #include "library/common/codes.h"
 #include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "product/client/view/shared/revisionhistorylistwidget.h"
+#include "product/client/view/shared/wizardpagesupport.h"
 
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"

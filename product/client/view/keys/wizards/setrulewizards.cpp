@@ -1,5 +1,6 @@
 #include "product/client/view/keys/wizards/setrulewizards.h"
 
+#include "library/gui/framework/linguist.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
 #include "product/client/view/keys/wizards/keysummary.h"
 #include "product/client/view/keys/wizards/selectactivehourswizardpage.h"
@@ -8,8 +9,6 @@
 #include "product/client/view/keys/wizards/selectrevisionwizardpage.h"
 #include "product/client/view/keys/wizards/selectsessiondurationwizardpage.h"
 #include "product/client/view/shared/wizardpagesupport.h"
-
-#include "library/gui/framework/linguist.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

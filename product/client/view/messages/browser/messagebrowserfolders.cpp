@@ -34,8 +34,9 @@ MessageBrowserFolders::MessageBrowserFolders(AbstractViewWindow& window)
 void MessageBrowserFolders::newMessageFolder(int messageFolderParentId)
 {
     bool accepted = false;
-    const QString name = InputDialog::getText(&m_window, messagebrowser::Tr("NewMessageFolderInputDialog"), messagebrowser::Tr("MessageFolderName"),
-                                              QLineEdit::Normal, QString(), &accepted);
+    const QString name =
+        InputDialog::getText(&m_window, messagebrowser::Tr("NewMessageFolderInputDialog"),
+                             messagebrowser::Tr("MessageFolderName"), QLineEdit::Normal, QString(), &accepted);
     if (!accepted || name.isEmpty()) {
         return;
     }
@@ -65,9 +66,9 @@ void MessageBrowserFolders::newMessageFolder(int messageFolderParentId)
 void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& messageFolder)
 {
     bool accepted = false;
-    const QString name =
-        InputDialog::getText(&m_window, messagebrowser::Tr("EditMessageFolderInputDialog"), messagebrowser::Tr("MessageFolderName"), QLineEdit::Normal,
-                             QString::fromStdString(messageFolder.message_folder_name()), &accepted);
+    const QString name = InputDialog::getText(&m_window, messagebrowser::Tr("EditMessageFolderInputDialog"),
+                                              messagebrowser::Tr("MessageFolderName"), QLineEdit::Normal,
+                                              QString::fromStdString(messageFolder.message_folder_name()), &accepted);
     if (!accepted || name.isEmpty()) {
         return;
     }
@@ -81,8 +82,8 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
 
 void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder& messageFolder)
 {
-    MessageBox box(MessageBox::Question, messagebrowser::Tr("DeleteMessageFolderDialogTitle"), messagebrowser::Tr("DeleteMessageFolderDialogText"),
-                   MessageBox::Ok | MessageBox::Cancel, &m_window);
+    MessageBox box(MessageBox::Question, messagebrowser::Tr("DeleteMessageFolderDialogTitle"),
+                   messagebrowser::Tr("DeleteMessageFolderDialogText"), MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(DeleteMessageFolderIcon));
     box.setInformativeText(QString::fromStdString(messageFolder.message_folder_name()));
     box.setDefaultButton(MessageBox::Cancel);

@@ -17,10 +17,9 @@
 #include "selectmessagerequest3.pb.h"
 #include "selectmessageuserrequest3.pb.h"
 
-#include <google/protobuf/message_lite.h>
-
 #include <QLatin1Char>
 
+#include <google/protobuf/message_lite.h>
 
 MessageBrowserLoading::MessageBrowserLoading(AbstractViewWindow& window,
                                              MessageBrowserModes& modes,
@@ -125,7 +124,8 @@ void MessageBrowserLoading::addresseesNotListed(const QString& subject, const QS
         }
         return;
     }
-    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, messagebrowser::Tr("AddresseesNotListed").arg(subject), reason);
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar,
+                         messagebrowser::Tr("AddresseesNotListed").arg(subject), reason);
 }
 
 void MessageBrowserLoading::finishLoading()

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "product/client/view/messages/browser/messagebrowsersupport.h"
-
 #include "library/common/codes.h"
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "messagefolder3.pb.h"
 

@@ -146,8 +146,8 @@ void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int
 
 void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
 {
-    MessageBox box(MessageBox::Question, messagebrowser::Tr("DeleteMessageDialogTitle"), messagebrowser::Tr("DeleteMessageDialogText"),
-                   MessageBox::Ok | MessageBox::Cancel, &m_window);
+    MessageBox box(MessageBox::Question, messagebrowser::Tr("DeleteMessageDialogTitle"),
+                   messagebrowser::Tr("DeleteMessageDialogText"), MessageBox::Ok | MessageBox::Cancel, &m_window);
     box.setWindowIcon(QIcon(DeleteMessageIcon));
     box.setMinimumWidth(400);
     box.setInformativeText(QString::fromStdString(message.message_subject()));
@@ -226,7 +226,8 @@ void MessageBrowserMessages::saveMessage()
 {
     const QTreeWidgetItem* row = rowToSave();
     if (!row) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), messagebrowser::Tr("NoPermissionsToSave"));
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
+                             messagebrowser::Tr("NoPermissionsToSave"));
         return;
     }
     messagebrowser::ClearStatus(m_window);
