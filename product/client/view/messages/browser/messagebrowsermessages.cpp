@@ -95,7 +95,8 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
     const MessageNow now = MessageNow::Read(message.message_id());
     if (!now.held()) {
         // The deletion names the message; a read that failed does not.
-        const QString notOpened = Tr("MessageNotOpened").arg(QString::fromStdString(message.message_subject()));
+        const QString notOpened =
+            messagebrowser::Tr("MessageNotOpened").arg(QString::fromStdString(message.message_subject()));
         m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, now.gone() ? QString() : notOpened,
                              now.gone() ? MessageDeletedText(message) : now.failureText());
         return;
