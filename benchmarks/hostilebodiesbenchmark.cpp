@@ -271,12 +271,9 @@ void BM_ShowBody(benchmark::State& state,
         const bool shown = edit->toPlainText().simplified().contains(words);
         roads->clear();
         QCoreApplication::processEvents();
-        if (!shown) {
-            // Once skipped, the timing must not be resumed: leave the loop.
-            state.SkipWithError("the body's words are not shown");
+        if (!ResumeAfterCheck(state, shown, "the body's words are not shown")) {
             break;
         }
-        state.ResumeTiming();
     }
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
     state.counters["longest_hold_after_ms"] = static_cast<double>(longestHoldAfter);
