@@ -5,25 +5,34 @@
 // and the document editor, with the test server answering the addressee and
 // chain requests (fixture test.textproto, open session 7).
 //
+// The message windows read a message again from the server before they show
+// it, so each message road first stores its body's message on the server
+// (outside the time); the preview reads it as the browser does on a click.
+//
 // Each benchmark is one body on one road. Its time runs from the click (the
-// window's making) until the body is first painted: the user's wait, also in
-// "first_shown_ms". "longest_hold_after_ms" is the longest the window held
-// input after that until the body stood whole and laid out: the longest
-// gap between two turns of the event loop, which a timer of no interval
-// marks.
+// window's making) until the body is first painted, the reads included: the
+// user's wait, also in "first_shown_ms". "longest_hold_after_ms" is the
+// longest the window held input after that until the body stood whole and
+// laid out: the longest gap between two turns of the event loop, which a
+// timer of no interval marks.
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runbenchmarks.h"
+#include "library/common/codes.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textreader.h"
+#include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
+#include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/boundeddocument.h"
 
 #include "document3.pb.h"
+#include "insertmessagereply3.pb.h"
+#include "insertmessagerequest3.pb.h"
 #include "message3.pb.h"
 
 #include <QApplication>
@@ -96,15 +105,34 @@ bool LaidOutWhole(QTextEdit* edit)
     return last.layout() && last.layout()->lineCount() > 0;
 }
 
+// The message as its author (Bert, user 2) wrote it, with the rights to
+// view, print and export.
 zarv::data::Message HostileMessage(const QString& body)
 {
     zarv::data::Message message;
-    message.set_message_id(9900);
+    message.set_message_user_id(2);
+    message.mutable_message_sender()->set_user_id(2);
     message.set_message_subject("Figures");
     message.set_message_body(body.toStdString());
-    message.set_message_user_is_recipient(true);
     message.mutable_message_security_descriptor()->set_permissions(0x7f);
     return message;
+}
+
+// Stores the body's message on the server and returns it as the addressee's
+// list holds it; a message the server would not store has no id, and shows
+// nothing.
+zarv::data::Message StoredHostileMessage(const QString& body)
+{
+    zarv::data::InsertMessageRequest request;
+    *request.mutable_message() = HostileMessage(body);
+    MessageDispatcher dispatcher(common::InsertMessage, common::Untagged, request.SerializeAsString());
+    zarv::data::InsertMessageReply reply;
+    zarv::data::Message listed = request.message();
+    if (dispatcher.dispatch() && reply.ParseFromString(dispatcher.getReply()) && reply.return_code() == 1) {
+        listed.set_message_id(reply.message_id());
+    }
+    listed.set_message_user_is_recipient(true);
+    return listed;
 }
 
 // A road: makes the widget that shows the body, and returns its text edit.
@@ -117,11 +145,18 @@ using Preparation = std::function<void(const QString& body)>;
 class Roads
 {
 public:
+    // The body's message, stored on the server.
+    Preparation stored()
+    {
+        return [this](const QString& body) { m_listed = StoredHostileMessage(body); };
+    }
+
+    // The browser's click: the message read again, then its chain rendered.
     Road preview()
     {
-        return [this](const QString& body) {
+        return [this](const QString&) {
             m_viewer = std::make_unique<Viewer>();
-            m_viewer->display(HostileMessage(body));
+            m_viewer->display(AsHeldNow(m_listed));
             return m_viewer->reader();
         };
     }
@@ -130,7 +165,7 @@ public:
     Preparation firstClick()
     {
         return [this](const QString& body) {
-            m_rendered = HostileMessage(body);
+            m_rendered = AsHeldNow(StoredHostileMessage(body));
             const MessageViewer viewer;
             m_rendered.set_message_chain_cache(
                 viewer.messageChainParts(m_rendered, false, false, false, false).first.marked().toStdString());
@@ -144,7 +179,7 @@ public:
 
     Road reader()
     {
-        return [this](const QString& body) { return window(new MessageReaderView(HostileMessage(body), nullptr)); };
+        return [this](const QString&) { return window(new MessageReaderView(m_listed, nullptr)); };
     }
 
     Road documentEditor()
@@ -194,6 +229,7 @@ private:
 
     std::unique_ptr<Viewer> m_viewer;
     std::unique_ptr<QWidget> m_window;
+    zarv::data::Message m_listed;
     zarv::data::Message m_rendered;
 };
 
@@ -232,12 +268,12 @@ void BM_ShowBody(benchmark::State& state,
         RunUntil([edit] { return LaidOutWhole(edit); });
         longestHoldAfter = std::max(longestHoldAfter, holdsAfter.stop());
         state.PauseTiming();
-        if (!edit->toPlainText().simplified().contains(words)) {
-            state.SkipWithError("the body's words are not shown");
-        }
+        const bool shown = edit->toPlainText().simplified().contains(words);
         roads->clear();
         QCoreApplication::processEvents();
-        state.ResumeTiming();
+        if (!ResumeAfterCheck(state, shown, "the body's words are not shown")) {
+            break;
+        }
     }
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
     state.counters["longest_hold_after_ms"] = static_cast<double>(longestHoldAfter);
@@ -256,9 +292,9 @@ int main(int argc, char** argv)
         Preparation prepare;
         Road road;
     };
-    const NamedRoad named[] = {{"preview", nullptr, roads.preview()},
+    const NamedRoad named[] = {{"preview", roads.stored(), roads.preview()},
                                {"second_click", roads.firstClick(), roads.secondClick()},
-                               {"reader", nullptr, roads.reader()},
+                               {"reader", roads.stored(), roads.reader()},
                                {"document_editor", nullptr, roads.documentEditor()}};
     for (const testsupport::HostileBody& body : Bodies()) {
         for (const NamedRoad& each : named) {

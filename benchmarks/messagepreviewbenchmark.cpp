@@ -169,11 +169,11 @@ void BM_PreviewLaidOutWhole(benchmark::State& state)
         longestHold = std::max(longestHold, holds.stop());
         longestHoldAfter = std::max(longestHoldAfter, holdsAfter.stop());
         state.PauseTiming();
-        if (!preview.showsRow(0) || !preview.showsRow(Rows - 1)) {
-            state.SkipWithError("the preview does not hold the whole table");
-        }
+        const bool whole = preview.showsRow(0) && preview.showsRow(Rows - 1);
         preview.reset();
-        state.ResumeTiming();
+        if (!ResumeAfterCheck(state, whole, "the preview does not hold the whole table")) {
+            break;
+        }
     }
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
     state.counters["longest_hold_ms"] = static_cast<double>(longestHold);

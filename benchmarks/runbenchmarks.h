@@ -14,3 +14,17 @@ inline int RunBenchmarks(int& argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+
+// Ends the paused part of an iteration after its check: resumes the timing
+// and returns true when the check held; else skips the benchmark with
+// `failure` and returns false, and the caller leaves the loop with the timing
+// stopped (a resume after a skip aborts the program).
+inline bool ResumeAfterCheck(benchmark::State& state, bool held, const char* failure)
+{
+    if (!held) {
+        state.SkipWithError(failure);
+        return false;
+    }
+    state.ResumeTiming();
+    return true;
+}

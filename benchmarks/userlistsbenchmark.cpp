@@ -101,11 +101,11 @@ void BM_PickerAddAll(benchmark::State& state)
         picker->addAll();
         Settle(picker->selected());
         state.PauseTiming();
-        if (picker->selected().count() != state.range(0) || picker->unselected().count() != 0) {
-            state.SkipWithError("Add All did not move every user");
-        }
+        const bool held = picker->selected().count() == state.range(0) && picker->unselected().count() == 0;
         host.reset();
-        state.ResumeTiming();
+        if (!ResumeAfterCheck(state, held, "Add All did not move every user")) {
+            break;
+        }
     }
     state.SetComplexityN(state.range(0));
 }
@@ -127,11 +127,11 @@ void BM_PickerRemoveAll(benchmark::State& state)
         picker->removeAll();
         Settle(picker->unselected());
         state.PauseTiming();
-        if (picker->unselected().count() != state.range(0) || picker->selected().count() != 0) {
-            state.SkipWithError("Remove All did not move every user");
-        }
+        const bool held = picker->unselected().count() == state.range(0) && picker->selected().count() == 0;
         host.reset();
-        state.ResumeTiming();
+        if (!ResumeAfterCheck(state, held, "Remove All did not move every user")) {
+            break;
+        }
     }
     state.SetComplexityN(state.range(0));
 }
@@ -209,12 +209,12 @@ void BM_PickerSingleMoves(benchmark::State& state)
             Settle(picker->selected());
         }
         state.PauseTiming();
-        if (from.count() != countBefore - SingleMoves
-            || picker->unselected().count() + picker->selected().count() != state.range(0)) {
-            state.SkipWithError("the moves did not move one user each");
-        }
+        const bool held = from.count() == countBefore - SingleMoves
+                          && picker->unselected().count() + picker->selected().count() == state.range(0);
         host.reset();
-        state.ResumeTiming();
+        if (!ResumeAfterCheck(state, held, "the moves did not move one user each")) {
+            break;
+        }
     }
 }
 // Picking 20 users one by one out of a group of 50,000, and moves between
@@ -265,11 +265,11 @@ void BM_GroupMembers(benchmark::State& state)
         pane->addUserItems(members);
         Settle(*pane);
         state.PauseTiming();
-        if (pane->count() != state.range(0)) {
-            state.SkipWithError("the pane does not hold every member");
-        }
+        const bool held = pane->count() == state.range(0);
         pane.reset();
-        state.ResumeTiming();
+        if (!ResumeAfterCheck(state, held, "the pane does not hold every member")) {
+            break;
+        }
     }
     state.SetComplexityN(state.range(0));
 }
