@@ -5,7 +5,7 @@
 #include "product/client/view/account/resetpasswordwizard.h"
 #include "product/client/view/account/restoredocumentwizard.h"
 #include "product/client/view/keys/wizards/createkeywizards.h"
-#include "tests/view/keys/wizards/keywizardstestsupport.h"
+#include "tests/support/clientsession.h"
 
 #include <QColor>
 #include <QImage>
@@ -59,7 +59,8 @@ void ExpectShowsSomething(const QImage& image)
 
 TEST(WizardPicturesTest, EachIntroductionPageShowsItsPictureFromTheBundle)
 {
-    testsupport::PrepareClient(keywizardtest::TimeZoneTable, keywizardtest::LocalRegion);
+    // Any time zones do: the pages only need a table to build.
+    testsupport::PrepareClient(testsupport::TimeZones::Fixture, "Europe/Berlin");
     for (const PictureCase& test : PictureCases) {
         SCOPED_TRACE(test.wizard);
         const QImage picture = QImage(QString::fromLatin1(test.picture)).convertToFormat(QImage::Format_ARGB32);
