@@ -69,18 +69,6 @@ constexpr int Spare = 34603;
 // Every severity audited, no details.
 constexpr int EverySeverity = 0x7FE;
 
-zarv::data::User Audited(int id, const char* first, const char* last, int messageFolderId)
-{
-    zarv::data::User user;
-    user.set_user_id(id);
-    user.set_user_first_name(first);
-    user.set_user_last_name(last);
-    user.set_user_folder_id(id + 100);
-    user.set_user_message_folder_id(messageFolderId);
-    user.mutable_user_security_descriptor()->set_audits(EverySeverity);
-    return user;
-}
-
 zarv::data::User Person(int id, const char* first, const char* last, int messageFolderId)
 {
     zarv::data::User user;
@@ -88,6 +76,15 @@ zarv::data::User Person(int id, const char* first, const char* last, int message
     user.set_user_first_name(first);
     user.set_user_last_name(last);
     user.set_user_message_folder_id(messageFolderId);
+    return user;
+}
+
+// A person with her home folder, every severity of whose operations is audited.
+zarv::data::User Audited(int id, const char* first, const char* last, int messageFolderId)
+{
+    zarv::data::User user = Person(id, first, last, messageFolderId);
+    user.set_user_folder_id(id + 100);
+    user.mutable_user_security_descriptor()->set_audits(EverySeverity);
     return user;
 }
 
