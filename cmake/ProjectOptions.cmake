@@ -59,7 +59,7 @@ endfunction()
 # on a header it does not include.
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the sources of each target in batches")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources in each batch of a unity build")
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC takes every source of a batch for a header, and warns of a class
     # defined in it whose member has a type local to the file. Compiled on
     # its own the source is the main file and the warning does not apply.

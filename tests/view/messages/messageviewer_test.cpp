@@ -314,7 +314,7 @@ TEST_F(MessageChainTest, ABodyThatImitatesAHeaderOrTheNoteShowsItInsideItsOwnFra
     m_session.stopServer();
     TextDocument page(nullptr);
     page.setHtml(Viewer().getMessageChain(message, false, false, false, false).first);
-    const auto frameOf = [&page](const QTextCursor& found) {
+    const auto frameOf = [](const QTextCursor& found) {
         EXPECT_FALSE(found.isNull());
         return found.isNull() ? nullptr : found.currentFrame();
     };

@@ -7,7 +7,6 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/keys/keyopeners.h"
 #include "library/gui/search/documentsearchdialogs.h"
-#include "product/client/view/documents/browser/documentbrowseractions.h"
 #include "product/client/view/documents/browser/documentbrowseritems.h"
 #include "product/client/view/documents/browser/documentbrowsernavigation.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
@@ -35,12 +34,10 @@ bool HoldsNow(const zarv::data::FolderKey& key)
 
 DocumentBrowserSearch::DocumentBrowserSearch(AbstractViewWindow& window,
                                              const SidePaneListWidget& sidePane,
-                                             DocumentBrowserNavigation& navigation,
-                                             const DocumentBrowserActions& actions)
+                                             DocumentBrowserNavigation& navigation)
     : m_window(window)
     , m_sidePane(sidePane)
     , m_navigation(navigation)
-    , m_actions(actions)
 {}
 
 const zarv::data::FolderKey* DocumentBrowserSearch::keyToRunThrough() const

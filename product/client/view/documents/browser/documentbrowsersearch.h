@@ -3,7 +3,6 @@
 #include "folderkey3.pb.h"
 
 class AbstractViewWindow;
-class DocumentBrowserActions;
 class DocumentBrowserNavigation;
 class SidePaneListWidget;
 
@@ -18,8 +17,7 @@ class DocumentBrowserSearch
 public:
     DocumentBrowserSearch(AbstractViewWindow& window,
                           const SidePaneListWidget& sidePane,
-                          DocumentBrowserNavigation& navigation,
-                          const DocumentBrowserActions& actions);
+                          DocumentBrowserNavigation& navigation);
 
     // Whether Search may run through the opened key now. Nothing is shown.
     bool mayRunThroughKey() const;
@@ -36,5 +34,4 @@ private:
     AbstractViewWindow& m_window;
     const SidePaneListWidget& m_sidePane;
     DocumentBrowserNavigation& m_navigation;
-    const DocumentBrowserActions& m_actions;
 };

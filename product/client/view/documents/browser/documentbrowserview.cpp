@@ -52,7 +52,7 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
           [this]() { return m_search.mayRunThroughKey(); })
     , m_navigation(*this, *m_mainPane, *m_sessionDuration, m_actionStates)
     , m_operations(*this, *m_sidePane)
-    , m_search(*this, *m_sidePane, m_navigation, m_actionStates)
+    , m_search(*this, *m_sidePane, m_navigation)
     , m_replies(*this, *m_mainPane, *m_sidePane, m_navigation, m_replyTable)
 {
     QMenu* newMenu = m_fileMenu->addMenu(Linguist::tr("New"));
