@@ -10,7 +10,7 @@
 #include <string>
 
 // The result of every log-on key operation; 0 is success. Returned, never thrown.
-enum AuthCode
+enum AuthCode : int
 {
     AUTH_CODE_SUCCESS = 0,
     AUTH_CODE_CONTEXT_ERROR = 1,     // no key context for the key, or no key

@@ -11,7 +11,7 @@
 class TimeZone
 {
 public:
-    enum Region
+    enum Region : int
     {
         // "Atlantic/Reykjavik": universal time, no daylight saving.
         UniversalRegion = 0,

@@ -7,7 +7,7 @@ class DocumentKeyProxy : public KeyProxy
 {
 public:
     // The descriptor's permissions word; bits 2 to 5 carry no permission.
-    enum Permission
+    enum Permission : int
     {
         View = 0,
         Update = 1,
@@ -20,7 +20,7 @@ public:
     };
 
     // The document key writer accepts one and fills nothing.
-    enum Initialization
+    enum Initialization : int
     {
         NoInitialization = 0,
         Permissive = 1,

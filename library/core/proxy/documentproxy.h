@@ -6,7 +6,7 @@ class DocumentProxy
 public:
     // How the document writer fills a document (the values of
     // SecurityDescriptorProxy::Initialization).
-    enum Initialization
+    enum Initialization : int
     {
         NoInitialization = 0,
         Permissive = 1,

@@ -7,7 +7,7 @@ class FolderKeyProxy : public KeyProxy
 {
 public:
     // The descriptor's permissions word; bits 1 to 5 carry no permission.
-    enum Permission
+    enum Permission : int
     {
         // The key may be opened at all.
         View = 0,
@@ -16,7 +16,7 @@ public:
     };
 
     // The value the folder key writer stores whole as expiration action.
-    enum ExpirationAction
+    enum ExpirationAction : int
     {
         NoExpirationAction = 0
     };

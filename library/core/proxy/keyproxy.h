@@ -6,14 +6,14 @@ class KeyProxy
 {
 public:
     // The key's property word.
-    enum Property
+    enum Property : int
     {
         // The key has not been opened yet; its name is shown emphasised.
         EmphasizeName = 0
     };
 
     // The descriptor's active word.
-    enum Active
+    enum Active : int
     {
         ActiveStatus = 0,
         January = 1,
@@ -39,7 +39,7 @@ public:
 
     // The descriptor's audits word: bit n asks that events of severity n be
     // logged, bit n + 10 that details be added to them.
-    enum Audit
+    enum Audit : int
     {
         Severity1 = 1,
         Severity2 = 2,
@@ -65,7 +65,7 @@ public:
 
     // The descriptor's expiration action. The client stores only 0 and gives
     // no meaning to other values.
-    enum Action
+    enum Action : int
     {
         NoAction = 0
     };

@@ -6,7 +6,7 @@ class MessageProxy
 public:
     // The descriptor's permissions word of a message. These positions are not
     // those of a document key; bits 1 and 2 carry no permission.
-    enum Permission
+    enum Permission : int
     {
         View = 0,
         CopyToClipboard = 3,
@@ -21,13 +21,13 @@ public:
 
     // The properties word of a message's user row (message_user_properties):
     // the row's user has not read the message while this bit is set.
-    enum UserProperty
+    enum UserProperty : int
     {
         Unread = 0
     };
 
     // The body format; the client writes only rich text.
-    enum TextFormat
+    enum TextFormat : int
     {
         RichText = 0
     };

@@ -7,7 +7,7 @@ class SecurityDescriptorProxy
 {
 public:
     // How a writer fills a new record.
-    enum Initialization
+    enum Initialization : int
     {
         // Wrap the record and change nothing.
         NoInitialization = 0,

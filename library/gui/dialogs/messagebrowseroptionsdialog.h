@@ -37,7 +37,7 @@ class MessageBrowserOptionsDialog : public QDialog
 
 public:
     // 0 lists all the user's messages, 1 those in no folder.
-    enum ActivationMode
+    enum ActivationMode : int
     {
         ShowAllMessages = 0,
         ShowMessagesNotAssignedToFolders = 1

@@ -35,7 +35,7 @@ class UrlDockWidget : public QDockWidget
     Q_OBJECT
 
 public:
-    enum Buttons
+    enum Buttons : int
     {
         AllButtons = 0,
         LoadButton = 1,

@@ -38,7 +38,7 @@ public:
 
     // How a text of the box shows: as typed, or as the client's own markup
     // (a translated text with tags, and nothing in it from elsewhere).
-    enum Format
+    enum Format : int
     {
         Typed,
         OwnMarkup

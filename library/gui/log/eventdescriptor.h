@@ -17,7 +17,7 @@ namespace cef {
 // "request.document_key.document_key_user.user_id", "reply.folder_id".
 struct EventStep
 {
-    enum Action
+    enum Action : int
     {
         Parse,               // parses the message `path` names ("request" or "reply")
         Require,             // the field must be present
