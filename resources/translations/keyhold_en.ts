@@ -12,5 +12,9 @@
         <source>KeySessionShortened</source>
         <translation>The key's session was shortened and is over.</translation>
     </message>
+    <message>
+        <source>KeyUseNotGranted</source>
+        <translation>The key does not allow this.</translation>
+    </message>
 </context>
 </TS>

@@ -67,12 +67,22 @@ bool ServerCall::Dispatch(MessageDispatcher& dispatcher)
     }
     // A server that let the deadline pass has stopped answering; one that
     // dropped the connection at once may still answer the next request.
+    if (replied) {
+        ++m_repliesArrived;
+    }
     const MessageDispatcher::Ending ending = dispatcher.ending();
     if (!replied
         && (ending == MessageDispatcher::Ending::PastDeadline || ending == MessageDispatcher::Ending::NoTimeLeft)) {
         ActionDeadline::NoteNoReply();
     }
     return replied;
+}
+
+unsigned long long ServerCall::m_repliesArrived = 0;
+
+unsigned long long ServerCall::RepliesArrived()
+{
+    return m_repliesArrived;
 }
 
 void ServerCall::fail(common::Ercode majorErcode)

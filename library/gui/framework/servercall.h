@@ -111,6 +111,10 @@ public:
     // ActionDeadline that has met a server that stopped answering, nothing
     // is sent and it is false at once.
     static bool Dispatch(MessageDispatcher& dispatcher);
+    // How many exchanges have got a reply since the process started: one
+    // that moved reached the server (the clock's key reads watch it to know
+    // that the server answers again).
+    static unsigned long long RepliesArrived();
 
 private:
     void fail(common::Ercode majorErcode);
@@ -120,6 +124,7 @@ private:
     common::Ercode m_majorErcode = common::UnsetEr;
     common::Ercode m_minorErcode = common::UnsetEr;
     std::string m_reply;
+    static unsigned long long m_repliesArrived;
 };
 
 // The exchanges of one thing the user does (opening a message window, Send,

@@ -37,6 +37,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -246,6 +247,44 @@ int SessionOf(const zarv::data::FolderKey& key)
 QString KeyHoldTr(const char* text)
 {
     return QCoreApplication::translate("KeyHold", text);
+}
+
+// Whether the clock's key reads are withheld: one ran into its deadline,
+// and no exchange has got a reply since.
+class WithheldTickReads
+{
+public:
+    void withhold()
+    {
+        m_withheld = true;
+        m_repliesThen = ServerCall::RepliesArrived();
+    }
+    bool withheld()
+    {
+        if (m_withheld && ServerCall::RepliesArrived() != m_repliesThen) {
+            m_withheld = false;
+        }
+        return m_withheld;
+    }
+
+private:
+    bool m_withheld = false;
+    unsigned long long m_repliesThen = 0;
+};
+
+WithheldTickReads TickReads;
+
+template <typename Key, typename Permission>
+KeyHoldCheck JudgeUse(const Key& now, Permission right)
+{
+    if (const char* reason = FirstReason(FlagsOf(now))) {
+        return KeyHoldCheck{KeyHoldCheck::Standing::Refused, Linguist::tr(reason)};
+    }
+    using Reader = std::conditional_t<std::is_same_v<Key, zarv::data::DocumentKey>, DocumentKeyReader, FolderKeyReader>;
+    if (!Reader(now).permission(right)) {
+        return KeyHoldCheck{KeyHoldCheck::Standing::Withholds, KeyHoldTr("KeyUseNotGranted")};
+    }
+    return KeyHoldCheck{KeyHoldCheck::Standing::Admits, QString()};
 }
 
 // One attempt; a cancelled prompt counts as a wrong passcode.
@@ -545,9 +584,16 @@ unsigned int KeyHold<Key>::sessionSeconds() const
 template <typename Key>
 KeyHoldCheck KeyHold<Key>::check()
 {
+    // The rules that the copy last read already fails need no server.
+    if (const char* reason = FirstReason(FlagsOf(m_key))) {
+        return KeyHoldCheck{KeyHoldCheck::Standing::Refused, Linguist::tr(reason)};
+    }
     const auto reply = ReadNow(m_key);
     if (!reply) {
-        return KeyHoldCheck{KeyHoldCheck::Standing::Unread, reply.failureText()};
+        const ReplyVerdict::Outcome outcome = reply.verdict().outcome();
+        const bool refused = outcome == ReplyVerdict::Outcome::Failed || outcome == ReplyVerdict::Outcome::Refused;
+        return KeyHoldCheck{refused ? KeyHoldCheck::Standing::Refused : KeyHoldCheck::Standing::Unread,
+                            reply.failureText()};
     }
     const Key* now = OnlyKey(*reply);
     if (!now) {
@@ -571,6 +617,30 @@ KeyHoldCheck KeyHold<Key>::check()
     }
     m_key = *now;
     return KeyHoldCheck{KeyHoldCheck::Standing::Admits, QString()};
+}
+
+template <typename Key>
+KeyHoldCheck KeyHold<Key>::checkAtTick()
+{
+    if (FirstReason(FlagsOf(m_key)) == nullptr && TickReads.withheld()) {
+        return KeyHoldCheck{KeyHoldCheck::Standing::Unread, ReplyFailureText(ReplyVerdict::NoReplyArrived())};
+    }
+    const ActionDeadline reading;
+    const KeyHoldCheck checked = check();
+    if (reading.serverSilent()) {
+        TickReads.withhold();
+    }
+    return checked;
+}
+
+KeyHoldCheck JudgeKeyUse(const zarv::data::DocumentKey& now, DocumentKeyProxy::Permission right)
+{
+    return JudgeUse(now, right);
+}
+
+KeyHoldCheck JudgeKeyUse(const zarv::data::FolderKey& now, FolderKeyProxy::Permission right)
+{
+    return JudgeUse(now, right);
 }
 
 template class KeyHold<zarv::data::DocumentKey>;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "library/core/proxy/documentkeyproxy.h"
+#include "library/core/proxy/folderkeyproxy.h"
+
 #include "documentkey3.pb.h"
 #include "folderkey3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
@@ -117,13 +120,19 @@ struct KeyHoldCheck
     {
         // The key still admits the window.
         Admits,
-        // It no longer does: its rules stopped holding, it was taken back,
-        // its passcode changed or its session was shortened below what has
-        // run. The window ends.
+        // It no longer does: its rules stopped holding (judged on the last
+        // copy read, without asking, when they already fail there), it was
+        // taken back, the server refused its read, its passcode changed or
+        // its session was shortened below what has run. The window ends.
         Refused,
-        // The read got no accepted reply: nothing is known, so nothing that
-        // needs the key is granted until a read succeeds. The window stays.
-        Unread
+        // The read got no accepted reply, or was not sent because the
+        // server stopped answering the clock's reads: nothing is known, so
+        // nothing that needs the key is granted until a read succeeds. The
+        // window stays.
+        Unread,
+        // The key admits the window but, as read now, not the use asked
+        // for: that use is refused, the window stays.
+        Withholds
     };
 
     Standing standing;
@@ -134,13 +143,31 @@ struct KeyHoldCheck
     bool admits() const { return standing == Standing::Admits; }
 };
 
+// Whether a key as read now grants one use, named by its right (Update for
+// a save, CopyToClipboard for a copy or a cut, ExportToPdfFile, Print for a
+// print and its preview, Search...): its rules hold now and its descriptor
+// carries the right. A refusal says why. This is the key's side of a use's
+// gate; the key itself is read by the window's KeyWatch.
+KeyHoldCheck JudgeKeyUse(const zarv::data::DocumentKey& now, DocumentKeyProxy::Permission right);
+KeyHoldCheck JudgeKeyUse(const zarv::data::FolderKey& now, FolderKeyProxy::Permission right);
+
 // A key that another user gave, held by the window it opened for as long as
-// the key admits the window. At each check the key is read again as the
-// server holds it now and judged as its opening was (by the same code): its
-// rules must hold now, its passcode must be none or the one given at the
-// opening, and its session must not have been shortened below the time that
-// has run since. The key that still admits is kept: its rights and session
-// are then the window's.
+// the key admits the window. At each check the rules of the copy last read
+// are judged first (hours ended, expired): one they fail ends the hold
+// without asking the server. Then the key is read again as the server holds
+// it now (not during a tick whose reads are withheld) and judged as its
+// opening was (by the same code): its rules must hold now, its passcode must
+// be none or the one given at the opening, and its session must not have
+// been shortened below the time that has run since. A read that the server
+// refused ends the hold; one without a reply leaves it unknown. The key
+// that still admits is kept: its rights and session are then the window's.
+//
+// The reads at the clock's tick are nobody's action, so they never hold the
+// client more than one deadline in all: each ends by a deadline of its own,
+// and once one has run into it no tick sends a read (each is Unread at
+// once, and the windows withhold their uses) until another exchange, the
+// user's, has got a reply since. So a silent server costs the ticks one
+// deadline, however many windows are held and however many ticks pass.
 template <typename Key>
 class KeyHold
 {
@@ -149,7 +176,10 @@ public:
     // user was admitted to, now.
     explicit KeyHold(const Key& opened);
 
+    // Before a use: the key as the server holds it now.
     KeyHoldCheck check();
+    // At the clock's tick: the same, unless the tick's reads are withheld.
+    KeyHoldCheck checkAtTick();
 
     // The key as the last check that admitted it read it.
     const Key& key() const { return m_key; }

@@ -13,13 +13,20 @@
 
 // The key that a window was opened through, held while it admits the
 // window: read again as the server holds it at each clock tick and before
-// each use that needs it. While it admits the window, its rights and its
-// session (counted from the opening) are the window's. When it no longer
-// admits the window, nothing more is granted and the window ends as at the
-// end of its session. A read that got no reply is no refusal: it is said on
-// the status bar, and nothing that needs the key is granted until a read
-// succeeds. A window opened without a key has nothing to watch: every use is
-// its own rights'.
+// each use that needs it, and each use judged on its own right on the key as
+// that read found it. While it admits the window, its rights and its session
+// (counted from the opening) are the window's. When it no longer admits the
+// window (a refused read included, and rules that the copy last read already
+// fails, found without the server), nothing more is granted and the window
+// ends as at the end of its session. A read that got no reply is no
+// refusal: it is said once on the status bar, and nothing that needs the key
+// is granted until a read succeeds. The tick's reads hold the client one
+// deadline at most (KeyHold). A window opened without a key has nothing to
+// watch: every use is its own rights'.
+//
+// A use's gate asks refusalOfUse(right) at the moment of the use: nothing
+// when the use may go on, else why not (Refused: the window ends; Unread:
+// nothing is known; Withholds: the key does not grant that right now).
 template <typename Key>
 class KeyWatch
 {
@@ -62,7 +69,7 @@ public:
     void tick()
     {
         if (m_hold && !m_refusal) {
-            check();
+            react(m_hold->checkAtTick());
         }
     }
 
@@ -76,17 +83,35 @@ public:
         if (m_refusal) {
             return m_refusal;
         }
-        const KeyHoldCheck checked = check();
+        const KeyHoldCheck checked = react(m_hold->check());
         if (checked.admits()) {
             return std::nullopt;
         }
         return checked;
     }
 
-private:
-    KeyHoldCheck check()
+    // Before a use of one right (a DocumentKeyProxy or FolderKeyProxy
+    // permission): the same, and the right judged on the key as just read.
+    template <typename Right>
+    std::optional<KeyHoldCheck> refusalOfUse(Right right)
     {
-        const KeyHoldCheck checked = m_hold->check();
+        if (std::optional<KeyHoldCheck> refusal = refusalOfUse()) {
+            return refusal;
+        }
+        if (!m_hold) {
+            return std::nullopt;
+        }
+        KeyHoldCheck judged = JudgeKeyUse(m_hold->key(), right);
+        if (judged.admits()) {
+            return std::nullopt;
+        }
+        return judged;
+    }
+
+private:
+    KeyHoldCheck react(const KeyHoldCheck& checked)
+    {
+        const bool wasUnknown = m_unknown;
         m_unknown = checked.standing == KeyHoldCheck::Standing::Unread;
         switch (checked.standing) {
         case KeyHoldCheck::Standing::Admits:
@@ -94,13 +119,18 @@ private:
             m_countdown.follow(m_hold->sessionSeconds(), m_hold->openedAt());
             break;
         case KeyHoldCheck::Standing::Unread:
-            m_window.statusBar()->showMessage(checked.why);
+            // Said once while nothing is known, not at every tick.
+            if (!wasUnknown) {
+                m_window.statusBar()->showMessage(checked.why);
+            }
             m_reactions.unknown();
             break;
         case KeyHoldCheck::Standing::Refused:
             m_refusal = checked;
             m_window.statusBar()->showMessage(checked.why);
             m_reactions.refused();
+            break;
+        case KeyHoldCheck::Standing::Withholds:
             break;
         }
         return checked;

@@ -1,6 +1,7 @@
 #include "product/client/view/documents/browser/documentbrowsernavigation.h"
 
 #include "library/core/lib/registry.h"
+#include "library/core/proxy/folderkeyproxy.h"
 #include "library/core/proxy/folderkeyreader.h"
 #include "library/core/proxy/groupkeyreader.h"
 #include "library/gui/framework/abstractviewwindow.h"
@@ -20,7 +21,10 @@
 #include "selectgroupkeyrequest3.pb.h"
 #include "selectuserrequest3.pb.h"
 
+#include <QStatusBar>
+
 #include <algorithm>
+#include <optional>
 
 using namespace browser;
 
@@ -161,13 +165,32 @@ const zarv::data::FolderKey* DocumentBrowserNavigation::openedFolderKey() const
 
 bool DocumentBrowserNavigation::openedKeyAdmits()
 {
-    if (!m_openedFolderKey || !m_openedFolderKey->refusalOfUse()) {
+    if (!m_openedFolderKey) {
+        return true;
+    }
+    const std::optional<KeyHoldCheck> refusal = m_openedFolderKey->refusalOfUse(FolderKeyProxy::Search);
+    if (!refusal) {
         return true;
     }
     if (m_openedFolderKey->refused()) {
         end(m_openedFolderKey->refusal());
+    } else if (refusal->standing == KeyHoldCheck::Standing::Withholds) {
+        m_window.statusBar()->showMessage(refusal->why);
     }
     return false;
+}
+
+bool DocumentBrowserNavigation::openedKeyHoldsAtTick()
+{
+    if (!m_openedFolderKey) {
+        return true;
+    }
+    m_openedFolderKey->tick();
+    if (m_openedFolderKey->refused()) {
+        end(m_openedFolderKey->refusal());
+        return false;
+    }
+    return true;
 }
 
 void DocumentBrowserNavigation::end(const QString& why)

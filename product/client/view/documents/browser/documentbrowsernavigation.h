@@ -57,10 +57,15 @@ public:
     // when it was last read, until the next navigation; null when there is
     // none.
     const zarv::data::FolderKey* openedFolderKey() const;
-    // Whether the opened key may be used now: true while it admits the
-    // browser (or none is opened). A key that no longer admits it ends the
-    // browser; one that could not be read is said on the status bar.
+    // Whether the opened key may be searched through now: true while, read
+    // now, it admits the browser and grants Search (or none is opened). A
+    // key that no longer admits it ends the browser; one that could not be
+    // read, or no longer grants Search, is said on the status bar.
     bool openedKeyAdmits();
+    // At the clock's tick: false when the opened key, read as the tick reads
+    // it (KeyHold), no longer admits the browser, which then ends; a read
+    // without a reply is said once on the status bar and ends nothing.
+    bool openedKeyHoldsAtTick();
     // The last read of the opened key got no reply.
     bool openedKeyUnknown() const { return m_openedFolderKey && m_openedFolderKey->unknown(); }
     void openDocument(const zarv::data::Document& document);

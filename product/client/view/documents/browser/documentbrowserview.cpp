@@ -225,7 +225,7 @@ void DocumentBrowserView::receiveEvent(const common::Evcode majorEvcode,
         // The key that the browser was opened through first: one that no
         // longer admits it ends the browser, and its session may have been
         // shortened since.
-        if (!m_navigation.openedKeyAdmits() && !m_navigation.openedKeyUnknown()) {
+        if (!m_navigation.openedKeyHoldsAtTick()) {
             return;
         }
         m_sessionDuration->timeoutEventHandler(minorEvcode, event);

@@ -51,9 +51,14 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
     // The key's read and the save are one action: a server that stopped
     // answering holds the user for one deadline, and the save is not sent.
     const ActionDeadline saving;
+    // Update is judged on the key as this read found it, after the last
+    // question, not on the copy from before.
     if (const std::optional<KeyHoldCheck> refusal = m_keyRefusal()) {
         if (refusal->standing == KeyHoldCheck::Standing::Unread) {
             m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused, refusal->why);
+        } else if (refusal->standing == KeyHoldCheck::Standing::Withholds) {
+            m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
+                                 documenteditor::Tr("UpdateNotAllowed"));
         }
         return false;
     }

@@ -20,16 +20,18 @@ class Document;
 // name, folder and description may have changed meanwhile, and a key's
 // descriptor is not the document's. Nothing is sent without the Update right
 // of the record's descriptor, nor a body over MaximumDocumentBodyBytes, nor
-// while the key that the window was opened through does not admit it now;
+// while the key that the window was opened through, read just before the
+// save is sent, does not admit it or grant Update;
 // that and a save that the server did not make are told in a box, and the
 // text stays modified. A save whose reply never came is told as one that may
 // not have been made: the server may have made it all the same.
 class DocumentEditorSaver
 {
 public:
-    // How the window's key stands when it does not admit a use now; nothing
-    // when it does (or the window was not opened through a key). A key that
-    // no longer admits the window is the window's to tell as it ends.
+    // How the window's key, read now, stands when it does not admit a save
+    // (the window, and Update); nothing when it does (or the window was not
+    // opened through a key). A key that no longer admits the window is the
+    // window's to tell as it ends.
     using KeyRefusal = std::function<std::optional<KeyHoldCheck>()>;
 
     DocumentEditorSaver(AbstractMainWindow& window,

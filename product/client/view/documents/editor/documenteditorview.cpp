@@ -65,7 +65,10 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document,
     , m_layout(*this,
                {m_standardToolBar, m_formattingToolBar, m_iconToolBar, m_urlDockWidget, m_revisionHistory.dockWidget()})
     , m_audit(*this, document)
-    , m_saver(*this, m_document, *m_textDocument, [this]() { return m_keyWatch.refusalOfUse(); })
+    , m_saver(*this,
+              m_document,
+              *m_textDocument,
+              [this]() { return m_keyWatch.refusalOfUse(DocumentKeyProxy::Update); })
     , m_webpages(*this, m_document, *m_urlDockWidget, [this]() { return m_ended; })
     , m_outputs(m_exportToPdfFileAction, [this]() { return QString::fromStdString(m_document.document_name()); })
     , m_closeQuestion(*this)
@@ -437,40 +440,44 @@ void DocumentEditorView::modificationChanged(bool changed)
 
 void DocumentEditorView::exportDocumentToTextFile()
 {
-    if (keyAdmitsUse()) {
+    if (keyAdmitsUse(DocumentKeyProxy::ExportToTextFile)) {
         m_outputs.exportToTextFile();
     }
 }
 
 void DocumentEditorView::exportDocumentToPdfFile()
 {
-    if (keyAdmitsUse()) {
+    if (keyAdmitsUse(DocumentKeyProxy::ExportToPdfFile)) {
         m_outputs.exportToPdfFile();
     }
 }
 
 void DocumentEditorView::printDocument()
 {
-    if (keyAdmitsUse()) {
+    if (keyAdmitsUse(DocumentKeyProxy::Print)) {
         m_outputs.print();
     }
 }
 
 void DocumentEditorView::printPreviewDocument()
 {
-    if (keyAdmitsUse()) {
+    if (keyAdmitsUse(DocumentKeyProxy::Print)) {
         m_outputs.printPreview();
     }
 }
 
 void DocumentEditorView::cutDocumentToClipboard()
 {
-    emit cutToClipboard();
+    if (keyAdmitsUse(DocumentKeyProxy::CopyToClipboard)) {
+        emit cutToClipboard();
+    }
 }
 
 void DocumentEditorView::copyDocumentToClipboard()
 {
-    emit copyToClipboard();
+    if (keyAdmitsUse(DocumentKeyProxy::CopyToClipboard)) {
+        emit copyToClipboard();
+    }
 }
 
 void DocumentEditorView::pasteDocumentFromClipboard()
@@ -600,14 +607,19 @@ void DocumentEditorView::withholdUses()
     }
 }
 
-bool DocumentEditorView::keyAdmitsUse()
+bool DocumentEditorView::keyAdmitsUse(DocumentKeyProxy::Permission right)
 {
     if (m_keyWatch.refused()) {
         return false;
     }
-    const bool admits = !m_keyWatch.refusalOfUse();
+    const std::optional<KeyHoldCheck> refusal = m_keyWatch.refusalOfUse(right);
+    if (refusal && refusal->standing == KeyHoldCheck::Standing::Withholds) {
+        // The key took this right back since the last tick (the window
+        // follows its rights as read): the use is refused.
+        statusBar()->showMessage(refusal->why);
+    }
     endIfKeyRefused();
-    return admits;
+    return !refusal;
 }
 
 void DocumentEditorView::endIfKeyRefused()

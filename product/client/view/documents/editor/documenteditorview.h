@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/common/codes.h"
+#include "library/core/proxy/documentkeyproxy.h"
 #include "library/gui/dialogs/urlwidgets.h"
 #include "library/gui/framework/busdeclarations.h"
 #include "library/gui/framework/url.h"
@@ -168,9 +169,10 @@ private:
     // Grants no use that leaves the window (save, copy, cut, paste, export,
     // print) until the rights are applied again.
     void withholdUses();
-    // Whether the window's key admits a use now; a refusal is told on the
-    // status bar, and the window ends when the key no longer admits it.
-    bool keyAdmitsUse();
+    // Whether the window's key, read now, admits the window and grants the
+    // use's own right; a right taken back is told on the status bar, and the
+    // window ends when the key no longer admits it.
+    bool keyAdmitsUse(DocumentKeyProxy::Permission right);
     // After a tick or a use that found the key refusing the window.
     void endIfKeyRefused();
 
