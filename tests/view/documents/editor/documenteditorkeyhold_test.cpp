@@ -7,11 +7,15 @@
 
 #include "library/common/clock.h"
 #include "library/common/codes.h"
+#include "library/core/proxy/documentkeyproxy.h"
 #include "library/gui/richtext/textdocument.h"
+#include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"
+#include "product/client/component/clockcomponent.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
@@ -28,6 +32,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -38,6 +44,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -117,9 +124,12 @@ protected:
 
     void TearDown() override
     {
-        if (m_editor) {
-            m_editor->textDocument()->setModified(false);
-            delete m_editor.data();
+        m_more.push_back(m_editor);
+        for (const QPointer<DocumentEditorView>& editor : m_more) {
+            if (editor) {
+                editor->textDocument()->setModified(false);
+                delete editor.data();
+            }
         }
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_tree.reset();
@@ -151,6 +161,39 @@ protected:
 
     void tick() { m_editor->receiveEvent(common::ClockTicked, common::Untagged, std::string()); }
 
+    // Opens each document through Gale's key; the editors, in that order.
+    std::vector<DocumentEditorView*> openAllThroughKeys(const std::vector<int>& documentIds)
+    {
+        std::vector<DocumentEditorView*> opened;
+        for (int documentId : documentIds) {
+            m_editor.clear();
+            QList<QWidget*> before = QApplication::topLevelWidgets();
+            zarv::data::SelectDocumentKeyRequest select;
+            select.set_document_key_user_id(UserId);
+            select.set_document_key_document_id(documentId);
+            emit m_other.deliverRequest(common::SelectDocumentKey, common::OpenDocumentEditorView,
+                                        select.SerializeAsString());
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* editor = qobject_cast<DocumentEditorView*>(widget);
+                if (editor && editor->isVisible() && !before.contains(widget)) {
+                    opened.push_back(editor);
+                    m_more.push_back(editor);
+                }
+            }
+        }
+        EXPECT_EQ(opened.size(), documentIds.size());
+        return opened;
+    }
+
+    // One minute of the client's clock, as its timer ends it: the tick goes
+    // to every window.
+    void clockTicks()
+    {
+        auto* clock = m_tree->findChild<ClockComponent*>();
+        ASSERT_NE(clock, nullptr);
+        QMetaObject::invokeMethod(clock, "handleTimeout", Qt::DirectConnection);
+    }
+
     // The document as the server keeps it now.
     static std::string StoredBody(int documentId)
     {
@@ -171,6 +214,7 @@ protected:
     std::unique_ptr<ApplicationComponent> m_tree;
     AbstractViewWindow m_other{nullptr};
     QPointer<DocumentEditorView> m_editor;
+    std::vector<QPointer<DocumentEditorView>> m_more;
     std::vector<common::Opcode> sent;
     const testsupport::SecondClient m_hal{HalSession};
 };
@@ -274,6 +318,8 @@ TEST_F(DocumentEditorKeyHoldTest, AUseAfterTheHoursEndedIsRefusedAndEndsTheWindo
          [](DocumentEditorView& editor) { testsupport::WindowAction(editor, "ExportToPdfFile")->trigger(); }},
         {"print", [](DocumentEditorView& editor) { testsupport::WindowAction(editor, "Print")->trigger(); }},
         {"print preview", [](DocumentEditorView& editor) { editor.printPreviewDocument(); }},
+        {"copy", [](DocumentEditorView& editor) { testsupport::WindowAction(editor, "Copy")->trigger(); }},
+        {"cut", [](DocumentEditorView& editor) { testsupport::WindowAction(editor, "Cut")->trigger(); }},
     };
     for (const auto& [name, use] : uses) {
         SCOPED_TRACE(name);
@@ -282,6 +328,8 @@ TEST_F(DocumentEditorKeyHoldTest, AUseAfterTheHoursEndedIsRefusedAndEndsTheWindo
         DocumentEditorView* editor = openThroughKey(Schedule);
         ASSERT_NE(editor, nullptr);
         const std::string stored = StoredBody(Schedule);
+        TextEditorOf(*editor).selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         clock.set(At("2026-03-02 17:30:00"));
 
         // No file, print or preview dialog may show.
@@ -297,6 +345,80 @@ TEST_F(DocumentEditorKeyHoldTest, AUseAfterTheHoursEndedIsRefusedAndEndsTheWindo
         EXPECT_TRUE(sent.empty()) << sent.size() << " requests sent";
         EXPECT_TRUE(closed());
         EXPECT_EQ(StoredBody(Schedule), stored);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QGuiApplication::clipboard()->clear();
+    }
+}
+
+// Hal takes one right back while the editor is open, before a tick: the use
+// of that right reads the key and is judged on the right as read, not on the
+// copy the window had. It is refused, nothing leaves the window (no file,
+// print or preview dialog, nothing on the clipboard, no audit), a save
+// writes nothing, and the window stays with the rights as read.
+TEST_F(DocumentEditorKeyHoldTest, EachRightTakenBackRefusesItsUseBeforeTheTick)
+{
+    struct Row
+    {
+        const char* name;
+        DocumentKeyProxy::Permission taken;
+        const char* use;
+        // The uses granted after the refusal (UsesGranted).
+        const char* grantedAfter;
+    };
+    const std::vector<Row> rows = {
+        {"save without Update", DocumentKeyProxy::Update, "Save", "01111"},
+        {"copy without CopyToClipboard", DocumentKeyProxy::CopyToClipboard, "Copy", "10111"},
+        {"cut without CopyToClipboard", DocumentKeyProxy::CopyToClipboard, "Cut", "10111"},
+        {"export to text without its right", DocumentKeyProxy::ExportToTextFile, "ExportToTextFile", "11011"},
+        {"export to PDF without its right", DocumentKeyProxy::ExportToPdfFile, "ExportToPdfFile", "11101"},
+        {"print without Print", DocumentKeyProxy::Print, "Print", "11110"},
+        {"print preview without Print", DocumentKeyProxy::Print, "PrintPreview", "11110"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TestSession session("doceditor.textproto");
+        ASSERT_TRUE(StartAsGale(session));
+        sent.clear();
+        common::FixedClock clock(At("2026-03-02 10:00:00"));
+        DocumentEditorView* editor = openThroughKey(Schedule);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(UsesGranted(*editor), "11111");
+        const std::string stored = StoredBody(Schedule);
+        TextEditorOf(*editor).selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        ASSERT_TRUE(m_hal.changeDocumentKey(KeyChange(Schedule, [&row](zarv::data::SecurityDescriptor& rules) {
+            rules.set_permissions(4095 & ~(1 << row.taken));
+        })));
+        clock.set(At("2026-03-02 10:00:30"));
+
+        testsupport::DialogGuard noDialog;
+        noDialog.allow<QMessageBox>();
+        MessageBoxes boxes;
+        boxes.answer({QMessageBox::Ok});
+        if (std::string(row.use) == "PrintPreview") {
+            editor->printPreviewDocument();
+        } else {
+            testsupport::WindowAction(*editor, row.use)->trigger();
+        }
+
+        EXPECT_TRUE(sent.empty()) << sent.size() << " requests sent";
+        EXPECT_EQ(StoredBody(Schedule), stored);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(UsesGranted(*editor), row.grantedAfter);
+        if (row.taken == DocumentKeyProxy::Update) {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The changes to Schedule were not saved."));
+            EXPECT_EQ(boxes.shown()[0].informativeText,
+                      QStringLiteral("The document may not be changed through this key."));
+            EXPECT_TRUE(editor->textDocument()->isModified());
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+            EXPECT_EQ(editor->statusBar()->currentMessage(), QStringLiteral("The key does not allow this."));
+        }
+        QGuiApplication::clipboard()->clear();
+        editor->textDocument()->setModified(false);
+        delete editor;
     }
 }
 
@@ -375,6 +497,125 @@ TEST_F(DocumentEditorKeyUnreadTest, AReadWithoutAReplyGrantsNothingUntilOneSucce
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(editor->textDocument()->isModified());
     EXPECT_FALSE(closed());
+}
+
+// The key's read at the tick refused by the server: the window ends as at
+// the end of its session, the refusal said once over it.
+class DocumentEditorKeyReadRefusedTest : public DocumentEditorKeyHoldTest
+{
+protected:
+    DocumentEditorKeyReadRefusedTest()
+        : DocumentEditorKeyHoldTest(
+            {"error-codes=2,1@" + std::to_string(common::SelectDocumentKey) + "/" + std::to_string(common::Untagged)})
+    {}
+};
+
+TEST_F(DocumentEditorKeyReadRefusedTest, ARefusedReadEndsTheWindow)
+{
+    common::FixedClock clock(At("2026-03-02 10:00:00"));
+    DocumentEditorView* editor = openThroughKey(Report);
+    ASSERT_NE(editor, nullptr);
+    const std::string stored = StoredBody(Report);
+    clock.set(At("2026-03-02 10:01:00"));
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok, QMessageBox::Discard});
+    tick();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Access denied."));
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("The server refused the request (code 2)."));
+    EXPECT_EQ(boxes.shown()[1].buttons, QMessageBox::Save | QMessageBox::Discard);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(StoredBody(Report), stored);
+}
+
+// A server that stopped answering the key's reads (the rest it answers).
+// The deadlines are counted by the transport, never timed.
+class DocumentEditorKeySilentTest : public DocumentEditorKeyHoldTest
+{
+protected:
+    DocumentEditorKeySilentTest()
+        : DocumentEditorKeyHoldTest(
+            {"hang@" + std::to_string(common::SelectDocumentKey) + "/" + std::to_string(common::Untagged)})
+    {}
+
+    void SetUp() override
+    {
+        DocumentEditorKeyHoldTest::SetUp();
+        m_session.setWait(std::chrono::milliseconds(1500));
+    }
+};
+
+// The clock's reads, nobody's action: with one window or three held through
+// keys, a tick costs one deadline in all, the later ticks send nothing until
+// another exchange of the client has got a reply, and then a tick reads
+// again. Meanwhile every window withholds its uses and says why once.
+TEST_F(DocumentEditorKeySilentTest, TheTicksReadsHoldTheClientOneDeadlineUntilTheServerAnswersAgain)
+{
+    using Ending = MessageDispatcher::Ending;
+    const std::vector<testsupport::ExchangeEnding> oneDeadline = {{common::SelectDocumentKey, Ending::PastDeadline}};
+    // Report, Ledger and Minutes, held for an hour all day.
+    for (const std::vector<int>& documents : {std::vector<int>{15301}, std::vector<int>{15301, 15302, 15303}}) {
+        SCOPED_TRACE(std::to_string(documents.size()) + " windows");
+        common::FixedClock clock(At("2026-03-02 10:00:00"));
+        const std::vector<DocumentEditorView*> editors = openAllThroughKeys(documents);
+        ASSERT_EQ(editors.size(), documents.size());
+        std::vector<int> told(editors.size(), 0);
+        for (std::size_t i = 0; i < editors.size(); ++i) {
+            QObject::connect(editors[i]->statusBar(), &QStatusBar::messageChanged, [&told, i](const QString& text) {
+                told[i] += text == QStringLiteral("No reply from the server.") ? 1 : 0;
+            });
+        }
+        MessageBoxes boxes;
+        testsupport::ExchangeEndings endings;
+
+        clock.set(At("2026-03-02 10:01:00"));
+        clockTicks();
+        EXPECT_EQ(endings.all(), oneDeadline);
+        clock.set(At("2026-03-02 10:02:00"));
+        clockTicks();
+        clock.set(At("2026-03-02 10:03:00"));
+        clockTicks();
+        EXPECT_EQ(endings.all(), oneDeadline) << "a tick read while nothing has answered since";
+        for (std::size_t i = 0; i < editors.size(); ++i) {
+            EXPECT_EQ(UsesGranted(*editors[i]), "00000");
+            EXPECT_EQ(told[i], 1);
+        }
+
+        // Another exchange of the client reaches the server: the next tick
+        // reads again, and again costs one deadline.
+        StoredBody(15301);
+        endings.clear();
+        clock.set(At("2026-03-02 10:04:00"));
+        clockTicks();
+        EXPECT_EQ(endings.all(), oneDeadline);
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_TRUE(sent.empty());
+        for (DocumentEditorView* editor : editors) {
+            EXPECT_TRUE(editor->isVisible());
+            editor->textDocument()->setModified(false);
+            delete editor;
+        }
+        m_more.clear();
+    }
+}
+
+// Rules that the copy last read already fails end the window at the tick
+// without asking the server, which would not answer.
+TEST_F(DocumentEditorKeySilentTest, HoursEndedInTheKeysTimeZoneEndTheWindowWithoutARead)
+{
+    common::FixedClock clock(At("2026-03-02 16:55:00"));
+    DocumentEditorView* editor = openThroughKey(Schedule);
+    ASSERT_NE(editor, nullptr);
+    clock.set(At("2026-03-02 17:30:00"));
+    testsupport::ExchangeEndings endings;
+    MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok, QMessageBox::Discard});
+    tick();
+    EXPECT_TRUE(endings.all().empty());
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Key not active now."));
+    EXPECT_TRUE(closed());
 }
 
 }  // namespace
