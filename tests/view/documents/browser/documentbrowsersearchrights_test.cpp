@@ -7,6 +7,7 @@
 // chosen document opens.
 
 #include "library/common/clock.h"
+#include "library/common/codes.h"
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/search/documentsearchdialogs.h"
 #include "tests/support/messageboxes.h"
@@ -17,7 +18,9 @@
 #include "selectdocumentrequest3.pb.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -366,7 +369,8 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
          "2030-07-01 12:00:00",
          true,
          "",
-         {ReadKey},
+         // The copy last read has expired: the server is not asked.
+         {},
          {},
          {},
          "Key has expired."},
@@ -380,7 +384,8 @@ TEST_F(SearchRightTest, SearchRunsOnlyThroughAnOpenedKeyThatHoldsAndGrantsIt)
          "2030-06-03 17:30:00",
          true,
          "",
-         {ReadKey},
+         // The copy last read is out of its hours: the server is not asked.
+         {},
          {},
          {},
          "Key not active now."},
@@ -433,9 +438,10 @@ namespace {
 
 // The search dialog open through Office, whose hours (09:00 to 17:00 London
 // time) end while it is open: before a second search, or after the search
-// and before the document chosen from its list opens. The key is read and
-// judged at each: nothing more reaches the server, nothing opens, and the
-// opener's reason shows once over the browser, which ends.
+// and before the document chosen from its list opens. The key is judged at
+// each: the copy last read already fails its hours, so nothing more reaches
+// the server, nothing opens, and the opener's reason shows once over the
+// browser, which ends.
 TEST_F(SearchRightTest, AKeyWhoseHoursEndWhileTheSearchIsOpenSearchesAndOpensNothingMore)
 {
     struct Row
@@ -476,7 +482,7 @@ TEST_F(SearchRightTest, AKeyWhoseHoursEndWhileTheSearchIsOpenSearchesAndOpensNot
         browser.action(browser::Search)->trigger();
         EXPECT_EQ(search.shown, 1);
         EXPECT_EQ(found, 1);
-        EXPECT_EQ(receivedSince(mark), (std::vector<std::string>{ReadKey, ReadKey, "36 1 folder=38240", ReadKey}));
+        EXPECT_EQ(receivedSince(mark), (std::vector<std::string>{ReadKey, ReadKey, "36 1 folder=38240"}));
         EXPECT_TRUE(editedDocuments().empty());
         ASSERT_EQ(boxes.shown().size(), 1u);
         EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Key not active now."));
@@ -485,6 +491,27 @@ TEST_F(SearchRightTest, AKeyWhoseHoursEndWhileTheSearchIsOpenSearchesAndOpensNot
         closeEditors();
         delete &browser;
     }
+}
+
+// A tick after Office's hours ended (09:00 to 17:00 London time): the copy
+// of the key last read already fails them, so the browser ends without
+// asking the server, the reason said once over it.
+TEST_F(SearchRightTest, HoursEndedAtTheTickEndTheBrowserWithoutARead)
+{
+    common::FixedClock clock(At("2030-06-03 10:00:00"));
+    QPointer<DocumentBrowserView> browser = &openLeesKeys();
+    open(*browser, QStringLiteral("Office"));
+    ASSERT_TRUE(browser->action(browser::Search)->isEnabled());
+    const std::size_t mark = received();
+    MessageBoxes boxes;
+    clock.set(At("2030-06-03 17:30:00"));
+    browser->receiveEvent(common::ClockTicked, common::Untagged, std::string());
+    EXPECT_TRUE(receivedSince(mark).empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Key not active now."));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(browser.isNull() || !browser->isVisible());
+    delete browser.data();
 }
 
 }  // namespace
