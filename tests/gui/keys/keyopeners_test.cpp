@@ -708,4 +708,77 @@ TEST(FolderKeyReadFailureTest, AReadThatDidNotGetDoneIsToldOnceAndOpensNothing)
     }
 }
 
+// A held key's read that the server refused, in its payload or by its
+// codes, ends the hold; one that got no reply, or could not be read, leaves
+// nothing known and ends nothing.
+TEST(KeyHoldReadTest, ARefusedReadEndsTheHoldAndOneWithoutAnAnswerDoesNot)
+{
+    const std::string read =
+        "@" + std::to_string(common::SelectFolderKey) + "/" + std::to_string(common::OpenFolderKey);
+    struct Case
+    {
+        const char* name;
+        std::string fault;
+        KeyHoldCheck::Standing standing;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"refused in the payload", "refuse-sqlc=42501" + read, KeyHoldCheck::Standing::Refused,
+         "The server refused the request (code 42501)."},
+        {"failed by its codes", "refuse-codes=4,1" + read, KeyHoldCheck::Standing::Refused,
+         "The server refused the request (code 4)."},
+        {"unreadable", "unreadable-reply" + read, KeyHoldCheck::Standing::Unread,
+         "The server's reply could not be read."},
+        {"no reply", "no-reply" + read, KeyHoldCheck::Standing::Unread, "No reply from the server."},
+    };
+    testsupport::PrepareClient();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        testsupport::TestSession session("keyrings.textproto", {each.fault});
+        ASSERT_TRUE(session.running());
+        session.openSession(KitSession).setUser(Kit());
+        FolderKeyHold hold(ServedFolderKey(ReportsId, KitId));
+        const KeyHoldCheck checked = hold.check();
+        EXPECT_EQ(checked.standing, each.standing);
+        EXPECT_EQ(checked.why, QString::fromLatin1(each.why));
+    }
+}
+
+// The key's side of a use's gate: a use is granted only when the key as
+// read grants that use's own right and its rules hold; a right taken away
+// withholds that use alone, and rules that fail refuse every use.
+TEST(JudgeKeyUseTest, EachUseIsJudgedOnItsOwnRight)
+{
+    const common::FixedClock clock(boost::posix_time::time_from_string("2026-03-01 12:00:00"));
+    constexpr int Every = 4035;
+    const std::vector<DocumentKeyProxy::Permission> rights = {
+        DocumentKeyProxy::Update,           DocumentKeyProxy::Search,          DocumentKeyProxy::CopyToClipboard,
+        DocumentKeyProxy::ExportToTextFile, DocumentKeyProxy::ExportToPdfFile, DocumentKeyProxy::Print};
+    for (const DocumentKeyProxy::Permission taken : rights) {
+        SCOPED_TRACE(static_cast<int>(taken));
+        KeyRules rules;
+        rules.permissions = Every & ~(1 << taken);
+        const zarv::data::DocumentKey key = DocumentKey(1300, "Plan", rules);
+        for (const DocumentKeyProxy::Permission use : rights) {
+            const KeyHoldCheck judged = JudgeKeyUse(key, use);
+            EXPECT_EQ(judged.standing,
+                      use == taken ? KeyHoldCheck::Standing::Withholds : KeyHoldCheck::Standing::Admits);
+            EXPECT_EQ(judged.why, use == taken ? QStringLiteral("The key does not allow this.") : QString());
+        }
+    }
+    KeyRules expired;
+    expired.permissions = Every;
+    expired.expirationDate = "2026-03-01 00:00:00";
+    const KeyHoldCheck judged = JudgeKeyUse(DocumentKey(1300, "Plan", expired), DocumentKeyProxy::Print);
+    EXPECT_EQ(judged.standing, KeyHoldCheck::Standing::Refused);
+    EXPECT_EQ(judged.why, QStringLiteral("Key has expired."));
+
+    KeyRules noSearch;
+    noSearch.permissions = 1;
+    EXPECT_EQ(JudgeKeyUse(FolderKey(1220, "Archive", noSearch), FolderKeyProxy::Search).standing,
+              KeyHoldCheck::Standing::Withholds);
+    noSearch.permissions = 1 | (1 << FolderKeyProxy::Search);
+    EXPECT_TRUE(JudgeKeyUse(FolderKey(1220, "Archive", noSearch), FolderKeyProxy::Search).admits());
+}
+
 }  // namespace
