@@ -65,11 +65,11 @@ bool ServerCall::Dispatch(MessageDispatcher& dispatcher)
     } catch (const std::exception& error) {
         ACE_ERROR((LM_ERROR, ACE_TEXT("(%P|%t) the exchange with the server failed: %C\n"), error.what()));
     }
-    // A server that let the deadline pass has stopped answering; one that
-    // dropped the connection at once may still answer the next request.
     if (replied) {
         ++m_repliesArrived;
     }
+    // A server that let the deadline pass has stopped answering; one that
+    // dropped the connection at once may still answer the next request.
     const MessageDispatcher::Ending ending = dispatcher.ending();
     if (!replied
         && (ending == MessageDispatcher::Ending::PastDeadline || ending == MessageDispatcher::Ending::NoTimeLeft)) {

@@ -249,7 +249,8 @@ QString KeyHoldTr(const char* text)
     return QCoreApplication::translate("KeyHold", text);
 }
 
-// Whether the clock's key reads are withheld: one ran into its deadline,
+// Whether the clock's key reads are withheld: one got no accepted reply
+// (it ran into its deadline, the line dropped, the reply did not parse),
 // and no exchange has got a reply since.
 class WithheldTickReads
 {
@@ -627,7 +628,7 @@ KeyHoldCheck KeyHold<Key>::checkAtTick()
     }
     const ActionDeadline reading;
     const KeyHoldCheck checked = check();
-    if (reading.serverSilent()) {
+    if (checked.standing == KeyHoldCheck::Standing::Unread) {
         TickReads.withhold();
     }
     return checked;

@@ -164,8 +164,8 @@ KeyHoldCheck JudgeKeyUse(const zarv::data::FolderKey& now, FolderKeyProxy::Permi
 //
 // The reads at the clock's tick are nobody's action, so they never hold the
 // client more than one deadline in all: each ends by a deadline of its own,
-// and once one has run into it no tick sends a read (each is Unread at
-// once, and the windows withhold their uses) until another exchange, the
+// and once one got no accepted reply no tick sends a read (each is Unread
+// at once, and the windows withhold their uses) until another exchange, the
 // user's, has got a reply since. So a silent server costs the ticks one
 // deadline, however many windows are held and however many ticks pass.
 template <typename Key>

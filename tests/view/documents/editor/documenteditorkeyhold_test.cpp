@@ -547,19 +547,38 @@ protected:
 };
 
 // The clock's reads, nobody's action: with one window or three held through
-// keys, a tick costs one deadline in all, the later ticks send nothing until
-// another exchange of the client has got a reply, and then a tick reads
-// again. Meanwhile every window withholds its uses and says why once.
+// keys, against a server silent on the keys' reads or dropping them at once,
+// a tick costs one read (one deadline at most) in all, the later ticks send
+// nothing until another exchange of the client has got a reply, and then a
+// tick reads again. Meanwhile every window withholds its uses and says why
+// once.
 TEST_F(DocumentEditorKeySilentTest, TheTicksReadsHoldTheClientOneDeadlineUntilTheServerAnswersAgain)
 {
     using Ending = MessageDispatcher::Ending;
-    const std::vector<testsupport::ExchangeEnding> oneDeadline = {{common::SelectDocumentKey, Ending::PastDeadline}};
-    // Report, Ledger and Minutes, held for an hour all day.
-    for (const std::vector<int>& documents : {std::vector<int>{15301}, std::vector<int>{15301, 15302, 15303}}) {
-        SCOPED_TRACE(std::to_string(documents.size()) + " windows");
+    const std::string keyReads =
+        "@" + std::to_string(common::SelectDocumentKey) + "/" + std::to_string(common::Untagged);
+    struct Row
+    {
+        const char* name;
+        std::string fault;
+        Ending ending;
+        // Report, Ledger and Minutes are held for an hour all day.
+        std::vector<int> documents;
+    };
+    const std::vector<Row> rows = {
+        {"silent, one window", "hang" + keyReads, Ending::PastDeadline, {15301}},
+        {"silent, three windows", "hang" + keyReads, Ending::PastDeadline, {15301, 15302, 15303}},
+        {"dropping the line, three windows", "no-reply" + keyReads, Ending::NoReply, {15301, 15302, 15303}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::TestSession session("doceditor.textproto", {row.fault});
+        ASSERT_TRUE(StartAsGale(session));
+        session.setWait(std::chrono::milliseconds(1500));
+        const std::vector<testsupport::ExchangeEnding> oneRead = {{common::SelectDocumentKey, row.ending}};
         common::FixedClock clock(At("2026-03-02 10:00:00"));
-        const std::vector<DocumentEditorView*> editors = openAllThroughKeys(documents);
-        ASSERT_EQ(editors.size(), documents.size());
+        const std::vector<DocumentEditorView*> editors = openAllThroughKeys(row.documents);
+        ASSERT_EQ(editors.size(), row.documents.size());
         std::vector<int> told(editors.size(), 0);
         for (std::size_t i = 0; i < editors.size(); ++i) {
             QObject::connect(editors[i]->statusBar(), &QStatusBar::messageChanged, [&told, i](const QString& text) {
@@ -571,24 +590,24 @@ TEST_F(DocumentEditorKeySilentTest, TheTicksReadsHoldTheClientOneDeadlineUntilTh
 
         clock.set(At("2026-03-02 10:01:00"));
         clockTicks();
-        EXPECT_EQ(endings.all(), oneDeadline);
+        EXPECT_EQ(endings.all(), oneRead);
         clock.set(At("2026-03-02 10:02:00"));
         clockTicks();
         clock.set(At("2026-03-02 10:03:00"));
         clockTicks();
-        EXPECT_EQ(endings.all(), oneDeadline) << "a tick read while nothing has answered since";
+        EXPECT_EQ(endings.all(), oneRead) << "a tick read while nothing has answered since";
         for (std::size_t i = 0; i < editors.size(); ++i) {
             EXPECT_EQ(UsesGranted(*editors[i]), "00000");
             EXPECT_EQ(told[i], 1);
         }
 
         // Another exchange of the client reaches the server: the next tick
-        // reads again, and again costs one deadline.
+        // reads again, once.
         StoredBody(15301);
         endings.clear();
         clock.set(At("2026-03-02 10:04:00"));
         clockTicks();
-        EXPECT_EQ(endings.all(), oneDeadline);
+        EXPECT_EQ(endings.all(), oneRead);
         EXPECT_TRUE(boxes.shown().empty());
         EXPECT_TRUE(sent.empty());
         for (DocumentEditorView* editor : editors) {
