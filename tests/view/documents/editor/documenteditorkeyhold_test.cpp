@@ -353,8 +353,9 @@ TEST_F(DocumentEditorKeyHoldTest, AUseAfterTheHoursEndedIsRefusedAndEndsTheWindo
 // Hal takes one right back while the editor is open, before a tick: the use
 // of that right reads the key and is judged on the right as read, not on the
 // copy the window had. It is refused, nothing leaves the window (no file,
-// print or preview dialog, nothing on the clipboard, no audit), a save
-// writes nothing, and the window stays with the rights as read.
+// print or preview dialog, nothing on the clipboard, no audit) nor comes in
+// (no paste), a save writes nothing, and the window stays with the rights as
+// read.
 TEST_F(DocumentEditorKeyHoldTest, EachRightTakenBackRefusesItsUseBeforeTheTick)
 {
     struct Row
@@ -373,6 +374,7 @@ TEST_F(DocumentEditorKeyHoldTest, EachRightTakenBackRefusesItsUseBeforeTheTick)
         {"export to PDF without its right", DocumentKeyProxy::ExportToPdfFile, "ExportToPdfFile", "11101"},
         {"print without Print", DocumentKeyProxy::Print, "Print", "11110"},
         {"print preview without Print", DocumentKeyProxy::Print, "PrintPreview", "11110"},
+        {"paste without CopyFromClipboard", DocumentKeyProxy::CopyFromClipboard, "Paste", "11111"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -384,6 +386,7 @@ TEST_F(DocumentEditorKeyHoldTest, EachRightTakenBackRefusesItsUseBeforeTheTick)
         ASSERT_NE(editor, nullptr);
         ASSERT_EQ(UsesGranted(*editor), "11111");
         const std::string stored = StoredBody(Schedule);
+        const QString body = editor->textDocument()->toPlainText();
         TextEditorOf(*editor).selectAll();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         ASSERT_TRUE(m_hal.changeDocumentKey(KeyChange(Schedule, [&row](zarv::data::SecurityDescriptor& rules) {
@@ -404,6 +407,7 @@ TEST_F(DocumentEditorKeyHoldTest, EachRightTakenBackRefusesItsUseBeforeTheTick)
         EXPECT_TRUE(sent.empty()) << sent.size() << " requests sent";
         EXPECT_EQ(StoredBody(Schedule), stored);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        EXPECT_EQ(editor->textDocument()->toPlainText(), body);
         EXPECT_FALSE(closed());
         EXPECT_EQ(UsesGranted(*editor), row.grantedAfter);
         if (row.taken == DocumentKeyProxy::Update) {

@@ -482,7 +482,9 @@ void DocumentEditorView::copyDocumentToClipboard()
 
 void DocumentEditorView::pasteDocumentFromClipboard()
 {
-    emit pasteFromClipboard();
+    if (keyAdmitsUse(DocumentKeyProxy::CopyFromClipboard)) {
+        emit pasteFromClipboard();
+    }
 }
 
 void DocumentEditorView::exportBytesToTextFile(unsigned int bytesOut)

@@ -44,7 +44,7 @@ struct BusReply;
 // session closes it through the same question, and so does the key itself
 // once it no longer admits the window: a window opened through a key holds
 // only while the key, as the server holds it now, admits it (read at each
-// clock tick and before each save, copy, cut, export and print, each use
+// clock tick and before each save, copy, cut, paste, export and print, each use
 // judged on its own right as read). Its revision dock shows the document's
 // earlier revisions read-only in place of the body, and its URL dock the web
 // pages attached to the document.
