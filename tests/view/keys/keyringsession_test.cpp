@@ -548,6 +548,101 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
     }
 }
 
+// The owner lists Zoe's key, a second client changes one rule of it, and the
+// owner then chooses through a Set the very value the keyring listed: the
+// server does not hold that choice any more, so it is sent, and the
+// description the second client wrote meanwhile stays.
+TEST_F(KeyringSessionTest, ASetOfTheListedValueIsSentWhenAnotherSessionChangedIt)
+{
+    StandInWizards wizards;
+    const testsupport::SecondClient owner(9);
+    struct SetCase
+    {
+        const char* name;
+        // The rule as listed, and as the second client changes it.
+        std::function<void(zarv::data::SecurityDescriptor&)> listed;
+        std::function<void(zarv::data::SecurityDescriptor&)> changed;
+        std::function<void(KeyringView&)> set;
+    };
+    const std::vector<SetCase> cases = {
+        {"session of 10 minutes against unlimited",
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(600); },
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(0); },
+         [&wizards](KeyringView& keyring) {
+             wizards.sessionDuration = SessionDurationChoice{true, 10, 0};
+             keyring.setSessionDuration();
+         }},
+        {"unlimited session against 10 minutes",
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(0); },
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(600); },
+         [&wizards](KeyringView& keyring) {
+             wizards.sessionDuration = SessionDurationChoice{false, 0, 0};
+             keyring.setSessionDuration();
+         }},
+        {"expiry against another",
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_expiration_date("2031-06-30 00:00:00"); },
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_expiration_date("9999-12-31 00:00:00"); },
+         [&wizards](KeyringView& keyring) {
+             wizards.expirationDate = ExpirationDateChoice{QDate(2031, 6, 30)};
+             keyring.setExpirationDate();
+         }},
+        {"all day against hours",
+         [](zarv::data::SecurityDescriptor& rules) {
+             rules.set_active_from("00:00:00");
+             rules.set_active_to("00:00:00");
+             rules.set_active_region("");
+         },
+         [](zarv::data::SecurityDescriptor& rules) {
+             rules.set_active_from("09:00:00");
+             rules.set_active_to("17:00:00");
+             rules.set_active_region("Europe/London");
+         },
+         [&wizards](KeyringView& keyring) {
+             wizards.activeHours = ActiveHoursChoice{false, {}, {}, {}};
+             keyring.setActiveHours();
+         }},
+        {"no passcode against a passcode", [](zarv::data::SecurityDescriptor& rules) { rules.set_password(""); },
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_password("stored 1357"); },
+         [&wizards](KeyringView& keyring) {
+             wizards.passcode = PasscodeChoice{true, false, QByteArray()};
+             keyring.setPasscode();
+         }},
+    };
+    std::vector<KeyringKind> kinds = KeyringKinds();
+    kinds[0].open = [this]() { openDocumentKeyring(); };
+    kinds[1].open = [this]() { openFolderKeyring(); };
+    for (const KeyringKind& kind : kinds) {
+        for (const SetCase& set : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + set.name);
+            KeyState listing = kind.wide;
+            set.listed(listing.rules);
+            ASSERT_TRUE(kind.write(owner, listing));
+            kind.open();
+            ASSERT_EQ(1u, Open<KeyringView>().size());
+            KeyringView* keyring = Open<KeyringView>()[0];
+            QTreeWidgetItem* zoe = ZoeRow(keyring);
+            ASSERT_NE(nullptr, zoe);
+            qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
+            const std::optional<KeyState> listed = kind.read(owner);
+            ASSERT_TRUE(listed.has_value());
+            KeyState elsewhere = listing;
+            set.changed(elsewhere.rules);
+            elsewhere.description = kind.narrow.description;
+            ASSERT_TRUE(kind.write(owner, elsewhere));
+
+            set.set(*keyring);
+
+            const std::optional<KeyState> stored = kind.read(owner);
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(listed->rules.SerializeAsString(), stored->rules.SerializeAsString());
+            EXPECT_EQ(kind.narrow.description, stored->description);
+            EXPECT_FALSE(keyring->isModified());
+            EXPECT_EQ(stored->rules.SerializeAsString(), kind.loadedRules(ZoeRow(keyring)).SerializeAsString());
+            DeleteWindows<KeyringView>();
+        }
+    }
+}
+
 // A key that another session deleted after the listing is found gone when
 // it is read again before the write: it is not written (a write would find
 // nothing or, worse, a key granted since), and the keyring says why.
@@ -582,10 +677,41 @@ TEST_F(KeyringSessionTest, AKeyDeletedSinceTheListingIsNotWrittenAndSaidSo)
         EXPECT_EQ(0u, UpdatesReceived(m_session.server(), kinds[i].update));
         EXPECT_EQ(QStringLiteral("The key of Zoe cole was not saved. Another session deleted the key."),
                   keyring->statusBar()->currentMessage());
-        EXPECT_TRUE(keyring->isModified());
+        // The row is gone with its key: nothing is left to ask about.
+        EXPECT_EQ(nullptr, ZoeRow(keyring));
+        EXPECT_FALSE(keyring->isModified());
         EXPECT_FALSE(kinds[i].read(owner).has_value());
         DeleteWindows<KeyringView>();
     }
+}
+
+// The document itself deleted by another session after the listing: the save
+// says so, not that the key went, and drops every row, so that closing asks
+// nothing again.
+TEST_F(KeyringSessionTest, ADocumentDeletedSinceTheListingDropsItsKeysAndSaysSo)
+{
+    const testsupport::SecondClient owner(9);
+    openDocumentKeyring();
+    QPointer<KeyringView> keyring = Open<KeyringView>()[0];
+    QTreeWidgetItem* zoe = ZoeRow(keyring);
+    ASSERT_NE(nullptr, zoe);
+    zarv::data::DeleteDocumentRequest deletion;
+    deletion.set_document_id(PlanId);
+    deletion.set_document_name("Plan");
+    ASSERT_TRUE(owner.call<zarv::data::DeleteDocumentReply>(common::DeleteDocument, deletion));
+    zoe->child(Monday.group)->child(Monday.row)->setCheckState(Monday.column, Qt::Unchecked);
+    qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
+
+    keyring->saveKey();
+
+    EXPECT_EQ(0u, UpdatesReceived(m_session.server(), common::UpdateDocumentKey));
+    EXPECT_EQ(QStringLiteral("The key of Zoe cole was not saved. Another session deleted the document."),
+              keyring->statusBar()->currentMessage());
+    EXPECT_EQ(0, qobject_cast<QTreeWidget*>(keyring->centralWidget())->topLevelItemCount());
+    testsupport::MessageBoxes boxes;
+    keyring->close();
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_TRUE(keyring.isNull() || !keyring->isVisible());
 }
 
 // One action of a keyring that sends several changes, against a server that

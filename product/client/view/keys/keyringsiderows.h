@@ -20,8 +20,12 @@
 #include "securitydescriptor3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
+#include "selectdocumentreply3.pb.h"
+#include "selectdocumentrequest3.pb.h"
 #include "selectfolderkeyreply3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
+#include "selectfolderreply3.pb.h"
+#include "selectfolderrequest3.pb.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 #include "updatefolderkeyreply3.pb.h"
@@ -37,6 +41,7 @@
 #include <optional>
 
 class ChangeBatch;
+struct ChangeNotDone;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -60,8 +65,15 @@ struct DocumentKeyringSide
     // The listing of the document's keys that opens its keyring.
     using SelectRequest = zarv::data::SelectDocumentKeyRequest;
     using SelectReply = zarv::data::SelectDocumentKeyReply;
+    // The lookup of the document itself, which tells a key deleted from a
+    // document deleted.
+    using RecordSelectRequest = zarv::data::SelectDocumentRequest;
+    using RecordSelectReply = zarv::data::SelectDocumentReply;
 
     static constexpr common::Opcode Select = common::SelectDocumentKey;
+    static constexpr common::Opcode RecordSelect = common::SelectDocument;
+    // Why a key can no longer be saved when its document is gone.
+    static constexpr const char* RecordDeletedMeanwhile = "DocumentDeletedMeanwhile";
     static constexpr common::Opcode OpenKeyringTag = common::OpenDocumentKeyringView;
     static constexpr common::Opcode Insert = common::InsertDocumentKey;
     static constexpr common::Opcode Update = common::UpdateDocumentKey;
@@ -82,6 +94,9 @@ struct DocumentKeyringSide
     // holder in its reply; none when the server has no such key.
     static SelectRequest current(const Key& key);
     static std::optional<Key> found(const SelectReply& reply, int holderId);
+    // The lookup of the key's document, and whether its reply lists it.
+    static RecordSelectRequest record(const Key& key);
+    static bool listsRecord(const RecordSelectReply& reply, int recordId);
     // The document of a key or of a deletion.
     static int recordId(const Key& key);
     static int holderId(const Key& key);
@@ -121,8 +136,12 @@ struct FolderKeyringSide
     using RecordDeleteReply = zarv::data::DeleteFolderReply;
     using SelectRequest = zarv::data::SelectFolderKeyRequest;
     using SelectReply = zarv::data::SelectFolderKeyReply;
+    using RecordSelectRequest = zarv::data::SelectFolderRequest;
+    using RecordSelectReply = zarv::data::SelectFolderReply;
 
     static constexpr common::Opcode Select = common::SelectFolderKey;
+    static constexpr common::Opcode RecordSelect = common::SelectFolder;
+    static constexpr const char* RecordDeletedMeanwhile = "FolderDeletedMeanwhile";
     static constexpr common::Opcode OpenKeyringTag = common::OpenFolderKeyringView;
     static constexpr common::Opcode Insert = common::InsertFolderKey;
     static constexpr common::Opcode Update = common::UpdateFolderKey;
@@ -140,6 +159,8 @@ struct FolderKeyringSide
     static QString holderName(const Key& key);
     static SelectRequest current(const Key& key);
     static std::optional<Key> found(const SelectReply& reply, int holderId);
+    static RecordSelectRequest record(const Key& key);
+    static bool listsRecord(const RecordSelectReply& reply, int recordId);
     // The folder of a key or of a deletion.
     static int recordId(const Key& key);
     static int holderId(const Key& key);
@@ -207,19 +228,31 @@ public:
     bool isRowModified(QTreeWidgetItem* keyRow) const override;
     bool isRowChanged(QTreeWidgetItem* keyRow) const override;
     bool sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch) override;
+    bool sendRules(QTreeWidgetItem* keyRow, const RulesChange& choice, ChangeBatch& batch) override;
+    // The same with a field of the key that a Set chose (a revision).
+    using KeyChange = std::function<void(Key&)>;
+    bool sendKey(QTreeWidgetItem* keyRow, const KeyChange& choice, ChangeBatch& batch);
     void revertRow(QTreeWidgetItem* keyRow) override;
     void deleteRow(QTreeWidgetItem* keyRow) override;
     zarv::data::SecurityDescriptor rulesOf(QTreeWidgetItem* keyRow) const override;
-    QVariant withRules(QTreeWidgetItem* keyRow,
-                       const std::function<void(zarv::data::SecurityDescriptor&)>& change) const override;
 
 private:
     // The key of the row as a write: its ids and the fields changed since it
     // was loaded; nothing when no field changed.
     std::optional<Key> changes(QTreeWidgetItem* keyRow) const;
+    // The one writer of a key: reads the key as the server holds it now,
+    // puts onto it the row's changes (the rule words bit by bit) and the
+    // rules `choice` sets, and sends what then differs from the key as read.
+    // A choice the server does not hold is sent even when the row listed it.
+    // A key, or its document or folder, deleted meanwhile is told and its
+    // row (or every row) dropped: nothing is left to ask about.
+    bool write(QTreeWidgetItem* keyRow, const KeyChange& choice, ChangeBatch& batch);
     // The write of the row's changes onto `current`, the key as the server
     // holds it now: the changed fields, with the rule words merged bit by bit.
     static Key writeOnto(QTreeWidgetItem* keyRow, Key write, const Key& current);
+    // Drops the row whose key is gone, or every row when the record is gone,
+    // saying why in `batch`.
+    void dropGone(QTreeWidgetItem* keyRow, const ChangeNotDone& notSaved, ChangeBatch& batch);
     QTreeWidgetItem* rowOfHolder(int holderId) const;
 
     void keyInserted(const BusReply& bus,
