@@ -10,6 +10,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/keys/keywrites.h"
 #include "product/client/view/keys/keychanges.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -156,6 +157,11 @@ DocumentKeyringSide::Key DocumentKeyringSide::ids(const Key& key)
     return ids;
 }
 
+DocumentKeyringSide::UpdateRequest DocumentKeyringSide::write(const Key& key, const Key& fields)
+{
+    return DocumentKeyWrite(key.document_key_document().document_id(), holderId(key), fields);
+}
+
 int DocumentKeyringSide::recordId(const DeleteRequest& request)
 {
     return request.document_key_document_id();
@@ -272,6 +278,11 @@ FolderKeyringSide::Key FolderKeyringSide::ids(const Key& key)
     ids.mutable_folder_key_folder()->set_folder_id(key.folder_key_folder().folder_id());
     ids.mutable_folder_key_user()->set_user_id(holderId(key));
     return ids;
+}
+
+FolderKeyringSide::UpdateRequest FolderKeyringSide::write(const Key& key, const Key& fields)
+{
+    return FolderKeyWrite(key.folder_key_folder().folder_id(), holderId(key), fields);
 }
 
 int FolderKeyringSide::recordId(const DeleteRequest& request)
@@ -465,9 +476,7 @@ bool KeyringSideRows<Side>::write(QTreeWidgetItem* keyRow, const KeyChange& choi
         m_paneChanges.update(*current);
         return true;
     }
-    typename Side::UpdateRequest request;
-    Key& written = Side::keyIn(request) = Side::ids(loaded);
-    written.MergeFrom(differs);
+    const typename Side::UpdateRequest request = Side::write(loaded, differs);
     m_beforeWrite = current;
     const ReplyVerdict verdict = batch.send(Side::Update, common::Untagged, request, notSaved);
     m_beforeWrite.reset();

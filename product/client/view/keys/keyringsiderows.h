@@ -102,6 +102,8 @@ struct DocumentKeyringSide
     static int holderId(const Key& key);
     // The ids that name a key in a write: its document and its holder.
     static Key ids(const Key& key);
+    // The update of the key with only `fields` on it (keywrites.h).
+    static UpdateRequest write(const Key& key, const Key& fields);
     static int recordId(const DeleteRequest& request);
     // The deleted document; none when the request names none.
     static std::optional<int> recordId(const RecordDeleteRequest& request);
@@ -166,6 +168,7 @@ struct FolderKeyringSide
     static int holderId(const Key& key);
     // The ids that name a key in a write: its folder and its holder.
     static Key ids(const Key& key);
+    static UpdateRequest write(const Key& key, const Key& fields);
     static int recordId(const DeleteRequest& request);
     // The deleted folder; none when the request names none.
     static std::optional<int> recordId(const RecordDeleteRequest& request);
