@@ -191,13 +191,14 @@ struct FolderKeyringSide
 // FolderKeyringSide): what the owner does with them, and the replies that
 // change them. A change goes to the server as a bus request and reaches the
 // rows only through its accepted reply; a refused or unanswered one leaves
-// the rows as they were and says so. A write carries the key's ids and the
-// fields the owner changed in the row, never the key as it was listed:
-// another client may have changed the others since, and the server keeps what
-// a write does not name. The rule words (on/off, days and months;
-// permissions) are one field each but many choices: the key is read again
-// just before the write, and only the bits the owner changed are put onto the
-// words the server holds then. A row without changes sends nothing.
+// the rows as they were and says so. The key is read again just before each
+// write, and a write carries the key's ids and the fields that the owner's
+// changes of the row and his Set make differ from the key as read, never the
+// key as it was listed: another client may have changed the others since, and
+// the server keeps what a write does not name. The rule words (on/off, days
+// and months; permissions) are one field each but many choices: only the bits
+// the owner changed are put onto the words the server holds then. A row
+// without changes, or whose changes the server already holds, sends nothing.
 //
 // The rows never touch the pane's rows themselves: what the server accepted
 // they hand to the window's PaneChanges, through which the window tells its
