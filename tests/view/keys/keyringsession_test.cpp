@@ -476,16 +476,21 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
         std::string passcode;
         // The window is still open afterwards.
         bool stays;
+        // The second client narrows the key while the action's question is
+        // open rather than before the action.
+        bool whileAsked;
     };
+    // The narrowing of the case under way.
+    std::function<void()> narrow;
     const std::vector<Write> writes = {
-        {"Save All", [](KeyringView& keyring) { keyring.saveAllKeys(); }, "", true},
-        {"Save", [](KeyringView& keyring) { keyring.saveKey(); }, "", true},
+        {"Save All", [](KeyringView& keyring) { keyring.saveAllKeys(); }, "", true, false},
+        {"Save", [](KeyringView& keyring) { keyring.saveKey(); }, "", true, false},
         {"Set",
          [&wizards](KeyringView& keyring) {
              wizards.passcode = PasscodeChoice{false, true, QByteArray("stored 2468")};
              keyring.setPasscode();
          },
-         "stored 2468", true},
+         "stored 2468", true, false},
         {"close and save",
          [](KeyringView& keyring) {
              testsupport::MessageBoxes boxes;
@@ -493,7 +498,16 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
              keyring.close();
              EXPECT_EQ(1u, boxes.shown().size());
          },
-         "", false},
+         "", false, false},
+        {"close and save, narrowed while asked",
+         [&narrow](KeyringView& keyring) {
+             testsupport::MessageBoxes boxes;
+             boxes.answer({QMessageBox::Save});
+             boxes.whileOpen = [&narrow](const testsupport::ShownBox&) { narrow(); };
+             keyring.close();
+             EXPECT_EQ(1u, boxes.shown().size());
+         },
+         "", false, true},
     };
     std::vector<KeyringKind> kinds = KeyringKinds();
     kinds[0].open = [this]() { openDocumentKeyring(); };
@@ -509,7 +523,10 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
                 QTreeWidgetItem* zoe = ZoeRow(keyring);
                 ASSERT_NE(nullptr, zoe);
                 qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
-                ASSERT_TRUE(kind.write(owner, kind.narrow));
+                narrow = [&]() { ASSERT_TRUE(kind.write(owner, kind.narrow)); };
+                if (!write.whileAsked) {
+                    narrow();
+                }
 
                 zoe->child(untick.group)->child(untick.row)->setCheckState(untick.column, Qt::Unchecked);
                 write.act(*keyring);
@@ -683,6 +700,35 @@ TEST_F(KeyringSessionTest, AKeyDeletedSinceTheListingIsNotWrittenAndSaidSo)
         EXPECT_FALSE(kinds[i].read(owner).has_value());
         DeleteWindows<KeyringView>();
     }
+}
+
+// The same for the revision a document key opens: listed at the current
+// revision, bound to an earlier one by the second client, then set to the
+// current one by the owner.
+TEST_F(KeyringSessionTest, ASetOfTheListedRevisionIsSentWhenAnotherSessionChangedIt)
+{
+    StandInWizards wizards;
+    const testsupport::SecondClient owner(9);
+    const auto revised = [&owner](const char* revision) {
+        zarv::data::DocumentKey key;
+        key.mutable_document_key_document()->set_document_id(PlanId);
+        key.mutable_document_key_user()->set_user_id(ZoeId);
+        key.set_document_key_document_revision(revision);
+        return owner.changeDocumentKey(key);
+    };
+    ASSERT_TRUE(revised("9999-12-31 00:00:00"));
+    openDocumentKeyring();
+    KeyringView* keyring = Open<KeyringView>()[0];
+    qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(ZoeRow(keyring));
+    ASSERT_TRUE(revised("2024-01-02 03:04:05"));
+
+    wizards.revision = RevisionChoice{true, QByteArray()};
+    testsupport::WindowAction(*keyring, "SetRevision")->trigger();
+
+    const std::optional<zarv::data::DocumentKey> stored = owner.documentKey(PlanId, ZoeId);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ("9999-12-31 00:00:00", stored->document_key_document_revision());
+    EXPECT_FALSE(keyring->isModified());
 }
 
 // The document itself deleted by another session after the listing: the save

@@ -255,6 +255,30 @@ INSTANTIATE_TEST_SUITE_P(Messages,
                              return std::string(info.param.name);
                          });
 
+// The moved row's message deleted by the other session while "Save
+// permissions?" is open: the Yes writes nothing and says why; the row goes.
+TEST_F(MessageBrowserStaleTest, AMovedRowsMessageDeletedWhileAskedIsNotWrittenAndSaidSo)
+{
+    RewriteMessage(m_miasOtherClient, Draft, [](zarv::data::Message& message) { message.set_message_folder_id(Sent); });
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    chooseFolder(browser, Sent);
+    tick(browser, Draft, PrintRow, true);
+    const zarv::data::Message listed =
+        MessageOf(browser->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole);
+    m_boxes.answer({QMessageBox::Yes});
+    m_boxes.whileOpen = [this](const testsupport::ShownBox&) { Delete(m_miasOtherClient, Draft); };
+    m_requests.clear();
+
+    browser->moveMessage(listed, Inbox);
+    m_boxes.whileOpen = nullptr;
+
+    EXPECT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::MoveMessage}})) << "the move, and no write after it";
+    EXPECT_EQ(status(browser), QStringLiteral("The message \"Draft\" was deleted elsewhere."));
+    EXPECT_EQ(browser->mainPane()->findMessageItem(Draft), nullptr);
+}
+
 // The read of the message at the second click is refused: nothing opens, and
 // the browser names the message that was not opened, then why.
 TEST_F(MessageBrowserStaleTest, ASecondClickWhoseReadIsRefusedSaysWhatWasNotOpened)
