@@ -731,33 +731,56 @@ TEST_F(KeyringSessionTest, ASetOfTheListedRevisionIsSentWhenAnotherSessionChange
     EXPECT_FALSE(keyring->isModified());
 }
 
-// The document itself deleted by another session after the listing: the save
-// says so, not that the key went, and drops every row, so that closing asks
-// nothing again.
-TEST_F(KeyringSessionTest, ADocumentDeletedSinceTheListingDropsItsKeysAndSaysSo)
+// The document or folder itself deleted by another session after the
+// listing: the save says so, not that the key went, and drops every row, so
+// that closing asks nothing again.
+TEST_F(KeyringSessionTest, ARecordDeletedSinceTheListingDropsItsKeysAndSaysSo)
 {
     const testsupport::SecondClient owner(9);
-    openDocumentKeyring();
-    QPointer<KeyringView> keyring = Open<KeyringView>()[0];
-    QTreeWidgetItem* zoe = ZoeRow(keyring);
-    ASSERT_NE(nullptr, zoe);
-    zarv::data::DeleteDocumentRequest deletion;
-    deletion.set_document_id(PlanId);
-    deletion.set_document_name("Plan");
-    ASSERT_TRUE(owner.call<zarv::data::DeleteDocumentReply>(common::DeleteDocument, deletion));
-    zoe->child(Monday.group)->child(Monday.row)->setCheckState(Monday.column, Qt::Unchecked);
-    qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
+    zarv::data::DeleteDocumentRequest plan;
+    plan.set_document_id(PlanId);
+    plan.set_document_name("Plan");
+    zarv::data::DeleteFolderRequest shared;
+    shared.set_folder_id(SharedId);
+    shared.set_folder_name("Shared");
+    struct RecordDeletion
+    {
+        const char* name;
+        std::function<void()> open;
+        // The deletion by the second client.
+        std::function<void()> remove;
+        common::Opcode update;
+        const char* told;
+    };
+    const std::vector<RecordDeletion> deletions = {
+        {"document keyring", [this]() { openDocumentKeyring(); },
+         [&]() { ASSERT_TRUE(owner.call<zarv::data::DeleteDocumentReply>(common::DeleteDocument, plan)); },
+         common::UpdateDocumentKey, "The key of Zoe cole was not saved. Another session deleted the document."},
+        {"folder keyring", [this]() { openFolderKeyring(); },
+         // Plan, the folder's one document, went with the case before.
+         [&]() { ASSERT_TRUE(owner.call<zarv::data::DeleteFolderReply>(common::DeleteFolder, shared)); },
+         common::UpdateFolderKey, "The key of Zoe cole was not saved. Another session deleted the folder."},
+    };
+    for (const RecordDeletion& deletion : deletions) {
+        SCOPED_TRACE(deletion.name);
+        deletion.open();
+        QPointer<KeyringView> keyring = Open<KeyringView>()[0];
+        QTreeWidgetItem* zoe = ZoeRow(keyring);
+        ASSERT_NE(nullptr, zoe);
+        deletion.remove();
+        zoe->child(Monday.group)->child(Monday.row)->setCheckState(Monday.column, Qt::Unchecked);
+        qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
 
-    keyring->saveKey();
+        keyring->saveKey();
 
-    EXPECT_EQ(0u, UpdatesReceived(m_session.server(), common::UpdateDocumentKey));
-    EXPECT_EQ(QStringLiteral("The key of Zoe cole was not saved. Another session deleted the document."),
-              keyring->statusBar()->currentMessage());
-    EXPECT_EQ(0, qobject_cast<QTreeWidget*>(keyring->centralWidget())->topLevelItemCount());
-    testsupport::MessageBoxes boxes;
-    keyring->close();
-    EXPECT_TRUE(boxes.shown().empty());
-    EXPECT_TRUE(keyring.isNull() || !keyring->isVisible());
+        EXPECT_EQ(0u, UpdatesReceived(m_session.server(), deletion.update));
+        EXPECT_EQ(QString::fromUtf8(deletion.told), keyring->statusBar()->currentMessage());
+        EXPECT_EQ(0, qobject_cast<QTreeWidget*>(keyring->centralWidget())->topLevelItemCount());
+        testsupport::MessageBoxes boxes;
+        keyring->close();
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_TRUE(keyring.isNull() || !keyring->isVisible());
+    }
 }
 
 // One action of a keyring that sends several changes, against a server that
