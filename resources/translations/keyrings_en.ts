@@ -53,6 +53,14 @@
         <translation>Another session deleted the key.</translation>
     </message>
     <message>
+        <source>DocumentDeletedMeanwhile</source>
+        <translation>Another session deleted the document.</translation>
+    </message>
+    <message>
+        <source>FolderDeletedMeanwhile</source>
+        <translation>Another session deleted the folder.</translation>
+    </message>
+    <message>
         <source>ActiveHoursEndNotAfterStart</source>
         <translation>The end of the active hours must be after their start.</translation>
     </message>

@@ -87,6 +87,26 @@ message_boxes=(
     "pass library/gui/framework/inputdialog.cpp QInputDialog::setLabelText(text);"
 )
 
+# Update requests built outside the one writer of their record's kind.
+update_writers=(
+    "fail product/client/view/messages/browser/a.cpp zarv::data::UpdateMessageRequest request;"
+    "fail product/client/view/messages/editor/a.cpp     UpdateMessageRequest request = {};"
+    "fail product/client/view/messages/browser/a.cpp zarv::data::UpdateMessageUserRequest row{};"
+    "fail product/client/view/keys/a.cpp typename Side::UpdateRequest request;"
+    "fail product/client/view/keys/a.cpp send(zarv::data::UpdateFolderKeyRequest());"
+    "fail library/gui/keys/a.cpp zarv::data::UpdateDocumentKeyRequest update;"
+    "fail product/client/view/documents/browser/a.cpp zarv::data::UpdateDocumentRequest request;"
+    "fail product/client/view/a.cpp zarv::data::UpdateUserGroupUserRequest request;"
+    "pass product/client/view/messages/messagechanges.cpp zarv::data::UpdateMessageRequest request;"
+    "pass library/gui/keys/keywrites.cpp zarv::data::UpdateDocumentKeyRequest request;"
+    "pass product/client/view/messages/browser/a.cpp void messageUpdated(const zarv::data::UpdateMessageRequest& request);"
+    "pass product/client/view/messages/browser/a.cpp const zarv::data::UpdateMessageRequest request = MessageMoveRequest(message, folder);"
+    "pass product/client/view/keys/a.cpp static Key& keyIn(UpdateRequest& request);"
+    "pass product/client/view/a.cpp zarv::data::UpdateDocumentRequest DocumentNameWrite(int documentId);"
+    "pass product/client/component/a.cpp zarv::data::UpdateMessageRequest stamped; stamped.ParseFromString(request);"
+    "pass product/client/view/a.cpp // zarv::data::UpdateMessageRequest request;"
+)
+
 nl=$'\n'
 # Formatting: the order of the includes and the spaces in a line.
 format=(
@@ -119,6 +139,7 @@ run_table() {
 run_table check-layering "${layering[@]}"
 run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
+run_table check-update-writers "${update_writers[@]}"
 run_table check-format "${format[@]}"
 if grep -qE '^IncludeBlocks:[[:space:]]*Regroup' "$root/.clang-format"; then
     run_table check-format "${include_groups[@]}"

@@ -15,6 +15,7 @@
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/keys/keywrites.h"
 #include "library/security/cryptographer.h"
 
 #include "openfolderkeyrequest3.pb.h"
@@ -308,13 +309,12 @@ bool PasscodeGiven(const std::string& storedPasscode, AbstractViewWindow* window
 // to its rights, expiry or passcode since it was listed stay as they are.
 zarv::data::UpdateDocumentKeyRequest OpenedKey(const zarv::data::DocumentKey& listed, const DocumentKeyReader& reader)
 {
-    zarv::data::UpdateDocumentKeyRequest update;
-    zarv::data::DocumentKey& key = *update.mutable_document_key();
-    key.mutable_document_key_document()->set_document_id(listed.document_key_document().document_id());
-    key.mutable_document_key_user()->set_user_id(
-        listed.document_key_user().has_user_id() ? listed.document_key_user().user_id() : LoggedOnUser().user_id());
-    key.set_document_key_properties(reader.properties() & ~(1 << DocumentKeyReader::EmphasizeName));
-    return update;
+    zarv::data::DocumentKey opened;
+    opened.set_document_key_properties(reader.properties() & ~(1 << DocumentKeyReader::EmphasizeName));
+    return DocumentKeyWrite(listed.document_key_document().document_id(),
+                            listed.document_key_user().has_user_id() ? listed.document_key_user().user_id()
+                                                                     : LoggedOnUser().user_id(),
+                            opened);
 }
 
 bool Send(AbstractViewWindow* window,

@@ -476,16 +476,21 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
         std::string passcode;
         // The window is still open afterwards.
         bool stays;
+        // The second client narrows the key while the action's question is
+        // open rather than before the action.
+        bool whileAsked;
     };
+    // The narrowing of the case under way.
+    std::function<void()> narrow;
     const std::vector<Write> writes = {
-        {"Save All", [](KeyringView& keyring) { keyring.saveAllKeys(); }, "", true},
-        {"Save", [](KeyringView& keyring) { keyring.saveKey(); }, "", true},
+        {"Save All", [](KeyringView& keyring) { keyring.saveAllKeys(); }, "", true, false},
+        {"Save", [](KeyringView& keyring) { keyring.saveKey(); }, "", true, false},
         {"Set",
          [&wizards](KeyringView& keyring) {
              wizards.passcode = PasscodeChoice{false, true, QByteArray("stored 2468")};
              keyring.setPasscode();
          },
-         "stored 2468", true},
+         "stored 2468", true, false},
         {"close and save",
          [](KeyringView& keyring) {
              testsupport::MessageBoxes boxes;
@@ -493,7 +498,16 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
              keyring.close();
              EXPECT_EQ(1u, boxes.shown().size());
          },
-         "", false},
+         "", false, false},
+        {"close and save, narrowed while asked",
+         [&narrow](KeyringView& keyring) {
+             testsupport::MessageBoxes boxes;
+             boxes.answer({QMessageBox::Save});
+             boxes.whileOpen = [&narrow](const testsupport::ShownBox&) { narrow(); };
+             keyring.close();
+             EXPECT_EQ(1u, boxes.shown().size());
+         },
+         "", false, true},
     };
     std::vector<KeyringKind> kinds = KeyringKinds();
     kinds[0].open = [this]() { openDocumentKeyring(); };
@@ -509,7 +523,10 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
                 QTreeWidgetItem* zoe = ZoeRow(keyring);
                 ASSERT_NE(nullptr, zoe);
                 qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
-                ASSERT_TRUE(kind.write(owner, kind.narrow));
+                narrow = [&]() { ASSERT_TRUE(kind.write(owner, kind.narrow)); };
+                if (!write.whileAsked) {
+                    narrow();
+                }
 
                 zoe->child(untick.group)->child(untick.row)->setCheckState(untick.column, Qt::Unchecked);
                 write.act(*keyring);
@@ -548,6 +565,101 @@ TEST_F(KeyringSessionTest, AWriteAfterASecondClientNarrowedTheKeyKeepsTheNarrowi
     }
 }
 
+// The owner lists Zoe's key, a second client changes one rule of it, and the
+// owner then chooses through a Set the very value the keyring listed: the
+// server does not hold that choice any more, so it is sent, and the
+// description the second client wrote meanwhile stays.
+TEST_F(KeyringSessionTest, ASetOfTheListedValueIsSentWhenAnotherSessionChangedIt)
+{
+    StandInWizards wizards;
+    const testsupport::SecondClient owner(9);
+    struct SetCase
+    {
+        const char* name;
+        // The rule as listed, and as the second client changes it.
+        std::function<void(zarv::data::SecurityDescriptor&)> listed;
+        std::function<void(zarv::data::SecurityDescriptor&)> changed;
+        std::function<void(KeyringView&)> set;
+    };
+    const std::vector<SetCase> cases = {
+        {"session of 10 minutes against unlimited",
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(600); },
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(0); },
+         [&wizards](KeyringView& keyring) {
+             wizards.sessionDuration = SessionDurationChoice{true, 10, 0};
+             keyring.setSessionDuration();
+         }},
+        {"unlimited session against 10 minutes",
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(0); },
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_session_duration(600); },
+         [&wizards](KeyringView& keyring) {
+             wizards.sessionDuration = SessionDurationChoice{false, 0, 0};
+             keyring.setSessionDuration();
+         }},
+        {"expiry against another",
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_expiration_date("2031-06-30 00:00:00"); },
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_expiration_date("9999-12-31 00:00:00"); },
+         [&wizards](KeyringView& keyring) {
+             wizards.expirationDate = ExpirationDateChoice{QDate(2031, 6, 30)};
+             keyring.setExpirationDate();
+         }},
+        {"all day against hours",
+         [](zarv::data::SecurityDescriptor& rules) {
+             rules.set_active_from("00:00:00");
+             rules.set_active_to("00:00:00");
+             rules.set_active_region("");
+         },
+         [](zarv::data::SecurityDescriptor& rules) {
+             rules.set_active_from("09:00:00");
+             rules.set_active_to("17:00:00");
+             rules.set_active_region("Europe/London");
+         },
+         [&wizards](KeyringView& keyring) {
+             wizards.activeHours = ActiveHoursChoice{false, {}, {}, {}};
+             keyring.setActiveHours();
+         }},
+        {"no passcode against a passcode", [](zarv::data::SecurityDescriptor& rules) { rules.set_password(""); },
+         [](zarv::data::SecurityDescriptor& rules) { rules.set_password("stored 1357"); },
+         [&wizards](KeyringView& keyring) {
+             wizards.passcode = PasscodeChoice{true, false, QByteArray()};
+             keyring.setPasscode();
+         }},
+    };
+    std::vector<KeyringKind> kinds = KeyringKinds();
+    kinds[0].open = [this]() { openDocumentKeyring(); };
+    kinds[1].open = [this]() { openFolderKeyring(); };
+    for (const KeyringKind& kind : kinds) {
+        for (const SetCase& set : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + set.name);
+            KeyState listing = kind.wide;
+            set.listed(listing.rules);
+            ASSERT_TRUE(kind.write(owner, listing));
+            kind.open();
+            ASSERT_EQ(1u, Open<KeyringView>().size());
+            KeyringView* keyring = Open<KeyringView>()[0];
+            QTreeWidgetItem* zoe = ZoeRow(keyring);
+            ASSERT_NE(nullptr, zoe);
+            qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
+            const std::optional<KeyState> listed = kind.read(owner);
+            ASSERT_TRUE(listed.has_value());
+            KeyState elsewhere = listing;
+            set.changed(elsewhere.rules);
+            elsewhere.description = kind.narrow.description;
+            ASSERT_TRUE(kind.write(owner, elsewhere));
+
+            set.set(*keyring);
+
+            const std::optional<KeyState> stored = kind.read(owner);
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(listed->rules.SerializeAsString(), stored->rules.SerializeAsString());
+            EXPECT_EQ(kind.narrow.description, stored->description);
+            EXPECT_FALSE(keyring->isModified());
+            EXPECT_EQ(stored->rules.SerializeAsString(), kind.loadedRules(ZoeRow(keyring)).SerializeAsString());
+            DeleteWindows<KeyringView>();
+        }
+    }
+}
+
 // A key that another session deleted after the listing is found gone when
 // it is read again before the write: it is not written (a write would find
 // nothing or, worse, a key granted since), and the keyring says why.
@@ -582,9 +694,92 @@ TEST_F(KeyringSessionTest, AKeyDeletedSinceTheListingIsNotWrittenAndSaidSo)
         EXPECT_EQ(0u, UpdatesReceived(m_session.server(), kinds[i].update));
         EXPECT_EQ(QStringLiteral("The key of Zoe cole was not saved. Another session deleted the key."),
                   keyring->statusBar()->currentMessage());
-        EXPECT_TRUE(keyring->isModified());
+        // The row is gone with its key: nothing is left to ask about.
+        EXPECT_EQ(nullptr, ZoeRow(keyring));
+        EXPECT_FALSE(keyring->isModified());
         EXPECT_FALSE(kinds[i].read(owner).has_value());
         DeleteWindows<KeyringView>();
+    }
+}
+
+// The same for the revision a document key opens: listed at the current
+// revision, bound to an earlier one by the second client, then set to the
+// current one by the owner.
+TEST_F(KeyringSessionTest, ASetOfTheListedRevisionIsSentWhenAnotherSessionChangedIt)
+{
+    StandInWizards wizards;
+    const testsupport::SecondClient owner(9);
+    const auto revised = [&owner](const char* revision) {
+        zarv::data::DocumentKey key;
+        key.mutable_document_key_document()->set_document_id(PlanId);
+        key.mutable_document_key_user()->set_user_id(ZoeId);
+        key.set_document_key_document_revision(revision);
+        return owner.changeDocumentKey(key);
+    };
+    ASSERT_TRUE(revised("9999-12-31 00:00:00"));
+    openDocumentKeyring();
+    KeyringView* keyring = Open<KeyringView>()[0];
+    qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(ZoeRow(keyring));
+    ASSERT_TRUE(revised("2024-01-02 03:04:05"));
+
+    wizards.revision = RevisionChoice{true, QByteArray()};
+    testsupport::WindowAction(*keyring, "SetRevision")->trigger();
+
+    const std::optional<zarv::data::DocumentKey> stored = owner.documentKey(PlanId, ZoeId);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ("9999-12-31 00:00:00", stored->document_key_document_revision());
+    EXPECT_FALSE(keyring->isModified());
+}
+
+// The document or folder itself deleted by another session after the
+// listing: the save says so, not that the key went, and drops every row, so
+// that closing asks nothing again.
+TEST_F(KeyringSessionTest, ARecordDeletedSinceTheListingDropsItsKeysAndSaysSo)
+{
+    const testsupport::SecondClient owner(9);
+    zarv::data::DeleteDocumentRequest plan;
+    plan.set_document_id(PlanId);
+    plan.set_document_name("Plan");
+    zarv::data::DeleteFolderRequest shared;
+    shared.set_folder_id(SharedId);
+    shared.set_folder_name("Shared");
+    struct RecordDeletion
+    {
+        const char* name;
+        std::function<void()> open;
+        // The deletion by the second client.
+        std::function<void()> remove;
+        common::Opcode update;
+        const char* told;
+    };
+    const std::vector<RecordDeletion> deletions = {
+        {"document keyring", [this]() { openDocumentKeyring(); },
+         [&]() { ASSERT_TRUE(owner.call<zarv::data::DeleteDocumentReply>(common::DeleteDocument, plan)); },
+         common::UpdateDocumentKey, "The key of Zoe cole was not saved. Another session deleted the document."},
+        {"folder keyring", [this]() { openFolderKeyring(); },
+         // Plan, the folder's one document, went with the case before.
+         [&]() { ASSERT_TRUE(owner.call<zarv::data::DeleteFolderReply>(common::DeleteFolder, shared)); },
+         common::UpdateFolderKey, "The key of Zoe cole was not saved. Another session deleted the folder."},
+    };
+    for (const RecordDeletion& deletion : deletions) {
+        SCOPED_TRACE(deletion.name);
+        deletion.open();
+        QPointer<KeyringView> keyring = Open<KeyringView>()[0];
+        QTreeWidgetItem* zoe = ZoeRow(keyring);
+        ASSERT_NE(nullptr, zoe);
+        deletion.remove();
+        zoe->child(Monday.group)->child(Monday.row)->setCheckState(Monday.column, Qt::Unchecked);
+        qobject_cast<QTreeWidget*>(keyring->centralWidget())->setCurrentItem(zoe);
+
+        keyring->saveKey();
+
+        EXPECT_EQ(0u, UpdatesReceived(m_session.server(), deletion.update));
+        EXPECT_EQ(QString::fromUtf8(deletion.told), keyring->statusBar()->currentMessage());
+        EXPECT_EQ(0, qobject_cast<QTreeWidget*>(keyring->centralWidget())->topLevelItemCount());
+        testsupport::MessageBoxes boxes;
+        keyring->close();
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_TRUE(keyring.isNull() || !keyring->isVisible());
     }
 }
 

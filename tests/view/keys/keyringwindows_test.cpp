@@ -515,20 +515,23 @@ TEST_F(KeyringWindowTest, ClosingAsksOnlyWithChangesAndKeepsThemUnlessSavedOrDis
         int refusal;
         bool closes;
         std::size_t sent;
+        int edited;
     };
     const std::vector<Case> cases = {
-        {"no changes", false, QMessageBox::NoButton, 0, true, 0},
-        {"cancel", true, QMessageBox::Cancel, 0, false, 0},
-        {"discard", true, QMessageBox::Discard, 0, true, 0},
-        {"save accepted", true, QMessageBox::Save, 0, true, 1},
-        {"save refused", true, QMessageBox::Save, common::UniqueViolation, false, 1},
+        {"no changes", false, QMessageBox::NoButton, 0, true, 0, 1},
+        {"cancel", true, QMessageBox::Cancel, 0, false, 0, 1},
+        {"discard", true, QMessageBox::Discard, 0, true, 0, 1},
+        {"save accepted", true, QMessageBox::Save, 0, true, 1, 1},
+        // Another holder's key: the first save's bit is the server's now,
+        // and a change the server already holds is not sent again.
+        {"save refused", true, QMessageBox::Save, common::UniqueViolation, false, 1, 2},
     };
     for (const Case& c : cases) {
         TearDown();
         SetUp();
         QPointer<DocumentKeyringView> window = m_window;
         if (c.edit) {
-            row(1)->setCheckState(1, Qt::Unchecked);
+            row(c.edited)->setCheckState(1, Qt::Unchecked);
         }
         m_bus->refuseWith(c.refusal);
         MessageBoxes boxes;

@@ -96,6 +96,10 @@ void DocumentKeyringView::setRevision()
         }
         revision = choice->revisionSysStart.toStdString();
     }
-    key.set_document_key_document_revision(revision);
-    storeAndSave(keyRow, QVariant::fromValue(key));
+    sendChanges([&](ChangeBatch& batch) {
+        m_rows.sendKey(
+            keyRow,
+            [&revision](zarv::data::DocumentKey& chosen) { chosen.set_document_key_document_revision(revision); },
+            batch);
+    });
 }

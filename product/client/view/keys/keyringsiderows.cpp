@@ -10,6 +10,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/keys/keywrites.h"
 #include "product/client/view/keys/keychanges.h"
 #include "product/client/view/keys/keyringpanes.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,19 @@ std::optional<DocumentKeyringSide::Key> DocumentKeyringSide::found(const SelectR
     return KeyOfHolder<Key>(reply.document_key(), holder, &DocumentKeyringSide::holderId);
 }
 
+DocumentKeyringSide::RecordSelectRequest DocumentKeyringSide::record(const Key& key)
+{
+    RecordSelectRequest request;
+    request.set_document_id(recordId(key));
+    return request;
+}
+
+bool DocumentKeyringSide::listsRecord(const RecordSelectReply& reply, int recordId)
+{
+    return std::any_of(reply.document().begin(), reply.document().end(),
+                       [recordId](const auto& document) { return document.document_id() == recordId; });
+}
+
 QString DocumentKeyringSide::holderName(const Key& key)
 {
     return QString::fromStdString(DocumentKeyReader(key).userDisplayName());
@@ -140,6 +155,11 @@ DocumentKeyringSide::Key DocumentKeyringSide::ids(const Key& key)
     ids.mutable_document_key_document()->set_document_id(key.document_key_document().document_id());
     ids.mutable_document_key_user()->set_user_id(holderId(key));
     return ids;
+}
+
+DocumentKeyringSide::UpdateRequest DocumentKeyringSide::write(const Key& key, const Key& fields)
+{
+    return DocumentKeyWrite(key.document_key_document().document_id(), holderId(key), fields);
 }
 
 int DocumentKeyringSide::recordId(const DeleteRequest& request)
@@ -224,6 +244,19 @@ std::optional<FolderKeyringSide::Key> FolderKeyringSide::found(const SelectReply
     return KeyOfHolder<Key>(reply.folder_key(), holder, &FolderKeyringSide::holderId);
 }
 
+FolderKeyringSide::RecordSelectRequest FolderKeyringSide::record(const Key& key)
+{
+    RecordSelectRequest request;
+    request.set_folder_id(recordId(key));
+    return request;
+}
+
+bool FolderKeyringSide::listsRecord(const RecordSelectReply& reply, int recordId)
+{
+    return std::any_of(reply.folder().begin(), reply.folder().end(),
+                       [recordId](const auto& folder) { return folder.folder_id() == recordId; });
+}
+
 QString FolderKeyringSide::holderName(const Key& key)
 {
     return QString::fromStdString(FolderKeyReader(key).userDisplayName());
@@ -245,6 +278,11 @@ FolderKeyringSide::Key FolderKeyringSide::ids(const Key& key)
     ids.mutable_folder_key_folder()->set_folder_id(key.folder_key_folder().folder_id());
     ids.mutable_folder_key_user()->set_user_id(holderId(key));
     return ids;
+}
+
+FolderKeyringSide::UpdateRequest FolderKeyringSide::write(const Key& key, const Key& fields)
+{
+    return FolderKeyWrite(key.folder_key_folder().folder_id(), holderId(key), fields);
 }
 
 int FolderKeyringSide::recordId(const DeleteRequest& request)
@@ -383,31 +421,94 @@ typename Side::Key KeyringSideRows<Side>::writeOnto(QTreeWidgetItem* keyRow, Key
 template <class Side>
 bool KeyringSideRows<Side>::sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
 {
-    const std::optional<Key> changed = changes(keyRow);
-    if (!changed) {
+    if (!isRowChanged(keyRow)) {
         return true;
     }
+    return write(keyRow, KeyChange(), batch);
+}
+
+template <class Side>
+bool KeyringSideRows<Side>::sendRules(QTreeWidgetItem* keyRow, const RulesChange& choice, ChangeBatch& batch)
+{
+    return sendKey(
+        keyRow, [&choice](Key& key) { choice(Side::rules(key)); }, batch);
+}
+
+template <class Side>
+bool KeyringSideRows<Side>::sendKey(QTreeWidgetItem* keyRow, const KeyChange& choice, ChangeBatch& batch)
+{
+    return IsKeyringKeyRow(keyRow) && write(keyRow, choice, batch);
+}
+
+template <class Side>
+bool KeyringSideRows<Side>::write(QTreeWidgetItem* keyRow, const KeyChange& choice, ChangeBatch& batch)
+{
+    const Key loaded = Side::loaded(keyRow);
     const QString holder = Side::holderName(Side::edited(keyRow));
     const ChangeNotDone notSaved = KeyNotDone(Side::Update, holder);
-    // The key as the server holds it now, read within the action's deadline;
-    // a read that did not get done sends nothing.
-    const auto listing = ServerCall(Side::Select, common::Untagged)
-                             .call<typename Side::SelectReply>(Side::current(Side::loaded(keyRow)));
+    // The key as the server holds it now, read within the action's deadline,
+    // after the owner's last answer; a read that did not get done sends
+    // nothing.
+    const auto listing =
+        ServerCall(Side::Select, common::Untagged).call<typename Side::SelectReply>(Side::current(loaded));
     if (!listing) {
         batch.fail(notSaved.refused, listing.failureText());
         return false;
     }
-    const std::optional<Key> current = Side::found(*listing, Side::holderId(*changed));
+    const std::optional<Key> current = Side::found(*listing, Side::holderId(loaded));
     if (!current) {
-        batch.fail(notSaved.refused, KeyringRowsTr("KeyDeletedMeanwhile"));
+        dropGone(keyRow, notSaved, batch);
         return false;
     }
-    typename Side::UpdateRequest request;
-    Side::keyIn(request) = writeOnto(keyRow, *changed, *current);
+    // What the owner wants the key to be: the key as read, with his changes
+    // of the row and the rules he chose put onto it.
+    Key wanted = *current;
+    if (const std::optional<Key> changed = changes(keyRow)) {
+        wanted.MergeFrom(writeOnto(keyRow, *changed, *current));
+    }
+    if (choice) {
+        choice(wanted);
+    }
+    // Judged against the key as read, not as listed: what the server already
+    // holds is not written again, everything else is.
+    Key differs;
+    if (!keychanges::CopyChangedFields(*current, wanted, differs)) {
+        m_paneChanges.update(*current);
+        return true;
+    }
+    const typename Side::UpdateRequest request = Side::write(loaded, differs);
     m_beforeWrite = current;
     const ReplyVerdict verdict = batch.send(Side::Update, common::Untagged, request, notSaved);
     m_beforeWrite.reset();
     return verdict.accepted();
+}
+
+template <class Side>
+void KeyringSideRows<Side>::dropGone(QTreeWidgetItem* keyRow, const ChangeNotDone& notSaved, ChangeBatch& batch)
+{
+    const Key loaded = Side::loaded(keyRow);
+    const auto record = ServerCall(Side::RecordSelect).call<typename Side::RecordSelectReply>(Side::record(loaded));
+    if (!record) {
+        // Whether the key or its record went is not known: the row stays
+        // for a later try.
+        batch.fail(notSaved.refused, record.failureText());
+        return;
+    }
+    if (Side::listsRecord(*record, Side::recordId(loaded))) {
+        batch.fail(notSaved.refused, KeyringRowsTr("KeyDeletedMeanwhile"));
+        m_paneChanges.remove(Side::holderId(loaded));
+        return;
+    }
+    batch.fail(notSaved.refused, KeyringRowsTr(Side::RecordDeletedMeanwhile));
+    std::vector<int> holders;
+    for (int i = 0; i < m_pane.topLevelItemCount(); ++i) {
+        if (IsKeyringKeyRow(m_pane.topLevelItem(i))) {
+            holders.push_back(Side::holderId(Side::loaded(m_pane.topLevelItem(i))));
+        }
+    }
+    for (const int holder : holders) {
+        m_paneChanges.remove(holder);
+    }
 }
 
 template <class Side>
@@ -460,15 +561,6 @@ template <class Side>
 zarv::data::SecurityDescriptor KeyringSideRows<Side>::rulesOf(QTreeWidgetItem* keyRow) const
 {
     return Side::rulesOf(Side::edited(keyRow));
-}
-
-template <class Side>
-QVariant KeyringSideRows<Side>::withRules(QTreeWidgetItem* keyRow,
-                                          const std::function<void(zarv::data::SecurityDescriptor&)>& change) const
-{
-    Key key = Side::edited(keyRow);
-    change(Side::rules(key));
-    return QVariant::fromValue(key);
 }
 
 template <class Side>

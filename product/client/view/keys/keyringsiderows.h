@@ -20,8 +20,12 @@
 #include "securitydescriptor3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
+#include "selectdocumentreply3.pb.h"
+#include "selectdocumentrequest3.pb.h"
 #include "selectfolderkeyreply3.pb.h"
 #include "selectfolderkeyrequest3.pb.h"
+#include "selectfolderreply3.pb.h"
+#include "selectfolderrequest3.pb.h"
 #include "updatedocumentkeyreply3.pb.h"
 #include "updatedocumentkeyrequest3.pb.h"
 #include "updatefolderkeyreply3.pb.h"
@@ -37,6 +41,7 @@
 #include <optional>
 
 class ChangeBatch;
+struct ChangeNotDone;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -60,8 +65,15 @@ struct DocumentKeyringSide
     // The listing of the document's keys that opens its keyring.
     using SelectRequest = zarv::data::SelectDocumentKeyRequest;
     using SelectReply = zarv::data::SelectDocumentKeyReply;
+    // The lookup of the document itself, which tells a key deleted from a
+    // document deleted.
+    using RecordSelectRequest = zarv::data::SelectDocumentRequest;
+    using RecordSelectReply = zarv::data::SelectDocumentReply;
 
     static constexpr common::Opcode Select = common::SelectDocumentKey;
+    static constexpr common::Opcode RecordSelect = common::SelectDocument;
+    // Why a key can no longer be saved when its document is gone.
+    static constexpr const char* RecordDeletedMeanwhile = "DocumentDeletedMeanwhile";
     static constexpr common::Opcode OpenKeyringTag = common::OpenDocumentKeyringView;
     static constexpr common::Opcode Insert = common::InsertDocumentKey;
     static constexpr common::Opcode Update = common::UpdateDocumentKey;
@@ -82,11 +94,16 @@ struct DocumentKeyringSide
     // holder in its reply; none when the server has no such key.
     static SelectRequest current(const Key& key);
     static std::optional<Key> found(const SelectReply& reply, int holderId);
+    // The lookup of the key's document, and whether its reply lists it.
+    static RecordSelectRequest record(const Key& key);
+    static bool listsRecord(const RecordSelectReply& reply, int recordId);
     // The document of a key or of a deletion.
     static int recordId(const Key& key);
     static int holderId(const Key& key);
     // The ids that name a key in a write: its document and its holder.
     static Key ids(const Key& key);
+    // The update of the key with only `fields` on it (keywrites.h).
+    static UpdateRequest write(const Key& key, const Key& fields);
     static int recordId(const DeleteRequest& request);
     // The deleted document; none when the request names none.
     static std::optional<int> recordId(const RecordDeleteRequest& request);
@@ -121,8 +138,12 @@ struct FolderKeyringSide
     using RecordDeleteReply = zarv::data::DeleteFolderReply;
     using SelectRequest = zarv::data::SelectFolderKeyRequest;
     using SelectReply = zarv::data::SelectFolderKeyReply;
+    using RecordSelectRequest = zarv::data::SelectFolderRequest;
+    using RecordSelectReply = zarv::data::SelectFolderReply;
 
     static constexpr common::Opcode Select = common::SelectFolderKey;
+    static constexpr common::Opcode RecordSelect = common::SelectFolder;
+    static constexpr const char* RecordDeletedMeanwhile = "FolderDeletedMeanwhile";
     static constexpr common::Opcode OpenKeyringTag = common::OpenFolderKeyringView;
     static constexpr common::Opcode Insert = common::InsertFolderKey;
     static constexpr common::Opcode Update = common::UpdateFolderKey;
@@ -140,11 +161,14 @@ struct FolderKeyringSide
     static QString holderName(const Key& key);
     static SelectRequest current(const Key& key);
     static std::optional<Key> found(const SelectReply& reply, int holderId);
+    static RecordSelectRequest record(const Key& key);
+    static bool listsRecord(const RecordSelectReply& reply, int recordId);
     // The folder of a key or of a deletion.
     static int recordId(const Key& key);
     static int holderId(const Key& key);
     // The ids that name a key in a write: its folder and its holder.
     static Key ids(const Key& key);
+    static UpdateRequest write(const Key& key, const Key& fields);
     static int recordId(const DeleteRequest& request);
     // The deleted folder; none when the request names none.
     static std::optional<int> recordId(const RecordDeleteRequest& request);
@@ -167,13 +191,14 @@ struct FolderKeyringSide
 // FolderKeyringSide): what the owner does with them, and the replies that
 // change them. A change goes to the server as a bus request and reaches the
 // rows only through its accepted reply; a refused or unanswered one leaves
-// the rows as they were and says so. A write carries the key's ids and the
-// fields the owner changed in the row, never the key as it was listed:
-// another client may have changed the others since, and the server keeps what
-// a write does not name. The rule words (on/off, days and months;
-// permissions) are one field each but many choices: the key is read again
-// just before the write, and only the bits the owner changed are put onto the
-// words the server holds then. A row without changes sends nothing.
+// the rows as they were and says so. The key is read again just before each
+// write, and a write carries the key's ids and the fields that the owner's
+// changes of the row and his Set make differ from the key as read, never the
+// key as it was listed: another client may have changed the others since, and
+// the server keeps what a write does not name. The rule words (on/off, days
+// and months; permissions) are one field each but many choices: only the bits
+// the owner changed are put onto the words the server holds then. A row
+// without changes, or whose changes the server already holds, sends nothing.
 //
 // The rows never touch the pane's rows themselves: what the server accepted
 // they hand to the window's PaneChanges, through which the window tells its
@@ -207,19 +232,31 @@ public:
     bool isRowModified(QTreeWidgetItem* keyRow) const override;
     bool isRowChanged(QTreeWidgetItem* keyRow) const override;
     bool sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch) override;
+    bool sendRules(QTreeWidgetItem* keyRow, const RulesChange& choice, ChangeBatch& batch) override;
+    // The same with a field of the key that a Set chose (a revision).
+    using KeyChange = std::function<void(Key&)>;
+    bool sendKey(QTreeWidgetItem* keyRow, const KeyChange& choice, ChangeBatch& batch);
     void revertRow(QTreeWidgetItem* keyRow) override;
     void deleteRow(QTreeWidgetItem* keyRow) override;
     zarv::data::SecurityDescriptor rulesOf(QTreeWidgetItem* keyRow) const override;
-    QVariant withRules(QTreeWidgetItem* keyRow,
-                       const std::function<void(zarv::data::SecurityDescriptor&)>& change) const override;
 
 private:
     // The key of the row as a write: its ids and the fields changed since it
     // was loaded; nothing when no field changed.
     std::optional<Key> changes(QTreeWidgetItem* keyRow) const;
+    // The one writer of a key: reads the key as the server holds it now,
+    // puts onto it the row's changes (the rule words bit by bit) and the
+    // rules `choice` sets, and sends what then differs from the key as read.
+    // A choice the server does not hold is sent even when the row listed it.
+    // A key, or its document or folder, deleted meanwhile is told and its
+    // row (or every row) dropped: nothing is left to ask about.
+    bool write(QTreeWidgetItem* keyRow, const KeyChange& choice, ChangeBatch& batch);
     // The write of the row's changes onto `current`, the key as the server
     // holds it now: the changed fields, with the rule words merged bit by bit.
     static Key writeOnto(QTreeWidgetItem* keyRow, Key write, const Key& current);
+    // Drops the row whose key is gone, or every row when the record is gone,
+    // saying why in `batch`.
+    void dropGone(QTreeWidgetItem* keyRow, const ChangeNotDone& notSaved, ChangeBatch& batch);
     QTreeWidgetItem* rowOfHolder(int holderId) const;
 
     void keyInserted(const BusReply& bus,

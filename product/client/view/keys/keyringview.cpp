@@ -2,7 +2,6 @@
 
 #include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/linguist.h"
-#include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/standingstatusmessage.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -191,9 +190,15 @@ void KeyringView::saveAllKeys()
     // One deadline for every row: once the server has fallen silent, the rows
     // after are not sent, and every row not saved is named once.
     sendChanges([this](ChangeBatch& batch) {
-        // A reply may add or remove rows: the count is read afresh every step.
-        for (int i = 0; i < m_pane->topLevelItemCount(); ++i) {
-            saveRow(m_pane->topLevelItem(i), batch);
+        // A reply, or a key found deleted, may add or remove rows: the count
+        // is read afresh every step, and a row dropped leaves its place to
+        // the next.
+        for (int i = 0; i < m_pane->topLevelItemCount();) {
+            QTreeWidgetItem* keyRow = m_pane->topLevelItem(i);
+            saveRow(keyRow, batch);
+            if (i < m_pane->topLevelItemCount() && m_pane->topLevelItem(i) == keyRow) {
+                ++i;
+            }
         }
     });
 }
@@ -301,18 +306,7 @@ bool KeyringView::saveRow(QTreeWidgetItem* keyRow, ChangeBatch& batch)
 void KeyringView::changeRules(QTreeWidgetItem* keyRow,
                               const std::function<void(zarv::data::SecurityDescriptor&)>& change)
 {
-    storeAndSave(keyRow, m_rows->withRules(keyRow, change));
-}
-
-void KeyringView::storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey)
-{
-    const QVariant before = keyRow->data(0, recorditems::KeyringKeyRole);
-    keyRow->setData(0, recorditems::KeyringKeyRole, editedKey);
-    sendChanges([&](ChangeBatch& batch) {
-        if (!m_rows->sendRow(keyRow, batch)) {
-            keyRow->setData(0, recorditems::KeyringKeyRole, before);
-        }
-    });
+    sendChanges([&](ChangeBatch& batch) { m_rows->sendRules(keyRow, change, batch); });
 }
 
 void KeyringView::sendChanges(const std::function<void(ChangeBatch& batch)>& send)

@@ -31,21 +31,23 @@ public:
     virtual bool isRowModified(QTreeWidgetItem* keyRow) const = 0;
     // Whether the row's edited key differs from the key as loaded.
     virtual bool isRowChanged(QTreeWidgetItem* keyRow) const = 0;
+    using RulesChange = std::function<void(zarv::data::SecurityDescriptor&)>;
+
     // Sends the row's changes as one change of `batch`: its key's ids, the
     // fields changed since it was loaded, and of the rule words only the bits
     // the owner changed, put onto the words the server holds now. Nothing
-    // when no field changed. False when the server did not save them; the
-    // batch names the key and why.
+    // when nothing differs from the key as the server holds it. False when
+    // the server did not save them; the batch names the key and why.
     virtual bool sendRow(QTreeWidgetItem* keyRow, ChangeBatch& batch) = 0;
+    // The same with the rules that a Set chose: sent whenever the server
+    // does not hold them, even when the row listed them.
+    virtual bool sendRules(QTreeWidgetItem* keyRow, const RulesChange& choice, ChangeBatch& batch) = 0;
     // Puts the row's key as loaded back when its rules were changed.
     virtual void revertRow(QTreeWidgetItem* keyRow) = 0;
     // Asks the owner, then deletes the row's key.
     virtual void deleteRow(QTreeWidgetItem* keyRow) = 0;
     // The rules of the row's edited key.
     virtual zarv::data::SecurityDescriptor rulesOf(QTreeWidgetItem* keyRow) const = 0;
-    // The row's edited key with its rules changed by `change`.
-    virtual QVariant withRules(QTreeWidgetItem* keyRow,
-                               const std::function<void(zarv::data::SecurityDescriptor&)>& change) const = 0;
 };
 
 // The base of the two keyring windows, which list the keys that other users
@@ -99,11 +101,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
-    // Stores `editedKey` as the row's edited key and saves the row at once.
-    // When the save fails the row's edited key is put back as it was, so that
-    // no refused value waits there for a later save.
-    void storeAndSave(QTreeWidgetItem* keyRow, const QVariant& editedKey);
-
     // The key row of the pane's current row, or null.
     QTreeWidgetItem* currentKeyRow() const;
 
@@ -127,8 +124,9 @@ private:
     // written back, since its copy may be stale. True when there was nothing
     // to send or the server saved it.
     bool saveRow(QTreeWidgetItem* keyRow, ChangeBatch& batch);
-    // Stores the edited key of the row with its rules changed, then saves it
-    // (storeAndSave).
+    // Saves the row at once with its rules changed: the row shows the change
+    // once the server took it; a refused change leaves the row as it was, so
+    // that no refused value waits there for a later save.
     void changeRules(QTreeWidgetItem* keyRow, const std::function<void(zarv::data::SecurityDescriptor&)>& change);
 
     const int m_recordId;

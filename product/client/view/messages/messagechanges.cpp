@@ -2,6 +2,7 @@
 
 #include "library/common/changedbits.h"
 #include "library/common/codes.h"
+#include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -15,6 +16,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -119,6 +121,71 @@ MergeMessageChange(const zarv::data::Message& loaded, const zarv::data::Message&
             common::MergeChangedBits(loadedBits, editedBits, PermissionsOf(now)));
     }
     return change;
+}
+
+MessageUpdate WriteMessageChange(const zarv::data::Message& loaded,
+                                 const zarv::data::Message& edited,
+                                 const OverwriteQuestion& agrees)
+{
+    std::vector<MessageField> agreed;
+    for (;;) {
+        MessageUpdate update{MessageNow::Read(edited.message_id()), std::nullopt};
+        if (!update.now.held()) {
+            return update;
+        }
+        MergedMessageChange change = MergeMessageChange(loaded, edited, update.now.message());
+        const bool askAgain =
+            std::any_of(change.conflicts.begin(), change.conflicts.end(), [&agreed](MessageField field) {
+                return std::find(agreed.begin(), agreed.end(), field) == agreed.end();
+            });
+        if (!askAgain) {
+            update.request.emplace();
+            *update.request->mutable_message() = std::move(change.record);
+            return update;
+        }
+        if (!agrees(change.conflicts)) {
+            return update;
+        }
+        agreed.insert(agreed.end(), change.conflicts.begin(), change.conflicts.end());
+    }
+}
+
+zarv::data::UpdateMessageRequest MessageMoveRequest(const zarv::data::Message& message, int messageFolderId)
+{
+    zarv::data::UpdateMessageRequest request;
+    request.mutable_message()->set_message_id(message.message_id());
+    request.mutable_message()->set_message_folder_id(messageFolderId);
+    // The audit line of the move names the message by its subject too.
+    request.mutable_message()->set_message_subject(message.message_subject());
+    return request;
+}
+
+namespace {
+
+zarv::data::UpdateMessageUserRequest AddresseeRowRequest(const zarv::data::Message& message)
+{
+    zarv::data::UpdateMessageUserRequest request;
+    zarv::data::Message* row = request.mutable_message();
+    row->set_message_id(message.message_id());
+    row->set_message_user_message_id(message.message_id());
+    row->set_message_user_user_id(LoggedOnUser().user_id());
+    return request;
+}
+
+}  // namespace
+
+zarv::data::UpdateMessageUserRequest AddresseeMoveRequest(const zarv::data::Message& message, int messageFolderId)
+{
+    zarv::data::UpdateMessageUserRequest request = AddresseeRowRequest(message);
+    request.mutable_message()->set_message_user_message_folder_id(messageFolderId);
+    return request;
+}
+
+zarv::data::UpdateMessageUserRequest AddresseePropertiesRequest(const zarv::data::Message& message, int properties)
+{
+    zarv::data::UpdateMessageUserRequest request = AddresseeRowRequest(message);
+    request.mutable_message()->set_message_user_properties(properties);
+    return request;
 }
 
 zarv::data::Message AuthorFieldsOf(zarv::data::Message message)

@@ -4,9 +4,13 @@
 #include "library/gui/framework/replyverdict.h"
 
 #include "message3.pb.h"
+#include "updatemessagerequest3.pb.h"
+#include "updatemessageuserrequest3.pb.h"
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // What the message windows share to write and judge a message on what the
@@ -74,6 +78,41 @@ struct MergedMessageChange
 MergedMessageChange MergeMessageChange(const zarv::data::Message& loaded,
                                        const zarv::data::Message& edited,
                                        const zarv::data::Message& now);
+
+// The one writer of a message as its author writes it (the permission saves
+// of the browser, the editor's Save, Send, subject and close): the update
+// built on the message read by its id just before it is sent, after the last
+// question the user answered, with only the user's change put onto it.
+struct MessageUpdate
+{
+    // The message as the server held it at the last read.
+    MessageNow now;
+    // The request to send; none when the message is not held (deleted
+    // elsewhere, or the read failed: `now` says which) or the user would not
+    // overwrite what was changed elsewhere.
+    std::optional<zarv::data::UpdateMessageRequest> request;
+};
+
+// Whether the user overwrites the fields that another session changed too.
+using OverwriteQuestion = std::function<bool(const std::vector<MessageField>& fields)>;
+
+// Reads the message and puts the change of `edited` against `loaded` onto it
+// (MergeMessageChange). When a field was changed elsewhere as well, `agrees`
+// is asked; after a Yes the message is read again, so that what another
+// session changed while the question was open survives too, and asked again
+// only for a field it did not agree to overwrite yet.
+MessageUpdate WriteMessageChange(const zarv::data::Message& loaded,
+                                 const zarv::data::Message& edited,
+                                 const OverwriteQuestion& agrees);
+
+// The move of the user's own message to another folder: its id, the folder
+// and, for the audit line, its subject; nothing else of the listed copy.
+zarv::data::UpdateMessageRequest MessageMoveRequest(const zarv::data::Message& message, int messageFolderId);
+
+// The writes of the user's own addressee row of a received message: its move
+// to another folder, and its property word (the unread mark) as `properties`.
+zarv::data::UpdateMessageUserRequest AddresseeMoveRequest(const zarv::data::Message& message, int messageFolderId);
+zarv::data::UpdateMessageUserRequest AddresseePropertiesRequest(const zarv::data::Message& message, int properties);
 
 // The message's own fields, without the fields of an addressee's row and the
 // chain pages: the record as its author writes it.

@@ -5,6 +5,7 @@
 
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/richtext/textreader.h"
+#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "tests/support/messagesecondclient.h"
 #include "tests/support/qstringprinter.h"
@@ -70,12 +71,18 @@ protected:
     const testsupport::SecondClient m_miasOtherClient{MiasOtherSession};
 };
 
-// The other session writes a new subject and body and takes View away (and
-// grants Reply); the browser then ticks Print on its listed copy and saves.
+// Every road on which the browser writes a message's permissions. The other
+// session writes a new subject and body and takes View away (and grants
+// Reply): after the listing, or while the road's question is open; the
+// browser has ticked Print on its listed copy.
 struct StaleSave
 {
     const char* name;
     std::function<void(MessageBrowserView*, testsupport::MessageBoxes&)> save;
+    // The other session writes while the road's question is open.
+    bool whileAsked;
+    // The road moves the message out of the folder the list shows.
+    bool rowLeaves;
 };
 
 class MessageBrowserStaleSaveTest : public MessageBrowserStaleTest, public ::testing::WithParamInterface<StaleSave>
@@ -83,15 +90,31 @@ class MessageBrowserStaleSaveTest : public MessageBrowserStaleTest, public ::tes
 
 TEST_P(MessageBrowserStaleSaveTest, OnlyTheTickedBitReachesTheMessageAsTheServerHoldsIt)
 {
+    if (GetParam().rowLeaves) {
+        // Listed in a folder of its own, which the move leaves.
+        RewriteMessage(m_miasOtherClient, Draft,
+                       [](zarv::data::Message& message) { message.set_message_folder_id(Sent); });
+    }
     MessageBrowserView* browser = openBrowser();
     chooseRoot(browser);
-    RewriteMessage(m_miasOtherClient, Draft, [](zarv::data::Message& message) {
-        message.set_message_subject("Draft, rewritten");
-        message.set_message_body("<p>Written elsewhere.</p>");
-        message.mutable_message_security_descriptor()->set_permissions(Reply);
-    });
+    if (GetParam().rowLeaves) {
+        chooseFolder(browser, Sent);
+    }
+    const auto rewrite = [this]() {
+        RewriteMessage(m_miasOtherClient, Draft, [](zarv::data::Message& message) {
+            message.set_message_subject("Draft, rewritten");
+            message.set_message_body("<p>Written elsewhere.</p>");
+            message.mutable_message_security_descriptor()->set_permissions(Reply);
+        });
+    };
     tick(browser, Draft, PrintRow, true);
+    if (GetParam().whileAsked) {
+        m_boxes.whileOpen = [&rewrite](const testsupport::ShownBox&) { rewrite(); };
+    } else {
+        rewrite();
+    }
     GetParam().save(browser, m_boxes);
+    m_boxes.whileOpen = nullptr;
 
     const std::optional<zarv::data::Message> held = HeldMessage(m_miasOtherClient, Draft);
     ASSERT_TRUE(held);
@@ -99,21 +122,46 @@ TEST_P(MessageBrowserStaleSaveTest, OnlyTheTickedBitReachesTheMessageAsTheServer
     EXPECT_EQ(held->message_body(), "<p>Written elsewhere.</p>");
     EXPECT_EQ(held->message_security_descriptor().permissions(), Reply | Print) << "View stays taken away";
     const QTreeWidgetItem* row = browser->mainPane()->findMessageItem(Draft);
+    if (GetParam().rowLeaves) {
+        EXPECT_EQ(held->message_folder_id(), Inbox);
+        EXPECT_EQ(row, nullptr);
+        return;
+    }
+    ASSERT_NE(row, nullptr);
     EXPECT_FALSE(browser->mainPane()->isMessageModified(row));
     EXPECT_EQ(row->text(2), QStringLiteral("Draft, rewritten")) << "the row shows what was stored";
 }
 
+void SaveOne(MessageBrowserView* browser, testsupport::MessageBoxes&)
+{
+    browser->saveMessage();
+}
+
+void SaveAll(MessageBrowserView* browser, testsupport::MessageBoxes& boxes)
+{
+    boxes.answer({QMessageBox::Yes});
+    browser->saveAllMessages();
+}
+
+// The row leaves the list with its ticks unsaved; "Save permissions?" is
+// answered Yes.
+void MoveAndSave(MessageBrowserView* browser, testsupport::MessageBoxes& boxes)
+{
+    const QTreeWidgetItem* row = browser->mainPane()->findMessageItem(Draft);
+    ASSERT_NE(row, nullptr);
+    const zarv::data::Message listed = MessageOf(row, recorditems::SavedMessageRole);
+    boxes.answer({QMessageBox::Yes});
+    browser->moveMessage(listed, Inbox);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BrowserSaves,
                          MessageBrowserStaleSaveTest,
-                         ::testing::Values(StaleSave{"Save",
-                                                     [](MessageBrowserView* browser, testsupport::MessageBoxes&) {
-                                                         browser->saveMessage();
-                                                     }},
-                                           StaleSave{"SaveAll",
-                                                     [](MessageBrowserView* browser, testsupport::MessageBoxes& boxes) {
-                                                         boxes.answer({QMessageBox::Yes});
-                                                         browser->saveAllMessages();
-                                                     }}),
+                         ::testing::Values(StaleSave{"Save", SaveOne, false, false},
+                                           StaleSave{"SaveAll", SaveAll, false, false},
+                                           StaleSave{"SaveAllWhileAsked", SaveAll, true, false},
+                                           StaleSave{"MoveAndSave", MoveAndSave, false, true},
+                                           StaleSave{"MoveAndSaveWhileAsked", MoveAndSave, true, true}),
                          [](const ::testing::TestParamInfo<StaleSave>& info) { return std::string(info.param.name); });
 
 // Save saves the row whose box the user clicked, whatever row is current.
@@ -206,6 +254,30 @@ INSTANTIATE_TEST_SUITE_P(Messages,
                          [](const ::testing::TestParamInfo<DeletedElsewhere>& info) {
                              return std::string(info.param.name);
                          });
+
+// The moved row's message deleted by the other session while "Save
+// permissions?" is open: the Yes writes nothing and says why; the row goes.
+TEST_F(MessageBrowserStaleTest, AMovedRowsMessageDeletedWhileAskedIsNotWrittenAndSaidSo)
+{
+    RewriteMessage(m_miasOtherClient, Draft, [](zarv::data::Message& message) { message.set_message_folder_id(Sent); });
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    chooseFolder(browser, Sent);
+    tick(browser, Draft, PrintRow, true);
+    const zarv::data::Message listed =
+        MessageOf(browser->mainPane()->findMessageItem(Draft), recorditems::SavedMessageRole);
+    m_boxes.answer({QMessageBox::Yes});
+    m_boxes.whileOpen = [this](const testsupport::ShownBox&) { Delete(m_miasOtherClient, Draft); };
+    m_requests.clear();
+
+    browser->moveMessage(listed, Inbox);
+    m_boxes.whileOpen = nullptr;
+
+    EXPECT_EQ(m_boxes.shown().size(), 1u);
+    EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::MoveMessage}})) << "the move, and no write after it";
+    EXPECT_EQ(status(browser), QStringLiteral("The message \"Draft\" was deleted elsewhere."));
+    EXPECT_EQ(browser->mainPane()->findMessageItem(Draft), nullptr);
+}
 
 // The read of the message at the second click is refused: nothing opens, and
 // the browser names the message that was not opened, then why.

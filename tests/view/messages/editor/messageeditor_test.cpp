@@ -1865,7 +1865,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](MessageEditorView* editor, testsupport::MessageBoxes&) { editor->send(); }},
                       EditorWrite{"CloseAndSave", false,
                                   [](MessageEditorView* editor, testsupport::MessageBoxes& boxes) {
-                                      boxes.answer({QMessageBox::Save});
+                                      boxes.alsoAnswer(QMessageBox::Save);
                                       editor->close();
                                       boxes.clear();
                                   }},
@@ -1878,6 +1878,56 @@ INSTANTIATE_TEST_SUITE_P(
                                       editor->editSubject();
                                   }}),
     [](const ::testing::TestParamInfo<EditorWrite>& info) { return std::string(info.param.name); });
+
+// The field the editor changes was changed elsewhere too, and while the box
+// that asks whether to overwrite it is open, the other client changes
+// another field and takes Copy and Forward away: the Save that answers the
+// box writes onto the message as it is after the answer.
+TEST_P(MessageEditorStaleWriteTest, WhatChangesWhileTheConflictBoxIsOpenSurvives)
+{
+    const EditorWrite& write = GetParam();
+    QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+    const int narrowed = 2041 & ~(CopyBit | ForwardBit);
+    RewriteElsewhere(Fresh, [&](zarv::data::Message& message) {
+        if (write.editorChangesSubject) {
+            message.set_message_subject("Fresh, renamed elsewhere");
+        } else {
+            message.set_message_body("<p>Their words.</p>");
+        }
+    });
+    bool asked = false;
+    m_boxes.whileOpen = [&](const testsupport::ShownBox& box) {
+        if (asked || !box.text.contains(QStringLiteral("changed elsewhere"))) {
+            return;
+        }
+        asked = true;
+        RewriteElsewhere(Fresh, [&](zarv::data::Message& message) {
+            if (write.editorChangesSubject) {
+                message.set_message_body("<p>Their words.</p>");
+            } else {
+                message.set_message_subject("Fresh, renamed elsewhere");
+            }
+            message.mutable_message_security_descriptor()->set_permissions(narrowed);
+        });
+    };
+    if (!write.editorChangesSubject) {
+        EditorPane(*editor)->insertPlainText("mine ");
+    }
+    m_boxes.answer({QMessageBox::Save});
+    write.write(editor, m_boxes);
+    m_boxes.whileOpen = nullptr;
+
+    EXPECT_TRUE(asked);
+    const zarv::data::Message held = stored(Fresh);
+    EXPECT_EQ(held.message_security_descriptor().permissions(), narrowed) << "no Copy or Forward given back";
+    if (write.editorChangesSubject) {
+        EXPECT_EQ(held.message_subject(), "Mine");
+        EXPECT_EQ(held.message_body(), "<p>Their words.</p>");
+    } else {
+        EXPECT_EQ(held.message_subject(), "Fresh, renamed elsewhere");
+        EXPECT_THAT(held.message_body(), ::testing::HasSubstr("mine "));
+    }
+}
 
 // The same text changed on both sides: nothing is overwritten unless the
 // user says so, and the user keeps his text meanwhile.

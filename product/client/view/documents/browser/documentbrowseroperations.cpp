@@ -14,6 +14,7 @@
 #include "product/client/view/documents/browser/documentbrowsertexts.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 #include "product/client/view/documents/documentbody.h"
+#include "product/client/view/documents/documentchanges.h"
 
 #include "deletedocumentrequest3.pb.h"
 #include "deletefolderrequest3.pb.h"
@@ -182,40 +183,32 @@ std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std:
 void DocumentBrowserOperations::renameFolder(const zarv::data::Folder& folder)
 {
     if (const auto text = askText(RenameFolderPrompt, folder.folder_name())) {
-        zarv::data::UpdateFolderRequest request;
-        request.mutable_folder()->set_folder_id(folder.folder_id());
-        request.mutable_folder()->set_folder_name(text->toStdString());
-        m_window.sendRequest(common::UpdateFolder, common::RenameFolder, request);
+        m_window.sendRequest(common::UpdateFolder, common::RenameFolder,
+                             FolderNameWrite(folder.folder_id(), text->toStdString()));
     }
 }
 
 void DocumentBrowserOperations::redescribeFolder(const zarv::data::Folder& folder)
 {
     if (const auto text = askText(RedescribeFolderPrompt, folder.folder_description())) {
-        zarv::data::UpdateFolderRequest request;
-        request.mutable_folder()->set_folder_id(folder.folder_id());
-        request.mutable_folder()->set_folder_description(text->toStdString());
-        m_window.sendRequest(common::UpdateFolder, common::RedescribeFolder, request);
+        m_window.sendRequest(common::UpdateFolder, common::RedescribeFolder,
+                             FolderDescriptionWrite(folder.folder_id(), text->toStdString()));
     }
 }
 
 void DocumentBrowserOperations::renameDocument(const zarv::data::Document& document)
 {
     if (const auto text = askText(RenameDocumentPrompt, document.document_name())) {
-        zarv::data::UpdateDocumentRequest request;
-        request.mutable_document()->set_document_id(document.document_id());
-        request.mutable_document()->set_document_name(text->toStdString());
-        m_window.sendRequest(common::UpdateDocument, common::RenameDocument, request);
+        m_window.sendRequest(common::UpdateDocument, common::RenameDocument,
+                             DocumentNameWrite(document.document_id(), text->toStdString()));
     }
 }
 
 void DocumentBrowserOperations::redescribeDocument(const zarv::data::Document& document)
 {
     if (const auto text = askText(RedescribeDocumentPrompt, document.document_description())) {
-        zarv::data::UpdateDocumentRequest request;
-        request.mutable_document()->set_document_id(document.document_id());
-        request.mutable_document()->set_document_description(text->toStdString());
-        m_window.sendRequest(common::UpdateDocument, common::RedescribeDocument, request);
+        m_window.sendRequest(common::UpdateDocument, common::RedescribeDocument,
+                             DocumentDescriptionWrite(document.document_id(), text->toStdString()));
     }
 }
 
@@ -259,10 +252,7 @@ void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder, int
     // A browser that shows the target folder lists the moved folder from the
     // reply: one deadline for both.
     const ActionDeadline moving;
-    zarv::data::UpdateFolderRequest request;
-    request.mutable_folder()->set_folder_id(folder.folder_id());
-    request.mutable_folder()->set_folder_parent_id(folderId);
-    m_window.sendRequest(common::UpdateFolder, common::MoveFolder, request);
+    m_window.sendRequest(common::UpdateFolder, common::MoveFolder, FolderMoveWrite(folder.folder_id(), folderId));
 }
 
 void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder)
@@ -276,10 +266,8 @@ void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder)
 void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document, int folderId)
 {
     const ActionDeadline moving;
-    zarv::data::UpdateDocumentRequest request;
-    request.mutable_document()->set_document_id(document.document_id());
-    request.mutable_document()->set_document_folder_id(folderId);
-    m_window.sendRequest(common::UpdateDocument, common::MoveDocument, request);
+    m_window.sendRequest(common::UpdateDocument, common::MoveDocument,
+                         DocumentMoveWrite(document.document_id(), folderId));
 }
 
 void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document)

@@ -6,6 +6,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
+#include "product/client/view/documents/documentchanges.h"
 #include "product/client/view/documents/editor/documenteditorrights.h"
 #include "product/client/view/documents/editor/documenteditortexts.h"
 
@@ -62,12 +63,10 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
         }
         return false;
     }
-    zarv::data::UpdateDocumentRequest request;
-    zarv::data::Document& changed = *request.mutable_document();
-    changed.set_document_id(m_document.document_id());
-    changed.set_document_body(html.toStdString());
     return m_window
-        .sendOwnChange(common::UpdateDocument, minorOpcode, request, AbstractMainWindow::NotDone::InBox, notSaved())
+        .sendOwnChange(common::UpdateDocument, minorOpcode,
+                       DocumentBodyWrite(m_document.document_id(), html.toStdString()),
+                       AbstractMainWindow::NotDone::InBox, notSaved())
         .accepted();
 }
 

@@ -127,20 +127,11 @@ void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int
     m_draggedMessage = message;
     const ChangeNotDone notMoved = ChangeText("MessageNotMoved", "MessageMayNotBeMoved", message.message_subject());
     if (IsReceived(message)) {
-        zarv::data::UpdateMessageUserRequest request;
-        zarv::data::Message* moved = request.mutable_message();
-        moved->set_message_id(message.message_id());
-        moved->set_message_user_message_id(message.message_id());
-        moved->set_message_user_user_id(LoggedOnUser().user_id());
-        moved->set_message_user_message_folder_id(messageFolderId);
-        SendChange(m_window, common::UpdateMessageUser, common::MoveMessage, request, notMoved);
+        SendChange(m_window, common::UpdateMessageUser, common::MoveMessage,
+                   AddresseeMoveRequest(message, messageFolderId), notMoved);
     } else {
-        zarv::data::UpdateMessageRequest request;
-        request.mutable_message()->set_message_id(message.message_id());
-        request.mutable_message()->set_message_folder_id(messageFolderId);
-        // The audit line of the move names the message by its subject too.
-        request.mutable_message()->set_message_subject(message.message_subject());
-        SendChange(m_window, common::UpdateMessage, common::MoveMessage, request, notMoved);
+        SendChange(m_window, common::UpdateMessage, common::MoveMessage, MessageMoveRequest(message, messageFolderId),
+                   notMoved);
     }
     m_draggedMessage.reset();
 }
@@ -211,16 +202,15 @@ void MessageBrowserMessages::savePermissions(ChangeBatch& batch, const QTreeWidg
     const ChangeNotDone notSaved = PermissionsNotSaved(edited);
     // Onto the message as the server holds it now: only the bits ticked
     // here change, and the subject and body stay as another session left
-    // them.
-    const MessageNow now = MessageNow::Read(edited.message_id());
-    if (!now.held()) {
-        batch.fail(notSaved.refused, now.failureText());
+    // them. The browser edits no subject or body, so nothing is asked.
+    const MessageUpdate update =
+        WriteMessageChange(loaded, edited, [](const std::vector<MessageField>&) { return true; });
+    if (!update.request) {
+        batch.fail(notSaved.refused, update.now.failureText());
         return;
     }
-    zarv::data::UpdateMessageRequest request;
-    *request.mutable_message() = MergeMessageChange(loaded, edited, now.message()).record;
     utils::WaitCursor waitCursor(true);
-    batch.send(common::UpdateMessage, common::Untagged, request, notSaved);
+    batch.send(common::UpdateMessage, common::Untagged, *update.request, notSaved);
 }
 
 void MessageBrowserMessages::saveMessage()
@@ -290,12 +280,8 @@ void MessageBrowserMessages::handleOpenMessage(const zarv::data::Message& messag
         || (message.message_user_properties() & (1 << MessageProxy::Unread)) == 0) {
         return;
     }
-    zarv::data::UpdateMessageUserRequest request;
-    zarv::data::Message* read = request.mutable_message();
-    read->set_message_id(message.message_id());
-    read->set_message_user_message_id(message.message_id());
-    read->set_message_user_user_id(LoggedOnUser().user_id());
-    read->set_message_user_properties(message.message_user_properties() & ~(1 << MessageProxy::Unread));
+    const zarv::data::UpdateMessageUserRequest request =
+        AddresseePropertiesRequest(message, message.message_user_properties() & ~(1 << MessageProxy::Unread));
     // The row shows the message read only once the server took it so.
     const ReplyVerdict verdict =
         SendChange(m_window, common::UpdateMessageUser, common::Untagged, request,

@@ -12,6 +12,7 @@
 #include "product/client/view/messages/browser/messagebrowsermessages.h"
 #include "product/client/view/messages/browser/messagebrowsermodes.h"
 #include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
+#include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 
 #include "deletemessagefolderrequest3.pb.h"
@@ -28,6 +29,7 @@
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 using messagebrowser::IsReceived;
 using messagebrowser::Send;
@@ -242,14 +244,20 @@ void MessageBrowserReplies::moveRow(zarv::data::Message moved, int messageFolder
     zarv::data::Message saved;
     if (row && !list->showsMessageFolder(messageFolderId) && list->isMessageModified(row, edited, saved)
         && AskSavePermissions(&m_window, {QString::fromStdString(edited.message_subject())})) {
-        // Saved where the message lies now.
-        MessageWriter(edited).setFolderId(messageFolderId);
-        zarv::data::UpdateMessageRequest request;
-        *request.mutable_message() = edited;
-        messagebrowser::SendChange(m_window, common::UpdateMessage, common::Untagged, request,
-                                   messagebrowser::ChangeText("MessagePermissionsNotSaved",
-                                                              "MessagePermissionsMayNotBeSaved",
-                                                              edited.message_subject()));
+        // Only the ticked bits, put onto the message as the server holds it
+        // after the answer: it lies in its new folder there already, and what
+        // another session changed in it stays.
+        const ChangeNotDone notSaved = messagebrowser::ChangeText(
+            "MessagePermissionsNotSaved", "MessagePermissionsMayNotBeSaved", edited.message_subject());
+        const MessageUpdate update =
+            WriteMessageChange(saved, edited, [](const std::vector<MessageField>&) { return true; });
+        if (update.request) {
+            messagebrowser::SendChange(m_window, common::UpdateMessage, common::Untagged, *update.request, notSaved);
+        } else {
+            m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar,
+                                 update.now.gone() ? QString() : notSaved.refused,
+                                 update.now.gone() ? MessageDeletedText(edited) : update.now.failureText());
+        }
     }
     m_panes.messages->moveMessageItem(moved);
 }

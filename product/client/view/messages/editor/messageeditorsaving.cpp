@@ -21,6 +21,8 @@
 #include <QStatusBar>
 #include <QString>
 
+#include <vector>
+
 namespace {
 
 using messageeditor::DecodeBody;
@@ -76,21 +78,26 @@ bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited)
         // The read, the save and whatever its reply sets off in the other
         // windows end by one deadline; the boxes are not the action's.
         ActionDeadline saving;
-        const MessageNow now = MessageNow::Read(m_message.message_id());
+        // Read again after every answer: what another session changed while
+        // the box was open survives, and the user's change goes onto it.
+        bool declined = false;
+        const MessageUpdate update =
+            WriteMessageChange(m_message, edited, [&](const std::vector<MessageField>& conflicts) {
+                declined = !saving.userAnswers([&] { return overwriteAgreed(ConflictingFieldsText(conflicts)); });
+                return !declined;
+            });
+        const MessageNow& now = update.now;
         if (now.gone()) {
             m_gone = true;
+        }
+        if (declined) {
+            return false;
         }
         if (!now.held()) {
             what = now.gone() ? MessageDeletedText(m_message) : notSaved.refused;
             why = now.gone() ? Tr("DeletedMessageNotSaved") : now.failureText();
         } else {
-            const MergedMessageChange change = MergeMessageChange(m_message, edited, now.message());
-            if (!change.conflicts.empty()
-                && !saving.userAnswers([&] { return overwriteAgreed(ConflictingFieldsText(change.conflicts)); })) {
-                return false;
-            }
-            zarv::data::UpdateMessageRequest request;
-            *request.mutable_message() = change.record;
+            const zarv::data::UpdateMessageRequest& request = *update.request;
             const ReplyVerdict verdict = m_window.sendOwnChange(common::UpdateMessage, common::Untagged, request,
                                                                 AbstractMainWindow::NotDone::TellLater);
             if (verdict.accepted()) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "updatedocumentrequest3.pb.h"
+#include "updatefolderrequest3.pb.h"
+
+#include <string>
+
+// The one writer of a document's and a folder's own fields, which both
+// document windows use. A write names the record by its id and carries the
+// one field the user set, never a listed copy: the server keeps every other
+// field as it holds it, so that another session's change of them survives,
+// and a value the user chose is sent even when it equals what was listed.
+
+// The document's name, description, folder (a move) or body.
+zarv::data::UpdateDocumentRequest DocumentNameWrite(int documentId, const std::string& name);
+zarv::data::UpdateDocumentRequest DocumentDescriptionWrite(int documentId, const std::string& description);
+zarv::data::UpdateDocumentRequest DocumentMoveWrite(int documentId, int folderId);
+zarv::data::UpdateDocumentRequest DocumentBodyWrite(int documentId, const std::string& body);
+
+// The folder's name, description or parent (a move).
+zarv::data::UpdateFolderRequest FolderNameWrite(int folderId, const std::string& name);
+zarv::data::UpdateFolderRequest FolderDescriptionWrite(int folderId, const std::string& description);
+zarv::data::UpdateFolderRequest FolderMoveWrite(int folderId, int parentId);
