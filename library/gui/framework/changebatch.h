@@ -20,10 +20,21 @@ class MessageLite;
 // Each change that was not done is kept with the window's sentence for it
 // (`ChangeNotDone`), and all of them are told once, by tell(), or when the
 // batch goes: every failed item named, each with why.
+//
+// A batch that gathers the window's lines also takes every line of what
+// was not done that the window shows on its status bar while it lives (a
+// lookup of an opening that failed, a reply the window's base reports), so
+// that the status keeps all of them, not the last.
 class ChangeBatch
 {
 public:
-    ChangeBatch(AbstractMainWindow& window, AbstractMainWindow::NotDone where);
+    enum class Gathers
+    {
+        OwnChanges,
+        WindowLines
+    };
+
+    ChangeBatch(AbstractMainWindow& window, AbstractMainWindow::NotDone where, Gathers gathers = Gathers::OwnChanges);
     // Tells what was not done, if tell() has not.
     ~ChangeBatch();
     ChangeBatch(const ChangeBatch&) = delete;
@@ -51,14 +62,25 @@ public:
     void tell();
 
 private:
+    friend class AbstractMainWindow;
+
+    // A line the window showed while the batch gathers its lines; one kept
+    // already in the same words is not kept twice.
+    void gather(const QString& what, const QString& why);
+
     struct Failure
     {
         QString what;
         QString why;
     };
 
+    // Gives the window's lines back to whoever gathered them before.
+    void stopGathering();
+
     AbstractMainWindow& m_window;
     const AbstractMainWindow::NotDone m_where;
+    bool m_gathering = false;
+    ChangeBatch* m_gatheredBefore = nullptr;
     ActionDeadline m_deadline;
     std::vector<Failure> m_failures;
     bool m_told = false;
