@@ -53,6 +53,16 @@ public:
     const std::optional<zarv::data::Message>& draggedMessage() const { return m_draggedMessage; }
 
 private:
+    // Why a message was not opened: what (empty when the why names the
+    // message) and why; both empty when it was.
+    struct NotOpened
+    {
+        QString what;
+        QString why;
+    };
+    // Opens one message as the server holds it now, within the caller's
+    // action, and says why when it did not.
+    NotOpened openMessage(const zarv::data::Message& message);
     // The own row whose permissions Save saves; null when none is modified.
     const QTreeWidgetItem* rowToSave() const;
     void savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row);
