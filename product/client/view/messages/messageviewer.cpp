@@ -344,6 +344,8 @@ SelectMessageUsers(const zarv::data::Message& message, zarv::data::Message_ufiel
 
 ServerResult<zarv::data::Users> SelectNonMessageUsers(const zarv::data::Message& message)
 {
+    // The addressees' lookups and the users' end by one deadline.
+    const ActionDeadline lookups;
     zarv::data::SelectUserRequest request;
     for (zarv::data::Message_ufield field : {zarv::data::Message::TO, zarv::data::Message::CC}) {
         const auto addressees = SelectMessageUsers(message, field, ExcludeNoUser);

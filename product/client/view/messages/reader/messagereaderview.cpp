@@ -155,6 +155,8 @@ void MessageReaderView::initializeWindow()
     m_senderLineEdit->setText(ReaderFromUtf8(reader.senderDisplayNameAlphabetical()));
     const int userId = LoggedOnUser().user_id();
     zarv::data::Users others;
+    // Both fields' lookups end by one deadline.
+    const ActionDeadline lookups;
     for (const zarv::data::Message_ufield field : {zarv::data::Message::TO, zarv::data::Message::CC}) {
         const auto users = SelectMessageUsers(m_message, field, ExcludeSessionUser);
         if (!users) {
