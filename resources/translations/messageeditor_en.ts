@@ -84,6 +84,10 @@
         <translation>The recipients' document keys could not be created for: %1</translation>
     </message>
     <message>
+        <source>DocumentKeysMayNotBeCreated</source>
+        <translation>The recipients' document keys may not have been created for: %1</translation>
+    </message>
+    <message>
         <source>SendWithoutDocumentKeys</source>
         <translation>Send the message anyway? Its recipients may not be able to open these documents.</translation>
     </message>

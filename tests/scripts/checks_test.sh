@@ -185,6 +185,40 @@ for entry in "${deadlines[@]}"; do
     fi
 done
 
+# A write's not-done texts: <fail|pass> <translations> | <source>.
+ts_of() {
+    local messages=$1
+    printf '<?xml version="1.0" encoding="utf-8"?>\n<TS version="2.1"><context><name>View</name>%s</context></TS>\n' \
+        "$messages"
+}
+message_of() { printf '<message><source>%s</source><translation>%s</translation></message>' "$1" "$2"; }
+not_saved=$(message_of KeyNotSaved "The key of %1 was not saved.")
+may_not_be_saved=$(message_of KeyMayNotBeSaved "The key of %1 may not have been saved.")
+unconfirmed_texts=(
+    "fail $not_saved | "
+    "fail $(message_of KeysNotCreated "The keys could not be created for: %1") | "
+    "fail $(message_of ChangesNotSaved "The changes to %1 were not saved.") | "
+    "fail $not_saved$may_not_be_saved | QString text = Tr(\"KeyNotSaved\");"
+    "pass $not_saved$may_not_be_saved | "
+    "pass $not_saved$may_not_be_saved | ChangeNotDone what{Tr(\"KeyNotSaved\"), Tr(\"KeyMayNotBeSaved\")};"
+    "pass $(message_of KeysNotCreated "The keys could not be created for: %1")$(message_of KeysMayNotBeCreated "The keys may not have been created for: %1") | "
+    "pass $(message_of DocumentNotOpened "The document %1 was not opened.") | "
+    "pass $(message_of AddresseesNotChanged "The addressees of %1 were not changed.") | "
+)
+for entry in "${unconfirmed_texts[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    tree=$(mktemp -d "$scratch/texts.XXXX")
+    mkdir -p "$tree/resources/translations" "$tree/library" "$tree/product"
+    ts_of "${entry% | *}" >"$tree/resources/translations/view_en.ts"
+    printf '%s\n' "${entry#* | }" >"$tree/product/a.cpp"
+    if python3 "$root/scripts/check-unconfirmed-texts.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-unconfirmed-texts should $expected on: $entry" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1

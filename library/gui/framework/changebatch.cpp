@@ -44,6 +44,7 @@ ReplyVerdict ChangeBatch::send(const common::Opcode majorOpcode,
     const ReplyVerdict verdict =
         m_window.sendOwnChange(majorOpcode, minorOpcode, request, AbstractMainWindow::NotDone::TellLater, what);
     if (!verdict.accepted()) {
+        m_unconfirmed = m_unconfirmed || verdict.outcome() == ReplyVerdict::Outcome::NoReply;
         fail(what.textFor(verdict), ReplyFailureText(verdict));
     }
     return verdict;

@@ -54,6 +54,9 @@ public:
     // The server stopped answering this batch.
     bool serverSilent() const { return m_deadline.serverSilent(); }
     bool allDone() const { return m_failures.empty(); }
+    // A change of the batch was sent and got no reply: the server may have
+    // done it all the same.
+    bool anyUnconfirmed() const { return m_unconfirmed; }
     int failureCount() const { return static_cast<int>(m_failures.size()); }
 
     // Tells every change that was not done, once, where the batch was told
@@ -84,4 +87,5 @@ private:
     ActionDeadline m_deadline;
     std::vector<Failure> m_failures;
     bool m_told = false;
+    bool m_unconfirmed = false;
 };

@@ -253,6 +253,7 @@ bool MessageBrowserMessages::saveAllMessages()
     if (!list->isMessageModified(subjects)) {
         return true;
     }
+    m_saveUnconfirmed = false;
     if (!AskSavePermissions(&m_window, subjects)) {
         m_modes.enter(MessageBrowserModes::MessageReverted);
         return true;
@@ -275,6 +276,7 @@ bool MessageBrowserMessages::saveAllMessages()
     if (batch.allDone()) {
         messagebrowser::ClearStatus(m_window);
     }
+    m_saveUnconfirmed = batch.anyUnconfirmed();
     return batch.allDone();
 }
 

@@ -43,6 +43,9 @@ public:
     // All of them end by one deadline, and those not saved are named once
     // on the status bar.
     bool saveAllMessages();
+    // The last saveAllMessages sent a save that got no reply: the server
+    // may hold it.
+    bool saveUnconfirmed() const { return m_saveUnconfirmed; }
     // A click on the row or one of its permission rows.
     void rowClicked(const QTreeWidgetItem* row);
     void searchMessages();
@@ -72,4 +75,5 @@ private:
     const MessageBrowserPanes m_panes;
     std::optional<zarv::data::Message> m_draggedMessage;
     std::optional<int> m_clickedMessageId;
+    bool m_saveUnconfirmed = false;
 };
