@@ -196,6 +196,10 @@
         <translation>Save puts your version in place of those changes. Cancel saves nothing and keeps your text here.</translation>
     </message>
     <message>
+        <source>OverwriteOrChooseAgainText</source>
+        <translation>Save puts your version in place of those changes. Cancel saves nothing; as the window is closing, you are asked again to save or discard your text.</translation>
+    </message>
+    <message>
         <source>DeletedMessageNotSaved</source>
         <translation>It can no longer be saved. Copy its text before you close the window.</translation>
     </message>

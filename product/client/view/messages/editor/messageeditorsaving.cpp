@@ -56,17 +56,17 @@ std::optional<std::string> MessageEditorSaving::checkedBody()
     return html.toStdString();
 }
 
-bool MessageEditorSaving::overwriteAgreed(const QString& fields)
+bool MessageEditorSaving::overwriteAgreed(const QString& fields, const Window window)
 {
     MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
                    Tr("ChangedElsewhere").arg(FromUtf8(m_message.message_subject()), fields),
                    MessageBox::Save | MessageBox::Cancel, &m_window);
-    box.setInformativeText(Tr("OverwriteOrKeepText"));
+    box.setInformativeText(Tr(window == Window::Closing ? "OverwriteOrChooseAgainText" : "OverwriteOrKeepText"));
     box.setDefaultButton(MessageBox::Cancel);
     return box.exec() == MessageBox::Save;
 }
 
-bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited)
+bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited, const Window window)
 {
     const ChangeNotDone notSaved{Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())),
                                  Tr("ChangesMayNotBeSaved").arg(FromUtf8(m_message.message_subject()))};
@@ -85,8 +85,9 @@ bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited)
             why = now.gone() ? Tr("DeletedMessageNotSaved") : now.failureText();
         } else {
             const MergedMessageChange change = MergeMessageChange(m_message, edited, now.message());
-            if (!change.conflicts.empty()
-                && !saving.userAnswers([&] { return overwriteAgreed(ConflictingFieldsText(change.conflicts)); })) {
+            if (!change.conflicts.empty() && !saving.userAnswers([&] {
+                    return overwriteAgreed(ConflictingFieldsText(change.conflicts), window);
+                })) {
                 return false;
             }
             zarv::data::UpdateMessageRequest request;
@@ -104,7 +105,7 @@ bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited)
     return false;
 }
 
-bool MessageEditorSaving::save()
+bool MessageEditorSaving::save(const Window window)
 {
     zarv::data::Message edited = m_message;
     if (m_document->isModified()) {
@@ -114,7 +115,7 @@ bool MessageEditorSaving::save()
         }
         edited.set_message_body(*body);
     }
-    return sendChanges(edited);
+    return sendChanges(edited, window);
 }
 
 void MessageEditorSaving::editSubject()
