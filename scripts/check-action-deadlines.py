@@ -26,7 +26,7 @@ import sys
 ROOTS = ("library/gui", "product/client")
 DIRECT_SEND = re.compile(
     r"\b(sendRequest|sendOwnChange|SendChange|Send|ServerCall|MessageNow::Read|deliverRequest)\s*[(<]"
-    r"|\bbatch\.send\s*\(")
+    r"|\bServerCall\s+\w+\s*[({]|\bbatch\.send\s*\(")
 LOOP = re.compile(r"\b(for|while)\s*\(|\bForEachWindow\s*<")
 # An action made here, or one handed in by the caller.
 ACTION = re.compile(r"\b(ActionDeadline|ChangeBatch)\s+\w+\s*[({;]|\b(ActionDeadline|ChangeBatch)\s*&\s*\w+\s*[,)]")

@@ -164,6 +164,7 @@ deadlines=(
     "fail ${open_one}void View::openAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        openOne(row);$nl    }$nl}"
     "fail ${open_one}void Manager::openAll(const Row& row)$nl{$nl    ForEachWindow<View>([&row](View& view) { view.openOne(row); });$nl}"
     "fail void View::readAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        const MessageNow now = MessageNow::Read(row.id());$nl    }$nl    const ActionDeadline late;$nl}"
+    "fail void View::storeAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        ServerCall call(common::InsertDictionary);$nl        call.send(row.payload());$nl    }$nl}"
     "fail ${open_one}void View::openAll(const Rows& rows)$nl{$nl    // const ActionDeadline opening;$nl    for (const Row& row : rows) {$nl        openOne(row);$nl    }$nl}"
     "pass ${open_one}void View::openAll(const Rows& rows)$nl{$nl    const ActionDeadline opening;$nl    for (const Row& row : rows) {$nl        openOne(row);$nl    }$nl}"
     "pass void View::saveAll(const Rows& rows)$nl{$nl    ChangeBatch batch(*this, NotDone::OnStatusBar);$nl    for (const Row& row : rows) {$nl        batch.send(common::UpdateDocument, common::Untagged, row, NotSaved(row));$nl    }$nl}"

@@ -443,6 +443,9 @@ bool ConsoleView::closeOtherWindows()
 bool ConsoleView::storeDictionaryWords(RefusedWords& refused)
 {
     const int userId = LoggedOnUser().user_id();
+    // The words end by the log-off's one deadline, and none is sent once the
+    // server stopped answering.
+    const ActionDeadline storing;
     for (const DictionaryEntry& entry :
          ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->getDictionaryEntries()) {
         zarv::data::InsertDictionaryRequest request;
