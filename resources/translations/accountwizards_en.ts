@@ -8,6 +8,10 @@
         <source>DocumentNotRestored</source>
         <translation>The document %1 was not restored.</translation>
     </message>
+    <message>
+        <source>DocumentMayNotBeRestored</source>
+        <translation>The document %1 may not have been restored.</translation>
+    </message>
 </context>
 <context>
     <name>ResetPasswordWizard</name>

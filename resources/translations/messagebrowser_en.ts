@@ -120,6 +120,10 @@
         <translation>The permissions could not be saved. The window stays open with your changes.</translation>
     </message>
     <message>
+        <source>PermissionsMayNotBeSaved</source>
+        <translation>The permissions may not have been saved. The window stays open with your changes.</translation>
+    </message>
+    <message>
         <source>MessageFoldersNotListed</source>
         <translation>The message folders were not listed.</translation>
     </message>

@@ -84,6 +84,10 @@
         <translation>The recipients' document keys could not be created for: %1</translation>
     </message>
     <message>
+        <source>DocumentKeysMayNotBeCreated</source>
+        <translation>The recipients' document keys may not have been created for: %1</translation>
+    </message>
+    <message>
         <source>SendWithoutDocumentKeys</source>
         <translation>Send the message anyway? Its recipients may not be able to open these documents.</translation>
     </message>
@@ -190,6 +194,10 @@
     <message>
         <source>OverwriteOrKeepText</source>
         <translation>Save puts your version in place of those changes. Cancel saves nothing and keeps your text here.</translation>
+    </message>
+    <message>
+        <source>OverwriteOrChooseAgainText</source>
+        <translation>Save puts your version in place of those changes. Cancel saves nothing; as the window is closing, you are asked again to save or discard your text.</translation>
     </message>
     <message>
         <source>DeletedMessageNotSaved</source>

@@ -177,6 +177,70 @@ for entry in "${local_names[@]}"; do
     fi
 done
 
+# Loops that send to the server, in one source: <fail|pass> <content>. A
+# function's braces stand alone on their lines, as the formatter leaves them.
+open_one="void View::openOne(const Row& row)$nl{$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl}$nl"
+deadlines=(
+    "fail void View::openAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        sendRequest(common::SelectDocument, common::Untagged, row);$nl    }$nl}"
+    "fail ${open_one}void View::openAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        openOne(row);$nl    }$nl}"
+    "fail ${open_one}void Manager::openAll(const Row& row)$nl{$nl    ForEachWindow<View>([&row](View& view) { view.openOne(row); });$nl}"
+    "fail void View::readAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        const MessageNow now = MessageNow::Read(row.id());$nl    }$nl    const ActionDeadline late;$nl}"
+    "fail void View::storeAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        ServerCall call(common::InsertDictionary);$nl        call.send(row.payload());$nl    }$nl}"
+    "fail ${open_one}void View::openAll(const Rows& rows)$nl{$nl    // const ActionDeadline opening;$nl    for (const Row& row : rows) {$nl        openOne(row);$nl    }$nl}"
+    "pass ${open_one}void View::openAll(const Rows& rows)$nl{$nl    const ActionDeadline opening;$nl    for (const Row& row : rows) {$nl        openOne(row);$nl    }$nl}"
+    "pass void View::saveAll(const Rows& rows)$nl{$nl    ChangeBatch batch(*this, NotDone::OnStatusBar);$nl    for (const Row& row : rows) {$nl        batch.send(common::UpdateDocument, common::Untagged, row, NotSaved(row));$nl    }$nl}"
+    "pass void View::saveRows(const Rows& rows, ChangeBatch& batch)$nl{$nl    for (const Row& row : rows) {$nl        batch.send(common::UpdateDocument, common::Untagged, row, NotSaved(row));$nl    }$nl}"
+    "pass ${open_one}void View::connectRows(const Rows& rows)$nl{$nl    for (QPushButton* button : m_buttons) {$nl        connect(button, &QPushButton::clicked, this, [this] { openOne(m_row); });$nl    }$nl}"
+    "pass void View::fill(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        m_list->addItem(row.name());$nl    }$nl}"
+)
+for entry in "${deadlines[@]}"; do
+    expected=${entry%% *}
+    content=${entry#* }
+    tree=$(mktemp -d "$scratch/deadlines.XXXX")
+    mkdir -p "$tree/library/gui" "$tree/product/client"
+    printf '%s\n' "$content" >"$tree/product/client/a.cpp"
+    if python3 "$root/scripts/check-action-deadlines.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-action-deadlines should $expected on:" >&2
+        printf '    %s\n' "$content" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# A write's not-done texts: <fail|pass> <translations> | <source>.
+ts_of() {
+    local messages=$1
+    printf '<?xml version="1.0" encoding="utf-8"?>\n<TS version="2.1"><context><name>View</name>%s</context></TS>\n' \
+        "$messages"
+}
+message_of() { printf '<message><source>%s</source><translation>%s</translation></message>' "$1" "$2"; }
+not_saved=$(message_of KeyNotSaved "The key of %1 was not saved.")
+may_not_be_saved=$(message_of KeyMayNotBeSaved "The key of %1 may not have been saved.")
+unconfirmed_texts=(
+    "fail $not_saved | "
+    "fail $(message_of KeysNotCreated "The keys could not be created for: %1") | "
+    "fail $(message_of ChangesNotSaved "The changes to %1 were not saved.") | "
+    "fail $not_saved$may_not_be_saved | QString text = Tr(\"KeyNotSaved\");"
+    "pass $not_saved$may_not_be_saved | "
+    "pass $not_saved$may_not_be_saved | ChangeNotDone what{Tr(\"KeyNotSaved\"), Tr(\"KeyMayNotBeSaved\")};"
+    "pass $(message_of KeysNotCreated "The keys could not be created for: %1")$(message_of KeysMayNotBeCreated "The keys may not have been created for: %1") | "
+    "pass $(message_of DocumentNotOpened "The document %1 was not opened.") | "
+    "pass $(message_of AddresseesNotChanged "The addressees of %1 were not changed.") | "
+)
+for entry in "${unconfirmed_texts[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    tree=$(mktemp -d "$scratch/texts.XXXX")
+    mkdir -p "$tree/resources/translations" "$tree/library" "$tree/product"
+    ts_of "${entry% | *}" >"$tree/resources/translations/view_en.ts"
+    printf '%s\n' "${entry#* | }" >"$tree/product/a.cpp"
+    if python3 "$root/scripts/check-unconfirmed-texts.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-unconfirmed-texts should $expected on: $entry" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1

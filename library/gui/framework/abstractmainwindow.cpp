@@ -1,7 +1,9 @@
 #include "library/gui/framework/abstractmainwindow.h"
 
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/requestsinflight.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/standingstatusmessage.h"
 
@@ -25,6 +27,17 @@ std::optional<ReplyVerdict> AbstractMainWindow::sendRequest(const common::Opcode
                                                             const std::string& request,
                                                             const Failures failures)
 {
+    // A request that no action holds, and that no other request sent on its
+    // way, is a round of outcomes of its own.
+    static int sendingDepth = 0;
+    if (sendingDepth == 0 && !ActionDeadline::Live()) {
+        ActionDeadline::StartRound();
+    }
+    struct Depth
+    {
+        Depth() { ++sendingDepth; }
+        ~Depth() { --sendingDepth; }
+    } depth;
     const RequestsInFlight::Sending sending(this, majorOpcode, minorOpcode, failures == Failures::ToCaller);
     emit deliverRequest(majorOpcode, minorOpcode, request);
     return sending.verdict();
@@ -77,9 +90,12 @@ ReplyVerdict AbstractMainWindow::sendOwnChange(const common::Opcode majorOpcode,
                                                const NotDone notDone,
                                                const ChangeNotDone& what)
 {
+    // Not sent at all, since the server stopped answering this action: not
+    // done for certain.
+    const bool notSent = ActionDeadline::ServerStoppedAnswering();
     const ReplyVerdict verdict = sendOwnChange(majorOpcode, minorOpcode, request, NotDone::TellLater);
     if (!verdict.accepted()) {
-        tellNotDone(notDone, what.textFor(verdict), ReplyFailureText(verdict));
+        tellNotDone(notDone, notSent ? what.refused : what.textFor(verdict), ReplyFailureText(verdict));
     }
     return verdict;
 }
@@ -89,15 +105,9 @@ void AbstractMainWindow::tellNotDone(const NotDone where, const QString& what, c
     switch (where) {
     case NotDone::TellLater:
         return;
-    case NotDone::OnStatusBar: {
-        const QString line = what.isEmpty() ? why : what + QLatin1Char(' ') + why;
-        if (auto* standing = findChild<StandingStatusMessage*>(QString(), Qt::FindDirectChildrenOnly)) {
-            standing->show(line);
-        } else {
-            statusBar()->showMessage(line);
-        }
+    case NotDone::OnStatusBar:
+        showFailureLine(what, why);
         return;
-    }
     case NotDone::InBox: {
         MessageBox box(MessageBox::Warning, windowTitle(), what.isEmpty() ? why : what, MessageBox::Ok, this);
         if (!what.isEmpty()) {
@@ -151,6 +161,9 @@ void AbstractMainWindow::takeFromTable(const BusReply& received)
         return;
     }
     sending->judged(taken.verdict);
+    if (taken.verdict.accepted()) {
+        outcomeAccepted();
+    }
     if (taken.toReport && !sending->callerReports()) {
         reportFailedReply(bus, taken.verdict);
     }
@@ -158,5 +171,37 @@ void AbstractMainWindow::takeFromTable(const BusReply& received)
 
 void AbstractMainWindow::reportFailedReply(const BusReply&, const ReplyVerdict& verdict)
 {
-    statusBar()->showMessage(ReplyFailureText(verdict));
+    showFailureLine(QString(), ReplyFailureText(verdict));
+}
+
+void AbstractMainWindow::showFailureLine(const QString& what, const QString& why)
+{
+    if (m_gatheringBatch) {
+        m_gatheringBatch->gather(what, why);
+        return;
+    }
+    m_failureLine = what.isEmpty() ? why : what + QLatin1Char(' ') + why;
+    m_failureRound = ActionDeadline::Round();
+    if (auto* standing = findChild<StandingStatusMessage*>(QString(), Qt::FindDirectChildrenOnly)) {
+        standing->show(m_failureLine);
+    } else {
+        statusBar()->showMessage(m_failureLine);
+    }
+}
+
+void AbstractMainWindow::outcomeAccepted()
+{
+    if (m_failureLine.isEmpty() || m_failureRound == ActionDeadline::Round()) {
+        return;
+    }
+    auto* standing = findChild<StandingStatusMessage*>(QString(), Qt::FindDirectChildrenOnly);
+    // A line shown since (a countdown, a hint) is not the failure's to take.
+    if (standing ? standing->text() == m_failureLine : statusBar()->currentMessage() == m_failureLine) {
+        if (standing) {
+            standing->show(QString());
+        } else {
+            statusBar()->clearMessage();
+        }
+    }
+    m_failureLine.clear();
 }

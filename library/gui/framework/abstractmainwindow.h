@@ -9,8 +9,11 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+
+class ChangeBatch;
 
 namespace google::protobuf {
 class MessageLite;
@@ -126,11 +129,26 @@ protected:
     // Says on the status bar why the window's own request did not get done
     // (ReplyFailureText). Called for the sender only.
     virtual void reportFailedReply(const BusReply& bus, const ReplyVerdict& verdict);
+    // Shows a line of what was not done on the status bar (through the
+    // window's StandingStatusMessage when it has one). It stands through the
+    // round of outcomes it was told in (`ActionDeadline::Round`) and gives
+    // way to the next accepted reply to a request of this window in a later
+    // one. While a ChangeBatch gathers the window's lines, the line goes into
+    // it instead, to be told with the others.
+    void showFailureLine(const QString& what, const QString& why);
 
     ReplyTable m_replyTable;
 
 private:
     friend class ReplyTable;
+    friend class ChangeBatch;
 
     void takeFromTable(const BusReply& bus);
+    // Takes the failure line away when it was told in an earlier round.
+    void outcomeAccepted();
+
+    QString m_failureLine;
+    std::uint64_t m_failureRound = 0;
+    // The batch that gathers the window's failure lines, if any.
+    ChangeBatch* m_gatheringBatch = nullptr;
 };

@@ -6,14 +6,29 @@
 
 #include <google/protobuf/message_lite.h>
 
-ChangeBatch::ChangeBatch(AbstractMainWindow& window, const AbstractMainWindow::NotDone where)
+ChangeBatch::ChangeBatch(AbstractMainWindow& window, const AbstractMainWindow::NotDone where, const Gathers gathers)
     : m_window(window)
     , m_where(where)
-{}
+    , m_gathering(gathers == Gathers::WindowLines)
+{
+    if (m_gathering) {
+        m_gatheredBefore = m_window.m_gatheringBatch;
+        m_window.m_gatheringBatch = this;
+    }
+}
 
 ChangeBatch::~ChangeBatch()
 {
     tell();
+    stopGathering();
+}
+
+void ChangeBatch::stopGathering()
+{
+    if (m_gathering) {
+        m_gathering = false;
+        m_window.m_gatheringBatch = m_gatheredBefore;
+    }
 }
 
 ReplyVerdict ChangeBatch::send(const common::Opcode majorOpcode,
@@ -29,6 +44,7 @@ ReplyVerdict ChangeBatch::send(const common::Opcode majorOpcode,
     const ReplyVerdict verdict =
         m_window.sendOwnChange(majorOpcode, minorOpcode, request, AbstractMainWindow::NotDone::TellLater, what);
     if (!verdict.accepted()) {
+        m_unconfirmed = m_unconfirmed || verdict.outcome() == ReplyVerdict::Outcome::NoReply;
         fail(what.textFor(verdict), ReplyFailureText(verdict));
     }
     return verdict;
@@ -39,8 +55,21 @@ void ChangeBatch::fail(const QString& what, const QString& why)
     m_failures.push_back(Failure{what, why});
 }
 
+void ChangeBatch::gather(const QString& what, const QString& why)
+{
+    // A lookup is named once, however many of its steps failed (the
+    // addressees of each field of one message).
+    for (const Failure& failure : m_failures) {
+        if (failure.what == what && failure.why == why) {
+            return;
+        }
+    }
+    fail(what, why);
+}
+
 void ChangeBatch::tell()
 {
+    stopGathering();
     if (m_told || m_failures.empty()) {
         return;
     }

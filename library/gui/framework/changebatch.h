@@ -20,10 +20,21 @@ class MessageLite;
 // Each change that was not done is kept with the window's sentence for it
 // (`ChangeNotDone`), and all of them are told once, by tell(), or when the
 // batch goes: every failed item named, each with why.
+//
+// A batch that gathers the window's lines also takes every line of what
+// was not done that the window shows on its status bar while it lives (a
+// lookup of an opening that failed, a reply the window's base reports), so
+// that the status keeps all of them, not the last.
 class ChangeBatch
 {
 public:
-    ChangeBatch(AbstractMainWindow& window, AbstractMainWindow::NotDone where);
+    enum class Gathers
+    {
+        OwnChanges,
+        WindowLines
+    };
+
+    ChangeBatch(AbstractMainWindow& window, AbstractMainWindow::NotDone where, Gathers gathers = Gathers::OwnChanges);
     // Tells what was not done, if tell() has not.
     ~ChangeBatch();
     ChangeBatch(const ChangeBatch&) = delete;
@@ -43,6 +54,9 @@ public:
     // The server stopped answering this batch.
     bool serverSilent() const { return m_deadline.serverSilent(); }
     bool allDone() const { return m_failures.empty(); }
+    // A change of the batch was sent and got no reply: the server may have
+    // done it all the same.
+    bool anyUnconfirmed() const { return m_unconfirmed; }
     int failureCount() const { return static_cast<int>(m_failures.size()); }
 
     // Tells every change that was not done, once, where the batch was told
@@ -51,15 +65,27 @@ public:
     void tell();
 
 private:
+    friend class AbstractMainWindow;
+
+    // A line the window showed while the batch gathers its lines; one kept
+    // already in the same words is not kept twice.
+    void gather(const QString& what, const QString& why);
+
     struct Failure
     {
         QString what;
         QString why;
     };
 
+    // Gives the window's lines back to whoever gathered them before.
+    void stopGathering();
+
     AbstractMainWindow& m_window;
     const AbstractMainWindow::NotDone m_where;
+    bool m_gathering = false;
+    ChangeBatch* m_gatheredBefore = nullptr;
     ActionDeadline m_deadline;
     std::vector<Failure> m_failures;
     bool m_told = false;
+    bool m_unconfirmed = false;
 };

@@ -92,12 +92,16 @@ void ServerCall::fail(common::Ercode majorErcode)
 }
 
 ActionDeadline* ActionDeadline::m_innermost = nullptr;
+std::uint64_t ActionDeadline::m_round = 0;
 
 ActionDeadline::ActionDeadline()
     : m_outer(m_innermost)
     , m_serverSilent(m_outer && m_outer->m_serverSilent)
 {
     m_deadline.emplace();
+    if (!m_outer) {
+        StartRound();
+    }
     m_innermost = this;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -167,6 +168,19 @@ public:
     // An exchange of this action, or of one inside it, ran into the deadline.
     bool serverSilent() const { return m_serverSilent; }
 
+    // The outcomes of one thing the user does form one round: every
+    // outermost action starts one, and so does a request sent outside any
+    // (StartRound). A window's failure line stays through its own round and
+    // gives way to an outcome of a later one.
+    static std::uint64_t Round() { return m_round; }
+    // Whether an action is under way.
+    static bool Live() { return m_innermost != nullptr; }
+    // Whether the action under way met a server that stopped answering:
+    // nothing more is sent in it.
+    static bool ServerStoppedAnswering() { return Silenced(); }
+    // Starts a round for a request that no action holds.
+    static void StartRound() { ++m_round; }
+
 private:
     friend class ServerCall;
 
@@ -182,4 +196,5 @@ private:
     bool m_serverSilent = false;
     bool m_steppedAside = false;
     static ActionDeadline* m_innermost;
+    static std::uint64_t m_round;
 };

@@ -23,6 +23,8 @@ public:
     // Shows the text on the window's status bar, for `timeout` milliseconds,
     // or until it is replaced when `timeout` is 0.
     void show(const QString& text, int timeout = 0);
+    // The message last shown through show().
+    const QString& text() const { return m_text; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

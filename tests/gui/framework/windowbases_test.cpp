@@ -14,6 +14,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/mode.h"
 #include "library/gui/framework/replyverdict.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/standingstatusmessage.h"
 #include "library/gui/framework/textdialog.h"
 #include "library/network/messagedispatcher.h"
@@ -503,6 +504,62 @@ TEST(WindowBasesTest, ANotDoneLineStandsOverAHoverInAWindowThatKeepsStandingMess
     QStatusTipEvent left{QString()};
     QCoreApplication::sendEvent(&window, &left);
     EXPECT_EQ(window.statusBar()->currentMessage(), line);
+}
+
+// A window's failure line stands until an outcome of a later round: an
+// accepted reply to a later request of the window takes it away, one of the
+// same action leaves it, and a later failure takes its place.
+struct FailureLineCase
+{
+    const char* what;
+    bool standing;
+    // Both requests are sent in one action.
+    bool oneAction;
+    common::Ercode secondMajorErcode;
+    std::string secondReply;
+    const char* status;
+};
+
+const FailureLineCase FailureLineCases[] = {
+    {"a later success", false, false, 0, FolderBytes(1, nullptr), ""},
+    {"a later success, over a standing line", true, false, 0, FolderBytes(1, nullptr), ""},
+    {"a success of the same action", false, true, 0, FolderBytes(1, nullptr), "No reply from the server."},
+    {"a later refusal", false, false, 0, FolderBytes(0, "23505"), "The server refused the request (code 23505)."},
+};
+
+TEST(WindowBasesTest, AFailureLineGivesWayToTheNextOutcome)
+{
+    for (const FailureLineCase& each : FailureLineCases) {
+        SCOPED_TRACE(each.what);
+        SeenReplies calls;
+        TableWindow window(calls);
+        if (each.standing) {
+            new StandingStatusMessage(&window);
+        }
+        common::Ercode majorErcode = common::ServiceNoReplyEr;
+        std::string reply;
+        QObject::connect(&window, &AbstractMainWindow::deliverRequest, &window, [&](int major, int minor) {
+            window.receiveReply(major, minor, "request", majorErcode, majorErcode == 0 ? 0 : 1, reply);
+        });
+        std::optional<ActionDeadline> action;
+        if (each.oneAction) {
+            action.emplace();
+        }
+        (void)window.sendRequest(common::InsertFolder, common::Untagged, std::string("request"));
+        EXPECT_EQ(window.statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+        majorErcode = each.secondMajorErcode;
+        reply = each.secondReply;
+        (void)window.sendRequest(common::InsertFolder, common::Untagged, std::string("request"));
+        EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8(each.status));
+        if (each.standing) {
+            // A hover does not bring back a line that gave way.
+            QStatusTipEvent hover(QStringLiteral("Save the key."));
+            QCoreApplication::sendEvent(&window, &hover);
+            QStatusTipEvent left{QString()};
+            QCoreApplication::sendEvent(&window, &left);
+            EXPECT_EQ(window.statusBar()->currentMessage(), QString::fromUtf8(each.status));
+        }
+    }
 }
 
 TEST(WindowBasesTest, ANestedRequestIsItsOwnSendersAlone)

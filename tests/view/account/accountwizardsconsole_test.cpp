@@ -329,17 +329,25 @@ TEST_F(ConsoleAccountTest, AStoredNothingReplyWarnsWithTheSqlState)
     EXPECT_TRUE(others.empty());
 }
 
-// The server refuses the insert alone, or does not answer it.
+// The server refuses the insert alone, or stores it and cuts its reply off:
+// only a refusal is told as not done, a lost reply as maybe done.
 struct RefusalCase
 {
     const char* name;
     const char* fault;
-    const char* reason;
+    const char* text;
+    std::vector<std::string> lettersAfter;
 };
 
 const RefusalCase RefusalCases[] = {
-    {"Refused", "error-codes=74,0@22", "The server refused the request (code 74)."},
-    {"NoReply", "no-reply@22", "No reply from the server."},
+    {"Refused",
+     "refuse-codes=74,0@22",
+     "The document 'Agenda' was not restored. The server refused the request (code 74).",
+     {"budget"}},
+    {"StoredButReplyCut",
+     "close-mid-code@22",
+     "The document 'Agenda' may not have been restored. No reply from the server.",
+     {"budget", "Agenda"}},
 };
 
 class RefusedRestoreTest : public ConsoleAccountTest, public ::testing::WithParamInterface<RefusalCase>
@@ -350,12 +358,13 @@ protected:
     {}
 };
 
-TEST_P(RefusedRestoreTest, Warns)
+TEST_P(RefusedRestoreTest, WarnsAsTheServerLeftIt)
 {
     const auto boxes = restoreLettersAgenda();
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(boxes[0].text, QStringLiteral("The document 'Agenda' was not restored. ") + GetParam().reason);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(GetParam().text));
+    EXPECT_EQ(accountwizardstest::FolderDocumentNames(accountwizardstest::LettersFolderId), GetParam().lettersAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, RefusedRestoreTest, ::testing::ValuesIn(RefusalCases), [](const auto& info) {
@@ -372,7 +381,12 @@ protected:
 
 TEST_F(UnansweredRestoreTest, TheDocumentStaysRestorable)
 {
-    EXPECT_EQ(restoreLettersAgenda().size(), 1U);
+    // Nothing says whether the server stored it: the warning does not
+    // claim that it did not.
+    const auto boxes = restoreLettersAgenda();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("The document 'Agenda' may not have been restored. No reply from the server."));
     EXPECT_EQ(accountwizardstest::FolderDocumentNames(accountwizardstest::LettersFolderId),
               (std::vector<std::string>{"budget"}));
     // The wizard finds it again and takes it to the confirmation.

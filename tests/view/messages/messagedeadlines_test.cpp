@@ -1,7 +1,8 @@
 // The message windows against a test server that stops answering part way:
 // every action that makes several exchanges (opening an editor or a reader,
 // the editor's key check, a browser's loading, a new message, Save All, the
-// addressees and attachments of an editor) ends by one deadline and asks
+// addressees and attachments of an editor, the Open of several search
+// results, the mark-read of every open browser) ends by one deadline and asks
 // nothing after it. The deadlines are counted by the transport
 // (testsupport::ExchangeEndings), never timed.
 
@@ -10,9 +11,11 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
+#include "library/gui/search/messagesearchdialog.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/browser/messagebrowsermanager.h"
+#include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "product/client/view/messages/editor/messageeditormanager.h"
 #include "product/client/view/messages/editor/messageeditorview.h"
@@ -37,12 +40,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QString>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QWidget>
 
@@ -194,8 +200,8 @@ struct StoppedOpening
     // (the test's own listing among them), then hangs.
     std::string fault;
     common::Opcode stoppedAt;
-    // What the window says at the end of its opening: its last lookup not
-    // done, and why.
+    // What the window says at the end of its opening: every lookup not
+    // done, each once, in the order they were asked, and why.
     const char* told;
 };
 
@@ -204,12 +210,18 @@ void PrintTo(const StoppedOpening& opening, std::ostream* out)
     *out << opening.name;
 }
 
-// The attachments are looked up last, so each opening ends by saying that
-// they were not listed.
+// The attachments are looked up last, so each opening says that they were
+// not listed; one that stopped at the addressees names them first.
 constexpr const char* EditorAttachmentsNotListed =
     "The attachments of RE: Question were not listed. No reply from the server.";
+constexpr const char* EditorNothingListed =
+    "The addressees of RE: Question were not read. No reply from the server. The attachments of RE: Question were "
+    "not listed. No reply from the server.";
 constexpr const char* ReaderAttachmentsNotListed =
     "The attachments of RE: RE: Start were not listed. No reply from the server.";
+constexpr const char* ReaderNothingListed =
+    "The addressees of RE: RE: Start were not read. No reply from the server. The attachments of RE: RE: Start were "
+    "not listed. No reply from the server.";
 
 class StoppedOpeningTest : public MessageDeadlineTest, public ::testing::WithParamInterface<StoppedOpening>
 {
@@ -247,14 +259,14 @@ INSTANTIATE_TEST_SUITE_P(MessageWindows,
                          ::testing::Values(
                              // The editor's first lookup, of the addressees.
                              StoppedOpening{"EditorAtItsAddressees", "messageeditor.textproto", 34, Una, Draft, false,
-                                            "hang-after=0@47", common::SelectMessageUser, EditorAttachmentsNotListed},
+                                            "hang-after=0@47", common::SelectMessageUser, EditorNothingListed},
                              // Its addressees are answered; the attachments are not, and the
                              // chain is not asked for.
                              StoppedOpening{"EditorAtItsAttachments", "messageeditor.textproto", 34, Una, Draft, false,
                                             "hang@44", common::SelectMessageDocument, EditorAttachmentsNotListed},
                              // The reader's first addressee lookup after the test's own listing.
                              StoppedOpening{"ReaderAtItsAddressees", "messagereader.textproto", 17, Ida, Third, true,
-                                            "hang-after=1@47", common::SelectMessageUser, ReaderAttachmentsNotListed},
+                                            "hang-after=1@47", common::SelectMessageUser, ReaderNothingListed},
                              // The reader's chain; its attachments are not asked for.
                              StoppedOpening{"ReaderAtItsChain", "messagereader.textproto", 17, Ida, Third, true,
                                             "hang@46", common::SelectMessage, ReaderAttachmentsNotListed}),
@@ -296,6 +308,9 @@ constexpr int Mia = 14001;
 constexpr int MiaRoot = 14100;
 constexpr int MiaReply = 14502;
 constexpr int MiaDraft = 14504;
+// Her Inbox, with noah's unread 14501 and his read 14503.
+constexpr int MiaInbox = 14101;
+constexpr int MiaUnread = 14501;
 // una's message without attachments, and two of her documents.
 constexpr int Fresh = 34503;
 constexpr int Notes = 34601;
@@ -383,6 +398,27 @@ public:
     }
 
     void startAction() { m_endings.clear(); }
+
+    // A browser beside the one the action runs in.
+    void openAnotherBrowser()
+    {
+        emit m_browser->deliverRequest(common::OpenMessageBrowserView, common::Untagged, std::string());
+    }
+
+    // Lists the folder in the browser, as a click on its row does.
+    static void chooseFolder(MessageBrowserView* browser, int messageFolderId)
+    {
+        QTreeWidgetItem* root = browser->sidePane()->rootItem();
+        for (int index = 0; index < root->childCount(); ++index) {
+            QTreeWidgetItem* item = root->child(index);
+            if (MessageFolderOf(item)->message_folder_id() == messageFolderId) {
+                browser->sidePane()->setCurrentItem(item);
+                emit static_cast<QTreeWidget*>(browser->sidePane())->itemClicked(item, 0);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no folder " << messageFolderId;
+    }
 
     AbstractViewWindow* m_window = nullptr;
     testsupport::MessageBoxes m_boxes;
@@ -486,7 +522,39 @@ INSTANTIATE_TEST_SUITE_P(
                           testsupport::WindowAction(*editor, "AttachDocument")->trigger();
                       },
                       "Notes may not have been attached. No reply from the server. Plan was not attached. No reply "
-                      "from the server."}),
+                      "from the server."},
+        // Both messages of her Inbox found and opened: the read of the first
+        // is not answered, that of the second not sent, and both are named.
+        StoppedAction{"SearchMessagesOpenOfSeveral", "messagebrowser.textproto", 14, Mia, MiaRoot, "hang-after=3@46",
+                      common::SelectMessage,
+                      [](StoppedActionTest& test) {
+                          MessageBrowserView* browser = test.openBrowser();
+                          browser->messagesSelected();
+                          StoppedActionTest::chooseFolder(browser, MiaInbox);
+                          testsupport::WhenModal<MessageSearchDialog>([](MessageSearchDialog* dialog) {
+                              QDialogButtonBox* buttons = dialog->findChild<QDialogButtonBox*>();
+                              buttons->button(QDialogButtonBox::Apply)->click();
+                              dialog->findChild<QTableWidget*>()->selectAll();
+                              buttons->button(QDialogButtonBox::Ok)->click();
+                          });
+                          test.startAction();
+                          testsupport::WindowAction(*browser, "SearchMessages")->trigger();
+                      },
+                      "The message Plans was not opened. No reply from the server. The message RE: RE: Plans was "
+                      "not opened. No reply from the server."},
+        // An unread message opened with two browsers open: both browsers'
+        // mark-read join the opening's deadline. The first is not answered,
+        // the second not sent.
+        StoppedAction{"UnreadMessageWithTwoBrowsers", "messagebrowser.textproto", 14, Mia, MiaRoot, "hang@62",
+                      common::UpdateMessageUser,
+                      [](StoppedActionTest& test) {
+                          MessageBrowserView* browser = test.openBrowser();
+                          test.openAnotherBrowser();
+                          const zarv::data::Message unread = Listed(Mia, MiaUnread, true);
+                          test.startAction();
+                          browser->editMessage(unread);
+                      },
+                      "The message Plans may not have been marked read. No reply from the server."}),
     [](const ::testing::TestParamInfo<StoppedAction>& info) { return info.param.name; });
 
 }  // namespace

@@ -12,6 +12,10 @@
 //
 // The refusal modes do not run the operation, so the server's data can change
 // only through another write; the requests it received prove that none went.
+//
+// A third table takes every write of the first to a server that does it and
+// then cuts its reply off: the sender, alone, says once that the write may
+// not have been done, never that it was not.
 
 #include "tests/view/refusals/refusalfamilies.h"
 
@@ -67,6 +71,10 @@ struct Write
     // Only the request of this minor opcode is refused: the windows list
     // with the same operation before the action.
     bool onlyThisMinor = false;
+    // A write that the user's step makes on its way (the first opening of a
+    // key clears its emphasis) is told in the shared words alone, with no
+    // sentence of what was not done.
+    bool toldInSharedWordsAlone = false;
 };
 
 template <typename F>
@@ -104,10 +112,11 @@ const Write Table[] = {
     // The editor and document-keyring managers close the windows of a
     // deleted document.
     {WRITE(BrowserFamily, deleteDocument, DeleteDocument, Untagged)},
-    {WRITE(BrowserFamily, openNewDocumentKey, UpdateDocumentKey, common::DisableEmphasizeName)},
+    {WRITE(BrowserFamily, openNewDocumentKey, UpdateDocumentKey, common::DisableEmphasizeName), false, false, true},
     // The same first opening from the list of the user's document keys,
     // which lists no row of the pair.
-    {WRITE(BrowserFamily, openNewDocumentKeyFromKeyList, UpdateDocumentKey, common::DisableEmphasizeName)},
+    {WRITE(BrowserFamily, openNewDocumentKeyFromKeyList, UpdateDocumentKey, common::DisableEmphasizeName), false, false,
+     true},
 
     // The document editor: its body and its web pages.
     // Save sends minor 0 (a save on closing CloseDocumentEditorView).
@@ -275,6 +284,58 @@ void RefusedWrite::refuse()
     const std::string sent = std::to_string(row.majorOpcode) + " " + std::to_string(row.minorOpcode);
     EXPECT_EQ(writesSince(receivedBefore), std::vector<std::string>{sent});
 }
+
+// The server does the write and closes the connection before its reply.
+class LostReply : public RefusedWrite
+{
+protected:
+    void loseReply();
+};
+
+void LostReply::loseReply()
+{
+    const Write& row = write();
+    m_family = row.make();
+    const std::string fault = "close-after-header-bytes=0@" + std::to_string(row.majorOpcode)
+                              + (row.onlyThisMinor ? "/" + std::to_string(row.minorOpcode) : std::string());
+    m_session = std::make_unique<TestSession>(m_family->fixture(), std::vector<std::string>{fault});
+    ASSERT_TRUE(m_session->running());
+    std::size_t receivedBefore = 0;
+    m_family->onReady = [&] { receivedBefore = m_session->server().receivedRequests().size(); };
+    m_family->start(*m_session);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QWidget* const sender = row.act(*m_family);
+    ASSERT_NE(sender, nullptr) << "no window sent the write";
+
+    const std::vector<Reports::Report>& reports = m_family->reports().reports();
+    ASSERT_EQ(reports.size(), 1u) << "reports:" << Listed(reports);
+    EXPECT_EQ(reports[0].window, sender) << "not said by the sender:" << Listed(reports);
+    const QString& text = reports[0].text;
+    if (row.toldInSharedWordsAlone) {
+        EXPECT_EQ(text, QStringLiteral("No reply from the server.")) << Listed(reports);
+    } else {
+        EXPECT_TRUE(text.contains(QStringLiteral("may not have been"))) << Listed(reports);
+    }
+    for (const char* certain : {" was not ", " were not ", " could not be "}) {
+        EXPECT_FALSE(text.contains(QString::fromLatin1(certain))) << Listed(reports);
+    }
+    const std::string sent = std::to_string(row.majorOpcode) + " " + std::to_string(row.minorOpcode);
+    EXPECT_EQ(writesSince(receivedBefore), std::vector<std::string>{sent});
+}
+
+TEST_P(LostReply, TheSenderSaysOnceThatTheWriteMayNotHaveBeenDone)
+{
+    loseReply();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table,
+                         LostReply,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(Table))),
+                                            ::testing::Values(0)),
+                         [](const ::testing::TestParamInfo<Parameter>& info) {
+                             return std::string(Table[std::get<0>(info.param)].name);
+                         });
 
 TEST_P(RefusedWrite, ChangesNothingAndOnlyTheSenderSaysSo)
 {

@@ -2,6 +2,7 @@
 
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbid.h"
+#include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replytypes.h"
@@ -234,16 +235,21 @@ void ConsoleView::documentRestored(const BusReply& bus,
                                    const ReplyVerdict& verdict)
 {
     if (!verdict.accepted()) {
-        warnNotRestored(bus, ReplyFailureText(verdict));
+        warnNotRestored(bus, verdict);
     }
 }
 
-void ConsoleView::warnNotRestored(const BusReply& bus, const QString& reason)
+void ConsoleView::warnNotRestored(const BusReply& bus, const ReplyVerdict& verdict)
 {
     zarv::data::InsertDocumentRequest request;
     request.ParseFromString(bus.request);
     const QString document = QStringLiteral("'%1'").arg(QString::fromStdString(request.document().document_name()));
-    MessageBox::warning(this, windowTitle(), tr("DocumentNotRestored").arg(document) + QLatin1Char(' ') + reason);
+    // A restore whose reply was lost may have been stored: told as done for
+    // certain, the user would restore it again and get a second copy.
+    const ChangeNotDone notRestored{tr("DocumentNotRestored").arg(document),
+                                    tr("DocumentMayNotBeRestored").arg(document)};
+    MessageBox::warning(this, windowTitle(),
+                        notRestored.textFor(verdict) + QLatin1Char(' ') + ReplyFailureText(verdict));
 }
 
 void ConsoleView::resetPassword()
@@ -301,7 +307,7 @@ void ConsoleView::reportFailedReply(const BusReply& bus, const ReplyVerdict& ver
         return;
     }
     if (bus.majorOpcode == common::InsertDocument && bus.minorOpcode == common::RestoreDocument) {
-        warnNotRestored(bus, ReplyFailureText(verdict));
+        warnNotRestored(bus, verdict);
         return;
     }
     AbstractConsoleView::reportFailedReply(bus, verdict);
@@ -437,6 +443,9 @@ bool ConsoleView::closeOtherWindows()
 bool ConsoleView::storeDictionaryWords(RefusedWords& refused)
 {
     const int userId = LoggedOnUser().user_id();
+    // The words end by the log-off's one deadline, and none is sent once the
+    // server stopped answering.
+    const ActionDeadline storing;
     for (const DictionaryEntry& entry :
          ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->getDictionaryEntries()) {
         zarv::data::InsertDictionaryRequest request;

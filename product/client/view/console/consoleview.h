@@ -107,7 +107,7 @@ private:
     // words that the server refused are added to `refused`.
     bool storeDictionaryWords(RefusedWords& refused);
     void setPictureSearchPaths();
-    void warnNotRestored(const BusReply& bus, const QString& reason);
+    void warnNotRestored(const BusReply& bus, const ReplyVerdict& verdict);
 
     QAction* const m_userGroupBrowserAction;
     QAction* const m_messageBrowserAction;

@@ -24,6 +24,8 @@ void UserGroupBrowserManager::openBrowser(const BusRequest&)
 
 void UserGroupBrowserManager::dropUserGroup(int userGroupId)
 {
+    // The browsers list their members again under one deadline.
+    const ActionDeadline dropping;
     ForEachWindow<UserGroupBrowserView>(
         [userGroupId](UserGroupBrowserView& browser) { browser.dropUserGroup(userGroupId); });
 }

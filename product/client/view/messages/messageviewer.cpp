@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -219,6 +220,8 @@ struct MessageViewer::ChainPages
     HtmlParts own;
     HtmlParts chain;
     bool complete = true;
+    // The messages of the chain, when it was read.
+    std::optional<std::vector<zarv::data::Message>> links;
 };
 
 MessageViewer::MessageViewer()
@@ -267,6 +270,7 @@ MessageViewer::buildChainPages(const zarv::data::Message& message, bool copy, bo
     }
     const auto reply = fetch.chain(message.has_message_parent_id() ? message.message_parent_id() : 0);
     if (reply) {
+        pages.links.emplace(reply->message().begin(), reply->message().end());
         for (const zarv::data::Message& link : reply->message()) {
             if (canDisplayMessage(link, copy, text, pdf, print)) {
                 pages.chain = Joined(pages.chain, MessageBlock(link, fetch));
@@ -278,15 +282,34 @@ MessageViewer::buildChainPages(const zarv::data::Message& message, bool copy, bo
 }
 
 std::pair<HtmlParts, HtmlParts>
-MessageViewer::messageChainParts(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const
+MessageViewer::messageChainParts(const zarv::data::Message& message,
+                                 bool copy,
+                                 bool text,
+                                 bool pdf,
+                                 bool print,
+                                 std::optional<std::vector<zarv::data::Message>>* chainShown) const
 {
-    const ChainPages pages = buildChainPages(message, copy, text, pdf, print);
+    ChainPages pages = buildChainPages(message, copy, text, pdf, print);
+    if (chainShown) {
+        *chainShown = std::move(pages.links);
+    }
     std::pair<HtmlParts, HtmlParts> parts{Joined(pages.own, pages.chain), pages.chain};
     if (!pages.complete) {
         parts.first.append(NotLoadedLine());
         parts.second.append(NotLoadedLine());
     }
     return parts;
+}
+
+std::optional<std::vector<zarv::data::Message>> MessageViewer::ChainNow(const zarv::data::Message& message)
+{
+    zarv::data::SelectMessageRequest request;
+    request.set_message_chain_id(message.has_message_parent_id() ? message.message_parent_id() : 0);
+    const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
+    if (!reply) {
+        return std::nullopt;
+    }
+    return std::vector<zarv::data::Message>(reply->message().begin(), reply->message().end());
 }
 
 std::pair<QString, QString>
@@ -344,6 +367,8 @@ SelectMessageUsers(const zarv::data::Message& message, zarv::data::Message_ufiel
 
 ServerResult<zarv::data::Users> SelectNonMessageUsers(const zarv::data::Message& message)
 {
+    // The addressees' lookups and the users' end by one deadline.
+    const ActionDeadline lookups;
     zarv::data::SelectUserRequest request;
     for (zarv::data::Message_ufield field : {zarv::data::Message::TO, zarv::data::Message::CC}) {
         const auto addressees = SelectMessageUsers(message, field, ExcludeNoUser);

@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 // Passed by the message windows to SelectMessageUsers; the request and the
 // result are the same for both values: a window that must leave the
@@ -56,8 +58,18 @@ public:
     getMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const;
     // The same pages in parts: the bodies are parsed now and written frame
     // by frame only when a part is first asked for, once for both pages.
+    // With `chainShown`, it is given the messages of the chain the pages were
+    // built from, or nothing when the chain could not be read.
     std::pair<HtmlParts, HtmlParts>
-    messageChainParts(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const;
+    messageChainParts(const zarv::data::Message& message,
+                      bool copy,
+                      bool text,
+                      bool pdf,
+                      bool print,
+                      std::optional<std::vector<zarv::data::Message>>* chainShown = nullptr) const;
+    // The messages of the chain of `message` as the server holds them now;
+    // nothing when they could not be read.
+    static std::optional<std::vector<zarv::data::Message>> ChainNow(const zarv::data::Message& message);
     // Replaces the reader's content by the first page, under a wait cursor:
     // its start at once, the rest in steps while the window takes input.
     void displayMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print);

@@ -576,6 +576,23 @@ TEST_F(DocumentBrowserTest, AFailedListingIsToldOnlyByTheBrowserThatAskedForIt)
     }
 }
 
+// A failed listing's line gives way when the folder is listed afterwards.
+TEST_F(DocumentBrowserTest, AFailedListingsLineGoesWhenALaterListingSucceeds)
+{
+    CannedBus bus;
+    bus.answer = [](common::Opcode, common::Opcode, const std::string&) {
+        return Canned{common::ServiceNoReplyEr, 1, std::string()};
+    };
+    const auto browser = makeBrowser(bus);
+    click(*browser, 0);
+    EXPECT_EQ(browser->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+
+    bus.answer = HomeFolderContents;
+    click(*browser, 0);
+    EXPECT_EQ(Texts(MainPane(*browser)), QStringList({"Projects", "Readme"}));
+    EXPECT_EQ(browser->statusBar()->currentMessage(), QString());
+}
+
 // One change sent by the first of two browsers, both with the home folder open.
 struct ChangeCase
 {

@@ -221,6 +221,35 @@ TEST_F(MessageBrowserStaleTest, ASecondClickAfterAChangeOpensTheServersCopy)
     EXPECT_FALSE(open.message().has_message_parent_chain_cache()) << "the page of the old copy stays behind";
 }
 
+// The page goes along with a second click only while every message of its
+// chain is as it showed them: a change of the message it answers drops it.
+TEST_F(MessageBrowserStaleTest, ASecondClickAfterAChangeInTheChainLeavesThePageBehind)
+{
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    chooseFolder(browser, Inbox);
+    clickMessage(browser, PlansAnswer);
+    const auto openedPage = [this] {
+        for (const SentRequest& sent : m_requests) {
+            zarv::data::OpenMessageRequest open;
+            if (sent.majorOpcode == common::OpenMessageReaderView && open.ParseFromString(sent.payload)) {
+                return std::optional<bool>(open.message().has_message_chain_cache());
+            }
+        }
+        return std::optional<bool>();
+    };
+    m_requests.clear();
+    clickMessage(browser, PlansAnswer);
+    EXPECT_EQ(openedPage(), std::optional<bool>(true)) << "nothing changed: the page goes along";
+
+    RewriteMessage(m_miasOtherClient, PlansReply,
+                   [](zarv::data::Message& message) { message.set_message_body("<p>Rewritten since.</p>"); });
+    m_requests.clear();
+    clickMessage(browser, PlansAnswer);
+    EXPECT_EQ(openedPage(), std::optional<bool>(false)) << "the page of the old chain stays behind";
+}
+
 // A message deleted elsewhere opens nothing, marks nothing read and says so.
 struct DeletedElsewhere
 {

@@ -882,6 +882,45 @@ INSTANTIATE_TEST_SUITE_P(RefusedOrUnanswered,
                                            FailedSave{"no-reply@61", "The permissions of RE: Plans may not have been "
                                                                      "saved. No reply from the server."}));
 
+// A save on closing that the server refused, or did and whose reply it cut
+// off: the window stays with its edits, and its box says which.
+struct FailedSaveOnClosing
+{
+    const char* fault;
+    const char* box;
+};
+
+class FailedSaveOnClosingTest : public MessageBrowserTest, public ::testing::WithParamInterface<FailedSaveOnClosing>
+{
+protected:
+    FailedSaveOnClosingTest()
+        : MessageBrowserTest({GetParam().fault})
+    {}
+};
+
+TEST_P(FailedSaveOnClosingTest, TheBoxSaysWhetherTheServerMayHoldTheSave)
+{
+    MessageBrowserView* browser = openBrowser();
+    chooseRoot(browser);
+    clickMessage(browser, Draft);
+    tick(browser, Draft, 3, true);
+    m_boxes.answer({QMessageBox::Yes, QMessageBox::Ok});
+    EXPECT_FALSE(browser->close());
+    ASSERT_EQ(m_boxes.shown().size(), 2u);
+    EXPECT_EQ(m_boxes.shown()[1].text, QString::fromUtf8(GetParam().box));
+    EXPECT_TRUE(browser->mainPane()->isMessageModified());
+    m_boxes.answer({QMessageBox::No});
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrCutOff,
+                         FailedSaveOnClosingTest,
+                         ::testing::Values(FailedSaveOnClosing{"refuse-sqlc=42501@61",
+                                                               "The permissions could not be saved. The window "
+                                                               "stays open with your changes."},
+                                           FailedSaveOnClosing{"close-after-header-bytes=0@61",
+                                                               "The permissions may not have been saved. "
+                                                               "The window stays open with your changes."}));
+
 TEST_F(MessageBrowserTest, AFailedRequestIsReportedByItsSenderAlone)
 {
     MessageBrowserView* browser = openBrowser();

@@ -1950,6 +1950,28 @@ TEST_F(MessageEditorTest, TextChangedOnBothSidesIsOverwrittenOnlyWhenTheUserSays
     EXPECT_FALSE(editor->textDocument()->isModified());
 }
 
+// The same conflict in a window that must close, as at the end of the
+// session: Cancel cannot keep the text there, and the box does not offer
+// it; the close question comes back with Save and Discard.
+TEST_F(MessageEditorTest, TheConflictBoxOfAClosingWindowOffersOnlyWhatItDoes)
+{
+    QPointer<MessageEditorView> editor = openEditor(own(Fresh));
+    RewriteElsewhere(Fresh, [](zarv::data::Message& message) { message.set_message_body("<p>Their words.</p>"); });
+    EditorPane(*editor)->insertPlainText("mine ");
+
+    answerBox(QMessageBox::Save);
+    answerBox(QMessageBox::Cancel);
+    answerBox(QMessageBox::Discard);
+    EXPECT_TRUE(EndWindow(editor));
+    ASSERT_EQ(m_boxes.shown().size(), 3u);
+    EXPECT_EQ(m_boxes.shown()[1].text, "The message \"Fresh\" was changed elsewhere since you opened it: its text.");
+    EXPECT_EQ(m_boxes.shown()[1].informativeText,
+              "Save puts your version in place of those changes. Cancel saves nothing; as the window is closing, you "
+              "are asked again to save or discard your text.");
+    EXPECT_EQ(m_boxes.shown()[2].buttons, QMessageBox::Save | QMessageBox::Discard);
+    EXPECT_EQ(stored(Fresh).message_body(), "<p>Their words.</p>") << "nothing overwritten";
+}
+
 // A message deleted elsewhere is never offered a Save that cannot succeed.
 TEST_F(MessageEditorTest, TheEditorOfAMessageDeletedElsewhereOffersToCopyOrDropTheText)
 {

@@ -20,6 +20,7 @@
 #include "tests/support/secondclient.h"
 #include "tests/support/testserverprocess.h"
 
+#include "deletedocumentrequest3.pb.h"
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
 #include "deletemessageuserrequest3.pb.h"
@@ -618,6 +619,28 @@ TEST_F(MessageReaderTest, AnAttachmentOpensUnderTheOneKeyAndIsRefusedWithNoneOrT
         EXPECT_TRUE(informative.contains("('" + name + "')")) << informative.toStdString();
         EXPECT_TRUE(m_requests.empty()) << name.toStdString();
     }
+}
+
+// An attachment whose document was deleted since it was attached comes
+// without its document: the reader says so and lists no item without a name.
+TEST_F(MessageReaderTest, AnAttachmentWhoseDocumentWasDeletedIsSaidSo)
+{
+    zarv::data::DeleteDocumentRequest deletion;
+    deletion.set_document_id(17601);
+    deletion.set_document_name("Single");
+    MessageDispatcher deleting(common::DeleteDocument, common::Untagged, deletion.SerializeAsString());
+    ASSERT_TRUE(deleting.dispatch());
+    ASSERT_EQ(deleting.getMajorErcode(), common::NoEr);
+
+    MessageReaderView* reader = openReader(listed(Third));
+    QStringList names;
+    const auto* documents = reader->findChild<QListWidget*>("documents");
+    for (int row = 0; row < documents->count(); ++row) {
+        names << documents->item(row)->text();
+    }
+    EXPECT_EQ(names, (QStringList{"Locked", "Twice"}));
+    EXPECT_EQ(reader->statusBar()->currentMessage(),
+              "Not every document attached to RE: RE: Start was found: 1 of them may have been deleted since.");
 }
 
 // The server refuses to open an attachment: when asked for the user's key

@@ -1,5 +1,6 @@
 #include "product/client/view/documents/editor/documenteditormanager.h"
 
+#include "library/gui/framework/servercall.h"
 #include "library/gui/keys/keyopeners.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
@@ -42,6 +43,8 @@ void DocumentEditorManager::optionsApplied(const BusRequest&)
 
 void DocumentEditorManager::documentsSelected(const BusReply&, const zarv::data::SelectDocumentReply& reply)
 {
+    // The editors that open and their lookups end by one deadline.
+    const ActionDeadline opening;
     for (const zarv::data::Document& document : reply.document()) {
         openDocument(document);
     }

@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
@@ -12,9 +13,33 @@
 
 #include <QTimerEvent>
 
+#include <google/protobuf/util/message_differencer.h>
+
+#include <cstddef>
 #include <new>
 
 using messagebrowser::IsReceived;
+
+namespace {
+
+// The chain holds the same messages, in the same order, as their authors
+// left them when the page was built.
+bool ChainUnchanged(const std::optional<std::vector<zarv::data::Message>>& shown,
+                    const std::optional<std::vector<zarv::data::Message>>& now)
+{
+    if (!shown || !now || shown->size() != now->size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < shown->size(); ++index) {
+        if (!google::protobuf::util::MessageDifferencer::Equals(AuthorFieldsOf((*shown)[index]),
+                                                                AuthorFieldsOf((*now)[index]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 MessageBrowserChain::MessageBrowserChain(AbstractViewWindow& window,
                                          MessageBrowserModes& modes,
@@ -47,11 +72,17 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
         renderChain(message);
     } else if (m_timer.isActive()) {
         if (treeWidgetItem == top) {
+            // The chain's read and the opening end by one deadline.
+            const ActionDeadline opening;
             zarv::data::Message opened = m_cachedMessage;
-            if (IsReceived(opened)) {
-                opened.set_message_chain_cache(m_cachedPage.marked().toStdString());
-            } else {
-                opened.set_message_parent_chain_cache(m_cachedPage.marked().toStdString());
+            // The page goes along only while every message of its chain is
+            // as it showed them; the opening checks the message itself.
+            if (ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(m_cachedMessage))) {
+                if (IsReceived(opened)) {
+                    opened.set_message_chain_cache(m_cachedPage.marked().toStdString());
+                } else {
+                    opened.set_message_parent_chain_cache(m_cachedPage.marked().toStdString());
+                }
             }
             waitCursor.restore();
             m_messages.editMessage(opened);
@@ -66,7 +97,8 @@ void MessageBrowserChain::renderChain(const zarv::data::Message& message)
 {
     // Previewed as the server holds it now, not as it was listed.
     m_cachedMessage = AsHeldNow(message);
-    const auto [whole, parents] = m_viewer.messageChainParts(m_cachedMessage, false, false, false, false);
+    const auto [whole, parents] =
+        m_viewer.messageChainParts(m_cachedMessage, false, false, false, false, &m_cachedChain);
     m_panes.chain->showPage(whole);
     m_cachedPage = IsReceived(m_cachedMessage) ? whole : parents;
     m_timer.start(static_cast<int>(m_interval.count()), &m_window);
@@ -98,4 +130,5 @@ void MessageBrowserChain::timerEvent(QTimerEvent* event)
     m_timer.stop();
     m_cachedMessage = zarv::data::Message();
     m_cachedPage = HtmlParts();
+    m_cachedChain.reset();
 }

@@ -8,6 +8,8 @@
 #include <QBasicTimer>
 
 #include <chrono>
+#include <optional>
+#include <vector>
 
 class AbstractViewWindow;
 class MessageBrowserMessages;
@@ -60,4 +62,7 @@ private:
     zarv::data::Message m_cachedMessage;
     // Written whole only when the message opens.
     HtmlParts m_cachedPage;
+    // The messages of the chain that the page shows; nothing when the chain
+    // could not be read, and the page never goes along.
+    std::optional<std::vector<zarv::data::Message>> m_cachedChain;
 };

@@ -1,5 +1,6 @@
 #include "product/client/view/messages/browser/messagebrowsermanager.h"
 
+#include "library/gui/framework/servercall.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "product/client/view/messages/messagewindowmanager.h"
@@ -25,6 +26,9 @@ void MessageBrowserManager::openMessage(const BusRequest&, const zarv::data::Ope
     if (SideOf(open.message()) != MessageSide::Received) {
         return;
     }
+    // Every browser's mark-read belongs to the opening: inside the opening's
+    // deadline it joins that one, and on its own the browsers share one.
+    const ActionDeadline markingRead;
     ForEachWindow<MessageBrowserView>(
         [&open](MessageBrowserView& browser) { browser.handleOpenMessage(open.message()); });
 }

@@ -29,6 +29,7 @@
 #include <QLatin1Char>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <google/protobuf/util/message_differencer.h>
 
@@ -90,6 +91,17 @@ void MessageBrowserMessages::newMessage(int messageFolderId)
 
 void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 {
+    // The read, the window's lookups and every browser's mark-read are one
+    // opening: they end by one deadline.
+    const ActionDeadline opening;
+    const NotOpened notOpened = openMessage(message);
+    if (!notOpened.why.isEmpty()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notOpened.what, notOpened.why);
+    }
+}
+
+MessageBrowserMessages::NotOpened MessageBrowserMessages::openMessage(const zarv::data::Message& message)
+{
     // Opened as the server holds it now: a message deleted elsewhere, or one
     // whose author no longer lets the user view it, opens nothing.
     const MessageNow now = MessageNow::Read(message.message_id());
@@ -97,13 +109,10 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
         // The deletion names the message; a read that failed does not.
         const QString notOpened =
             messagebrowser::Tr("MessageNotOpened").arg(QString::fromStdString(message.message_subject()));
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, now.gone() ? QString() : notOpened,
-                             now.gone() ? MessageDeletedText(message) : now.failureText());
-        return;
+        return {now.gone() ? QString() : notOpened, now.gone() ? MessageDeletedText(message) : now.failureText()};
     }
     if (IsReceived(message) && !now.grants(MessageProxy::View)) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), UseNotAllowedText(message));
-        return;
+        return {QString(), UseNotAllowedText(message)};
     }
     zarv::data::OpenMessageRequest request;
     zarv::data::Message& opened = *request.mutable_message();
@@ -120,6 +129,7 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
     }
     Send(m_window, IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView,
          common::Untagged, request);
+    return {};
 }
 
 void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int messageFolderId)
@@ -233,6 +243,7 @@ bool MessageBrowserMessages::saveAllMessages()
     if (!list->isMessageModified(subjects)) {
         return true;
     }
+    m_saveUnconfirmed = false;
     if (!AskSavePermissions(&m_window, subjects)) {
         m_modes.enter(MessageBrowserModes::MessageReverted);
         return true;
@@ -255,6 +266,7 @@ bool MessageBrowserMessages::saveAllMessages()
     if (batch.allDone()) {
         messagebrowser::ClearStatus(m_window);
     }
+    m_saveUnconfirmed = batch.anyUnconfirmed();
     return batch.allDone();
 }
 
@@ -268,9 +280,19 @@ void MessageBrowserMessages::searchMessages()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    // The chosen messages open as one action: one deadline for them all, and
+    // every message not opened named, each with why.
     const zarv::data::Messages chosen = dialog.selectedMessages();
+    const ActionDeadline opening;
+    QStringList notOpened;
     for (const zarv::data::Message& message : chosen.message()) {
-        editMessage(WithoutChainPages(message));
+        const NotOpened failure = openMessage(WithoutChainPages(message));
+        if (!failure.why.isEmpty()) {
+            notOpened << (failure.what.isEmpty() ? failure.why : failure.what + QLatin1Char(' ') + failure.why);
+        }
+    }
+    if (!notOpened.isEmpty()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), notOpened.join(QLatin1Char(' ')));
     }
 }
 

@@ -43,6 +43,9 @@ public:
     // All of them end by one deadline, and those not saved are named once
     // on the status bar.
     bool saveAllMessages();
+    // The last saveAllMessages sent a save that got no reply: the server
+    // may hold it.
+    bool saveUnconfirmed() const { return m_saveUnconfirmed; }
     // A click on the row or one of its permission rows.
     void rowClicked(const QTreeWidgetItem* row);
     void searchMessages();
@@ -53,6 +56,16 @@ public:
     const std::optional<zarv::data::Message>& draggedMessage() const { return m_draggedMessage; }
 
 private:
+    // Why a message was not opened: what (empty when the why names the
+    // message) and why; both empty when it was.
+    struct NotOpened
+    {
+        QString what;
+        QString why;
+    };
+    // Opens one message as the server holds it now, within the caller's
+    // action, and says why when it did not.
+    NotOpened openMessage(const zarv::data::Message& message);
     // The own row whose permissions Save saves; null when none is modified.
     const QTreeWidgetItem* rowToSave() const;
     void savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row);
@@ -62,4 +75,5 @@ private:
     const MessageBrowserPanes m_panes;
     std::optional<zarv::data::Message> m_draggedMessage;
     std::optional<int> m_clickedMessageId;
+    bool m_saveUnconfirmed = false;
 };

@@ -164,6 +164,8 @@ void MessageBrowserReplies::messageFoldersListed(const BusReply&, const zarv::da
 
 void MessageBrowserReplies::messagesListed(const BusReply&, const zarv::data::SelectMessageReply& reply)
 {
+    // The rows' lookups end by one deadline, the listing's when it has one.
+    const ActionDeadline rowLookups;
     for (const zarv::data::Message& message : reply.message()) {
         m_panes.messages->addMessageItem(message);
     }
@@ -172,6 +174,8 @@ void MessageBrowserReplies::messagesListed(const BusReply&, const zarv::data::Se
 
 void MessageBrowserReplies::messageUsersListed(const BusReply&, const zarv::data::SelectMessageUserReply& reply)
 {
+    // The rows' lookups end by one deadline, the listing's when it has one.
+    const ActionDeadline rowLookups;
     for (const zarv::data::Message& message : reply.message()) {
         m_panes.messages->addMessageItem(message);
     }

@@ -406,7 +406,8 @@ void MessageBrowserView::closeEvent(QCloseEvent* event)
 {
     if (!saveAllMessages()) {
         // The edits whose save failed are still in the list.
-        MessageBox::warning(this, QCoreApplication::applicationName(), tr("PermissionsNotSaved"));
+        MessageBox::warning(this, QCoreApplication::applicationName(),
+                            m_messages.saveUnconfirmed() ? tr("PermissionsMayNotBeSaved") : tr("PermissionsNotSaved"));
         event->ignore();
         return;
     }

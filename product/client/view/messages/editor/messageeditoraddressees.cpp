@@ -105,6 +105,8 @@ ServerResult<AddableUsers> AddableUsersOf(const zarv::data::Message& message)
     if (!chain) {
         return ServerResult<AddableUsers>(std::nullopt, chain.verdict());
     }
+    // The lookup of every link's people ends by one deadline.
+    const ActionDeadline lookups;
     AddableUsers addable;
     std::set<int> seen;
     for (const zarv::data::Message& link : chain->message()) {
@@ -165,6 +167,8 @@ QLineEdit* MessageEditorAddressees::lineEdit(zarv::data::Message_ufield field) c
 
 void MessageEditorAddressees::showHeld()
 {
+    // The three fields' lookups end by one deadline.
+    const ActionDeadline lookups;
     for (const zarv::data::Message_ufield field :
          {zarv::data::Message::TO, zarv::data::Message::CC, zarv::data::Message::BCC}) {
         QLineEdit* edit = lineEdit(field);

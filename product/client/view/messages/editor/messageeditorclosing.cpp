@@ -65,7 +65,8 @@ bool MessageEditorClosing::mayClose()
                                       messageeditor::FromUtf8(m_message.message_subject()), Tr("QuestionMark"));
     return m_closeQuestion.mayClose(m_document->isModified(), question, [this]() {
         if (!m_saving.messageGone()) {
-            m_saving.save();
+            m_saving.save(m_closeQuestion.mustCloseNow() ? MessageEditorSaving::Window::Closing
+                                                         : MessageEditorSaving::Window::StaysOpen);
         }
         // Deleted meanwhile (while the question was open, or found by the
         // save): what can still be done is to copy the text or drop it.

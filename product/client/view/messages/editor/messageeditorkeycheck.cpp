@@ -85,6 +85,9 @@ QString DocumentKeyCheck::failureText() const
     if (!notCreated.isEmpty()) {
         lines.append(Tr("DocumentKeysNotCreated").arg(notCreated.join(QStringLiteral(", "))));
     }
+    if (!unconfirmed.isEmpty()) {
+        lines.append(Tr("DocumentKeysMayNotBeCreated").arg(unconfirmed.join(QStringLiteral(", "))));
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -141,6 +144,7 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
         // the server did not take are named with the document.
         ChangeBatch batch(m_window, AbstractMainWindow::NotDone::TellLater);
         QStringList holdersNotKeyed;
+        QStringList holdersUnconfirmed;
         for (const zarv::data::DocumentKey& key : *keys) {
             zarv::data::InsertDocumentKeyRequest request;
             *request.mutable_document_key() = key;
@@ -153,10 +157,14 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
             }
             const QString holderName = utils::GetAlphabeticalName(holder.user_first_name(), holder.user_middle_name(),
                                                                   holder.user_last_name());
+            // A key not sent at all, since the server stopped answering, was
+            // not made; one sent without a reply may have been.
+            const bool sent = !batch.serverSilent();
             const ReplyVerdict change =
                 batch.send(common::InsertDocumentKey, common::Untagged, request, ChangeNotDone{holderName, holderName});
             if (!change.accepted()) {
-                holdersNotKeyed.append(holderName);
+                (sent && change.outcome() == ReplyVerdict::Outcome::NoReply ? holdersUnconfirmed : holdersNotKeyed)
+                    .append(holderName);
                 if (check.reason.isEmpty()) {
                     check.reason = ReplyFailureText(change);
                 }
@@ -164,6 +172,10 @@ DocumentKeyCheck MessageEditorKeyCheck::run()
         }
         if (!holdersNotKeyed.isEmpty()) {
             check.notCreated.append(QStringLiteral("%1 (%2)").arg(name, holdersNotKeyed.join(QStringLiteral("; "))));
+        }
+        if (!holdersUnconfirmed.isEmpty()) {
+            check.unconfirmed.append(
+                QStringLiteral("%1 (%2)").arg(name, holdersUnconfirmed.join(QStringLiteral("; "))));
         }
     }
     return check;

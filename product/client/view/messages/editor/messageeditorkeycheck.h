@@ -26,6 +26,9 @@ struct DocumentKeyCheck
     QStringList notChecked;
     // The documents to which the server did not take every key made.
     QStringList notCreated;
+    // The documents some of whose keys got no reply: the server may hold
+    // them.
+    QStringList unconfirmed;
     // The attached documents could not be read, so no key was checked.
     bool attachmentsUnread = false;
     // The first failure, in the shared words.
@@ -33,7 +36,10 @@ struct DocumentKeyCheck
     // Every recipient held a key to every document: nothing was offered.
     bool allHeld = true;
 
-    bool failed() const { return attachmentsUnread || !notChecked.isEmpty() || !notCreated.isEmpty(); }
+    bool failed() const
+    {
+        return attachmentsUnread || !notChecked.isEmpty() || !notCreated.isEmpty() || !unconfirmed.isEmpty();
+    }
     // What failed, a line for each kind, as plain text.
     QString failureText() const;
 };

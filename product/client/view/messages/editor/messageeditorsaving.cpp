@@ -58,17 +58,17 @@ std::optional<std::string> MessageEditorSaving::checkedBody()
     return html.toStdString();
 }
 
-bool MessageEditorSaving::overwriteAgreed(const QString& fields)
+bool MessageEditorSaving::overwriteAgreed(const QString& fields, const Window window)
 {
     MessageBox box(MessageBox::Warning, QCoreApplication::applicationName(),
                    Tr("ChangedElsewhere").arg(FromUtf8(m_message.message_subject()), fields),
                    MessageBox::Save | MessageBox::Cancel, &m_window);
-    box.setInformativeText(Tr("OverwriteOrKeepText"));
+    box.setInformativeText(Tr(window == Window::Closing ? "OverwriteOrChooseAgainText" : "OverwriteOrKeepText"));
     box.setDefaultButton(MessageBox::Cancel);
     return box.exec() == MessageBox::Save;
 }
 
-bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited)
+bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited, const Window window)
 {
     const ChangeNotDone notSaved{Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())),
                                  Tr("ChangesMayNotBeSaved").arg(FromUtf8(m_message.message_subject()))};
@@ -83,7 +83,7 @@ bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited)
         bool declined = false;
         const MessageUpdate update =
             WriteMessageChange(m_message, edited, [&](const std::vector<MessageField>& conflicts) {
-                declined = !saving.userAnswers([&] { return overwriteAgreed(ConflictingFieldsText(conflicts)); });
+                declined = !saving.userAnswers([&] { return overwriteAgreed(ConflictingFieldsText(conflicts), window); });
                 return !declined;
             });
         const MessageNow& now = update.now;
@@ -111,7 +111,7 @@ bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited)
     return false;
 }
 
-bool MessageEditorSaving::save()
+bool MessageEditorSaving::save(const Window window)
 {
     zarv::data::Message edited = m_message;
     if (m_document->isModified()) {
@@ -121,7 +121,7 @@ bool MessageEditorSaving::save()
         }
         edited.set_message_body(*body);
     }
-    return sendChanges(edited);
+    return sendChanges(edited, window);
 }
 
 void MessageEditorSaving::editSubject()

@@ -33,9 +33,17 @@ public:
                         TextDocument* document,
                         QLineEdit* subject);
 
+    // Whether the window stays open after a save that did not happen, or
+    // closes all the same (its session ended).
+    enum class Window
+    {
+        StaysOpen,
+        Closing
+    };
+
     // Saves the body (when modified) onto the message as the server holds
     // it now; true when the server stored it.
-    bool save();
+    bool save(Window window = Window::StaysOpen);
     // Asks for a new subject and saves it together with the body.
     void editSubject();
     // Deletes the message, after asking when its body is not empty.
@@ -57,9 +65,10 @@ private:
     std::optional<std::string> checkedBody();
     // Reads the message now and sends the user's changes, `edited` against
     // the window's copy, onto it; true when the server stored them.
-    bool sendChanges(const zarv::data::Message& edited);
-    // Whether the user overwrites the fields that were changed elsewhere.
-    bool overwriteAgreed(const QString& fields);
+    bool sendChanges(const zarv::data::Message& edited, Window window = Window::StaysOpen);
+    // Whether the user overwrites the fields that were changed elsewhere;
+    // the box says what Cancel does to a window that stays open or closes.
+    bool overwriteAgreed(const QString& fields, Window window);
 
     AbstractViewWindow& m_window;
     zarv::data::Message& m_message;

@@ -1,6 +1,7 @@
 #include "product/client/view/messages/editor/messageeditorview.h"
 
 #include "library/database/lib/dbid.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
@@ -140,6 +141,9 @@ MessageEditorView::MessageEditorView(const zarv::data::Message& message, QWidget
                                                          Takes::OwnSuccesses, nullptr);
 
     connectSignals();
+    // Every lookup of the opening that failed is named on the status bar,
+    // not only the last.
+    ChangeBatch lookups(*this, NotDone::OnStatusBar, ChangeBatch::Gathers::WindowLines);
     initializeWindow();
     initializeFileMenu();
     initializeEditMenu();

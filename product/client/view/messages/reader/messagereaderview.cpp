@@ -6,6 +6,7 @@
 #include "library/core/proxy/messagereader.h"
 #include "library/core/proxy/messagewriter.h"
 #include "library/database/lib/dbtimestamp.h"
+#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
@@ -119,6 +120,9 @@ MessageReaderView::MessageReaderView(const zarv::data::Message& message, QWidget
     m_replyTable.add(common::InsertMessage, ReplyTable::AnyMinor, this, &MessageReaderView::messageInserted,
                      ReplyTable::Takes::OwnSuccesses);
 
+    // Every lookup of the opening that failed is named on the status bar,
+    // not only the last.
+    ChangeBatch lookups(*this, NotDone::OnStatusBar, ChangeBatch::Gathers::WindowLines);
     initializeWindow();
     initializeFileMenu();
     initializeEditMenu();
@@ -151,6 +155,8 @@ void MessageReaderView::initializeWindow()
     m_senderLineEdit->setText(ReaderFromUtf8(reader.senderDisplayNameAlphabetical()));
     const int userId = LoggedOnUser().user_id();
     zarv::data::Users others;
+    // Both fields' lookups end by one deadline.
+    const ActionDeadline lookups;
     for (const zarv::data::Message_ufield field : {zarv::data::Message::TO, zarv::data::Message::CC}) {
         const auto users = SelectMessageUsers(m_message, field, ExcludeSessionUser);
         if (!users) {
@@ -249,8 +255,19 @@ void MessageReaderView::initializeDocumentsListWidget()
                     reply.failureText());
         return;
     }
+    // An attachment whose document was deleted since comes without it: it
+    // is said so, not listed as an item without a name.
+    int deleted = 0;
     for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
+        if (!attachment.has_message_document_document()) {
+            ++deleted;
+            continue;
+        }
         m_documentsListWidget->addItem(recorditems::NewDocumentItem(attachment.message_document_document()));
+    }
+    if (deleted > 0) {
+        tellNotDone(NotDone::OnStatusBar, QString(),
+                    ReaderTr("AttachmentsDeleted").arg(ReaderFromUtf8(m_message.message_subject())).arg(deleted));
     }
 }
 
