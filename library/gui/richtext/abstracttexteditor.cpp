@@ -466,6 +466,8 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
     // says; otherwise the plain text of what came in.
     const std::optional<unsigned int> said =
         source->hasText() ? std::make_optional(CountOf(source->text())) : std::nullopt;
+    // A paste still coming in is whole, and counted, before the next.
+    m_pasteSteps->finish();
     const HtmlParts richText = acceptRichText() ? BoundedRichText(source) : HtmlParts();
     if (richText.isEmpty()) {
         QMimeData plain;
