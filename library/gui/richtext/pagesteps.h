@@ -33,7 +33,7 @@ class PageSteps : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int StepCharacters = 64 * 1024;
+    static constexpr int StepCharacters = 32 * 1024;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
