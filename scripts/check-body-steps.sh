@@ -33,10 +33,10 @@ sites=(
     "product/client/view/documents/editor/documenteditorview.cpp|m_textEditor->setDocument(m_textDocument)|a document that steps fill"
     "product/client/view/documents/editor/documenteditorrevisiondock.cpp|m_editor.setDocument(m_revisionText)|a document that steps fill"
     "product/client/view/documents/editor/documenteditorrevisiondock.cpp|m_editor.setDocument(&m_body)|a document that steps fill"
-    "product/client/view/account/resetpasswordwizard.cpp|m_confirmationTextEdit->setHtml(|the client's summary, names escaped"
+    "product/client/view/account/resetpasswordwizard.cpp|m_confirmationTextEdit->setHtml(|the client's own sentences"
     "product/client/view/keys/wizards/setrulewizards.cpp|wizardpage::AddConfirmationText(this)->setHtml(|the client's summary, names escaped"
     "product/client/view/keys/wizards/setrulewizards.cpp|m_summaryTextEdit->setHtml(|the client's summary, names escaped"
-    "product/client/view/keys/wizards/createkeyconfirmationwizardpages.cpp|m_summaryTextEdit->setHtml(summary())|the client's summary, names escaped"
+    "product/client/view/keys/wizards/createkeyconfirmationwizardpages.cpp|m_summaryTextEdit->setHtml(summary())|the client's own sentences and a date"
 )
 
 failures=0
