@@ -20,10 +20,11 @@ void PasteSteps::insert(const HtmlParts& page)
     m_text.clear();
     m_begun = false;
     m_at = m_edit.textCursor();
-    m_wasReadOnly = m_edit.isReadOnly();
     insertStep();
     if (m_next < m_page.count()) {
-        m_edit.setReadOnly(true);
+        m_flagsBefore = m_edit.textInteractionFlags();
+        m_flagsHeld = m_flagsBefore & ~Qt::TextEditable;
+        m_edit.setTextInteractionFlags(m_flagsHeld);
         m_timer.start(0, this);
     } else {
         end();
@@ -80,8 +81,8 @@ void PasteSteps::end()
 {
     const bool stepped = m_timer.isActive();
     m_timer.stop();
-    if (stepped) {
-        m_edit.setReadOnly(m_wasReadOnly);
+    if (stepped && m_edit.textInteractionFlags() == m_flagsHeld) {
+        m_edit.setTextInteractionFlags(m_flagsBefore);
     }
     if (m_at.document() == m_edit.document()) {
         m_edit.setTextCursor(m_at);

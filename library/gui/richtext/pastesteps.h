@@ -47,7 +47,10 @@ private:
     HtmlParts m_page;
     int m_next = 0;
     QTextCursor m_at;
-    bool m_wasReadOnly = false;
+    // What the edit let the user do before, and while the steps go on: a
+    // change of them meanwhile (the window's rights) is kept.
+    Qt::TextInteractionFlags m_flagsBefore;
+    Qt::TextInteractionFlags m_flagsHeld;
     // The plain text inserted so far; the first step begins the undo step.
     QString m_text;
     bool m_begun = false;
