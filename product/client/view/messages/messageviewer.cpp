@@ -9,6 +9,7 @@
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
@@ -156,15 +157,48 @@ QString BodyFrame(const ParsedPiece& body, int piece)
 }
 
 // The frames of one piece of a body.
-QString PieceFrames(const richtextintake::BoundedPage& body, int piece)
+// The frames of one piece of a body, written into a few parts of the page,
+// each about a step's worth of the piece: the piece is parsed when its first
+// part is written and kept until its last is.
+class PieceFrames
 {
-    const ParsedPiece parsed(body, piece);
-    QString frames;
-    for (int frame = 0; frame < parsed.pieces->count(); ++frame) {
-        frames += BodyFrame(parsed, frame);
+public:
+    PieceFrames(std::shared_ptr<const richtextintake::BoundedPage> body, int piece)
+        : m_body(std::move(body))
+        , m_piece(piece)
+        , m_parts(std::max(1, static_cast<int>(m_body->pieces.value(piece).size() / PartCharacters)))
+        , m_unwritten(m_parts)
+    {}
+
+    int parts() const { return m_parts; }
+
+    // The frames of part `part`; empty when the piece has fewer frames than
+    // parts.
+    QString part(int part)
+    {
+        if (!m_parsed) {
+            m_parsed = std::make_unique<ParsedPiece>(*m_body, m_piece);
+        }
+        const int count = m_parsed->pieces->count();
+        QString frames;
+        for (int frame = part * count / m_parts; frame < (part + 1) * count / m_parts; ++frame) {
+            frames += BodyFrame(*m_parsed, frame);
+        }
+        if (--m_unwritten == 0) {
+            m_parsed.reset();
+        }
+        return frames;
     }
-    return frames;
-}
+
+private:
+    static constexpr int PartCharacters = PageSteps::StepCharacters;
+
+    const std::shared_ptr<const richtextintake::BoundedPage> m_body;
+    const int m_piece;
+    const int m_parts;
+    int m_unwritten;
+    std::unique_ptr<ParsedPiece> m_parsed;
+};
 
 // A body on a page: inside frames of its own, bounded now and parsed
 // (loading only what a text document may) and written piece by piece when
@@ -185,7 +219,10 @@ HtmlParts FramedBody(const std::string& body)
         if (piece == 0 && bounded->pieces.size() > 1 && bounded->pieces.at(0).trimmed().isEmpty()) {
             continue;
         }
-        frames.appendPart([bounded, piece] { return PieceFrames(*bounded, piece); });
+        const auto written = std::make_shared<PieceFrames>(bounded, piece);
+        for (int part = 0; part < written->parts(); ++part) {
+            frames.appendPart([written, part] { return written->part(part); });
+        }
     }
     return frames;
 }
