@@ -1,9 +1,13 @@
 // Bodies that a hostile sender writes (the shapes that crashed or held the
-// client) and the largest honest one (a table of 20,000 rows in 1 MiB), on
-// every road that shows a body: the message browser's preview, the reader
-// that its second click opens from the rendered page, the message reader
-// and the document editor, with the test server answering the addressee and
-// chain requests (fixture test.textproto, open session 7).
+// client), the largest honest one (a table of 20,000 rows in 1 MiB), and
+// every family of shapes at a quarter, a half and the whole of the size
+// limit, on every road that fills a body: the message browser's preview,
+// the reader that its second click opens from the rendered page, the
+// message reader, the message editor's chain and its own body, the document
+// editor, the read-only document, the revision dock and a paste, with the
+// test server answering the addressee and chain requests (fixture
+// test.textproto, open session 7). For a family, the time per byte
+// ("first_shown_ns_per_byte") must not grow with the size.
 //
 // The message windows read a message again from the server before they show
 // it, so each message road first stores its body's message on the server
@@ -14,17 +18,21 @@
 // user's wait, also in "first_shown_ms". "longest_hold_after_ms" is the
 // longest the window held input after that until the body stood whole and
 // laid out: the longest gap between two turns of the event loop, which a
-// timer of no interval marks.
+// timer of no interval marks. A body not whole within a minute ends its
+// benchmark with an error.
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/messageeditor.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
+#include "product/client/view/messages/editor/messageeditorview.h"
 #include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
@@ -34,12 +42,18 @@
 #include "insertmessagereply3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "message3.pb.h"
+#include "selectdocumentreply3.pb.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -83,12 +97,66 @@ std::vector<testsupport::HostileBody> Bodies()
     return bodies;
 }
 
-template <typename Condition>
-void RunUntil(Condition condition)
+// A family of shapes: what stands before the repeated unit, the unit (%1 its
+// number), and what ends the body, whose words must show.
+struct Family
 {
+    const char* name;
+    const char* start;
+    const char* unit;
+    const char* end;
+};
+
+const Family Families[] = {
+    {"flat_list", "<ol>", "<li>item %1</li>", "</ol><p>Closing words</p>"},
+    {"wide_pictures", "", "<img src=\"x%1\" width=\"4096\">w ", "<p>Closing words</p>"},
+    {"big_font_paragraphs", "<font size=\"7\">", "<p>w%1</p>", "</font><p>Closing words</p>"},
+    {"style_rule_paragraphs", "<style>p { font-size: 72pt; margin: 40px }</style>", "<p>w%1</p>",
+     "<p>Closing words</p>"},
+    {"many_attributes", "<b", " a%1", ">bold</b><p>Closing words</p>"},
+    {"comment_then_tags", "<!-- x --!>", "<b>%1 ", "<p>Closing words</p>"},
+    {"long_word", "<p>", "abcdefgh", " Closing words</p>"},
+    {"paragraphs", "", "<p>Paragraph %1 of ordinary words in a document.</p>", "<p>Closing words</p>"},
+    {"line_breaks", "<p>", "w%1<br>", "</p><p>Closing words</p>"},
+    {"combining_marks", "<p>a", "\u0301", " Closing words</p>"},
+    {"table_rows", "<table border=\"1\">", "<tr><td>%1</td><td>figures</td></tr>", "</table><p>Closing words</p>"},
+    {"many_style_sheets", "", "<style>p.c%1 { color: red }</style><p>w%1</p>", "<p>Closing words</p>"},
+    {"nested_lists", "", "<ul><li>%1", "<p>Closing words</p>"},
+    {"headings", "", "Alpha<h1>Beta%1</h1>", "<p>Closing words</p>"},
+};
+
+// The family's body of about `bytes` bytes (as UTF-8).
+QString FamilyBody(const Family& family, std::size_t bytes)
+{
+    QString body = QString::fromUtf8(family.start);
+    const QString unit = QString::fromUtf8(family.unit);
+    const QString end = QString::fromUtf8(family.end);
+    std::size_t size = static_cast<std::size_t>(body.toUtf8().size() + end.toUtf8().size());
+    for (int n = 0;; ++n) {
+        const QString next = unit.contains(QLatin1String("%1")) ? unit.arg(n) : unit;
+        const std::size_t nextSize = static_cast<std::size_t>(next.toUtf8().size());
+        if (size + nextSize > bytes) {
+            break;
+        }
+        body += next;
+        size += nextSize;
+    }
+    return body + end;
+}
+
+// Whether `condition` came true within a minute.
+template <typename Condition>
+bool RunUntil(Condition condition)
+{
+    QElapsedTimer limit;
+    limit.start();
     while (!condition()) {
+        if (limit.elapsed() > 60000) {
+            return false;
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
+    return true;
 }
 
 bool LaidOutWhole(QTextEdit* edit)
@@ -97,6 +165,11 @@ bool LaidOutWhole(QTextEdit* edit)
         return false;
     }
     for (const PageSteps* steps : edit->document()->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (steps->pending()) {
+            return false;
+        }
+    }
+    for (const PasteSteps* steps : edit->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (steps->pending()) {
             return false;
         }
@@ -182,19 +255,67 @@ public:
         return [this](const QString&) { return window(new MessageReaderView(m_listed, nullptr)); };
     }
 
-    Road documentEditor()
+    Road documentEditor(unsigned int permissions = 4095)
+    {
+        return [this, permissions](const QString& body) {
+            return static_cast<QTextEdit*>(documentWindow(body, permissions)->findChild<DocumentEditor*>());
+        };
+    }
+
+    // A revision shown in the document editor's revision dock, as the
+    // server's reply brings it.
+    Road revisionDock()
     {
         return [this](const QString& body) {
-            zarv::data::Document document;
-            document.set_document_id(9901);
-            document.set_document_name("Figures");
-            document.set_document_body(body.toStdString());
-            document.mutable_document_security_descriptor()->set_permissions(4095);
-            auto* editor = new DocumentEditorView(document, nullptr);
-            m_window.reset(editor);
-            editor->resize(1000, 800);
-            editor->show();
+            DocumentEditorView* editor = documentWindow(QStringLiteral("Now"), 4095);
+            editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
+            zarv::data::SelectDocumentReply revision;
+            zarv::data::Document* shown = revision.add_document();
+            shown->set_document_id(9901);
+            shown->set_document_body(body.toStdString());
+            editor->displayDocumentRevisionHandler(revision.SerializeAsString());
             return static_cast<QTextEdit*>(editor->findChild<DocumentEditor*>());
+        };
+    }
+
+    // The body pasted into an empty document.
+    Road paste()
+    {
+        return [this](const QString& body) {
+            auto* incoming = new QMimeData;
+            incoming->setHtml(body);
+            incoming->setText(QStringLiteral("Closing words"));
+            QGuiApplication::clipboard()->setMimeData(incoming);
+            auto* editor = documentWindow(QString(), 4095)->findChild<DocumentEditor*>();
+            editor->pasteFromClipboard();
+            return static_cast<QTextEdit*>(editor);
+        };
+    }
+
+    // The author's own message opened in the message editor.
+    Road messageEditor()
+    {
+        return [this](const QString& body) {
+            zarv::data::Message own = HostileMessage(body);
+            own.set_message_id(9902);
+            auto* editor = new MessageEditorView(own, nullptr);
+            showWindow(editor);
+            return static_cast<QTextEdit*>(editor->findChild<MessageEditor*>());
+        };
+    }
+
+    // A reply opened in the message editor: its chain shows the body's
+    // message.
+    Road editorChain()
+    {
+        return [this](const QString&) {
+            zarv::data::Message reply = HostileMessage(QStringLiteral("Reply words"));
+            reply.set_message_id(9903);
+            reply.set_message_parent_id(m_listed.message_id());
+            reply.set_message_parent_relation(zarv::data::Message::PARENT_RELATION_REPLY);
+            auto* editor = new MessageEditorView(reply, nullptr);
+            showWindow(editor);
+            return static_cast<QTextEdit*>(editor->findChild<TextReader*>());
         };
     }
 
@@ -221,10 +342,27 @@ private:
 
     QTextEdit* window(QWidget* window)
     {
+        showWindow(window);
+        return window->findChild<TextReader*>();
+    }
+
+    void showWindow(QWidget* window)
+    {
         m_window.reset(window);
         window->resize(1000, 800);
         window->show();
-        return window->findChild<TextReader*>();
+    }
+
+    DocumentEditorView* documentWindow(const QString& body, unsigned int permissions)
+    {
+        zarv::data::Document document;
+        document.set_document_id(9901);
+        document.set_document_name("Figures");
+        document.set_document_body(body.toStdString());
+        document.mutable_document_security_descriptor()->set_permissions(permissions);
+        auto* editor = new DocumentEditorView(document, nullptr);
+        showWindow(editor);
+        return editor;
     }
 
     std::unique_ptr<Viewer> m_viewer;
@@ -262,21 +400,25 @@ void BM_ShowBody(benchmark::State& state,
         QTextEdit* edit = road(body);
         FirstPaint paint(edit->viewport());
         edit->viewport()->update();
-        RunUntil([&paint] { return paint.painted(); });
+        const bool painted = RunUntil([&paint] { return paint.painted(); });
         firstShown = std::max(firstShown, clock.elapsed());
         holdsAfter.start();
-        RunUntil([edit] { return LaidOutWhole(edit); });
+        const bool whole = painted && RunUntil([edit] { return LaidOutWhole(edit); });
         longestHoldAfter = std::max(longestHoldAfter, holdsAfter.stop());
         state.PauseTiming();
-        const bool shown = edit->toPlainText().simplified().contains(words);
+        const bool shown = whole && edit->toPlainText().simplified().contains(words);
         roads->clear();
         QCoreApplication::processEvents();
-        if (!ResumeAfterCheck(state, shown, "the body's words are not shown")) {
+        if (!ResumeAfterCheck(state, whole, "the body was not whole within a minute")
+            || !ResumeAfterCheck(state, shown, "the body's words are not shown")) {
             break;
         }
     }
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
     state.counters["longest_hold_after_ms"] = static_cast<double>(longestHoldAfter);
+    state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
+    state.counters["first_shown_ns_per_byte"] =
+        1e6 * static_cast<double>(firstShown) / std::max<double>(1, body.toUtf8().size());
 }
 
 }  // namespace
@@ -292,19 +434,36 @@ int main(int argc, char** argv)
         Preparation prepare;
         Road road;
     };
+    // Viewing only: the document editor opens read-only.
+    constexpr unsigned int ViewOnly = 1;
     const NamedRoad named[] = {{"preview", roads.stored(), roads.preview()},
                                {"second_click", roads.firstClick(), roads.secondClick()},
                                {"reader", roads.stored(), roads.reader()},
-                               {"document_editor", nullptr, roads.documentEditor()}};
+                               {"editor_chain", roads.stored(), roads.editorChain()},
+                               {"message_editor", nullptr, roads.messageEditor()},
+                               {"document_editor", nullptr, roads.documentEditor()},
+                               {"read_only_document", nullptr, roads.documentEditor(ViewOnly)},
+                               {"revision_dock", nullptr, roads.revisionDock()},
+                               {"paste", nullptr, roads.paste()}};
+    const auto add = [](const NamedRoad& road, const std::string& shape, const QString& html, const QString& words) {
+        const std::string title = std::string("BM_ShowBody/") + road.name + "/" + shape;
+        benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, road.prepare, road.road, html, words, &roads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    };
     for (const testsupport::HostileBody& body : Bodies()) {
         for (const NamedRoad& each : named) {
-            const std::string title = std::string("BM_ShowBody/") + each.name + "/"
-                                      + QString::fromLatin1(body.shape).replace(' ', '_').toStdString();
-            benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, each.prepare, each.road, body.html, body.words,
-                                         &roads)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->Iterations(1);
+            add(each, QString::fromLatin1(body.shape).replace(' ', '_').toStdString(), body.html, body.words);
+        }
+    }
+    for (const Family& family : Families) {
+        for (const std::size_t share : {4, 2, 1}) {
+            const QString html = FamilyBody(family, HostileMaximumBodyBytes / share);
+            for (const NamedRoad& each : named) {
+                add(each, std::string(family.name) + "/" + std::to_string(HostileMaximumBodyBytes / share), html,
+                    QStringLiteral("Closing words"));
+            }
         }
     }
     return RunBenchmarks(argc, argv);

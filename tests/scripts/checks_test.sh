@@ -107,6 +107,22 @@ update_writers=(
     "pass product/client/view/a.cpp // zarv::data::UpdateMessageRequest request;"
 )
 
+# Rich text parsed at once, outside the steps that fill a body.
+body_steps=(
+    "fail product/client/view/messages/editor/a.cpp document->setHtml(richtextintake::BoundedHtml(body));"
+    "fail product/client/view/messages/a.cpp const QString page = richtextintake::BoundedHtml(body);"
+    "fail library/gui/richtext/a.cpp cursor.insertHtml(html);"
+    "fail library/gui/richtext/a.cpp const auto piece = QTextDocumentFragment::fromHtml(source->html(), document());"
+    "fail product/client/view/documents/a.cpp m_editor->setDocument(parsed);"
+    "fail product/client/view/documents/a.cpp m_text.setMarkdown(body);"
+    "fail product/client/view/messages/messageviewer.cpp document.setHtml(richtextintake::BoundedBody(body).html());"
+    "pass product/client/view/documents/editor/documenteditorview.cpp m_textEditor->setDocument(m_textDocument);"
+    "fail library/gui/richtext/pagesteps.cpp m_target->setHtml(html);"
+    "pass product/client/view/messages/messagereadermixin.cpp chainReader()->setDocument(new TextDocument(chainReader()));"
+    "pass product/client/view/a.cpp PageSteps::Of(document).show(richtextintake::BoundedBody(body).parts());"
+    "pass product/client/view/a.cpp // edit->setHtml(body) would hold the window"
+)
+
 nl=$'\n'
 # Formatting: the order of the includes and the spaces in a line.
 format=(
@@ -140,6 +156,7 @@ run_table check-layering "${layering[@]}"
 run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
 run_table check-update-writers "${update_writers[@]}"
+run_table check-body-steps "${body_steps[@]}"
 run_table check-format "${format[@]}"
 if grep -qE '^IncludeBlocks:[[:space:]]*Regroup' "$root/.clang-format"; then
     run_table check-format "${include_groups[@]}"

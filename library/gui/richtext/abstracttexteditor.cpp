@@ -1,6 +1,8 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 
 #include "library/gui/richtext/abstracttexteditorview.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/richtextintake.h"
 
 #include <QAction>
@@ -16,11 +18,11 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -58,35 +60,19 @@ const DraggedText* AsDraggedText(const QMimeData* source)
     return dynamic_cast<const DraggedText*>(source);
 }
 
-// What of `source` the editor takes in from elsewhere: its rich text (the
-// toolkit's own form first, as the text edit reads it) in the bounded form,
-// and its plain text; nothing else (no Markdown, pictures or files).
-std::unique_ptr<QMimeData> BoundedInsertion(const QMimeData* source)
+// The rich text of `source` that the editor takes in from elsewhere (the
+// toolkit's own form first, as the text edit reads it), in the bounded form;
+// nothing when it holds none (no Markdown, pictures or files come in).
+HtmlParts BoundedRichText(const QMimeData* source)
 {
-    auto bounded = std::make_unique<QMimeData>();
     const QString richText = QStringLiteral("application/x-qrichtext");
     if (source->hasFormat(richText)) {
-        bounded->setHtml(richtextintake::BoundedHtml(QString::fromUtf8(source->data(richText))));
-    } else if (source->hasHtml()) {
-        bounded->setHtml(richtextintake::BoundedHtml(source->html()));
-    }
-    if (source->hasText()) {
-        bounded->setText(source->text());
-    }
-    return bounded;
-}
-
-// The plain text that inserting `source` into `document` brings in. The HTML
-// is read with the document's loading, as the insertion reads it.
-QString PlainTextOf(const QMimeData* source, const QTextDocument* document)
-{
-    if (source->hasText()) {
-        return source->text();
+        return richtextintake::BoundedBody(QString::fromUtf8(source->data(richText))).parts();
     }
     if (source->hasHtml()) {
-        return QTextDocumentFragment::fromHtml(source->html(), document).toPlainText();
+        return richtextintake::BoundedBody(source->html()).parts();
     }
-    return QString();
+    return HtmlParts();
 }
 
 }  // namespace
@@ -94,6 +80,7 @@ QString PlainTextOf(const QMimeData* source, const QTextDocument* document)
 AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
     : AbstractTextReader(view)
     , m_view(view)
+    , m_pasteSteps(new PasteSteps(*this))
     , m_leftButtonDown(false)
 {
     connect(this, &QTextEdit::cursorPositionChanged, this, &AbstractTextEditor::handleCursorPositionChanged);
@@ -475,9 +462,28 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
     if (!pasteAllowed()) {
         return;
     }
-    const std::unique_ptr<QMimeData> bounded = BoundedInsertion(source);
-    const unsigned int count = CountOf(PlainTextOf(bounded.get(), document()));
-    AbstractTextReader::insertFromMimeData(bounded.get());
+    // The text that the source says it holds is what is counted, when it
+    // says; otherwise the plain text of what came in.
+    const std::optional<unsigned int> said =
+        source->hasText() ? std::make_optional(CountOf(source->text())) : std::nullopt;
+    // A paste still coming in is whole, and counted, before the next.
+    m_pasteSteps->finish();
+    const HtmlParts richText = acceptRichText() ? BoundedRichText(source) : HtmlParts();
+    if (richText.isEmpty()) {
+        QMimeData plain;
+        plain.setText(source->text());
+        AbstractTextReader::insertFromMimeData(&plain);
+        emitPasteCount(said.value_or(0));
+        return;
+    }
+    m_pasteSteps->disconnect(this);
+    connect(m_pasteSteps, &PasteSteps::inserted, this,
+            [this, said](const QString& text) { emitPasteCount(said.value_or(CountOf(text))); });
+    m_pasteSteps->insert(richText);
+}
+
+void AbstractTextEditor::emitPasteCount(unsigned int count)
+{
     if (count > 0) {
         emit pasteBytesFromClipboard(count);
     }

@@ -11,6 +11,7 @@ class QMimeData;
 class QMouseEvent;
 class QTextCharFormat;
 class QTextCursor;
+class PasteSteps;
 
 // The editable reader: character and paragraph formatting, lists, table
 // rows and columns, rulers and icons, cut and paste with their own counts.
@@ -104,6 +105,10 @@ private:
     bool pasteAllowed() const;
     void mergeFormatOnWordOrSelection(const QTextCharFormat& format);
     bool isOwnDrag(const QMimeData* source) const;
+    void emitPasteCount(unsigned int count);
+
+    // What comes in from elsewhere comes in steps.
+    PasteSteps* const m_pasteSteps;
 
     // Set by a left-button press: the text that the text edit asks for
     // before the button is released is for a drag.

@@ -28,6 +28,7 @@ void PageSteps::show(const HtmlParts& page)
     m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     if (m_next < m_page.count()) {
         m_timer.start(0, this);
+        emit started();
     } else {
         end();
         emit whole();
@@ -49,6 +50,14 @@ void PageSteps::FinishFor(QTextDocument* document)
     for (PageSteps* steps : document->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
         steps->finish();
     }
+}
+
+PageSteps& PageSteps::Of(QTextDocument& document)
+{
+    if (auto* steps = document.findChild<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return *steps;
+    }
+    return *new PageSteps(document);
 }
 
 void PageSteps::timerEvent(QTimerEvent* event)

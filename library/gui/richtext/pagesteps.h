@@ -33,7 +33,7 @@ class PageSteps : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int StepCharacters = 64 * 1024;
+    static constexpr int StepCharacters = 32 * 1024;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
@@ -49,8 +49,12 @@ public:
     bool pending() const { return m_timer.isActive(); }
     // Appends now the rest of the page that steps fill `document` with.
     static void FinishFor(QTextDocument* document);
+    // The steps that fill `document`: its first, made when it has none.
+    static PageSteps& Of(QTextDocument& document);
 
 signals:
+    // A page began that comes in more than one step.
+    void started();
     // Every part of the page is in the document.
     void whole();
 

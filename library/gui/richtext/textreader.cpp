@@ -12,6 +12,7 @@ TextReader::TextReader(QWidget* parent)
     , m_leftButtonDown(false)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(&m_pageSteps, &PageSteps::whole, this, &TextReader::pageWhole);
 }
 
 void TextReader::setCopyAction(QAction* copyAction)

@@ -37,6 +37,10 @@ public:
     // Whether part of the page shown last is still to be appended.
     bool pagePending() const { return m_pageSteps.pending(); }
 
+signals:
+    // Every part of the page shown last is in.
+    void pageWhole();
+
 public slots:
     void copyToClipboard() override;
     void findText() override;

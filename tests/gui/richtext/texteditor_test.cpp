@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -321,6 +323,46 @@ TEST_F(TextEditorTest, ADragWithinTheEditorIsNotCounted)
     EXPECT_EQ(target.all(), std::vector<std::string>{"paste:3"});
     EXPECT_EQ(other.editor().toPlainText(), QStringLiteral("bcd"));
     QTest::mouseRelease(m_editor.viewport(), Qt::LeftButton);
+}
+
+// A long paste comes in steps: the editor takes no input until it is whole,
+// and then it holds every word once, in order, in one step of the undo
+// history, counted once.
+TEST_F(TextEditorTest, ALongPasteComesInStepsAsOneUndoStepCountedOnce)
+{
+    QString html;
+    QStringList words;
+    for (int table = 0; table < 40; ++table) {
+        const QString word = QStringLiteral("word%1").arg(table);
+        words.append(word);
+        html += QStringLiteral("<p>%1 %2</p><table><tr><td>cell%3</td></tr></table>")
+                    .arg(word, QString(3000, QLatin1Char('x')), QString::number(table));
+    }
+    m_window.view().getPasteAction()->setEnabled(true);
+    m_window.setText(QStringLiteral("ab"), 1, 1);
+    auto* incoming = new QMimeData;
+    incoming->setHtml(html);
+    incoming->setText(QStringLiteral("said"));
+    SystemClipboard()->setMimeData(incoming);
+    Counts counts(m_editor);
+
+    QTest::keySequence(&m_editor, QKeySequence::Paste);
+    EXPECT_TRUE(m_editor.isReadOnly()) << "the rest of the paste was not left for later turns";
+    EXPECT_TRUE(counts.all().empty()) << "counted before the paste was whole";
+    QTRY_VERIFY_WITH_TIMEOUT(!m_editor.isReadOnly(), 60000);
+
+    const QString text = m_editor.toPlainText();
+    EXPECT_TRUE(text.startsWith(QLatin1Char('a'))) << text.left(20).toStdString();
+    EXPECT_TRUE(text.endsWith(QLatin1Char('b'))) << text.right(20).toStdString();
+    int from = 0;
+    for (const QString& word : words) {
+        const int at = text.indexOf(word + QLatin1Char(' '), from);
+        EXPECT_GE(at, from) << word.toStdString() << " missing or out of order";
+        from = std::max(from, at);
+    }
+    EXPECT_EQ(counts.all(), std::vector<std::string>{"paste:4"});
+    m_editor.undo();
+    EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("ab"));
 }
 
 TEST_F(TextEditorTest, TheContextMenuHoldsTheWindowsActions)

@@ -49,6 +49,7 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QPointer>
+#include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -298,12 +299,14 @@ protected:
     }
 
     // The reader that a second click on the message's row in the browser
-    // opens, with the page that the browser rendered.
+    // opens, with the page that the browser rendered (once the chain pane
+    // has shown it whole).
     QTextEdit* cachedReader(int messageId)
     {
         MessageBrowserView* window = browser();
         const auto opened = openedReaders(window);
-        if (!click(window, messageId) || !click(window, messageId) || opened->size() != 1) {
+        if (!click(window, messageId) || !click(window, messageId)
+            || !QTest::qWaitFor([&opened] { return !opened->empty(); }, 60000) || opened->size() != 1) {
             ADD_FAILURE() << "the second click opened nothing";
             return nullptr;
         }

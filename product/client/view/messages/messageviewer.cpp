@@ -9,6 +9,7 @@
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
@@ -25,6 +26,7 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -115,14 +117,18 @@ QString ViewerLocalDate(const std::string& stored)
 // rest is laid out while the user goes on.
 constexpr int BlocksPerFrame = 500;
 
-// A body parsed alone, in the bounded form that every text of another user
-// takes, and cut into the pieces of its frames.
-struct ParsedBody
+// One piece of a body in the bounded form that every text of another user
+// takes, parsed alone (with the body's head) and cut into the pieces of its
+// frames. A body is parsed piece by piece, each when the page's step that
+// shows it asks for it, so that no turn of the event loop parses more than
+// one piece of it.
+struct ParsedPiece
 {
-    explicit ParsedBody(const std::string& body)
+    ParsedPiece(const richtextintake::BoundedPage& body, int piece)
         : document(nullptr, TextDocument::Use::ParsedOnly)
     {
-        document.setHtml(richtextintake::BoundedHtml(ViewerFromUtf8(body)));
+        document.setHtml(body.envelopeStart() + body.pieces.value(piece)
+                         + QLatin1String(richtextintake::BoundedPage::EnvelopeEnd));
         // A body may not give the page a frame of its own.
         QTextFrameFormat page;
         page.setMargin(document.documentMargin());
@@ -139,7 +145,7 @@ struct ParsedBody
 // tag, a style sheet, a format for the whole page) reaches the lines after
 // it; drawn with a border. Spaces keep their width, as in the editor that
 // wrote it.
-QString BodyFrame(const ParsedBody& body, int piece)
+QString BodyFrame(const ParsedPiece& body, int piece)
 {
     QString fragment = body.pieces->html(piece);
     if (body.pieces->count() == 1 && fragment.isEmpty()) {
@@ -151,20 +157,73 @@ QString BodyFrame(const ParsedBody& body, int piece)
         .arg(fragment);
 }
 
-// A body on a page: inside frames of its own, parsed now (loading only what
-// a text document may) and written frame by frame when the page is. The
-// page's own lines (the headers, the rules, the note that part of it is
-// missing) stand outside every frame, so that nothing a body holds can pass
-// for them.
+// The frames of one piece of a body.
+// The frames of one piece of a body, written into a few parts of the page,
+// each about a step's worth of the piece: the piece is parsed when its first
+// part is written and kept until its last is.
+class PieceFrames
+{
+public:
+    PieceFrames(std::shared_ptr<const richtextintake::BoundedPage> body, int piece)
+        : m_body(std::move(body))
+        , m_piece(piece)
+        , m_parts(std::max(1, static_cast<int>(m_body->pieces.value(piece).size() / PartCharacters)))
+        , m_unwritten(m_parts)
+    {}
+
+    int parts() const { return m_parts; }
+
+    // The frames of part `part`; empty when the piece has fewer frames than
+    // parts.
+    QString part(int part)
+    {
+        if (!m_parsed) {
+            m_parsed = std::make_unique<ParsedPiece>(*m_body, m_piece);
+        }
+        const int count = m_parsed->pieces->count();
+        QString frames;
+        for (int frame = part * count / m_parts; frame < (part + 1) * count / m_parts; ++frame) {
+            frames += BodyFrame(*m_parsed, frame);
+        }
+        if (--m_unwritten == 0) {
+            m_parsed.reset();
+        }
+        return frames;
+    }
+
+private:
+    static constexpr int PartCharacters = PageSteps::StepCharacters;
+
+    const std::shared_ptr<const richtextintake::BoundedPage> m_body;
+    const int m_piece;
+    const int m_parts;
+    int m_unwritten;
+    std::unique_ptr<ParsedPiece> m_parsed;
+};
+
+// A body on a page: inside frames of its own, bounded now and parsed
+// (loading only what a text document may) and written piece by piece when
+// the page is. The page's own lines (the headers, the rules, the note that
+// part of it is missing) stand outside every frame, so that nothing a body
+// holds can pass for them.
 HtmlParts FramedBody(const std::string& body)
 {
     HtmlParts frames;
     if (body.empty()) {
         return frames;
     }
-    const auto parsed = std::make_shared<const ParsedBody>(body);
-    for (int piece = 0; piece < parsed->pieces->count(); ++piece) {
-        frames.appendPart([parsed, piece] { return BodyFrame(*parsed, piece); });
+    const auto bounded =
+        std::make_shared<const richtextintake::BoundedPage>(richtextintake::BoundedBody(ViewerFromUtf8(body)));
+    // A body that begins with a table begins with an empty piece: it gets no
+    // frame of its own, but a body that is nothing but one gets one.
+    for (int piece = 0; piece < std::max<int>(1, bounded->pieces.size()); ++piece) {
+        if (piece == 0 && bounded->pieces.size() > 1 && bounded->pieces.at(0).trimmed().isEmpty()) {
+            continue;
+        }
+        const auto written = std::make_shared<PieceFrames>(bounded, piece);
+        for (int part = 0; part < written->parts(); ++part) {
+            frames.appendPart([written, part] { return written->part(part); });
+        }
     }
     return frames;
 }

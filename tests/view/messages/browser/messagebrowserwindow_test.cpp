@@ -8,6 +8,7 @@
 #include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/settings.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "library/network/messagedispatcher.h"
@@ -674,6 +675,34 @@ TEST_F(MessageBrowserTest, ASecondClickWithinTheCacheIntervalOpensTheRenderedCha
     EXPECT_TRUE(m_requests.empty()) << "after the interval the chain renders again";
     EXPECT_THAT(browser->chainReader()->toPlainText().toStdString(), HasSubstr("Tuesday suits me."));
     EXPECT_EQ(enabledStates(browser), modeStates(MessageBrowserModes::MessagesSaved));
+}
+
+// A second click while the chain pane still shows a page in steps opens
+// nothing in that hold: the message opens once, when the pane has the page
+// whole, with the page the first click rendered.
+TEST_F(MessageBrowserTest, ASecondClickWhileThePaneFillsOpensOnceItIsWhole)
+{
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    clickMessage(browser, PlansAnswer);
+    HtmlParts longPage;
+    longPage.appendPart(QStringLiteral("<p>Start</p>"));
+    for (int table = 0; table < 40; ++table) {
+        longPage.appendPart(QStringLiteral("<table><tr><td>%1</td></tr></table>").arg(QString(3000, QLatin1Char('x'))));
+    }
+    browser->chainReader()->showPage(longPage);
+    ASSERT_TRUE(browser->chainReader()->pagePending());
+    m_requests.clear();
+
+    clickMessage(browser, PlansAnswer);
+    EXPECT_TRUE(m_requests.empty()) << "opened before the pane's page was whole";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_requests.empty(); }, 60000));
+    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}}));
+    const auto received = Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message();
+    EXPECT_THAT(received.message_chain_cache(), HasSubstr("Tuesday it is."));
+    QTest::qWait(50);
+    EXPECT_EQ(m_requests.size(), 1u) << "opened more than once";
 }
 
 // Removing one addressee of mia's message (as a message editor does) leaves

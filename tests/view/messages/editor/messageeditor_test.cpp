@@ -65,6 +65,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -76,6 +77,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -421,6 +423,36 @@ TEST_F(MessageEditorTest, ANewMessageShowsAnEmptyReaderPaneWithTheBoxesDisabled)
     EXPECT_EQ(m_log.majors().size(), before) << "a box of a new message fetches nothing";
     EXPECT_TRUE(WindowAction(*editor, "Save")->isEnabled()) << "the editor pane stays active";
     EXPECT_FALSE(button(editor, "Send")->isEnabled()) << "nobody is addressed";
+}
+
+// A long body comes into the editor in steps: read-only and not modified
+// until it is whole, then every word in order; a save made meanwhile reads
+// the whole body.
+TEST_F(MessageEditorTest, ALongBodyComesInStepsReadOnlyUntilWhole)
+{
+    zarv::data::Message message = own(Fresh);
+    QString body;
+    QStringList words;
+    for (int table = 0; table < 40; ++table) {
+        words.append(QStringLiteral("word%1").arg(table));
+        body += QStringLiteral("<p>%1 %2</p><table><tr><td>cell</td></tr></table>")
+                    .arg(words.last(), QString(3000, QLatin1Char('x')));
+    }
+    message.set_message_body(body.toStdString());
+    MessageEditorView* editor = openEditor(message);
+    auto* text = editor->findChild<MessageEditor*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly()) << "the whole body came in one hold";
+    EXPECT_FALSE(text->document()->isModified());
+    QTRY_VERIFY_WITH_TIMEOUT(!text->isReadOnly(), 60000);
+    EXPECT_FALSE(text->document()->isModified());
+    const QString shown = text->toPlainText();
+    int from = 0;
+    for (const QString& word : words) {
+        const int at = shown.indexOf(word + QLatin1Char(' '), from);
+        EXPECT_GE(at, from) << word.toStdString() << " missing or out of order";
+        from = std::max(from, at);
+    }
 }
 
 // A message that answers none, in each form it may come in, has an empty

@@ -11,6 +11,7 @@
 #include "product/client/view/messages/messagechanges.h"
 #include "product/client/view/messages/messageviewer.h"
 
+#include <QObject>
 #include <QTimerEvent>
 
 #include <google/protobuf/util/message_differencer.h>
@@ -55,6 +56,7 @@ MessageBrowserChain::MessageBrowserChain(AbstractViewWindow& window,
 
 MessageBrowserChain::~MessageBrowserChain()
 {
+    QObject::disconnect(m_openWhenWhole);
     m_timer.stop();
 }
 
@@ -72,20 +74,8 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
         renderChain(message);
     } else if (m_timer.isActive()) {
         if (treeWidgetItem == top) {
-            // The chain's read and the opening end by one deadline.
-            const ActionDeadline opening;
-            zarv::data::Message opened = m_cachedMessage;
-            // The page goes along only while every message of its chain is
-            // as it showed them; the opening checks the message itself.
-            if (ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(m_cachedMessage))) {
-                if (IsReceived(opened)) {
-                    opened.set_message_chain_cache(m_cachedPage.marked().toStdString());
-                } else {
-                    opened.set_message_parent_chain_cache(m_cachedPage.marked().toStdString());
-                }
-            }
             waitCursor.restore();
-            m_messages.editMessage(opened);
+            openWhenWritten();
         }
     } else {
         renderChain(message);
@@ -93,8 +83,44 @@ void MessageBrowserChain::messageItemClicked(QTreeWidgetItem* treeWidgetItem)
     m_modes.enter(MessageBrowserModes::MessageSelected);
 }
 
+void MessageBrowserChain::openWhenWritten()
+{
+    QObject::disconnect(m_openWhenWhole);
+    const zarv::data::Message message = m_cachedMessage;
+    const HtmlParts page = m_cachedPage;
+    // The chain pane writes the page step by step as it shows it; writing
+    // what it has not shown yet all at once would hold the window for as
+    // long as parsing the rest of the bodies takes. So a page still coming
+    // in opens once the pane has it whole.
+    if (m_panes.chain->pagePending()) {
+        m_openWhenWhole = QObject::connect(m_panes.chain, &TextReader::pageWhole, &m_window, [this, message, page] {
+            QObject::disconnect(m_openWhenWhole);
+            open(message, page);
+        });
+        return;
+    }
+    open(message, page);
+}
+
+void MessageBrowserChain::open(zarv::data::Message message, const HtmlParts& page)
+{
+    // The chain's read and the opening end by one deadline.
+    const ActionDeadline opening;
+    // The page goes along only while every message of its chain is as it
+    // showed them; the opening checks the message itself.
+    if (ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(message))) {
+        if (IsReceived(message)) {
+            message.set_message_chain_cache(page.marked().toStdString());
+        } else {
+            message.set_message_parent_chain_cache(page.marked().toStdString());
+        }
+    }
+    m_messages.editMessage(message);
+}
+
 void MessageBrowserChain::renderChain(const zarv::data::Message& message)
 {
+    QObject::disconnect(m_openWhenWhole);
     // Previewed as the server holds it now, not as it was listed.
     m_cachedMessage = AsHeldNow(message);
     const auto [whole, parents] =

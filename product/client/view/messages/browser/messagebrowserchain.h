@@ -6,6 +6,7 @@
 #include "message3.pb.h"
 
 #include <QBasicTimer>
+#include <QMetaObject>
 
 #include <chrono>
 #include <optional>
@@ -21,7 +22,8 @@ class QTreeWidgetItem;
 // A message browser's chain viewer and its cache. A first click on a message
 // renders its chain and keeps the message and the rendered page for the
 // cache's interval; a second click on it within that time opens it, with the
-// page in the field that the opened window reads.
+// page in the field that the opened window reads (once the chain pane has
+// shown the page whole: the pane writes it step by step).
 class MessageBrowserChain
 {
 public:
@@ -51,6 +53,10 @@ public:
 
 private:
     void renderChain(const zarv::data::Message& message);
+    // Opens the cached message with its page, once the chain pane has shown
+    // the page whole.
+    void openWhenWritten();
+    void open(zarv::data::Message message, const HtmlParts& page);
 
     AbstractViewWindow& m_window;
     MessageBrowserModes& m_modes;
@@ -65,4 +71,6 @@ private:
     // The messages of the chain that the page shows; nothing when the chain
     // could not be read, and the page never goes along.
     std::optional<std::vector<zarv::data::Message>> m_cachedChain;
+    // A second click's opening, waiting for the pane to show the page whole.
+    QMetaObject::Connection m_openWhenWhole;
 };

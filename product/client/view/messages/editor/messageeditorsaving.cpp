@@ -9,6 +9,8 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
 #include "product/client/view/messages/messagechanges.h"
@@ -47,6 +49,7 @@ MessageEditorSaving::MessageEditorSaving(AbstractViewWindow& window,
 
 std::optional<std::string> MessageEditorSaving::checkedBody()
 {
+    PageSteps::FinishFor(m_document);
     const QByteArray html = m_document->toHtml().toUtf8();
     const long long size = html.size();
     if (size > MaximumBodyBytes) {
@@ -204,7 +207,7 @@ bool MessageEditorSaving::takeUpdate(const BusReply& bus, const zarv::data::Upda
         // body that the user did not edit shows as the server has it.
         const zarv::data::Message stored = AuthorFieldsOf(request.message());
         if (!m_document->isModified() && stored.message_body() != m_message.message_body()) {
-            m_document->setHtml(DecodeBody(stored.message_body()));
+            PageSteps::Of(*m_document).show(richtextintake::BoundedBody(DecodeBody(stored.message_body())).parts());
         }
         m_message = stored;
         m_subject->setText(FromUtf8(m_message.message_subject()));

@@ -6,6 +6,7 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
@@ -311,7 +312,13 @@ void MessageEditorView::initializeMessageEditor()
 {
     m_textEditor->setDocument(m_textDocument);
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
-    m_textDocument->setHtml(richtextintake::BoundedHtml(DecodeBody(m_message.message_body())));
+    // A long body comes in steps while the window takes input, read-only
+    // until it is whole: an edit meanwhile could not be told from the steps'
+    // appending.
+    PageSteps& bodySteps = PageSteps::Of(*m_textDocument);
+    connect(&bodySteps, &PageSteps::started, m_textEditor, [this] { m_textEditor->setReadOnly(true); });
+    connect(&bodySteps, &PageSteps::whole, m_textEditor, [this] { m_textEditor->setReadOnly(false); });
+    bodySteps.show(richtextintake::BoundedBody(DecodeBody(m_message.message_body())).parts());
     m_textDocument->setModified(false);
     m_textEditor->setFocus(Qt::OtherFocusReason);
     modificationChanged(false);
