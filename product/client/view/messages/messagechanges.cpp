@@ -123,7 +123,8 @@ MergeMessageChange(const zarv::data::Message& loaded, const zarv::data::Message&
     return change;
 }
 
-MessageUpdate WriteMessageChange(const zarv::data::Message& loaded,
+MessageUpdate WriteMessageChange(ActionDeadline& action,
+                                 const zarv::data::Message& loaded,
                                  const zarv::data::Message& edited,
                                  const OverwriteQuestion& agrees)
 {
@@ -143,7 +144,7 @@ MessageUpdate WriteMessageChange(const zarv::data::Message& loaded,
             *update.request->mutable_message() = std::move(change.record);
             return update;
         }
-        if (!agrees(change.conflicts)) {
+        if (!action.userAnswers([&] { return agrees(change.conflicts); })) {
             return update;
         }
         agreed.insert(agreed.end(), change.conflicts.begin(), change.conflicts.end());

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+class ActionDeadline;
+
 // What the message windows share to write and judge a message on what the
 // server holds now rather than on the copy they listed or opened earlier:
 // the message read again by its id just before a write or a use, and the
@@ -100,8 +102,10 @@ using OverwriteQuestion = std::function<bool(const std::vector<MessageField>& fi
 // (MergeMessageChange). When a field was changed elsewhere as well, `agrees`
 // is asked; after a Yes the message is read again, so that what another
 // session changed while the question was open survives too, and asked again
-// only for a field it did not agree to overwrite yet.
-MessageUpdate WriteMessageChange(const zarv::data::Message& loaded,
+// only for a field it did not agree to overwrite yet. The reads are the
+// caller's `action`'s; the question is the user's, asked outside it.
+MessageUpdate WriteMessageChange(ActionDeadline& action,
+                                 const zarv::data::Message& loaded,
                                  const zarv::data::Message& edited,
                                  const OverwriteQuestion& agrees);
 

@@ -213,8 +213,9 @@ void MessageBrowserMessages::savePermissions(ChangeBatch& batch, const QTreeWidg
     // Onto the message as the server holds it now: only the bits ticked
     // here change, and the subject and body stay as another session left
     // them. The browser edits no subject or body, so nothing is asked.
+    ActionDeadline writing;
     const MessageUpdate update =
-        WriteMessageChange(loaded, edited, [](const std::vector<MessageField>&) { return true; });
+        WriteMessageChange(writing, loaded, edited, [](const std::vector<MessageField>&) { return true; });
     if (!update.request) {
         batch.fail(notSaved.refused, update.now.failureText());
         return;

@@ -6,6 +6,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
@@ -253,8 +254,9 @@ void MessageBrowserReplies::moveRow(zarv::data::Message moved, int messageFolder
         // another session changed in it stays.
         const ChangeNotDone notSaved = messagebrowser::ChangeText(
             "MessagePermissionsNotSaved", "MessagePermissionsMayNotBeSaved", edited.message_subject());
+        ActionDeadline writing;
         const MessageUpdate update =
-            WriteMessageChange(saved, edited, [](const std::vector<MessageField>&) { return true; });
+            WriteMessageChange(writing, saved, edited, [](const std::vector<MessageField>&) { return true; });
         if (update.request) {
             messagebrowser::SendChange(m_window, common::UpdateMessage, common::Untagged, *update.request, notSaved);
         } else {

@@ -85,8 +85,8 @@ bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited, const W
         // the box was open survives, and the user's change goes onto it.
         bool declined = false;
         const MessageUpdate update =
-            WriteMessageChange(m_message, edited, [&](const std::vector<MessageField>& conflicts) {
-                declined = !saving.userAnswers([&] { return overwriteAgreed(ConflictingFieldsText(conflicts), window); });
+            WriteMessageChange(saving, m_message, edited, [&](const std::vector<MessageField>& conflicts) {
+                declined = !overwriteAgreed(ConflictingFieldsText(conflicts), window);
                 return !declined;
             });
         const MessageNow& now = update.now;
