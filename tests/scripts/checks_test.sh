@@ -60,6 +60,7 @@ layering=(
     "pass tests/gui/a.cpp #include \"a_test.moc\""
 )
 
+nl=$'\n'
 # Item types and roles declared anywhere but the one header.
 item_roles=(
     "fail product/a.cpp item->setData(0, Qt::UserRole + 1, value);"
@@ -74,6 +75,19 @@ item_roles=(
     "fail product/a.cpp if (item->type() == 2005) {"
     "fail library/a.h enum class MemberRoles { Id = 300 };"
     "fail library/a.h constexpr int Kind = QTreeWidgetItem::UserType + 3;"
+    "fail product/a.cpp switch (item->type()) {$nl    case 1001:$nl        break;$nl    }"
+    "fail product/a.cpp switch (item ? item->type() : 0) {$nl    case 0:$nl        break;$nl    case 2005:"
+    "fail product/a.cpp item->setData(0, 320u, value);"
+    "fail product/a.cpp item->setData(0, 1'001, value);"
+    "fail product/a.cpp auto* item = new QTreeWidgetItem(1'001);"
+    "fail product/a.cpp item->setData(0,$nl              320,$nl              value);"
+    "fail product/a.cpp auto* item = new QTreeWidgetItem(parent,$nl                                     1001);"
+    "fail product/a.cpp if (2005 == item->type()) {"
+    "fail product/a.cpp if (2005 != type()) {"
+    "pass product/a.cpp switch (code) {$nl    case 1001:$nl        break;$nl    }"
+    "pass product/a.cpp switch (item->type()) {$nl    case recorditems::FolderItem:$nl        break;$nl    }"
+    "pass product/a.cpp if (count > 1000) {$nl    f(item->type());$nl}"
+    "pass product/a.cpp item->setData(0,$nl              recorditems::UserRole, // 320$nl              value);"
     "pass product/a.cpp item->setData(0, recorditems::GroupMemberIdRole, value);"
     "pass product/a.cpp const auto user = item->data(recorditems::UserRole).value<zarv::data::User>();"
     "pass product/a.cpp auto* item = new QTreeWidgetItem(recorditems::UserGroupItem);"
@@ -94,7 +108,6 @@ message_boxes=(
     "pass library/gui/framework/inputdialog.cpp QInputDialog::setLabelText(text);"
 )
 
-nl=$'\n'
 # Formatting: the order of the includes and the spaces in a line.
 format=(
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl${nl}#include <string>$nl#include <QString>"
@@ -103,8 +116,8 @@ format=(
     "pass product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl${nl}#include \"user3.pb.h\"$nl${nl}#include <QString>$nl${nl}#include <ace/Log_Msg.h>$nl#include <sys/socket.h>$nl${nl}#include <string>$nl#include <vector>"
 )
 # The include groups: a group out of place, or two groups run together, fail
-# once .clang-format regroups the includes (IncludeBlocks: Regroup); the style
-# keeps the blocks as written until then.
+# because .clang-format regroups the includes (IncludeBlocks: Regroup); a style
+# that stops regrouping fails these rows.
 include_groups=(
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl#include <QString>"
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include <QString>$nl${nl}#include \"library/common/codes.h\""
@@ -127,9 +140,7 @@ run_table check-layering "${layering[@]}"
 run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
 run_table check-format "${format[@]}"
-if grep -qE '^IncludeBlocks:[[:space:]]*Regroup' "$root/.clang-format"; then
-    run_table check-format "${include_groups[@]}"
-fi
+run_table check-format "${include_groups[@]}"
 
 # Names local to a file, in two sources of one target: <fail|pass> <first> | <second>.
 local_names=(
