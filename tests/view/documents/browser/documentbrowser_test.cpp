@@ -46,7 +46,20 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::ActionStates;
+using browsertest::Dana;
+using browsertest::Document;
+using browsertest::DocumentKey;
+using browsertest::Folder;
+using browsertest::FolderKey;
+using browsertest::GroupKey;
+using browsertest::HomeFolderId;
+using browsertest::KeyRules;
+using browsertest::MainPane;
+using browsertest::SidePane;
+using browsertest::Texts;
+using browsertest::User;
+using browsertest::UserId;
 using testsupport::MessageBoxes;
 
 struct Canned

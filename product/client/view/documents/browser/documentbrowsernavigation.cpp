@@ -22,7 +22,11 @@
 
 #include <algorithm>
 
-using namespace browser;
+using browser::FolderItem;
+using browser::FolderKeyOpenedRow;
+using browser::HomeFolderOpenedRow;
+using browser::HomeGroupsOpenedRow;
+using browser::ItemType;
 
 DocumentBrowserNavigation::DocumentBrowserNavigation(AbstractViewWindow& window,
                                                      MainPaneListWidget& mainPane,

@@ -30,7 +30,7 @@
 #include <QStatusBar>
 #include <QTime>
 
-using namespace browser;
+using browser::DocumentMimeType;
 
 namespace {
 

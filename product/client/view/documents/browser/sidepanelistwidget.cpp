@@ -12,7 +12,16 @@
 #include <QIcon>
 #include <QMimeData>
 
-using namespace browser;
+using browser::DecideSidePaneDrop;
+using browser::DocumentMimeType;
+using browser::DropDecision;
+using browser::DropSignal;
+using browser::FolderMimeType;
+using browser::HomeGroupsItem;
+using browser::ItemRecord;
+using browser::SidePaneTakesDrag;
+using browser::UserItemText;
+using browser::UserRole;
 
 namespace {
 
