@@ -6,6 +6,7 @@
 
 #include "library/common/codes.h"
 #include "library/network/messagedispatcher.h"
+#include "product/client/view/documents/browser/documentbrowserdrops.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/messageboxes.h"

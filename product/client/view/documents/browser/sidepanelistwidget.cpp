@@ -73,24 +73,6 @@ std::optional<int> StoredIdentity(const QListWidgetItem* item)
 
 }  // namespace
 
-namespace browser {
-
-bool SidePaneTakesDrag(Qt::DropAction proposedAction,
-                       bool fromAnotherList,
-                       const QMimeData& data,
-                       bool onTarget,
-                       std::optional<int> targetType)
-{
-    const bool qualifies = proposedAction == Qt::MoveAction && fromAnotherList
-                           && (data.hasFormat(DocumentMimeType) || data.hasFormat(FolderMimeType));
-    if (!qualifies || !onTarget) {
-        return qualifies;
-    }
-    return targetType == HomeFolderItem || targetType == FolderItem;
-}
-
-}  // namespace browser
-
 SidePaneListWidget::SidePaneListWidget(QWidget* parent)
     : AbstractSidePaneListWidget(parent)
 {
