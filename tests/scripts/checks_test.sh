@@ -229,6 +229,35 @@ for entry in "${unity_batches[@]}"; do
     fi
 done
 
+# Include loops: <fail|pass> then files, each <path>=<include>, split by " | ".
+include_loops=(
+    "fail library/gui/a/window.cpp=library/gui/a/part.h | library/gui/a/part.cpp=library/gui/a/window.h"
+    "fail library/gui/a/window.h=library/gui/a/part.h | library/gui/a/part.h=library/gui/a/window.h"
+    "fail product/a/window.cpp=product/a/page.h | product/a/page.cpp=product/a/summary.h | product/a/summary.cpp=product/a/window.h"
+    "fail library/core/lib/timezone.cpp=library/core/lib/i18n.h | library/core/lib/i18n.cpp=library/core/lib/timezone.h"
+    "fail library/a/x.cpp=library/a/y.h | library/a/y.cpp=library/./a/x.h"
+    "fail tests/a/fixture.cpp=tests/a/helper.h | tests/a/helper.cpp=tests/a/fixture.h"
+    "pass library/gui/a/window.cpp=library/gui/a/part.h | library/gui/a/part.cpp=library/gui/a/model.h"
+    "pass library/gui/a/window.cpp=library/gui/a/window.h | library/gui/a/window.h=library/gui/a/part.h"
+)
+for entry in "${include_loops[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    planted=$entry
+    tree=$(mktemp -d "$scratch/loops.XXXX")
+    while [[ -n $entry ]]; do
+        file=${entry%% | *}
+        [[ $entry == *" | "* ]] && entry=${entry#* | } || entry=
+        mkdir -p "$tree/$(dirname "${file%%=*}")"
+        printf '#include "%s"\n' "${file#*=}" >>"$tree/${file%%=*}"
+    done
+    if python3 "$root/scripts/check-include-loops.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-include-loops should $expected on: $planted" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1
