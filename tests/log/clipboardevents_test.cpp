@@ -16,7 +16,17 @@
 namespace logtest {
 namespace {
 
-using namespace zarv::data;
+using zarv::data::Document;
+using zarv::data::LogEventCopyDocumentToClipboardRequest;
+using zarv::data::LogEventCopyMessageToClipboardRequest;
+using zarv::data::LogEventExportDocumentToPdfFileRequest;
+using zarv::data::LogEventExportDocumentToTextFileRequest;
+using zarv::data::LogEventExportMessageToPdfFileRequest;
+using zarv::data::LogEventExportMessageToTextFileRequest;
+using zarv::data::LogEventPasteDocumentFromClipboardRequest;
+using zarv::data::LogEventPasteMessageFromClipboardRequest;
+using zarv::data::LogEventPrintDocumentRequest;
+using zarv::data::LogEventPrintMessageRequest;
 
 // The ten requests share their shape: a record and a byte count.
 template <class Request>

@@ -11,7 +11,11 @@
 namespace logtest {
 namespace {
 
-using namespace zarv::data;
+using zarv::data::DeleteDocumentRequest;
+using zarv::data::DeleteFolderRequest;
+using zarv::data::DeleteMessageDocumentRequest;
+using zarv::data::DeleteMessageRequest;
+using zarv::data::DeleteMessageUserRequest;
 
 std::string DeleteDocument(std::optional<int> id, std::optional<std::string> name)
 {

@@ -17,7 +17,22 @@
 namespace logtest {
 namespace {
 
-using namespace zarv::data;
+using zarv::data::Document;
+using zarv::data::DocumentKey;
+using zarv::data::Folder;
+using zarv::data::FolderKey;
+using zarv::data::InsertDocumentKeyRequest;
+using zarv::data::InsertDocumentReply;
+using zarv::data::InsertDocumentRequest;
+using zarv::data::InsertFolderKeyRequest;
+using zarv::data::InsertFolderReply;
+using zarv::data::InsertFolderRequest;
+using zarv::data::InsertMessageDocumentRequest;
+using zarv::data::InsertMessageReply;
+using zarv::data::InsertMessageRequest;
+using zarv::data::InsertMessageUserRequest;
+using zarv::data::MessageDocument;
+using zarv::data::User;
 
 // The user a key is given to: id 11, Jane Q. Doe.
 void FillUser(User* user)

@@ -11,7 +11,13 @@
 namespace logtest {
 namespace {
 
-using namespace zarv::data;
+using zarv::data::Document;
+using zarv::data::Folder;
+using zarv::data::SelectDocumentReply;
+using zarv::data::SelectFolderReply;
+using zarv::data::SelectMessageReply;
+using zarv::data::SelectUserReply;
+using zarv::data::User;
 
 // A reply whose records carry these ids; an absent id leaves the record without one.
 template <class Reply, class AddRecord>

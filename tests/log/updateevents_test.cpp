@@ -9,7 +9,11 @@
 namespace logtest {
 namespace {
 
-using namespace zarv::data;
+using zarv::data::Document;
+using zarv::data::Folder;
+using zarv::data::UpdateDocumentRequest;
+using zarv::data::UpdateFolderRequest;
+using zarv::data::UpdateMessageRequest;
 
 std::string
 UpdateDocument(std::optional<int> id, std::optional<std::string> name, std::optional<std::string> description)

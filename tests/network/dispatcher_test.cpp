@@ -16,10 +16,15 @@
 
 namespace {
 
-using namespace wireframe;
 using networktest::SessionKey;
 using networktest::UnchangedSessionId;
 using testsupport::AceLogCapture;
+using wireframe::DecodeLittleEndian;
+using wireframe::Fields;
+using wireframe::MajorOpcode;
+using wireframe::MinorOpcode;
+using wireframe::Reply;
+using wireframe::SessionId;
 
 using Dispatcher = networktest::DispatcherTest;
 

@@ -111,24 +111,80 @@ TEST_F(ServerExchange, EveryFailureEndsAsTheTableSays)
         int minorErcode;
         bool payload;                  // a non-empty reply
         std::optional<int> sessionId;  // the session id afterwards; unset: the server's new one
+        MessageDispatcher::Ending ending;
     };
+    using Ending = MessageDispatcher::Ending;
     const int Unchanged = UnchangedSessionId;
     const Row rows[] = {
         // Replies received and decrypted.
-        {"log-on answered", Server, {}, Logon, true, 0, 0, true, std::nullopt},
-        {"byte order 0", Server, {"big-endian-header"}, Logon, true, 0, 0, true, std::nullopt},
-        {"received 1 and 1 read as 0 and 0", Server, {"error-codes=1,1"}, Logon, true, 0, 0, true, std::nullopt},
-        {"received 2 and 1 read as 2 and 0", Server, {"error-codes=2,1"}, Logon, true, 2, 0, true, std::nullopt},
-        {"server error code", Server, {"session-id=7"}, NoSession, true, common::ServiceBadSessionIdEr, 0, false, 7},
-        {"session id from the reply header", Server, {"session-id=7"}, Logon, true, 0, 0, true, 7},
+        {"log-on answered", Server, {}, Logon, true, 0, 0, true, std::nullopt, Ending::Replied},
+        {"byte order 0", Server, {"big-endian-header"}, Logon, true, 0, 0, true, std::nullopt, Ending::Replied},
+        {"received 1 and 1 read as 0 and 0",
+         Server,
+         {"error-codes=1,1"},
+         Logon,
+         true,
+         0,
+         0,
+         true,
+         std::nullopt,
+         Ending::Replied},
+        {"received 2 and 1 read as 2 and 0",
+         Server,
+         {"error-codes=2,1"},
+         Logon,
+         true,
+         2,
+         0,
+         true,
+         std::nullopt,
+         Ending::Replied},
+        {"server error code",
+         Server,
+         {"session-id=7"},
+         NoSession,
+         true,
+         common::ServiceBadSessionIdEr,
+         0,
+         false,
+         7,
+         Ending::Replied},
+        {"session id from the reply header", Server, {"session-id=7"}, Logon, true, 0, 0, true, 7, Ending::Replied},
         // No usable reply: false, codes 1 and 1, no reply, session id unchanged.
-        {"connection refused", NobodyListening, {}, Logon, false, 1, 1, false, Unchanged},
-        {"connection never accepted", NeverAccepting, {}, Logon, false, 1, 1, false, Unchanged},
-        {"sending fails", NeverReading, {}, Oversized, false, 1, 1, false, Unchanged},
-        {"closed without reply", Server, {"no-reply"}, Logon, false, 1, 1, false, Unchanged},
-        {"no header byte", Server, {"close-after-header-bytes=0"}, Logon, false, 1, 1, false, Unchanged},
-        {"40 header bytes", Server, {"close-after-header-bytes=40"}, Logon, false, 1, 1, false, Unchanged},
-        {"79 header bytes", Server, {"close-after-header-bytes=79"}, Logon, false, 1, 1, false, Unchanged},
+        {"connection refused", NobodyListening, {}, Logon, false, 1, 1, false, Unchanged, Ending::NoReply},
+        {"connection never accepted", NeverAccepting, {}, Logon, false, 1, 1, false, Unchanged, Ending::PastDeadline},
+        {"sending fails", NeverReading, {}, Oversized, false, 1, 1, false, Unchanged, Ending::PastDeadline},
+        {"closed without reply", Server, {"no-reply"}, Logon, false, 1, 1, false, Unchanged, Ending::NoReply},
+        {"no header byte",
+         Server,
+         {"close-after-header-bytes=0"},
+         Logon,
+         false,
+         1,
+         1,
+         false,
+         Unchanged,
+         Ending::NoReply},
+        {"40 header bytes",
+         Server,
+         {"close-after-header-bytes=40"},
+         Logon,
+         false,
+         1,
+         1,
+         false,
+         Unchanged,
+         Ending::NoReply},
+        {"79 header bytes",
+         Server,
+         {"close-after-header-bytes=79"},
+         Logon,
+         false,
+         1,
+         1,
+         false,
+         Unchanged,
+         Ending::NoReply},
         {"block cut short after a header with codes 2 and 1",
          Server,
          {"error-codes=2,1", "close-mid-code"},
@@ -137,14 +193,24 @@ TEST_F(ServerExchange, EveryFailureEndsAsTheTableSays)
          1,
          1,
          false,
-         Unchanged},
-        {"tag altered", Server, {"flip-tag"}, Logon, false, 1, 1, false, Unchanged},
-        {"cipher text altered", Server, {"flip-code"}, Logon, false, 1, 1, false, Unchanged},
-        {"plain body", Server, {"plain-body"}, Logon, false, 1, 1, false, Unchanged},
-        {"IV of 12 bytes", Server, {"ivec-length=12"}, Logon, false, 1, 1, false, Unchanged},
-        {"tag of 20 bytes", Server, {"atag-length=20"}, Logon, false, 1, 1, false, Unchanged},
-        {"huge code length", Server, {"huge-code-length"}, Logon, false, 1, 1, false, Unchanged},
-        {"reply later than the time-out", Server, {"delay-ms=3000"}, Logon, false, 1, 1, false, Unchanged},
+         Unchanged,
+         Ending::NoReply},
+        {"tag altered", Server, {"flip-tag"}, Logon, false, 1, 1, false, Unchanged, Ending::NoReply},
+        {"cipher text altered", Server, {"flip-code"}, Logon, false, 1, 1, false, Unchanged, Ending::NoReply},
+        {"plain body", Server, {"plain-body"}, Logon, false, 1, 1, false, Unchanged, Ending::NoReply},
+        {"IV of 12 bytes", Server, {"ivec-length=12"}, Logon, false, 1, 1, false, Unchanged, Ending::NoReply},
+        {"tag of 20 bytes", Server, {"atag-length=20"}, Logon, false, 1, 1, false, Unchanged, Ending::NoReply},
+        {"huge code length", Server, {"huge-code-length"}, Logon, false, 1, 1, false, Unchanged, Ending::NoReply},
+        {"reply later than the time-out",
+         Server,
+         {"delay-ms=3000"},
+         Logon,
+         false,
+         1,
+         1,
+         false,
+         Unchanged,
+         Ending::PastDeadline},
     };
     const std::string logon = LogonRequest("ada", "ada-secret");
 
@@ -173,7 +239,12 @@ TEST_F(ServerExchange, EveryFailureEndsAsTheTableSays)
             break;
         }
         MessageDispatcher::setSessionId(UnchangedSessionId);
-        MessageDispatcher::setTimeout(std::chrono::milliseconds(500));
+        // A row that ends by its deadline waits on a peer that never gives
+        // in, so a short one ends it. Any other row ends by what the server
+        // sent: its deadline is far enough that no load reaches it, and the
+        // ending the transport reports shows that it did not.
+        MessageDispatcher::setTimeout(row.ending == Ending::PastDeadline ? std::chrono::milliseconds(500)
+                                                                         : std::chrono::seconds(60));
 
         const std::string request = row.request == Logon ? logon
                                     : row.request == NoSession
@@ -181,9 +252,11 @@ TEST_F(ServerExchange, EveryFailureEndsAsTheTableSays)
                                         : std::string(16 << 20, 'o');
         const int majorOpcode = row.request == Logon ? common::AuthenticateUser : common::SelectDictionary;
         AceLogCapture log;
+        testsupport::ExchangeEndings endings;
         MessageDispatcher dispatcher(majorOpcode, common::Untagged, request);
 
         EXPECT_EQ(row.dispatched, dispatcher.dispatch());
+        EXPECT_EQ(endings.all(), (std::vector<testsupport::ExchangeEnding>{{majorOpcode, row.ending}}));
         EXPECT_EQ(row.majorErcode, dispatcher.getMajorErcode());
         EXPECT_EQ(row.minorErcode, dispatcher.getMinorErcode());
         EXPECT_EQ(row.payload, !dispatcher.getReply().empty());

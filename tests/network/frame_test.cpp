@@ -16,9 +16,31 @@
 
 namespace {
 
-using namespace wireframe;
 using peers::SocketPair;
 using testsupport::AceLogCapture;
+using wireframe::AtagLength;
+using wireframe::BodyLength;
+using wireframe::ByteOrder;
+using wireframe::CodeLength;
+using wireframe::Day;
+using wireframe::DecodeLittleEndian;
+using wireframe::Fields;
+using wireframe::HeaderField;
+using wireframe::HeaderLength;
+using wireframe::HmacLength;
+using wireframe::Hour;
+using wireframe::IvecLength;
+using wireframe::MajorErcode;
+using wireframe::MajorOpcode;
+using wireframe::MajorProtocol;
+using wireframe::MinorErcode;
+using wireframe::MinorOpcode;
+using wireframe::Minute;
+using wireframe::Month;
+using wireframe::Reply;
+using wireframe::Second;
+using wireframe::SessionId;
+using wireframe::Year;
 
 const unsigned char FrameSessionKey[16] = {0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
                                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F};

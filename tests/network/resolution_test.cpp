@@ -31,7 +31,8 @@ using testsupport::AceLogCapture;
 using testsupport::ScriptedResolver;
 using testsupport::TestServerProcess;
 using wireframe::Reply;
-using namespace std::chrono_literals;
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
 
 class Resolution : public networktest::DispatcherTest
 {

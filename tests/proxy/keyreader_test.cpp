@@ -13,7 +13,10 @@
 
 namespace {
 
-using namespace proxytest;
+using proxytest::DocumentKeyKind;
+using proxytest::FillUser;
+using proxytest::FullKey;
+using proxytest::KeyKinds;
 
 template <class Kind>
 class KeyReaderTest : public ::testing::Test

@@ -15,8 +15,8 @@
 
 namespace {
 
-using namespace proxytest;
 using boost::posix_time::time_from_string;
+using proxytest::KeyKinds;
 
 // A small region table: one region behind UTC, one ahead, one with daylight
 // saving time, and one whose summer time ends at local midnight.

@@ -13,8 +13,12 @@
 
 namespace {
 
-using namespace proxytest;
 using google::protobuf::util::MessageDifferencer;
+using proxytest::DocumentKeyKind;
+using proxytest::FolderKeyKind;
+using proxytest::FullKey;
+using proxytest::KeyKinds;
+using proxytest::PresentFields;
 
 template <class Kind>
 class KeyWriterTest : public ::testing::Test

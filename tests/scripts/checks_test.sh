@@ -38,21 +38,29 @@ layering=(
     "fail library/gui/pickers/a.cpp #include \"library/gui/keys/keyopeners.h\""
     "fail library/gui/framework/a.cpp #include \"library/gui/log/logevent.h\""
     "fail library/gui/log/a.cpp #include \"library/gui/framework/servercall.h\""
-    "fail library/core/a.cpp #include \"library/network/messagedispatcher.h\""
+    "fail library/core/lib/a.cpp #include \"library/network/messagedispatcher.h\""
     "fail product/client/component/a.cpp #include \"product/client/view/console/consoleview.h\""
     "fail product/client/view/groups/a.cpp #include \"../../messages/editor/messageeditorview.h\""
     "fail product/client/view/groups/a.cpp #include \"usergroupbrowserview.h\""
     "fail tests/view/a.cpp #include \"./messageboxes.h\""
     "fail library/gui/richtext/a.cpp #include <product/client/view/shared/closequestion.h>"
+    "fail library/gui/newfolder/a.cpp #include \"library/common/codes.h\""
+    "fail product/client/view/newroom/a.cpp #include \"product/client/view/messages/browser/messagebrowserview.h\""
+    "fail library/core/lib/sub/a.cpp #include \"library/common/codes.h\""
+    "fail product/client/view/groups/a.cpp #include \"product/client/view/messages/./browser/messagebrowserview.h\""
+    "fail library/gui/richtext/a.cpp #include \"library//gui/keys/keyopeners.h\""
+    "fail product/client/view/groups/a.cpp #include \"product//client/view/groups/usergroupbrowserview.h\""
+    "fail product/client/view/groups/a.cpp #include \"product/client/view/groups/./usergroupbrowserview.h\""
     "pass product/client/view/messages/reader/a.cpp #include \"product/client/view/messages/messageviewer.h\""
     "pass product/client/view/groups/a.cpp #include \"product/client/view/groups/usergroupbrowserview.h\""
     "pass product/client/view/messages/editor/a.cpp #include \"library/gui/pickers/selectuserswidget.h\""
     "pass library/gui/keys/a.cpp #include \"library/gui/dialogs/passcodedialog.h\""
-    "pass library/core/a.cpp #include \"user3.pb.h\""
+    "pass library/core/lib/a.cpp #include \"user3.pb.h\""
     "pass tests/view/a.cpp #include \"product/client/view/messages/browser/messagebrowserview.h\""
     "pass tests/gui/a.cpp #include \"a_test.moc\""
 )
 
+nl=$'\n'
 # Item types and roles declared anywhere but the one header.
 item_roles=(
     "fail product/a.cpp item->setData(0, Qt::UserRole + 1, value);"
@@ -67,6 +75,19 @@ item_roles=(
     "fail product/a.cpp if (item->type() == 2005) {"
     "fail library/a.h enum class MemberRoles { Id = 300 };"
     "fail library/a.h constexpr int Kind = QTreeWidgetItem::UserType + 3;"
+    "fail product/a.cpp switch (item->type()) {$nl    case 1001:$nl        break;$nl    }"
+    "fail product/a.cpp switch (item ? item->type() : 0) {$nl    case 0:$nl        break;$nl    case 2005:"
+    "fail product/a.cpp item->setData(0, 320u, value);"
+    "fail product/a.cpp item->setData(0, 1'001, value);"
+    "fail product/a.cpp auto* item = new QTreeWidgetItem(1'001);"
+    "fail product/a.cpp item->setData(0,$nl              320,$nl              value);"
+    "fail product/a.cpp auto* item = new QTreeWidgetItem(parent,$nl                                     1001);"
+    "fail product/a.cpp if (2005 == item->type()) {"
+    "fail product/a.cpp if (2005 != type()) {"
+    "pass product/a.cpp switch (code) {$nl    case 1001:$nl        break;$nl    }"
+    "pass product/a.cpp switch (item->type()) {$nl    case recorditems::FolderItem:$nl        break;$nl    }"
+    "pass product/a.cpp if (count > 1000) {$nl    f(item->type());$nl}"
+    "pass product/a.cpp item->setData(0,$nl              recorditems::UserRole, // 320$nl              value);"
     "pass product/a.cpp item->setData(0, recorditems::GroupMemberIdRole, value);"
     "pass product/a.cpp const auto user = item->data(recorditems::UserRole).value<zarv::data::User>();"
     "pass product/a.cpp auto* item = new QTreeWidgetItem(recorditems::UserGroupItem);"
@@ -123,7 +144,6 @@ body_steps=(
     "pass product/client/view/a.cpp // edit->setHtml(body) would hold the window"
 )
 
-nl=$'\n'
 # Formatting: the order of the includes and the spaces in a line.
 format=(
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl${nl}#include <string>$nl#include <QString>"
@@ -132,8 +152,8 @@ format=(
     "pass product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl${nl}#include \"user3.pb.h\"$nl${nl}#include <QString>$nl${nl}#include <ace/Log_Msg.h>$nl#include <sys/socket.h>$nl${nl}#include <string>$nl#include <vector>"
 )
 # The include groups: a group out of place, or two groups run together, fail
-# once .clang-format regroups the includes (IncludeBlocks: Regroup); the style
-# keeps the blocks as written until then.
+# because .clang-format regroups the includes (IncludeBlocks: Regroup); a style
+# that stops regrouping fails these rows.
 include_groups=(
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl#include <QString>"
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include <QString>$nl${nl}#include \"library/common/codes.h\""
@@ -158,9 +178,7 @@ run_table check-message-boxes "${message_boxes[@]}"
 run_table check-update-writers "${update_writers[@]}"
 run_table check-body-steps "${body_steps[@]}"
 run_table check-format "${format[@]}"
-if grep -qE '^IncludeBlocks:[[:space:]]*Regroup' "$root/.clang-format"; then
-    run_table check-format "${include_groups[@]}"
-fi
+run_table check-format "${include_groups[@]}"
 
 # Names local to a file, in two sources of one target: <fail|pass> <first> | <second>.
 local_names=(
@@ -170,6 +188,26 @@ local_names=(
     "fail namespace { const Row Rows[] = { {1}, {2} }; } | namespace { using Rows = std::vector<Row>; }"
     "fail namespace { using browser::Tr; } | namespace { using editor::Tr; }"
     "fail using browser::Tr; | namespace { QString Tr(const char* id) { return id; } }"
+    "fail namespace a { constexpr int Count = 1; } | namespace a { constexpr int Count = 2; }"
+    "fail namespace a { const QString Title = \"a\"; } | namespace a { const QString Title(\"b\"); }"
+    "fail const int Limit = 1; | const int Limit = 2;"
+    "fail namespace a { const char* const Texts[] = {\"a\"}; } | namespace a { const int Texts = 2; }"
+    "fail namespace a { typedef int Id; } | namespace a { typedef long Id; }"
+    "fail namespace { typedef int Id; } | namespace { using Id = long; }"
+    "fail namespace a { using Id = int; } | namespace a { using Id = long; }"
+    "fail namespace a { typedef void (*Handler)(int); } | namespace a { using Handler = int; }"
+    "fail namespace { enum Kind { Folder, Document }; } | namespace { const int Folder = 3; }"
+    "fail namespace a { enum { Folder = 1 }; } | namespace a { enum { Folder = 2 }; }"
+    "fail namespace a { enum Kind : int { Folder }; } | namespace a { enum { Folder = 2 }; }"
+    "fail namespace { int First = 0, Count = 1; } | namespace { int Count = 2; }"
+    "fail namespace a { constexpr int First = 0, Count = 1; } | namespace a { constexpr int Count = 2; }"
+    "fail namespace { int First{0}, Count{1}; } | namespace { int Count = 2; }"
+    "pass namespace { enum { First }; } | namespace { enum { Second }; }"
+    "pass namespace { enum { First = 1 }; } | namespace { enum : int { Second = 2 }; }"
+    "pass namespace a { constexpr int Count = 1; } | namespace b { constexpr int Count = 2; }"
+    "pass namespace a { const char* Texts(); } | namespace a { const char* Texts(); }"
+    "pass namespace { enum class Kind { Folder }; } | namespace { enum class Other { Folder }; }"
+    "pass namespace a { int f(int first, int second); } | namespace a { int second = 0; }"
     "pass namespace { using browser::Tr; } | namespace { using browser::Tr; }"
     "pass void f() { using browser::Tr; } | void g() { using editor::Tr; }"
     "pass namespace { const char* Texts = \"a\"; } | namespace { const char* BrowserTexts = \"b\"; }"
@@ -254,6 +292,70 @@ for entry in "${unconfirmed_texts[@]}"; do
     if python3 "$root/scripts/check-unconfirmed-texts.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
     if [[ $outcome != "$expected" ]]; then
         echo "FAILED: check-unconfirmed-texts should $expected on: $entry" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# A `using namespace` in a source of a unity batch: <fail|pass> <batched|alone> <source>.
+unity_batches=(
+    "fail batched using namespace browser;"
+    "fail batched namespace { using namespace browser; }"
+    "fail batched namespace a::b { using namespace browser; }"
+    "fail batched extern \"C\" { using namespace browser; }"
+    "fail batched namespace {$nl$nl  using$nl  namespace browser;$nl}"
+    "pass batched void f() { using namespace browser; }"
+    "pass batched namespace { struct A { void f() { using namespace browser; } }; }"
+    "pass batched using browser::Tr; // using namespace browser;"
+    "pass batched const char* Text = \"using namespace browser;\";"
+    "pass alone using namespace browser;"
+)
+for entry in "${unity_batches[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    joins=${entry%% *}
+    content=${entry#* }
+    tree=$(mktemp -d "$scratch/unity.XXXX")
+    mkdir -p "$tree/build/t.dir/Unity"
+    : >"$tree/build/CMakeCache.txt"
+    printf '%s\n' "$content" >"$tree/planted.cpp"
+    printf 'int clean();\n' >"$tree/clean.cpp"
+    {
+        echo "/* generated by CMake */"
+        echo "#include \"$tree/clean.cpp\""
+        if [[ $joins == batched ]]; then echo "#include \"$tree/planted.cpp\""; fi
+    } >"$tree/build/t.dir/Unity/unity_0_cxx.cxx"
+    if python3 "$root/scripts/check-unity-batches.py" "$tree/build" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-unity-batches should $expected on ($joins): $content" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# Include loops: <fail|pass> then files, each <path>=<include>, split by " | ".
+include_loops=(
+    "fail library/gui/a/window.cpp=library/gui/a/part.h | library/gui/a/part.cpp=library/gui/a/window.h"
+    "fail library/gui/a/window.h=library/gui/a/part.h | library/gui/a/part.h=library/gui/a/window.h"
+    "fail product/a/window.cpp=product/a/page.h | product/a/page.cpp=product/a/summary.h | product/a/summary.cpp=product/a/window.h"
+    "fail library/core/lib/timezone.cpp=library/core/lib/i18n.h | library/core/lib/i18n.cpp=library/core/lib/timezone.h"
+    "fail library/a/x.cpp=library/a/y.h | library/a/y.cpp=library/./a/x.h"
+    "fail tests/a/fixture.cpp=tests/a/helper.h | tests/a/helper.cpp=tests/a/fixture.h"
+    "pass library/gui/a/window.cpp=library/gui/a/part.h | library/gui/a/part.cpp=library/gui/a/model.h"
+    "pass library/gui/a/window.cpp=library/gui/a/window.h | library/gui/a/window.h=library/gui/a/part.h"
+)
+for entry in "${include_loops[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    planted=$entry
+    tree=$(mktemp -d "$scratch/loops.XXXX")
+    while [[ -n $entry ]]; do
+        file=${entry%% | *}
+        [[ $entry == *" | "* ]] && entry=${entry#* | } || entry=
+        mkdir -p "$tree/$(dirname "${file%%=*}")"
+        printf '#include "%s"\n' "${file#*=}" >>"$tree/${file%%=*}"
+    done
+    if python3 "$root/scripts/check-include-loops.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-include-loops should $expected on: $planted" >&2
         failures=$((failures + 1))
     fi
 done

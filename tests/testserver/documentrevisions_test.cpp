@@ -17,7 +17,13 @@
 
 namespace {
 
-using namespace rawclient;
+using rawclient::Decrypt;
+using rawclient::Exchange;
+using rawclient::MajorErcode;
+using rawclient::OpenSessionId;
+using rawclient::OpenSessionKey;
+using rawclient::Request;
+using rawclient::SignedField;
 using ::testing::ElementsAre;
 using testsupport::TestServerProcess;
 

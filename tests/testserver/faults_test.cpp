@@ -21,7 +21,23 @@
 
 namespace {
 
-using namespace rawclient;
+using rawclient::AtagLength;
+using rawclient::Blocks;
+using rawclient::BodyLength;
+using rawclient::ByteOrder;
+using rawclient::CodeLength;
+using rawclient::Decrypt;
+using rawclient::Exchange;
+using rawclient::Field;
+using rawclient::LogOnRequest;
+using rawclient::MajorErcode;
+using rawclient::MajorOpcode;
+using rawclient::MinorErcode;
+using rawclient::Request;
+using rawclient::SessionId;
+using rawclient::SignedField;
+using rawclient::Split;
+using rawclient::ZeroKey;
 using testsupport::TestServerProcess;
 
 // The payload of a sound log-on reply.

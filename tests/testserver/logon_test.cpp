@@ -20,7 +20,21 @@
 
 namespace {
 
-using namespace rawclient;
+using rawclient::CodeLength;
+using rawclient::Decrypt;
+using rawclient::Exchange;
+using rawclient::Field;
+using rawclient::Key;
+using rawclient::LogOnRequest;
+using rawclient::MajorErcode;
+using rawclient::MajorOpcode;
+using rawclient::MinorErcode;
+using rawclient::MinorOpcode;
+using rawclient::OpenSessionKey;
+using rawclient::Request;
+using rawclient::SessionId;
+using rawclient::SignedField;
+using rawclient::ZeroKey;
 using testsupport::TestServerProcess;
 
 struct LogOnResult

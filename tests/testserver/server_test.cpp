@@ -18,7 +18,20 @@
 
 namespace {
 
-using namespace rawclient;
+using rawclient::AtagLength;
+using rawclient::BodyLength;
+using rawclient::ByteOrder;
+using rawclient::CodeLength;
+using rawclient::Decrypt;
+using rawclient::Exchange;
+using rawclient::Field;
+using rawclient::HeaderField;
+using rawclient::HmacLength;
+using rawclient::IvecLength;
+using rawclient::LogOnRequest;
+using rawclient::SetField;
+using rawclient::SignedField;
+using rawclient::ZeroKey;
 using ::testing::HasSubstr;
 using testsupport::TestServerProcess;
 

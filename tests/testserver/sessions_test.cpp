@@ -17,7 +17,18 @@
 
 namespace {
 
-using namespace rawclient;
+using rawclient::BodyLength;
+using rawclient::CodeLength;
+using rawclient::Decrypt;
+using rawclient::Exchange;
+using rawclient::Field;
+using rawclient::Key;
+using rawclient::OpenSessionId;
+using rawclient::OpenSessionKey;
+using rawclient::Request;
+using rawclient::SignedField;
+using rawclient::Split;
+using rawclient::ZeroKey;
 using ::testing::ElementsAre;
 using testsupport::TestServerProcess;
 

@@ -1,7 +1,5 @@
 #include "library/core/lib/i18n.h"
 
-#include "library/core/lib/timezone.h"
-
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <locale>
@@ -20,11 +18,6 @@ std::string FormatTime(const boost::posix_time::ptime& time, const char* format)
     stream.imbue(std::locale(std::locale(GetLocale()), new boost::posix_time::time_facet(format)));
     stream << time;
     return stream.str();
-}
-
-std::string GetTimeZoneAbbrev()
-{
-    return TimeZone(TimeZone::DefaultRegion).getTimeZoneAbbrev();
 }
 
 }  // namespace i18n

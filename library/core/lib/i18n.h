@@ -14,7 +14,9 @@ std::string GetLocale();
 // read as the date library writes them ("not-a-date-time").
 std::string FormatTime(const boost::posix_time::ptime& time, const char* format);
 
-// The abbreviation now in effect in the default region.
+// The abbreviation now in effect in the default region. Defined with
+// TimeZone (timezone.cpp), which formats its texts through this file: the
+// functions above know nothing of regions.
 std::string GetTimeZoneAbbrev();
 
 }  // namespace i18n

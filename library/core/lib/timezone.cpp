@@ -106,3 +106,12 @@ bool TimeZone::daylightSavingTimeContains(const boost::posix_time::ptime& time) 
     // Southern hemisphere: daylight saving runs over the turn of the year.
     return end < start && (time < end || start <= time);
 }
+
+namespace i18n {
+
+std::string GetTimeZoneAbbrev()
+{
+    return TimeZone(TimeZone::DefaultRegion).getTimeZoneAbbrev();
+}
+
+}  // namespace i18n

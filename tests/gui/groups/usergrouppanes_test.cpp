@@ -23,7 +23,12 @@ namespace {
 
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
-using namespace usergrouptest;
+using usergrouptest::Friends;
+using usergrouptest::GwenSession;
+using usergrouptest::Hal;
+using usergrouptest::Ivy;
+using usergrouptest::Jon;
+using usergrouptest::Kim;
 
 zarv::data::User User(int userId, const char* first, const char* last)
 {

@@ -50,7 +50,11 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
-using namespace usergrouptest;
+using usergrouptest::Empty;
+using usergrouptest::GwenSession;
+using usergrouptest::Hal;
+using usergrouptest::HomeFolder;
+using usergrouptest::Jon;
 
 QStringList Texts(const QListWidget* list)
 {

@@ -69,7 +69,12 @@ using ::testing::IsEmpty;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::WhenModal;
-using namespace usergrouptest;
+using usergrouptest::Empty;
+using usergrouptest::Friends;
+using usergrouptest::GwenKey;
+using usergrouptest::GwenSession;
+using usergrouptest::HalsCircle;
+using usergrouptest::Ivy;
 
 QStringList Texts(const QTreeWidget& tree)
 {

@@ -31,7 +31,9 @@
 namespace {
 
 using ::testing::ElementsAre;
-using namespace usergrouptest;
+using usergrouptest::Gwen;
+using usergrouptest::GwenSession;
+using usergrouptest::Hal;
 
 class GroupMembersTest : public GwenSession
 {

@@ -58,6 +58,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -454,14 +455,21 @@ TEST_F(InertBodiesTest, TheChainPagesAWindowShowsAreTheClientsOwn)
 
 // The shapes that crashed or held the client, each written to the server
 // and shown in every widget: a suite of its own, since it takes minutes
-// under the sanitizers.
-class HostileShapesTest : public InertBodiesTest
+// under the sanitizers, with a case per shape so that the run can spread
+// the shapes over several processes (tests/view/CMakeLists.txt).
+const std::vector<testsupport::HostileBody>& Shapes()
+{
+    static const std::vector<testsupport::HostileBody> shapes = testsupport::HostileBodies();
+    return shapes;
+}
+
+class HostileShapesTest : public InertBodiesTest, public ::testing::WithParamInterface<std::size_t>
 {};
 
 // Every hostile shape, in every widget that shows a body: the body shows
 // with its words, and the document the widget holds nests no deeper and
 // reaches no further than the bounds, once its last step is in.
-TEST_F(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
+TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
 {
     struct Case
     {
@@ -480,25 +488,26 @@ TEST_F(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         {"document read only", [this] { return documentEditor(ViewOnly); }, 0},
         {"revision dock", [this] { return revisionDock(0); }, 0},
     };
-    for (const testsupport::HostileBody& body : testsupport::HostileBodies()) {
-        SCOPED_TRACE(body.shape);
-        writeBodies(body.html);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.widget);
-            QTextEdit* widget = c.open();
-            ASSERT_NE(widget, nullptr);
-            PageSteps::FinishFor(widget->document());
-            if (auto* reader = qobject_cast<TextReader*>(widget)) {
-                while (reader->pagePending()) {
-                    QCoreApplication::processEvents();
-                }
+    const testsupport::HostileBody& body = Shapes()[GetParam()];
+    SCOPED_TRACE(body.shape);
+    writeBodies(body.html);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widget);
+        QTextEdit* widget = c.open();
+        ASSERT_NE(widget, nullptr);
+        PageSteps::FinishFor(widget->document());
+        if (auto* reader = qobject_cast<TextReader*>(widget)) {
+            while (reader->pagePending()) {
+                QCoreApplication::processEvents();
             }
-            EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words));
-            const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*widget->document(), c.frames);
-            EXPECT_TRUE(exceeded.empty()) << exceeded.front();
-            closeWindows();
         }
+        EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words));
+        const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*widget->document(), c.frames);
+        EXPECT_TRUE(exceeded.empty()) << exceeded.front();
+        closeWindows();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HostileShapesTest, ::testing::Range<std::size_t>(0, Shapes().size()));
 
 }  // namespace

@@ -23,7 +23,12 @@
 
 namespace {
 
-using namespace keyringtest;
+using keyringtest::AllActive;
+using keyringtest::DocumentKey;
+using keyringtest::FolderKey;
+using keyringtest::Holder;
+using keyringtest::IconIs;
+using keyringtest::Kit;
 
 // Every box of a key row: the cell that holds it, and the word and bit it
 // shows.

@@ -68,7 +68,19 @@ std::string Done()
     return reply.SerializeAsString();
 }
 
-using namespace keyringtest;
+using keyringtest::AllActive;
+using keyringtest::AnnId;
+using keyringtest::BudgetId;
+using keyringtest::DocumentKey;
+using keyringtest::FolderKey;
+using keyringtest::Holder;
+using keyringtest::IconIs;
+using keyringtest::Kit;
+using keyringtest::KitId;
+using keyringtest::PlanId;
+using keyringtest::SharedId;
+using keyringtest::StandInWizards;
+using keyringtest::ZoeId;
 
 // A window of another part of the client that sends the requests which open
 // the keyrings and key lists.

@@ -41,7 +41,18 @@
 
 namespace {
 
-using namespace keyringtest;
+using keyringtest::AlId;
+using keyringtest::AllActive;
+using keyringtest::AnnId;
+using keyringtest::DocumentKey;
+using keyringtest::FolderKey;
+using keyringtest::Holder;
+using keyringtest::Kit;
+using keyringtest::PlanId;
+using keyringtest::ReportsId;
+using keyringtest::SharedId;
+using keyringtest::StandInWizards;
+using keyringtest::ZoeId;
 using testsupport::MessageBoxes;
 
 struct Sent

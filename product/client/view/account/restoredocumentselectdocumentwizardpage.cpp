@@ -10,7 +10,7 @@
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
-#include "product/client/view/account/restoredocumentwizard.h"
+#include "product/client/view/account/restoredocumentlookups.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "selectdocumentreply3.pb.h"
@@ -345,8 +345,7 @@ bool RestoreDocumentSelectDocumentWizardPage::isComplete() const
     if (!document || !selectedRevision()) {
         return false;
     }
-    return m_selectedFolderRadioButton->isChecked()
-           || document->document_folder_id() == RestoreDocumentWizard::HomeFolderId()
+    return m_selectedFolderRadioButton->isChecked() || document->document_folder_id() == restoredocument::HomeFolderId()
            || m_originalFolderFoundFor == document->document_id();
 }
 
@@ -354,11 +353,11 @@ void RestoreDocumentSelectDocumentWizardPage::checkOriginalFolder()
 {
     const std::optional<zarv::data::Document> document = selectedDocument();
     if (!document || !m_originalFolderRadioButton->isChecked()
-        || document->document_folder_id() == RestoreDocumentWizard::HomeFolderId()
+        || document->document_folder_id() == restoredocument::HomeFolderId()
         || m_originalFolderFoundFor == document->document_id()) {
         return;
     }
-    const auto folder = RestoreDocumentWizard::GetFolder(document->document_folder_id());
+    const auto folder = restoredocument::GetFolder(document->document_folder_id());
     if (!folder) {
         warnOfFailure(folder.failureText());
         return;
@@ -373,8 +372,8 @@ void RestoreDocumentSelectDocumentWizardPage::checkOriginalFolder()
 
 int RestoreDocumentSelectDocumentWizardPage::nextId() const
 {
-    return m_originalFolderRadioButton->isChecked() ? RestoreDocumentWizard::ConfirmationPage
-                                                    : RestoreDocumentWizard::SelectFolderPage;
+    return m_originalFolderRadioButton->isChecked() ? restoredocument::ConfirmationPage
+                                                    : restoredocument::SelectFolderPage;
 }
 
 void RestoreDocumentSelectDocumentWizardPage::warn(const char* textId)
@@ -408,7 +407,7 @@ bool RestoreDocumentSelectDocumentWizardPage::validatePage()
     }
     // The look-ups of one Next end by one deadline.
     const ActionDeadline lookups;
-    const auto folder = RestoreDocumentWizard::GetFolder(folderId);
+    const auto folder = restoredocument::GetFolder(folderId);
     if (!folder) {
         warnOfFailure(folder.failureText());
         return false;
@@ -417,8 +416,7 @@ bool RestoreDocumentSelectDocumentWizardPage::validatePage()
         warn("FolderDoesNotExist");
         return false;
     }
-    const auto clash =
-        RestoreDocumentWizard::IsFolderParentOfDocumentName(folder->folder_id(), revision->document_name());
+    const auto clash = restoredocument::IsFolderParentOfDocumentName(folder->folder_id(), revision->document_name());
     if (!clash) {
         warnOfFailure(clash.failureText());
         return false;

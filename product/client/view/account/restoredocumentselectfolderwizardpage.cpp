@@ -4,7 +4,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
-#include "product/client/view/account/restoredocumentwizard.h"
+#include "product/client/view/account/restoredocumentlookups.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "document3.pb.h"
@@ -118,7 +118,7 @@ void RestoreDocumentSelectFolderWizardPage::selectHomeFolder()
 {
     m_history.clear();
     m_forward.clear();
-    selectFolder(RestoreDocumentWizard::HomeFolderId());
+    selectFolder(restoredocument::HomeFolderId());
 }
 
 void RestoreDocumentSelectFolderWizardPage::folderItemClicked(QListWidgetItem*)
@@ -154,7 +154,7 @@ bool RestoreDocumentSelectFolderWizardPage::isComplete() const
 
 bool RestoreDocumentSelectFolderWizardPage::validatePage()
 {
-    const int home = RestoreDocumentWizard::HomeFolderId();
+    const int home = restoredocument::HomeFolderId();
     wizard()->setProperty("documentFolderId", home);
     wizard()->setProperty("documentFolderName", QString());
     int target = home;
@@ -169,7 +169,7 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage()
     const std::string name = wizard()->property("document").value<zarv::data::Document>().document_name();
     // The look-ups of one Next end by one deadline.
     const ActionDeadline lookups;
-    const auto clash = RestoreDocumentWizard::IsFolderParentOfDocumentName(target, name);
+    const auto clash = restoredocument::IsFolderParentOfDocumentName(target, name);
     if (!clash) {
         warnOfFailure(clash.failureText());
         return false;
@@ -182,7 +182,7 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage()
     if (target == home) {
         return true;
     }
-    const auto folder = RestoreDocumentWizard::GetFolder(target);
+    const auto folder = restoredocument::GetFolder(target);
     if (!folder) {
         warnOfFailure(folder.failureText());
         return false;

@@ -1,59 +1,22 @@
 #include "product/client/view/account/restoredocumentwizard.h"
 
-#include "library/common/codes.h"
-#include "library/core/lib/registry.h"
 #include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
-#include "library/gui/framework/servercall.h"
+#include "product/client/view/account/restoredocumentlookups.h"
 #include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/account/restoredocumentselectfolderwizardpage.h"
 #include "product/client/view/shared/screenarea.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
-#include "selectdocumentreply3.pb.h"
-#include "selectdocumentrequest3.pb.h"
-#include "selectfolderreply3.pb.h"
-#include "selectfolderrequest3.pb.h"
-
 #include <QIcon>
 #include <QSize>
 #include <QTextEdit>
-
-#include <algorithm>
-#include <optional>
 
 namespace {
 
 const char* const RestoreIcon = "restore-document";
 const char* const ConfirmationIcon = "wizard-finish";
-
-// The current documents of a folder, or the failure of the request.
-ServerResult<zarv::data::SelectDocumentReply> FolderDocuments(int folderId)
-{
-    zarv::data::SelectDocumentRequest request;
-    request.set_document_folder_id(folderId);
-    return ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
-}
-
-// What `read` finds in an accepted reply, or the reply's failure.
-template <typename Answer, typename Reply, typename Read>
-ServerResult<Answer> AnswerOf(const ServerResult<Reply>& reply, Read read)
-{
-    if (!reply) {
-        return ServerResult<Answer>(std::nullopt, reply.verdict());
-    }
-    return ServerResult<Answer>(read(*reply), reply.verdict());
-}
-
-// Whether some document of the folder's reply meets the test.
-template <typename Test>
-ServerResult<bool> FolderHoldsDocument(int folderId, Test test)
-{
-    return AnswerOf<bool>(FolderDocuments(folderId), [&test](const zarv::data::SelectDocumentReply& reply) {
-        return std::any_of(reply.document().begin(), reply.document().end(), test);
-    });
-}
 
 // The start of a revision in local database form; empty when it is not a
 // valid stamp that has a local time.
@@ -112,29 +75,22 @@ void RestoreDocumentWizard::setDocumentFolderName(const QString& folderName)
 
 ServerResult<bool> RestoreDocumentWizard::IsFolderParentOfDocument(int folderId, int documentId)
 {
-    return FolderHoldsDocument(
-        folderId, [documentId](const zarv::data::Document& document) { return document.document_id() == documentId; });
+    return restoredocument::IsFolderParentOfDocument(folderId, documentId);
 }
 
 ServerResult<bool> RestoreDocumentWizard::IsFolderParentOfDocumentName(int folderId, const std::string& name)
 {
-    return FolderHoldsDocument(
-        folderId, [&name](const zarv::data::Document& document) { return document.document_name() == name; });
+    return restoredocument::IsFolderParentOfDocumentName(folderId, name);
 }
 
 ServerResult<zarv::data::Folder> RestoreDocumentWizard::GetFolder(int folderId)
 {
-    zarv::data::SelectFolderRequest request;
-    request.set_folder_id(folderId);
-    return AnswerOf<zarv::data::Folder>(ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request),
-                                        [](const zarv::data::SelectFolderReply& reply) {
-                                            return reply.folder_size() == 1 ? reply.folder(0) : zarv::data::Folder();
-                                        });
+    return restoredocument::GetFolder(folderId);
 }
 
 int RestoreDocumentWizard::HomeFolderId()
 {
-    return LoggedOnUser().user_folder_id();
+    return restoredocument::HomeFolderId();
 }
 
 RestoreDocumentIntroductionWizardPage::RestoreDocumentIntroductionWizardPage(QWidget* parent)

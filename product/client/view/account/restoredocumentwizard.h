@@ -2,6 +2,7 @@
 
 #include "library/database/lib/dbid.h"
 #include "library/gui/framework/servercall.h"
+#include "product/client/view/account/restoredocumentlookups.h"
 
 #include "document3.pb.h"
 #include "folder3.pb.h"
@@ -29,10 +30,10 @@ class RestoreDocumentWizard : public QWizard
 public:
     enum PageId
     {
-        IntroductionPage,
-        SelectDocumentPage,
-        SelectFolderPage,
-        ConfirmationPage
+        IntroductionPage = restoredocument::IntroductionPage,
+        SelectDocumentPage = restoredocument::SelectDocumentPage,
+        SelectFolderPage = restoredocument::SelectFolderPage,
+        ConfirmationPage = restoredocument::ConfirmationPage
     };
 
     explicit RestoreDocumentWizard(QWidget* parent);
@@ -45,16 +46,10 @@ public:
     void setDocumentFolderId(DbId folderId);
     void setDocumentFolderName(const QString& folderName);
 
-    // Each asks the server once. A request that did not get its answer gives
-    // none, only the failure to tell: it is never read as "no document" or
-    // "no folder".
+    // The lookups of restoredocumentlookups.h, for the wizard's callers.
     static ServerResult<bool> IsFolderParentOfDocument(int folderId, int documentId);
-    // A document of exactly that name (case-sensitive).
     static ServerResult<bool> IsFolderParentOfDocumentName(int folderId, const std::string& name);
-    // The folder of that id: an empty record (whose name is empty) unless the
-    // server returns exactly one.
     static ServerResult<zarv::data::Folder> GetFolder(int folderId);
-    // The logged-on user's home folder.
     static int HomeFolderId();
 
 private:

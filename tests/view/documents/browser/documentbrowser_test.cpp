@@ -6,6 +6,7 @@
 
 #include "library/common/codes.h"
 #include "library/network/messagedispatcher.h"
+#include "product/client/view/documents/browser/documentbrowserdrops.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/messageboxes.h"
@@ -46,7 +47,20 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::ActionStates;
+using browsertest::Dana;
+using browsertest::Document;
+using browsertest::DocumentKey;
+using browsertest::Folder;
+using browsertest::FolderKey;
+using browsertest::GroupKey;
+using browsertest::HomeFolderId;
+using browsertest::KeyRules;
+using browsertest::MainPane;
+using browsertest::SidePane;
+using browsertest::Texts;
+using browsertest::User;
+using browsertest::UserId;
 using testsupport::MessageBoxes;
 
 struct Canned

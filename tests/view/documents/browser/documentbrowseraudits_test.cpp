@@ -42,7 +42,13 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::ActivateItem;
+using browsertest::ClickEntry;
+using browsertest::Dana;
+using browsertest::MainPane;
+using browsertest::SelectItem;
+using browsertest::Texts;
+using browsertest::UserId;
 using testsupport::WhenModal;
 
 // The audit lines written, with their kind.

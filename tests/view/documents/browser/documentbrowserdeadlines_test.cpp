@@ -38,7 +38,10 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::ActivateItem;
+using browsertest::ClickEntry;
+using browsertest::Dana;
+using browsertest::UserId;
 using Ending = MessageDispatcher::Ending;
 
 // A short deadline: the tests count it, so only their running time depends

@@ -59,7 +59,20 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::Dana;
+using browsertest::Document;
+using browsertest::DocumentKey;
+using browsertest::FieldsPresent;
+using browsertest::Folder;
+using browsertest::FolderKey;
+using browsertest::GroupKey;
+using browsertest::HomeFolderId;
+using browsertest::KeyRules;
+using browsertest::MainPane;
+using browsertest::SidePane;
+using browsertest::Texts;
+using browsertest::User;
+using browsertest::UserId;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::WhenModal;

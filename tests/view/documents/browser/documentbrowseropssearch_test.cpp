@@ -24,7 +24,11 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::BrowserOpsSessionTest;
+using browsertest::MainPane;
+using browsertest::SidePane;
+using browsertest::Texts;
+using browsertest::User;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::WhenModal;

@@ -45,7 +45,13 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::BrowserOpsSessionTest;
+using browsertest::FieldsPresent;
+using browsertest::HomeFolderId;
+using browsertest::MainPane;
+using browsertest::SidePane;
+using browsertest::Texts;
+using browsertest::UserId;
 using testsupport::MessageBoxes;
 using testsupport::WhenModal;
 

@@ -34,7 +34,10 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::BrowserOpsSessionTest;
+using browsertest::MainPane;
+using browsertest::Texts;
+using browsertest::User;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 

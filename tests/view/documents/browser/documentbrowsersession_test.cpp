@@ -48,7 +48,14 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::Dana;
+using browsertest::FieldsPresent;
+using browsertest::FolderKey;
+using browsertest::KeyRules;
+using browsertest::MainPane;
+using browsertest::SidePane;
+using browsertest::Texts;
+using browsertest::UserId;
 using testsupport::MessageBoxes;
 using testsupport::WhenModal;
 

@@ -26,7 +26,12 @@
 
 namespace {
 
-using namespace browsertest;
+using browsertest::Dana;
+using browsertest::Document;
+using browsertest::Folder;
+using browsertest::HomeFolderId;
+using browsertest::MainPane;
+using browsertest::SidePane;
 
 // Hovers the item of `list`, as the toolkit asks for its tool tip.
 void HoverItem(QListWidget& list, QListWidgetItem* item)

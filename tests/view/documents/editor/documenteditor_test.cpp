@@ -60,7 +60,14 @@
 
 namespace {
 
-using namespace editortest;
+using editortest::Descriptor;
+using editortest::Document;
+using editortest::ForgetEditorOptions;
+using editortest::Gale;
+using editortest::OtherUserId;
+using editortest::TextEditorOf;
+using editortest::Type;
+using editortest::UserId;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::WindowAction;

@@ -56,7 +56,13 @@
 
 namespace {
 
-using namespace editortest;
+using editortest::Descriptor;
+using editortest::Document;
+using editortest::ForgetEditorOptions;
+using editortest::StartAsGale;
+using editortest::TextEditorOf;
+using editortest::Type;
+using editortest::UserId;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 using testsupport::TestServerProcess;

@@ -54,7 +54,9 @@
 
 namespace {
 
-using namespace editortest;
+using editortest::StartAsGale;
+using editortest::Type;
+using editortest::UserId;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 

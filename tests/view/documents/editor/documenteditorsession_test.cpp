@@ -43,7 +43,10 @@
 
 namespace {
 
-using namespace editortest;
+using editortest::Document;
+using editortest::StartAsGale;
+using editortest::Type;
+using editortest::UserId;
 using testsupport::MessageBoxes;
 using testsupport::ShownBox;
 

@@ -36,7 +36,24 @@
 
 namespace {
 
-using namespace keywizardtest;
+using keywizardtest::CharterId;
+using keywizardtest::ChooseHours;
+using keywizardtest::EarlierRevision;
+using keywizardtest::InOrder;
+using keywizardtest::LocalRegion;
+using keywizardtest::MemoId;
+using keywizardtest::Person;
+using keywizardtest::ProjectsId;
+using keywizardtest::RedTexts;
+using keywizardtest::Settle;
+using keywizardtest::ShownText;
+using keywizardtest::SummaryOf;
+using keywizardtest::TessSession;
+using keywizardtest::TimeZoneTable;
+using keywizardtest::UlaId;
+using keywizardtest::VicId;
+using keywizardtest::WesId;
+using keywizardtest::XiaId;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;

@@ -36,7 +36,17 @@
 
 namespace {
 
-using namespace keywizardtest;
+using keywizardtest::CharterId;
+using keywizardtest::ChooseHours;
+using keywizardtest::EarlierRevision;
+using keywizardtest::LocalRegion;
+using keywizardtest::RedTexts;
+using keywizardtest::Settle;
+using keywizardtest::ShownText;
+using keywizardtest::SummaryOf;
+using keywizardtest::Tess;
+using keywizardtest::TessSession;
+using keywizardtest::TimeZoneTable;
 using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

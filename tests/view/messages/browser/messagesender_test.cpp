@@ -31,7 +31,10 @@
 
 namespace {
 
-using namespace messagebrowsertest;
+using messagebrowsertest::MessageBrowserWindowTest;
+using messagebrowsertest::Mia;
+using messagebrowsertest::MiaRecord;
+using messagebrowsertest::PlansAnswer;
 
 // What the log-on keeps of mia besides her id and names.
 const std::string StoredPassword = "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF";

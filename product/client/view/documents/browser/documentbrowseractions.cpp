@@ -43,7 +43,22 @@ bool ClipboardOffersDocument()
 
 }  // namespace browser
 
-using namespace browser;
+using browser::ActionCount;
+using browser::ActionRow;
+using browser::ClipboardChangedRow;
+using browser::ClipboardOffersDocument;
+using browser::DocumentItemSelectedRow;
+using browser::DocumentMimeType;
+using browser::FolderItemSelectedRow;
+using browser::FolderKeyItemSelectedRow;
+using browser::FolderKeyOpenedRow;
+using browser::FolderKeyShortcutSelectedRow;
+using browser::FolderShortcutSelectedRow;
+using browser::HomeFolderOpenedRow;
+using browser::HomeGroupsOpenedRow;
+using browser::KeyOrUserSelectedRow;
+using browser::NoItemSelectedRow;
+using browser::Switch;
 
 DocumentBrowserActions::DocumentBrowserActions(const Actions& actions,
                                                std::function<bool()> folderOpen,

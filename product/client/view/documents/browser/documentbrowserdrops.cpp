@@ -1,7 +1,5 @@
 #include "product/client/view/documents/browser/documentbrowserdrops.h"
 
-#include "product/client/view/documents/browser/sidepanelistwidget.h"
-
 #include <QListWidget>
 #include <QMimeData>
 #include <QtDebug>
@@ -95,6 +93,20 @@ DropDecision DecideMainPaneDrop(Qt::DropAction proposedAction,
     }
     const int folderId = target ? ItemRecord<zarv::data::Folder>(target, FolderRole).folder_id() : 0;
     return ParseDrop(data, target != nullptr, folderId);
+}
+
+bool SidePaneTakesDrag(Qt::DropAction proposedAction,
+                       bool fromAnotherList,
+                       const QMimeData& data,
+                       bool onTarget,
+                       std::optional<int> targetType)
+{
+    const bool qualifies = proposedAction == Qt::MoveAction && fromAnotherList
+                           && (data.hasFormat(DocumentMimeType) || data.hasFormat(FolderMimeType));
+    if (!qualifies || !onTarget) {
+        return qualifies;
+    }
+    return targetType == HomeFolderItem || targetType == FolderItem;
 }
 
 DropDecision DecideSidePaneDrop(Qt::DropAction proposedAction,

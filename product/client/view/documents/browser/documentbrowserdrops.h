@@ -62,6 +62,16 @@ DropDecision DecideMainPaneDrop(Qt::DropAction proposedAction,
                                 const QMimeData& data,
                                 const QListWidgetItem* target);
 
+// Whether the side pane takes a drag: a move, from a list of the application
+// other than the pane itself, carrying a document or a folder; over an entry
+// (`onTarget`) it must also be the Home Folder entry or a folder shortcut,
+// `targetType` being the type of the entry under the pointer, if any.
+bool SidePaneTakesDrag(Qt::DropAction proposedAction,
+                       bool fromAnotherList,
+                       const QMimeData& data,
+                       bool onTarget,
+                       std::optional<int> targetType);
+
 // A drop on the side pane `pane`: onto Home Folder or a folder shortcut only.
 DropDecision DecideSidePaneDrop(Qt::DropAction proposedAction,
                                 const QObject* source,

@@ -26,7 +26,11 @@
 #include <algorithm>
 #include <optional>
 
-using namespace browser;
+using browser::FolderItem;
+using browser::FolderKeyOpenedRow;
+using browser::HomeFolderOpenedRow;
+using browser::HomeGroupsOpenedRow;
+using browser::ItemType;
 
 DocumentBrowserNavigation::DocumentBrowserNavigation(AbstractViewWindow& window,
                                                      MainPaneListWidget& mainPane,

@@ -31,7 +31,7 @@
 #include <QStatusBar>
 #include <QTime>
 
-using namespace browser;
+using browser::DocumentMimeType;
 
 namespace {
 

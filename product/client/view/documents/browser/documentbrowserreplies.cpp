@@ -13,7 +13,8 @@
 
 #include <utility>
 
-using namespace browser;
+using browser::DocumentItem;
+using browser::FolderItem;
 
 namespace {
 

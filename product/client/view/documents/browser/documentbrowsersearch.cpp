@@ -14,7 +14,12 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-using namespace browser;
+using browser::FolderItem;
+using browser::FolderKeyItem;
+using browser::FolderKeyRole;
+using browser::FolderRole;
+using browser::HomeFolderItem;
+using browser::ItemRecord;
 
 namespace {
 

@@ -13,7 +13,26 @@
 
 #include <initializer_list>
 
-using namespace browser;
+using browser::ActionCount;
+using browser::BrowserAction;
+using browser::ClipboardChangedRow;
+using browser::Copy;
+using browser::Delete;
+using browser::DocumentItemSelectedRow;
+using browser::FolderItemSelectedRow;
+using browser::FolderKeyItemSelectedRow;
+using browser::FolderKeyShortcutSelectedRow;
+using browser::FolderShortcutSelectedRow;
+using browser::KeyOrUserSelectedRow;
+using browser::NewDocument;
+using browser::NewFolder;
+using browser::NoItemSelectedRow;
+using browser::Open;
+using browser::OpenKeyring;
+using browser::Paste;
+using browser::Redescribe;
+using browser::Rename;
+using browser::Search;
 
 namespace {
 

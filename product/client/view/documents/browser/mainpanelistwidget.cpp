@@ -26,7 +26,54 @@
 
 #include <vector>
 
-using namespace browser;
+using browser::BrowserIdentityRole;
+using browser::ContextMenuTags;
+using browser::CopyDocumentTag;
+using browser::CopyEntry;
+using browser::DecideMainPaneDrop;
+using browser::DeleteDocumentTag;
+using browser::DeleteEntry;
+using browser::DeleteFolderTag;
+using browser::DocumentItem;
+using browser::DocumentKeyItem;
+using browser::DocumentKeyringTag;
+using browser::DocumentKeyRole;
+using browser::DocumentRole;
+using browser::DropDecision;
+using browser::DropSignal;
+using browser::EntryOfTag;
+using browser::FolderItem;
+using browser::FolderKeyItem;
+using browser::FolderKeyringTag;
+using browser::FolderKeyRole;
+using browser::GroupKeyItem;
+using browser::GroupKeyRole;
+using browser::ItemMimeData;
+using browser::ItemRecord;
+using browser::ItemType;
+using browser::MainPaneTakesDrag;
+using browser::MenuEntry;
+using browser::MenuEntryCount;
+using browser::MenuTag;
+using browser::OpenDocumentKeyTag;
+using browser::OpenDocumentTag;
+using browser::OpenEntry;
+using browser::OpenFolderKeyTag;
+using browser::OpenFolderTag;
+using browser::OpenGroupKeyTag;
+using browser::OpenKeyringEntry;
+using browser::OpenUserTag;
+using browser::RedescribeDocumentTag;
+using browser::RedescribeEntry;
+using browser::RedescribeFolderTag;
+using browser::RenameDocumentTag;
+using browser::RenameEntry;
+using browser::RenameFolderTag;
+using browser::Separator;
+using browser::StartsDrag;
+using browser::UserItem;
+using browser::UserItemText;
+using browser::UserRole;
 
 namespace {
 

@@ -12,7 +12,16 @@
 #include <QIcon>
 #include <QMimeData>
 
-using namespace browser;
+using browser::DecideSidePaneDrop;
+using browser::DocumentMimeType;
+using browser::DropDecision;
+using browser::DropSignal;
+using browser::FolderMimeType;
+using browser::HomeGroupsItem;
+using browser::ItemRecord;
+using browser::SidePaneTakesDrag;
+using browser::UserItemText;
+using browser::UserRole;
 
 namespace {
 
@@ -63,24 +72,6 @@ std::optional<int> StoredIdentity(const QListWidgetItem* item)
 }
 
 }  // namespace
-
-namespace browser {
-
-bool SidePaneTakesDrag(Qt::DropAction proposedAction,
-                       bool fromAnotherList,
-                       const QMimeData& data,
-                       bool onTarget,
-                       std::optional<int> targetType)
-{
-    const bool qualifies = proposedAction == Qt::MoveAction && fromAnotherList
-                           && (data.hasFormat(DocumentMimeType) || data.hasFormat(FolderMimeType));
-    if (!qualifies || !onTarget) {
-        return qualifies;
-    }
-    return targetType == HomeFolderItem || targetType == FolderItem;
-}
-
-}  // namespace browser
 
 SidePaneListWidget::SidePaneListWidget(QWidget* parent)
     : AbstractSidePaneListWidget(parent)

@@ -9,20 +9,6 @@
 
 class QMimeData;
 
-namespace browser {
-
-// Whether the side pane takes a drag: a move, from a list of the application
-// other than the pane itself, carrying a document or a folder; over an entry
-// (`onTarget`) it must also be the Home Folder entry or a folder shortcut,
-// `targetType` being the type of the entry under the pointer, if any.
-bool SidePaneTakesDrag(Qt::DropAction proposedAction,
-                       bool fromAnotherList,
-                       const QMimeData& data,
-                       bool onTarget,
-                       std::optional<int> targetType);
-
-}  // namespace browser
-
 // The document browser's side pane: Home Folder and Home Groups, then the
 // shortcuts to the folders, folder keys, group keys and users that the user
 // opened. One click opens an entry; a document or folder dragged from a main

@@ -5,7 +5,6 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/utils.h"
-#include "product/client/view/keys/wizards/createkeywizards.h"
 #include "product/client/view/keys/wizards/keyrulestorage.h"
 #include "product/client/view/keys/wizards/keysummary.h"
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
@@ -22,8 +21,10 @@
 #include <QTextEdit>
 #include <QTime>
 #include <QVariant>
+#include <QWizard>
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -199,18 +200,24 @@ QString CreateKeyConfirmationWizardPage::holderSentences(const KeyUserWizardPage
     return text + QStringLiteral("</ul>");
 }
 
-CreateDocumentKeyConfirmationWizardPage::CreateDocumentKeyConfirmationWizardPage(CreateDocumentKeyWizard* wizard)
+CreateDocumentKeyConfirmationWizardPage::CreateDocumentKeyConfirmationWizardPage(
+    QWizard* wizard,
+    std::function<zarv::data::DocumentKey()> key,
+    const SelectRevisionWizardPage* revisionPage,
+    const KeyUserWizardPage* holderPage)
     : CreateKeyConfirmationWizardPage(wizard, "CreateDocumentKeyConfirmationWizardPage")
-    , m_wizard(wizard)
+    , m_key(std::move(key))
+    , m_revisionPage(revisionPage)
+    , m_holderPage(holderPage)
 {}
 
 QString CreateDocumentKeyConfirmationWizardPage::summary() const
 {
-    const zarv::data::DocumentKey key = m_wizard->documentKey();
+    const zarv::data::DocumentKey key = m_key();
     const DocumentKeyReader reader(key);
     QString text;
 
-    const QListWidgetItem* revision = m_wizard->getSelectRevisionWizardPage()->revisionHistoryListWidgetItem();
+    const QListWidgetItem* revision = m_revisionPage->revisionHistoryListWidgetItem();
     if (!field(QStringLiteral("currentRevision")).toBool() && revision) {
         text += sentence("TranslationX").arg(RowRevisionText(*revision));
     } else {
@@ -226,17 +233,20 @@ QString CreateDocumentKeyConfirmationWizardPage::summary() const
                 + QStringLiteral("</ul>");
     }
     text += ruleSentences(reader);
-    return text + holderSentences(*m_wizard->getSelectDocumentKeyUserWizardPage());
+    return text + holderSentences(*m_holderPage);
 }
 
-CreateFolderKeyConfirmationWizardPage::CreateFolderKeyConfirmationWizardPage(CreateFolderKeyWizard* wizard)
+CreateFolderKeyConfirmationWizardPage::CreateFolderKeyConfirmationWizardPage(QWizard* wizard,
+                                                                             std::function<zarv::data::FolderKey()> key,
+                                                                             const KeyUserWizardPage* holderPage)
     : CreateKeyConfirmationWizardPage(wizard, "CreateFolderKeyConfirmationWizardPage")
-    , m_wizard(wizard)
+    , m_key(std::move(key))
+    , m_holderPage(holderPage)
 {}
 
 QString CreateFolderKeyConfirmationWizardPage::summary() const
 {
-    const zarv::data::FolderKey key = m_wizard->folderKey();
+    const zarv::data::FolderKey key = m_key();
     const FolderKeyReader reader(key);
     QString text;
     const bool view = reader.permission(FolderKeyProxy::View);
@@ -249,5 +259,5 @@ QString CreateFolderKeyConfirmationWizardPage::summary() const
                 .arg((view ? sentence("TranslationC") : QString()) + (search ? sentence("TranslationX") : QString()));
     }
     text += ruleSentences(reader);
-    return text + holderSentences(*m_wizard->getSelectFolderKeyUserWizardPage());
+    return text + holderSentences(*m_holderPage);
 }

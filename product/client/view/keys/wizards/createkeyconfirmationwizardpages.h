@@ -1,12 +1,17 @@
 #pragma once
 
+#include "documentkey3.pb.h"
+#include "folderkey3.pb.h"
+
 #include <QString>
 #include <QWizardPage>
 
-class CreateDocumentKeyWizard;
-class CreateFolderKeyWizard;
+#include <functional>
+
 class KeyUserWizardPage;
 class QTextEdit;
+class QWizard;
+class SelectRevisionWizardPage;
 
 // The summary of the keys that a create-key wizard is about to hand over,
 // built from the wizard's own key record each time the page is entered with
@@ -52,13 +57,19 @@ class CreateDocumentKeyConfirmationWizardPage : public CreateKeyConfirmationWiza
     Q_OBJECT
 
 public:
-    explicit CreateDocumentKeyConfirmationWizardPage(CreateDocumentKeyWizard* wizard);
+    // The wizard's key so far, its revision page and its holder page.
+    CreateDocumentKeyConfirmationWizardPage(QWizard* wizard,
+                                            std::function<zarv::data::DocumentKey()> key,
+                                            const SelectRevisionWizardPage* revisionPage,
+                                            const KeyUserWizardPage* holderPage);
 
 protected:
     QString summary() const override;
 
 private:
-    CreateDocumentKeyWizard* const m_wizard;
+    const std::function<zarv::data::DocumentKey()> m_key;
+    const SelectRevisionWizardPage* const m_revisionPage;
+    const KeyUserWizardPage* const m_holderPage;
 };
 
 class CreateFolderKeyConfirmationWizardPage : public CreateKeyConfirmationWizardPage
@@ -66,11 +77,15 @@ class CreateFolderKeyConfirmationWizardPage : public CreateKeyConfirmationWizard
     Q_OBJECT
 
 public:
-    explicit CreateFolderKeyConfirmationWizardPage(CreateFolderKeyWizard* wizard);
+    // The wizard's key so far and its holder page.
+    CreateFolderKeyConfirmationWizardPage(QWizard* wizard,
+                                          std::function<zarv::data::FolderKey()> key,
+                                          const KeyUserWizardPage* holderPage);
 
 protected:
     QString summary() const override;
 
 private:
-    CreateFolderKeyWizard* const m_wizard;
+    const std::function<zarv::data::FolderKey()> m_key;
+    const KeyUserWizardPage* const m_holderPage;
 };

@@ -97,8 +97,9 @@ CreateDocumentKeyWizard::CreateDocumentKeyWizard(int documentId, const QString& 
     , m_permissionsPage(new SelectDocumentKeyPermissionsWizardPage(this))
 {
     createRulePages();
-    m_userPage = new SelectDocumentKeyUserWizardPage(this);
-    m_confirmationPage = new CreateDocumentKeyConfirmationWizardPage(this);
+    m_userPage = new SelectDocumentKeyUserWizardPage(this, documentId);
+    m_confirmationPage = new CreateDocumentKeyConfirmationWizardPage(
+        this, [this] { return documentKey(); }, m_revisionPage, m_userPage);
     addPages("CreateDocumentKeyWizard", DocumentKeyIcon,
              {m_introductionPage, m_revisionPage, m_permissionsPage, getSelectActiveStatusWizardPage(),
               getSelectActiveMonthsWizardPage(), getSelectActiveDaysWizardPage(), getSelectActiveHoursWizardPage(),
@@ -122,8 +123,9 @@ CreateFolderKeyWizard::CreateFolderKeyWizard(int folderId, const QString& folder
     , m_permissionsPage(new SelectFolderKeyPermissionsWizardPage(this))
 {
     createRulePages();
-    m_userPage = new SelectFolderKeyUserWizardPage(this);
-    m_confirmationPage = new CreateFolderKeyConfirmationWizardPage(this);
+    m_userPage = new SelectFolderKeyUserWizardPage(this, folderId);
+    m_confirmationPage = new CreateFolderKeyConfirmationWizardPage(
+        this, [this] { return folderKey(); }, m_userPage);
     addPages("CreateFolderKeyWizard", FolderKeyIcon,
              {m_introductionPage, m_permissionsPage, getSelectActiveStatusWizardPage(),
               getSelectActiveMonthsWizardPage(), getSelectActiveDaysWizardPage(), getSelectActiveHoursWizardPage(),

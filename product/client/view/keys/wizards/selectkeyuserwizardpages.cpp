@@ -1,11 +1,9 @@
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
 
-#include "library/common/assertion.h"
 #include "library/common/codes.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/pickers/selectuserswidget.h"
-#include "product/client/view/keys/wizards/createkeywizards.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "selectdocumentkeyreply3.pb.h"
@@ -33,14 +31,6 @@ ServerResult<std::vector<int>> HolderIds(common::Opcode majorOpcode, const Reque
         return ServerResult<std::vector<int>>(std::nullopt, reply.verdict());
     }
     return ServerResult<std::vector<int>>(keysOf(*reply), reply.verdict());
-}
-
-// The id of the object whose keys the parent wizard creates.
-template <typename Wizard, typename Id>
-int ObjectIdOf(QWidget* parent, Id (Wizard::*id)() const)
-{
-    const auto* wizard = qobject_cast<const Wizard*>(parent);
-    return QUENLARK_ASSERT(wizard) ? (wizard->*id)() : 0;
 }
 
 }  // namespace
@@ -143,16 +133,10 @@ void KeyUserWizardPage::setMode(int mode)
     }
 }
 
-SelectDocumentKeyUserWizardPage::SelectDocumentKeyUserWizardPage(QWidget* parent)
-    : KeyUserWizardPage(parent,
-                        "SelectDocumentKeyUserWizardPage",
-                        &keyholders::DocumentKeyHolderIds,
-                        ObjectIdOf(parent, &CreateDocumentKeyWizard::getDocumentId))
+SelectDocumentKeyUserWizardPage::SelectDocumentKeyUserWizardPage(QWidget* parent, int documentId)
+    : KeyUserWizardPage(parent, "SelectDocumentKeyUserWizardPage", &keyholders::DocumentKeyHolderIds, documentId)
 {}
 
-SelectFolderKeyUserWizardPage::SelectFolderKeyUserWizardPage(QWidget* parent)
-    : KeyUserWizardPage(parent,
-                        "SelectFolderKeyUserWizardPage",
-                        &keyholders::FolderKeyHolderIds,
-                        ObjectIdOf(parent, &CreateFolderKeyWizard::getFolderId))
+SelectFolderKeyUserWizardPage::SelectFolderKeyUserWizardPage(QWidget* parent, int folderId)
+    : KeyUserWizardPage(parent, "SelectFolderKeyUserWizardPage", &keyholders::FolderKeyHolderIds, folderId)
 {}

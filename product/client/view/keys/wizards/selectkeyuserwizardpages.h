@@ -73,7 +73,7 @@ class SelectDocumentKeyUserWizardPage : public KeyUserWizardPage
     Q_OBJECT
 
 public:
-    explicit SelectDocumentKeyUserWizardPage(QWidget* parent);
+    SelectDocumentKeyUserWizardPage(QWidget* parent, int documentId);
 };
 
 // The holder page of the folder-key wizard; its parent is that wizard.
@@ -82,5 +82,5 @@ class SelectFolderKeyUserWizardPage : public KeyUserWizardPage
     Q_OBJECT
 
 public:
-    explicit SelectFolderKeyUserWizardPage(QWidget* parent);
+    SelectFolderKeyUserWizardPage(QWidget* parent, int folderId);
 };

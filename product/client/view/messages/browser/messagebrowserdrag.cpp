@@ -1,8 +1,6 @@
 #include "product/client/view/messages/browser/messagebrowserdrag.h"
 
 #include "library/core/proxy/messagereader.h"
-#include "library/gui/framework/recorditems.h"
-#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -73,20 +71,6 @@ std::optional<zarv::data::Message> MessageFromMimeData(const QMimeData* mimeData
     zarv::data::Message message;
     if (!message.ParseFromArray(payload.constData(), payload.size())) {
         return std::nullopt;
-    }
-    return message;
-}
-
-std::optional<zarv::data::Message> DroppedMessage(const QObject* source, const QMimeData* mimeData)
-{
-    std::optional<zarv::data::Message> message = MessageFromMimeData(mimeData);
-    const auto* list = qobject_cast<const MessageBrowserMainPaneTreeWidget*>(source);
-    if (message && list) {
-        if (const QTreeWidgetItem* row = list->findMessageItem(message->message_id())) {
-            // The record as the server holds it: ticks that the source list
-            // has not saved stay there.
-            message = MessageOf(row, recorditems::SavedMessageRole);
-        }
     }
     return message;
 }

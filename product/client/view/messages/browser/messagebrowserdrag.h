@@ -8,7 +8,6 @@
 
 class QDragMoveEvent;
 class QMimeData;
-class QObject;
 
 // A dragged message travels as one serialised record under this format.
 extern const QString MessageMimeType;
@@ -22,10 +21,6 @@ QMimeData* CreateMessageMimeData(const zarv::data::Message& message);
 // The message a payload carries; nothing without the format or when it does
 // not parse.
 std::optional<zarv::data::Message> MessageFromMimeData(const QMimeData* mimeData);
-// The message that a drop brings: when the drag started in a message list of
-// this client that still lists it, the whole record of that row as last saved
-// (not the ticks that list has not saved); otherwise the payload's record.
-std::optional<zarv::data::Message> DroppedMessage(const QObject* source, const QMimeData* mimeData);
 // Drag enter and drag move over a message pane: accepted for a message
 // payload proposed as a move, otherwise ignored.
 void AcceptMessageDrag(QDragMoveEvent* event);

@@ -141,6 +141,20 @@ zarv::data::Message MessageOf(const QTreeWidgetItem* item, int role)
     return value.canConvert<zarv::data::Message>() ? value.value<zarv::data::Message>() : zarv::data::Message();
 }
 
+std::optional<zarv::data::Message> DroppedMessage(const QObject* source, const QMimeData* mimeData)
+{
+    std::optional<zarv::data::Message> message = MessageFromMimeData(mimeData);
+    const auto* list = qobject_cast<const MessageBrowserMainPaneTreeWidget*>(source);
+    if (message && list) {
+        if (const QTreeWidgetItem* row = list->findMessageItem(message->message_id())) {
+            // The record as the server holds it: ticks that the source list
+            // has not saved stay there.
+            message = MessageOf(row, recorditems::SavedMessageRole);
+        }
+    }
+    return message;
+}
+
 MessageBrowserMainPaneTreeWidget::MessageBrowserMainPaneTreeWidget(QWidget* parent)
     : AbstractMainPaneTreeWidget(parent)
 {

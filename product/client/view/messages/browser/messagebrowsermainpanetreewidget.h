@@ -18,6 +18,7 @@ class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
 class QMouseEvent;
+class QObject;
 
 // The message browser's list of the messages of one folder: one top-level
 // row per message, with a collapsed "Permissions" group of nine check rows
@@ -159,3 +160,7 @@ private:
 // The record that a row keeps under the role; an empty record when it keeps
 // none.
 zarv::data::Message MessageOf(const QTreeWidgetItem* item, int role);
+// The message that a drop brings: when the drag started in a message list of
+// this client that still lists it, the whole record of that row as last saved
+// (not the ticks that list has not saved); otherwise the payload's record.
+std::optional<zarv::data::Message> DroppedMessage(const QObject* source, const QMimeData* mimeData);

@@ -4,6 +4,7 @@
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/recorditems.h"
 #include "product/client/view/messages/browser/messagebrowserdrag.h"
+#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
