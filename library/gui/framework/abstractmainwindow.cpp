@@ -1,6 +1,5 @@
 #include "library/gui/framework/abstractmainwindow.h"
 
-#include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/requestsinflight.h"
 #include "library/gui/framework/servercall.h"
@@ -176,8 +175,8 @@ void AbstractMainWindow::reportFailedReply(const BusReply&, const ReplyVerdict& 
 
 void AbstractMainWindow::showFailureLine(const QString& what, const QString& why)
 {
-    if (m_gatheringBatch) {
-        m_gatheringBatch->gather(what, why);
+    if (m_failureLineGatherer) {
+        m_failureLineGatherer(what, why);
         return;
     }
     m_failureLine = what.isEmpty() ? why : what + QLatin1Char(' ') + why;

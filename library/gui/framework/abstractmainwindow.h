@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -149,6 +150,6 @@ private:
 
     QString m_failureLine;
     std::uint64_t m_failureRound = 0;
-    // The batch that gathers the window's failure lines, if any.
-    ChangeBatch* m_gatheringBatch = nullptr;
+    // Takes the window's failure lines while a ChangeBatch gathers them.
+    std::function<void(const QString& what, const QString& why)> m_failureLineGatherer;
 };

@@ -12,8 +12,8 @@ ChangeBatch::ChangeBatch(AbstractMainWindow& window, const AbstractMainWindow::N
     , m_gathering(gathers == Gathers::WindowLines)
 {
     if (m_gathering) {
-        m_gatheredBefore = m_window.m_gatheringBatch;
-        m_window.m_gatheringBatch = this;
+        m_gatheredBefore = m_window.m_failureLineGatherer;
+        m_window.m_failureLineGatherer = [this](const QString& what, const QString& why) { gather(what, why); };
     }
 }
 
@@ -27,7 +27,7 @@ void ChangeBatch::stopGathering()
 {
     if (m_gathering) {
         m_gathering = false;
-        m_window.m_gatheringBatch = m_gatheredBefore;
+        m_window.m_failureLineGatherer = m_gatheredBefore;
     }
 }
 

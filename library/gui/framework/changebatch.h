@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace google::protobuf {
@@ -65,8 +66,6 @@ public:
     void tell();
 
 private:
-    friend class AbstractMainWindow;
-
     // A line the window showed while the batch gathers its lines; one kept
     // already in the same words is not kept twice.
     void gather(const QString& what, const QString& why);
@@ -83,7 +82,7 @@ private:
     AbstractMainWindow& m_window;
     const AbstractMainWindow::NotDone m_where;
     bool m_gathering = false;
-    ChangeBatch* m_gatheredBefore = nullptr;
+    std::function<void(const QString& what, const QString& why)> m_gatheredBefore;
     ActionDeadline m_deadline;
     std::vector<Failure> m_failures;
     bool m_told = false;
