@@ -1,7 +1,8 @@
 // A selection that the user makes with the mouse reaches the X11 primary
 // selection, which any program on the display reads (a middle click, or
-// xclip -o -selection primary): there it is counted as a copy, once for each
-// selection the user makes, and with Copy off nothing leaves. The primary
+// xclip -o -selection primary): it is counted as a copy when a program takes
+// it, once for each selection the user makes, and with Copy off nothing
+// leaves. The primary
 // selection exists only on an X display: the suite runs on a virtual one of
 // its own (its ctest entry runs it under xvfb-run) and is skipped elsewhere.
 
@@ -152,6 +153,8 @@ TEST_F(PrimarySelectionTest, WithCopyOnTheSelectionIsCountedOnceAsItReachesThePr
         QTest::mouseClick(shown.edit->viewport(), Qt::LeftButton, Qt::NoModifier,
                           testsupport::PointAtCaret(*shown.edit, 1));
         dragSelect(*shown.edit, 6, 12);
+        EXPECT_EQ(copies.size(), 2) << "counted when taken, not when offered";
+        EXPECT_EQ(PrimaryText(), QStringLiteral("second"));
         EXPECT_EQ(copies.size(), 3);
         Clipboard()->clear(QClipboard::Selection);
     }

@@ -297,37 +297,32 @@ void MessageReaderView::messageReaderContextMenuEvent(const QPoint& point)
 
 void MessageReaderView::exportMessageToTextFile()
 {
-    if (shownChainStillAllowed()) {
-        m_outputs.exportToTextFile();
-    }
+    // The pane's gate judges the use.
+    m_outputs.exportToTextFile();
 }
 
 void MessageReaderView::exportMessageToPdfFile()
 {
-    if (shownChainStillAllowed()) {
-        m_outputs.exportToPdfFile();
-    }
+    // The pane's gate judges the use.
+    m_outputs.exportToPdfFile();
 }
 
 void MessageReaderView::printMessage()
 {
-    if (shownChainStillAllowed()) {
-        m_outputs.print();
-    }
+    // The pane's gate judges the use.
+    m_outputs.print();
 }
 
 void MessageReaderView::printPreviewMessage()
 {
-    if (shownChainStillAllowed()) {
-        m_outputs.printPreview();
-    }
+    // The pane's gate judges the use.
+    m_outputs.printPreview();
 }
 
 void MessageReaderView::copyMessageToClipboard()
 {
-    if (shownChainStillAllowed()) {
-        emit copyToClipboard();
-    }
+    // The pane's gate judges the use.
+    emit copyToClipboard();
 }
 
 // Filters
