@@ -68,6 +68,7 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document,
     , m_saver(*this, m_document, *m_textDocument, [this]() { return m_keyWatch.refusalOfUse(); })
     , m_webpages(*this, m_document, *m_urlDockWidget, [this]() { return m_ended; })
     , m_outputs(m_exportToPdfFileAction, [this]() { return QString::fromStdString(m_document.document_name()); })
+    , m_useGate(new UseGate(*this))
     , m_closeQuestion(*this)
 {
     m_optionsAction = createAction(m_toolsMenu, "Linguist", {"Options", nullptr, nullptr, nullptr});
@@ -107,6 +108,8 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document,
 
 DocumentEditorView::~DocumentEditorView()
 {
+    // Nothing the editor offered leaves unjudged once its judge is gone.
+    delete m_useGate;
     // The base's destruction hides the docks: their show/hide actions must no
     // longer reach this part of the window.
     disconnect(m_urlDockWidget->toggleViewAction(), nullptr, this, nullptr);
@@ -203,6 +206,8 @@ void DocumentEditorView::initializeIconToolBar()
 
 void DocumentEditorView::initializeDocumentEditor()
 {
+    m_useGate->setJudge(this);
+    m_textEditor->setUseGate(m_useGate);
     m_textEditor->setDocument(m_textDocument);
     // A long body comes in steps while the window takes input, read-only
     // until it is whole (setSecurity): an edit meanwhile could not be told
@@ -437,30 +442,26 @@ void DocumentEditorView::modificationChanged(bool changed)
 
 void DocumentEditorView::exportDocumentToTextFile()
 {
-    if (keyAdmitsUse()) {
-        m_outputs.exportToTextFile();
-    }
+    // The editor's gate judges the use.
+    m_outputs.exportToTextFile();
 }
 
 void DocumentEditorView::exportDocumentToPdfFile()
 {
-    if (keyAdmitsUse()) {
-        m_outputs.exportToPdfFile();
-    }
+    // The editor's gate judges the use.
+    m_outputs.exportToPdfFile();
 }
 
 void DocumentEditorView::printDocument()
 {
-    if (keyAdmitsUse()) {
-        m_outputs.print();
-    }
+    // The editor's gate judges the use.
+    m_outputs.print();
 }
 
 void DocumentEditorView::printPreviewDocument()
 {
-    if (keyAdmitsUse()) {
-        m_outputs.printPreview();
-    }
+    // The editor's gate judges the use.
+    m_outputs.printPreview();
 }
 
 void DocumentEditorView::cutDocumentToClipboard()
@@ -608,6 +609,49 @@ bool DocumentEditorView::keyAdmitsUse()
     const bool admits = !m_keyWatch.refusalOfUse();
     endIfKeyRefused();
     return admits;
+}
+
+namespace {
+
+// The right of a document key that a use of the editor's text needs.
+std::optional<DocumentKeyProxy::Permission> DocumentPermissionOfUse(Use use)
+{
+    switch (use) {
+    case Use::Copy:
+        return DocumentKeyProxy::CopyToClipboard;
+    case Use::ExportToTextFile:
+        return DocumentKeyProxy::ExportToTextFile;
+    case Use::ExportToPdfFile:
+        return DocumentKeyProxy::ExportToPdfFile;
+    case Use::Print:
+        return DocumentKeyProxy::Print;
+    case Use::Update:
+        return DocumentKeyProxy::Update;
+    case Use::Search:
+        return DocumentKeyProxy::Search;
+    case Use::Reply:
+    case Use::ReplyAll:
+    case Use::Forward:
+    case Use::OpenAttachment:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+UseVerdict DocumentEditorView::judge(Use use)
+{
+    // The key's refusal or silence is told by its watch, and a refusal ends
+    // the window.
+    if (!keyAdmitsUse()) {
+        return UseVerdict::Refused(QString());
+    }
+    const std::optional<DocumentKeyProxy::Permission> permission = DocumentPermissionOfUse(use);
+    if (permission && !DocumentEditorRights(m_document.document_security_descriptor()).has(*permission)) {
+        return UseVerdict::Refused(tr("UseNotAllowed").arg(QString::fromStdString(m_document.document_name())));
+    }
+    return UseVerdict::Granted();
 }
 
 void DocumentEditorView::endIfKeyRefused()

@@ -4,6 +4,7 @@
 #include "library/gui/dialogs/urlwidgets.h"
 #include "library/gui/framework/busdeclarations.h"
 #include "library/gui/framework/url.h"
+#include "library/gui/framework/usegate.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/texteditorview.h"
 #include "library/gui/richtext/textoutputs.h"
@@ -51,7 +52,7 @@ struct BusReply;
 // and docks by the window options, the audit requests, the saver of the
 // body, the revision dock and the web pages of the URL dock. The window
 // applies the rights and wires the parts.
-class DocumentEditorView : public TextEditorView<DocumentEditor>
+class DocumentEditorView : public TextEditorView<DocumentEditor>, private UseJudge
 {
     Q_OBJECT
 
@@ -173,6 +174,9 @@ private:
     bool keyAdmitsUse();
     // After a tick or a use that found the key refusing the window.
     void endIfKeyRefused();
+    // The judge of the editor's gate: the key read now admits the window,
+    // and the rights it gives now (or the document's own) grant the use.
+    UseVerdict judge(Use use) override;
 
     zarv::data::Document m_document;
     // The descriptor that the window is under now: the record's, or the
@@ -191,6 +195,8 @@ private:
     DocumentEditorWebPages m_webpages;
 
     TextOutputs m_outputs;
+    // Every use of the editor's text passes it.
+    UseGate* const m_useGate;
     // Save, Discard or Cancel on closing; Save or Discard once the key's
     // session is over.
     CloseQuestion m_closeQuestion;
