@@ -142,29 +142,29 @@ UseVerdict MessageReaderMixin::judge(Use use)
     if (!now.held()) {
         return UseVerdict::Unread(now.failureText());
     }
-    zarv::data::Message current = WithMessageFieldsOf(shown, now.message());
-    if (MessageReader(current).userId() != LoggedOnUser().user_id()) {
-        if (!now.grants(MessageProxy::View)) {
-            const QString why = UseNotAllowedText(current);
-            blankChain();
-            return UseVerdict::Refused(why);
+    const zarv::data::Message current = WithMessageFieldsOf(shown, now.message());
+    const bool others = MessageReader(current).userId() != LoggedOnUser().user_id();
+    if (others && !now.grants(MessageProxy::View)) {
+        const QString why = UseNotAllowedText(current);
+        blankChain();
+        return UseVerdict::Refused(why);
+    }
+    if (m_shownMessage) {
+        // The boxes narrow the page to the messages that allow their uses:
+        // a right taken away on any of them changes the page.
+        HtmlParts page = filteredPage(current);
+        if (page.joined() != m_shownPage.joined()) {
+            m_shownMessage = current;
+            m_shownPage = std::move(page);
+            chainReader()->showPage(m_shownPage);
+            return UseVerdict::Refused(QCoreApplication::translate("MessageChanges", "ChainChangedSinceShown"));
         }
-        const std::optional<MessageProxy::Permission> permission = PermissionOfUse(use);
-        if (permission && !now.grants(*permission)) {
-            return UseVerdict::Refused(UseNotAllowedText(current));
-        }
     }
-    if (!m_shownMessage) {
-        return UseVerdict::Granted();
+    const std::optional<MessageProxy::Permission> permission = PermissionOfUse(use);
+    if (others && permission && !now.grants(*permission)) {
+        return UseVerdict::Refused(UseNotAllowedText(current));
     }
-    HtmlParts page = filteredPage(current);
-    if (page.joined() == m_shownPage.joined()) {
-        return UseVerdict::Granted();
-    }
-    m_shownMessage = std::move(current);
-    m_shownPage = std::move(page);
-    chainReader()->showPage(m_shownPage);
-    return UseVerdict::Refused(QCoreApplication::translate("MessageChanges", "ChainChangedSinceShown"));
+    return UseVerdict::Granted();
 }
 
 void MessageReaderMixin::blankChain()
