@@ -14,8 +14,11 @@
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
+#include "deletemessageuserreply3.pb.h"
+#include "deletemessageuserrequest3.pb.h"
 #include "openmessagerequest3.pb.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTreeWidgetItem>
@@ -206,6 +209,29 @@ INSTANTIATE_TEST_SUITE_P(Messages,
                          [](const ::testing::TestParamInfo<DeletedElsewhere>& info) {
                              return std::string(info.param.name);
                          });
+
+// Her other session deleted the user's own copy of a received message (her
+// addressee row) while the message itself stays: the second click says so
+// in words, opens nothing and drops the row.
+TEST_F(MessageBrowserStaleTest, ASecondClickOnTheUsersCopyDeletedByHerOtherSessionDropsTheRow)
+{
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    clickMessage(browser, Welcome);
+    zarv::data::DeleteMessageUserRequest request;
+    request.set_message_user_message_id(Welcome);
+    request.set_message_user_user_id(Mia);
+    ASSERT_TRUE(testsupport::SecondClient(MiasOtherSession)
+                    .call<zarv::data::DeleteMessageUserReply>(common::DeleteMessageUser, request));
+    m_requests.clear();
+    clickMessage(browser, Welcome);
+    EXPECT_TRUE(m_requests.empty()) << "no window opens and nothing is marked read";
+    EXPECT_EQ(status(browser), QStringLiteral("Your copy of the message \"Welcome\" was deleted elsewhere."));
+    EXPECT_THAT(status(browser).toStdString(), ::testing::Not(HasSubstr("code 0")));
+    QCoreApplication::processEvents();
+    EXPECT_THAT(listedIds(browser), ::testing::Not(::testing::Contains(Welcome)));
+}
 
 // The read of the message at the second click is refused: nothing opens, and
 // the browser names the message that was not opened, then why.

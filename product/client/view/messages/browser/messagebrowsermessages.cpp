@@ -22,16 +22,20 @@
 #include "deletemessageuserrequest3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "openmessagerequest3.pb.h"
+#include "selectmessageuserreply3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
 #include "updatemessagerequest3.pb.h"
 #include "updatemessageuserrequest3.pb.h"
 
 #include <QIcon>
 #include <QLatin1Char>
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 
 #include <google/protobuf/util/message_differencer.h>
 
+#include <algorithm>
 #include <vector>
 
 using messagebrowser::ChangeText;
@@ -51,6 +55,29 @@ ChangeNotDone PermissionsNotSaved(const zarv::data::Message& message)
 bool IsForeignKeyRefusal(const ReplyVerdict& verdict)
 {
     return !verdict.accepted() && verdict.sqlc() == common::ForeignKeyViolation;
+}
+
+// Whether the user's own copy of a received message is still filed, as the
+// server holds its addressee rows now.
+struct OwnCopy
+{
+    bool read = false;
+    bool held = false;
+    QString failureText;
+};
+
+OwnCopy OwnCopyNow(const zarv::data::Message& message)
+{
+    zarv::data::SelectMessageUserRequest request;
+    request.set_message_user_message_id(message.message_id());
+    const auto rows = ServerCall(common::SelectMessageUser).call<zarv::data::SelectMessageUserReply>(request);
+    if (!rows) {
+        return {false, false, rows.failureText()};
+    }
+    const int userId = LoggedOnUser().user_id();
+    const bool held = std::any_of(rows->message().begin(), rows->message().end(),
+                                  [userId](const auto& row) { return row.message_user_user_id() == userId; });
+    return {true, held, QString()};
 }
 
 }  // namespace
@@ -92,14 +119,34 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 {
     // Opened as the server holds it now: a message deleted elsewhere, or one
     // whose author no longer lets the user view it, opens nothing.
+    const ActionDeadline opening;
     const MessageNow now = MessageNow::Read(message.message_id());
+    const QString notOpened =
+        messagebrowser::Tr("MessageNotOpened").arg(QString::fromStdString(message.message_subject()));
     if (!now.held()) {
         // The deletion names the message; a read that failed does not.
-        const QString notOpened =
-            messagebrowser::Tr("MessageNotOpened").arg(QString::fromStdString(message.message_subject()));
         m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, now.gone() ? QString() : notOpened,
                              now.gone() ? MessageDeletedText(message) : now.failureText());
+        if (now.gone()) {
+            dropRowLater(message.message_id());
+        }
         return;
+    }
+    if (IsReceived(message)) {
+        // The user's own copy is her addressee row: another of her sessions
+        // may have deleted it while the message itself stays.
+        const OwnCopy copy = OwnCopyNow(message);
+        if (!copy.read) {
+            m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notOpened, copy.failureText);
+            return;
+        }
+        if (!copy.held) {
+            m_window.tellNotDone(
+                AbstractMainWindow::NotDone::OnStatusBar, QString(),
+                messagebrowser::Tr("OwnCopyDeletedElsewhere").arg(QString::fromStdString(message.message_subject())));
+            dropRowLater(message.message_id());
+            return;
+        }
     }
     if (IsReceived(message) && !now.grants(MessageProxy::View)) {
         m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), UseNotAllowedText(message));
@@ -120,6 +167,14 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
     }
     Send(m_window, IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView,
          common::Untagged, request);
+}
+
+void MessageBrowserMessages::dropRowLater(int messageId)
+{
+    // The click that opened it still holds the row until it returns.
+    MessageBrowserMainPaneTreeWidget* pane = m_panes.messages;
+    QMetaObject::invokeMethod(
+        pane, [pane, messageId]() { pane->removeMessageItem(messageId); }, Qt::QueuedConnection);
 }
 
 void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int messageFolderId)
