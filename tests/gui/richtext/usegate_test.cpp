@@ -5,6 +5,7 @@
 // a printer, counts nothing, and says why once on the window's status bar.
 
 #include "library/gui/framework/usegate.h"
+#include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/abstracttexteditorview.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/textdocument.h"
@@ -248,6 +249,11 @@ TEST_F(UseGateTest, EveryRoadOutOfATextWidgetLetsOutOnlyWhatTheGateGrants)
                 }
                 const bool granted = !finding.gateGone && finding.verdict.granted();
                 QSignalSpy copies(&widget->edit(), &AbstractTextReader::copyBytesToClipboard);
+                std::unique_ptr<QSignalSpy> cuts;
+                if (widget->isEditor()) {
+                    cuts = std::make_unique<QSignalSpy>(&static_cast<GatedEditor&>(*widget).editor(),
+                                                        &AbstractTextEditor::cutBytesToClipboard);
+                }
 
                 DialogGuard guard;
                 std::shared_ptr<bool> dialogShown;
@@ -273,6 +279,9 @@ TEST_F(UseGateTest, EveryRoadOutOfATextWidgetLetsOutOnlyWhatTheGateGrants)
                     road.take(*widget);
                     const QMimeData* data = Clipboard()->mimeData();
                     left = data ? data->text() : QString();
+                    if (data) {
+                        EXPECT_EQ(data->text(), left) << "read again";
+                    }
                 }
 
                 if (!finding.gateGone) {
@@ -284,11 +293,16 @@ TEST_F(UseGateTest, EveryRoadOutOfATextWidgetLetsOutOnlyWhatTheGateGrants)
                 if (dialogShown) {
                     EXPECT_TRUE(*dialogShown);
                 }
+                testsupport::EndDrags();
+                const int counted = copies.size() + (cuts ? cuts->size() : 0);
                 if (road.outlet == Outlet::Clipboard || road.outlet == Outlet::Drag) {
                     EXPECT_EQ(left, granted ? Secret : QString());
+                    // One selection that left, one count, however often it
+                    // was read.
+                    EXPECT_EQ(counted, granted ? 1 : 0);
                 }
                 if (!granted) {
-                    EXPECT_TRUE(copies.isEmpty());
+                    EXPECT_EQ(counted, 0);
                     if (!finding.gateGone) {
                         EXPECT_EQ(widget->window().statusBar()->currentMessage(), finding.verdict.why);
                     }
