@@ -142,7 +142,7 @@ private:
     QAction m_copyAction;
 };
 
-QClipboard* Clipboard()
+QClipboard* GateClipboard()
 {
     return QGuiApplication::clipboard();
 }
@@ -224,10 +224,10 @@ std::shared_ptr<bool> ExpectDialog()
 class UseGateTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Clipboard()->clear(); }
+    void SetUp() override { GateClipboard()->clear(); }
     void TearDown() override
     {
-        Clipboard()->clear();
+        GateClipboard()->clear();
         testsupport::EndDrags();
     }
 };
@@ -241,7 +241,7 @@ TEST_F(UseGateTest, EveryRoadOutOfATextWidgetLetsOutOnlyWhatTheGateGrants)
             }
             for (const Finding& finding : Findings) {
                 SCOPED_TRACE(std::string(kind.name) + ", " + road.name + ", " + finding.name);
-                Clipboard()->clear();
+                GateClipboard()->clear();
                 const std::unique_ptr<GatedWidget> widget = kind.make();
                 widget->judge.verdict = finding.verdict;
                 if (finding.gateGone) {
@@ -277,7 +277,7 @@ TEST_F(UseGateTest, EveryRoadOutOfATextWidgetLetsOutOnlyWhatTheGateGrants)
                     QTest::mouseRelease(widget->edit().viewport(), Qt::LeftButton);
                 } else {
                     road.take(*widget);
-                    const QMimeData* data = Clipboard()->mimeData();
+                    const QMimeData* data = GateClipboard()->mimeData();
                     left = data ? data->text() : QString();
                     if (data) {
                         EXPECT_EQ(data->text(), left) << "read again";
@@ -323,7 +323,7 @@ TEST_F(UseGateTest, AGateWithoutAJudgeGrantsAndAsksNobody)
     GatedEditor widget;
     widget.gate()->setJudge(nullptr);
     widget.edit().copyToClipboard();
-    EXPECT_EQ(Clipboard()->text(), Secret);
+    EXPECT_EQ(GateClipboard()->text(), Secret);
     EXPECT_TRUE(widget.judge.asked.empty());
 }
 
@@ -335,16 +335,16 @@ TEST_F(UseGateTest, AnOfferedSelectionIsJudgedOnceWhenFirstTaken)
     QSignalSpy copies(&widget.edit(), &AbstractTextReader::copyBytesToClipboard);
     widget.edit().copy();
     EXPECT_TRUE(widget.judge.asked.empty()) << "judged before anyone took it";
-    EXPECT_EQ(Clipboard()->text(), Secret);
-    EXPECT_EQ(Clipboard()->text(), Secret);
+    EXPECT_EQ(GateClipboard()->text(), Secret);
+    EXPECT_EQ(GateClipboard()->text(), Secret);
     EXPECT_EQ(widget.judge.asked.size(), 1u);
     EXPECT_EQ(copies.size(), 1);
 
     widget.judge.verdict = UseVerdict::Refused(QStringLiteral("no"));
     widget.edit().copy();
-    EXPECT_EQ(Clipboard()->text(), QString());
+    EXPECT_EQ(GateClipboard()->text(), QString());
     widget.judge.verdict = UseVerdict::Granted();
-    EXPECT_EQ(Clipboard()->text(), QString());
+    EXPECT_EQ(GateClipboard()->text(), QString());
     EXPECT_EQ(widget.judge.asked.size(), 2u);
     EXPECT_EQ(copies.size(), 1);
 }
