@@ -648,7 +648,12 @@ UseVerdict DocumentEditorView::judge(Use use)
         return UseVerdict::Refused(QString());
     }
     const std::optional<DocumentKeyProxy::Permission> permission = DocumentPermissionOfUse(use);
-    if (permission && !DocumentEditorRights(m_document.document_security_descriptor()).has(*permission)) {
+    // A revision shown keeps its own rights, which must grant the use too.
+    const bool granted =
+        !permission
+        || (DocumentEditorRights(m_document.document_security_descriptor()).has(*permission)
+            && (!m_revisionHistory.revisionShown() || DocumentEditorRights(m_applied).has(*permission)));
+    if (!granted) {
         return UseVerdict::Refused(tr("UseNotAllowed").arg(QString::fromStdString(m_document.document_name())));
     }
     return UseVerdict::Granted();
