@@ -122,12 +122,19 @@ std::optional<MessageProxy::Permission> PermissionOfUse(Use use)
     return std::nullopt;
 }
 
+// Whether the use takes the pane's text out.
+bool IsUseOfText(Use use)
+{
+    return use == Use::Copy || use == Use::ExportToTextFile || use == Use::ExportToPdfFile || use == Use::Print;
+}
+
 }  // namespace
 
 UseVerdict MessageReaderMixin::judge(Use use)
 {
     utils::WaitCursor waitCursor(true);
-    if (!m_shownMessage && !chainReader()->document()->isEmpty()) {
+    m_readAtLastUse.reset();
+    if (IsUseOfText(use) && !m_shownMessage && !chainReader()->document()->isEmpty()) {
         // A page rendered elsewhere (the browser's) is replaced by the page
         // built now before its text is let out.
         displayFilteredChain();
@@ -143,13 +150,14 @@ UseVerdict MessageReaderMixin::judge(Use use)
         return UseVerdict::Unread(now.failureText());
     }
     const zarv::data::Message current = WithMessageFieldsOf(shown, now.message());
+    m_readAtLastUse = current;
     const bool others = MessageReader(current).userId() != LoggedOnUser().user_id();
     if (others && !now.grants(MessageProxy::View)) {
         const QString why = UseNotAllowedText(current);
         blankChain();
         return UseVerdict::Refused(why);
     }
-    if (m_shownMessage) {
+    if (IsUseOfText(use) && m_shownMessage) {
         // The boxes narrow the page to the messages that allow their uses:
         // a right taken away on any of them changes the page.
         HtmlParts page = filteredPage(current);

@@ -58,7 +58,8 @@ struct MessageTextActions
 // Every use of the pane's text passes the window's gate, whose judge the
 // mixin is: it reads the shown message as its author leaves it now, judges
 // the use's own right on it, and builds the page that the boxes allow again:
-// a use is granted only when that page is the page shown. When it is not,
+// a use of the text is granted only when that page is the page shown (the
+// window's other uses, an answer, on the message's rights alone). When not,
 // the pane shows the new page; when the message went, or its View did, the
 // pane is blanked.
 class MessageReaderMixin : public MessageViewer, public UseJudge
@@ -82,8 +83,11 @@ protected:
     void forgetShownChain();
     // Whether the pane's text may be put to `use` now (UseJudge).
     UseVerdict judge(Use use) override;
-    // The gate of the pane's text.
+    // The gate of the pane's text and of the window's other uses.
     UseGate& useGate() const { return *m_useGate; }
+    // The message as the judge last read it; nothing when that read found
+    // no message.
+    const std::optional<zarv::data::Message>& readAtLastUse() const { return m_readAtLastUse; }
     // Shows the window's chain again under the boxes' states.
     virtual void displayFilteredChain() = 0;
 
@@ -133,5 +137,6 @@ private:
     // The message whose chain the pane shows under the boxes, and its page.
     std::optional<zarv::data::Message> m_shownMessage;
     HtmlParts m_shownPage;
+    std::optional<zarv::data::Message> m_readAtLastUse;
     MessageTextActions m_actions{};
 };

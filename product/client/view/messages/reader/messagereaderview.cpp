@@ -429,27 +429,25 @@ void MessageReaderView::forwardTo()
 
 QString MessageReaderView::answerRefused(zarv::data::Message_rfield relation)
 {
-    MessageProxy::Permission permission = MessageProxy::Forward;
+    Use use = Use::Forward;
     QPushButton* button = m_forwardToPushButton;
     if (relation == zarv::data::Message::PARENT_RELATION_REPLY) {
-        permission = MessageProxy::Reply;
+        use = Use::Reply;
         button = m_replyToPushButton;
     } else if (relation == zarv::data::Message::PARENT_RELATION_REPLY_ALL) {
-        permission = MessageProxy::ReplyAll;
+        use = Use::ReplyAll;
         button = m_replyToAllPushButton;
     }
-    const MessageNow now = MessageNow::Read(m_message.message_id());
-    if (!now.held()) {
-        return now.gone() ? MessageDeletedText(m_message) : now.failureText();
+    const UseVerdict verdict = useGate().verdictOn(use);
+    if (readAtLastUse()) {
+        // The new message copies its subject and rights from the message as
+        // its author leaves it now.
+        m_message = WithMessageFieldsOf(m_message, *readAtLastUse());
     }
-    // The new message copies its subject and rights from the message as
-    // its author leaves it now.
-    m_message = WithMessageFieldsOf(m_message, now.message());
-    if (!now.grants(permission)) {
+    if (verdict.standing == UseVerdict::Standing::Refused && readAtLastUse()) {
         button->setEnabled(false);
-        return UseNotAllowedText(m_message);
     }
-    return QString();
+    return verdict.granted() ? QString() : verdict.why;
 }
 
 void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
