@@ -11,6 +11,7 @@
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/textdocument.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "tests/support/clientsession.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
