@@ -114,8 +114,6 @@ private:
     void reportExportFailure(const QString& title, const QString& fileName);
     unsigned int plainTextCount() const;
     void showFormatToolTip(const QHelpEvent& event);
-    // When another program first takes the offered selection: judged, and
-    // counted unless this selection was counted.
     // A selection as it was offered: where it lay in which document, and its
     // count.
     struct OfferedSelection
@@ -132,11 +130,13 @@ private:
         }
     };
 
-    // Judges and counts the offered selection as it is first taken.
+    // When another program first takes the offered selection: whether the
+    // gate lets it leave; counted unless this selection was counted.
     bool release(const OfferedSelection& offered);
 
     bool m_copyAvailable;
     bool m_printToFileAllowed = false;
+    // Once a gate was handed over, it alone lets anything out.
     bool m_gated = false;
     QPointer<UseGate> m_gate;
     // A copy or cut runs: the selection asked for now is handed out.
