@@ -57,6 +57,10 @@
         <translation>The changes to %1 may not have been saved.</translation>
     </message>
     <message>
+        <source>UseNotAllowed</source>
+        <translation>The key of %1 no longer allows this.</translation>
+    </message>
+    <message>
         <source>UpdateNotAllowed</source>
         <translation>The document may not be changed through this key.</translation>
     </message>

@@ -144,6 +144,10 @@
         <translation>The message %1 was not opened.</translation>
     </message>
     <message>
+        <source>OwnCopyDeletedElsewhere</source>
+        <translation>Your copy of the message "%1" was deleted elsewhere.</translation>
+    </message>
+    <message>
         <source>MessageNotCreated</source>
         <translation>The message %1 was not created.</translation>
     </message>

@@ -144,6 +144,31 @@ body_steps=(
     "pass product/client/view/a.cpp // edit->setHtml(body) would hold the window"
 )
 
+# A text that leaves (clipboard, primary selection, drag, printer, export
+# file) outside the text widgets' outlets, which ask the use gate.
+use_gate=(
+    "fail product/client/view/messages/reader/a.cpp QGuiApplication::clipboard()->setText(body);"
+    "fail product/client/view/documents/editor/a.cpp QApplication::clipboard()->setMimeData(data, QClipboard::Selection);"
+    "fail product/client/view/messages/editor/a.cpp auto* data = new QMimeData;"
+    "fail product/client/view/messages/editor/a.cpp auto data = std::make_unique<QMimeData>();"
+    "fail library/gui/richtext/a.cpp auto* drag = new QDrag(this);"
+    "fail library/gui/richtext/textoutputs.cpp QPrinter printer(QPrinter::HighResolution);"
+    "fail product/client/view/documents/editor/a.cpp QPrintDialog dialog(&printer, this);"
+    "fail product/client/view/documents/editor/a.cpp const auto preview = std::make_unique<QPrintPreviewDialog>(&printer);"
+    "fail product/client/view/messages/reader/a.cpp QTextDocumentWriter writer(fileName);"
+    "fail product/client/view/messages/reader/a.cpp QSaveFile file(fileName);"
+    "fail product/client/view/messages/reader/a.cpp file.open(QIODevice::WriteOnly);"
+    "fail library/gui/framework/a.cpp QMimeData data;"
+    "pass library/gui/framework/usegate.cpp QGuiApplication::clipboard()->setMimeData(data);"
+    "pass library/gui/richtext/abstracttextreader.cpp QPrinter printer(QPrinter::HighResolution);"
+    "pass product/client/view/messages/reader/a.cpp m_outputs.print();"
+    "pass product/client/view/messages/reader/a.cpp void dropEvent(QDropEvent* event) override;"
+    "pass product/client/view/messages/reader/a.cpp bool accepted(const QMimeData& data) const;"
+    "pass product/client/view/messages/reader/a.cpp // QClipboard is reached through the gate"
+    "pass product/client/view/messages/reader/a.cpp void dragEnterEvent(QDragEnterEvent* event) override;"
+    "pass product/client/view/messages/reader/a.cpp QFile file(name); file.open(QIODevice::ReadOnly);"
+)
+
 # Formatting: the order of the includes and the spaces in a line.
 format=(
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl${nl}#include <string>$nl#include <QString>"
@@ -177,6 +202,7 @@ run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
 run_table check-update-writers "${update_writers[@]}"
 run_table check-body-steps "${body_steps[@]}"
+run_table check-use-gate "${use_gate[@]}"
 run_table check-format "${format[@]}"
 run_table check-format "${include_groups[@]}"
 

@@ -95,11 +95,11 @@ void AbstractTextEditor::copyToClipboard()
 
 void AbstractTextEditor::cutToClipboard()
 {
-    if (!getCopyAvailable() || !copyAllowed() || isReadOnly()) {
+    if (!getCopyAvailable() || !copyAllowed() || isReadOnly() || !admits(Use::Copy)) {
         return;
     }
     const QString selected = textCursor().selectedText();
-    cut();
+    handOut(&QTextEdit::cut);
     emit cutBytesToClipboard(CountOf(selected));
 }
 
@@ -435,7 +435,10 @@ QMimeData* AbstractTextEditor::createMimeDataFromSelection() const
     }
     // The drag consumes the press: the release goes to the drag.
     m_leftButtonDown = false;
-    const std::unique_ptr<QMimeData> selection(AbstractTextReader::createMimeDataFromSelection());
+    if (!admits(Use::Copy)) {
+        return new QMimeData;
+    }
+    const std::unique_ptr<QMimeData> selection(selectionHandedOut());
     auto* dragged = new DraggedText(const_cast<AbstractTextEditor*>(this), CountOf(textCursor().selectedText()));
     for (const QString& format : selection->formats()) {
         dragged->setData(format, selection->data(format));

@@ -12,10 +12,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QPaintEngine>
 #include <QPoint>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -35,8 +35,6 @@ AbstractTextReader::AbstractTextReader(QWidget* parent)
     setFocusPolicy(Qt::ClickFocus);
     TextResources::drawPicturesOf(*document());
     connect(this, &QTextEdit::copyAvailable, this, &AbstractTextReader::updateCopyAvailable);
-    connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
-            [this](QClipboard::Mode mode) { countPrimarySelection(mode); });
 }
 
 bool AbstractTextReader::getCopyAvailable() const
@@ -52,6 +50,9 @@ void AbstractTextReader::findText()
 
 void AbstractTextReader::exportToTextFile(const QString& pathName)
 {
+    if (!admits(Use::ExportToTextFile)) {
+        return;
+    }
     const QString title = tr("ExportToTextFile");
     QFileDialog dialog(this, title, pathName, QStringLiteral("Text Files (*.txt)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -72,6 +73,9 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
 
 void AbstractTextReader::exportToPdfFile(const QString& pathName)
 {
+    if (!admits(Use::ExportToPdfFile)) {
+        return;
+    }
     const QString title = tr("ExportToPdfFile");
     const QString fileName = QFileDialog::getSaveFileName(this, title, pathName, QStringLiteral("PDF Files (*.pdf)"));
     if (fileName.isEmpty()) {
@@ -93,6 +97,9 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
 
 void AbstractTextReader::print(const QString&)
 {
+    if (!admits(Use::Print)) {
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     const auto dialog = std::make_unique<QPrintDialog>(&printer, this);
     if (textCursor().hasSelection()) {
@@ -107,6 +114,9 @@ void AbstractTextReader::print(const QString&)
 
 void AbstractTextReader::printPreview(const QString&)
 {
+    if (!admits(Use::Print)) {
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);
     MarkOpenedOver(dialog.get(), window());
@@ -170,12 +180,38 @@ void AbstractTextReader::reportPrint(Printed printed)
 
 void AbstractTextReader::copyToClipboard()
 {
-    if (!m_copyAvailable) {
+    if (!m_copyAvailable || !admits(Use::Copy)) {
         return;
     }
     const QString selected = textCursor().selectedText();
-    copy();
+    handOut(&QTextEdit::copy);
     emit copyBytesToClipboard(CountOf(selected));
+}
+
+void AbstractTextReader::setUseGate(UseGate* gate)
+{
+    m_gated = true;
+    m_gate = gate;
+}
+
+bool AbstractTextReader::admits(Use use) const
+{
+    if (!m_gated) {
+        return true;
+    }
+    return m_gate && m_gate->admits(use);
+}
+
+void AbstractTextReader::handOut(void (QTextEdit::*act)())
+{
+    m_handingOut = true;
+    (this->*act)();
+    m_handingOut = false;
+}
+
+QMimeData* AbstractTextReader::selectionHandedOut() const
+{
+    return new SelectionMimeData(QTextDocumentFragment(textCursor()));
 }
 
 void AbstractTextReader::updateCopyAvailable(bool yes)
@@ -194,28 +230,32 @@ QVariant AbstractTextReader::loadResource(int type, const QUrl& name)
 
 QMimeData* AbstractTextReader::createMimeDataFromSelection() const
 {
+    if (m_handingOut) {
+        return selectionHandedOut();
+    }
     const QTextCursor cursor = textCursor();
-    auto* data = new SelectionMimeData(QTextDocumentFragment(cursor));
-    m_offeredData = data;
-    m_offered = {document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
-                 CountOf(cursor.selectedText())};
-    return data;
+    const OfferedSelection offered{document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
+                                   CountOf(cursor.selectedText())};
+    // The widget may be gone when another program takes the selection: then
+    // nobody can judge or count it, and nothing leaves.
+    const QPointer<AbstractTextReader> self(const_cast<AbstractTextReader*>(this));
+    return new SelectionMimeData(QTextDocumentFragment(cursor),
+                                 [self, offered]() { return self && self->release(offered); });
 }
 
-void AbstractTextReader::countPrimarySelection(QClipboard::Mode mode)
+bool AbstractTextReader::release(const OfferedSelection& offered)
 {
-    if (mode != QClipboard::Selection || !m_offeredData
-        || QGuiApplication::clipboard()->mimeData(QClipboard::Selection) != m_offeredData.data()) {
-        return;
+    if (offered.count == 0) {
+        return true;
     }
-    // The toolkit hands the same selection out again when the button that
-    // made it is released, or the word under a double click selected.
-    m_offeredData.clear();
-    if (m_offered.count == 0 || (m_countedPrimary && m_countedPrimary->sameAs(m_offered))) {
-        return;
+    if (!admits(Use::Copy)) {
+        return false;
     }
-    m_countedPrimary = m_offered;
-    emit copyBytesToClipboard(m_offered.count);
+    if (!m_countedPrimary || !m_countedPrimary->sameAs(offered)) {
+        m_countedPrimary = offered;
+        emit copyBytesToClipboard(offered.count);
+    }
+    return true;
 }
 
 bool AbstractTextReader::event(QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QClipboard>
+#include "library/gui/framework/usegate.h"
+
 #include <QMimeData>
 #include <QPointer>
 #include <QTextEdit>
@@ -24,6 +25,11 @@ class QUrl;
 // to 32 bits. Whatever document it shows, it loads pictures and style sheets
 // only as TextResources allows, also for a print, an export or a selection
 // that leaves it.
+//
+// Once a window hands it its gate (UseGate), every way out (copy, cut, a
+// drag, the primary selection, the exports, a print and its preview) asks
+// the gate for its use first; a use not granted does nothing and counts
+// nothing, and once the gate is gone nothing leaves.
 class AbstractTextReader : public QTextEdit
 {
     Q_OBJECT
@@ -36,6 +42,8 @@ public:
     // Whether print and print preview may write to a file (the right to
     // export to PDF); not at first.
     void setPrintToFileAllowed(bool allowed) { m_printToFileAllowed = allowed; }
+    // The gate of the record the widget shows, which judges every use.
+    void setUseGate(UseGate* gate);
 
     // For a document of the toolkit's own; a TextDocument loads by itself.
     QVariant loadResource(int type, const QUrl& name) override;
@@ -73,10 +81,20 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
-    // The selection as SelectionMimeData. When the widget puts it on the
-    // mouse selection (the X11 primary selection), which any program reads,
-    // it is counted as a copy, once for each selection the user makes.
+    // The selection as SelectionMimeData. Handed out by a copy or cut, it
+    // was judged and is counted there. Otherwise it is offered on the mouse
+    // selection (the X11 primary selection), which any program reads: it is
+    // judged and counted as a copy when another program first takes it, once
+    // for each selection the user makes, however often it was offered.
     QMimeData* createMimeDataFromSelection() const override;
+
+    // Whether the window's gate grants `use` now.
+    bool admits(Use use) const;
+    // Runs the text edit's copy or cut: the selection it hands out was
+    // judged by the caller and is counted by it.
+    void handOut(void (QTextEdit::*act)());
+    // The selection, judged and counted by the caller.
+    QMimeData* selectionHandedOut() const;
 
     // The count that the signals carry for `text`.
     static unsigned int CountOf(const QString& text);
@@ -96,12 +114,8 @@ private:
     void reportExportFailure(const QString& title, const QString& fileName);
     unsigned int plainTextCount() const;
     void showFormatToolTip(const QHelpEvent& event);
-    // Counts the selection that the widget handed out last when it is what
-    // the mouse selection holds now, unless this selection was counted.
-    void countPrimarySelection(QClipboard::Mode mode);
-
-    // A selection as it was handed out: where it lay in which document, and
-    // its count.
+    // A selection as it was offered: where it lay in which document, and its
+    // count.
     struct OfferedSelection
     {
         const QTextDocument* document = nullptr;
@@ -116,12 +130,18 @@ private:
         }
     };
 
+    // When another program first takes the offered selection: whether the
+    // gate lets it leave; counted unless this selection was counted.
+    bool release(const OfferedSelection& offered);
+
     bool m_copyAvailable;
     bool m_printToFileAllowed = false;
-    // The selection that the widget handed out last, while it lives.
-    mutable QPointer<QMimeData> m_offeredData;
-    mutable OfferedSelection m_offered;
-    // The selection last counted as it reached the mouse selection; none
-    // once the widget has no selection.
+    // Once a gate was handed over, it alone lets anything out.
+    bool m_gated = false;
+    QPointer<UseGate> m_gate;
+    // A copy or cut runs: the selection asked for now is handed out.
+    bool m_handingOut = false;
+    // The selection last counted as it was taken from the mouse selection;
+    // none once the widget has no selection.
     std::optional<OfferedSelection> m_countedPrimary;
 };

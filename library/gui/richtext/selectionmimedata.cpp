@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocumentWriter>
 
+#include <utility>
+
 namespace {
 
 const QString PlainTextType = QStringLiteral("text/plain");
@@ -15,13 +17,14 @@ const QString OpenDocumentType = QStringLiteral("application/vnd.oasis.opendocum
 
 }  // namespace
 
-SelectionMimeData::SelectionMimeData(const QTextDocumentFragment& selection)
+SelectionMimeData::SelectionMimeData(const QTextDocumentFragment& selection, Release release)
     : m_selection(selection)
+    , m_release(std::move(release))
 {}
 
 QStringList SelectionMimeData::formats() const
 {
-    if (m_selection.isEmpty()) {
+    if (m_released == false || m_selection.isEmpty()) {
         return QMimeData::formats();
     }
     return {PlainTextType, HtmlType, OpenDocumentType};
@@ -29,8 +32,28 @@ QStringList SelectionMimeData::formats() const
 
 QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType type) const
 {
+    if (!released()) {
+        return QVariant();
+    }
     write();
     return QMimeData::retrieveData(mimeType, type);
+}
+
+bool SelectionMimeData::released() const
+{
+    if (!m_release) {
+        return true;
+    }
+    if (!m_released) {
+        // Asked once: the release may run an event loop of its own (a
+        // server's answer) in which the text is asked for again.
+        m_released = false;
+        m_released = m_release();
+        if (!*m_released) {
+            m_selection = QTextDocumentFragment();
+        }
+    }
+    return *m_released;
 }
 
 void SelectionMimeData::write() const

@@ -94,7 +94,11 @@ QMimeData* TextReader::createMimeDataFromSelection() const
     if (m_leftButtonDown) {
         // A drag out: the reader takes no drops, so the text always leaves.
         m_leftButtonDown = false;
+        if (!admits(Use::Copy)) {
+            return new QMimeData;
+        }
         emit const_cast<TextReader*>(this)->copyBytesToClipboard(CountOf(textCursor().selectedText()));
+        return selectionHandedOut();
     }
     return AbstractTextReader::createMimeDataFromSelection();
 }

@@ -1,10 +1,12 @@
 // A selection that the user makes with the mouse reaches the X11 primary
 // selection, which any program on the display reads (a middle click, or
-// xclip -o -selection primary): there it is counted as a copy, once for each
-// selection the user makes, and with Copy off nothing leaves. The primary
+// xclip -o -selection primary): it is counted as a copy when a program takes
+// it, once for each selection the user makes, and with Copy off nothing
+// leaves. The primary
 // selection exists only on an X display: the suite runs on a virtual one of
 // its own (its ctest entry runs it under xvfb-run) and is skipped elsewhere.
 
+#include "library/gui/framework/usegate.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/editorviewwindow.h"
@@ -13,6 +15,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +26,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -152,6 +157,8 @@ TEST_F(PrimarySelectionTest, WithCopyOnTheSelectionIsCountedOnceAsItReachesThePr
         QTest::mouseClick(shown.edit->viewport(), Qt::LeftButton, Qt::NoModifier,
                           testsupport::PointAtCaret(*shown.edit, 1));
         dragSelect(*shown.edit, 6, 12);
+        EXPECT_EQ(copies.size(), 2) << "counted when taken, not when offered";
+        EXPECT_EQ(PrimaryText(), QStringLiteral("second"));
         EXPECT_EQ(copies.size(), 3);
         Clipboard()->clear(QClipboard::Selection);
     }
@@ -171,6 +178,108 @@ TEST_F(PrimarySelectionTest, WithCopyOffNothingReachesThePrimarySelection)
         const QMimeData* primary = Clipboard()->mimeData(QClipboard::Selection);
         EXPECT_TRUE(primary == nullptr || primary->formats().isEmpty());
         EXPECT_EQ(copies.size(), 0);
+    }
+}
+
+// A judge that grants or refuses every use.
+class FixedJudge : public UseJudge
+{
+public:
+    explicit FixedJudge(bool grants)
+        : m_grants(grants)
+    {}
+    UseVerdict judge(Use) override
+    {
+        ++asked;
+        return m_grants ? UseVerdict::Granted() : UseVerdict::Refused(QStringLiteral("Copy is off."));
+    }
+    int asked = 0;
+
+private:
+    const bool m_grants;
+};
+
+// The ways a user makes a selection that reaches the primary selection: each
+// is one copy, counted once when it is taken, however many steps made it;
+// with Copy refused by the gate none is. (A drag waits for its drop on an X
+// display: its one count is the offscreen suite's, UseGateTest.)
+TEST_F(PrimarySelectionTest, EachSelectionThatLeavesIsOneCopyAndNoneWithCopyRefused)
+{
+    struct Way
+    {
+        const char* name;
+        bool editorOnly;
+        std::function<void(QTextEdit& edit)> select;
+        unsigned int count;
+    };
+    const Way ways[] = {
+        {"Shift+Right six times", true,
+         [](QTextEdit& edit) {
+             QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, testsupport::PointAtCaret(edit, 0));
+             for (int step = 0; step < 6; ++step) {
+                 QTest::keyClick(&edit, Qt::Key_Right, Qt::ShiftModifier);
+             }
+         },
+         6},
+        {"a triple click", false,
+         [](QTextEdit& edit) {
+             const QPoint at = testsupport::PointOnCharacter(edit, 8);
+             QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+             QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+         },
+         18},
+        {"Ctrl+A", true, [](QTextEdit& edit) { QTest::keySequence(&edit, QKeySequence::SelectAll); }, 18},
+    };
+    for (const bool copyGranted : {true, false}) {
+        for (const Way& way : ways) {
+            for (const bool editor : {true, false}) {
+                if (way.editorOnly && !editor) {
+                    continue;
+                }
+                SCOPED_TRACE(std::string(way.name) + (editor ? ", the editor" : ", the chain reader")
+                             + (copyGranted ? "" : ", Copy refused"));
+                std::unique_ptr<QMainWindow> window;
+                AbstractTextReader* edit = nullptr;
+                if (editor) {
+                    auto* editorWindow = new testsupport::EditorViewWindow;
+                    editorWindow->getCopyAction()->setEnabled(true);
+                    window.reset(editorWindow);
+                    edit = editorWindow->editor();
+                } else {
+                    window = std::make_unique<QMainWindow>();
+                    auto* reader = new TextReader(window.get());
+                    reader->setDocument(new TextDocument(reader));
+                    reader->setReadOnly(true);
+                    reader->setTextInteractionFlags(Qt::TextSelectableByMouse);
+                    window->setCentralWidget(reader);
+                    edit = reader;
+                }
+                FixedJudge judge(copyGranted);
+                auto* gate = new UseGate(*window);
+                gate->setJudge(&judge);
+                edit->setUseGate(gate);
+                window->resize(500, 300);
+                window->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+                edit->setPlainText(QStringLiteral("first second third"));
+                Clipboard()->clear(QClipboard::Selection);
+                QSignalSpy copies(edit, &AbstractTextReader::copyBytesToClipboard);
+
+                way.select(*edit);
+                EXPECT_TRUE(copies.isEmpty()) << "counted before it was taken";
+                const QString taken = PrimaryText();
+                EXPECT_EQ(PrimaryText(), taken) << "taken again";
+                if (copyGranted) {
+                    EXPECT_EQ(static_cast<unsigned int>(taken.size()), way.count);
+                    ASSERT_EQ(copies.size(), 1);
+                    EXPECT_EQ(copies.at(0).at(0).toUInt(), way.count);
+                } else {
+                    EXPECT_EQ(taken, QString());
+                    EXPECT_EQ(copies.size(), 0);
+                }
+                Clipboard()->clear(QClipboard::Selection);
+            }
+        }
     }
 }
 

@@ -287,10 +287,13 @@ TEST_F(TextEditorTest, NothingGoesToTheMouseSelectionWhileCopyIsDisabled)
     m_window.view().getCopyAction()->setEnabled(true);
     Counts counts(m_editor);
     m_editor.copy();
+    // Not handed out by a copy of the user's: it is counted as it is taken,
+    // once however often it is read.
+    EXPECT_TRUE(counts.all().empty());
+    EXPECT_EQ(SystemClipboard()->text(), QStringLiteral("secret"));
     EXPECT_EQ(SystemClipboard()->text(), QStringLiteral("secret"));
     SystemClipboard()->clear();
-    // Without a drag it is not a copy of the user's.
-    EXPECT_TRUE(counts.all().empty());
+    EXPECT_EQ(counts.all().size(), 1u);
 }
 
 TEST_F(TextEditorTest, ADragWithinTheEditorIsNotCounted)

@@ -1,5 +1,7 @@
 #include "product/client/view/messages/messagereadermixin.h"
 
+#include "library/core/lib/registry.h"
+#include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/abstracttextreader.h"
@@ -17,8 +19,9 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStatusBar>
+#include <QTextDocument>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -39,14 +42,21 @@ MessageReaderMixin::MessageReaderMixin(AbstractViewWindow& window, Qt::TextInter
     , m_filterExportedToPdfFileCheckBox(NewFilterBox("FilterContentsExportedToPdfFile", "filterExportedToPdfFile"))
     , m_filterPrintedCheckBox(NewFilterBox("FilterContentsPrinted", "filterPrinted"))
     , m_window(window)
+    , m_useGate(new UseGate(window))
     , m_selectable(selectable)
 {
+    m_useGate->setJudge(this);
+    chainReader()->setUseGate(m_useGate);
     chainReader()->setDocument(new TextDocument(chainReader()));
     chainReader()->setReadOnly(true);
     chainReader()->setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
-MessageReaderMixin::~MessageReaderMixin() = default;
+MessageReaderMixin::~MessageReaderMixin()
+{
+    // Nothing the pane offered leaves unjudged once the judge is gone.
+    delete m_useGate;
+}
 
 QHBoxLayout* MessageReaderMixin::newFilterRow() const
 {
@@ -82,20 +92,93 @@ void MessageReaderMixin::forgetShownChain()
     m_shownPage = HtmlParts();
 }
 
-bool MessageReaderMixin::shownChainStillAllowed()
+namespace {
+
+// The right of a message that a use of its text needs; none for a use that
+// is not of the text.
+std::optional<MessageProxy::Permission> PermissionOfUse(Use use)
 {
-    if (!m_shownMessage) {
-        return true;
+    switch (use) {
+    case Use::Copy:
+        return MessageProxy::CopyToClipboard;
+    case Use::ExportToTextFile:
+        return MessageProxy::ExportToTextFile;
+    case Use::ExportToPdfFile:
+        return MessageProxy::ExportToPdfFile;
+    case Use::Print:
+        return MessageProxy::Print;
+    case Use::Search:
+        return MessageProxy::Search;
+    case Use::Reply:
+        return MessageProxy::Reply;
+    case Use::ReplyAll:
+        return MessageProxy::ReplyAll;
+    case Use::Forward:
+        return MessageProxy::Forward;
+    case Use::Update:
+    case Use::OpenAttachment:
+        break;
     }
+    return std::nullopt;
+}
+
+// Whether the use takes the pane's text out.
+bool IsUseOfText(Use use)
+{
+    return use == Use::Copy || use == Use::ExportToTextFile || use == Use::ExportToPdfFile || use == Use::Print;
+}
+
+}  // namespace
+
+UseVerdict MessageReaderMixin::judge(Use use)
+{
     utils::WaitCursor waitCursor(true);
-    HtmlParts now = filteredPage(AsHeldNow(*m_shownMessage));
-    if (now.joined() == m_shownPage.joined()) {
-        return true;
+    m_readAtLastUse.reset();
+    if (IsUseOfText(use) && !m_shownMessage && !chainReader()->document()->isEmpty()) {
+        // A page rendered elsewhere (the browser's) is replaced by the page
+        // built now before its text is let out.
+        displayFilteredChain();
     }
-    m_shownPage = std::move(now);
-    chainReader()->showPage(m_shownPage);
-    m_window.statusBar()->showMessage(QCoreApplication::translate("MessageChanges", "ChainChangedSinceShown"));
-    return false;
+    const zarv::data::Message& shown = m_shownMessage ? *m_shownMessage : getMessage();
+    const MessageNow now = MessageNow::Read(shown.message_id());
+    if (now.gone()) {
+        const QString why = MessageDeletedText(shown);
+        blankChain();
+        return UseVerdict::Refused(why);
+    }
+    if (!now.held()) {
+        return UseVerdict::Unread(now.failureText());
+    }
+    const zarv::data::Message current = WithMessageFieldsOf(shown, now.message());
+    m_readAtLastUse = current;
+    const bool others = MessageReader(current).userId() != LoggedOnUser().user_id();
+    if (others && !now.grants(MessageProxy::View)) {
+        const QString why = UseNotAllowedText(current);
+        blankChain();
+        return UseVerdict::Refused(why);
+    }
+    if (IsUseOfText(use) && m_shownMessage) {
+        // The boxes narrow the page to the messages that allow their uses:
+        // a right taken away on any of them changes the page.
+        HtmlParts page = filteredPage(current);
+        if (page.joined() != m_shownPage.joined()) {
+            m_shownMessage = current;
+            m_shownPage = std::move(page);
+            chainReader()->showPage(m_shownPage);
+            return UseVerdict::Refused(QCoreApplication::translate("MessageChanges", "ChainChangedSinceShown"));
+        }
+    }
+    const std::optional<MessageProxy::Permission> permission = PermissionOfUse(use);
+    if (others && permission && !now.grants(*permission)) {
+        return UseVerdict::Refused(UseNotAllowedText(current));
+    }
+    return UseVerdict::Granted();
+}
+
+void MessageReaderMixin::blankChain()
+{
+    forgetShownChain();
+    chainReader()->clear();
 }
 
 // Filters

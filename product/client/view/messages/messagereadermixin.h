@@ -2,6 +2,7 @@
 
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/usegate.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messageviewer.h"
@@ -53,7 +54,15 @@ struct MessageTextActions
 // request of the window, with the window's message. The window places the
 // row of the label and the boxes (newFilterRow) and the pane in its own
 // layouts, which then own them.
-class MessageReaderMixin : public MessageViewer
+//
+// Every use of the pane's text passes the window's gate, whose judge the
+// mixin is: it reads the shown message as its author leaves it now, judges
+// the use's own right on it, and builds the page that the boxes allow again:
+// a use of the text is granted only when that page is the page shown (the
+// window's other uses, an answer, on the message's rights alone). When not,
+// the pane shows the new page; when the message went, or its View did, the
+// pane is blanked.
+class MessageReaderMixin : public MessageViewer, public UseJudge
 {
 public:
     // The window that audits the uses; `selectable`, how the pane's text may
@@ -72,12 +81,13 @@ protected:
     void displayFilteredMessageChain(const zarv::data::Message& message);
     // The pane shows no chain of a message (none, or it could not be read).
     void forgetShownChain();
-    // Whether the pane's text may be put to a use now: the page that the
-    // boxes allow, built again from what the server holds now, is the page
-    // shown. When it is not (a right was taken away, a message changed or
-    // went), the pane shows the new page, the use is refused and the status
-    // bar says why.
-    bool shownChainStillAllowed();
+    // Whether the pane's text may be put to `use` now (UseJudge).
+    UseVerdict judge(Use use) override;
+    // The gate of the pane's text and of the window's other uses.
+    UseGate& useGate() const { return *m_useGate; }
+    // The message as the judge last read it; nothing when that read found
+    // no message.
+    const std::optional<zarv::data::Message>& readAtLastUse() const { return m_readAtLastUse; }
     // Shows the window's chain again under the boxes' states.
     virtual void displayFilteredChain() = 0;
 
@@ -118,10 +128,15 @@ private:
     // The page of the message and its chain that the boxes allow now.
     HtmlParts filteredPage(const zarv::data::Message& message) const;
 
+    // The pane shows nothing of the message any more.
+    void blankChain();
+
     AbstractViewWindow& m_window;
+    UseGate* const m_useGate;
     const Qt::TextInteractionFlags m_selectable;
     // The message whose chain the pane shows under the boxes, and its page.
     std::optional<zarv::data::Message> m_shownMessage;
     HtmlParts m_shownPage;
+    std::optional<zarv::data::Message> m_readAtLastUse;
     MessageTextActions m_actions{};
 };

@@ -15,8 +15,11 @@
 
 #include "deletemessagereply3.pb.h"
 #include "deletemessagerequest3.pb.h"
+#include "deletemessageuserreply3.pb.h"
+#include "deletemessageuserrequest3.pb.h"
 #include "openmessagerequest3.pb.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTreeWidgetItem>
@@ -306,6 +309,29 @@ TEST_F(MessageBrowserStaleTest, AMovedRowsMessageDeletedWhileAskedIsNotWrittenAn
     EXPECT_EQ(codes(), (Codes{{common::UpdateMessage, common::MoveMessage}})) << "the move, and no write after it";
     EXPECT_EQ(status(browser), QStringLiteral("The message \"Draft\" was deleted elsewhere."));
     EXPECT_EQ(browser->mainPane()->findMessageItem(Draft), nullptr);
+}
+
+// Her other session deleted the user's own copy of a received message (her
+// addressee row) while the message itself stays: the second click says so
+// in words, opens nothing and drops the row.
+TEST_F(MessageBrowserStaleTest, ASecondClickOnTheUsersCopyDeletedByHerOtherSessionDropsTheRow)
+{
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    clickMessage(browser, Welcome);
+    zarv::data::DeleteMessageUserRequest request;
+    request.set_message_user_message_id(Welcome);
+    request.set_message_user_user_id(Mia);
+    ASSERT_TRUE(testsupport::SecondClient(MiasOtherSession)
+                    .call<zarv::data::DeleteMessageUserReply>(common::DeleteMessageUser, request));
+    m_requests.clear();
+    clickMessage(browser, Welcome);
+    EXPECT_TRUE(m_requests.empty()) << "no window opens and nothing is marked read";
+    EXPECT_EQ(status(browser), QStringLiteral("Your copy of the message \"Welcome\" was deleted elsewhere."));
+    EXPECT_THAT(status(browser).toStdString(), ::testing::Not(HasSubstr("code 0")));
+    QCoreApplication::processEvents();
+    EXPECT_THAT(listedIds(browser), ::testing::Not(::testing::Contains(Welcome)));
 }
 
 // The read of the message at the second click is refused: nothing opens, and

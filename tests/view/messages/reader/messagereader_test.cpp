@@ -854,6 +854,156 @@ INSTANTIATE_TEST_SUITE_P(
         return name.toStdString();
     });
 
+// Every road out of the chain pane passes the window's gate: each way the
+// text leaves × each way its use is taken away after the reader opened (the
+// author clears the rights or View, or deletes the message; the server
+// refuses the read or drops it unanswered). Nothing reaches the clipboard, a
+// drag or a dialog, nothing is audited, and the status bar says why.
+TEST_F(MessageReaderAuditTest, EveryRoadOutOfTheChainIsRefusedOnceItsUseIsTakenAway)
+{
+    const auto hook = &MimeHook::createMimeDataFromSelection;
+    const QString untouched = QStringLiteral("untouched");
+    struct Way
+    {
+        const char* name;
+        std::function<QString(MessageReaderView* reader, TextReader* chain)> take;
+    };
+    const std::vector<Way> ways = {
+        {"Edit, Copy",
+         [](MessageReaderView* reader, TextReader*) {
+             action(reader, "Copy")->trigger();
+             return QApplication::clipboard()->text();
+         }},
+        {"the copy key",
+         [](MessageReaderView*, TextReader* chain) {
+             QTest::keyClick(chain, Qt::Key_C, Qt::ControlModifier);
+             return QApplication::clipboard()->text();
+         }},
+        {"the selection offered and taken",
+         [](MessageReaderView*, TextReader* chain) {
+             chain->copy();
+             return QApplication::clipboard()->text();
+         }},
+        {"a drag",
+         [hook](MessageReaderView*, TextReader* chain) {
+             QTest::mousePress(chain->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+             chain->selectAll();
+             std::unique_ptr<QMimeData> dragged((chain->*hook)());
+             QTest::mouseRelease(chain->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+             return dragged->text();
+         }},
+        {"Export to Text File",
+         [](MessageReaderView* reader, TextReader*) {
+             action(reader, "Export to Text File...")->trigger();
+             return QString();
+         }},
+        {"Export to PDF File",
+         [](MessageReaderView* reader, TextReader*) {
+             action(reader, "Export to PDF File...")->trigger();
+             return QString();
+         }},
+        {"Print",
+         [](MessageReaderView* reader, TextReader*) {
+             action(reader, "Print")->trigger();
+             return QString();
+         }},
+        {"Print Preview",
+         [](MessageReaderView* reader, TextReader*) {
+             action(reader, "Print Preview...")->trigger();
+             return QString();
+         }},
+    };
+    struct Away
+    {
+        const char* name;
+        std::vector<std::string> faults;
+        std::function<void()> takeAway;
+        // The status bar's words; any words where empty.
+        QString told;
+        bool blanked;
+    };
+    const std::vector<Away> aways = {
+        {"copy, exports and print cleared",
+         {},
+         [] { NarrowElsewhere(Third, CopyExportPrintBits); },
+         QStringLiteral("The messages changed on the server since they were shown, or their author no longer allows "
+                        "this: the page shows them as they are now."),
+         false},
+        {"View cleared",
+         {},
+         [] { NarrowElsewhere(Third, 1 << 0); },
+         QStringLiteral("The author of \"RE: RE: Start\" no longer allows this."),
+         true},
+        {"deleted by its author",
+         {},
+         [] {
+             zarv::data::DeleteMessageRequest deleted;
+             deleted.set_message_id(Third);
+             EXPECT_TRUE(testsupport::SecondClient(JonsSession)
+                             .call<zarv::data::DeleteMessageReply>(common::DeleteMessage, deleted));
+         },
+         QStringLiteral("The message \"RE: RE: Start\" was deleted elsewhere."),
+         true},
+        {"the read refused", {"refuse-codes=88,1@" + std::to_string(common::SelectMessage)}, [] {}, QString(), false},
+        {"the read unanswered",
+         {"no-reply@" + std::to_string(common::SelectMessage)},
+         [] {},
+         QStringLiteral("No reply from the server."),
+         false},
+    };
+    for (const Away& away : aways) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(away.name) + ", " + way.name);
+            testsupport::TestServerProcess fresh(
+                {}, testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+            m_session.pointAt(fresh.port());
+            MessageReaderView* reader = openReader(listed(Third));
+            for (const char* name :
+                 {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
+                box(reader, name)->setChecked(true);
+            }
+            auto* chain = reader->findChild<TextReader*>();
+            ASSERT_TRUE(pane(reader).contains(ThirdWords));
+            away.takeAway();
+            std::optional<testsupport::TestServerProcess> faulty;
+            if (!away.faults.empty()) {
+                faulty.emplace(away.faults, testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+                m_session.pointAt(faulty->port());
+            }
+            QApplication::clipboard()->setText(untouched);
+            chain->selectAll();
+            m_requests.clear();
+
+            testsupport::DialogGuard noDialog;
+            const QString left = way.take(reader, chain);
+            m_session.pointAt(fresh.port());
+
+            EXPECT_TRUE(m_requests.empty()) << "nothing left, so nothing is audited";
+            if (std::string(way.name) == "the selection offered and taken") {
+                // The offer took the clipboard's place, and offers nothing.
+                EXPECT_EQ(QApplication::clipboard()->text(), QString());
+            } else {
+                EXPECT_EQ(QApplication::clipboard()->text(), untouched);
+            }
+            EXPECT_FALSE(left.contains(ThirdWords));
+            if (away.told.isEmpty()) {
+                EXPECT_FALSE(reader->statusBar()->currentMessage().isEmpty());
+            } else {
+                EXPECT_EQ(reader->statusBar()->currentMessage(), away.told);
+            }
+            if (away.faults.empty()) {
+                EXPECT_FALSE(pane(reader).contains(ThirdWords)) << "the pane shows what may be used now";
+            }
+            if (away.blanked) {
+                EXPECT_TRUE(pane(reader).isEmpty());
+            }
+            delete reader;
+            QApplication::clipboard()->clear();
+        }
+    }
+    m_session.pointHere();
+}
+
 TEST_F(MessageReaderTest, AnAnswerTakenAwaySinceTheReaderOpenedSendsNothing)
 {
     QPointer<MessageReaderView> reader = openReader(listed(Third));

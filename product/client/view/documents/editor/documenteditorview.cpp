@@ -71,6 +71,7 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document,
               [this]() { return m_keyWatch.refusalOfUse(DocumentKeyProxy::Update); })
     , m_webpages(*this, m_document, *m_urlDockWidget, [this]() { return m_ended; })
     , m_outputs(m_exportToPdfFileAction, [this]() { return QString::fromStdString(m_document.document_name()); })
+    , m_useGate(new UseGate(*this))
     , m_closeQuestion(*this)
 {
     m_optionsAction = createAction(m_toolsMenu, "Linguist", {"Options", nullptr, nullptr, nullptr});
@@ -110,6 +111,8 @@ DocumentEditorView::DocumentEditorView(const zarv::data::Document& document,
 
 DocumentEditorView::~DocumentEditorView()
 {
+    // Nothing the editor offered leaves unjudged once its judge is gone.
+    delete m_useGate;
     // The base's destruction hides the docks: their show/hide actions must no
     // longer reach this part of the window.
     disconnect(m_urlDockWidget->toggleViewAction(), nullptr, this, nullptr);
@@ -206,6 +209,8 @@ void DocumentEditorView::initializeIconToolBar()
 
 void DocumentEditorView::initializeDocumentEditor()
 {
+    m_useGate->setJudge(this);
+    m_textEditor->setUseGate(m_useGate);
     m_textEditor->setDocument(m_textDocument);
     // A long body comes in steps while the window takes input, read-only
     // until it is whole (setSecurity): an edit meanwhile could not be told
@@ -440,44 +445,38 @@ void DocumentEditorView::modificationChanged(bool changed)
 
 void DocumentEditorView::exportDocumentToTextFile()
 {
-    if (keyAdmitsUse(DocumentKeyProxy::ExportToTextFile)) {
-        m_outputs.exportToTextFile();
-    }
+    // The editor's gate judges the use.
+    m_outputs.exportToTextFile();
 }
 
 void DocumentEditorView::exportDocumentToPdfFile()
 {
-    if (keyAdmitsUse(DocumentKeyProxy::ExportToPdfFile)) {
-        m_outputs.exportToPdfFile();
-    }
+    // The editor's gate judges the use.
+    m_outputs.exportToPdfFile();
 }
 
 void DocumentEditorView::printDocument()
 {
-    if (keyAdmitsUse(DocumentKeyProxy::Print)) {
-        m_outputs.print();
-    }
+    // The editor's gate judges the use.
+    m_outputs.print();
 }
 
 void DocumentEditorView::printPreviewDocument()
 {
-    if (keyAdmitsUse(DocumentKeyProxy::Print)) {
-        m_outputs.printPreview();
-    }
+    // The editor's gate judges the use.
+    m_outputs.printPreview();
 }
 
 void DocumentEditorView::cutDocumentToClipboard()
 {
-    if (keyAdmitsUse(DocumentKeyProxy::CopyToClipboard)) {
-        emit cutToClipboard();
-    }
+    // The editor's gate judges the use.
+    emit cutToClipboard();
 }
 
 void DocumentEditorView::copyDocumentToClipboard()
 {
-    if (keyAdmitsUse(DocumentKeyProxy::CopyToClipboard)) {
-        emit copyToClipboard();
-    }
+    // The editor's gate judges the use.
+    emit copyToClipboard();
 }
 
 void DocumentEditorView::pasteDocumentFromClipboard()
@@ -609,12 +608,12 @@ void DocumentEditorView::withholdUses()
     }
 }
 
-bool DocumentEditorView::keyAdmitsUse(DocumentKeyProxy::Permission right)
+bool DocumentEditorView::keyAdmitsUse(const std::optional<DocumentKeyProxy::Permission> right)
 {
     if (m_keyWatch.refused()) {
         return false;
     }
-    const std::optional<KeyHoldCheck> refusal = m_keyWatch.refusalOfUse(right);
+    const std::optional<KeyHoldCheck> refusal = right ? m_keyWatch.refusalOfUse(*right) : m_keyWatch.refusalOfUse();
     if (refusal && refusal->standing == KeyHoldCheck::Standing::Withholds) {
         // The key took this right back since the last tick (the window
         // follows its rights as read): the use is refused.
@@ -622,6 +621,54 @@ bool DocumentEditorView::keyAdmitsUse(DocumentKeyProxy::Permission right)
     }
     endIfKeyRefused();
     return !refusal;
+}
+
+namespace {
+
+// The right of a document key that a use of the editor's text needs.
+std::optional<DocumentKeyProxy::Permission> DocumentPermissionOfUse(Use use)
+{
+    switch (use) {
+    case Use::Copy:
+        return DocumentKeyProxy::CopyToClipboard;
+    case Use::ExportToTextFile:
+        return DocumentKeyProxy::ExportToTextFile;
+    case Use::ExportToPdfFile:
+        return DocumentKeyProxy::ExportToPdfFile;
+    case Use::Print:
+        return DocumentKeyProxy::Print;
+    case Use::Update:
+        return DocumentKeyProxy::Update;
+    case Use::Search:
+        return DocumentKeyProxy::Search;
+    case Use::Reply:
+    case Use::ReplyAll:
+    case Use::Forward:
+    case Use::OpenAttachment:
+        break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+UseVerdict DocumentEditorView::judge(Use use)
+{
+    // The key is read and judged for the use's own right; its refusal or
+    // silence is told by its watch, and a refusal ends the window.
+    const std::optional<DocumentKeyProxy::Permission> permission = DocumentPermissionOfUse(use);
+    if (!keyAdmitsUse(permission)) {
+        return UseVerdict::Refused(QString());
+    }
+    // A revision shown keeps its own rights, which must grant the use too.
+    const bool granted =
+        !permission
+        || (DocumentEditorRights(m_document.document_security_descriptor()).has(*permission)
+            && (!m_revisionHistory.revisionShown() || DocumentEditorRights(m_applied).has(*permission)));
+    if (!granted) {
+        return UseVerdict::Refused(tr("UseNotAllowed").arg(QString::fromStdString(m_document.document_name())));
+    }
+    return UseVerdict::Granted();
 }
 
 void DocumentEditorView::endIfKeyRefused()

@@ -5,6 +5,7 @@
 #include "library/gui/dialogs/urlwidgets.h"
 #include "library/gui/framework/busdeclarations.h"
 #include "library/gui/framework/url.h"
+#include "library/gui/framework/usegate.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/texteditorview.h"
 #include "library/gui/richtext/textoutputs.h"
@@ -27,6 +28,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QDockWidget;
@@ -53,7 +55,7 @@ struct BusReply;
 // and docks by the window options, the audit requests, the saver of the
 // body, the revision dock and the web pages of the URL dock. The window
 // applies the rights and wires the parts.
-class DocumentEditorView : public TextEditorView<DocumentEditor>
+class DocumentEditorView : public TextEditorView<DocumentEditor>, private UseJudge
 {
     Q_OBJECT
 
@@ -173,9 +175,12 @@ private:
     // Whether the window's key, read now, admits the window and grants the
     // use's own right; a right taken back is told on the status bar, and the
     // window ends when the key no longer admits it.
-    bool keyAdmitsUse(DocumentKeyProxy::Permission right);
+    bool keyAdmitsUse(std::optional<DocumentKeyProxy::Permission> right);
     // After a tick or a use that found the key refusing the window.
     void endIfKeyRefused();
+    // The judge of the editor's gate: the key read now admits the window,
+    // and the rights it gives now (or the document's own) grant the use.
+    UseVerdict judge(Use use) override;
 
     zarv::data::Document m_document;
     // The descriptor that the window is under now: the record's, or the
@@ -194,6 +199,8 @@ private:
     DocumentEditorWebPages m_webpages;
 
     TextOutputs m_outputs;
+    // Every use of the editor's text passes it.
+    UseGate* const m_useGate;
     // Save, Discard or Cancel on closing; Save or Discard once the key's
     // session is over.
     CloseQuestion m_closeQuestion;

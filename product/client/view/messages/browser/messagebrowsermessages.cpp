@@ -22,17 +22,21 @@
 #include "deletemessageuserrequest3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "openmessagerequest3.pb.h"
+#include "selectmessageuserreply3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
 #include "updatemessagerequest3.pb.h"
 #include "updatemessageuserrequest3.pb.h"
 
 #include <QIcon>
 #include <QLatin1Char>
 #include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
 #include <google/protobuf/util/message_differencer.h>
 
+#include <algorithm>
 #include <vector>
 
 using messagebrowser::ChangeText;
@@ -52,6 +56,29 @@ ChangeNotDone PermissionsNotSaved(const zarv::data::Message& message)
 bool IsForeignKeyRefusal(const ReplyVerdict& verdict)
 {
     return !verdict.accepted() && verdict.sqlc() == common::ForeignKeyViolation;
+}
+
+// Whether the user's own copy of a received message is still filed, as the
+// server holds its addressee rows now.
+struct OwnCopy
+{
+    bool read = false;
+    bool held = false;
+    QString failureText;
+};
+
+OwnCopy OwnCopyNow(const zarv::data::Message& message)
+{
+    zarv::data::SelectMessageUserRequest request;
+    request.set_message_user_message_id(message.message_id());
+    const auto rows = ServerCall(common::SelectMessageUser).call<zarv::data::SelectMessageUserReply>(request);
+    if (!rows) {
+        return {false, false, rows.failureText()};
+    }
+    const int userId = LoggedOnUser().user_id();
+    const bool held = std::any_of(rows->message().begin(), rows->message().end(),
+                                  [userId](const auto& row) { return row.message_user_user_id() == userId; });
+    return {true, held, QString()};
 }
 
 }  // namespace
@@ -105,11 +132,28 @@ MessageBrowserMessages::NotOpened MessageBrowserMessages::openMessage(const zarv
     // Opened as the server holds it now: a message deleted elsewhere, or one
     // whose author no longer lets the user view it, opens nothing.
     const MessageNow now = MessageNow::Read(message.message_id());
+    const QString notOpened =
+        messagebrowser::Tr("MessageNotOpened").arg(QString::fromStdString(message.message_subject()));
     if (!now.held()) {
         // The deletion names the message; a read that failed does not.
-        const QString notOpened =
-            messagebrowser::Tr("MessageNotOpened").arg(QString::fromStdString(message.message_subject()));
+        if (now.gone()) {
+            dropRowLater(message.message_id());
+        }
         return {now.gone() ? QString() : notOpened, now.gone() ? MessageDeletedText(message) : now.failureText()};
+    }
+    if (IsReceived(message)) {
+        // The user's own copy is her addressee row: another of her sessions
+        // may have deleted it while the message itself stays.
+        const OwnCopy copy = OwnCopyNow(message);
+        if (!copy.read) {
+            return {notOpened, copy.failureText};
+        }
+        if (!copy.held) {
+            dropRowLater(message.message_id());
+            return {
+                QString(),
+                messagebrowser::Tr("OwnCopyDeletedElsewhere").arg(QString::fromStdString(message.message_subject()))};
+        }
     }
     if (IsReceived(message) && !now.grants(MessageProxy::View)) {
         return {QString(), UseNotAllowedText(message)};
@@ -130,6 +174,14 @@ MessageBrowserMessages::NotOpened MessageBrowserMessages::openMessage(const zarv
     Send(m_window, IsReceived(message) ? common::OpenMessageReaderView : common::OpenMessageEditorView,
          common::Untagged, request);
     return {};
+}
+
+void MessageBrowserMessages::dropRowLater(int messageId)
+{
+    // The click that opened it still holds the row until it returns.
+    MessageBrowserMainPaneTreeWidget* pane = m_panes.messages;
+    QMetaObject::invokeMethod(
+        pane, [pane, messageId]() { pane->removeMessageItem(messageId); }, Qt::QueuedConnection);
 }
 
 void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int messageFolderId)

@@ -69,6 +69,9 @@ private:
     // The own row whose permissions Save saves; null when none is modified.
     const QTreeWidgetItem* rowToSave() const;
     void savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row);
+    // Removes the row of a message that is gone, once the event that found
+    // it out is done with the row.
+    void dropRowLater(int messageId);
 
     AbstractViewWindow& m_window;
     MessageBrowserModes& m_modes;

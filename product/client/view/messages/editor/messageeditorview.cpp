@@ -392,7 +392,6 @@ void MessageEditorView::disconnectPanes()
 void MessageEditorView::connectTextEditor(bool connected)
 {
     disconnectPanes();
-    m_chainPaneActive = false;
     if (!connected) {
         return;
     }
@@ -413,7 +412,6 @@ void MessageEditorView::connectMessageReader(bool connected)
         return;
     }
     TextReader* reader = chainReader();
-    m_chainPaneActive = true;
     m_outputs.setReader(reader);
     connect(this, &MessageEditorView::copyToClipboard, reader, &AbstractTextReader::copyToClipboard);
     connect(m_selectAllAction, &QAction::triggered, reader, &QTextEdit::selectAll);
@@ -470,37 +468,22 @@ void MessageEditorView::messageReaderContextMenuEvent(const QPoint& point)
 
 void MessageEditorView::exportMessageToTextFile()
 {
-    if (mayUseActivePane()) {
-        m_outputs.exportToTextFile();
-    }
+    m_outputs.exportToTextFile();
 }
 
 void MessageEditorView::exportMessageToPdfFile()
 {
-    if (mayUseActivePane()) {
-        m_outputs.exportToPdfFile();
-    }
+    m_outputs.exportToPdfFile();
 }
 
 void MessageEditorView::printMessage()
 {
-    if (mayUseActivePane()) {
-        m_outputs.print();
-    }
+    m_outputs.print();
 }
 
 void MessageEditorView::printPreviewMessage()
 {
-    if (mayUseActivePane()) {
-        m_outputs.printPreview();
-    }
-}
-
-bool MessageEditorView::mayUseActivePane()
-{
-    // The user's own text is his; the chain's is judged as its authors
-    // leave it now.
-    return !m_chainPaneActive || shownChainStillAllowed();
+    m_outputs.printPreview();
 }
 
 void MessageEditorView::cutMessageToClipboard()
@@ -510,9 +493,7 @@ void MessageEditorView::cutMessageToClipboard()
 
 void MessageEditorView::copyMessageToClipboard()
 {
-    if (mayUseActivePane()) {
-        emit copyToClipboard();
-    }
+    emit copyToClipboard();
 }
 
 void MessageEditorView::copyWholeText()

@@ -119,8 +119,6 @@ private:
     void disconnectPanes();
     void enableMessageReaderWidgets(bool enabled);
     void filterMessageReader();
-    // Whether the active pane's text may be exported, printed or copied now.
-    bool mayUseActivePane();
     // The whole body onto the clipboard, for a message that can no longer
     // be saved.
     void copyWholeText();
@@ -156,8 +154,6 @@ private:
     QToolButton* const m_detachDocumentToolButton;
     QToolButton* const m_verifyDocumentKeysToolButton;
     TextDocument* const m_textDocument;
-    // The chain's pane, not the editor's, takes the shared actions.
-    bool m_chainPaneActive = false;
     MessageEditorAddressees m_addressees;
     MessageEditorAttachments m_attachments;
     MessageEditorKeyCheck m_keyCheck;

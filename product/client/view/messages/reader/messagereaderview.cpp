@@ -314,37 +314,32 @@ void MessageReaderView::messageReaderContextMenuEvent(const QPoint& point)
 
 void MessageReaderView::exportMessageToTextFile()
 {
-    if (shownChainStillAllowed()) {
-        m_outputs.exportToTextFile();
-    }
+    // The pane's gate judges the use.
+    m_outputs.exportToTextFile();
 }
 
 void MessageReaderView::exportMessageToPdfFile()
 {
-    if (shownChainStillAllowed()) {
-        m_outputs.exportToPdfFile();
-    }
+    // The pane's gate judges the use.
+    m_outputs.exportToPdfFile();
 }
 
 void MessageReaderView::printMessage()
 {
-    if (shownChainStillAllowed()) {
-        m_outputs.print();
-    }
+    // The pane's gate judges the use.
+    m_outputs.print();
 }
 
 void MessageReaderView::printPreviewMessage()
 {
-    if (shownChainStillAllowed()) {
-        m_outputs.printPreview();
-    }
+    // The pane's gate judges the use.
+    m_outputs.printPreview();
 }
 
 void MessageReaderView::copyMessageToClipboard()
 {
-    if (shownChainStillAllowed()) {
-        emit copyToClipboard();
-    }
+    // The pane's gate judges the use.
+    emit copyToClipboard();
 }
 
 // Filters
@@ -451,27 +446,25 @@ void MessageReaderView::forwardTo()
 
 QString MessageReaderView::answerRefused(zarv::data::Message_rfield relation)
 {
-    MessageProxy::Permission permission = MessageProxy::Forward;
+    Use use = Use::Forward;
     QPushButton* button = m_forwardToPushButton;
     if (relation == zarv::data::Message::PARENT_RELATION_REPLY) {
-        permission = MessageProxy::Reply;
+        use = Use::Reply;
         button = m_replyToPushButton;
     } else if (relation == zarv::data::Message::PARENT_RELATION_REPLY_ALL) {
-        permission = MessageProxy::ReplyAll;
+        use = Use::ReplyAll;
         button = m_replyToAllPushButton;
     }
-    const MessageNow now = MessageNow::Read(m_message.message_id());
-    if (!now.held()) {
-        return now.gone() ? MessageDeletedText(m_message) : now.failureText();
+    const UseVerdict verdict = useGate().verdictOn(use);
+    if (readAtLastUse()) {
+        // The new message copies its subject and rights from the message as
+        // its author leaves it now.
+        m_message = WithMessageFieldsOf(m_message, *readAtLastUse());
     }
-    // The new message copies its subject and rights from the message as
-    // its author leaves it now.
-    m_message = WithMessageFieldsOf(m_message, now.message());
-    if (!now.grants(permission)) {
+    if (verdict.standing == UseVerdict::Standing::Refused && readAtLastUse()) {
         button->setEnabled(false);
-        return UseNotAllowedText(m_message);
     }
-    return QString();
+    return verdict.granted() ? QString() : verdict.why;
 }
 
 void MessageReaderView::sendInsertMessage(zarv::data::Message_rfield relation)
