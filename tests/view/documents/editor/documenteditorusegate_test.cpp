@@ -45,7 +45,9 @@
 
 namespace {
 
-using namespace editortest;
+using editortest::StartAsGale;
+using editortest::TextEditorOf;
+using editortest::UserId;
 using testsupport::MessageBoxes;
 
 constexpr int HalsSession = 8;
@@ -105,9 +107,10 @@ struct TakenAway
 };
 
 const TakenAway TakeAways[] = {
-    {"its right cleared", {}, true, "2026-03-02 16:56:00", "The key of Schedule no longer allows this.", nullptr},
+    {"its right cleared", {}, true, "2026-03-02 16:56:00", "The key does not allow this.", nullptr},
     {"the key's hours ended", {}, false, "2026-03-02 17:30:00", nullptr, "Key not active now."},
-    {"the key's read refused", KeyReadFaults("refuse-codes=88,1"), false, "2026-03-02 16:56:00", nullptr, nullptr},
+    {"the key's read refused", KeyReadFaults("refuse-codes=88,1"), false, "2026-03-02 16:56:00", nullptr,
+     "The server refused the request (code 88)."},
     {"the key's read unanswered", KeyReadFaults("no-reply"), false, "2026-03-02 16:56:00", "No reply from the server.",
      nullptr},
 };
