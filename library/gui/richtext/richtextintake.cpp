@@ -4,6 +4,7 @@
 #include "library/gui/richtext/richtextstyle.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
@@ -295,6 +296,10 @@ private:
     int m_width = 0;
 };
 
+double LinePixels(const xmlChar** attributes);
+
+constexpr char16_t ZeroWidthSpace = 0x200B;
+
 // Writes the bounded form as the parser reads the text.
 class BoundedWriter
 {
@@ -314,6 +319,13 @@ private:
         bool holdsRow = false;
         // A row that the text did not open, around cells that stood bare.
         bool implied = false;
+        // Inline markup: the height a line of every block inside it may
+        // take from the font size it sets, and its attributes without it.
+        double linePixels = 0;
+        QString sizeless;
+        // A list: its items so far, and the number of its next item.
+        int items = 0;
+        int nextNumber = 1;
     };
     // An element of the text being read: what the writer closes at its end
     // (every element it opened from then on), and what it writes then.
@@ -341,14 +353,38 @@ private:
     // parted from what is around it by `separator`.
     void unwrap(const char* separator);
     void separate(const char* separator);
-    QString attributesOf(const QByteArray& element, const xmlChar** attributes);
+    QString attributesOf(const QByteArray& element, const xmlChar** attributes)
+    {
+        return attributesOf(element, attributes, m_heights, true);
+    }
+    // The attributes kept, heights taken from `heights`; font sizes only
+    // when `fontSizes`.
+    QString
+    attributesOf(const QByteArray& element, const xmlChar** attributes, HeightAllowance& heights, bool fontSizes);
+    // Writes the words of `text`, giving every run of them a break
+    // opportunity and every block a bounded length.
+    void writeWords(const QString& text);
+    // Parts the block being written from the rest of its words, as an
+    // empty block between them does.
+    void splitBlock();
+    // A block (or a line of one) begins: it is counted, and so is the height
+    // that the font sizes of the markup around it give it.
+    void beginBlock();
+    // Ends the innermost list after an item and begins another that goes on
+    // with its numbering.
+    void splitList();
+    // A picture's attributes, its height taken from the page's: the height
+    // it gives, or with only a width, as tall as wide (the mark of a picture
+    // not found is square); past the page's height, the size of a mark.
+    QString pictureAttributes(const xmlChar** attributes);
 
     QString m_body;
     QString m_bodyAttributes;
     bool m_bodySeen = false;
     bool m_richText = false;
-    QString m_sheet;
-    QString m_styleText;
+    // The text of the style sheets, bounded in number and in size together.
+    QString m_sheetText;
+    int m_sheets = 0;
     bool m_inStyle = false;
     int m_dropped = 0;
     std::vector<Open> m_open;
@@ -361,6 +397,15 @@ private:
     bool m_parted = true;
     // Where a top-level table begins in the body, after its start.
     std::vector<int> m_cuts;
+    // Blocks and lines begun so far.
+    int m_blocks = 0;
+    // The block being written: its characters and lines; the characters
+    // since the last break opportunity, and the combining marks on the last
+    // character.
+    int m_blockCharacters = 0;
+    int m_blockLines = 0;
+    int m_run = 0;
+    int m_marks = 0;
 };
 
 void BoundedWriter::start(const char* name, const xmlChar** attributes)
@@ -374,8 +419,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     switch (rule.role) {
     case ElementKind::Dropped:
         m_dropped = 1;
-        m_inStyle = tag == "style";
-        m_styleText.clear();
+        m_inStyle = tag == "style" && ++m_sheets <= MaximumStyleSheets;
+        if (m_inStyle) {
+            m_sheetText += QLatin1Char('\n');
+        }
         return;
     case ElementKind::Meta: {
         QString metaName;
@@ -405,11 +452,29 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         unwrap(nullptr);
         return;
     case ElementKind::Break:
+        enterFlow();
+        if (++m_blockLines > MaximumBlockLines) {
+            splitBlock();
+        } else {
+            m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
+            beginBlock();
+        }
+        m_parted = true;
+        m_run = 0;
+        unwrap(nullptr);
+        return;
     case ElementKind::Rule:
+        enterFlow();
+        m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
+        beginBlock();
+        m_parted = true;
+        m_run = 0;
+        unwrap(nullptr);
+        return;
     case ElementKind::Picture:
         enterFlow();
-        m_body += QStringLiteral("<%1%2 />").arg(QString::fromLatin1(tag), attributesOf(tag, attributes));
-        m_parted = rule.role != ElementKind::Picture;
+        m_body += QStringLiteral("<img%1 />").arg(pictureAttributes(attributes));
+        m_marks = 0;
         unwrap(nullptr);
         return;
     case ElementKind::Inline:
@@ -435,6 +500,18 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             unwrap("<br />");
             return;
         }
+        if (m_open.back().items >= MaximumListItems) {
+            splitList();
+        }
+        ++m_open.back().items;
+        for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+            bool read = false;
+            const int value = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
+            if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "value") == 0) {
+                m_open.back().nextNumber = std::clamp(value, -1'000'000, 1'000'000);
+            }
+        }
+        ++m_open.back().nextNumber;
         break;
     case ElementKind::Table:
         if (depthOf(ElementKind::Table) >= MaximumTableDepth) {
@@ -495,14 +572,26 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         enterFlow();
     }
     open(tag, rule.role, attributesOf(tag, attributes));
+    if (rule.role == ElementKind::Inline) {
+        HeightAllowance none(0);
+        m_open.back().sizeless = attributesOf(tag, attributes, none, false);
+        m_open.back().linePixels = LinePixels(attributes);
+    } else if (rule.role == ElementKind::List) {
+        for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+            bool read = false;
+            const int start = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
+            if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "start") == 0) {
+                m_open.back().nextNumber = std::clamp(start, -1'000'000, 1'000'000);
+            }
+        }
+    }
     m_reading.push_back({m_open.size() - 1, nullptr});
 }
 
 void BoundedWriter::end()
 {
     if (m_dropped > 0) {
-        if (--m_dropped == 0 && m_inStyle) {
-            m_sheet += richtextstyle::BoundedStyleSheet(m_styleText, m_heights);
+        if (--m_dropped == 0) {
             m_inStyle = false;
         }
         return;
@@ -520,10 +609,9 @@ void BoundedWriter::end()
 
 void BoundedWriter::text(const QString& text)
 {
-    constexpr int MaximumStyleCharacters = 64 * 1024;
     if (m_dropped > 0) {
-        if (m_inStyle && m_styleText.size() < MaximumStyleCharacters) {
-            m_styleText += text;
+        if (m_inStyle && m_sheetText.size() < MaximumStyleCharacters) {
+            m_sheetText += text.left(MaximumStyleCharacters - m_sheetText.size());
         }
         return;
     }
@@ -534,8 +622,7 @@ void BoundedWriter::text(const QString& text)
         return;
     }
     enterFlow();
-    m_body += text.toHtmlEscaped();
-    m_parted = false;
+    writeWords(text);
 }
 
 BoundedPage BoundedWriter::page() const
@@ -544,8 +631,17 @@ BoundedPage BoundedWriter::page() const
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
-    if (!m_sheet.isEmpty()) {
-        page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(m_sheet);
+    // A rule of the sheet may apply to every block: the heights it sets
+    // count once per block, and when they do not fit the sheet sets none.
+    HeightAllowance alone(richtextstyle::HeightBudget);
+    QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone);
+    const double perBlock = richtextstyle::HeightBudget - alone.left();
+    if (perBlock * std::max(1, m_blocks) > m_heights.left()) {
+        HeightAllowance none(0);
+        sheet = richtextstyle::BoundedStyleSheet(m_sheetText, none);
+    }
+    if (!sheet.isEmpty()) {
+        page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
     }
     page.bodyAttributes = m_bodyAttributes;
     int from = 0;
@@ -597,10 +693,22 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
     }
+    if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
+        beginBlock();
+    }
     m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(tag), attributes);
-    m_open.push_back({tag, role, attributes});
+    Open opened;
+    opened.tag = tag;
+    opened.role = role;
+    opened.attributes = attributes;
+    m_open.push_back(opened);
     ++m_depths[static_cast<int>(role)];
-    m_parted = m_parted || role != ElementKind::Inline;
+    if (role != ElementKind::Inline) {
+        m_parted = true;
+        m_run = 0;
+        m_blockCharacters = 0;
+        m_blockLines = 0;
+    }
     if (role == ElementKind::Table) {
         m_tables.emplace_back();
     }
@@ -652,13 +760,115 @@ void BoundedWriter::closeTo(std::size_t size)
         m_open.pop_back();
         --m_depths[static_cast<int>(closed.role)];
         m_body += QStringLiteral("</%1>").arg(QString::fromLatin1(closed.tag));
-        m_parted = m_parted || closed.role != ElementKind::Inline;
+        if (closed.role != ElementKind::Inline) {
+            m_parted = true;
+            m_run = 0;
+            m_blockCharacters = 0;
+            m_blockLines = 0;
+        }
         if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
         } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
             m_tables.back().endRow();
         }
     }
+}
+
+void BoundedWriter::writeWords(const QString& text)
+{
+    QString words;
+    words.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isLowSurrogate()) {
+            words += c;
+            continue;
+        }
+        const QChar::Category category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing) {
+            if (++m_marks <= MaximumCombiningMarks) {
+                words += c;
+            }
+            continue;
+        }
+        m_marks = 0;
+        const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
+        if (!breaks && ++m_run > MaximumRunCharacters) {
+            words += QChar(ZeroWidthSpace);
+            m_run = 1;
+        }
+        if (breaks) {
+            m_run = 0;
+        }
+        // A long block is parted where its words allow.
+        if (++m_blockCharacters > MaximumBlockCharacters && (breaks || m_run == 1)) {
+            m_body += words.toHtmlEscaped();
+            words.clear();
+            splitBlock();
+            m_blockCharacters = 1;
+        }
+        words += c;
+    }
+    m_body += words.toHtmlEscaped();
+    m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
+}
+
+void BoundedWriter::splitBlock()
+{
+    m_body += QLatin1String("<div></div>");
+    beginBlock();
+    m_parted = true;
+    m_run = 0;
+    m_blockCharacters = 0;
+    m_blockLines = 0;
+}
+
+void BoundedWriter::beginBlock()
+{
+    ++m_blocks;
+    double linePixels = 0;
+    std::size_t sized = m_open.size();
+    for (std::size_t index = m_open.size(); index > 0; --index) {
+        const Open& each = m_open[index - 1];
+        if (each.role != ElementKind::Inline && each.role != ElementKind::Block) {
+            break;
+        }
+        if (each.linePixels > 0) {
+            linePixels = std::max(linePixels, each.linePixels);
+            sized = index - 1;
+        }
+    }
+    if (linePixels == 0 || m_heights.take(linePixels)) {
+        return;
+    }
+    // The page is as tall as it may be: the markup around goes on without
+    // its font sizes.
+    const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(sized), m_open.end());
+    closeTo(sized);
+    for (const Open& each : reopened) {
+        const bool inlineMarkup = each.role == ElementKind::Inline;
+        m_body +=
+            QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), inlineMarkup ? each.sizeless : each.attributes);
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+        if (inlineMarkup) {
+            m_open.back().attributes = each.sizeless;
+            m_open.back().linePixels = 0;
+        }
+    }
+}
+
+void BoundedWriter::splitList()
+{
+    const Open list = m_open.back();
+    closeTo(m_open.size() - 1);
+    QString attributes = list.attributes;
+    attributes.remove(QRegularExpression(QStringLiteral(" start=\"[^\"]*\"")));
+    if (list.tag == "ol") {
+        attributes += QStringLiteral(" start=\"%1\"").arg(list.nextNumber);
+    }
+    open(list.tag, list.role, attributes);
+    m_open.back().nextNumber = list.nextNumber;
 }
 
 void BoundedWriter::unwrap(const char* separator)
@@ -677,11 +887,19 @@ void BoundedWriter::separate(const char* separator)
         return;
     }
     enterFlow();
-    m_body += QLatin1String(separator);
+    if (std::strcmp(separator, "<br />") == 0 && ++m_blockLines > MaximumBlockLines) {
+        splitBlock();
+    } else {
+        m_body += QLatin1String(separator);
+    }
     m_parted = true;
+    m_run = 0;
 }
 
-QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** attributes)
+QString BoundedWriter::attributesOf(const QByteArray& element,
+                                    const xmlChar** attributes,
+                                    HeightAllowance& heights,
+                                    bool fontSizes)
 {
     QString written;
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
@@ -695,7 +913,7 @@ QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** a
         double pixels = 0;
         switch (rule->value) {
         case AttributeValue::Style:
-            kept = richtextstyle::BoundedStyle(value, m_heights);
+            kept = richtextstyle::BoundedStyle(value, heights);
             break;
         case AttributeValue::Keyword:
             kept = Consists(value, "", 16) ? value : QString();
@@ -707,6 +925,9 @@ QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** a
             kept = Consists(value, " ,_-'", 200) ? value : QString();
             break;
         case AttributeValue::FontStep: {
+            if (!fontSizes) {
+                break;
+            }
             bool read = false;
             const int step = value.toInt(&read);
             const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
@@ -751,11 +972,59 @@ QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** a
             kept = QString::fromLatin1(name);
             break;
         }
-        if (!kept.isEmpty() && m_heights.take(pixels)) {
+        if (!kept.isEmpty() && heights.take(pixels)) {
             written += QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(name), EscapedAttribute(kept));
         }
     }
     return written;
+}
+
+QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
+{
+    constexpr double MarkPixels = 16;
+    QString kept = attributesOf("img", attributes);
+    static const QRegularExpression Width(QStringLiteral(" width=\"([0-9.]+)(%?)\""));
+    static const QRegularExpression Height(QStringLiteral(" height=\"[^\"]*\""));
+    if (kept.contains(Height)) {
+        return kept;
+    }
+    const QRegularExpressionMatch width = Width.match(kept);
+    double pixels = MarkPixels;
+    if (width.hasMatch()) {
+        pixels = width.captured(2).isEmpty() ? width.captured(1).toDouble() : richtextstyle::MaximumExtent;
+    }
+    if (m_heights.take(pixels)) {
+        return kept;
+    }
+    kept.remove(Width);
+    return kept + QStringLiteral(" width=\"%1\" height=\"%1\"").arg(MarkPixels);
+}
+
+// The height above a line of normal text that the font size of inline
+// markup gives every line and block inside it.
+double LinePixels(const xmlChar** attributes)
+{
+    constexpr double StepPixels[] = {10, 13, 16, 18, 24, 32, 48};
+    constexpr double NormalPixels = 16;
+    double pixels = 0;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        const char* name = reinterpret_cast<const char*>(at[0]);
+        const QString value = at[1] ? FromXml(at[1]).trimmed() : QString();
+        if (std::strcmp(name, "size") == 0) {
+            bool read = false;
+            const int step = value.toInt(&read);
+            const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
+            if (read) {
+                const int size = std::clamp(relative ? 3 + step : step, 1, 7);
+                pixels = std::max(pixels, StepPixels[size - 1]);
+            }
+        } else if (std::strcmp(name, "style") == 0
+                   && (value.contains(QLatin1String("font"), Qt::CaseInsensitive)
+                       || value.contains(QLatin1String("line-height"), Qt::CaseInsensitive))) {
+            pixels = std::max(pixels, richtextstyle::MaximumFontPixels);
+        }
+    }
+    return std::max(0.0, (pixels - NormalPixels) * richtextstyle::MaximumLineHeightFactor);
 }
 
 BoundedWriter& WriterOf(void* context)

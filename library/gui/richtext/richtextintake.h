@@ -42,6 +42,21 @@ constexpr int MaximumColumns = 64;
 // a text widget lays out a table whole at once, and between top-level items
 // it lays out bit by bit.
 constexpr int MaximumTableCells = 500;
+// The toolkit lays out a list in a time that grows with the square of its
+// items: a longer list goes on as another list, numbered on.
+constexpr int MaximumListItems = 500;
+// Line breaking costs the square of a run without a break opportunity: a
+// longer run gets one (an invisible zero-width space).
+constexpr int MaximumRunCharacters = 1024;
+// A block is laid out whole at once: a longer one, or one of more lines, goes
+// on in another block after a word.
+constexpr int MaximumBlockCharacters = 16 * 1024;
+constexpr int MaximumBlockLines = 256;
+// Marks stacked on one character past this many show nothing more.
+constexpr int MaximumCombiningMarks = 8;
+// Every step of a page carries its head again.
+constexpr int MaximumStyleSheets = 8;
+constexpr int MaximumStyleCharacters = 64 * 1024;
 
 // A text in the bounded form, cut before each of its top-level tables.
 struct BoundedPage

@@ -252,7 +252,9 @@ TEST(RichTextIntakeTest, TheParsersDepthIsBoundedBeforeItReads)
 {
     const QByteArray deep = QByteArray("<div>").repeated(1000) + "words" + QByteArray("</div>").repeated(1000);
     const QByteArray limited = WithinNestingDepth(deep, 100);
-    EXPECT_EQ(limited, QByteArray("<div>").repeated(100) + "words" + QByteArray("</div>").repeated(100));
+    // Where a taken-out tag parted words, a space parts them.
+    EXPECT_EQ(limited, QByteArray("<div>").repeated(100) + QByteArray(900, ' ') + "words" + QByteArray(900, ' ')
+                           + QByteArray("</div>").repeated(100));
     // Comments, declarations, scripts and quoted '>' pass as they are.
     const QByteArray odd = "<!DOCTYPE html><!-- <div> --><p title=\"a>b\">x</p><script><div></script>";
     EXPECT_EQ(WithinNestingDepth(odd, 1), odd);
