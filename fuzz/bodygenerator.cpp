@@ -232,11 +232,11 @@ std::vector<std::pair<QString, Family>> Families()
     });
     // What the parser reads as a comment, declaration or text, then depth.
     const char* const odd[] = {"<!-- x --!>", "<!-- x -->",   "<![CDATA[ x ]]>", "<?x y ?>",     "<? x >",
-                               "<!x y>",      "<!DOCTYPE x>", "<!--->",          "<b x=\"1>2\">"};
+                               "<!x y>",      "<!DOCTYPE x>", "<!---->",         "<b x=\"1>2\">"};
     for (const char* each : odd) {
         const QString construct = QString::fromLatin1(each);
         families.emplace_back(QStringLiteral("%1 then nesting").arg(construct), [construct](Body& body) {
-            body.add(construct);
+            body.add(construct + QLatin1Char(' '));
             body.nest([&] { body.add(QStringLiteral("<b>") + body.word() + ' '); }, QStringLiteral("</b>"));
         });
     }

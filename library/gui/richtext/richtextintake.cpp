@@ -72,7 +72,7 @@ constexpr ElementRule ElementRules[] = {
     {"strike", ElementKind::Inline, "s"},        {"strong", ElementKind::Inline, nullptr},
     {"sub", ElementKind::Inline, nullptr},       {"sup", ElementKind::Inline, nullptr},
     {"tt", ElementKind::Inline, nullptr},        {"u", ElementKind::Inline, nullptr},
-    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, nullptr},
+    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, "div"},
     {"blockquote", ElementKind::Block, nullptr}, {"center", ElementKind::Block, nullptr},
     {"dd", ElementKind::Block, nullptr},         {"div", ElementKind::Block, nullptr},
     {"dl", ElementKind::Block, nullptr},         {"dt", ElementKind::Block, nullptr},
@@ -373,9 +373,9 @@ private:
     // Ends the innermost list after an item and begins another that goes on
     // with its numbering.
     void splitList();
-    // A picture's attributes, its height taken from the page's: the height
-    // it gives, or with only a width, as tall as wide (the mark of a picture
-    // not found is square); past the page's height, the size of a mark.
+    // A picture's attributes, its height taken from the page's; given one
+    // dimension, the other as long; past the page's height, the size of a
+    // mark.
     QString pictureAttributes(const xmlChar** attributes);
 
     QString m_body;
@@ -473,6 +473,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         return;
     case ElementKind::Picture:
         enterFlow();
+        if (++m_blockCharacters > MaximumBlockCharacters) {
+            splitBlock();
+        }
         m_body += QStringLiteral("<img%1 />").arg(pictureAttributes(attributes));
         m_marks = 0;
         unwrap(nullptr);
@@ -804,7 +807,9 @@ void BoundedWriter::writeWords(const QString& text)
         if (++m_blockCharacters > MaximumBlockCharacters && (breaks || m_run == 1)) {
             m_body += words.toHtmlEscaped();
             words.clear();
+            const int run = m_run;
             splitBlock();
+            m_run = run;
             m_blockCharacters = 1;
         }
         words += c;
@@ -887,7 +892,8 @@ void BoundedWriter::separate(const char* separator)
         return;
     }
     enterFlow();
-    if (std::strcmp(separator, "<br />") == 0 && ++m_blockLines > MaximumBlockLines) {
+    const bool line = std::strcmp(separator, "<br />") == 0;
+    if ((line && ++m_blockLines > MaximumBlockLines) || (!line && ++m_blockCharacters > MaximumBlockCharacters)) {
         splitBlock();
     } else {
         m_body += QLatin1String(separator);
@@ -984,20 +990,49 @@ QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
     constexpr double MarkPixels = 16;
     QString kept = attributesOf("img", attributes);
     static const QRegularExpression Width(QStringLiteral(" width=\"([0-9.]+)(%?)\""));
-    static const QRegularExpression Height(QStringLiteral(" height=\"[^\"]*\""));
-    if (kept.contains(Height)) {
-        return kept;
-    }
+    static const QRegularExpression Height(QStringLiteral(" height=\"([0-9.]+)(%?)\""));
     const QRegularExpressionMatch width = Width.match(kept);
+    const QRegularExpressionMatch height = Height.match(kept);
+    // A picture wider than the page makes the line after it as tall as
+    // itself: its height counts twice.
+    if (width.hasMatch() && height.hasMatch()) {
+        if (!height.captured(2).isEmpty() || m_heights.take(height.captured(1).toDouble())) {
+            return kept;
+        }
+        kept.remove(Width);
+        kept.remove(Height);
+        return kept + QStringLiteral(" width=\"%1\" height=\"%1\"").arg(MarkPixels);
+    }
+    // Given one dimension alone, the toolkit takes the other from the
+    // picture, and from the mark of a picture not found a length without
+    // bound: the other is given as long, as the mark is square.
+    const QRegularExpressionMatch& given = width.hasMatch() ? width : height;
     double pixels = MarkPixels;
-    if (width.hasMatch()) {
-        pixels = width.captured(2).isEmpty() ? width.captured(1).toDouble() : richtextstyle::MaximumExtent;
+    if (given.hasMatch() && given.captured(2).isEmpty()) {
+        pixels = given.captured(1).toDouble();
+        if (!m_heights.take(width.hasMatch() ? 2 * pixels : pixels)) {
+            pixels = 0;
+        }
+    } else if (given.hasMatch()) {
+        kept.remove(given.regularExpression());
+        pixels = MarkPixels;
+        if (!m_heights.take(pixels)) {
+            pixels = 0;
+        }
+    } else if (!m_heights.take(pixels)) {
+        pixels = 0;
     }
-    if (m_heights.take(pixels)) {
-        return kept;
+    if (pixels == 0) {
+        // The page is as tall as it may be: a mark's size.
+        kept.remove(Width);
+        kept.remove(Height);
+        return kept + QStringLiteral(" width=\"%1\" height=\"%1\"").arg(MarkPixels);
     }
-    kept.remove(Width);
-    return kept + QStringLiteral(" width=\"%1\" height=\"%1\"").arg(MarkPixels);
+    if (given.hasMatch() && given.captured(2).isEmpty()) {
+        kept +=
+            QStringLiteral(" %1=\"%2\"").arg(QLatin1String(width.hasMatch() ? "height" : "width"), given.captured(1));
+    }
+    return kept;
 }
 
 // The height above a line of normal text that the font size of inline
