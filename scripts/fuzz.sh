@@ -17,13 +17,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 seconds="${1:-60}"
 read -r -a targets <<<"${FUZZ_TARGETS:-reply_fuzzer logonreply_fuzzer body_fuzzer}"
-# A body is as long as the limit of a body (1 MiB), and its layout is what
-# may run away or blow up: the intake bounds its cost per byte, so a unit
-# over 5 s or 2 GiB is a finding.
+# A body's layout is what may run away or blow up: the intake bounds its cost
+# per byte, so a unit of up to 64 KiB laid out whole over 5 s, or over 2 GiB,
+# is a finding. (Seeds up to 1 MiB are cut to that length; a body of 1 MiB
+# is shown in steps, which the hostile-bodies benchmark times.)
 declare -A options=(
     [reply_fuzzer]="-max_len=8192"
     [logonreply_fuzzer]="-max_len=8192"
-    [body_fuzzer]="-max_len=1048576 -timeout=5 -rss_limit_mb=2048"
+    [body_fuzzer]="-max_len=65536 -timeout=5 -rss_limit_mb=2048"
 )
 
 cmake -S "$root" -B "$build" \

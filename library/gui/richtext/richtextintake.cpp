@@ -367,6 +367,9 @@ private:
     // Parts the block being written from the rest of its words, as an
     // empty block between them does.
     void splitBlock();
+    // Counts characters written into a table; past MaximumTableCharacters
+    // the outermost table ends, and what follows goes on after it.
+    void countTableCharacters(int characters);
     // A block (or a line of one) begins: it is counted, and so is the height
     // that the font sizes of the markup around it give it.
     void beginBlock();
@@ -395,8 +398,11 @@ private:
     // Whether the words written last are parted from what follows: by a
     // separator, a line break or the edge of a block.
     bool m_parted = true;
-    // Where a top-level table begins in the body, after its start.
+    // Where a top-level table begins in the body, after its start; where a
+    // top-level block begins after MaximumStepBlocks more blocks.
     std::vector<int> m_cuts;
+    std::vector<int> m_blockCuts;
+    int m_blocksAtCut = 0;
     // Blocks and lines begun so far.
     int m_blocks = 0;
     // The block being written: its characters and lines; the characters
@@ -404,8 +410,11 @@ private:
     // character.
     int m_blockCharacters = 0;
     int m_blockLines = 0;
+    int m_blockPictures = 0;
     int m_run = 0;
     int m_marks = 0;
+    // The characters of the top-level table being written.
+    int m_tableCharacters = 0;
 };
 
 void BoundedWriter::start(const char* name, const xmlChar** attributes)
@@ -472,9 +481,11 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         unwrap(nullptr);
         return;
     case ElementKind::Picture:
+        countTableCharacters(1);
         enterFlow();
-        if (++m_blockCharacters > MaximumBlockCharacters) {
+        if (++m_blockCharacters > MaximumBlockCharacters || ++m_blockPictures > MaximumBlockPictures) {
             splitBlock();
+            m_blockPictures = 1;
         }
         m_body += QStringLiteral("<img%1 />").arg(pictureAttributes(attributes));
         m_marks = 0;
@@ -624,6 +635,7 @@ void BoundedWriter::text(const QString& text)
     if (bare && text.trimmed().isEmpty()) {
         return;
     }
+    countTableCharacters(static_cast<int>(text.size()));
     enterFlow();
     writeWords(text);
 }
@@ -648,9 +660,16 @@ BoundedPage BoundedWriter::page() const
     }
     page.bodyAttributes = m_bodyAttributes;
     int from = 0;
+    auto blockCut = m_blockCuts.begin();
     for (const int cut : m_cuts) {
+        for (; blockCut != m_blockCuts.end() && *blockCut < cut; ++blockCut) {
+            page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), *blockCut - from);
+        }
         page.pieces.append(m_body.mid(from, cut - from));
         from = cut;
+    }
+    for (; blockCut != m_blockCuts.end(); ++blockCut) {
+        page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), *blockCut - from);
     }
     QString last = m_body.mid(from);
     for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
@@ -685,8 +704,10 @@ void BoundedWriter::startRow(const QString& attributes)
 {
     // A row whose every column cells from above take would make the toolkit
     // add columns for its cells.
-    if (m_tables.back().cells() >= MaximumTableCells || m_tables.back().allTaken()) {
+    const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
+    if (m_tables.back().cells() >= MaximumTableCells || m_tables.back().allTaken() || longTable) {
         splitTable();
+        m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
     }
     open("tr", ElementKind::Row, attributes);
 }
@@ -695,6 +716,10 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
 {
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
+        m_blocksAtCut = m_blocks;
+    } else if (role != ElementKind::Inline && m_open.empty() && m_blocks - m_blocksAtCut >= MaximumStepBlocks) {
+        m_blockCuts.push_back(m_body.size());
+        m_blocksAtCut = m_blocks;
     }
     if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
         beginBlock();
@@ -711,6 +736,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
         m_run = 0;
         m_blockCharacters = 0;
         m_blockLines = 0;
+        m_blockPictures = 0;
     }
     if (role == ElementKind::Table) {
         m_tables.emplace_back();
@@ -768,6 +794,7 @@ void BoundedWriter::closeTo(std::size_t size)
             m_run = 0;
             m_blockCharacters = 0;
             m_blockLines = 0;
+            m_blockPictures = 0;
         }
         if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
@@ -818,6 +845,27 @@ void BoundedWriter::writeWords(const QString& text)
     m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
 }
 
+void BoundedWriter::countTableCharacters(int characters)
+{
+    if (depthOf(ElementKind::Table) == 0) {
+        m_tableCharacters = 0;
+        return;
+    }
+    m_tableCharacters += characters;
+    if (m_tableCharacters <= 2 * MaximumTableCharacters) {
+        return;
+    }
+    // A table is laid out whole at once: a long one goes on as another
+    // after a row, and one whose row alone is too long ends, its words
+    // going on after it.
+    std::size_t table = 0;
+    while (m_open[table].role != ElementKind::Table) {
+        ++table;
+    }
+    closeTo(table);
+    m_tableCharacters = 0;
+}
+
 void BoundedWriter::splitBlock()
 {
     m_body += QLatin1String("<div></div>");
@@ -826,6 +874,7 @@ void BoundedWriter::splitBlock()
     m_run = 0;
     m_blockCharacters = 0;
     m_blockLines = 0;
+    m_blockPictures = 0;
 }
 
 void BoundedWriter::beginBlock()
@@ -1143,6 +1192,31 @@ HtmlParts BoundedPage::parts() const
     parts.setEnvelope(envelopeStart(), QLatin1String(EnvelopeEnd));
     for (const QString& piece : pieces) {
         parts.appendPart(piece);
+    }
+    return parts;
+}
+
+HtmlParts BoundedPage::stepParts() const
+{
+    HtmlParts parts;
+    parts.setEnvelope(envelopeStart(), QLatin1String(EnvelopeEnd));
+    auto blockCut = blockCuts.begin();
+    for (int index = 0; index < pieces.size(); ++index) {
+        const QString& piece = pieces.at(index);
+        int from = 0;
+        for (; blockCut != blockCuts.end() && blockCut->first == index; ++blockCut) {
+            if (from == 0) {
+                parts.appendPart(piece.left(blockCut->second));
+            } else {
+                parts.appendBlockPart(piece.mid(from, blockCut->second - from));
+            }
+            from = blockCut->second;
+        }
+        if (from == 0) {
+            parts.appendPart(piece);
+        } else {
+            parts.appendBlockPart(piece.mid(from));
+        }
     }
     return parts;
 }

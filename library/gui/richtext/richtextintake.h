@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 // The one way in for rich text that the client did not write itself: message
 // bodies, chain pages, document bodies, revisions, and what the user pastes
 // or drops from elsewhere. A text document's own HTML reader trusts what it
@@ -42,6 +45,10 @@ constexpr int MaximumColumns = 64;
 // a text widget lays out a table whole at once, and between top-level items
 // it lays out bit by bit.
 constexpr int MaximumTableCells = 500;
+// A table holding more characters (in all its cells) goes on as another
+// after a row; one whose row holds twice as many ends there, its words going
+// on after it.
+constexpr int MaximumTableCharacters = 32 * 1024;
 // The toolkit lays out a list in a time that grows with the square of its
 // items: a longer list goes on as another list, numbered on.
 constexpr int MaximumListItems = 500;
@@ -52,11 +59,17 @@ constexpr int MaximumRunCharacters = 1024;
 // on in another block after a word.
 constexpr int MaximumBlockCharacters = 16 * 1024;
 constexpr int MaximumBlockLines = 256;
+// The toolkit reads the pictures of one block in a time that grows with the
+// square of their number.
+constexpr int MaximumBlockPictures = 64;
 // Marks stacked on one character past this many show nothing more.
 constexpr int MaximumCombiningMarks = 8;
 // Every step of a page carries its head again.
 constexpr int MaximumStyleSheets = 8;
 constexpr int MaximumStyleCharacters = 64 * 1024;
+// A step of a page filled in steps holds at most this many top-level blocks
+// (stepParts).
+constexpr int MaximumStepBlocks = 500;
 
 // A text in the bounded form, cut before each of its top-level tables.
 struct BoundedPage
@@ -76,6 +89,14 @@ struct BoundedPage
     // The pieces as the parts of a page, each step of which (PageSteps) is a
     // page of its own, with the head.
     HtmlParts parts() const;
+    // The parts of the page cut also between top-level blocks, so that no
+    // part holds more than about MaximumStepBlocks blocks outside a long
+    // table (HtmlParts::beginsBlock).
+    HtmlParts stepParts() const;
+
+    // Where in the pieces a top-level block begins after MaximumStepBlocks
+    // more blocks: the index of the piece and the offset in it.
+    std::vector<std::pair<int, int>> blockCuts;
 };
 
 BoundedPage BoundedBody(const QString& html);
