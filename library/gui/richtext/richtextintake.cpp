@@ -367,6 +367,9 @@ private:
     // Parts the block being written from the rest of its words, as an
     // empty block between them does.
     void splitBlock();
+    // Where a block begins outside every block, after MaximumStepBlocks
+    // blocks since the last cut: a step may end here.
+    void cutBeforeBlock();
     // Counts characters written into a table; past MaximumTableCharacters
     // the outermost table ends, and what follows goes on after it.
     void countTableCharacters(int characters);
@@ -474,7 +477,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         return;
     case ElementKind::Rule:
         enterFlow();
+        cutBeforeBlock();
         m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
+        // A rule is a block of its own, and what follows it another.
+        beginBlock();
         beginBlock();
         m_parted = true;
         m_run = 0;
@@ -717,9 +723,8 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
         m_blocksAtCut = m_blocks;
-    } else if (role != ElementKind::Inline && m_open.empty() && m_blocks - m_blocksAtCut >= MaximumStepBlocks) {
-        m_blockCuts.push_back(m_body.size());
-        m_blocksAtCut = m_blocks;
+    } else if (role != ElementKind::Inline && role != ElementKind::Table) {
+        cutBeforeBlock();
     }
     if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
         beginBlock();
@@ -864,6 +869,25 @@ void BoundedWriter::countTableCharacters(int characters)
     }
     closeTo(table);
     m_tableCharacters = 0;
+}
+
+void BoundedWriter::cutBeforeBlock()
+{
+    const bool topLevel =
+        std::all_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.role == ElementKind::Inline; });
+    if (!topLevel || m_blocks - m_blocksAtCut < MaximumStepBlocks || m_body.isEmpty()) {
+        return;
+    }
+    // The markup around goes on in the next step.
+    const std::vector<Open> reopened = m_open;
+    closeTo(0);
+    m_blockCuts.push_back(static_cast<int>(m_body.size()));
+    m_blocksAtCut = m_blocks;
+    for (const Open& each : reopened) {
+        m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), each.attributes);
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+    }
 }
 
 void BoundedWriter::splitBlock()

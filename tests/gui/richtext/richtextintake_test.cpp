@@ -373,7 +373,10 @@ TEST(RichTextIntakeTest, SizesOverEveryParagraphCountPerParagraph)
     const QString font = BoundedHtml(QStringLiteral("<font size=\"7\">") + paragraphs);
     EXPECT_TRUE(font.startsWith(QStringLiteral("<html><head></head><body><font size=\"7\"><p>w</p>")));
     EXPECT_TRUE(font.endsWith(QStringLiteral("<p>w</p></font></body></html>")));
-    EXPECT_LT(font.count(QStringLiteral("size=\"7\"")), 2);
+    // Past the height of the page, about half of them, the paragraphs stand
+    // outside every font of that size.
+    const QString afterSized = font.mid(font.lastIndexOf(QStringLiteral("size=\"7\"")));
+    EXPECT_GT(afterSized.count(QStringLiteral("<p>w</p>")), 75000);
     const QString sheet =
         BoundedHtml(QStringLiteral("<style>p { margin-top: 50px; font-size: 96px; color: red }</style>") + paragraphs);
     EXPECT_TRUE(sheet.contains(QStringLiteral("color:red")));

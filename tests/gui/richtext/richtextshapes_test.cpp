@@ -3,6 +3,7 @@
 // joined to another.
 
 #include "fuzz/bodygenerator.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/richtextnesting.h"
 #include "library/gui/richtext/richtextstyle.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,22 @@ std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDo
     constexpr double BlockPixels = 150;
     const double height = document.documentLayout()->documentSize().height();
     check(height <= richtextstyle::HeightBudget + BlockPixels * document.blockCount(), "page height", height);
+    // Cut into steps, the page is the same page; no step holds more than
+    // the top-level blocks of a step, and the cuts survive a marked page.
+    const HtmlParts steps = page.stepParts();
+    check(steps.joined() == page.html(), "steps joined differ", 0);
+    const HtmlParts marked = HtmlParts::FromMarked(steps.marked());
+    check(marked.count() == steps.count(), "steps after marking", marked.count());
+    for (int index = 0; index < steps.count() && index < marked.count(); ++index) {
+        check(marked.beginsBlock(index) == steps.beginsBlock(index), "step beginning a block", index);
+        QTextDocument step;
+        step.setHtml(steps.envelopeStart() + steps.part(index) + steps.envelopeEnd());
+        int blocks = 0;
+        for (auto it = step.rootFrame()->begin(); !it.atEnd(); ++it) {
+            blocks += it.currentFrame() ? 0 : 1;
+        }
+        check(blocks <= intake::MaximumStepBlocks + 2, "top-level blocks of a step", blocks);
+    }
     for (const std::string& each : testsupport::BoundsExceeded(document)) {
         exceeded.push_back(each);
     }
