@@ -847,7 +847,7 @@ void BoundedWriter::writeWords(const QString& text)
         words += c;
     }
     m_body += words.toHtmlEscaped();
-    m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
+    m_parted = false;
 }
 
 void BoundedWriter::countTableCharacters(int characters)
