@@ -29,6 +29,11 @@
 // - only the elements and attributes that the toolkit shows are kept:
 //   titles and every other tool-tip carrier, scripts and anything that runs
 //   or embeds go, and so does a style sheet's every at-rule;
+// - a list, a table, a block, a run of characters without a break
+//   opportunity, the marks on one character and the style sheets are
+//   bounded in length, and the heights of pictures and of font sizes over
+//   many blocks count against the page's height (the bounds below; why
+//   each is enough, in docs/architecture.md);
 // - the result is balanced, so nothing in it reaches past its end.
 //
 // The words of the text are never lost. Pictures and links stay as they
