@@ -1,11 +1,12 @@
 #include "library/gui/richtext/htmlparts.h"
 
-#include <cstring>
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr const char* PartMark = "<!--part-->";
+constexpr const char* BlockPartMark = "<!--block-->";
 
 }  // namespace
 
@@ -25,6 +26,7 @@ struct HtmlParts::Segment
     Writer write;
     QString written;
     bool beginsPart = false;
+    bool beginsBlock = false;
 };
 
 void HtmlParts::append(const QString& html)
@@ -68,6 +70,12 @@ void HtmlParts::appendPart(const QString& html)
     m_segments.push_back(std::move(segment));
 }
 
+void HtmlParts::appendBlockPart(const QString& html)
+{
+    appendPart(html);
+    m_segments.back()->beginsBlock = true;
+}
+
 void HtmlParts::setEnvelope(const QString& start, const QString& end)
 {
     m_envelopeStart = start;
@@ -81,6 +89,11 @@ QString HtmlParts::part(int index) const
     return segmentsText(m_partStarts.at(at), end);
 }
 
+bool HtmlParts::beginsBlock(int index) const
+{
+    return m_segments[m_partStarts.at(static_cast<std::size_t>(index))]->beginsBlock;
+}
+
 QString HtmlParts::joined() const
 {
     return m_envelopeStart + segmentsText(0, m_segments.size()) + m_envelopeEnd;
@@ -90,7 +103,8 @@ QString HtmlParts::marked() const
 {
     QString page = m_envelopeStart;
     for (int index = 0; index < count(); ++index) {
-        page += (index > 0 ? QLatin1String(PartMark) : QLatin1String()) + part(index);
+        const QLatin1String mark(index == 0 ? "" : beginsBlock(index) ? BlockPartMark : PartMark);
+        page += mark + part(index);
     }
     return page + m_envelopeEnd;
 }
@@ -98,14 +112,26 @@ QString HtmlParts::marked() const
 HtmlParts HtmlParts::FromMarked(const QString& page)
 {
     HtmlParts parts;
+    const QLatin1String partMark(PartMark);
+    const QLatin1String blockMark(BlockPartMark);
     int from = 0;
-    for (int mark = static_cast<int>(page.indexOf(QLatin1String(PartMark))); mark >= 0;
-         mark = static_cast<int>(page.indexOf(QLatin1String(PartMark), from))) {
-        parts.appendPart(page.mid(from, mark - from));
-        from = mark + static_cast<int>(std::strlen(PartMark));
+    bool block = false;
+    while (true) {
+        const int part = static_cast<int>(page.indexOf(partMark, from));
+        const int blockPart = static_cast<int>(page.indexOf(blockMark, from));
+        const int mark = part < 0 ? blockPart : blockPart < 0 ? part : std::min(part, blockPart);
+        const QString text = page.mid(from, mark < 0 ? -1 : mark - from);
+        if (block) {
+            parts.appendBlockPart(text);
+        } else {
+            parts.appendPart(text);
+        }
+        if (mark < 0) {
+            return parts;
+        }
+        block = mark == blockPart;
+        from = mark + static_cast<int>(block ? blockMark.size() : partMark.size());
     }
-    parts.appendPart(page.mid(from));
-    return parts;
 }
 
 QString HtmlParts::segmentsText(std::size_t from, std::size_t to) const

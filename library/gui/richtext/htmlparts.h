@@ -11,10 +11,11 @@
 // (TextReader::showPage), and the whole page is written only when someone
 // needs it whole.
 //
-// Every part after the first begins with a top-level table or frame, which
-// makes appending the parts one by one to a document give what parsing the
-// whole page at once gives: text appended to the page continues its last
-// part. Copies share what they hold, so a stretch that two pages hold is
+// Every part after the first begins with a top-level table or frame, or
+// (beginsBlock) with a new top-level block, which makes appending the parts
+// one by one to a document give what parsing the whole page at once gives,
+// once a part that begins a block goes after a new block: text appended to
+// the page continues its last part. Copies share what they hold, so a stretch that two pages hold is
 // written once, for both.
 class HtmlParts
 {
@@ -31,6 +32,9 @@ public:
     void appendPart(Writer write);
     // A part written already; the first part need not begin with a table.
     void appendPart(const QString& html);
+    // A part that begins a new top-level block: appended to a document, it
+    // goes after a new block, or its first block would join the last one.
+    void appendBlockPart(const QString& html);
     // What stands before and after the parts of every step of a reader's
     // showing (a page's head and the tags of its body), and the whole page:
     // a style sheet applies only to the page it stands in.
@@ -41,6 +45,8 @@ public:
     bool isEmpty() const { return m_segments.empty(); }
     int count() const { return static_cast<int>(m_partStarts.size()); }
     QString part(int index) const;
+    // Whether the part begins a new block rather than a table or frame.
+    bool beginsBlock(int index) const;
     // The whole page.
     QString joined() const;
     // The whole page with a mark between its parts, which a text document

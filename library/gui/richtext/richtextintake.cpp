@@ -4,6 +4,7 @@
 #include "library/gui/richtext/richtextstyle.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
@@ -71,7 +72,7 @@ constexpr ElementRule ElementRules[] = {
     {"strike", ElementKind::Inline, "s"},        {"strong", ElementKind::Inline, nullptr},
     {"sub", ElementKind::Inline, nullptr},       {"sup", ElementKind::Inline, nullptr},
     {"tt", ElementKind::Inline, nullptr},        {"u", ElementKind::Inline, nullptr},
-    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, nullptr},
+    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, "div"},
     {"blockquote", ElementKind::Block, nullptr}, {"center", ElementKind::Block, nullptr},
     {"dd", ElementKind::Block, nullptr},         {"div", ElementKind::Block, nullptr},
     {"dl", ElementKind::Block, nullptr},         {"dt", ElementKind::Block, nullptr},
@@ -295,6 +296,10 @@ private:
     int m_width = 0;
 };
 
+double LinePixels(const xmlChar** attributes);
+
+constexpr char16_t ZeroWidthSpace = 0x200B;
+
 // Writes the bounded form as the parser reads the text.
 class BoundedWriter
 {
@@ -314,6 +319,13 @@ private:
         bool holdsRow = false;
         // A row that the text did not open, around cells that stood bare.
         bool implied = false;
+        // Inline markup: the height a line of every block inside it may
+        // take from the font size it sets, and its attributes without it.
+        double linePixels = 0;
+        QString sizeless;
+        // A list: its items so far, and the number of its next item.
+        int items = 0;
+        int nextNumber = 1;
     };
     // An element of the text being read: what the writer closes at its end
     // (every element it opened from then on), and what it writes then.
@@ -341,14 +353,44 @@ private:
     // parted from what is around it by `separator`.
     void unwrap(const char* separator);
     void separate(const char* separator);
-    QString attributesOf(const QByteArray& element, const xmlChar** attributes);
+    QString attributesOf(const QByteArray& element, const xmlChar** attributes)
+    {
+        return attributesOf(element, attributes, m_heights, true);
+    }
+    // The attributes kept, heights taken from `heights`; font sizes only
+    // when `fontSizes`.
+    QString
+    attributesOf(const QByteArray& element, const xmlChar** attributes, HeightAllowance& heights, bool fontSizes);
+    // Writes the words of `text`, giving every run of them a break
+    // opportunity and every block a bounded length.
+    void writeWords(const QString& text);
+    // Parts the block being written from the rest of its words, as an
+    // empty block between them does.
+    void splitBlock();
+    // Where a block begins outside every block, after MaximumStepBlocks
+    // blocks since the last cut: a step may end here.
+    void cutBeforeBlock();
+    // Counts characters written into a table; past MaximumTableCharacters
+    // the outermost table ends, and what follows goes on after it.
+    void countTableCharacters(int characters);
+    // A block (or a line of one) begins: it is counted, and so is the height
+    // that the font sizes of the markup around it give it.
+    void beginBlock();
+    // Ends the innermost list after an item and begins another that goes on
+    // with its numbering.
+    void splitList();
+    // A picture's attributes, its height taken from the page's; given one
+    // dimension, the other as long; past the page's height, the size of a
+    // mark.
+    QString pictureAttributes(const xmlChar** attributes);
 
     QString m_body;
     QString m_bodyAttributes;
     bool m_bodySeen = false;
     bool m_richText = false;
-    QString m_sheet;
-    QString m_styleText;
+    // The text of the style sheets, bounded in number and in size together.
+    QString m_sheetText;
+    int m_sheets = 0;
     bool m_inStyle = false;
     int m_dropped = 0;
     std::vector<Open> m_open;
@@ -359,8 +401,23 @@ private:
     // Whether the words written last are parted from what follows: by a
     // separator, a line break or the edge of a block.
     bool m_parted = true;
-    // Where a top-level table begins in the body, after its start.
+    // Where a top-level table begins in the body, after its start; where a
+    // top-level block begins after MaximumStepBlocks more blocks.
     std::vector<int> m_cuts;
+    std::vector<int> m_blockCuts;
+    int m_blocksAtCut = 0;
+    // Blocks and lines begun so far.
+    int m_blocks = 0;
+    // The block being written: its characters and lines; the characters
+    // since the last break opportunity, and the combining marks on the last
+    // character.
+    int m_blockCharacters = 0;
+    int m_blockLines = 0;
+    int m_blockPictures = 0;
+    int m_run = 0;
+    int m_marks = 0;
+    // The characters of the top-level table being written.
+    int m_tableCharacters = 0;
 };
 
 void BoundedWriter::start(const char* name, const xmlChar** attributes)
@@ -374,8 +431,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     switch (rule.role) {
     case ElementKind::Dropped:
         m_dropped = 1;
-        m_inStyle = tag == "style";
-        m_styleText.clear();
+        m_inStyle = tag == "style" && ++m_sheets <= MaximumStyleSheets;
+        if (m_inStyle) {
+            m_sheetText += QLatin1Char('\n');
+        }
         return;
     case ElementKind::Meta: {
         QString metaName;
@@ -405,11 +464,37 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         unwrap(nullptr);
         return;
     case ElementKind::Break:
-    case ElementKind::Rule:
-    case ElementKind::Picture:
         enterFlow();
-        m_body += QStringLiteral("<%1%2 />").arg(QString::fromLatin1(tag), attributesOf(tag, attributes));
-        m_parted = rule.role != ElementKind::Picture;
+        if (++m_blockLines > MaximumBlockLines) {
+            splitBlock();
+        } else {
+            m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
+            beginBlock();
+        }
+        m_parted = true;
+        m_run = 0;
+        unwrap(nullptr);
+        return;
+    case ElementKind::Rule:
+        enterFlow();
+        cutBeforeBlock();
+        m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
+        // A rule is a block of its own, and what follows it another.
+        beginBlock();
+        beginBlock();
+        m_parted = true;
+        m_run = 0;
+        unwrap(nullptr);
+        return;
+    case ElementKind::Picture:
+        countTableCharacters(1);
+        enterFlow();
+        if (++m_blockCharacters > MaximumBlockCharacters || ++m_blockPictures > MaximumBlockPictures) {
+            splitBlock();
+            m_blockPictures = 1;
+        }
+        m_body += QStringLiteral("<img%1 />").arg(pictureAttributes(attributes));
+        m_marks = 0;
         unwrap(nullptr);
         return;
     case ElementKind::Inline:
@@ -435,6 +520,18 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             unwrap("<br />");
             return;
         }
+        if (m_open.back().items >= MaximumListItems) {
+            splitList();
+        }
+        ++m_open.back().items;
+        for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+            bool read = false;
+            const int value = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
+            if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "value") == 0) {
+                m_open.back().nextNumber = std::clamp(value, -1'000'000, 1'000'000);
+            }
+        }
+        ++m_open.back().nextNumber;
         break;
     case ElementKind::Table:
         if (depthOf(ElementKind::Table) >= MaximumTableDepth) {
@@ -495,14 +592,26 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         enterFlow();
     }
     open(tag, rule.role, attributesOf(tag, attributes));
+    if (rule.role == ElementKind::Inline) {
+        HeightAllowance none(0);
+        m_open.back().sizeless = attributesOf(tag, attributes, none, false);
+        m_open.back().linePixels = LinePixels(attributes);
+    } else if (rule.role == ElementKind::List) {
+        for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+            bool read = false;
+            const int start = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
+            if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "start") == 0) {
+                m_open.back().nextNumber = std::clamp(start, -1'000'000, 1'000'000);
+            }
+        }
+    }
     m_reading.push_back({m_open.size() - 1, nullptr});
 }
 
 void BoundedWriter::end()
 {
     if (m_dropped > 0) {
-        if (--m_dropped == 0 && m_inStyle) {
-            m_sheet += richtextstyle::BoundedStyleSheet(m_styleText, m_heights);
+        if (--m_dropped == 0) {
             m_inStyle = false;
         }
         return;
@@ -520,10 +629,9 @@ void BoundedWriter::end()
 
 void BoundedWriter::text(const QString& text)
 {
-    constexpr int MaximumStyleCharacters = 64 * 1024;
     if (m_dropped > 0) {
-        if (m_inStyle && m_styleText.size() < MaximumStyleCharacters) {
-            m_styleText += text;
+        if (m_inStyle && m_sheetText.size() < MaximumStyleCharacters) {
+            m_sheetText += text.left(MaximumStyleCharacters - m_sheetText.size());
         }
         return;
     }
@@ -533,9 +641,9 @@ void BoundedWriter::text(const QString& text)
     if (bare && text.trimmed().isEmpty()) {
         return;
     }
+    countTableCharacters(static_cast<int>(text.size()));
     enterFlow();
-    m_body += text.toHtmlEscaped();
-    m_parted = false;
+    writeWords(text);
 }
 
 BoundedPage BoundedWriter::page() const
@@ -544,14 +652,30 @@ BoundedPage BoundedWriter::page() const
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
-    if (!m_sheet.isEmpty()) {
-        page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(m_sheet);
+    // A rule of the sheet may apply to every block: the heights it sets
+    // count once per block, and when they do not fit the sheet sets none.
+    HeightAllowance alone(richtextstyle::HeightBudget);
+    QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone);
+    const double perBlock = richtextstyle::HeightBudget - alone.left();
+    if (perBlock * std::max(1, m_blocks) > m_heights.left()) {
+        HeightAllowance none(0);
+        sheet = richtextstyle::BoundedStyleSheet(m_sheetText, none);
+    }
+    if (!sheet.isEmpty()) {
+        page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
     }
     page.bodyAttributes = m_bodyAttributes;
     int from = 0;
+    auto blockCut = m_blockCuts.begin();
     for (const int cut : m_cuts) {
+        for (; blockCut != m_blockCuts.end() && *blockCut < cut; ++blockCut) {
+            page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), *blockCut - from);
+        }
         page.pieces.append(m_body.mid(from, cut - from));
         from = cut;
+    }
+    for (; blockCut != m_blockCuts.end(); ++blockCut) {
+        page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), *blockCut - from);
     }
     QString last = m_body.mid(from);
     for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
@@ -586,8 +710,10 @@ void BoundedWriter::startRow(const QString& attributes)
 {
     // A row whose every column cells from above take would make the toolkit
     // add columns for its cells.
-    if (m_tables.back().cells() >= MaximumTableCells || m_tables.back().allTaken()) {
+    const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
+    if (m_tables.back().cells() >= MaximumTableCells || m_tables.back().allTaken() || longTable) {
         splitTable();
+        m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
     }
     open("tr", ElementKind::Row, attributes);
 }
@@ -596,11 +722,27 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
 {
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
+        m_blocksAtCut = m_blocks;
+    } else if (role != ElementKind::Inline && role != ElementKind::Table) {
+        cutBeforeBlock();
+    }
+    if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
+        beginBlock();
     }
     m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(tag), attributes);
-    m_open.push_back({tag, role, attributes});
+    Open opened;
+    opened.tag = tag;
+    opened.role = role;
+    opened.attributes = attributes;
+    m_open.push_back(opened);
     ++m_depths[static_cast<int>(role)];
-    m_parted = m_parted || role != ElementKind::Inline;
+    if (role != ElementKind::Inline) {
+        m_parted = true;
+        m_run = 0;
+        m_blockCharacters = 0;
+        m_blockLines = 0;
+        m_blockPictures = 0;
+    }
     if (role == ElementKind::Table) {
         m_tables.emplace_back();
     }
@@ -652,13 +794,159 @@ void BoundedWriter::closeTo(std::size_t size)
         m_open.pop_back();
         --m_depths[static_cast<int>(closed.role)];
         m_body += QStringLiteral("</%1>").arg(QString::fromLatin1(closed.tag));
-        m_parted = m_parted || closed.role != ElementKind::Inline;
+        if (closed.role != ElementKind::Inline) {
+            m_parted = true;
+            m_run = 0;
+            m_blockCharacters = 0;
+            m_blockLines = 0;
+            m_blockPictures = 0;
+        }
         if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
         } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
             m_tables.back().endRow();
         }
     }
+}
+
+void BoundedWriter::writeWords(const QString& text)
+{
+    QString words;
+    words.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isLowSurrogate()) {
+            words += c;
+            continue;
+        }
+        const QChar::Category category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+            || category == QChar::Mark_Enclosing) {
+            if (++m_marks <= MaximumCombiningMarks) {
+                words += c;
+            }
+            continue;
+        }
+        m_marks = 0;
+        const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
+        if (!breaks && ++m_run > MaximumRunCharacters) {
+            words += QChar(ZeroWidthSpace);
+            m_run = 1;
+        }
+        if (breaks) {
+            m_run = 0;
+        }
+        // A long block is parted where its words allow.
+        if (++m_blockCharacters > MaximumBlockCharacters && (breaks || m_run == 1)) {
+            m_body += words.toHtmlEscaped();
+            words.clear();
+            const int run = m_run;
+            splitBlock();
+            m_run = run;
+            m_blockCharacters = 1;
+        }
+        words += c;
+    }
+    m_body += words.toHtmlEscaped();
+    m_parted = false;
+}
+
+void BoundedWriter::countTableCharacters(int characters)
+{
+    if (depthOf(ElementKind::Table) == 0) {
+        m_tableCharacters = 0;
+        return;
+    }
+    m_tableCharacters += characters;
+    if (m_tableCharacters <= 2 * MaximumTableCharacters) {
+        return;
+    }
+    // A table is laid out whole at once: a long one goes on as another
+    // after a row, and one whose row alone is too long ends, its words
+    // going on after it.
+    std::size_t table = 0;
+    while (m_open[table].role != ElementKind::Table) {
+        ++table;
+    }
+    closeTo(table);
+    m_tableCharacters = 0;
+}
+
+void BoundedWriter::cutBeforeBlock()
+{
+    const bool topLevel =
+        std::all_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.role == ElementKind::Inline; });
+    if (!topLevel || m_blocks - m_blocksAtCut < MaximumStepBlocks || m_body.isEmpty()) {
+        return;
+    }
+    // The markup around goes on in the next step.
+    const std::vector<Open> reopened = m_open;
+    closeTo(0);
+    m_blockCuts.push_back(static_cast<int>(m_body.size()));
+    m_blocksAtCut = m_blocks;
+    for (const Open& each : reopened) {
+        m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), each.attributes);
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+    }
+}
+
+void BoundedWriter::splitBlock()
+{
+    m_body += QLatin1String("<div></div>");
+    beginBlock();
+    m_parted = true;
+    m_run = 0;
+    m_blockCharacters = 0;
+    m_blockLines = 0;
+    m_blockPictures = 0;
+}
+
+void BoundedWriter::beginBlock()
+{
+    ++m_blocks;
+    double linePixels = 0;
+    std::size_t sized = m_open.size();
+    for (std::size_t index = m_open.size(); index > 0; --index) {
+        const Open& each = m_open[index - 1];
+        if (each.role != ElementKind::Inline && each.role != ElementKind::Block) {
+            break;
+        }
+        if (each.linePixels > 0) {
+            linePixels = std::max(linePixels, each.linePixels);
+            sized = index - 1;
+        }
+    }
+    if (linePixels == 0 || m_heights.take(linePixels)) {
+        return;
+    }
+    // The page is as tall as it may be: the markup around goes on without
+    // its font sizes.
+    const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(sized), m_open.end());
+    closeTo(sized);
+    for (const Open& each : reopened) {
+        const bool inlineMarkup = each.role == ElementKind::Inline;
+        m_body +=
+            QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), inlineMarkup ? each.sizeless : each.attributes);
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+        if (inlineMarkup) {
+            m_open.back().attributes = each.sizeless;
+            m_open.back().linePixels = 0;
+        }
+    }
+}
+
+void BoundedWriter::splitList()
+{
+    const Open list = m_open.back();
+    closeTo(m_open.size() - 1);
+    QString attributes = list.attributes;
+    attributes.remove(QRegularExpression(QStringLiteral(" start=\"[^\"]*\"")));
+    if (list.tag == "ol") {
+        attributes += QStringLiteral(" start=\"%1\"").arg(list.nextNumber);
+    }
+    open(list.tag, list.role, attributes);
+    m_open.back().nextNumber = list.nextNumber;
 }
 
 void BoundedWriter::unwrap(const char* separator)
@@ -677,11 +965,20 @@ void BoundedWriter::separate(const char* separator)
         return;
     }
     enterFlow();
-    m_body += QLatin1String(separator);
+    const bool line = std::strcmp(separator, "<br />") == 0;
+    if ((line && ++m_blockLines > MaximumBlockLines) || (!line && ++m_blockCharacters > MaximumBlockCharacters)) {
+        splitBlock();
+    } else {
+        m_body += QLatin1String(separator);
+    }
     m_parted = true;
+    m_run = 0;
 }
 
-QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** attributes)
+QString BoundedWriter::attributesOf(const QByteArray& element,
+                                    const xmlChar** attributes,
+                                    HeightAllowance& heights,
+                                    bool fontSizes)
 {
     QString written;
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
@@ -695,7 +992,7 @@ QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** a
         double pixels = 0;
         switch (rule->value) {
         case AttributeValue::Style:
-            kept = richtextstyle::BoundedStyle(value, m_heights);
+            kept = richtextstyle::BoundedStyle(value, heights);
             break;
         case AttributeValue::Keyword:
             kept = Consists(value, "", 16) ? value : QString();
@@ -707,6 +1004,9 @@ QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** a
             kept = Consists(value, " ,_-'", 200) ? value : QString();
             break;
         case AttributeValue::FontStep: {
+            if (!fontSizes) {
+                break;
+            }
             bool read = false;
             const int step = value.toInt(&read);
             const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
@@ -751,11 +1051,88 @@ QString BoundedWriter::attributesOf(const QByteArray& element, const xmlChar** a
             kept = QString::fromLatin1(name);
             break;
         }
-        if (!kept.isEmpty() && m_heights.take(pixels)) {
+        if (!kept.isEmpty() && heights.take(pixels)) {
             written += QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(name), EscapedAttribute(kept));
         }
     }
     return written;
+}
+
+QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
+{
+    constexpr double MarkPixels = 16;
+    QString kept = attributesOf("img", attributes);
+    static const QRegularExpression Width(QStringLiteral(" width=\"([0-9.]+)(%?)\""));
+    static const QRegularExpression Height(QStringLiteral(" height=\"([0-9.]+)(%?)\""));
+    const QRegularExpressionMatch width = Width.match(kept);
+    const QRegularExpressionMatch height = Height.match(kept);
+    // A picture wider than the page makes the line after it as tall as
+    // itself: its height counts twice.
+    if (width.hasMatch() && height.hasMatch()) {
+        if (!height.captured(2).isEmpty() || m_heights.take(height.captured(1).toDouble())) {
+            return kept;
+        }
+        kept.remove(Width);
+        kept.remove(Height);
+        return kept + QStringLiteral(" width=\"%1\" height=\"%1\"").arg(MarkPixels);
+    }
+    // Given one dimension alone, the toolkit takes the other from the
+    // picture, and from the mark of a picture not found a length without
+    // bound: the other is given as long, as the mark is square.
+    const QRegularExpressionMatch& given = width.hasMatch() ? width : height;
+    double pixels = MarkPixels;
+    if (given.hasMatch() && given.captured(2).isEmpty()) {
+        pixels = given.captured(1).toDouble();
+        if (!m_heights.take(width.hasMatch() ? 2 * pixels : pixels)) {
+            pixels = 0;
+        }
+    } else if (given.hasMatch()) {
+        kept.remove(given.regularExpression());
+        pixels = MarkPixels;
+        if (!m_heights.take(pixels)) {
+            pixels = 0;
+        }
+    } else if (!m_heights.take(pixels)) {
+        pixels = 0;
+    }
+    if (pixels == 0) {
+        // The page is as tall as it may be: a mark's size.
+        kept.remove(Width);
+        kept.remove(Height);
+        return kept + QStringLiteral(" width=\"%1\" height=\"%1\"").arg(MarkPixels);
+    }
+    if (given.hasMatch() && given.captured(2).isEmpty()) {
+        kept +=
+            QStringLiteral(" %1=\"%2\"").arg(QLatin1String(width.hasMatch() ? "height" : "width"), given.captured(1));
+    }
+    return kept;
+}
+
+// The height above a line of normal text that the font size of inline
+// markup gives every line and block inside it.
+double LinePixels(const xmlChar** attributes)
+{
+    constexpr double StepPixels[] = {10, 13, 16, 18, 24, 32, 48};
+    constexpr double NormalPixels = 16;
+    double pixels = 0;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        const char* name = reinterpret_cast<const char*>(at[0]);
+        const QString value = at[1] ? FromXml(at[1]).trimmed() : QString();
+        if (std::strcmp(name, "size") == 0) {
+            bool read = false;
+            const int step = value.toInt(&read);
+            const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
+            if (read) {
+                const int size = std::clamp(relative ? 3 + step : step, 1, 7);
+                pixels = std::max(pixels, StepPixels[size - 1]);
+            }
+        } else if (std::strcmp(name, "style") == 0
+                   && (value.contains(QLatin1String("font"), Qt::CaseInsensitive)
+                       || value.contains(QLatin1String("line-height"), Qt::CaseInsensitive))) {
+            pixels = std::max(pixels, richtextstyle::MaximumFontPixels);
+        }
+    }
+    return std::max(0.0, (pixels - NormalPixels) * richtextstyle::MaximumLineHeightFactor);
 }
 
 BoundedWriter& WriterOf(void* context)
@@ -839,6 +1216,31 @@ HtmlParts BoundedPage::parts() const
     parts.setEnvelope(envelopeStart(), QLatin1String(EnvelopeEnd));
     for (const QString& piece : pieces) {
         parts.appendPart(piece);
+    }
+    return parts;
+}
+
+HtmlParts BoundedPage::stepParts() const
+{
+    HtmlParts parts;
+    parts.setEnvelope(envelopeStart(), QLatin1String(EnvelopeEnd));
+    auto blockCut = blockCuts.begin();
+    for (int index = 0; index < pieces.size(); ++index) {
+        const QString& piece = pieces.at(index);
+        int from = 0;
+        for (; blockCut != blockCuts.end() && blockCut->first == index; ++blockCut) {
+            if (from == 0) {
+                parts.appendPart(piece.left(blockCut->second));
+            } else {
+                parts.appendBlockPart(piece.mid(from, blockCut->second - from));
+            }
+            from = blockCut->second;
+        }
+        if (from == 0) {
+            parts.appendPart(piece);
+        } else {
+            parts.appendBlockPart(piece.mid(from));
+        }
     }
     return parts;
 }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 // The one way in for rich text that the client did not write itself: message
 // bodies, chain pages, document bodies, revisions, and what the user pastes
 // or drops from elsewhere. A text document's own HTML reader trusts what it
@@ -26,6 +29,11 @@
 // - only the elements and attributes that the toolkit shows are kept:
 //   titles and every other tool-tip carrier, scripts and anything that runs
 //   or embeds go, and so does a style sheet's every at-rule;
+// - a list, a table, a block, a run of characters without a break
+//   opportunity, the marks on one character and the style sheets are
+//   bounded in length, and the heights of pictures and of font sizes over
+//   many blocks count against the page's height (the bounds below; why
+//   each is enough, in docs/architecture.md);
 // - the result is balanced, so nothing in it reaches past its end.
 //
 // The words of the text are never lost. Pictures and links stay as they
@@ -42,6 +50,31 @@ constexpr int MaximumColumns = 64;
 // a text widget lays out a table whole at once, and between top-level items
 // it lays out bit by bit.
 constexpr int MaximumTableCells = 500;
+// A table holding more characters (in all its cells) goes on as another
+// after a row; one whose row holds twice as many ends there, its words going
+// on after it.
+constexpr int MaximumTableCharacters = 32 * 1024;
+// The toolkit lays out a list in a time that grows with the square of its
+// items: a longer list goes on as another list, numbered on.
+constexpr int MaximumListItems = 500;
+// Line breaking costs the square of a run without a break opportunity: a
+// longer run gets one (an invisible zero-width space).
+constexpr int MaximumRunCharacters = 1024;
+// A block is laid out whole at once: a longer one, or one of more lines, goes
+// on in another block after a word.
+constexpr int MaximumBlockCharacters = 16 * 1024;
+constexpr int MaximumBlockLines = 256;
+// The toolkit reads the pictures of one block in a time that grows with the
+// square of their number.
+constexpr int MaximumBlockPictures = 64;
+// Marks stacked on one character past this many show nothing more.
+constexpr int MaximumCombiningMarks = 8;
+// Every step of a page carries its head again.
+constexpr int MaximumStyleSheets = 8;
+constexpr int MaximumStyleCharacters = 64 * 1024;
+// A step of a page filled in steps holds at most this many top-level blocks
+// (stepParts).
+constexpr int MaximumStepBlocks = 500;
 
 // A text in the bounded form, cut before each of its top-level tables.
 struct BoundedPage
@@ -61,6 +94,14 @@ struct BoundedPage
     // The pieces as the parts of a page, each step of which (PageSteps) is a
     // page of its own, with the head.
     HtmlParts parts() const;
+    // The parts of the page cut also between top-level blocks, so that no
+    // part holds more than about MaximumStepBlocks blocks outside a long
+    // table (HtmlParts::beginsBlock).
+    HtmlParts stepParts() const;
+
+    // Where in the pieces a top-level block begins after MaximumStepBlocks
+    // more blocks: the index of the piece and the offset in it.
+    std::vector<std::pair<int, int>> blockCuts;
 };
 
 BoundedPage BoundedBody(const QString& html);

@@ -1,5 +1,6 @@
 #include "library/gui/richtext/richtextnesting.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -32,6 +33,20 @@ bool IsVoid(const QByteArray& name)
 {
     return IsOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input", "isindex",
                           "link", "meta", "param", "source", "track", "wbr"});
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Elements that stand inside a line of words: taken out, they leave the
+// words as they were.
+bool IsInline(const QByteArray& name)
+{
+    return IsOneOf(name, {"a",    "abbr",  "b",    "bdi",    "bdo",    "big",   "cite", "code", "del", "dfn",
+                          "em",   "font",  "i",    "ins",    "kbd",    "label", "mark", "nobr", "q",   "s",
+                          "samp", "small", "span", "strike", "strong", "sub",   "sup",  "tt",   "u",   "var"});
 }
 
 // The rank of an end tag: it closes no open element of a higher rank.
@@ -103,10 +118,27 @@ private:
         const int size = static_cast<int>(m_html.size());
         const char next = open + 1 < size ? m_html.at(open + 1) : '\0';
         if (m_html.mid(open, 4) == "<!--") {
-            return pass(open, find("-->", open + 4, 3));
+            // A comment ends at the first "-->" or "--!>".
+            return pass(open, std::min(find("-->", open + 4, 3), find("--!>", open + 4, 4)));
         }
-        if (next == '!' || next == '?') {
-            return pass(open, find(">", open + 2, 1));
+        if (next == '!') {
+            // Only a document type declaration is read as markup; any other
+            // "<!" (CDATA among them) is text.
+            if (m_html.mid(open + 2, 7).toUpper() == "DOCTYPE") {
+                return pass(open, find(">", open + 2, 1));
+            }
+            m_out += '<';
+            return open + 1;
+        }
+        if (next == '?') {
+            // A processing instruction begins with a name; "<?" before
+            // anything else is text.
+            const char first = open + 2 < size ? m_html.at(open + 2) : '\0';
+            if (IsTagLetter(first) || first == '_' || first == ':' || static_cast<unsigned char>(first) >= 0x80) {
+                return pass(open, find(">", open + 2, 1));
+            }
+            m_out += "<?";
+            return open + 2;
         }
         const bool end = next == '/';
         const int nameStart = open + (end ? 2 : 1);
@@ -141,17 +173,77 @@ private:
     int startTag(const QByteArray& name, int open, int close, bool selfClosed)
     {
         if (IsVoid(name) || selfClosed) {
-            return pass(open, close);
+            writeTag(open, close);
+            return close;
         }
         while (!m_stack.empty() && StartCloses(name, m_stack.back())) {
             m_stack.pop_back();
         }
         if (static_cast<int>(m_stack.size()) >= m_maximumDepth) {
             ++m_dropped[name];
+            separate(name);
             return close;
         }
         m_stack.push_back(name);
-        return pass(open, close);
+        writeTag(open, close);
+        return close;
+    }
+
+    // Where a tag that parts words is taken out, a space parts them still.
+    void separate(const QByteArray& name)
+    {
+        if (!IsInline(name)) {
+            m_out += ' ';
+        }
+    }
+
+    // The start tag from `open` to `close`, with at most MaximumAttributes
+    // attributes of at most MaximumAttributeBytes each: the parser compares
+    // every attribute of a tag with all before it.
+    void writeTag(int open, int close)
+    {
+        int at = open + 1;
+        while (at < close && IsNameCharacter(m_html.at(at))) {
+            ++at;
+        }
+        m_out += m_html.mid(open, at - open);
+        int attributes = 0;
+        const int contentEnd = close > at && m_html.at(close - 1) == '>' ? close - 1 : close;
+        while (at < contentEnd) {
+            const int start = at;
+            while (at < contentEnd && IsSpace(m_html.at(at))) {
+                ++at;
+            }
+            while (at < contentEnd && !IsSpace(m_html.at(at)) && m_html.at(at) != '=') {
+                ++at;
+            }
+            while (at < contentEnd && IsSpace(m_html.at(at))) {
+                ++at;
+            }
+            if (at < contentEnd && m_html.at(at) == '=') {
+                ++at;
+                while (at < contentEnd && IsSpace(m_html.at(at))) {
+                    ++at;
+                }
+                const char quote = at < contentEnd ? m_html.at(at) : '\0';
+                if (quote == '"' || quote == '\'') {
+                    const int quoteEnd = static_cast<int>(m_html.indexOf(quote, at + 1));
+                    at = quoteEnd < 0 || quoteEnd >= contentEnd ? contentEnd : quoteEnd + 1;
+                } else {
+                    while (at < contentEnd && !IsSpace(m_html.at(at))) {
+                        ++at;
+                    }
+                }
+            }
+            if (attributes < MaximumAttributes && at - start <= MaximumAttributeBytes) {
+                m_out += m_html.mid(start, at - start);
+                ++attributes;
+            }
+        }
+        if (contentEnd > open + 1 && m_html.at(contentEnd - 1) == '/' && !m_out.endsWith('/')) {
+            m_out += '/';
+        }
+        m_out += m_html.mid(contentEnd, close - contentEnd);
     }
 
     int endTag(const QByteArray& name, int open, int close)
@@ -159,6 +251,7 @@ private:
         int& dropped = m_dropped[name];
         if (dropped > 0) {
             --dropped;
+            separate(name);
             return close;
         }
         const int rank = EndRank(name);

@@ -14,4 +14,13 @@
 // ends there (a paragraph, list item, cell or row right above one of its
 // own kind). Comments, declarations and the raw text of scripts and styles
 // pass as they are.
+//
+// The pre-pass reads comments, declarations, processing instructions and
+// malformed tags as the parser does, so that no markup passes it uncounted.
+// It also cuts every start tag to MaximumAttributes attributes of at most
+// MaximumAttributeBytes bytes each, and where it takes out a tag that parts
+// words (anything but inline markup) it leaves a space.
+constexpr int MaximumAttributes = 32;
+constexpr int MaximumAttributeBytes = 16 * 1024;
+
 QByteArray WithinNestingDepth(const QByteArray& html, int maximumDepth);

@@ -50,8 +50,14 @@ constexpr double HeightBudget = 4'000'000;
 class HeightAllowance
 {
 public:
+    HeightAllowance() = default;
+    explicit HeightAllowance(double pixels)
+        : m_left(pixels)
+    {}
+
     // Whether `pixels` more fit; they are taken when they do.
     bool take(double pixels);
+    double left() const { return m_left; }
 
 private:
     double m_left = HeightBudget;

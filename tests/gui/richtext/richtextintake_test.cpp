@@ -252,7 +252,9 @@ TEST(RichTextIntakeTest, TheParsersDepthIsBoundedBeforeItReads)
 {
     const QByteArray deep = QByteArray("<div>").repeated(1000) + "words" + QByteArray("</div>").repeated(1000);
     const QByteArray limited = WithinNestingDepth(deep, 100);
-    EXPECT_EQ(limited, QByteArray("<div>").repeated(100) + "words" + QByteArray("</div>").repeated(100));
+    // Where a taken-out tag parted words, a space parts them.
+    EXPECT_EQ(limited, QByteArray("<div>").repeated(100) + QByteArray(900, ' ') + "words" + QByteArray(900, ' ')
+                           + QByteArray("</div>").repeated(100));
     // Comments, declarations, scripts and quoted '>' pass as they are.
     const QByteArray odd = "<!DOCTYPE html><!-- <div> --><p title=\"a>b\">x</p><script><div></script>";
     EXPECT_EQ(WithinNestingDepth(odd, 1), odd);
@@ -325,6 +327,79 @@ TEST(RichTextIntakeTest, ADocumentFilledInStepsEndsAsTheWholePage)
     QCoreApplication::processEvents();
     EXPECT_FALSE(steps->pending());
     EXPECT_EQ(stepped.toPlainText(), QStringLiteral("Other"));
+}
+
+}  // namespace
+
+namespace {
+
+// A long list goes on as lists of at most MaximumListItems items, each
+// numbered on from the one before.
+TEST(RichTextIntakeTest, LongListsGoOnNumberedInShorterLists)
+{
+    const QString html =
+        BoundedHtml(QStringLiteral("<ol start=\"3\">") + testsupport::Repeated(QStringLiteral("<li>item</li>"), 1200)
+                    + QStringLiteral("</ol><ul>") + testsupport::Repeated(QStringLiteral("<li>b"), 600));
+    for (const char* start : {"<ol start=\"3\">", "</ol><ol start=\"503\">", "</ol><ol start=\"1003\">"}) {
+        EXPECT_EQ(html.count(QLatin1String(start)), 1) << start;
+    }
+    QTextDocument document;
+    document.setHtml(html);
+    std::vector<const QTextList*> lists;
+    int items = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && (lists.empty() || lists.back() != list)) {
+            lists.push_back(list);
+        }
+        items += list ? 1 : 0;
+    }
+    EXPECT_EQ(items, 1800);
+    ASSERT_EQ(lists.size(), 5U);
+    for (std::size_t index = 0; index < 3; ++index) {
+        EXPECT_EQ(lists[index]->format().style(), QTextListFormat::ListDecimal);
+    }
+    EXPECT_EQ(lists[3]->format().style(), QTextListFormat::ListDisc);
+    for (const QTextList* list : lists) {
+        EXPECT_LE(list->count(), richtextintake::MaximumListItems);
+    }
+}
+
+// A font size or a style rule over every paragraph of a body at the limit
+// counts once per paragraph: past the page's height it no longer applies.
+TEST(RichTextIntakeTest, SizesOverEveryParagraphCountPerParagraph)
+{
+    const QString paragraphs = testsupport::Repeated(QStringLiteral("<p>w"), 150000);
+    const QString font = BoundedHtml(QStringLiteral("<font size=\"7\">") + paragraphs);
+    EXPECT_TRUE(font.startsWith(QStringLiteral("<html><head></head><body><font size=\"7\"><p>w</p>")));
+    EXPECT_TRUE(font.endsWith(QStringLiteral("<p>w</p></font></body></html>")));
+    // Past the height of the page, about half of them, the paragraphs stand
+    // outside every font of that size.
+    const QString afterSized = font.mid(font.lastIndexOf(QStringLiteral("size=\"7\"")));
+    EXPECT_GT(afterSized.count(QStringLiteral("<p>w</p>")), 75000);
+    const QString sheet =
+        BoundedHtml(QStringLiteral("<style>p { margin-top: 50px; font-size: 96px; color: red }</style>") + paragraphs);
+    EXPECT_TRUE(sheet.contains(QStringLiteral("color:red")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("margin-top")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("font-size")));
+    // A few paragraphs keep them.
+    const QString few = BoundedHtml(QStringLiteral("<style>p { margin-top: 50px }</style><font size=\"7\"><p>w"));
+    EXPECT_TRUE(few.contains(QStringLiteral("margin-top")));
+    EXPECT_TRUE(few.contains(QStringLiteral("<font size=\"7\"><p>w")));
+}
+
+// Long runs get a break opportunity and stacked marks end; the words stay.
+TEST(RichTextIntakeTest, RunsAndStackedMarksAreBounded)
+{
+    const QString run(3000, QLatin1Char('x'));
+    const QString html = BoundedHtml(run + QStringLiteral(" e") + QString(100, QChar(0x0301)));
+    const QString zeroWidthSpace(QChar(0x200B));
+    QString expected = run;
+    expected.insert(2048, zeroWidthSpace);
+    expected.insert(1024, zeroWidthSpace);
+    EXPECT_TRUE(html.contains(expected + QStringLiteral(" e")
+                              + QString(richtextintake::MaximumCombiningMarks, QChar(0x0301))
+                              + QStringLiteral("</p>")));
 }
 
 }  // namespace
