@@ -58,7 +58,8 @@ map=(
     "product/client/view/groups: library/common library/core library/database library/gui/framework
         library/gui/pickers library/gui/groups product/client/component"
     "product/client/view/account: library/common library/core library/database library/security
-        library/gui/framework library/gui/dialogs product/client/component product/client/view/shared"
+        library/gui/framework library/gui/dialogs product/client/component product/client/view/shared
+        product/client/view/documents"
     "product/client/view/console: library/common library/core library/database library/network
         library/gui/framework library/gui/richtext product/client/component product/client/view/shared
         product/client/view/account"

@@ -87,6 +87,24 @@ message_boxes=(
     "pass library/gui/framework/inputdialog.cpp QInputDialog::setLabelText(text);"
 )
 
+# Document bodies decoded anywhere but in DecodeDocumentBody.
+document_bodies=(
+    "fail product/client/view/a.cpp dialog.show(QString::fromStdString(revision->document_body()));"
+    "fail product/client/view/a.cpp const QString html = QString::fromUtf8(document.document_body().c_str());"
+    "fail product/client/view/a.cpp const std::string& body = document.document_body();"
+    "fail library/gui/a.cpp QByteArray bytes(reply.document(0).document_body().data(), 4);"
+    "fail product/client/view/a.cpp show(DecodeDocumentBody(Cut(document.document_body())));"
+    "fail product/client/view/a.cpp copy.set_document_body(Trimmed(source.document_body()));"
+    "fail product/client/view/a.cpp if (a.document_body() == b.document_body()) { show(QString::fromStdString(a.document_body())); }"
+    "pass product/client/view/a.cpp show(BoundedBody(DecodeDocumentBody(revision.document(0).document_body())).parts());"
+    "pass product/client/view/a.cpp if (source.document_body().size() > Maximum) {"
+    "pass product/client/view/a.cpp document.set_document_body(source.document_body());"
+    "pass product/client/view/a.cpp if (stored.document_body() != loaded->document_body()) {"
+    "pass product/client/view/documents/documentbody.cpp const QByteArray bytes(document.document_body().data(), 4);"
+    "pass product/client/view/a.cpp // QString::fromStdString(document.document_body()) would cut nothing."
+    "pass product/testserver/a.cpp return Value{document.document_body()};"
+)
+
 nl=$'\n'
 # Formatting: the order of the includes and the spaces in a line.
 format=(
@@ -119,6 +137,7 @@ run_table() {
 run_table check-layering "${layering[@]}"
 run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
+run_table check-document-bodies "${document_bodies[@]}"
 run_table check-format "${format[@]}"
 if grep -qE '^IncludeBlocks:[[:space:]]*Regroup' "$root/.clang-format"; then
     run_table check-format "${include_groups[@]}"
