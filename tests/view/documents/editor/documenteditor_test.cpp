@@ -404,8 +404,8 @@ TEST_F(DocumentEditorTest, TheBodyIsDecodedAsItsHtmlDeclaresWithTheWordsAfterANu
         {"NulInTheMiddle", std::string("<p>before", 9) + '\0' + std::string(" after</p>"),
          QStringLiteral("before\uFFFD after")},
         {"NulInAMarkedUpBody",
-         "<html><head><meta charset=\"ISO-8859-1\"></head><body><p>caf\xE9" + std::string(1, '\0') +
-             "<b>bold</b></p><p>second</p></body></html>",
+         "<html><head><meta charset=\"ISO-8859-1\"></head><body><p>caf\xE9" + std::string(1, '\0')
+             + "<b>bold</b></p><p>second</p></body></html>",
          QStringLiteral("caf\u00E9\uFFFDbold\nsecond")},
     };
     for (const Case& each : cases) {
@@ -424,14 +424,14 @@ TEST_F(DocumentEditorTest, TheWordsAfterANulInTheBodyAreSavedWithIt)
         Document(15300, UserId, "Plan", std::string("<p>before", 9) + '\0' + std::string(" after</p><p>last</p>")),
         nullptr);
     CannedBus bus(editor);
-    Type(editor, QStringLiteral("typed "));
+    Type(editor, QStringLiteral(" typed"));
     WindowAction(editor, "Save")->trigger();
     ASSERT_EQ(bus.sent.size(), 1u);
     zarv::data::UpdateDocumentRequest request;
     ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
     TextDocument saved(nullptr, TextDocument::Use::ParsedOnly);
     saved.setHtml(QString::fromStdString(request.document().document_body()));
-    EXPECT_EQ(saved.toPlainText(), QStringLiteral("before\uFFFD after\nlast typed "));
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("before\uFFFD after\nlast typed"));
 }
 
 // A plain body whose HTML is `bytes` long: lines of 200 characters, the last
