@@ -15,15 +15,25 @@ class TemporarySettingsStore
 {
 public:
     explicit TemporarySettingsStore(const QString& applicationName)
+        : m_applicationName(applicationName)
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("QuenlarkTests"));
-        QCoreApplication::setApplicationName(applicationName);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+        pointHere();
     }
 
     bool isValid() const { return m_folder.isValid(); }
 
+    // Points the store at this folder again: the names go with the
+    // application object, which a program that repeats its tests builds anew
+    // for each pass, while a store may outlive it.
+    void pointHere() const
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("QuenlarkTests"));
+        QCoreApplication::setApplicationName(m_applicationName);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+    }
+
 private:
+    QString m_applicationName;
     QTemporaryDir m_folder;
 };
 
