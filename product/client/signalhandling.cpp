@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -74,10 +75,14 @@ bool StartWatchdog()
     sigaddset(&handled, SIGINT);
     sigaddset(&handled, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &handled, &previous);
-    std::thread(WatchSignals).detach();
+    try {
+        std::thread(WatchSignals).detach();
+        started = true;
+    } catch (const std::system_error&) {
+        started = false;
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    started = true;
-    return true;
+    return started;
 }
 
 bool InstallHandler(int signalNumber)
