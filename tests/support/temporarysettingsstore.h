@@ -32,6 +32,11 @@ public:
             return;
         }
         Current() = m_previous;
+        // A store that lives until the program ends goes after the
+        // application object: there is nothing left to point.
+        if (!QCoreApplication::instance()) {
+            return;
+        }
         if (m_previous) {
             m_previous->pointHere();
         } else {
