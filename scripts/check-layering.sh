@@ -50,8 +50,8 @@ map=(
     "product/client/view/documents/editor: library/common library/core/lib library/core/proxy library/database/lib
         library/security library/network library/gui/framework library/gui/richtext library/gui/dialogs
         library/gui/keys product/client/component product/client/view/shared product/client/view/documents"
-    "product/client/view/messages: library/common library/core/lib library/core/proxy library/database/lib library/gui/framework
-        library/gui/richtext"
+    "product/client/view/messages: library/common library/core/lib library/core/proxy library/database/lib
+        library/gui/framework library/gui/richtext"
     "product/client/view/messages/browser: library/common library/core/lib library/core/proxy library/database/lib
         library/gui/framework library/gui/search library/gui/richtext library/gui/dialogs product/client/component
         product/client/view/messages"
@@ -65,7 +65,7 @@ map=(
         library/gui/framework library/gui/pickers library/gui/groups product/client/component"
     "product/client/view/account: library/common library/core/lib library/core/proxy library/database/lib
         library/security library/gui/framework library/gui/dialogs product/client/component
-        product/client/view/shared"
+        product/client/view/shared product/client/view/documents"
     "product/client/view/console: library/common library/core/lib library/database/lib library/network
         library/gui/framework library/gui/richtext product/client/component product/client/view/shared
         product/client/view/account"

@@ -4,11 +4,17 @@
 #include <QtGlobal>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <semaphore.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -19,6 +25,64 @@ int SignalPipe[2] = {-1, -1};
 bool OpenSignalPipe()
 {
     return SignalPipe[0] != -1 || pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) == 0;
+}
+
+// How long the event loop has to end the client on a signal before the
+// watchdog gives the signal its default action: ample for an event loop
+// that runs (it ends the client within milliseconds), short for a user who
+// waits on a client held by a long task.
+constexpr std::chrono::seconds SignalGrace(5);
+
+// The watchdog's wake-up, posted by signal_handler (sem_post is safe in a
+// handler), and the signal that woke it.
+sem_t WatchdogWake;
+std::atomic<int> WatchdogSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler stores the signal without a lock");
+
+// Waits for a signal, then for the grace, then ends the process by the
+// signal's default action: reached only when the event loop did not end the
+// client in time, because it is held.
+[[noreturn]] void WatchSignals()
+{
+    while (sem_wait(&WatchdogWake) != 0) {
+    }
+    std::this_thread::sleep_for(SignalGrace);
+    const int signalNumber = WatchdogSignal.load();
+    std::signal(signalNumber, SIG_DFL);
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &own, nullptr);
+    raise(signalNumber);
+    _exit(128 + signalNumber);
+}
+
+// Starts the watchdog with SIGINT and SIGTERM blocked, so that they keep
+// reaching the thread that runs the event loop (a blocking request there is
+// interrupted by them and gives up).
+bool StartWatchdog()
+{
+    static bool started = false;
+    if (started) {
+        return true;
+    }
+    if (sem_init(&WatchdogWake, 0, 0) != 0) {
+        return false;
+    }
+    sigset_t handled;
+    sigset_t previous;
+    sigemptyset(&handled);
+    sigaddset(&handled, SIGINT);
+    sigaddset(&handled, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &handled, &previous);
+    try {
+        std::thread(WatchSignals).detach();
+        started = true;
+    } catch (const std::system_error&) {
+        started = false;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return started;
 }
 
 bool InstallHandler(int signalNumber)
@@ -45,13 +109,17 @@ void signal_handler(int signalNumber)
     const int savedErrno = errno;
     const unsigned char number = static_cast<unsigned char>(signalNumber);
     [[maybe_unused]] const ssize_t written = write(SignalPipe[1], &number, 1);
+    int none = 0;
+    if (WatchdogSignal.compare_exchange_strong(none, signalNumber)) {
+        sem_post(&WatchdogWake);
+    }
     errno = savedErrno;
 }
 
 bool InstallSignalHandlers()
 {
     std::signal(SIGPIPE, SIG_IGN);
-    if (!OpenSignalPipe() || !InstallHandler(SIGINT)) {
+    if (!OpenSignalPipe() || !StartWatchdog() || !InstallHandler(SIGINT)) {
         qCritical("Cannot register signal handler for SIGINT!");
         return false;
     }

@@ -10,6 +10,9 @@ class QSocketNotifier;
 // writes the signal number to a pipe, and a SignalReceiver on the event loop
 // reads it, writes the message and exits. A blocking server request is
 // interrupted by the signal and gives up, so the event loop gets it at once.
+// An event loop held by a long task reads nothing: a watchdog thread, woken
+// by the handler, gives the signal its default action (the process ends by
+// it) when the client is still running a few seconds later.
 
 // The process's handler of SIGINT and SIGTERM.
 void signal_handler(int signalNumber);

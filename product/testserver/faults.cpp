@@ -2,13 +2,13 @@
 
 #include "library/common/codes.h"
 
-#include "deletefolderreply3.pb.h"
-
-#include <google/protobuf/unknown_field_set.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 namespace testserver {
 namespace {
@@ -116,27 +116,32 @@ const Mode Modes[] = {
     {"unreadable-reply", false, [](Faults& f, const std::string&) { return f.unreadableReply = true; }},
 };
 
-// Every reply begins with its diagnostic record at field 1000, so one payload
-// serves every operation: the record, with the SQL state when one is given,
-// and a return code of 1. Every reply has its diagnostic record at 1000 and,
-// where it has one, its return code at 1010 or 1020, so both carry 1
-// (sint32). In a reply whose return code is the other one, that field is an
-// id or a repeated ckey, which a refused reply leaves unread, or a field of
-// another wire type, which its parser passes over. With an SQL state the
-// state alone says that nothing was done; without one the payload says that
-// all went well, and only the frame's codes may say otherwise.
-std::string DiagnosticsOnly(const std::string& sqlState)
+// The payload of a refusal in the reply's own kind: its diagnostic record,
+// with the SQL state when one is given, and its return code 1 where it has
+// one; nothing else, so a refused insert names no id and a refused listing
+// lists nothing. With an SQL state the state alone says that nothing was done;
+// without one the payload says that all went well, and only the frame's codes
+// may say otherwise. An operation that answers with error codes alone gets no
+// payload.
+std::string DiagnosticsOnly(const google::protobuf::Message* kind, const std::string& sqlState)
 {
-    constexpr int ReturnCodeFields[] = {1010, 1020};
-    constexpr std::uint64_t ZigZagOne = 2;
-    zarv::data::DeleteFolderReply reply;
-    reply.mutable_sql_diag_rec()->set_sqlc(sqlState.empty() ? 0 : common::PackSqlState(sqlState));
-    reply.mutable_sql_diag_rec()->set_sqls(sqlState);
-    google::protobuf::UnknownFieldSet* fields = reply.GetReflection()->MutableUnknownFields(&reply);
-    for (const int field : ReturnCodeFields) {
-        fields->AddVarint(field, ZigZagOne);
+    if (!kind) {
+        return std::string();
     }
-    return reply.SerializeAsString();
+    const std::unique_ptr<google::protobuf::Message> reply(kind->New());
+    const google::protobuf::Descriptor& type = *reply->GetDescriptor();
+    const google::protobuf::Reflection& fields = *reply->GetReflection();
+    if (const google::protobuf::FieldDescriptor* diagnostics = type.FindFieldByName("sql_diag_rec")) {
+        google::protobuf::Message& record = *fields.MutableMessage(reply.get(), diagnostics);
+        const google::protobuf::Descriptor& recordType = *record.GetDescriptor();
+        record.GetReflection()->SetInt32(&record, recordType.FindFieldByName("sqlc"),
+                                         sqlState.empty() ? 0 : common::PackSqlState(sqlState));
+        record.GetReflection()->SetString(&record, recordType.FindFieldByName("sqls"), sqlState);
+    }
+    if (const google::protobuf::FieldDescriptor* returnCode = type.FindFieldByName("return_code")) {
+        fields.SetInt32(reply.get(), returnCode, 1);
+    }
+    return reply->SerializeAsString();
 }
 
 }  // namespace
@@ -196,16 +201,16 @@ Faults Faults::forOpcode(int majorOpcode, std::optional<int> minorOpcode) const
     return faults;
 }
 
-std::optional<std::pair<std::pair<int, int>, std::string>> Faults::refusal() const
+std::optional<std::pair<std::pair<int, int>, std::string>> Faults::refusal(const google::protobuf::Message* kind) const
 {
     if (refuseCodes) {
         return std::make_pair(*refuseCodes, std::string());
     }
     if (refuseSqlState) {
-        return std::make_pair(std::make_pair(0, 0), DiagnosticsOnly(*refuseSqlState));
+        return std::make_pair(std::make_pair(0, 0), DiagnosticsOnly(kind, *refuseSqlState));
     }
     if (refuseCodesAlone) {
-        return std::make_pair(*refuseCodesAlone, DiagnosticsOnly(std::string()));
+        return std::make_pair(*refuseCodesAlone, DiagnosticsOnly(kind, std::string()));
     }
     if (refuseReturnCode) {
         return std::make_pair(std::make_pair(0, 0), std::string());

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace google::protobuf {
+class Message;
+}
+
 namespace testserver {
 
 struct Faults
@@ -72,8 +76,10 @@ struct Faults
     Faults forOpcode(int majorOpcode, std::optional<int> minorOpcode = std::nullopt) const;
 
     // The payload and codes to answer instead of running the operation, for
-    // the refusal modes; nothing otherwise.
-    std::optional<std::pair<std::pair<int, int>, std::string>> refusal() const;
+    // the refusal modes; nothing otherwise. The payload is a reply of the
+    // operation's kind (null for an operation that answers with error codes
+    // alone), its diagnostic record where that kind holds it.
+    std::optional<std::pair<std::pair<int, int>, std::string>> refusal(const google::protobuf::Message* kind) const;
 
     // The bytes that go out for a reply, every fault applied. Delay, trickle,
     // no-reply and hang are the caller's.

@@ -38,6 +38,9 @@ struct Answer
 };
 
 using Handler = Answer (*)(ServerState& state, const Call& call);
+// The empty reply of an operation, which says where its kind of reply holds
+// its diagnostic record and its return code.
+using ReplyKind = const google::protobuf::Message& (*)();
 
 struct Operation
 {
@@ -46,6 +49,8 @@ struct Operation
     // all-zero key, whatever session id the request carries.
     bool needsSession;
     Handler handler;
+    // Null for an operation that answers with error codes alone.
+    ReplyKind reply;
 };
 
 // The operation of a major opcode, or null.

@@ -1,8 +1,10 @@
 #include "product/testserver/server.h"
 
 #include "product/testserver/exchange.h"
+#include "product/testserver/operations.h"
 
 #include <arpa/inet.h>
+#include <google/protobuf/message.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -144,7 +146,9 @@ bool Server::serve(int connection)
     }
     try {
         std::optional<Answer> refusal;
-        if (const auto refused = faults.refusal()) {
+        const Operation* operation = FindOperation(static_cast<int>(request.header.majorOpcode));
+        const google::protobuf::Message* replyKind = operation && operation->reply ? &operation->reply() : nullptr;
+        if (const auto refused = faults.refusal(replyKind)) {
             refusal = Answer{refused->first.first, refused->first.second, refused->second, std::nullopt};
         }
         if (faults.hang) {

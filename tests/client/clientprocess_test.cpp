@@ -132,6 +132,19 @@ TEST(ClientProcess, SigtermWhileARequestWaitsForTheServerEndsTheClient)
     ExpectEndedBySignal(client.process(), "Quenlark Client received SIGTERM signal!");
 }
 
+// An event loop held for good (by a body whose layout never ends, say) never
+// reads the signal: the process still ends, by the signal's default action.
+// The wait is only a stop for a failure, far longer than the grace.
+TEST(ClientProcess, SigtermEndsAClientWhoseEventLoopIsHeld)
+{
+    RunningClient client(QStringLiteral(QUENLARK_SIGNAL_TARGET_PATH), {QStringLiteral("--busy")});
+    ASSERT_TRUE(client.waitForOutput("busy"));
+    ASSERT_TRUE(client.signal(SIGTERM));
+    ASSERT_TRUE(client.process().waitForFinished(120000)) << "still running after SIGTERM";
+    EXPECT_EQ(client.process().exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(client.process().exitCode(), SIGTERM);
+}
+
 TEST(ClientProcess, SigpipeDoesNotEndTheClient)
 {
     RunningClient client;

@@ -169,6 +169,24 @@ use_gate=(
     "pass product/client/view/messages/reader/a.cpp QFile file(name); file.open(QIODevice::ReadOnly);"
 )
 
+# Document bodies decoded anywhere but in DecodeDocumentBody.
+document_bodies=(
+    "fail product/client/view/a.cpp dialog.show(QString::fromStdString(revision->document_body()));"
+    "fail product/client/view/a.cpp const QString html = QString::fromUtf8(document.document_body().c_str());"
+    "fail product/client/view/a.cpp const std::string& body = document.document_body();"
+    "fail library/gui/a.cpp QByteArray bytes(reply.document(0).document_body().data(), 4);"
+    "fail product/client/view/a.cpp show(DecodeDocumentBody(Cut(document.document_body())));"
+    "fail product/client/view/a.cpp copy.set_document_body(Trimmed(source.document_body()));"
+    "fail product/client/view/a.cpp if (a.document_body() == b.document_body()) { show(QString::fromStdString(a.document_body())); }"
+    "pass product/client/view/a.cpp show(BoundedBody(DecodeDocumentBody(revision.document(0).document_body())).parts());"
+    "pass product/client/view/a.cpp if (source.document_body().size() > Maximum) {"
+    "pass product/client/view/a.cpp document.set_document_body(source.document_body());"
+    "pass product/client/view/a.cpp if (stored.document_body() != loaded->document_body()) {"
+    "pass product/client/view/documents/documentbody.cpp const QByteArray bytes(document.document_body().data(), 4);"
+    "pass product/client/view/a.cpp // QString::fromStdString(document.document_body()) would cut nothing."
+    "pass product/testserver/a.cpp return Value{document.document_body()};"
+)
+
 # Formatting: the order of the includes and the spaces in a line.
 format=(
     "fail product/client/view/a.cpp #include \"product/client/view/a.h\"$nl${nl}#include \"library/common/codes.h\"$nl${nl}#include <string>$nl#include <QString>"
@@ -203,6 +221,7 @@ run_table check-message-boxes "${message_boxes[@]}"
 run_table check-update-writers "${update_writers[@]}"
 run_table check-body-steps "${body_steps[@]}"
 run_table check-use-gate "${use_gate[@]}"
+run_table check-document-bodies "${document_bodies[@]}"
 run_table check-format "${format[@]}"
 run_table check-format "${include_groups[@]}"
 

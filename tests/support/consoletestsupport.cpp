@@ -51,7 +51,14 @@ bool RunUntilQuit(const std::function<void()>& start, std::chrono::milliseconds 
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(TimedOut); });
     watchdog.start(timeout);
     QTimer::singleShot(0, start);
-    return QCoreApplication::exec() != TimedOut;
+    const bool quit = QCoreApplication::exec() != TimedOut;
+    // A quit may still be on its way (the application's quit event), and one
+    // that arrives outside the application's loop would end every later
+    // dialog's loop at once: one more turn of the loop takes it in, and the
+    // loop's end leaves none standing.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    return quit;
 }
 
 Session CurrentSession()

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace testsupport {
 
 // The first child widget of type Widget (a label, a button...) that shows
@@ -27,10 +29,37 @@ Widget* ChildWithText(const QWidget& parent, const QString& text)
 
 namespace detail {
 
+// Owns the timers of the drivers that the running test made, and stops them
+// when that test ends: a driver whose dialog never showed must not fire into
+// a later test, whose fixture (and the driver's captures) may be gone.
+class DriverOwner : public ::testing::EmptyTestEventListener
+{
+public:
+    // The context of the running test's driver timers.
+    static QObject& context()
+    {
+        static DriverOwner* const owner = [] {
+            auto* made = new DriverOwner;
+            // The listeners own it.
+            ::testing::UnitTest::GetInstance()->listeners().Append(made);
+            return made;
+        }();
+        if (!owner->m_context) {
+            owner->m_context = std::make_unique<QObject>();
+        }
+        return *owner->m_context;
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override { m_context.reset(); }
+
+private:
+    std::unique_ptr<QObject> m_context;
+};
+
 template <typename Dialog, typename Action>
 void PollModal(Action action, int delay, int triesLeft)
 {
-    QTimer::singleShot(delay, [action, triesLeft]() {
+    QTimer::singleShot(delay, &DriverOwner::context(), [action, triesLeft]() {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<Dialog*>(modal); dialog && dialog->isVisible()) {
             action(dialog);
@@ -52,7 +81,8 @@ void PollModal(Action action, int delay, int triesLeft)
 
 // Runs the action on the next modal dialog of type Dialog once its event loop
 // is up. When none shows within five seconds the test fails, and a modal
-// dialog of another type is rejected, so the test never hangs.
+// dialog of another type is rejected, so the test never hangs. A driver ends
+// with the test that made it.
 template <typename Dialog, typename Action>
 void WhenModal(Action action)
 {

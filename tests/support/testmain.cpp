@@ -1,3 +1,7 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -27,6 +31,15 @@ int main(int argc, char** argv)
 {
     // Widgets never need a display in tests.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The settings that no test points elsewhere (Qt's own, such as the file
+    // dialog's state, among them) go to a folder of the program's own, never
+    // the user's, and go with it.
+    const QTemporaryDir settingsFolder(QDir::tempPath() + QStringLiteral("/quenlark-test-settings-XXXXXX"));
+    if (!settingsFolder.isValid()) {
+        std::fprintf(stderr, "no folder for the test program's settings\n");
+        return 1;
+    }
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()).constData(), 1);
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(NameCaseStoppedBySanitizer);
 #endif

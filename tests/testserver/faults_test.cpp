@@ -2,18 +2,26 @@
 // whose reply always has a payload, so every mode has something to break.
 
 #include "library/common/codes.h"
+#include "library/gui/framework/replytypes.h"
+#include "library/gui/framework/replyverdict.h"
 #include "product/testserver/faults.h"
+#include "product/testserver/operations.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/testserver/rawclient.h"
 
 #include "authenticateuserreply3.pb.h"
-#include "deletefolderreply3.pb.h"
-#include "insertdocumentreply3.pb.h"
+#include "sqldiagrec3.pb.h"
 
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+#include <google/protobuf/unknown_field_set.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -301,41 +309,113 @@ TEST(TestServerFaultScope, AModeLimitedToAPairOfOpcodesLeavesTheOtherMinorsAlone
     EXPECT_FALSE(faults.forOpcode(40, -35).noReply);
 }
 
-// Each refusal says that nothing was done in one way alone, as the reply of
-// every write reads it: a write whose return code sits at 1010 and one whose
-// return code sits at 1020.
-TEST(TestServerRefusals, EachFormSaysItInOneWayAlone)
+// The operations of the server's table, found by their major opcodes.
+std::vector<const testserver::Operation*> EveryOperation()
 {
-    struct Row
-    {
-        const char* mode;
-        int majorErcode;
-        int minorErcode;
-        int sqlc;
-        int returnCode;
-    };
-    const Row rows[] = {
-        {"refuse-sqlc=42501", 0, 0, common::PackSqlState("42501"), 1},
-        {"refuse-rc", 0, 0, 0, 0},
-        {"refuse-codes-alone=0,44", 0, 44, 0, 1},
-        {"refuse-codes-alone=44,2", 44, 2, 0, 1},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.mode);
+    std::vector<const testserver::Operation*> operations;
+    for (common::Opcode opcode = -128; opcode <= 255; ++opcode) {
+        if (const testserver::Operation* operation = testserver::FindOperation(opcode)) {
+            operations.push_back(operation);
+        }
+    }
+    return operations;
+}
+
+// The refusal forms, each saying that nothing was done in one way alone.
+struct RefusalForm
+{
+    const char* mode;
+    int majorErcode;
+    int minorErcode;
+    const char* sqlState;  // the state of the diagnostic record; empty for sqlc 0
+    int returnCode;        // where the reply has a return code
+};
+const RefusalForm RefusalForms[] = {
+    {"refuse-sqlc=42501", 0, 0, "42501", 1},
+    {"refuse-codes-alone=0,44", 0, 44, "", 1},
+    {"refuse-codes-alone=44,2", 44, 2, "", 1},
+    {"refuse-rc", 0, 0, "", 0},
+};
+
+// Every kind of reply holds the refusal where that kind keeps it: its
+// diagnostic record in its own `sql_diag_rec` (field 1000 for most, 1010 for
+// the message listings), its return code in its own `return_code`, and
+// nothing else: no id of an insert, no row of a listing.
+TEST(TestServerRefusals, EveryReplyKindHoldsTheRefusalInItsOwnFieldsAndNothingElse)
+{
+    const std::vector<const testserver::Operation*> operations = EveryOperation();
+    ASSERT_GT(operations.size(), 40u);
+    for (const RefusalForm& form : RefusalForms) {
         testserver::Faults faults;
         std::string error;
-        ASSERT_TRUE(faults.add(row.mode, error)) << error;
-        const auto refusal = faults.refusal();
-        ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->first, std::make_pair(row.majorErcode, row.minorErcode));
-        zarv::data::DeleteFolderReply deleteFolder;
-        ASSERT_TRUE(deleteFolder.ParseFromString(refusal->second));
-        EXPECT_EQ(deleteFolder.sql_diag_rec().sqlc(), row.sqlc);
-        EXPECT_EQ(deleteFolder.return_code(), row.returnCode);
-        zarv::data::InsertDocumentReply insertDocument;
-        ASSERT_TRUE(insertDocument.ParseFromString(refusal->second));
-        EXPECT_EQ(insertDocument.sql_diag_rec().sqlc(), row.sqlc);
-        EXPECT_EQ(insertDocument.return_code(), row.returnCode);
+        ASSERT_TRUE(faults.add(form.mode, error)) << error;
+        for (const testserver::Operation* operation : operations) {
+            SCOPED_TRACE(std::string(form.mode) + " of operation " + std::to_string(operation->opcode));
+            const google::protobuf::Message* kind = operation->reply ? &operation->reply() : nullptr;
+            const auto refusal = faults.refusal(kind);
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_EQ(refusal->first, std::make_pair(form.majorErcode, form.minorErcode));
+            if (!kind) {
+                EXPECT_TRUE(refusal->second.empty());
+                continue;
+            }
+            const std::unique_ptr<google::protobuf::Message> reply(kind->New());
+            ASSERT_TRUE(reply->ParseFromString(refusal->second));
+            EXPECT_TRUE(reply->GetReflection()->GetUnknownFields(*reply).empty());
+            std::vector<const google::protobuf::FieldDescriptor*> set;
+            reply->GetReflection()->ListFields(*reply, &set);
+            for (const google::protobuf::FieldDescriptor* field : set) {
+                SCOPED_TRACE(field->name());
+                if (field->name() == "sql_diag_rec") {
+                    const auto& record =
+                        static_cast<const zarv::data::SQLDiagRec&>(reply->GetReflection()->GetMessage(*reply, field));
+                    EXPECT_EQ(record.sqls(), form.sqlState);
+                    EXPECT_EQ(record.sqlc(), *form.sqlState ? common::PackSqlState(form.sqlState) : 0);
+                } else if (field->name() == "return_code") {
+                    EXPECT_EQ(reply->GetReflection()->GetInt32(*reply, field), form.returnCode);
+                } else {
+                    ADD_FAILURE() << "a refusal sets " << field->name();
+                }
+            }
+        }
+    }
+}
+
+// The client reads each refusal of the server as a refusal, whatever the
+// kind of reply: none is an accepted empty list or a done write. The log-on
+// is read whole by the session it opens; DeleteFolderKey and
+// InsertDocumentWebpage are read by their error codes alone.
+TEST(TestServerRefusals, TheClientJudgesEveryReplyKindRefused)
+{
+    const common::Opcode readOtherwise[] = {common::AuthenticateUser, common::DeleteFolderKey,
+                                            common::InsertDocumentWebpage};
+    for (const RefusalForm& form : RefusalForms) {
+        testserver::Faults faults;
+        std::string error;
+        ASSERT_TRUE(faults.add(form.mode, error)) << error;
+        for (const testserver::Operation* operation : EveryOperation()) {
+            if (!operation->reply
+                || std::count(std::begin(readOtherwise), std::end(readOtherwise), operation->opcode)) {
+                continue;
+            }
+            const google::protobuf::Message& kind = operation->reply();
+            if (form.returnCode == 0 && !kind.GetDescriptor()->FindFieldByName("return_code")) {
+                // A listing has no return code to refuse by.
+                continue;
+            }
+            SCOPED_TRACE(std::string(form.mode) + " of operation " + std::to_string(operation->opcode));
+            const auto refusal = faults.refusal(&kind);
+            ASSERT_TRUE(refusal.has_value());
+            const ReplyVerdict verdict =
+                JudgeOperationReply(operation->opcode, refusal->first.first, refusal->first.second, refusal->second);
+            EXPECT_FALSE(verdict.accepted());
+            EXPECT_EQ(verdict.outcome(), form.majorErcode != 0 || form.minorErcode != 0
+                                             ? ReplyVerdict::Outcome::Failed
+                                             : ReplyVerdict::Outcome::Refused);
+            if (*form.sqlState) {
+                EXPECT_EQ(verdict.code(), form.sqlState);
+            }
+        }
     }
 }
 

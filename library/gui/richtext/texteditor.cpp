@@ -54,7 +54,10 @@ QString PictureStartDirectory()
     if (!last.isEmpty()) {
         return last;
     }
-    return HomePictureDirectory().isEmpty() ? CurrentDirectory() : HomePictureDirectory();
+    // The home picture folder is found once, but a dialog never opens in it
+    // once it is gone, as it never opens in a last folder that is gone.
+    const QString& home = HomePictureDirectory();
+    return home.isEmpty() || !QFileInfo(home).isDir() ? CurrentDirectory() : home;
 }
 
 Qt::Alignment TableAlignment(int index, bool* valid)

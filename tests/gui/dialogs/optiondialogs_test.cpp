@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_store->isValid());
+        s_store->pointHere();
         processSettings().clear();
         processSettings().sync();
     }

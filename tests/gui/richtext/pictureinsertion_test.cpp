@@ -150,6 +150,10 @@ TEST_F(FirstPictureDialogTest, WithoutAnEarlierPictureTheDialogOpensInTheHomePic
     }
     ASSERT_TRUE(QDir(m_home.path()).mkdir(QStringLiteral("Pictures")));
     EXPECT_EQ(insert(QString()), QDir(m_home.filePath(QStringLiteral("Pictures"))).absolutePath());
+
+    // Once that folder is gone the dialog opens in the current one.
+    ASSERT_TRUE(QDir(m_home.filePath(QStringLiteral("Pictures"))).removeRecursively());
+    EXPECT_EQ(insert(QString()), QDir::currentPath());
 }
 
 TEST_F(PictureInsertionTest, PicturesOfOneNameResolveToTheFirstFolderOfTheSearchPath)

@@ -11,6 +11,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "product/client/view/account/restoredocumentlookups.h"
+#include "product/client/view/documents/documentbody.h"
 #include "product/client/view/shared/wizardpagesupport.h"
 
 #include "selectdocumentreply3.pb.h"
@@ -319,7 +320,7 @@ void RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClick
     if (const std::optional<zarv::data::Document> revision = DocumentOf(item)) {
         DocumentRevisionDialog dialog(QString::fromStdString(revision->document_name()),
                                       QString::fromStdString(PeriodEnd(*revision)),
-                                      QString::fromStdString(revision->document_body()), this);
+                                      DecodeDocumentBody(revision->document_body()), this);
         dialog.exec();
     }
 }

@@ -338,7 +338,7 @@ TEST_P(AuditedRoadTest, WritesOneLineWithTheRepliesOutcome)
             lines.push_back(line.text);
         }
     }
-    if (answer() == Answer::RefusedByCodes && road().insertion) {
+    if (answer() != Answer::Accepted && road().insertion) {
         EXPECT_TRUE(lines.empty());
         return;
     }

@@ -394,7 +394,7 @@ TEST_F(DocumentEditorTest, TheCaptionCarriesAStarWhileTheBodyIsUnsaved)
     EXPECT_FALSE(editor.textDocument()->isModified());
 }
 
-TEST_F(DocumentEditorTest, TheBodyIsDecodedAsItsHtmlDeclaresUpToItsFirstNul)
+TEST_F(DocumentEditorTest, TheBodyIsDecodedAsItsHtmlDeclaresWithTheWordsAfterANul)
 {
     struct Case
     {
@@ -408,7 +408,12 @@ TEST_F(DocumentEditorTest, TheBodyIsDecodedAsItsHtmlDeclaresUpToItsFirstNul)
          "<body>caf\xE9</body></html>",
          QStringLiteral("caf\u00E9")},
         {"NoCharsetIsUtf8", "<p>caf\xC3\xA9</p>", QStringLiteral("caf\u00E9")},
-        {"NulInTheMiddle", std::string("<p>before", 9) + '\0' + std::string(" after</p>"), QStringLiteral("before")},
+        {"NulInTheMiddle", std::string("<p>before", 9) + '\0' + std::string(" after</p>"),
+         QStringLiteral("before\uFFFD after")},
+        {"NulInAMarkedUpBody",
+         "<html><head><meta charset=\"ISO-8859-1\"></head><body><p>caf\xE9" + std::string(1, '\0')
+             + "<b>bold</b></p><p>second</p></body></html>",
+         QStringLiteral("caf\u00E9\uFFFDbold\nsecond")},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -416,6 +421,24 @@ TEST_F(DocumentEditorTest, TheBodyIsDecodedAsItsHtmlDeclaresUpToItsFirstNul)
         EXPECT_EQ(editor.textDocument()->toPlainText(), each.text);
         EXPECT_FALSE(editor.textDocument()->isModified());
     }
+}
+
+// The words after a NUL are the document's: a save of the opened body sends
+// them back, the NUL shown and stored as the replacement character.
+TEST_F(DocumentEditorTest, TheWordsAfterANulInTheBodyAreSavedWithIt)
+{
+    DocumentEditorView editor(
+        Document(15300, UserId, "Plan", std::string("<p>before", 9) + '\0' + std::string(" after</p><p>last</p>")),
+        nullptr);
+    CannedBus bus(editor);
+    Type(editor, QStringLiteral(" typed"));
+    WindowAction(editor, "Save")->trigger();
+    ASSERT_EQ(bus.sent.size(), 1u);
+    zarv::data::UpdateDocumentRequest request;
+    ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
+    TextDocument saved(nullptr, TextDocument::Use::ParsedOnly);
+    saved.setHtml(QString::fromStdString(request.document().document_body()));
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("before\uFFFD after\nlast typed"));
 }
 
 // A plain body whose HTML is `bytes` long: lines of 200 characters, the last
