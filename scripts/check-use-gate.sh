@@ -8,6 +8,11 @@
 # own (a record's ids moved within the client, a web address the user typed)
 # are named one by one with why they may.
 #
+# A search through a key that another user gave, and a document opened from
+# a message through the user's key to it, are uses too: a file that runs a
+# key's search dialog, or opens a document key, asks its gate for that use
+# (Use::Search, Use::OpenAttachment) or is named below with why it need not.
+#
 #   scripts/check-use-gate.sh [source-dir]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
@@ -40,3 +45,36 @@ if [[ -n $found ]]; then
     echo "a text leaves outside the use gate: go through the text widgets' outlets (UseGate)" >&2
     exit 1
 fi
+
+# <what the use is called> <the gate's name for it>
+gated_uses=(
+    "FolderKeyDocumentSearchDialog [A-Za-z_]+ *[({]    Use::Search"
+    "DocumentKeyOpener *[({]    Use::(OpenAttachment|Search)"
+)
+# <path pattern> <why it need not ask>
+ungated=(
+    "library/gui/keys/keyopeners\.(h|cpp)    the opener itself"
+    "library/gui/search/documentsearchdialogs\.(h|cpp)    the dialog itself, run by the browser's search"
+    "product/client/view/keys/keylistviews\.cpp    the keys given to the user, each opened by its own opener's judgement"
+    "product/client/view/documents/browser/documentbrowsernavigation\.cpp    a document key listed in the browser, or chosen in a search whose gate was asked"
+)
+status=0
+for entry in "${gated_uses[@]}"; do
+    call=${entry%%    *}
+    use=${entry##*    }
+    files=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$call" library product \
+        | grep -Ev '^[^:]+:[0-9]+:\s*//' | cut -d: -f1 | sort -u || true)
+    for file in $files; do
+        named=false
+        for allowed_entry in "${ungated[@]}"; do
+            if [[ $file =~ ^${allowed_entry%%    *}$ ]]; then
+                named=true
+            fi
+        done
+        if ! $named && ! grep -v '^\s*//' "$file" | grep -qE "$use"; then
+            echo "$file: $call without asking the gate for $use" >&2
+            status=1
+        fi
+    done
+done
+exit $status

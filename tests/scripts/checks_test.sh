@@ -167,6 +167,14 @@ use_gate=(
     "pass product/client/view/messages/reader/a.cpp // QClipboard is reached through the gate"
     "pass product/client/view/messages/reader/a.cpp void dragEnterEvent(QDragEnterEvent* event) override;"
     "pass product/client/view/messages/reader/a.cpp QFile file(name); file.open(QIODevice::ReadOnly);"
+    "fail product/client/view/documents/browser/a.cpp FolderKeyDocumentSearchDialog dialog(folderKey, &m_window);"
+    "fail product/client/view/messages/reader/a.cpp DocumentKeyOpener(reply->document_key(0)).open(this);"
+    "fail product/client/view/messages/reader/a.cpp // Use::OpenAttachment${nl}DocumentKeyOpener(key).open(this);"
+    "fail product/client/view/messages/reader/a.cpp if (!useGate().admits(Use::Copy)) return;${nl}DocumentKeyOpener(key).open(this);"
+    "pass product/client/view/messages/reader/a.cpp if (!useGate().admits(Use::OpenAttachment)) return;${nl}DocumentKeyOpener(key).open(this);"
+    "pass product/client/view/documents/browser/a.cpp if (!m_useGate->admits(Use::Search)) return;${nl}FolderKeyDocumentSearchDialog dialog(key, &m_window);"
+    "pass product/client/view/keys/keylistviews.cpp DocumentKeyOpener(documentKey).open(this);"
+    "pass product/client/view/messages/reader/a.cpp // DocumentKeyOpener(key) opens it"
 )
 
 # Document bodies decoded anywhere but in DecodeDocumentBody.

@@ -1,6 +1,7 @@
 // The Search of the document browser and the Search right of folder keys,
 // end to end over the search rights' fixture
-// (product/testserver/fixtures/searchrights.textproto, session 38000 of Kim):
+// (product/testserver/fixtures/searchrights.textproto, session 38000 of Kim,
+// 38010 of Lee, who gave her the keys):
 // Search runs only through a key opened in this browser that still holds,
 // with the right of that key. Where the right is off nothing reaches the
 // server and nothing is audited; where it is on the search runs and the
@@ -10,8 +11,11 @@
 #include "library/common/codes.h"
 #include "library/gui/dialogs/passcodedialog.h"
 #include "library/gui/search/documentsearchdialogs.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/secondclient.h"
+#include "tests/support/testserverprocess.h"
 #include "tests/view/documents/browser/documentbrowseropssession.h"
 
 #include "selectdocumentkeyrequest3.pb.h"
@@ -22,6 +26,7 @@
 #include <QDialogButtonBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -43,6 +48,8 @@ using testsupport::ShownBox;
 
 constexpr int Kim = 38001;
 constexpr int KimsHome = 38100;
+constexpr int LeesSession = 38010;
+constexpr int Dated = 38230;
 
 // Answers every dialog of a kind that shows while it lives, once its event
 // loop runs, and counts them.
@@ -494,6 +501,94 @@ TEST_F(SearchRightTest, AKeyWhoseHoursEndWhileTheSearchIsOpenSearchesAndOpensNot
         closeEditors();
         delete &browser;
     }
+}
+
+// Search through Dated, opened in the browser, after the key was taken away
+// since: Lee clears its Search right or its View right, or the server refuses
+// the key's read or leaves it unanswered. The browser's gate reads the key
+// once before the dialog would show: no dialog shows and nothing but that
+// read reaches the server. A key no longer held ends the browser, said once
+// over it; a right withheld or a read unanswered is said on the status bar
+// and the browser stays.
+TEST_F(SearchRightTest, ASearchThroughAKeyTakenAwaySinceItOpenedSearchesNothing)
+{
+    struct Away
+    {
+        const char* name;
+        std::vector<std::string> faults;
+        // The key's permissions that Lee leaves; none to leave them.
+        std::optional<int> permissions;
+        bool ends;
+        // The status bar's words where the browser stays; any words where
+        // empty.
+        QString told;
+    };
+    const std::vector<Away> aways = {
+        {"Search cleared", {}, 1, false, QString()},
+        {"View cleared", {}, 0, true, QString()},
+        {"the read refused",
+         {"refuse-codes=88,1@" + std::to_string(common::SelectFolderKey)},
+         std::nullopt,
+         true,
+         QString()},
+        {"the read unanswered",
+         {"no-reply@" + std::to_string(common::SelectFolderKey)},
+         std::nullopt,
+         false,
+         QStringLiteral("No reply from the server.")},
+    };
+    for (const Away& away : aways) {
+        SCOPED_TRACE(away.name);
+        testsupport::TestServerProcess fresh({}, testsupport::TestServerProcess::FixturePath("searchrights.textproto"));
+        m_session.pointAt(fresh.port());
+        QPointer<DocumentBrowserView> browser = &openLeesKeys();
+        open(*browser, QStringLiteral("Dated"));
+        ASSERT_TRUE(browser->action(browser::Search)->isEnabled());
+        if (away.permissions) {
+            zarv::data::FolderKey key;
+            key.mutable_folder_key_folder()->set_folder_id(Dated);
+            key.mutable_folder_key_user()->set_user_id(Kim);
+            key.mutable_folder_key_security_descriptor()->set_permissions(*away.permissions);
+            ASSERT_TRUE(testsupport::SecondClient(LeesSession).changeFolderKey(key));
+        }
+        std::optional<testsupport::TestServerProcess> faulty;
+        if (!away.faults.empty()) {
+            faulty.emplace(away.faults, testsupport::TestServerProcess::FixturePath("searchrights.textproto"));
+            m_session.pointAt(faulty->port());
+        }
+        browser->statusBar()->clearMessage();
+        MessageBoxes boxes;
+        m_audit.logged.clear();
+
+        const Answers<DocumentSearchDialog> search([](DocumentSearchDialog* dialog) { dialog->reject(); });
+        testsupport::ExchangeEndings endings;
+        browser->action(browser::Search)->trigger();
+        m_session.pointAt(fresh.port());
+
+        EXPECT_EQ(search.shown, 0);
+        std::vector<int> exchanged;
+        for (const testsupport::ExchangeEnding& ended : endings.all()) {
+            exchanged.push_back(ended.majorOpcode);
+        }
+        // The unanswered read reaches no log of the server: the client's own
+        // count of its exchanges is taken.
+        EXPECT_EQ(exchanged, std::vector<int>{common::SelectFolderKey}) << "nothing beyond the key's read";
+        EXPECT_TRUE(m_audit.logged.empty());
+        if (away.ends) {
+            ASSERT_EQ(boxes.shown().size(), 1u);
+            EXPECT_EQ(boxes.shown()[0].over, browser.data());
+            EXPECT_FALSE(browser->action(browser::Search)->isEnabled()) << "nothing is left to search through";
+        } else {
+            EXPECT_TRUE(boxes.shown().empty());
+            if (away.told.isEmpty()) {
+                EXPECT_FALSE(browser->statusBar()->currentMessage().isEmpty());
+            } else {
+                EXPECT_EQ(browser->statusBar()->currentMessage(), away.told);
+            }
+        }
+        delete browser.data();
+    }
+    m_session.pointHere();
 }
 
 // A tick after Office's hours ended (09:00 to 17:00 London time): the copy

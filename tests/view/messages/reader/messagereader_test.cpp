@@ -11,6 +11,7 @@
 #include "product/client/view/messages/reader/messagereadermanager.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/messagesecondclient.h"
 #include "tests/support/modaldialogdriver.h"
@@ -55,6 +56,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -1000,6 +1002,106 @@ TEST_F(MessageReaderAuditTest, EveryRoadOutOfTheChainIsRefusedOnceItsUseIsTakenA
             delete reader;
             QApplication::clipboard()->clear();
         }
+    }
+    m_session.pointHere();
+}
+
+// Opening an attachment is a use of the message: the reader reads the
+// message once, as its author leaves it now, before it looks up the user's
+// key to the document. Each way the message is taken away since the reader
+// opened (View cleared, deleted by its author, the read refused or left
+// unanswered): nothing but that read reaches the server, nothing opens, and
+// the status bar says why.
+TEST_F(MessageReaderTest, AnAttachmentOpensOnlyWhileTheMessageReadNowAllowsIt)
+{
+    struct Away
+    {
+        const char* name;
+        std::vector<std::string> faults;
+        std::function<void()> takeAway;
+        // The status bar's words; any words where empty and refused.
+        QString told;
+        bool opens;
+        bool blanked;
+    };
+    const std::vector<Away> aways = {
+        {"nothing taken away", {}, [] {}, QString(), true, false},
+        {"View cleared",
+         {},
+         [] { NarrowElsewhere(Third, 1 << 0); },
+         QStringLiteral("The author of \"RE: RE: Start\" no longer allows this."),
+         false,
+         true},
+        {"deleted by its author",
+         {},
+         [] {
+             zarv::data::DeleteMessageRequest deleted;
+             deleted.set_message_id(Third);
+             EXPECT_TRUE(testsupport::SecondClient(JonsSession)
+                             .call<zarv::data::DeleteMessageReply>(common::DeleteMessage, deleted));
+         },
+         QStringLiteral("The message \"RE: RE: Start\" was deleted elsewhere."),
+         false,
+         true},
+        {"the read refused",
+         {"refuse-codes=88,1@" + std::to_string(common::SelectMessage)},
+         [] {},
+         QString(),
+         false,
+         false},
+        {"the read unanswered",
+         {"no-reply@" + std::to_string(common::SelectMessage)},
+         [] {},
+         QStringLiteral("No reply from the server."),
+         false,
+         false},
+    };
+    for (const Away& away : aways) {
+        SCOPED_TRACE(away.name);
+        testsupport::TestServerProcess fresh({},
+                                             testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+        m_session.pointAt(fresh.port());
+        MessageReaderView* reader = openReader(listed(Third));
+        ASSERT_TRUE(pane(reader).contains(ThirdWords));
+        auto* documents = reader->findChild<QListWidget*>("documents");
+        ASSERT_GT(documents->count(), 0);
+        away.takeAway();
+        std::optional<testsupport::TestServerProcess> faulty;
+        if (!away.faults.empty()) {
+            faulty.emplace(away.faults, testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+            m_session.pointAt(faulty->port());
+        }
+        reader->statusBar()->clearMessage();
+        m_requests.clear();
+
+        testsupport::DialogGuard noDialog;
+        testsupport::ExchangeEndings endings;
+        emit documents->itemDoubleClicked(documents->item(0));
+        m_session.pointAt(fresh.port());
+
+        std::vector<int> exchanged;
+        for (const testsupport::ExchangeEnding& ended : endings.all()) {
+            exchanged.push_back(ended.majorOpcode);
+        }
+        if (away.opens) {
+            EXPECT_EQ(exchanged.front(), common::SelectMessage);
+            EXPECT_EQ(std::count(exchanged.begin(), exchanged.end(), common::SelectMessage), 1) << "read once";
+            EXPECT_EQ(codes(reader),
+                      (std::vector<std::pair<int, int>>{{common::SelectDocumentKey, common::OpenDocumentEditorView}}));
+            EXPECT_TRUE(reader->statusBar()->currentMessage().isEmpty());
+        } else {
+            EXPECT_EQ(exchanged, std::vector<int>{common::SelectMessage}) << "nothing beyond the message's read";
+            EXPECT_TRUE(m_requests.empty()) << "nothing opens";
+            if (away.told.isEmpty()) {
+                EXPECT_FALSE(reader->statusBar()->currentMessage().isEmpty());
+            } else {
+                EXPECT_EQ(reader->statusBar()->currentMessage(), away.told);
+            }
+        }
+        if (away.blanked) {
+            EXPECT_TRUE(pane(reader).isEmpty());
+        }
+        delete reader;
     }
     m_session.pointHere();
 }

@@ -21,8 +21,6 @@
 #include "selectgroupkeyrequest3.pb.h"
 #include "selectuserrequest3.pb.h"
 
-#include <QStatusBar>
-
 #include <algorithm>
 #include <optional>
 
@@ -167,21 +165,29 @@ const zarv::data::FolderKey* DocumentBrowserNavigation::openedFolderKey() const
     return m_openedFolderKey ? m_openedFolderKey->key() : nullptr;
 }
 
-bool DocumentBrowserNavigation::openedKeyAdmits()
+UseVerdict DocumentBrowserNavigation::judge(Use use)
 {
     if (!m_openedFolderKey) {
-        return true;
+        return UseVerdict::Granted();
     }
-    const std::optional<KeyHoldCheck> refusal = m_openedFolderKey->refusalOfUse(FolderKeyProxy::Search);
+    // A search through the key needs its Search right; any other use only
+    // that the key still admits the browser.
+    const std::optional<KeyHoldCheck> refusal = use == Use::Search
+                                                    ? m_openedFolderKey->refusalOfUse(FolderKeyProxy::Search)
+                                                    : m_openedFolderKey->refusalOfUse();
     if (!refusal) {
-        return true;
+        return UseVerdict::Granted();
     }
     if (m_openedFolderKey->refused()) {
+        // Told once, by the box over the browser as it ends.
         end(m_openedFolderKey->refusal());
-    } else if (refusal->standing == KeyHoldCheck::Standing::Withholds) {
-        m_window.statusBar()->showMessage(refusal->why);
+        return UseVerdict::Refused(QString());
     }
-    return false;
+    if (refusal->standing == KeyHoldCheck::Standing::Withholds) {
+        return UseVerdict::Refused(refusal->why);
+    }
+    // The watch said once that the key could not be read.
+    return UseVerdict::Unread(QString());
 }
 
 bool DocumentBrowserNavigation::openedKeyHoldsAtTick()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/common/codes.h"
+#include "library/gui/framework/usegate.h"
 #include "product/client/view/documents/browser/documentbrowseritems.h"
 #include "product/client/view/shared/keywatch.h"
 
@@ -30,7 +31,7 @@ class Message;
 // and Search right are the browser's; when it no longer does, the browser
 // says why and ends as at the end of its session; a read that got no reply
 // is said on the status bar, and the search waits for a read that succeeds.
-class DocumentBrowserNavigation
+class DocumentBrowserNavigation : public UseJudge
 {
 public:
     DocumentBrowserNavigation(AbstractViewWindow& window,
@@ -57,11 +58,12 @@ public:
     // when it was last read, until the next navigation; null when there is
     // none.
     const zarv::data::FolderKey* openedFolderKey() const;
-    // Whether the opened key may be searched through now: true while, read
-    // now, it admits the browser and grants Search (or none is opened). A
-    // key that no longer admits it ends the browser; one that could not be
-    // read, or no longer grants Search, is said on the status bar.
-    bool openedKeyAdmits();
+    // The judge of the browser's use gate: whether the opened key, read now,
+    // admits a use (a search needs its Search right); every use is granted
+    // when none is opened. A key that no longer admits the browser ends it;
+    // why a use is withheld is told by the gate, a read that got no reply
+    // by the key's watch, once.
+    UseVerdict judge(Use use) override;
     // At the clock's tick: false when the opened key, read as the tick reads
     // it (KeyHold), no longer admits the browser, which then ends; a read
     // without a reply is said once on the status bar and ends nothing.

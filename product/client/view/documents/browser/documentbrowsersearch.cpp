@@ -5,6 +5,7 @@
 #include "library/core/proxy/folderkeyvalidator.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/usegate.h"
 #include "library/gui/keys/keyopeners.h"
 #include "library/gui/search/documentsearchdialogs.h"
 #include "product/client/view/documents/browser/documentbrowseritems.h"
@@ -43,7 +44,16 @@ DocumentBrowserSearch::DocumentBrowserSearch(AbstractViewWindow& window,
     : m_window(window)
     , m_sidePane(sidePane)
     , m_navigation(navigation)
-{}
+    , m_useGate(new UseGate(window))
+{
+    m_useGate->setJudge(&m_navigation);
+}
+
+DocumentBrowserSearch::~DocumentBrowserSearch()
+{
+    // Nothing is judged once the judge is gone.
+    delete m_useGate;
+}
 
 const zarv::data::FolderKey* DocumentBrowserSearch::keyToRunThrough() const
 {
@@ -84,7 +94,7 @@ void DocumentBrowserSearch::runThroughKey()
     // The key is judged as the server holds it at every use: its hours may
     // end, it may expire or be taken back, while the dialog is open. One
     // that no longer admits the browser ends it.
-    const auto keyHolds = [this]() { return m_navigation.openedKeyAdmits(); };
+    const auto keyHolds = [this]() { return m_useGate->admits(Use::Search); };
     if (!keyHolds()) {
         return;
     }

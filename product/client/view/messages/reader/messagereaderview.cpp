@@ -13,11 +13,13 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/framework/usegate.h"
 #include "library/gui/keys/keyopeners.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messagechanges.h"
 
+#include "documentkey3.pb.h"
 #include "openmessagerequest3.pb.h"
 #include "selectdocumentkeyreply3.pb.h"
 #include "selectdocumentkeyrequest3.pb.h"
@@ -38,6 +40,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -361,16 +364,31 @@ void MessageReaderView::documentItemDoubleClicked(QListWidgetItem* item)
 
 void MessageReaderView::openDocument(const zarv::data::Document& document)
 {
-    zarv::data::SelectDocumentKeyRequest request;
-    request.set_document_key_document_id(document.document_id());
-    request.set_document_key_user_id(LoggedOnUser().user_id());
-    const auto reply = ServerCall(common::SelectDocumentKey).call<zarv::data::SelectDocumentKeyReply>(request);
-    if (!reply) {
-        statusBar()->showMessage(reply.failureText());
-        return;
+    std::optional<zarv::data::DocumentKey> key;
+    {
+        // The message's read and the lookup of the user's key end by one
+        // deadline; the opener's passcode prompt is the user's time, not
+        // theirs.
+        const ActionDeadline lookingUp;
+        // The attachment is the message's: it opens only while the message,
+        // read now, still lets the user see it.
+        if (!useGate().admits(Use::OpenAttachment)) {
+            return;
+        }
+        zarv::data::SelectDocumentKeyRequest request;
+        request.set_document_key_document_id(document.document_id());
+        request.set_document_key_user_id(LoggedOnUser().user_id());
+        const auto reply = ServerCall(common::SelectDocumentKey).call<zarv::data::SelectDocumentKeyReply>(request);
+        if (!reply) {
+            statusBar()->showMessage(reply.failureText());
+            return;
+        }
+        if (reply->document_key_size() == 1) {
+            key = reply->document_key(0);
+        }
     }
-    if (reply->document_key_size() == 1) {
-        DocumentKeyOpener(reply->document_key(0)).open(this);
+    if (key) {
+        DocumentKeyOpener(*key).open(this);
         return;
     }
     // The name that the document's owner wrote shows as typed.

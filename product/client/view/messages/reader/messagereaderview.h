@@ -30,7 +30,9 @@ class Document;
 
 // The window of one received message: the message and its chain read-only
 // under the content filters, the sender, the other addressees, the subject
-// and the attached documents. An attachment opens under the user's own key;
+// and the attached documents. An attachment opens under the user's own key,
+// and only while the message, read as its author leaves it then, still lets
+// the user see it (its use gate, as for every use of the message's text);
 // the pane's text is exported, printed and copied only as the filters allow,
 // and every such use is audited. Reply, Reply to All and Forward create the
 // new message on the server, open it in the message editor and close the
