@@ -71,7 +71,7 @@ for entry in "${gated_uses[@]}"; do
                 named=true
             fi
         done
-        if ! $named && ! grep -v '^\s*//' "$file" | grep -qE "$use"; then
+        if ! $named && ! grep -v '^\s*//' "$file" | grep -E "$use" >/dev/null; then
             echo "$file: $call without asking the gate for $use" >&2
             status=1
         fi
