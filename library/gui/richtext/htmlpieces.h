@@ -16,11 +16,13 @@ class QTextTable;
 // DocumentPieces cuts a document into pieces of at most `maximumBlocks`
 // blocks (paragraphs and table cells) each, in order, and writes each piece
 // as the HTML of its content (the part inside <body>) written by the toolkit
-// from the document, so that every piece is balanced rich text on its own. A
-// piece ends between two top-level paragraphs, lists, tables or frames, never
-// inside a list; a longer table is cut between two rows that no cell spans,
-// each part keeping the table's format and column widths. A document within
-// the bound, or one that cannot be cut, is one piece: its whole content.
+// from the document (a list without markers written as one, which the
+// toolkit's writer would give bullets), so that every piece is balanced rich
+// text on its own. A piece ends between two top-level paragraphs, lists,
+// tables or frames, never inside a list; a longer table is cut between two
+// rows that no cell spans, each part keeping the table's format and column
+// widths. A document within the bound, or one that cannot be cut, is one
+// piece: its whole content.
 //
 // The cut is cheap; writing a piece costs about as much as its share of the
 // document, so a long document is written piece by piece when the pieces are
