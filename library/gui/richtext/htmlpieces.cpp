@@ -41,13 +41,13 @@ bool RowStartsClean(const QTextTable& table, int row)
     return true;
 }
 
-// The HTML the toolkit writes of `document`, but for what its writer leaves
-// out: a list without markers (whose items write their numbers themselves)
-// it writes as a plain unordered list, which would be read back with
-// bullets. The writer begins each list at its first item, in the order of
-// the blocks.
-QString WrittenHtml(const QTextDocument& document)
+// `html`, which the toolkit's writer wrote of `document`, with the lists
+// without markers written as such: the writer writes them as plain
+// unordered lists.
+QString WithUnmarkedLists(const QTextDocument& document, QString html)
 {
+    // The writer begins each list at its first item, in the order of the
+    // blocks.
     std::vector<bool> unmarked;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextList* list = block.textList();
@@ -55,7 +55,6 @@ QString WrittenHtml(const QTextDocument& document)
             unmarked.push_back(list->format().style() == QTextListFormat::ListStyleUndefined);
         }
     }
-    QString html = document.toHtml();
     if (std::find(unmarked.begin(), unmarked.end(), true) == unmarked.end()) {
         return html;
     }
@@ -98,7 +97,7 @@ QString SelectionHtml(const QTextCursor& selection, const QTextTable* table)
             copy->setFormat(table->format());
         }
     }
-    return HtmlBodyContent(WrittenHtml(piece));
+    return HtmlBodyContent(DocumentHtml(piece));
 }
 
 }  // namespace
@@ -218,7 +217,7 @@ DocumentPieces::DocumentPieces(const QTextDocument& document, int maximumBlocks)
 QString DocumentPieces::html(int index) const
 {
     if (m_whole) {
-        return HtmlBodyContent(WrittenHtml(m_document));
+        return HtmlBodyContent(DocumentHtml(m_document));
     }
     const Piece& piece = m_pieces.at(static_cast<std::size_t>(index));
     QTextCursor selection(const_cast<QTextDocument*>(&m_document));
@@ -243,4 +242,16 @@ QString HtmlBodyContent(const QString& html)
     const int start = bodyTag < 0 ? -1 : html.indexOf(QLatin1Char('>'), bodyTag);
     const int end = html.lastIndexOf(QLatin1String("</body>"));
     return start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed() : QString();
+}
+
+QString DocumentHtml(const QTextDocument& document)
+{
+    return WithUnmarkedLists(document, document.toHtml());
+}
+
+QString FragmentHtml(const QTextDocumentFragment& fragment)
+{
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    QTextCursor(&document).insertFragment(fragment);
+    return WithUnmarkedLists(document, fragment.toHtml());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 class QTextDocument;
+class QTextDocumentFragment;
 class QTextTable;
 
 // A text widget lays a document out bit by bit, between the user's input,
@@ -57,3 +58,11 @@ QStringList HtmlPieces(const QTextDocument& document, int maximumBlocks);
 // The content of an HTML page that a text document wrote: what stands
 // between its <body ...> and </body> tags; an empty text when it has none.
 QString HtmlBodyContent(const QString& html);
+
+// The HTML page the toolkit writes of `document`, a list without markers
+// (whose items write their numbers themselves) written as one: the toolkit's
+// writer makes it a plain unordered list, read back with bullets. Every
+// site that writes a document's HTML writes it so (check-html-writers).
+QString DocumentHtml(const QTextDocument& document);
+// The same of a fragment, as the toolkit writes a fragment.
+QString FragmentHtml(const QTextDocumentFragment& fragment);

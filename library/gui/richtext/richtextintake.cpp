@@ -355,7 +355,7 @@ void ListNumbering::readType(const QString& type)
     static const std::pair<const char*, Style> Types[] = {
         {"1", Style::Decimal},         {"a", Style::LowerAlpha},      {"A", Style::UpperAlpha},
         {"i", Style::LowerRoman},      {"I", Style::UpperRoman},      {"disc", Style::Unnumbered},
-        {"circle", Style::Unnumbered}, {"square", Style::Unnumbered},
+        {"circle", Style::Unnumbered}, {"square", Style::Unnumbered}, {"none", Style::Unnumbered},
     };
     for (const auto& [name, style] : Types) {
         const bool exact = std::strlen(name) == 1;

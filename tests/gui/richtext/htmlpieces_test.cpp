@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLength>
 #include <QTextList>
@@ -191,13 +192,14 @@ TEST(HtmlPiecesTest, NeverCutsACellThatSpansRowsNorAList)
 }
 
 // A list without markers, whose items write their numbers themselves, is
-// read back from every piece without markers, whole or cut, in a table or
-// nested; the lists around it keep theirs.
+// read back without markers from every piece, whole or cut, from a saved
+// document and from a copy, in a table or nested; the lists around it keep
+// theirs.
 TEST(HtmlPiecesTest, ListsWithoutMarkersStayWithoutMarkers)
 {
     using Style = QTextListFormat::Style;
     const QString html = QStringLiteral(
-        "<ul><li>bullet</li></ul>"
+        "<p>before</p><ul><li>bullet</li></ul>"
         "<ol style=\"list-style-type:none;\"><li>501. a</li><li>502. b<ol type=\"a\" style=\"list-style-type:none\">"
         "<li>c. inner</li></ol></li></ol><p>between</p>"
         "<table><tr><td><ol style=\"list-style-type:none\"><li>7. cell</li></ol><ul><li>cellbullet</li></ul></td>"
@@ -212,10 +214,16 @@ TEST(HtmlPiecesTest, ListsWithoutMarkersStayWithoutMarkers)
         {"numbered", Style::ListDecimal},
     };
     const auto document = Parsed(html + Paragraphs(4, "after"));
-    for (const int maximumBlocks : {100, 2}) {
-        SCOPED_TRACE(maximumBlocks);
+    const std::pair<const char*, QStringList> writings[] = {
+        {"whole", HtmlPieces(*document, 100)},
+        {"cut", HtmlPieces(*document, 2)},
+        {"saved", {DocumentHtml(*document)}},
+        {"copied", {FragmentHtml(QTextDocumentFragment(document.get()))}},
+    };
+    for (const auto& [writing, pieces] : writings) {
+        SCOPED_TRACE(writing);
         std::map<QString, Style> shown;
-        for (const QString& piece : HtmlPieces(*document, maximumBlocks)) {
+        for (const QString& piece : pieces) {
             const auto again = Parsed(piece);
             for (QTextBlock block = again->begin(); block.isValid(); block = block.next()) {
                 if (block.textList()) {

@@ -483,7 +483,8 @@ TEST(RichTextIntakeTest, ListsShowTheNumbersTheBodyGivesThem)
 // nothing is written before their items.
 TEST(RichTextIntakeTest, LongListsWithoutNumbersGetNoWrittenMarkers)
 {
-    for (const char* startTag : {"<ul>", "<ol type=\"disc\" start=\"4\">", "<ol style=\"list-style-type: none\">"}) {
+    for (const char* startTag : {"<ul>", "<ol type=\"disc\" start=\"4\">", "<ol type=\"none\" start=\"2\">",
+                                 "<ol style=\"list-style-type: none\">"}) {
         SCOPED_TRACE(startTag);
         QTextDocument document;
         document.setHtml(
