@@ -696,7 +696,12 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             }
             // The toolkit numbers an item by its place in its list.
             const bool renumbered = number != m_open.back().nextNumber && m_open.back().numbering.numbered();
-            if (m_open.back().items >= MaximumListItems || (renumbered && !m_open.back().writesMarkers)) {
+            // A list at the top level goes on in the next step once this one
+            // is full.
+            const bool topLevel = std::all_of(m_open.begin(), m_open.end() - 1,
+                                              [](const Open& open) { return open.role == ElementKind::Inline; });
+            const bool stepFull = topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0;
+            if (m_open.back().items >= MaximumListItems || stepFull || (renumbered && !m_open.back().writesMarkers)) {
                 splitList();
             }
             ++m_open.back().items;
