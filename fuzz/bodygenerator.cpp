@@ -1,6 +1,8 @@
 #include "fuzz/bodygenerator.h"
 
 #include <functional>
+#include <iterator>
+#include <utility>
 
 namespace bodygenerator {
 
@@ -125,6 +127,25 @@ std::vector<std::pair<QString, Family>> Families()
     families.emplace_back(QStringLiteral("flat ordered list"), [](Body& body) {
         body.add(QStringLiteral("<ol start=\"3\">"));
         body.repeat([&] { body.add(QStringLiteral("<li>") + body.word()); });
+    });
+    families.emplace_back(QStringLiteral("long lists numbered in every style, renumbered"), [](Body& body) {
+        static const std::pair<const char*, const char*> Lists[] = {
+            {"<ol type=\"a\" start=\"20\">", "</ol>"},
+            {"<ol style=\"list-style-type: upper-roman\">", "</ol>"},
+            {"<ul type=\"A\">", "</ul>"},
+            {"<ol start=\"-3\" type=\"i\">", "</ol>"},
+            {"<ol style=\"list-style: lower-alpha\" start=\"5000\">", "</ol>"},
+        };
+        int n = 0;
+        body.repeat([&] {
+            const auto& [start, end] = Lists[n++ % std::size(Lists)];
+            body.add(QString::fromLatin1(start));
+            for (int i = 0; i < 1300 && !body.full(); ++i) {
+                body.add(i == 600 ? QStringLiteral("<li value=\"4990\">") : QStringLiteral("<li>"));
+                body.add(body.word());
+            }
+            body.add(QString::fromLatin1(end));
+        });
     });
     families.emplace_back(QStringLiteral("flat lists with closed items"), [](Body& body) {
         body.repeat([&] {

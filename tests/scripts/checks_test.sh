@@ -178,6 +178,15 @@ use_gate=(
 )
 
 # Document bodies decoded anywhere but in DecodeDocumentBody.
+html_writers=(
+    "fail product/client/view/a.cpp const QByteArray html = m_body.toHtml().toUtf8();"
+    "fail library/gui/richtext/a.cpp setData(HtmlType, m_selection->toHtml().toUtf8());"
+    "fail library/gui/richtext/htmlpieces.cpp return m_body.toHtml();"
+    "pass product/client/view/a.cpp const QByteArray html = DocumentHtml(m_body).toUtf8();"
+    "pass library/gui/richtext/htmlpieces.cpp return WithUnmarkedLists(document, document.toHtml());"
+    "pass product/client/view/a.cpp // m_body.toHtml() would lose the lists without markers"
+    "pass product/client/view/a.cpp const QString escaped = name.toHtmlEscaped();"
+)
 document_bodies=(
     "fail product/client/view/a.cpp dialog.show(QString::fromStdString(revision->document_body()));"
     "fail product/client/view/a.cpp const QString html = QString::fromUtf8(document.document_body().c_str());"
@@ -230,6 +239,7 @@ run_table check-update-writers "${update_writers[@]}"
 run_table check-body-steps "${body_steps[@]}"
 run_table check-use-gate "${use_gate[@]}"
 run_table check-document-bodies "${document_bodies[@]}"
+run_table check-html-writers "${html_writers[@]}"
 run_table check-format "${format[@]}"
 run_table check-format "${include_groups[@]}"
 

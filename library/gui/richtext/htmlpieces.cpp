@@ -3,17 +3,20 @@
 #include "library/gui/richtext/textdocument.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableCell>
 #include <QTextTableFormat>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,47 @@ bool RowStartsClean(const QTextTable& table, int row)
     return true;
 }
 
+// `html`, which the toolkit's writer wrote of `document`, with the lists
+// without markers written as such: the writer writes them as plain
+// unordered lists.
+QString WithUnmarkedLists(const QTextDocument& document, QString html)
+{
+    // The writer begins each list at its first item, in the order of the
+    // blocks.
+    std::vector<bool> unmarked;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && list->item(0) == block) {
+            unmarked.push_back(list->format().style() == QTextListFormat::ListStyleUndefined);
+        }
+    }
+    if (std::find(unmarked.begin(), unmarked.end(), true) == unmarked.end()) {
+        return html;
+    }
+    static const QRegularExpression ListTag(QStringLiteral("<[ou]l[ >]"));
+    std::vector<qsizetype> tags;
+    for (QRegularExpressionMatchIterator each = ListTag.globalMatch(html); each.hasNext();) {
+        tags.push_back(each.next().capturedStart());
+    }
+    if (tags.size() != unmarked.size()) {
+        return html;
+    }
+    for (std::size_t index = tags.size(); index > 0; --index) {
+        if (!unmarked[index - 1]) {
+            continue;
+        }
+        const qsizetype at = tags[index - 1];
+        const qsizetype end = html.indexOf(QLatin1Char('>'), at);
+        const qsizetype style = html.indexOf(QLatin1String(" style=\""), at);
+        if (style >= 0 && style < end) {
+            html.insert(style + 8, QLatin1String("list-style-type:none; "));
+        } else {
+            html.insert(at + 3, QLatin1String(" style=\"list-style-type:none;\""));
+        }
+    }
+    return html;
+}
+
 // The HTML content of what `selection` selects. A selection of table cells
 // is copied as a table of its own, which takes the format of `table` (the
 // copy loses the column widths).
@@ -53,7 +97,7 @@ QString SelectionHtml(const QTextCursor& selection, const QTextTable* table)
             copy->setFormat(table->format());
         }
     }
-    return HtmlBodyContent(piece.toHtml());
+    return HtmlBodyContent(DocumentHtml(piece));
 }
 
 }  // namespace
@@ -173,7 +217,7 @@ DocumentPieces::DocumentPieces(const QTextDocument& document, int maximumBlocks)
 QString DocumentPieces::html(int index) const
 {
     if (m_whole) {
-        return HtmlBodyContent(m_document.toHtml());
+        return HtmlBodyContent(DocumentHtml(m_document));
     }
     const Piece& piece = m_pieces.at(static_cast<std::size_t>(index));
     QTextCursor selection(const_cast<QTextDocument*>(&m_document));
@@ -198,4 +242,16 @@ QString HtmlBodyContent(const QString& html)
     const int start = bodyTag < 0 ? -1 : html.indexOf(QLatin1Char('>'), bodyTag);
     const int end = html.lastIndexOf(QLatin1String("</body>"));
     return start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed() : QString();
+}
+
+QString DocumentHtml(const QTextDocument& document)
+{
+    return WithUnmarkedLists(document, document.toHtml());
+}
+
+QString FragmentHtml(const QTextDocumentFragment& fragment)
+{
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    QTextCursor(&document).insertFragment(fragment);
+    return WithUnmarkedLists(document, fragment.toHtml());
 }

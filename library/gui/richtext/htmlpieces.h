@@ -6,6 +6,7 @@
 #include <vector>
 
 class QTextDocument;
+class QTextDocumentFragment;
 class QTextTable;
 
 // A text widget lays a document out bit by bit, between the user's input,
@@ -16,11 +17,13 @@ class QTextTable;
 // DocumentPieces cuts a document into pieces of at most `maximumBlocks`
 // blocks (paragraphs and table cells) each, in order, and writes each piece
 // as the HTML of its content (the part inside <body>) written by the toolkit
-// from the document, so that every piece is balanced rich text on its own. A
-// piece ends between two top-level paragraphs, lists, tables or frames, never
-// inside a list; a longer table is cut between two rows that no cell spans,
-// each part keeping the table's format and column widths. A document within
-// the bound, or one that cannot be cut, is one piece: its whole content.
+// from the document (a list without markers written as one, which the
+// toolkit's writer would give bullets), so that every piece is balanced rich
+// text on its own. A piece ends between two top-level paragraphs, lists,
+// tables or frames, never inside a list; a longer table is cut between two
+// rows that no cell spans, each part keeping the table's format and column
+// widths. A document within the bound, or one that cannot be cut, is one
+// piece: its whole content.
 //
 // The cut is cheap; writing a piece costs about as much as its share of the
 // document, so a long document is written piece by piece when the pieces are
@@ -55,3 +58,11 @@ QStringList HtmlPieces(const QTextDocument& document, int maximumBlocks);
 // The content of an HTML page that a text document wrote: what stands
 // between its <body ...> and </body> tags; an empty text when it has none.
 QString HtmlBodyContent(const QString& html);
+
+// The HTML page the toolkit writes of `document`, a list without markers
+// (whose items write their numbers themselves) written as one: the toolkit's
+// writer makes it a plain unordered list, read back with bullets. Every
+// site that writes a document's HTML writes it so (check-html-writers).
+QString DocumentHtml(const QTextDocument& document);
+// The same of a fragment, as the toolkit writes a fragment.
+QString FragmentHtml(const QTextDocumentFragment& fragment);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace richtextintake {
@@ -296,6 +297,155 @@ private:
     int m_width = 0;
 };
 
+// How the toolkit numbers the items of a list, as its attributes say (the
+// last of its `type` and its style's list-style-type deciding), and the
+// marker of a number written as the toolkit draws it. The toolkit draws
+// each marker by searching the list for its item, so a long list goes on in
+// lists that write their markers themselves; and it ignores where a list
+// starts, so a list that starts elsewhere writes them too.
+class ListNumbering
+{
+public:
+    enum class Style
+    {
+        Unnumbered,
+        Decimal,
+        LowerAlpha,
+        UpperAlpha,
+        LowerRoman,
+        UpperRoman,
+    };
+
+    static ListNumbering Of(const QByteArray& tag, const xmlChar** attributes);
+
+    bool numbered() const { return m_style != Style::Unnumbered; }
+    QString marker(int number) const { return m_prefix + numeral(number) + m_suffix; }
+
+private:
+    // The longest prefix or suffix written with each number.
+    static constexpr int MaximumAffixCharacters = 16;
+
+    void readType(const QString& type);
+    void readStyle(const QString& style);
+    QString numeral(int number) const;
+
+    Style m_style = Style::Unnumbered;
+    QString m_prefix;
+    QString m_suffix = QStringLiteral(".");
+};
+
+ListNumbering ListNumbering::Of(const QByteArray& tag, const xmlChar** attributes)
+{
+    ListNumbering numbering;
+    numbering.m_style = tag == "ol" ? Style::Decimal : Style::Unnumbered;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        const QString value = at[1] ? FromXml(at[1]).trimmed() : QString();
+        if (std::strcmp(reinterpret_cast<const char*>(at[0]), "type") == 0 && Consists(value, "", 16)) {
+            numbering.readType(value);
+        } else if (std::strcmp(reinterpret_cast<const char*>(at[0]), "style") == 0) {
+            HeightAllowance none(0);
+            numbering.readStyle(richtextstyle::BoundedStyle(value, none));
+        }
+    }
+    return numbering;
+}
+
+void ListNumbering::readType(const QString& type)
+{
+    static const std::pair<const char*, Style> Types[] = {
+        {"1", Style::Decimal},         {"a", Style::LowerAlpha},      {"A", Style::UpperAlpha},
+        {"i", Style::LowerRoman},      {"I", Style::UpperRoman},      {"disc", Style::Unnumbered},
+        {"circle", Style::Unnumbered}, {"square", Style::Unnumbered}, {"none", Style::Unnumbered},
+    };
+    for (const auto& [name, style] : Types) {
+        const bool exact = std::strlen(name) == 1;
+        if (type.compare(QLatin1String(name), exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
+            m_style = style;
+        }
+    }
+}
+
+void ListNumbering::readStyle(const QString& style)
+{
+    static const std::pair<const char*, Style> Keywords[] = {
+        {"decimal", Style::Decimal},        {"lower-alpha", Style::LowerAlpha}, {"upper-alpha", Style::UpperAlpha},
+        {"lower-roman", Style::LowerRoman}, {"upper-roman", Style::UpperRoman}, {"disc", Style::Unnumbered},
+        {"circle", Style::Unnumbered},      {"square", Style::Unnumbered},      {"none", Style::Unnumbered},
+    };
+    const auto unquoted = [](QString value) {
+        if (value.size() >= 2 && (value.front() == QLatin1Char('\'') || value.front() == QLatin1Char('"'))
+            && value.back() == value.front()) {
+            value = value.mid(1, value.size() - 2);
+        }
+        return value.left(MaximumAffixCharacters);
+    };
+    // The intake's own form of a style: " name:value;" for each declaration.
+    for (const QString& declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+        const QString name = declaration.left(colon).trimmed();
+        const QString value = declaration.mid(colon + 1).trimmed();
+        if (name == QLatin1String("list-style-type") || name == QLatin1String("list-style")) {
+            for (const QString& word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                for (const auto& [keyword, each] : Keywords) {
+                    if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) {
+                        m_style = each;
+                    }
+                }
+            }
+        } else if (name == QLatin1String("-qt-list-number-prefix")) {
+            m_prefix = unquoted(value);
+        } else if (name == QLatin1String("-qt-list-number-suffix")) {
+            m_suffix = unquoted(value);
+        }
+    }
+}
+
+QString ListNumbering::numeral(int number) const
+{
+    const bool upper = m_style == Style::UpperAlpha || m_style == Style::UpperRoman;
+    QString numeral;
+    if ((m_style == Style::LowerAlpha || m_style == Style::UpperAlpha) && number > 0) {
+        for (int rest = number; rest > 0; rest = (rest - 1) / 26) {
+            numeral.prepend(QLatin1Char(static_cast<char>('a' + (rest - 1) % 26)));
+        }
+    } else if ((m_style == Style::LowerRoman || m_style == Style::UpperRoman) && number > 0) {
+        // The toolkit writes numerals up to 4999, and a question mark past.
+        static const std::pair<int, const char*> Numerals[] = {
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"},
+        };
+        int rest = number < 5000 ? number : 0;
+        for (const auto& [value, letters] : Numerals) {
+            for (; rest >= value; rest -= value) {
+                numeral += QLatin1String(letters);
+            }
+        }
+        if (number >= 5000) {
+            numeral = QStringLiteral("?");
+        }
+    } else {
+        numeral = QString::number(number);
+    }
+    return upper ? numeral.toUpper() : numeral;
+}
+
+// The written attributes of a list, its markers taken away: its items
+// write their own.
+QString WithoutMarkers(QString attributes)
+{
+    static const QRegularExpression Type(QStringLiteral(" type=\"[^\"]*\""));
+    static const QRegularExpression Style(QStringLiteral(" style=\"([^\"]*)\""));
+    attributes.remove(Type);
+    const QString none = QStringLiteral("list-style-type:none;");
+    const QRegularExpressionMatch style = Style.match(attributes);
+    if (style.hasMatch()) {
+        attributes.insert(style.capturedEnd(1), QLatin1Char(' ') + none);
+    } else {
+        attributes += QStringLiteral(" style=\"%1\"").arg(none);
+    }
+    return attributes;
+}
+
 double LinePixels(const xmlChar** attributes);
 
 constexpr char16_t ZeroWidthSpace = 0x200B;
@@ -323,9 +473,12 @@ private:
         // take from the font size it sets, and its attributes without it.
         double linePixels = 0;
         QString sizeless;
-        // A list: its items so far, and the number of its next item.
+        // A list: its items so far, and the number of its next item; how
+        // it numbers them, and whether it writes their markers itself.
         int items = 0;
         int nextNumber = 1;
+        ListNumbering numbering;
+        bool writesMarkers = false;
     };
     // An element of the text being read: what the writer closes at its end
     // (every element it opened from then on), and what it writes then.
@@ -342,6 +495,9 @@ private:
     void enterFlow();
     void open(const QByteArray& tag, ElementKind role, const QString& attributes);
     void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
+    // Opens a list, which writes its markers itself when it starts at
+    // another number than the toolkit's first.
+    void openList(const QByteArray& tag, const xmlChar** attributes);
     void closeTo(std::size_t size);
     // Ends the innermost table between two rows and begins another of the
     // same format: a text widget lays a table out whole at once.
@@ -377,8 +533,11 @@ private:
     // that the font sizes of the markup around it give it.
     void beginBlock();
     // Ends the innermost list after an item and begins another that goes on
-    // with its numbering.
+    // with its numbering, writing its markers.
     void splitList();
+    // Writes the marker of the item just begun, if it waits, where the
+    // item's content begins.
+    void writeMarker();
     // A picture's attributes, its height taken from the page's; given one
     // dimension, the other as long; past the page's height, the size of a
     // mark.
@@ -418,6 +577,9 @@ private:
     int m_marks = 0;
     // The characters of the top-level table being written.
     int m_tableCharacters = 0;
+    // The marker of the item just begun in a list that writes its markers,
+    // until the item's content begins.
+    QString m_marker;
 };
 
 void BoundedWriter::start(const char* name, const xmlChar** attributes)
@@ -465,6 +627,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         return;
     case ElementKind::Break:
         enterFlow();
+        writeMarker();
         if (++m_blockLines > MaximumBlockLines) {
             splitBlock();
         } else {
@@ -477,6 +640,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         return;
     case ElementKind::Rule:
         enterFlow();
+        writeMarker();
         cutBeforeBlock();
         m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
         // A rule is a block of its own, and what follows it another.
@@ -489,6 +653,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     case ElementKind::Picture:
         countTableCharacters(1);
         enterFlow();
+        writeMarker();
         if (++m_blockCharacters > MaximumBlockCharacters || ++m_blockPictures > MaximumBlockPictures) {
             splitBlock();
             m_blockPictures = 1;
@@ -520,19 +685,32 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             unwrap("<br />");
             return;
         }
-        if (m_open.back().items >= MaximumListItems) {
-            splitList();
-        }
-        ++m_open.back().items;
-        for (const xmlChar** at = attributes; at && at[0]; at += 2) {
-            bool read = false;
-            const int value = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
-            if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "value") == 0) {
-                m_open.back().nextNumber = std::clamp(value, -1'000'000, 1'000'000);
+        {
+            int number = m_open.back().nextNumber;
+            for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+                bool read = false;
+                const int value = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
+                if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "value") == 0) {
+                    number = std::clamp(value, -1'000'000, 1'000'000);
+                }
             }
+            // The toolkit numbers an item by its place in its list.
+            const bool renumbered = number != m_open.back().nextNumber && m_open.back().numbering.numbered();
+            // A list at the top level goes on in the next step once this one
+            // is full.
+            const bool topLevel = std::all_of(m_open.begin(), m_open.end() - 1,
+                                              [](const Open& open) { return open.role == ElementKind::Inline; });
+            const bool stepFull = topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0;
+            if (m_open.back().items >= MaximumListItems || stepFull || (renumbered && !m_open.back().writesMarkers)) {
+                splitList();
+            }
+            ++m_open.back().items;
+            m_open.back().nextNumber = number + 1;
+            if (m_open.back().writesMarkers) {
+                m_marker = m_open.back().numbering.marker(number) + QLatin1Char(' ');
+            }
+            break;
         }
-        ++m_open.back().nextNumber;
-        break;
     case ElementKind::Table:
         if (depthOf(ElementKind::Table) >= MaximumTableDepth) {
             unwrap("<br />");
@@ -591,19 +769,16 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     if (rule.role != ElementKind::ListItem && rule.role != ElementKind::Section) {
         enterFlow();
     }
+    if (rule.role == ElementKind::List) {
+        openList(tag, attributes);
+        m_reading.push_back({m_open.size() - 1, nullptr});
+        return;
+    }
     open(tag, rule.role, attributesOf(tag, attributes));
     if (rule.role == ElementKind::Inline) {
         HeightAllowance none(0);
         m_open.back().sizeless = attributesOf(tag, attributes, none, false);
         m_open.back().linePixels = LinePixels(attributes);
-    } else if (rule.role == ElementKind::List) {
-        for (const xmlChar** at = attributes; at && at[0]; at += 2) {
-            bool read = false;
-            const int start = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
-            if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "start") == 0) {
-                m_open.back().nextNumber = std::clamp(start, -1'000'000, 1'000'000);
-            }
-        }
     }
     m_reading.push_back({m_open.size() - 1, nullptr});
 }
@@ -643,6 +818,7 @@ void BoundedWriter::text(const QString& text)
     }
     countTableCharacters(static_cast<int>(text.size()));
     enterFlow();
+    writeMarker();
     writeWords(text);
 }
 
@@ -720,6 +896,9 @@ void BoundedWriter::startRow(const QString& attributes)
 
 void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString& attributes)
 {
+    if (role == ElementKind::List || role == ElementKind::Table) {
+        writeMarker();
+    }
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
         m_blocksAtCut = m_blocks;
@@ -790,6 +969,9 @@ void BoundedWriter::splitTable()
 void BoundedWriter::closeTo(std::size_t size)
 {
     while (m_open.size() > size) {
+        if (m_open.back().role == ElementKind::ListItem) {
+            writeMarker();
+        }
         const Open closed = m_open.back();
         m_open.pop_back();
         --m_depths[static_cast<int>(closed.role)];
@@ -936,17 +1118,44 @@ void BoundedWriter::beginBlock()
     }
 }
 
+void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
+{
+    int start = 1;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        bool read = false;
+        const int value = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
+        if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "start") == 0) {
+            start = std::clamp(value, -1'000'000, 1'000'000);
+        }
+    }
+    const ListNumbering numbering = ListNumbering::Of(tag, attributes);
+    const bool writesMarkers = numbering.numbered() && start != 1;
+    const QString written = attributesOf(tag, attributes);
+    open(tag, ElementKind::List, writesMarkers ? WithoutMarkers(written) : written);
+    m_open.back().nextNumber = start;
+    m_open.back().numbering = numbering;
+    m_open.back().writesMarkers = writesMarkers;
+}
+
 void BoundedWriter::splitList()
 {
     const Open list = m_open.back();
     closeTo(m_open.size() - 1);
-    QString attributes = list.attributes;
-    attributes.remove(QRegularExpression(QStringLiteral(" start=\"[^\"]*\"")));
-    if (list.tag == "ol") {
-        attributes += QStringLiteral(" start=\"%1\"").arg(list.nextNumber);
-    }
-    open(list.tag, list.role, attributes);
+    const bool writesMarkers = list.numbering.numbered();
+    open(list.tag, list.role, writesMarkers && !list.writesMarkers ? WithoutMarkers(list.attributes) : list.attributes);
     m_open.back().nextNumber = list.nextNumber;
+    m_open.back().numbering = list.numbering;
+    m_open.back().writesMarkers = writesMarkers;
+}
+
+void BoundedWriter::writeMarker()
+{
+    if (m_marker.isEmpty()) {
+        return;
+    }
+    m_body += m_marker.toHtmlEscaped();
+    m_blockCharacters += static_cast<int>(m_marker.size());
+    m_marker.clear();
 }
 
 void BoundedWriter::unwrap(const char* separator)

@@ -55,7 +55,8 @@ constexpr int MaximumTableCells = 500;
 // on after it.
 constexpr int MaximumTableCharacters = 32 * 1024;
 // The toolkit lays out a list in a time that grows with the square of its
-// items: a longer list goes on as another list, numbered on.
+// items: a longer list goes on as another list without markers, its items
+// beginning with their numbers written as the toolkit draws them.
 constexpr int MaximumListItems = 500;
 // Line breaking costs the square of a run without a break opportunity: a
 // longer run gets one (an invisible zero-width space).

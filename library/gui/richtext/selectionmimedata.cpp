@@ -1,5 +1,6 @@
 #include "library/gui/richtext/selectionmimedata.h"
 
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QBuffer>
@@ -62,7 +63,7 @@ void SelectionMimeData::write() const
         return;
     }
     auto* self = const_cast<SelectionMimeData*>(this);
-    self->setData(HtmlType, m_selection.toHtml().toUtf8());
+    self->setData(HtmlType, FragmentHtml(m_selection).toUtf8());
     // The toolkit would write it from a bare document of the selection, which
     // loads the pictures it names from anywhere.
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);

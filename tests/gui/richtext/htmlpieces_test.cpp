@@ -10,15 +10,20 @@
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextLength>
 #include <QTextList>
+#include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableFormat>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +189,53 @@ TEST(HtmlPiecesTest, NeverCutsACellThatSpansRowsNorAList)
     }
     EXPECT_TRUE(tallSeen);
     EXPECT_TRUE(listSeen);
+}
+
+// A list without markers, whose items write their numbers themselves, is
+// read back without markers from every piece, whole or cut, from a saved
+// document and from a copy, in a table or nested; the lists around it keep
+// theirs.
+TEST(HtmlPiecesTest, ListsWithoutMarkersStayWithoutMarkers)
+{
+    using Style = QTextListFormat::Style;
+    const QString html = QStringLiteral(
+        "<p>before</p><ul><li>bullet</li></ul>"
+        "<ol style=\"list-style-type:none;\"><li>501. a</li><li>502. b<ol type=\"a\" style=\"list-style-type:none\">"
+        "<li>c. inner</li></ol></li></ol><p>between</p>"
+        "<table><tr><td><ol style=\"list-style-type:none\"><li>7. cell</li></ol><ul><li>cellbullet</li></ul></td>"
+        "</tr></table><ol><li>numbered</li></ol>");
+    const std::pair<const char*, Style> expected[] = {
+        {"bullet", Style::ListDisc},
+        {"501. a", Style::ListStyleUndefined},
+        {"502. b", Style::ListStyleUndefined},
+        {"c. inner", Style::ListStyleUndefined},
+        {"7. cell", Style::ListStyleUndefined},
+        {"cellbullet", Style::ListDisc},
+        {"numbered", Style::ListDecimal},
+    };
+    const auto document = Parsed(html + Paragraphs(4, "after"));
+    const std::pair<const char*, QStringList> writings[] = {
+        {"whole", HtmlPieces(*document, 100)},
+        {"cut", HtmlPieces(*document, 2)},
+        {"saved", {DocumentHtml(*document)}},
+        {"copied", {FragmentHtml(QTextDocumentFragment(document.get()))}},
+    };
+    for (const auto& [writing, pieces] : writings) {
+        SCOPED_TRACE(writing);
+        std::map<QString, Style> shown;
+        for (const QString& piece : pieces) {
+            const auto again = Parsed(piece);
+            for (QTextBlock block = again->begin(); block.isValid(); block = block.next()) {
+                if (block.textList()) {
+                    shown[block.text()] = block.textList()->format().style();
+                }
+            }
+        }
+        ASSERT_EQ(shown.size(), std::size(expected));
+        for (const auto& [text, style] : expected) {
+            EXPECT_EQ(shown[QString::fromLatin1(text)], style) << text;
+        }
+    }
 }
 
 // A page in parts: text continues the last part, and a written part begins a

@@ -19,13 +19,17 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextLength>
+#include <QTextList>
 #include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableFormat>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -333,35 +337,166 @@ TEST(RichTextIntakeTest, ADocumentFilledInStepsEndsAsTheWholePage)
 
 namespace {
 
-// A long list goes on as lists of at most MaximumListItems items, each
-// numbered on from the one before.
-TEST(RichTextIntakeTest, LongListsGoOnNumberedInShorterLists)
+// A list as a body writes it: its items' words, the number of each item as
+// the body gives it, and where a list nested in its second item begins.
+struct WrittenList
 {
-    const QString html =
-        BoundedHtml(QStringLiteral("<ol start=\"3\">") + testsupport::Repeated(QStringLiteral("<li>item</li>"), 1200)
-                    + QStringLiteral("</ol><ul>") + testsupport::Repeated(QStringLiteral("<li>b"), 600));
-    for (const char* start : {"<ol start=\"3\">", "</ol><ol start=\"503\">", "</ol><ol start=\"1003\">"}) {
-        EXPECT_EQ(html.count(QLatin1String(start)), 1) << start;
-    }
-    QTextDocument document;
-    document.setHtml(html);
-    std::vector<const QTextList*> lists;
-    int items = 0;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextList* list = block.textList();
-        if (list && (lists.empty() || lists.back() != list)) {
-            lists.push_back(list);
+    const char* name;
+    // The list's start tag, with its type, start and style.
+    const char* startTag;
+    // How the toolkit numbers it: the style, number prefix and suffix.
+    QTextListFormat::Style style;
+    const char* prefix;
+    const char* suffix;
+    int start;
+    int items;
+    // An item given a number of its own (value), from which the items go
+    // on; 0 for none.
+    int valuedItem;
+    int value;
+};
+
+// What the toolkit shows as the marker of `number` in a list of `format`:
+// the marker of that item in a list of the toolkit's own.
+class ToolkitMarkers
+{
+public:
+    QString marker(const QTextListFormat& format, int number)
+    {
+        const QString key =
+            QStringLiteral("%1 %2 %3").arg(int(format.style())).arg(format.numberPrefix(), format.numberSuffix());
+        std::vector<QString>& markers = m_markers[key];
+        if (number > static_cast<int>(markers.size())) {
+            QTextDocument document;
+            QTextCursor cursor(&document);
+            QTextList* list = cursor.insertList(format);
+            // Every list of the table numbers fewer items.
+            for (int item = 1; item < std::max(number, 2000); ++item) {
+                cursor.insertBlock();
+            }
+            markers.clear();
+            for (int item = 0; item < list->count(); ++item) {
+                markers.push_back(list->itemText(list->item(item)));
+            }
         }
-        items += list ? 1 : 0;
+        return markers.at(static_cast<std::size_t>(number - 1));
     }
-    EXPECT_EQ(items, 1800);
-    ASSERT_EQ(lists.size(), 5U);
-    for (std::size_t index = 0; index < 3; ++index) {
-        EXPECT_EQ(lists[index]->format().style(), QTextListFormat::ListDecimal);
+
+private:
+    std::map<QString, std::vector<QString>> m_markers;
+};
+
+// What a laid-out item shows: its marker (the toolkit's, or written at its
+// start in a list without markers) and its words after it.
+std::pair<QString, QString> ShownItem(const QTextBlock& block)
+{
+    const QTextList* list = block.textList();
+    if (list->format().style() == QTextListFormat::ListStyleUndefined) {
+        const QString text = block.text();
+        const qsizetype space = text.indexOf(QLatin1Char(' '));
+        return {text.left(space), text.mid(space + 1)};
     }
-    EXPECT_EQ(lists[3]->format().style(), QTextListFormat::ListDisc);
-    for (const QTextList* list : lists) {
-        EXPECT_LE(list->count(), richtextintake::MaximumListItems);
+    return {list->itemText(block), block.text()};
+}
+
+// A list of any length, in any numbering style, starting anywhere, nested or
+// not, shows each item with the number the body gives it: a long list goes
+// on in lists of at most MaximumListItems items (the toolkit numbers an
+// item by searching its list), which write their markers themselves as the
+// toolkit draws them, and so does a list that starts elsewhere than at one.
+TEST(RichTextIntakeTest, ListsShowTheNumbersTheBodyGivesThem)
+{
+    using Style = QTextListFormat::Style;
+    const WrittenList lists[] = {
+        {"decimal 499", "<ol>", Style::ListDecimal, "", ".", 1, 499, 0, 0},
+        {"decimal 500", "<ol>", Style::ListDecimal, "", ".", 1, 500, 0, 0},
+        {"decimal 501", "<ol>", Style::ListDecimal, "", ".", 1, 501, 0, 0},
+        {"decimal 1500", "<ol>", Style::ListDecimal, "", ".", 1, 1500, 0, 0},
+        {"decimal from 3", "<ol start=\"3\">", Style::ListDecimal, "", ".", 3, 1200, 0, 0},
+        {"lower alpha 1500", "<ol type=\"a\">", Style::ListLowerAlpha, "", ".", 1, 1500, 0, 0},
+        {"upper alpha from 20", "<ol start=\"20\" type=\"A\">", Style::ListUpperAlpha, "", ".", 20, 700, 0, 0},
+        {"lower roman by style", "<ol style=\"list-style-type: lower-roman\">", Style::ListLowerRoman, "", ".", 1, 1500,
+         0, 0},
+        {"upper roman, type after style", "<ol style=\"list-style-type: decimal\" type=\"I\">", Style::ListUpperRoman,
+         "", ".", 1, 501, 0, 0},
+        {"style after type", "<ol type=\"I\" style=\"list-style: upper-alpha inside\">", Style::ListUpperAlpha, "", ".",
+         1, 600, 0, 0},
+        {"prefix and suffix", "<ol start=\"9\" style=\"-qt-list-number-prefix: '(';  -qt-list-number-suffix: ')'\">",
+         Style::ListDecimal, "(", ")", 9, 520, 0, 0},
+        {"an unordered list given a type", "<ul type=\"i\">", Style::ListLowerRoman, "", ".", 1, 800, 0, 0},
+        {"an item given its number", "<ol>", Style::ListDecimal, "", ".", 1, 700, 300, 40},
+        {"the first item given its number", "<ol type=\"a\">", Style::ListLowerAlpha, "", ".", 1, 20, 1, 5},
+    };
+    ToolkitMarkers toolkit;
+    for (const bool nested : {false, true}) {
+        for (const WrittenList& list : lists) {
+            SCOPED_TRACE(std::string(list.name) + (nested ? ", nested in a list" : ""));
+            const QString endTag = QString::fromLatin1(list.startTag).startsWith(QLatin1String("<ul"))
+                                       ? QStringLiteral("</ul>")
+                                       : QStringLiteral("</ol>");
+            QString items;
+            for (int item = 1; item <= list.items; ++item) {
+                items += item == list.valuedItem ? QStringLiteral("<li value=\"%1\">").arg(list.value)
+                                                 : QStringLiteral("<li>");
+                items += QStringLiteral("w%1</li>").arg(item);
+            }
+            const QString html = nested ? QStringLiteral("<ol type=\"i\"><li>outer1</li><li>outer2%1%2%3</li><li>"
+                                                         "outer3</li></ol>")
+                                              .arg(QString::fromLatin1(list.startTag), items, endTag)
+                                        : QString::fromLatin1(list.startTag) + items + endTag;
+            QTextDocument document;
+            document.setHtml(BoundedHtml(html));
+            document.setTextWidth(780);
+            QTextListFormat format;
+            format.setStyle(list.style);
+            format.setNumberPrefix(QString::fromLatin1(list.prefix));
+            format.setNumberSuffix(QString::fromLatin1(list.suffix));
+            QTextListFormat outer;
+            outer.setStyle(Style::ListLowerRoman);
+            int item = 0;
+            int number = list.start;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                const QTextList* shown = block.textList();
+                ASSERT_NE(shown, nullptr) << block.text().toStdString();
+                EXPECT_LE(shown->count(), richtextintake::MaximumListItems);
+                const auto [marker, words] = ShownItem(block);
+                if (words.startsWith(QLatin1String("outer"))) {
+                    EXPECT_EQ(marker, toolkit.marker(outer, words.mid(5).toInt())) << words.toStdString();
+                    EXPECT_EQ(shown->format().indent(), 1);
+                    continue;
+                }
+                ++item;
+                if (item == list.valuedItem) {
+                    number = list.value;
+                }
+                ASSERT_EQ(words, QStringLiteral("w%1").arg(item));
+                EXPECT_EQ(marker, toolkit.marker(format, number)) << "item " << item;
+                EXPECT_EQ(shown->format().indent(), nested ? 2 : 1) << "item " << item;
+                ++number;
+            }
+            EXPECT_EQ(item, list.items);
+        }
+    }
+}
+
+// An unordered list and one without markers stay as they are, however long:
+// nothing is written before their items.
+TEST(RichTextIntakeTest, LongListsWithoutNumbersGetNoWrittenMarkers)
+{
+    for (const char* startTag : {"<ul>", "<ol type=\"disc\" start=\"4\">", "<ol type=\"none\" start=\"2\">",
+                                 "<ol style=\"list-style-type: none\">"}) {
+        SCOPED_TRACE(startTag);
+        QTextDocument document;
+        document.setHtml(
+            BoundedHtml(QString::fromLatin1(startTag) + testsupport::Repeated(QStringLiteral("<li>w"), 1200)));
+        int items = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            ASSERT_NE(block.textList(), nullptr);
+            EXPECT_LE(block.textList()->count(), richtextintake::MaximumListItems);
+            EXPECT_EQ(block.text(), QStringLiteral("w"));
+            ++items;
+        }
+        EXPECT_EQ(items, 1200);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/documentchanges.h"
@@ -39,7 +40,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
                              documenteditor::Tr("UpdateNotAllowed"));
         return false;
     }
-    const QByteArray html = m_body.toHtml().toUtf8();
+    const QByteArray html = DocumentHtml(m_body).toUtf8();
     const long long size = html.size();
     if (size > MaximumDocumentBodyBytes) {
         const QString excess = QString::number(size - MaximumDocumentBodyBytes);

@@ -9,6 +9,7 @@
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
@@ -50,7 +51,7 @@ MessageEditorSaving::MessageEditorSaving(AbstractViewWindow& window,
 std::optional<std::string> MessageEditorSaving::checkedBody()
 {
     PageSteps::FinishFor(m_document);
-    const QByteArray html = m_document->toHtml().toUtf8();
+    const QByteArray html = DocumentHtml(*m_document).toUtf8();
     const long long size = html.size();
     if (size > MaximumBodyBytes) {
         MessageBox box;
