@@ -74,13 +74,22 @@ QTextDocument* PageSteps::document() const
     return m_edit ? m_edit->document() : m_target.data();
 }
 
-QString PageSteps::nextParts()
+QString PageSteps::NextStep(const HtmlParts& page, int& next)
 {
     QString html;
-    while (m_next < m_page.count() && html.size() < StepCharacters) {
-        html += m_page.part(m_next++);
+    for (int taken = 0; next < page.count(); ++taken) {
+        // Parts cut between blocks hold as many blocks as one step lays out.
+        if (taken > 0 && (html.size() >= StepCharacters || page.beginsBlock(next))) {
+            break;
+        }
+        html += page.part(next++);
     }
     return html;
+}
+
+QString PageSteps::nextParts()
+{
+    return NextStep(m_page, m_next);
 }
 
 void PageSteps::setContent(const QString& html)
@@ -108,6 +117,7 @@ bool PageSteps::stillShown() const
 void PageSteps::appendStep()
 {
     if (stillShown()) {
+        const bool newBlock = m_page.beginsBlock(m_next);
         const QString html = m_page.envelopeStart() + nextParts() + m_page.envelopeEnd();
         QTextDocument* shown = document();
         // As setHtml does, the page keeps no history of its own making and
@@ -117,6 +127,10 @@ void PageSteps::appendStep()
         shown->setUndoRedoEnabled(false);
         QTextCursor tail(m_shown);
         tail.clearSelection();
+        if (newBlock) {
+            // Its first block would otherwise go on in the last one.
+            tail.insertBlock();
+        }
         tail.insertHtml(html);
         shown->setUndoRedoEnabled(undo);
         shown->setModified(modified);

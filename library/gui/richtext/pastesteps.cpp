@@ -59,10 +59,8 @@ void PasteSteps::timerEvent(QTimerEvent* event)
 
 void PasteSteps::insertStep()
 {
-    QString html;
-    while (m_next < m_page.count() && (html.isEmpty() || html.size() < PageSteps::StepCharacters)) {
-        html += m_page.part(m_next++);
-    }
+    const bool newBlock = m_next > 0 && m_page.beginsBlock(m_next);
+    const QString html = PageSteps::NextStep(m_page, m_next);
     // Read as the edit reads what comes in: pictures through its document.
     const QTextDocumentFragment fragment =
         QTextDocumentFragment::fromHtml(m_page.envelopeStart() + html + m_page.envelopeEnd(), m_edit.document());
@@ -71,6 +69,11 @@ void PasteSteps::insertStep()
         m_at.beginEditBlock();
     } else {
         m_at.joinPreviousEditBlock();
+    }
+    if (newBlock) {
+        // Its first block would otherwise go on in the last one.
+        m_at.insertBlock();
+        m_text += QLatin1Char('\n');
     }
     m_at.insertFragment(fragment);
     m_at.endEditBlock();
