@@ -53,9 +53,10 @@ public:
     static void FinishFor(QTextDocument* document);
     // The steps that fill `document`: its first, made when it has none.
     static PageSteps& Of(QTextDocument& document);
-    // The HTML of the parts of `page` that one step takes from part `next`
-    // on (at least one), without the envelope; moves `next` past them.
-    static QString NextStep(const HtmlParts& page, int& next);
+    // The page of the parts of `page` that one step appends from part `next`
+    // on (at least one), to be inserted after the parts before them; moves
+    // `next` past them.
+    static QString StepPage(const HtmlParts& page, int& next);
 
 signals:
     // A page began that comes in more than one step.
@@ -68,6 +69,9 @@ protected:
 
 private:
     QTextDocument* document() const;
+    // The HTML of the parts that one step takes from part `next` on, without
+    // the envelope; moves `next` past them.
+    static QString NextParts(const HtmlParts& page, int& next);
     // The HTML of the parts of the next step, without the envelope.
     QString nextParts();
     void setContent(const QString& html);

@@ -59,21 +59,14 @@ void PasteSteps::timerEvent(QTimerEvent* event)
 
 void PasteSteps::insertStep()
 {
-    const bool newBlock = m_next > 0 && m_page.beginsBlock(m_next);
-    const QString html = PageSteps::NextStep(m_page, m_next);
     // Read as the edit reads what comes in: pictures through its document.
     const QTextDocumentFragment fragment =
-        QTextDocumentFragment::fromHtml(m_page.envelopeStart() + html + m_page.envelopeEnd(), m_edit.document());
+        QTextDocumentFragment::fromHtml(PageSteps::StepPage(m_page, m_next), m_edit.document());
     if (!m_begun) {
         m_begun = true;
         m_at.beginEditBlock();
     } else {
         m_at.joinPreviousEditBlock();
-    }
-    if (newBlock) {
-        // Its first block would otherwise go on in the last one.
-        m_at.insertBlock();
-        m_text += QLatin1Char('\n');
     }
     m_at.insertFragment(fragment);
     m_at.endEditBlock();

@@ -350,7 +350,7 @@ const char* const BlockUnits[] = {
     "<blockquote>Quote %1</blockquote><pre>  pre   %1</pre>",
     "<font size=\"5\" color=\"#008000\"><p>Big %1</p>loose words</font>",
     "<div align=\"right\">line %1<br>second</div>",
-    "w%1<br>",
+    "<p style=\"white-space:pre-wrap\">spaced  %1</p><hr>",
 };
 
 // A body without tables fills in steps cut between its blocks, none laying
