@@ -5,8 +5,10 @@
 # out in steps (library/gui/richtext/pagesteps.h) of a bounded size: one call
 # that parses a whole body holds the window for as long as the body takes,
 # seconds for a megabyte. So a body reaches a text document only as the parts
-# of the bounded form (richtextintake::BoundedBody(...).parts()), never as
-# one page (BoundedHtml), and every other site that parses HTML says here why
+# of the bounded form cut between its blocks as well as before its tables
+# (richtextintake::BoundedBody(...).stepParts()), never as one page
+# (BoundedHtml) nor in parts cut only before tables (parts(), which leaves a
+# body without tables one step), and every other site that parses HTML says here why
 # what it parses is bounded: text the client writes itself, or one step.
 #
 # The table is kept with the code: a new site fails until it is listed, and a
@@ -25,7 +27,7 @@ sites=(
     "library/gui/richtext/abstracttexteditor.cpp|cursor.insertHtml(QStringLiteral(\"<hr><br>\"))|a fixed rule"
     "library/gui/richtext/abstracttexteditor.cpp|textCursor().insertHtml(QStringLiteral(\"<img src=%1>\")|one picture the user chose"
     "library/gui/dialogs/documentrevisiondialog.cpp|m_contentTextEdit->setDocument(shown)|a document that steps fill"
-    "product/client/view/messages/messageviewer.cpp|document.setHtml(body.envelopeStart() + body.pieces.value(piece)|one piece of a body, per step"
+    "product/client/view/messages/messageviewer.cpp|document.setHtml(body.envelopeStart() + body.part(piece)|one step of a body, per step"
     "product/client/view/messages/messageviewer.cpp|m_chainReader->setHtml(NotLoadedLine())|one line of the client's"
     "product/client/view/messages/editor/messageeditorview.cpp|m_textEditor->setDocument(m_textDocument)|a document that steps fill"
     "product/client/view/messages/browser/messagebrowserview.cpp|chainReader()->setDocument(new TextDocument(|an empty document"
@@ -84,7 +86,16 @@ done
 if found=$(grep -rn --include='*.cpp' --include='*.h' 'BoundedHtml(' library product \
     | grep -vE '^library/gui/richtext/richtextintake\.(h|cpp):'); then
     echo "$found" >&2
-    echo "  a body parsed as one page: take richtextintake::BoundedBody(...).parts() and show them in steps" >&2
+    echo "  a body parsed as one page: take richtextintake::BoundedBody(...).stepParts() and show them in steps" >&2
+    failures=$((failures + 1))
+fi
+
+# Nor in parts cut only before its tables: a body without tables would be
+# one step.
+if found=$(grep -rnE --include='*.cpp' --include='*.h' 'BoundedBody\(' library product \
+    | grep -vE '^library/gui/richtext/richtextintake\.(h|cpp):' | grep -v 'stepParts()'); then
+    echo "$found" >&2
+    echo "  a body in parts cut only before tables: take richtextintake::BoundedBody(...).stepParts()" >&2
     failures=$((failures + 1))
 fi
 

@@ -140,7 +140,9 @@ body_steps=(
     "pass product/client/view/documents/editor/documenteditorview.cpp m_textEditor->setDocument(m_textDocument);"
     "fail library/gui/richtext/pagesteps.cpp m_target->setHtml(html);"
     "pass product/client/view/messages/messagereadermixin.cpp chainReader()->setDocument(new TextDocument(chainReader()));"
-    "pass product/client/view/a.cpp PageSteps::Of(document).show(richtextintake::BoundedBody(body).parts());"
+    "pass product/client/view/a.cpp PageSteps::Of(document).show(richtextintake::BoundedBody(body).stepParts());"
+    "fail product/client/view/a.cpp PageSteps::Of(document).show(richtextintake::BoundedBody(body).parts());"
+    "fail library/gui/richtext/a.cpp return richtextintake::BoundedBody(source->html()).parts();"
     "pass product/client/view/a.cpp // edit->setHtml(body) would hold the window"
 )
 

@@ -67,10 +67,10 @@ HtmlParts BoundedRichText(const QMimeData* source)
 {
     const QString richText = QStringLiteral("application/x-qrichtext");
     if (source->hasFormat(richText)) {
-        return richtextintake::BoundedBody(QString::fromUtf8(source->data(richText))).parts();
+        return richtextintake::BoundedBody(QString::fromUtf8(source->data(richText))).stepParts();
     }
     if (source->hasHtml()) {
-        return richtextintake::BoundedBody(source->html()).parts();
+        return richtextintake::BoundedBody(source->html()).stepParts();
     }
     return HtmlParts();
 }

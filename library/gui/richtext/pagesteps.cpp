@@ -74,13 +74,34 @@ QTextDocument* PageSteps::document() const
     return m_edit ? m_edit->document() : m_target.data();
 }
 
-QString PageSteps::nextParts()
+QString PageSteps::StepPage(const HtmlParts& page, int& next)
+{
+    // Inserted at the end of a block, the first block of a page goes on in
+    // it and loses its format: a step that begins a block begins with an
+    // empty one (the toolkit's own mark of an empty paragraph, which its
+    // reader keeps), which goes on in the last block, so that the step's own
+    // first block comes whole, with its format and list.
+    const bool newBlock = next > 0 && next < page.count() && page.beginsBlock(next);
+    return page.envelopeStart() + QLatin1String(newBlock ? "<p style=\"-qt-paragraph-type:empty\"><br /></p>" : "")
+           + NextParts(page, next) + page.envelopeEnd();
+}
+
+QString PageSteps::NextParts(const HtmlParts& page, int& next)
 {
     QString html;
-    while (m_next < m_page.count() && html.size() < StepCharacters) {
-        html += m_page.part(m_next++);
+    for (int taken = 0; next < page.count(); ++taken) {
+        // Parts cut between blocks hold as many blocks as one step lays out.
+        if (taken > 0 && (html.size() >= StepCharacters || page.beginsBlock(next))) {
+            break;
+        }
+        html += page.part(next++);
     }
     return html;
+}
+
+QString PageSteps::nextParts()
+{
+    return NextParts(m_page, m_next);
 }
 
 void PageSteps::setContent(const QString& html)
@@ -108,7 +129,7 @@ bool PageSteps::stillShown() const
 void PageSteps::appendStep()
 {
     if (stillShown()) {
-        const QString html = m_page.envelopeStart() + nextParts() + m_page.envelopeEnd();
+        const QString html = StepPage(m_page, m_next);
         QTextDocument* shown = document();
         // As setHtml does, the page keeps no history of its own making and
         // leaves the document as modified as it was.

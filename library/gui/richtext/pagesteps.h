@@ -16,8 +16,10 @@ class QTimerEvent;
 // start of the page at once, and every turn of the event loop appends the
 // next parts at the end, parsing and laying out only them, so that the
 // window takes input in between. A step takes parts until it holds
-// StepCharacters characters of HTML (at least one part), inside the page's
-// envelope (HtmlParts::setEnvelope); a page that short is shown at once.
+// StepCharacters characters of HTML or the next part begins a block (at
+// least one part: a part cut between blocks holds a step's worth of them),
+// inside the page's envelope (HtmlParts::setEnvelope); a page that short is
+// shown at once. A step that begins a block goes after a new block.
 // Once every part is appended the document is what parsing the whole page
 // at once gives, and the steps emit whole().
 //
@@ -51,6 +53,10 @@ public:
     static void FinishFor(QTextDocument* document);
     // The steps that fill `document`: its first, made when it has none.
     static PageSteps& Of(QTextDocument& document);
+    // The page of the parts of `page` that one step appends from part `next`
+    // on (at least one), to be inserted after the parts before them; moves
+    // `next` past them.
+    static QString StepPage(const HtmlParts& page, int& next);
 
 signals:
     // A page began that comes in more than one step.
@@ -63,6 +69,9 @@ protected:
 
 private:
     QTextDocument* document() const;
+    // The HTML of the parts that one step takes from part `next` on, without
+    // the envelope; moves `next` past them.
+    static QString NextParts(const HtmlParts& page, int& next);
     // The HTML of the parts of the next step, without the envelope.
     QString nextParts();
     void setContent(const QString& html);

@@ -59,13 +59,9 @@ void PasteSteps::timerEvent(QTimerEvent* event)
 
 void PasteSteps::insertStep()
 {
-    QString html;
-    while (m_next < m_page.count() && (html.isEmpty() || html.size() < PageSteps::StepCharacters)) {
-        html += m_page.part(m_next++);
-    }
     // Read as the edit reads what comes in: pictures through its document.
     const QTextDocumentFragment fragment =
-        QTextDocumentFragment::fromHtml(m_page.envelopeStart() + html + m_page.envelopeEnd(), m_edit.document());
+        QTextDocumentFragment::fromHtml(PageSteps::StepPage(m_page, m_next), m_edit.document());
     if (!m_begun) {
         m_begun = true;
         m_at.beginEditBlock();

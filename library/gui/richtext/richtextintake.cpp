@@ -523,9 +523,11 @@ private:
     // Parts the block being written from the rest of its words, as an
     // empty block between them does.
     void splitBlock();
-    // Where a block begins outside every block, after MaximumStepBlocks
-    // blocks since the last cut: a step may end here.
-    void cutBeforeBlock();
+    // Where a block begins outside every list and table, after
+    // MaximumStepBlocks blocks or MaximumStepCharacters characters since the
+    // last cut: a step may end here, the markup around (blocks included)
+    // closed before and opened again after. Whether it cut.
+    bool cutBeforeBlock();
     // Counts characters written into a table; past MaximumTableCharacters
     // the outermost table ends, and what follows goes on after it.
     void countTableCharacters(int characters);
@@ -565,6 +567,8 @@ private:
     std::vector<int> m_cuts;
     std::vector<int> m_blockCuts;
     int m_blocksAtCut = 0;
+    // Where the last step began in the body.
+    qsizetype m_stepStart = 0;
     // Blocks and lines begun so far.
     int m_blocks = 0;
     // The block being written: its characters and lines; the characters
@@ -902,6 +906,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
         m_blocksAtCut = m_blocks;
+        m_stepStart = m_body.size();
     } else if (role != ElementKind::Inline && role != ElementKind::Table) {
         cutBeforeBlock();
     }
@@ -1053,28 +1058,39 @@ void BoundedWriter::countTableCharacters(int characters)
     m_tableCharacters = 0;
 }
 
-void BoundedWriter::cutBeforeBlock()
+bool BoundedWriter::cutBeforeBlock()
 {
-    const bool topLevel =
-        std::all_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.role == ElementKind::Inline; });
-    if (!topLevel || m_blocks - m_blocksAtCut < MaximumStepBlocks || m_body.isEmpty()) {
-        return;
+    const bool topLevel = std::all_of(m_open.begin(), m_open.end(), [](const Open& open) {
+        return open.role == ElementKind::Inline || open.role == ElementKind::Block;
+    });
+    const bool full =
+        m_blocks - m_blocksAtCut >= MaximumStepBlocks || m_body.size() - m_stepStart >= MaximumStepCharacters;
+    if (!topLevel || !full || m_body.isEmpty()) {
+        return false;
     }
     // The markup around goes on in the next step.
     const std::vector<Open> reopened = m_open;
     closeTo(0);
     m_blockCuts.push_back(static_cast<int>(m_body.size()));
     m_blocksAtCut = m_blocks;
+    m_stepStart = m_body.size();
     for (const Open& each : reopened) {
         m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), each.attributes);
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
     }
+    return true;
 }
 
 void BoundedWriter::splitBlock()
 {
-    m_body += QLatin1String("<div></div>");
+    // A block closed and opened again parts the words as the empty block
+    // does.
+    if (!cutBeforeBlock() || std::none_of(m_open.begin(), m_open.end(), [](const Open& open) {
+            return open.role == ElementKind::Block;
+        })) {
+        m_body += QLatin1String("<div></div>");
+    }
     beginBlock();
     m_parted = true;
     m_run = 0;

@@ -73,9 +73,10 @@ constexpr int MaximumCombiningMarks = 8;
 // Every step of a page carries its head again.
 constexpr int MaximumStyleSheets = 8;
 constexpr int MaximumStyleCharacters = 64 * 1024;
-// A step of a page filled in steps holds at most this many top-level blocks
-// (stepParts).
+// A step of a page filled in steps holds at most this many top-level blocks,
+// or about this many characters (stepParts).
 constexpr int MaximumStepBlocks = 500;
+constexpr int MaximumStepCharacters = 32 * 1024;
 
 // A text in the bounded form, cut before each of its top-level tables.
 struct BoundedPage

@@ -2,7 +2,9 @@
 // document sees it: hostile shapes come out within the bounds with their
 // words, and what the editors write comes back as it was.
 
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/richtextnesting.h"
 #include "library/gui/richtext/richtextstyle.h"
@@ -16,6 +18,8 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextLength>
@@ -331,6 +335,88 @@ TEST(RichTextIntakeTest, ADocumentFilledInStepsEndsAsTheWholePage)
     QCoreApplication::processEvents();
     EXPECT_FALSE(steps->pending());
     EXPECT_EQ(stepped.toPlainText(), QStringLiteral("Other"));
+}
+
+// Bodies without tables, each of many more blocks than one step lays out.
+QString BlocksBody(const char* unit)
+{
+    QString body;
+    for (int n = 0; n < 1500; ++n) {
+        body += QString::fromUtf8(unit).arg(n);
+    }
+    return body;
+}
+
+const char* const BlockUnits[] = {
+    "<p>Paragraph %1 of <b>ordinary</b> words.</p>",
+    "<h2 style=\"color:#800000\">Heading %1</h2><p style=\"margin-left:30px\">Indented</p>",
+    "<ol><li>item %1</li><li>next</li></ol>",
+    "<blockquote>Quote %1</blockquote><pre>  pre   %1</pre>",
+    "<font size=\"5\" color=\"#008000\"><p>Big %1</p>loose words</font>",
+    "<div align=\"right\">line %1<br>second</div>",
+    "<p style=\"white-space:pre-wrap\">spaced  %1</p><hr>",
+};
+
+// A body without tables fills in steps cut between its blocks, none laying
+// out more than a step's blocks, and ends as the page parsed at once.
+TEST(RichTextIntakeTest, ABodyWithoutTablesFillsInStepsAsTheWholePage)
+{
+    for (const char* unit : BlockUnits) {
+        SCOPED_TRACE(unit);
+        const richtextintake::BoundedPage page = BoundedBody(BlocksBody(unit));
+        TextDocument whole(nullptr);
+        whole.setHtml(page.html());
+
+        TextDocument stepped(nullptr);
+        auto* steps = new PageSteps(stepped);
+        steps->show(page.stepParts());
+        ASSERT_TRUE(steps->pending());
+        int blocks = stepped.blockCount();
+        int turns = 1;
+        EXPECT_LE(blocks, 2 * richtextintake::MaximumStepBlocks);
+        while (steps->pending()) {
+            QCoreApplication::processEvents();
+            EXPECT_LE(stepped.blockCount() - blocks, 2 * richtextintake::MaximumStepBlocks);
+            blocks = stepped.blockCount();
+            ++turns;
+        }
+        EXPECT_GE(turns, 3);
+        EXPECT_EQ(stepped.toPlainText(), whole.toPlainText());
+        EXPECT_EQ(stepped.toHtml(), whole.toHtml());
+        // The marked form, as the second click keeps it, cuts the same.
+        EXPECT_EQ(HtmlParts::FromMarked(page.stepParts().marked()).joined(), page.html());
+    }
+}
+
+// Pasted in steps, such a body puts in what pasting it at once puts in.
+TEST(RichTextIntakeTest, ABodyWithoutTablesPastesInStepsAsAtOnce)
+{
+    for (const char* unit : BlockUnits) {
+        SCOPED_TRACE(unit);
+        const richtextintake::BoundedPage page = BoundedBody(BlocksBody(unit));
+        QTextEdit atOnce;
+        atOnce.setPlainText(QStringLiteral("Before after"));
+        QTextCursor at(atOnce.document());
+        at.setPosition(7);
+        at.insertFragment(QTextDocumentFragment::fromHtml(page.html(), atOnce.document()));
+
+        QTextEdit stepped;
+        stepped.setPlainText(QStringLiteral("Before after"));
+        QTextCursor cursor(stepped.document());
+        cursor.setPosition(7);
+        stepped.setTextCursor(cursor);
+        auto* steps = new PasteSteps(stepped);
+        QString inserted;
+        QObject::connect(steps, &PasteSteps::inserted, [&inserted](const QString& text) { inserted = text; });
+        steps->insert(page.stepParts());
+        ASSERT_TRUE(steps->pending());
+        while (steps->pending()) {
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(stepped.toPlainText(), atOnce.toPlainText());
+        EXPECT_EQ(stepped.toHtml(), atOnce.toHtml());
+        EXPECT_EQ(inserted, QTextDocumentFragment::fromHtml(page.html()).toPlainText());
+    }
 }
 
 }  // namespace

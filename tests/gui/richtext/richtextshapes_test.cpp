@@ -152,6 +152,12 @@ std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDo
             blocks += it.currentFrame() ? 0 : 1;
         }
         check(blocks <= intake::MaximumStepBlocks + 2, "top-level blocks of a step", blocks);
+        // A step ends after its characters too: past them, before the next
+        // block or where a long block is parted, or after a long table.
+        const int characters = static_cast<int>(step.toPlainText().size());
+        check(characters <= std::max(intake::MaximumStepCharacters, 2 * intake::MaximumTableCharacters)
+                                + intake::MaximumBlockCharacters + intake::MaximumRunCharacters,
+              "characters of a step", characters);
     }
     for (const std::string& each : testsupport::BoundsExceeded(document)) {
         exceeded.push_back(each);

@@ -117,18 +117,17 @@ QString ViewerLocalDate(const std::string& stored)
 // rest is laid out while the user goes on.
 constexpr int BlocksPerFrame = 500;
 
-// One piece of a body in the bounded form that every text of another user
-// takes, parsed alone (with the body's head) and cut into the pieces of its
-// frames. A body is parsed piece by piece, each when the page's step that
-// shows it asks for it, so that no turn of the event loop parses more than
-// one piece of it.
+// One step of a body in the bounded form that every text of another user
+// takes (at most a step's blocks, or one long table's), parsed alone (with
+// the body's head) and cut into the pieces of its frames. A body is parsed
+// step by step, each when the page's step that shows it asks for it, so that
+// no turn of the event loop parses more than one step of it.
 struct ParsedPiece
 {
-    ParsedPiece(const richtextintake::BoundedPage& body, int piece)
+    ParsedPiece(const HtmlParts& body, int piece)
         : document(nullptr, TextDocument::Use::ParsedOnly)
     {
-        document.setHtml(body.envelopeStart() + body.pieces.value(piece)
-                         + QLatin1String(richtextintake::BoundedPage::EnvelopeEnd));
+        document.setHtml(body.envelopeStart() + body.part(piece) + body.envelopeEnd());
         // A body may not give the page a frame of its own.
         QTextFrameFormat page;
         page.setMargin(document.documentMargin());
@@ -157,17 +156,16 @@ QString BodyFrame(const ParsedPiece& body, int piece)
         .arg(fragment);
 }
 
-// The frames of one piece of a body.
-// The frames of one piece of a body, written into a few parts of the page,
-// each about a step's worth of the piece: the piece is parsed when its first
-// part is written and kept until its last is.
+// The frames of one step of a body, written into a few parts of the page,
+// each about a step's worth of it: the step is parsed when its first part is
+// written and kept until its last is.
 class PieceFrames
 {
 public:
-    PieceFrames(std::shared_ptr<const richtextintake::BoundedPage> body, int piece)
+    PieceFrames(HtmlParts body, int piece)
         : m_body(std::move(body))
         , m_piece(piece)
-        , m_parts(std::max(1, static_cast<int>(m_body->pieces.value(piece).size() / PartCharacters)))
+        , m_parts(std::max(1, static_cast<int>(m_body.part(piece).size() / PartCharacters)))
         , m_unwritten(m_parts)
     {}
 
@@ -178,7 +176,7 @@ public:
     QString part(int part)
     {
         if (!m_parsed) {
-            m_parsed = std::make_unique<ParsedPiece>(*m_body, m_piece);
+            m_parsed = std::make_unique<ParsedPiece>(m_body, m_piece);
         }
         const int count = m_parsed->pieces->count();
         QString frames;
@@ -194,7 +192,7 @@ public:
 private:
     static constexpr int PartCharacters = PageSteps::StepCharacters;
 
-    const std::shared_ptr<const richtextintake::BoundedPage> m_body;
+    const HtmlParts m_body;
     const int m_piece;
     const int m_parts;
     int m_unwritten;
@@ -212,12 +210,11 @@ HtmlParts FramedBody(const std::string& body)
     if (body.empty()) {
         return frames;
     }
-    const auto bounded =
-        std::make_shared<const richtextintake::BoundedPage>(richtextintake::BoundedBody(ViewerFromUtf8(body)));
-    // A body that begins with a table begins with an empty piece: it gets no
+    const HtmlParts bounded = richtextintake::BoundedBody(ViewerFromUtf8(body)).stepParts();
+    // A body that begins with a table begins with an empty step: it gets no
     // frame of its own, but a body that is nothing but one gets one.
-    for (int piece = 0; piece < std::max<int>(1, bounded->pieces.size()); ++piece) {
-        if (piece == 0 && bounded->pieces.size() > 1 && bounded->pieces.at(0).trimmed().isEmpty()) {
+    for (int piece = 0; piece < bounded.count(); ++piece) {
+        if (piece == 0 && bounded.count() > 1 && bounded.part(0).trimmed().isEmpty()) {
             continue;
         }
         const auto written = std::make_shared<PieceFrames>(bounded, piece);

@@ -146,6 +146,6 @@ void DocumentEditorRevisionDock::showRevision(const zarv::data::SelectDocumentRe
     m_revisionText->clear();
     if (revision.document_size() == 1) {
         m_revisionSteps->show(
-            richtextintake::BoundedBody(DecodeDocumentBody(revision.document(0).document_body())).parts());
+            richtextintake::BoundedBody(DecodeDocumentBody(revision.document(0).document_body())).stepParts());
     }
 }

@@ -318,7 +318,7 @@ void MessageEditorView::initializeMessageEditor()
     PageSteps& bodySteps = PageSteps::Of(*m_textDocument);
     connect(&bodySteps, &PageSteps::started, m_textEditor, [this] { m_textEditor->setReadOnly(true); });
     connect(&bodySteps, &PageSteps::whole, m_textEditor, [this] { m_textEditor->setReadOnly(false); });
-    bodySteps.show(richtextintake::BoundedBody(DecodeBody(m_message.message_body())).parts());
+    bodySteps.show(richtextintake::BoundedBody(DecodeBody(m_message.message_body())).stepParts());
     m_textDocument->setModified(false);
     m_textEditor->setFocus(Qt::OtherFocusReason);
     modificationChanged(false);
