@@ -1,0 +1,169 @@
+// The size at which the bounded form of a body shows its pictures: a picture
+// given one dimension takes the other from its file in the picture folders,
+// in proportion, read once per name and only inside the folders; any other
+// keeps the square that the broken-picture mark would have.
+
+#include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/richtextstyle.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textresources.h"
+#include "tests/support/picturefolders.h"
+#include "tests/support/qstringprinter.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using richtextintake::BoundedHtml;
+using testsupport::PictureFolders;
+
+// Every path that the picture lookup looks at while it lives.
+class DiskLooks
+{
+public:
+    DiskLooks()
+    {
+        TextResources::setDiskObserver([this](const QString& path) { m_paths << path; });
+    }
+    ~DiskLooks() { TextResources::setDiskObserver({}); }
+    DiskLooks(const DiskLooks&) = delete;
+    DiskLooks& operator=(const DiskLooks&) = delete;
+
+    QStringList take() { return std::exchange(m_paths, QStringList()); }
+
+private:
+    QStringList m_paths;
+};
+
+// The sizes of the pictures of `html` as a text document reads them from its
+// bounded form.
+std::vector<QSizeF> ShownSizes(const QString& html)
+{
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    document.setHtml(BoundedHtml(html));
+    std::vector<QSizeF> sizes;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.isImageFormat()) {
+                const QTextImageFormat picture = format.toImageFormat();
+                sizes.emplace_back(picture.width(), picture.height());
+            }
+        }
+    }
+    return sizes;
+}
+
+class RichTextPicturesTest : public ::testing::Test
+{
+protected:
+    RichTextPicturesTest()
+    {
+        MakePicture(QStringLiteral("wide.png"), 200, 100);
+        MakePicture(QStringLiteral("tall.png"), 1, 100);
+        m_folders.forgetOpened();
+    }
+
+    void MakePicture(const QString& name, int width, int height)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(PictureFolders::Inside);
+        ASSERT_TRUE(image.save(m_folders.pictures() + QLatin1Char('/') + name, "PNG"));
+    }
+
+    PictureFolders m_folders;
+};
+
+TEST_F(RichTextPicturesTest, APictureGivenOneDimensionKeepsItsProportions)
+{
+    // Past the page's height budget (each picture given a width counts its
+    // height twice) a picture is shown at the size of a mark.
+    const QString heightSpent = QStringLiteral("<img src=\"x\" width=\"4096\">")
+                                    .repeated(static_cast<int>(richtextstyle::HeightBudget / (2 * 4096)))
+                                + QStringLiteral("<img src=\"x\" height=\"40\">").repeated(8192 / 40);
+    struct Case
+    {
+        QString html;
+        QSizeF shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<img src=\"pictures:wide.png\" width=\"100\">"), {100, 50}},
+        {QStringLiteral("<img src=\"pictures:wide.png\" height=\"50\">"), {100, 50}},
+        {QStringLiteral("<img src=\"pictures:wide.png\" width=\"100\" height=\"100\">"), {100, 100}},
+        // The other dimension within the bound of a length.
+        {QStringLiteral("<img src=\"pictures:tall.png\" width=\"100\">"), {100, richtextstyle::MaximumExtent}},
+        {QStringLiteral("<img src=\"pictures:tall.png\" height=\"50\">"), {1, 50}},
+        // Not found, or no picture of the folders: the mark's square.
+        {QStringLiteral("<img src=\"pictures:missing.png\" width=\"100\">"), {100, 100}},
+        {QStringLiteral("<img src=\"pictures:linked.png\" height=\"40\">"), {40, 40}},
+        {QStringLiteral("<img src=\"pictures:../outside/climbed.png\" width=\"30\">"), {30, 30}},
+        {QStringLiteral("<img src=\"x\" width=\"30\">"), {30, 30}},
+        {QStringLiteral("<img src=\"%1/wide.png\" width=\"30\">").arg(m_folders.pictures()), {30, 30}},
+        {QStringLiteral("<img src=\"file://%1/wide.png\" height=\"30\">").arg(m_folders.pictures()), {30, 30}},
+        {heightSpent + QStringLiteral("<img src=\"pictures:wide.png\" width=\"100\">"), {16, 16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html.right(80).toStdString());
+        const std::vector<QSizeF> sizes = ShownSizes(c.html);
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_EQ(sizes.back(), c.shown);
+    }
+}
+
+// One name is looked up once per body, however often it stands there; and
+// a body looks up a bounded number of names, past which its pictures are
+// taken as not found.
+TEST_F(RichTextPicturesTest, ABodyLooksUpEachNameOnceAndABoundedNumberOfNames)
+{
+    DiskLooks looks;
+    const QString picture = QStringLiteral("<img src=\"pictures:wide.png\" width=\"100\">");
+    EXPECT_EQ(ShownSizes(picture).back(), QSizeF(100, 50));
+    const QStringList once = looks.take();
+    ASSERT_FALSE(once.isEmpty());
+    const std::vector<QSizeF> sizes = ShownSizes(picture.repeated(10'000));
+    EXPECT_EQ(looks.take(), once);
+    EXPECT_EQ(sizes.size(), 10'000U);
+    EXPECT_EQ(sizes.back(), QSizeF(100, 50));
+
+    QString names;
+    for (int index = 0; index < richtextintake::MaximumPictureLookups; ++index) {
+        names += QStringLiteral("<img src=\"pictures:missing%1.png\" height=\"20\">").arg(index);
+    }
+    EXPECT_EQ(ShownSizes(names + picture).back(), QSizeF(100, 100));
+    EXPECT_EQ(looks.take().size(), richtextintake::MaximumPictureLookups);
+}
+
+// Whatever the name, the lookup looks only inside the picture folder and
+// opens nothing outside it.
+TEST_F(RichTextPicturesTest, TheSizeLookupLooksAtNothingOutsideThePictureFolders)
+{
+    QString body;
+    for (const QString& name : testsupport::HostilePictureNames()) {
+        body += QStringLiteral("<img src=\"%1\" width=\"20\"><img src=\"%1\" height=\"20\">").arg(name);
+    }
+    body += QStringLiteral("<img src=\"pictures:%1/climbed.png\" width=\"20\">").arg(m_folders.outside());
+    DiskLooks looks;
+    for (const QSizeF& size : ShownSizes(body)) {
+        EXPECT_EQ(size, QSizeF(20, 20));
+    }
+    const QString folder = m_folders.pictures() + QLatin1Char('/');
+    for (const QString& path : looks.take()) {
+        EXPECT_TRUE(path.startsWith(folder)) << path.toStdString();
+    }
+    EXPECT_TRUE(m_folders.openedOutside().empty());
+}
+
+}  // namespace
