@@ -10,6 +10,7 @@
 #include "tests/support/picturefolders.h"
 #include "tests/support/qstringprinter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QImage>
 #include <QSizeF>
@@ -31,16 +32,16 @@ using richtextintake::BoundedHtml;
 using testsupport::PictureFolders;
 
 // Every path that the picture lookup looks at while it lives.
-class DiskLooks
+class SizeLookupPaths
 {
 public:
-    DiskLooks()
+    SizeLookupPaths()
     {
         TextResources::setDiskObserver([this](const QString& path) { m_paths << path; });
     }
-    ~DiskLooks() { TextResources::setDiskObserver({}); }
-    DiskLooks(const DiskLooks&) = delete;
-    DiskLooks& operator=(const DiskLooks&) = delete;
+    ~SizeLookupPaths() { TextResources::setDiskObserver({}); }
+    SizeLookupPaths(const SizeLookupPaths&) = delete;
+    SizeLookupPaths& operator=(const SizeLookupPaths&) = delete;
 
     QStringList take() { return std::exchange(m_paths, QStringList()); }
 
@@ -123,12 +124,30 @@ TEST_F(RichTextPicturesTest, APictureGivenOneDimensionKeepsItsProportions)
     }
 }
 
+// A picture of the folders counts the height it is shown at: a page of tall
+// pictures, each wider than the page and so on a line of its own, given one
+// dimension, stays within the height budget.
+TEST_F(RichTextPicturesTest, PicturesOfTheFoldersCountTheHeightTheyAreShownAt)
+{
+    for (const QString& picture : {QStringLiteral("<img src=\"pictures:tall.png\" width=\"1000\"> "),
+                                   QStringLiteral("<img src=\"pictures:wide.png\" height=\"4096\"> ")}) {
+        SCOPED_TRACE(picture.toStdString());
+        TextDocument document(nullptr);
+        document.setTextWidth(800);
+        document.setHtml(BoundedHtml(picture.repeated(2'100)));
+        // Past the budget a block has its default height.
+        constexpr double BlockPixels = 150;
+        EXPECT_LE(document.documentLayout()->documentSize().height(),
+                  richtextstyle::HeightBudget + BlockPixels * document.blockCount());
+    }
+}
+
 // One name is looked up once per body, however often it stands there; and
 // a body looks up a bounded number of names, past which its pictures are
 // taken as not found.
 TEST_F(RichTextPicturesTest, ABodyLooksUpEachNameOnceAndABoundedNumberOfNames)
 {
-    DiskLooks looks;
+    SizeLookupPaths looks;
     const QString picture = QStringLiteral("<img src=\"pictures:wide.png\" width=\"100\">");
     EXPECT_EQ(ShownSizes(picture).back(), QSizeF(100, 50));
     const QStringList once = looks.take();
@@ -155,7 +174,7 @@ TEST_F(RichTextPicturesTest, TheSizeLookupLooksAtNothingOutsideThePictureFolders
         body += QStringLiteral("<img src=\"%1\" width=\"20\"><img src=\"%1\" height=\"20\">").arg(name);
     }
     body += QStringLiteral("<img src=\"pictures:%1/climbed.png\" width=\"20\">").arg(m_folders.outside());
-    DiskLooks looks;
+    SizeLookupPaths looks;
     for (const QSizeF& size : ShownSizes(body)) {
         EXPECT_EQ(size, QSizeF(20, 20));
     }
