@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
 #include <QImageReader>
 #include <QPixmap>
 #include <QSize>
@@ -282,7 +283,11 @@ QSize TextResources::pictureSize(const QUrl& name)
         return QSize();
     }
     QImageReader reader(&file);
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // Turned as loading it turns it, by the orientation its header gives.
+    if (reader.autoTransform() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
+        size.transpose();
+    }
     return size.isEmpty() ? QSize() : size;
 }
 

@@ -13,6 +13,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,7 @@
 #include <QTextCharFormat>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +124,24 @@ TEST_F(RichTextPicturesTest, APictureGivenOneDimensionKeepsItsProportions)
         const std::vector<QSizeF> sizes = ShownSizes(c.html);
         ASSERT_FALSE(sizes.empty());
         EXPECT_EQ(sizes.back(), c.shown);
+    }
+}
+
+// The other dimension is in the proportions of the picture the document
+// loads, whatever its format.
+TEST_F(RichTextPicturesTest, TheProportionsAreThoseOfThePictureLoaded)
+{
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(PictureFolders::Inside);
+    ASSERT_TRUE(image.save(m_folders.pictures() + QStringLiteral("/photo.jpg"), "JPEG"));
+    for (const QString& name : {QStringLiteral("pictures:wide.png"), QStringLiteral("pictures:photo.jpg")}) {
+        SCOPED_TRACE(name.toStdString());
+        TextDocument document(nullptr);
+        const QSize loaded =
+            TextResources::load(document, QTextDocument::ImageResource, QUrl(name)).value<QPixmap>().size();
+        ASSERT_EQ(loaded, QSize(200, 100));
+        EXPECT_EQ(ShownSizes(QStringLiteral("<img src=\"%1\" width=\"400\">").arg(name)).back(),
+                  QSizeF(400, 400.0 * loaded.height() / loaded.width()));
     }
 }
 
