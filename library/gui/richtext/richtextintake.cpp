@@ -21,6 +21,7 @@
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace richtextintake {
@@ -307,30 +308,33 @@ constexpr char16_t ZeroWidthSpace = 0x200B;
 
 // The sizes of the pictures of one body, as the files in the picture folders
 // give them: each name is looked up once, and at most MaximumPictureLookups
-// names that lead into the folders; past them a picture counts as not found.
+// names that lead into the folders.
 class PictureSizes
 {
 public:
-    // The size of the picture `source`; invalid when it is none of the
-    // picture folders.
-    QSize of(const QString& source)
+    // The size of the picture `source`: invalid when it is none of the
+    // picture folders; nothing when it may be one but was not looked up, past
+    // the bound.
+    std::optional<QSize> of(const QString& source)
     {
         const auto known = m_sizes.constFind(source);
         if (known != m_sizes.constEnd()) {
             return *known;
         }
-        const QUrl name(source);
-        QSize size;
-        if (name.scheme() == QLatin1String("pictures") && m_lookups < MaximumPictureLookups) {
-            ++m_lookups;
-            size = TextResources::pictureSize(name);
+        std::optional<QSize> size = QSize();
+        if (QUrl(source).scheme() == QLatin1String("pictures")) {
+            size = std::nullopt;
+            if (m_lookups < MaximumPictureLookups) {
+                ++m_lookups;
+                size = TextResources::pictureSize(QUrl(source));
+            }
         }
         m_sizes.insert(source, size);
         return size;
     }
 
 private:
-    QHash<QString, QSize> m_sizes;
+    QHash<QString, std::optional<QSize>> m_sizes;
     int m_lookups = 0;
 };
 
@@ -415,8 +419,8 @@ private:
     void splitList();
     // A picture's attributes, its height taken from the page's; given one
     // dimension, the other in proportion for a picture of the picture
-    // folders and as long for any other; past the page's height, the size of
-    // a mark.
+    // folders and as long for any other; given none, a picture of the
+    // folders counts its own; past the page's height, the size of a mark.
     QString pictureAttributes(const xmlChar** attributes);
 
     QString m_body;
@@ -1130,15 +1134,16 @@ QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
     // given: in proportion, within the bound of a length, for a picture of
     // the folders, and as long for any other, as the mark is square.
     const QRegularExpressionMatch& given = width.hasMatch() ? width : height;
+    const std::optional<QSize> size = m_pictureSizes.of(PictureSource(attributes));
+    const QSize found = size.value_or(QSize());
     QString other;
     bool fits = true;
     if (given.hasMatch() && given.captured(2).isEmpty()) {
         const double length = given.captured(1).toDouble();
         double otherLength = length;
-        const QSize size = m_pictureSizes.of(PictureSource(attributes));
-        if (size.isValid()) {
-            const double ratio = width.hasMatch() ? static_cast<double>(size.height()) / size.width()
-                                                  : static_cast<double>(size.width()) / size.height();
+        if (found.isValid()) {
+            const double ratio = width.hasMatch() ? static_cast<double>(found.height()) / found.width()
+                                                  : static_cast<double>(found.width()) / found.height();
             otherLength = std::min(std::round(length * ratio), richtextstyle::MaximumExtent);
             other = QString::number(otherLength);
         } else {
@@ -1151,7 +1156,10 @@ QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
         if (given.hasMatch()) {
             kept.remove(given.regularExpression());
         }
-        fits = m_heights.take(MarkPixels);
+        // Without a size in pixels, a picture of the folders is shown at its
+        // own, which counts twice as it has a width; one that was not looked
+        // up is shown at the size of a mark.
+        fits = found.isValid() ? m_heights.take(2.0 * found.height()) : m_heights.take(MarkPixels) && size.has_value();
     }
     if (!fits) {
         // The page is as tall as it may be: a mark's size.

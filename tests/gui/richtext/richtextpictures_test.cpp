@@ -117,7 +117,11 @@ TEST_F(RichTextPicturesTest, APictureGivenOneDimensionKeepsItsProportions)
         {QStringLiteral("<img src=\"x\" width=\"30\">"), {30, 30}},
         {QStringLiteral("<img src=\"%1/wide.png\" width=\"30\">").arg(m_folders.pictures()), {30, 30}},
         {QStringLiteral("<img src=\"file://%1/wide.png\" height=\"30\">").arg(m_folders.pictures()), {30, 30}},
+        // Without a size in pixels, a picture keeps its own.
+        {QStringLiteral("<img src=\"pictures:wide.png\">"), {0, 0}},
+        {QStringLiteral("<img src=\"pictures:wide.png\" width=\"50%\">"), {0, 0}},
         {heightSpent + QStringLiteral("<img src=\"pictures:wide.png\" width=\"100\">"), {16, 16}},
+        {heightSpent + QStringLiteral("<img src=\"pictures:wide.png\">"), {16, 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html.right(80).toStdString());
@@ -146,13 +150,31 @@ TEST_F(RichTextPicturesTest, TheProportionsAreThoseOfThePictureLoaded)
 }
 
 // A picture of the folders counts the height it is shown at: a page of tall
-// pictures, each wider than the page and so on a line of its own, given one
-// dimension, stays within the height budget.
+// pictures, each on a line of its own, given one dimension or none, stays
+// within the height budget.
 TEST_F(RichTextPicturesTest, PicturesOfTheFoldersCountTheHeightTheyAreShownAt)
 {
+    MakePicture(QStringLiteral("high.png"), 1, 4096);
     for (const QString& picture : {QStringLiteral("<img src=\"pictures:tall.png\" width=\"1000\"> "),
-                                   QStringLiteral("<img src=\"pictures:wide.png\" height=\"4096\"> ")}) {
+                                   QStringLiteral("<img src=\"pictures:wide.png\" height=\"4096\"> "),
+                                   QStringLiteral("<img src=\"pictures:high.png\"><br>")}) {
         SCOPED_TRACE(picture.toStdString());
+        // Added up before the layout, which a page past the budget would
+        // hold for good.
+        double shown = 0;
+        TextDocument parsed(nullptr, TextDocument::Use::ParsedOnly);
+        parsed.setHtml(BoundedHtml(picture.repeated(2'100)));
+        for (QTextBlock block = parsed.begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QTextImageFormat format = fragment.fragment().charFormat().toImageFormat();
+                if (format.isValid()) {
+                    shown += format.hasProperty(QTextFormat::ImageHeight)
+                                 ? format.height()
+                                 : TextResources::pictureSize(QUrl(format.name())).height();
+                }
+            }
+        }
+        ASSERT_LE(shown, richtextstyle::HeightBudget);
         TextDocument document(nullptr);
         document.setTextWidth(800);
         document.setHtml(BoundedHtml(picture.repeated(2'100)));
@@ -183,7 +205,8 @@ TEST_F(RichTextPicturesTest, ABodyLooksUpEachNameOnceAndABoundedNumberOfNames)
         names += QStringLiteral("<img src=\"pictures:missing%1.png\" height=\"20\">").arg(index);
     }
     EXPECT_EQ(ShownSizes(names + picture).back(), QSizeF(100, 100));
-    EXPECT_EQ(looks.take().size(), richtextintake::MaximumPictureLookups);
+    EXPECT_EQ(ShownSizes(names + QStringLiteral("<img src=\"pictures:wide.png\">")).back(), QSizeF(16, 16));
+    EXPECT_EQ(looks.take().size(), 2 * richtextintake::MaximumPictureLookups);
 }
 
 // Whatever the name, the lookup looks only inside the picture folder and
