@@ -2,9 +2,13 @@
 
 #include "library/gui/richtext/richtextnesting.h"
 #include "library/gui/richtext/richtextstyle.h"
+#include "library/gui/richtext/textresources.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSize>
+#include <QUrl>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
@@ -12,10 +16,12 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -450,6 +456,38 @@ double LinePixels(const xmlChar** attributes);
 
 constexpr char16_t ZeroWidthSpace = 0x200B;
 
+// The sizes of the pictures of one body, as the files in the picture folders
+// give them: each name is looked up once, and at most MaximumPictureLookups
+// names that lead into the folders.
+class PictureSizes
+{
+public:
+    // The size of the picture `source`: invalid when it is none of the
+    // picture folders; nothing when it may be one but was not looked up, past
+    // the bound.
+    std::optional<QSize> of(const QString& source)
+    {
+        const auto known = m_sizes.constFind(source);
+        if (known != m_sizes.constEnd()) {
+            return *known;
+        }
+        std::optional<QSize> size = QSize();
+        if (QUrl(source).scheme() == QLatin1String("pictures")) {
+            size = std::nullopt;
+            if (m_lookups < MaximumPictureLookups) {
+                ++m_lookups;
+                size = TextResources::pictureSize(QUrl(source));
+            }
+        }
+        m_sizes.insert(source, size);
+        return size;
+    }
+
+private:
+    QHash<QString, std::optional<QSize>> m_sizes;
+    int m_lookups = 0;
+};
+
 // Writes the bounded form as the parser reads the text.
 class BoundedWriter
 {
@@ -541,8 +579,9 @@ private:
     // item's content begins.
     void writeMarker();
     // A picture's attributes, its height taken from the page's; given one
-    // dimension, the other as long; past the page's height, the size of a
-    // mark.
+    // dimension, the other in proportion for a picture of the picture
+    // folders and as long for any other; given none, a picture of the
+    // folders counts its own; past the page's height, the size of a mark.
     QString pictureAttributes(const xmlChar** attributes);
 
     QString m_body;
@@ -559,6 +598,7 @@ private:
     std::vector<TableGrid> m_tables;
     int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
     HeightAllowance m_heights;
+    PictureSizes m_pictureSizes;
     // Whether the words written last are parted from what follows: by a
     // separator, a line break or the edge of a block.
     bool m_parted = true;
@@ -1283,6 +1323,18 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
     return written;
 }
 
+// The name of the picture an img element shows: its first src, as the
+// parser keeps the first of two attributes of one name.
+QString PictureSource(const xmlChar** attributes)
+{
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        if (std::strcmp(reinterpret_cast<const char*>(at[0]), "src") == 0) {
+            return at[1] ? FromXml(at[1]) : QString();
+        }
+    }
+    return QString();
+}
+
 QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
 {
     constexpr double MarkPixels = 16;
@@ -1302,33 +1354,46 @@ QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
         return kept + QStringLiteral(" width=\"%1\" height=\"%1\"").arg(MarkPixels);
     }
     // Given one dimension alone, the toolkit takes the other from the
-    // picture, and from the mark of a picture not found a length without
-    // bound: the other is given as long, as the mark is square.
+    // picture: from a picture of the folders in proportion, and from the
+    // mark of a picture not found a length without bound. The other is
+    // given: in proportion, within the bound of a length, for a picture of
+    // the folders, and as long for any other, as the mark is square.
     const QRegularExpressionMatch& given = width.hasMatch() ? width : height;
-    double pixels = MarkPixels;
+    const std::optional<QSize> size = m_pictureSizes.of(PictureSource(attributes));
+    const QSize found = size.value_or(QSize());
+    QString other;
+    bool fits = true;
     if (given.hasMatch() && given.captured(2).isEmpty()) {
-        pixels = given.captured(1).toDouble();
-        if (!m_heights.take(width.hasMatch() ? 2 * pixels : pixels)) {
-            pixels = 0;
+        const double length = given.captured(1).toDouble();
+        double otherLength = length;
+        if (found.isValid()) {
+            const double ratio = width.hasMatch() ? static_cast<double>(found.height()) / found.width()
+                                                  : static_cast<double>(found.width()) / found.height();
+            otherLength = std::min(std::round(length * ratio), richtextstyle::MaximumExtent);
+            other = QString::number(otherLength);
+        } else {
+            other = given.captured(1);
         }
-    } else if (given.hasMatch()) {
-        kept.remove(given.regularExpression());
-        pixels = MarkPixels;
-        if (!m_heights.take(pixels)) {
-            pixels = 0;
+        fits = width.hasMatch() ? m_heights.take(2 * otherLength) : m_heights.take(length);
+        // A length of 0 is shown at the size of a mark.
+        fits = fits && length > 0;
+    } else {
+        if (given.hasMatch()) {
+            kept.remove(given.regularExpression());
         }
-    } else if (!m_heights.take(pixels)) {
-        pixels = 0;
+        // Without a size in pixels, a picture of the folders is shown at its
+        // own, which counts twice as it has a width; one that was not looked
+        // up is shown at the size of a mark.
+        fits = found.isValid() ? m_heights.take(2.0 * found.height()) : m_heights.take(MarkPixels) && size.has_value();
     }
-    if (pixels == 0) {
+    if (!fits) {
         // The page is as tall as it may be: a mark's size.
         kept.remove(Width);
         kept.remove(Height);
         return kept + QStringLiteral(" width=\"%1\" height=\"%1\"").arg(MarkPixels);
     }
-    if (given.hasMatch() && given.captured(2).isEmpty()) {
-        kept +=
-            QStringLiteral(" %1=\"%2\"").arg(QLatin1String(width.hasMatch() ? "height" : "width"), given.captured(1));
+    if (!other.isEmpty()) {
+        kept += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(width.hasMatch() ? "height" : "width"), other);
     }
     return kept;
 }

@@ -68,6 +68,10 @@ constexpr int MaximumBlockLines = 256;
 // The toolkit reads the pictures of one block in a time that grows with the
 // square of their number.
 constexpr int MaximumBlockPictures = 64;
+// A picture given one dimension takes the other from its file in the picture
+// folders, whose header is read once per name; past this many names a body's
+// further pictures are taken as not found.
+constexpr int MaximumPictureLookups = 256;
 // Marks stacked on one character past this many show nothing more.
 constexpr int MaximumCombiningMarks = 8;
 // Every step of a page carries its head again.

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
 #include <QPixmap>
+#include <QSize>
 #include <QStringList>
 #include <QTextDocument>
 #include <QUrl>
@@ -68,23 +71,30 @@ QString PictureName(const QUrl& name)
     return fileName;
 }
 
-// The bytes of a picture file, or nothing for anything but a regular file of
-// at most the bound. It is opened without waiting, so that a pipe or a device
-// put in its place meanwhile answers at once, and never read past the bound.
-QByteArray ReadPicture(const QString& path)
+// Opens the picture file `path` into `file`: false for anything but a regular
+// file of at most the bound. It is opened without waiting, so that a pipe or
+// a device put in its place meanwhile answers at once.
+bool OpenPicture(const QString& path, QFile& file)
 {
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0) {
-        return QByteArray();
+        return false;
     }
-    QFile file;
     if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
-        return QByteArray();
+        return false;
     }
     struct stat status = {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_size > TextResources::MaximumPictureBytes) {
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)
+           && status.st_size <= TextResources::MaximumPictureBytes;
+}
+
+// The bytes of a picture file, or nothing when OpenPicture refuses it; never
+// read past the bound.
+QByteArray ReadPicture(const QString& path)
+{
+    QFile file;
+    if (!OpenPicture(path, file)) {
         return QByteArray();
     }
     const QByteArray bytes = file.read(TextResources::MaximumPictureBytes + 1);
@@ -103,12 +113,19 @@ QVariant OwnResource(const QString& path, bool picture)
     return file.open(QIODevice::ReadOnly) ? QVariant(file.readAll()) : QVariant();
 }
 
+// The file in the picture folders that the picture `name` stands for, or an
+// empty text when it is no "pictures:" name or stands for nothing there.
+QString PictureFileOf(const QUrl& name)
+{
+    if (name.scheme() != PicturesPrefix || !name.authority().isEmpty()) {
+        return QString();
+    }
+    return TextResources::pictureFile(PictureName(name));
+}
+
 QVariant PictureFromFolders(const QUrl& name)
 {
-    if (!name.authority().isEmpty()) {
-        return QVariant();
-    }
-    const QString path = TextResources::pictureFile(PictureName(name));
+    const QString path = PictureFileOf(name);
     QPixmap pixmap;
     if (path.isEmpty() || QFileInfo(path).size() > TextResources::MaximumPictureBytes
         || !pixmap.loadFromData(ReadPicture(path))) {
@@ -223,7 +240,7 @@ QVariant TextResources::load(QTextDocument& document, int type, const QUrl& name
     const QString resource = ResourcePath(name);
     if (!resource.isEmpty()) {
         loaded = OwnResource(resource, picture);
-    } else if (picture && name.scheme() == PicturesPrefix) {
+    } else if (picture) {
         loaded = PictureFromFolders(name);
     }
     if (!loaded.isValid()) {
@@ -256,6 +273,22 @@ QString TextResources::pictureFile(const QString& fileName)
         }
     }
     return QString();
+}
+
+QSize TextResources::pictureSize(const QUrl& name)
+{
+    const QString path = PictureFileOf(name);
+    QFile file;
+    if (path.isEmpty() || !OpenPicture(path, file)) {
+        return QSize();
+    }
+    QImageReader reader(&file);
+    QSize size = reader.size();
+    // Turned as loading it turns it, by the orientation its header gives.
+    if (reader.autoTransform() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90)) {
+        size.transpose();
+    }
+    return size.isEmpty() ? QSize() : size;
 }
 
 void TextResources::setDiskObserver(std::function<void(const QString& path)> observer)

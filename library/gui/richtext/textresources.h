@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -42,6 +43,12 @@ public:
     // climbs or starts at the root is no picture), and links are read and
     // judged one by one, so nothing outside the picture folders is looked at.
     static QString pictureFile(const QString& fileName);
+
+    // The size of the picture that a text document loads for `name` from
+    // the picture folders, read from the file's header alone (nothing is
+    // decoded), within the same bounds as load(); an invalid size for every
+    // other name, and for a file that holds no picture of a size it states.
+    static QSize pictureSize(const QUrl& name);
 
     // Lets `document` draw its pictures as loaded here and nothing else: the
     // toolkit would first ask the disk for a variant "name@2x" of every
