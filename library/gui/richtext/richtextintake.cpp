@@ -1074,7 +1074,7 @@ void BoundedWriter::writeWords(const QString& text)
         words += c;
     }
     m_body += words.toHtmlEscaped();
-    m_parted = false;
+    m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
 }
 
 void BoundedWriter::countTableCharacters(int characters)
