@@ -490,6 +490,55 @@ TEST(RichTextIntakeTest, NestedListsFillInStepsShowingWhatTheBodyShows)
     }
 }
 
+// An item too long for one step goes on in the next at its indent, without
+// a marker of its own: only its first block shows one.
+TEST(RichTextIntakeTest, AnItemLongerThanAStepGoesOnWithoutAMarker)
+{
+    const struct
+    {
+        const char* start;
+        const char* firstLine;
+    } items[] = {
+        {"<ul><li>", "1|bullet w0"},
+        {"<ol type=\"i\"><li>", "1|i. w0"},
+        {"<ol><li>outer<ul><li>", "2|bullet w0"},
+    };
+    for (const auto& [start, firstLine] : items) {
+        SCOPED_TRACE(start);
+        QString body = QString::fromLatin1(start);
+        for (int line = 0; line < 3000; ++line) {
+            body += QStringLiteral("w%1<br>").arg(line);
+        }
+        TextDocument stepped(nullptr);
+        auto* steps = new PageSteps(stepped);
+        steps->show(BoundedBody(body).stepParts());
+        int turns = 1;
+        while (steps->pending()) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        EXPECT_GE(turns, 3);
+        std::vector<QString> lines = ShownLines(stepped);
+        lines.erase(std::remove(lines.begin(), lines.end(), QStringLiteral("1|1. outer")), lines.end());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.front().startsWith(QString::fromLatin1(firstLine) + QChar::LineSeparator));
+        QString words = lines.front().mid(lines.front().indexOf(QLatin1Char('w')));
+        for (auto line = lines.begin() + 1; line != lines.end(); ++line) {
+            const QString shown = line->mid(line->indexOf(QLatin1Char('|')) + 1);
+            if (shown.isEmpty()) {
+                continue;  // The empty block that parts a long block.
+            }
+            ASSERT_TRUE(shown.startsWith(QLatin1Char('w'))) << line->toStdString();
+            words += QChar::LineSeparator + shown;
+        }
+        const QStringList shownWords = words.split(QChar::LineSeparator, Qt::SkipEmptyParts);
+        ASSERT_EQ(shownWords.size(), 3000);
+        for (int word = 0; word < 3000; ++word) {
+            ASSERT_EQ(shownWords.at(word), QStringLiteral("w%1").arg(word));
+        }
+    }
+}
+
 // Pasted in steps, such a body puts in what pasting it at once puts in.
 TEST(RichTextIntakeTest, ABodyWithoutTablesPastesInStepsAsAtOnce)
 {
