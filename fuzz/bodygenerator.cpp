@@ -159,6 +159,16 @@ std::vector<std::pair<QString, Family>> Families()
     families.emplace_back(QStringLiteral("nested lists"), [](Body& body) {
         body.nest([&] { body.add(QStringLiteral("<ol><li>") + body.word()); }, QStringLiteral("</li></ol>"));
     });
+    families.emplace_back(QStringLiteral("items each holding a list"), [](Body& body) {
+        body.add(QStringLiteral("<ol>"));
+        body.repeat([&] { body.add(QStringLiteral("<li>%1<ol><li>%2</ol>").arg(body.word(), body.word())); });
+    });
+    families.emplace_back(QStringLiteral("an item five lists deep holding lists"), [](Body& body) {
+        for (const char* list : {"<ol>", "<ul>", "<ol type=\"a\">", "<ul type=\"square\">", "<ol type=\"I\">"}) {
+            body.add(QString::fromLatin1(list) + QStringLiteral("<li>") + body.word());
+        }
+        body.repeat([&] { body.add(QStringLiteral("<ul><li>%1<li>%2</ul>").arg(body.word(), body.word())); });
+    });
     families.emplace_back(QStringLiteral("long table"), [](Body& body) {
         body.add(QStringLiteral("<table border=\"1\">"));
         body.repeat([&] { body.add(QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(body.word(), body.word())); });

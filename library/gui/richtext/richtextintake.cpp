@@ -517,6 +517,10 @@ private:
         int nextNumber = 1;
         ListNumbering numbering;
         bool writesMarkers = false;
+        // A list of bullets opened again without them around the item it
+        // continues: its attributes with them, for its next item.
+        bool hidesBullets = false;
+        QString bulletAttributes;
     };
     // An element of the text being read: what the writer closes at its end
     // (every element it opened from then on), and what it writes then.
@@ -561,11 +565,15 @@ private:
     // Parts the block being written from the rest of its words, as an
     // empty block between them does.
     void splitBlock();
-    // Where a block begins outside every list and table, after
-    // MaximumStepBlocks blocks or MaximumStepCharacters characters since the
-    // last cut: a step may end here, the markup around (blocks included)
-    // closed before and opened again after. Whether it cut.
+    // Where a block begins outside every table, after MaximumStepBlocks
+    // blocks or MaximumStepCharacters characters since the last cut: a step
+    // may end here, the markup around (blocks and lists included) closed
+    // before and opened again after. Whether it cut.
     bool cutBeforeBlock();
+    // Opens again what a cut closed, at the same indents: a list around the
+    // item it continues without markers, one between its items as a split
+    // list goes on.
+    void reopenAfterCut(const std::vector<Open>& reopened);
     // Counts characters written into a table; past MaximumTableCharacters
     // the outermost table ends, and what follows goes on after it.
     void countTableCharacters(int characters);
@@ -745,8 +753,13 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             const bool topLevel = std::all_of(m_open.begin(), m_open.end() - 1,
                                               [](const Open& open) { return open.role == ElementKind::Inline; });
             const bool stepFull = topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0;
-            if (m_open.back().items >= MaximumListItems || stepFull || (renumbered && !m_open.back().writesMarkers)) {
+            if (m_open.back().items >= MaximumListItems || stepFull || (renumbered && !m_open.back().writesMarkers)
+                || m_open.back().hidesBullets) {
                 splitList();
+            } else {
+                // A list inside a list goes on in the next step between its
+                // items.
+                cutBeforeBlock();
             }
             ++m_open.back().items;
             m_open.back().nextNumber = number + 1;
@@ -1100,26 +1113,50 @@ void BoundedWriter::countTableCharacters(int characters)
 
 bool BoundedWriter::cutBeforeBlock()
 {
-    const bool topLevel = std::all_of(m_open.begin(), m_open.end(), [](const Open& open) {
-        return open.role == ElementKind::Inline || open.role == ElementKind::Block;
-    });
+    const bool outsideTables = depthOf(ElementKind::Table) == 0;
     const bool full =
         m_blocks - m_blocksAtCut >= MaximumStepBlocks || m_body.size() - m_stepStart >= MaximumStepCharacters;
-    if (!topLevel || !full || m_body.isEmpty()) {
+    if (!outsideTables || !full || m_body.isEmpty()) {
         return false;
     }
-    // The markup around goes on in the next step.
+    // The markup around goes on in the next step; the marker of an item
+    // just begun stays with its content.
     const std::vector<Open> reopened = m_open;
+    const QString marker = m_marker;
+    m_marker.clear();
     closeTo(0);
     m_blockCuts.push_back(static_cast<int>(m_body.size()));
     m_blocksAtCut = m_blocks;
     m_stepStart = m_body.size();
-    for (const Open& each : reopened) {
+    reopenAfterCut(reopened);
+    m_marker = marker;
+    return true;
+}
+
+void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
+{
+    for (std::size_t index = 0; index < reopened.size(); ++index) {
+        Open each = reopened[index];
+        if (each.role == ElementKind::List) {
+            const bool continuesItem = index + 1 < reopened.size();
+            const bool numbered = each.numbering.numbered();
+            const QString marked = each.hidesBullets ? each.bulletAttributes : each.attributes;
+            // The toolkit would number the list's items from one again: a
+            // numbered list writes the markers of its later items itself.
+            if (numbered) {
+                each.attributes = each.writesMarkers ? each.attributes : WithoutMarkers(each.attributes);
+                each.writesMarkers = true;
+            } else {
+                each.attributes = continuesItem ? WithoutMarkers(marked) : marked;
+            }
+            each.hidesBullets = !numbered && continuesItem;
+            each.bulletAttributes = marked;
+            each.items = continuesItem ? 1 : 0;
+        }
         m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), each.attributes);
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
     }
-    return true;
 }
 
 void BoundedWriter::splitBlock()
@@ -1127,7 +1164,7 @@ void BoundedWriter::splitBlock()
     // A block closed and opened again parts the words as the empty block
     // does.
     if (!cutBeforeBlock() || std::none_of(m_open.begin(), m_open.end(), [](const Open& open) {
-            return open.role == ElementKind::Block;
+            return open.role == ElementKind::Block || open.role == ElementKind::ListItem;
         })) {
         m_body += QLatin1String("<div></div>");
     }
@@ -1198,7 +1235,12 @@ void BoundedWriter::splitList()
     const Open list = m_open.back();
     closeTo(m_open.size() - 1);
     const bool writesMarkers = list.numbering.numbered();
-    open(list.tag, list.role, writesMarkers && !list.writesMarkers ? WithoutMarkers(list.attributes) : list.attributes);
+    if (list.hidesBullets) {
+        open(list.tag, list.role, list.bulletAttributes);
+    } else {
+        open(list.tag, list.role,
+             writesMarkers && !list.writesMarkers ? WithoutMarkers(list.attributes) : list.attributes);
+    }
     m_open.back().nextNumber = list.nextNumber;
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;

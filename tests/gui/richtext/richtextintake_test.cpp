@@ -355,6 +355,8 @@ const char* const BlockUnits[] = {
     "<font size=\"5\" color=\"#008000\"><p>Big %1</p>loose words</font>",
     "<div align=\"right\">line %1<br>second</div>",
     "<p style=\"white-space:pre-wrap\">spaced  %1</p><hr>",
+    // Lists as deep as they are kept, and lines in the deepest item.
+    "<ul><li>deep %1 in lists kept as deep as they may be, and then a line more in the deepest item",
 };
 
 // A body without tables fills in steps cut between its blocks, none laying
@@ -385,6 +387,155 @@ TEST(RichTextIntakeTest, ABodyWithoutTablesFillsInStepsAsTheWholePage)
         EXPECT_EQ(stepped.toHtml(), whole.toHtml());
         // The marked form, as the second click keeps it, cuts the same.
         EXPECT_EQ(HtmlParts::FromMarked(page.stepParts().marked()).joined(), page.html());
+    }
+}
+
+// Items at every depth a list is kept, each list of another style, four
+// items to each.
+QString NestedItems(int depth, int& word)
+{
+    static const char* const Lists[][2] = {
+        {"<ol>", "</ol>"},
+        {"<ul>", "</ul>"},
+        {"<ol type=\"a\">", "</ol>"},
+        {"<ul type=\"circle\">", "</ul>"},
+        {"<ol type=\"I\">", "</ol>"},
+        {"<ol>", "</ol>"},
+    };
+    QString items = QString::fromLatin1(Lists[depth][0]);
+    for (int item = 0; item < 4; ++item) {
+        items += QStringLiteral("<li>w%1").arg(word++);
+        if (depth + 1 < static_cast<int>(std::size(Lists))) {
+            items += NestedItems(depth + 1, word);
+        }
+    }
+    return items + QString::fromLatin1(Lists[depth][1]);
+}
+
+// Each line as the reader sees it: its indent, the marker drawn before it
+// (a bullet, the toolkit's number) and its text, written markers included.
+std::vector<QString> ShownLines(const QTextDocument& document)
+{
+    std::vector<QString> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        QString line = QString::number(list ? list->format().indent() : 0) + QLatin1Char('|');
+        if (list) {
+            const QTextListFormat::Style style = list->format().style();
+            if (style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+                || style == QTextListFormat::ListSquare) {
+                line += QStringLiteral("bullet ");
+            } else if (style != QTextListFormat::ListStyleUndefined) {
+                line += list->itemText(block) + QLatin1Char(' ');
+            }
+        }
+        lines.push_back(line + block.text());
+    }
+    return lines;
+}
+
+// Lists inside lists fill in steps cut between their blocks at any depth,
+// each step laying out no more than a step's blocks, and show every word at
+// its indent with the marker the body gives it.
+TEST(RichTextIntakeTest, NestedListsFillInStepsShowingWhatTheBodyShows)
+{
+    const char* const units[][3] = {
+        {"<ol>", "<li>w%1<ol><li>x%1</ol>", "</ol>"},
+        // Three blocks to an item: a step also ends inside one.
+        {"<ul>", "<li>w%1<ul><li>x%1<li>y%1</ul>", "</ul>"},
+        {"<ol type=\"a\">", "<li><p>w%1</p><p>v%1</p><ul><li>x%1</ul>", "</ol>"},
+        {"<ul>", "<li><p>w%1</p><p>v%1</p><ol><li>x%1</ol>", "</ul>"},
+    };
+    std::vector<QString> bodies;
+    for (const auto& [start, unit, end] : units) {
+        QString body = QString::fromLatin1(start);
+        for (int item = 0; item < 700; ++item) {
+            body += QString::fromLatin1(unit).arg(item);
+        }
+        bodies.push_back(body + QString::fromLatin1(end));
+    }
+    int word = 0;
+    bodies.push_back(NestedItems(0, word));
+    for (const QString& body : bodies) {
+        SCOPED_TRACE(body.left(40).toStdString());
+        QTextDocument asWritten;
+        asWritten.setHtml(body);
+
+        const richtextintake::BoundedPage page = BoundedBody(body);
+        TextDocument stepped(nullptr);
+        auto* steps = new PageSteps(stepped);
+        steps->show(page.stepParts());
+        ASSERT_TRUE(steps->pending());
+        int blocks = stepped.blockCount();
+        int turns = 1;
+        EXPECT_LE(blocks, 2 * richtextintake::MaximumStepBlocks);
+        while (steps->pending()) {
+            QCoreApplication::processEvents();
+            EXPECT_LE(stepped.blockCount() - blocks, 2 * richtextintake::MaximumStepBlocks);
+            blocks = stepped.blockCount();
+            ++turns;
+        }
+        EXPECT_GE(turns, 3);
+        const std::vector<QString> shown = ShownLines(stepped);
+        const std::vector<QString> written = ShownLines(asWritten);
+        EXPECT_EQ(shown.size(), written.size());
+        const auto differ = std::mismatch(shown.begin(), shown.end(), written.begin(), written.end());
+        EXPECT_TRUE(differ.first == shown.end() && differ.second == written.end())
+            << "line " << differ.first - shown.begin() << ": "
+            << (differ.first == shown.end() ? std::string() : differ.first->toStdString()) << " where written "
+            << (differ.second == written.end() ? std::string() : differ.second->toStdString());
+        TextDocument whole(nullptr);
+        whole.setHtml(page.html());
+        EXPECT_EQ(stepped.toHtml(), whole.toHtml());
+    }
+}
+
+// An item too long for one step goes on in the next at its indent, without
+// a marker of its own: only its first block shows one.
+TEST(RichTextIntakeTest, AnItemLongerThanAStepGoesOnWithoutAMarker)
+{
+    const struct
+    {
+        const char* start;
+        const char* firstLine;
+    } items[] = {
+        {"<ul><li>", "1|bullet w0"},
+        {"<ol type=\"i\"><li>", "1|i. w0"},
+        {"<ol><li>outer<ul><li>", "2|bullet w0"},
+    };
+    for (const auto& [start, firstLine] : items) {
+        SCOPED_TRACE(start);
+        QString body = QString::fromLatin1(start);
+        for (int line = 0; line < 3000; ++line) {
+            body += QStringLiteral("w%1<br>").arg(line);
+        }
+        TextDocument stepped(nullptr);
+        auto* steps = new PageSteps(stepped);
+        steps->show(BoundedBody(body).stepParts());
+        int turns = 1;
+        while (steps->pending()) {
+            QCoreApplication::processEvents();
+            ++turns;
+        }
+        EXPECT_GE(turns, 3);
+        std::vector<QString> lines = ShownLines(stepped);
+        lines.erase(std::remove(lines.begin(), lines.end(), QStringLiteral("1|1. outer")), lines.end());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.front().startsWith(QString::fromLatin1(firstLine) + QChar::LineSeparator));
+        QString words = lines.front().mid(lines.front().indexOf(QLatin1Char('w')));
+        for (auto line = lines.begin() + 1; line != lines.end(); ++line) {
+            const QString shown = line->mid(line->indexOf(QLatin1Char('|')) + 1);
+            if (shown.isEmpty()) {
+                continue;  // The empty block that parts a long block.
+            }
+            ASSERT_TRUE(shown.startsWith(QLatin1Char('w'))) << line->toStdString();
+            words += QChar::LineSeparator + shown;
+        }
+        const QStringList shownWords = words.split(QChar::LineSeparator, Qt::SkipEmptyParts);
+        ASSERT_EQ(shownWords.size(), 3000);
+        for (int word = 0; word < 3000; ++word) {
+            ASSERT_EQ(shownWords.at(word), QStringLiteral("w%1").arg(word));
+        }
     }
 }
 
