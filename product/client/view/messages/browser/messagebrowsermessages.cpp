@@ -154,9 +154,9 @@ MessageBrowserMessages::NotOpened MessageBrowserMessages::openMessage(const zarv
                 QString(),
                 messagebrowser::Tr("OwnCopyDeletedElsewhere").arg(QString::fromStdString(message.message_subject()))};
         }
-    }
-    if (IsReceived(message) && !now.grants(MessageProxy::View)) {
-        return {QString(), UseNotAllowedText(message)};
+        if (!now.grants(MessageProxy::View)) {
+            return {QString(), UseNotAllowedText(message)};
+        }
     }
     zarv::data::OpenMessageRequest request;
     zarv::data::Message& opened = *request.mutable_message();
