@@ -40,10 +40,17 @@ function(quenlark_target target)
          CONTENT "$<TARGET_PROPERTY:${target},SOURCE_DIR>\n$<JOIN:$<TARGET_PROPERTY:${target},SOURCES>,\n>\n")
 endfunction()
 
-# One static library per folder: quenlark_library(<name> SOURCES ... DEPENDS ...)
+# How each folder's library is built. The test build makes them shared: its
+# thirty-odd test programs, instrumented by the sanitizers, then share one copy
+# of each library instead of carrying their own, which takes the build from
+# 4 GB of disk to 1.6 GB. The client and the benchmarks link them statically.
+set(QUENLARK_LIBRARY_KIND STATIC CACHE STRING "How each folder's library is built: STATIC or SHARED")
+set_property(CACHE QUENLARK_LIBRARY_KIND PROPERTY STRINGS STATIC SHARED)
+
+# One library per folder: quenlark_library(<name> SOURCES ... DEPENDS ...)
 function(quenlark_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    add_library(${name} ${QUENLARK_LIBRARY_KIND} ${ARG_SOURCES})
     quenlark_target(${name})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()

@@ -20,7 +20,7 @@ if [[ ! -f $build_dir/CMakeCache.txt ]]; then
 fi
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DQUENLARK_SANITIZERS=ON -DQUENLARK_WARNINGS_AS_ERRORS=ON \
-    -DQUENLARK_BUILD_TESTS=ON
+    -DQUENLARK_BUILD_TESTS=ON -DQUENLARK_LIBRARY_KIND=SHARED
 cmake --build "$build_dir" -j "$cores"
 # Many tests wait on a server or a timer more than they compute: twice as many
 # jobs as cores keeps the cores busy. Their deadlines count expiries, never
