@@ -6,7 +6,9 @@
 // message reader, the message editor's chain and its own body, the document
 // editor, the read-only document, the revision dock and a paste, with the
 // test server answering the addressee and chain requests (fixture
-// test.textproto, open session 7). For a family, the time per byte
+// test.textproto, open session 7). Every family of the body fuzzer's
+// generator (fuzz/bodygenerator.cpp) goes the document editor's road at the
+// same three sizes. For a family, the time per byte
 // ("first_shown_ns_per_byte") must not grow with the size.
 //
 // The message windows read a message again from the server before they show
@@ -24,6 +26,7 @@
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runbenchmarks.h"
+#include "fuzz/bodygenerator.h"
 #include "library/common/codes.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
@@ -56,7 +59,9 @@
 #include <QMimeData>
 #include <QObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -142,6 +147,14 @@ QString FamilyBody(const Family& family, std::size_t bytes)
         size += nextSize;
     }
     return body + end;
+}
+
+// The number of the last of a generated body's words ("w123"): a long word
+// may show with break opportunities or fewer marks, or go on in a new block.
+QString LastNumberedWord(const QStringList& words)
+{
+    static const QRegularExpression Numbered(QStringLiteral("^w[0-9]+"));
+    return words.isEmpty() ? QString() : Numbered.match(words.last()).captured();
 }
 
 // Whether `condition` came true within a minute.
@@ -464,6 +477,18 @@ int main(int argc, char** argv)
                 add(each, std::string(family.name) + "/" + std::to_string(HostileMaximumBodyBytes / share), html,
                     QStringLiteral("Closing words"));
             }
+        }
+    }
+    // Every family of the fuzzer's generator, on the road that reads a body
+    // whole through the intake and the steps into an editor.
+    const NamedRoad& generated = named[5];
+    for (const std::size_t share : {4, 2, 1}) {
+        const int bytes = static_cast<int>(HostileMaximumBodyBytes / share);
+        for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(bytes)) {
+            add(generated,
+                "generated/" + QString(body.family).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString() + "/"
+                    + std::to_string(bytes),
+                body.html, LastNumberedWord(body.words));
         }
     }
     return RunBenchmarks(argc, argv);

@@ -262,13 +262,19 @@ std::vector<std::pair<QString, Family>> Families()
         });
     });
     // What the parser reads as a comment, declaration or text, then depth.
-    const char* const odd[] = {"<!-- x --!>", "<!-- x -->",   "<![CDATA[ x ]]>", "<?x y ?>",     "<? x >",
-                               "<!x y>",      "<!DOCTYPE x>", "<!---->",         "<b x=\"1>2\">"};
+    const char* const odd[] = {"<!-- x --!>", "<!-- x -->",   "<![CDATA[ x ]]>", "<?x y ?>",      "<? x >",
+                               "<!x y>",      "<!DOCTYPE x>", "<!---->",         "<b x=\"1>2\">", "<b x=\f\"1></b>"};
     for (const char* each : odd) {
         const QString construct = QString::fromLatin1(each);
-        families.emplace_back(QStringLiteral("%1 then nesting").arg(construct), [construct](Body& body) {
+        const QString shown = QString(construct).replace(QLatin1Char('\f'), QLatin1String("\\f"));
+        families.emplace_back(QStringLiteral("%1 then nesting").arg(shown), [construct](Body& body) {
             body.add(construct + QLatin1Char(' '));
             body.nest([&] { body.add(QStringLiteral("<b>") + body.word() + ' '); }, QStringLiteral("</b>"));
+        });
+        // Repeated: a reading that looks for what ends one of them through
+        // the rest of the body, once for each, costs the square of its size.
+        families.emplace_back(QStringLiteral("%1 repeated").arg(shown), [construct](Body& body) {
+            body.repeat([&] { body.add(construct + QLatin1Char(' ') + body.word() + QLatin1Char(' ')); });
         });
     }
     families.emplace_back(QStringLiteral("every element nested and repeated"), [](Body& body) {

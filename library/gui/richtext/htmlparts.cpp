@@ -114,23 +114,35 @@ HtmlParts HtmlParts::FromMarked(const QString& page)
     HtmlParts parts;
     const QLatin1String partMark(PartMark);
     const QLatin1String blockMark(BlockPartMark);
-    int from = 0;
+    // Each kind of mark is looked for again only once the one found before is
+    // passed: a page that holds one kind only is read once, not once per part.
+    const auto next = [&page](QLatin1String mark, qsizetype from) {
+        const qsizetype at = page.indexOf(mark, from);
+        return at < 0 ? page.size() : at;
+    };
+    qsizetype from = 0;
+    qsizetype part = next(partMark, 0);
+    qsizetype blockPart = next(blockMark, 0);
     bool block = false;
     while (true) {
-        const int part = static_cast<int>(page.indexOf(partMark, from));
-        const int blockPart = static_cast<int>(page.indexOf(blockMark, from));
-        const int mark = part < 0 ? blockPart : blockPart < 0 ? part : std::min(part, blockPart);
-        const QString text = page.mid(from, mark < 0 ? -1 : mark - from);
+        if (part < from) {
+            part = next(partMark, from);
+        }
+        if (blockPart < from) {
+            blockPart = next(blockMark, from);
+        }
+        const qsizetype mark = std::min(part, blockPart);
+        const QString text = page.mid(from, mark - from);
         if (block) {
             parts.appendBlockPart(text);
         } else {
             parts.appendPart(text);
         }
-        if (mark < 0) {
+        if (mark == page.size()) {
             return parts;
         }
         block = mark == blockPart;
-        from = mark + static_cast<int>(block ? blockMark.size() : partMark.size());
+        from = mark + (block ? blockMark.size() : partMark.size());
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -66,20 +68,27 @@ QString WithUnmarkedLists(const QTextDocument& document, QString html)
     if (tags.size() != unmarked.size()) {
         return html;
     }
-    for (std::size_t index = tags.size(); index > 0; --index) {
-        if (!unmarked[index - 1]) {
+    // Written in one pass: editing the page in place at each list would move
+    // the rest of it once per list.
+    const QLatin1String styleAttribute(" style=\"");
+    QString written;
+    written.reserve(html.size() + static_cast<qsizetype>(tags.size()) * 32);
+    qsizetype copied = 0;
+    for (std::size_t index = 0; index < tags.size(); ++index) {
+        if (!unmarked[index]) {
             continue;
         }
-        const qsizetype at = tags[index - 1];
+        const qsizetype at = tags[index];
         const qsizetype end = html.indexOf(QLatin1Char('>'), at);
-        const qsizetype style = html.indexOf(QLatin1String(" style=\""), at);
-        if (style >= 0 && style < end) {
-            html.insert(style + 8, QLatin1String("list-style-type:none; "));
-        } else {
-            html.insert(at + 3, QLatin1String(" style=\"list-style-type:none;\""));
-        }
+        const qsizetype style = QStringView(html).mid(at, end < 0 ? -1 : end - at).indexOf(styleAttribute);
+        const qsizetype insertAt = style >= 0 ? at + style + styleAttribute.size() : at + 3;
+        written += QStringView(html).mid(copied, insertAt - copied);
+        written +=
+            style >= 0 ? QLatin1String("list-style-type:none; ") : QLatin1String(" style=\"list-style-type:none;\"");
+        copied = insertAt;
     }
-    return html;
+    written += QStringView(html).mid(copied);
+    return written;
 }
 
 // The HTML content of what `selection` selects. A selection of table cells

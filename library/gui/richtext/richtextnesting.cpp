@@ -227,8 +227,12 @@ private:
                 }
                 const char quote = at < contentEnd ? m_html.at(at) : '\0';
                 if (quote == '"' || quote == '\'') {
-                    const int quoteEnd = static_cast<int>(m_html.indexOf(quote, at + 1));
-                    at = quoteEnd < 0 || quoteEnd >= contentEnd ? contentEnd : quoteEnd + 1;
+                    // Within the tag only: a value left open ends with it.
+                    int quoteEnd = at + 1;
+                    while (quoteEnd < contentEnd && m_html.at(quoteEnd) != quote) {
+                        ++quoteEnd;
+                    }
+                    at = quoteEnd < contentEnd ? quoteEnd + 1 : contentEnd;
                 } else {
                     while (at < contentEnd && !IsSpace(m_html.at(at))) {
                         ++at;
@@ -293,10 +297,18 @@ private:
         return size;
     }
 
-    int find(const char* mark, int from, int length) const
+    // Where the first `mark` at or after `from` ends. The reading only goes
+    // forward, so where each mark was last found is kept: a body of many
+    // comments and not one "--!>" is searched to its end once, not once per
+    // comment.
+    int find(const char* mark, int from, int length)
     {
-        const int found = static_cast<int>(m_html.indexOf(mark, from));
-        return found < 0 ? static_cast<int>(m_html.size()) : found + length;
+        int& found = m_found.try_emplace(mark, -1).first->second;
+        if (found < from && found != static_cast<int>(m_html.size())) {
+            const int at = static_cast<int>(m_html.indexOf(mark, from));
+            found = at < 0 ? static_cast<int>(m_html.size()) : at;
+        }
+        return found == static_cast<int>(m_html.size()) ? found : found + length;
     }
 
     int pass(int from, int to)
@@ -310,6 +322,9 @@ private:
     QByteArray m_out;
     std::vector<QByteArray> m_stack;
     std::map<QByteArray, int> m_dropped;
+    // Where each mark that `find` looked for was found last, the body's size
+    // if nowhere after.
+    std::map<const char*, int> m_found;
 };
 
 }  // namespace

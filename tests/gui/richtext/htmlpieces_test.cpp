@@ -269,6 +269,43 @@ TEST(HtmlPartsTest, APartBeginsOnlyWithAWrittenPartAndTheWholeIsEveryPartInOrder
     EXPECT_EQ(HtmlParts().joined(), QString());
 }
 
+// The marked page that the second click keeps reads back into the same parts,
+// each beginning a block or a table as before, whichever kinds of part the
+// page holds.
+TEST(HtmlPartsTest, AMarkedPageReadsBackIntoTheSameParts)
+{
+    enum Kind
+    {
+        Table,
+        Block
+    };
+    const std::vector<Kind> cases[] = {{},
+                                       {Table},
+                                       {Block},
+                                       {Table, Block, Table},
+                                       {Block, Block, Block, Block},
+                                       {Table, Table, Table},
+                                       {Block, Table, Table, Block}};
+    for (const std::vector<Kind>& kinds : cases) {
+        HtmlParts page;
+        page.append(QStringLiteral("<p>first</p>"));
+        for (std::size_t index = 0; index < kinds.size(); ++index) {
+            if (kinds[index] == Block) {
+                page.appendBlockPart(QStringLiteral("<p>block %1</p>").arg(index));
+            } else {
+                page.appendPart(QStringLiteral("<table><tr><td>%1</td></tr></table>").arg(index));
+            }
+        }
+        const HtmlParts again = HtmlParts::FromMarked(page.marked());
+        ASSERT_EQ(again.count(), page.count());
+        for (int index = 0; index < page.count(); ++index) {
+            EXPECT_EQ(again.part(index), page.part(index));
+            EXPECT_EQ(again.beginsBlock(index), page.beginsBlock(index));
+        }
+        EXPECT_EQ(again.joined(), page.joined());
+    }
+}
+
 // Writing a body's frames is what costs: nothing is written before it is
 // asked for, and a part that two pages share is written once.
 TEST(HtmlPartsTest, WritesEachPartOnceAndOnlyWhenItIsFirstAskedFor)
