@@ -425,6 +425,32 @@ for entry in "${include_loops[@]}"; do
     fi
 done
 
+# Searches of a text from a position: <fail|pass> <file>|<content>.
+text_scans=(
+    "fail library/gui/richtext/a.cpp|int A(const QString& t, int at) { return t.indexOf('<', at); }"
+    "fail product/client/view/messages/a.cpp|const int end = page->indexOf(QLatin1String(\"-->\"), from + 4);"
+    "fail library/gui/a.cpp|const auto n = text.rfind(\",\", Last(text, 3));"
+    "fail library/gui/a.h|inline int B(const QString& t, int at) { return t.lastIndexOf(QChar('>'), at); }"
+    "pass library/gui/richtext/a.cpp|int A(const QString& t) { return t.indexOf('<'); }"
+    "pass library/gui/a.cpp|// return t.indexOf('<', at);"
+    "pass library/gui/a.cpp|const QString s = QStringLiteral(\"t.indexOf('<', at)\");"
+    "pass product/testserver/a.cpp|const auto n = s.find(',', 3);"
+    "pass library/gui/a.cpp|const auto it = m.find(Key(a, b));"
+)
+for entry in "${text_scans[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%%|*}
+    tree=$(mktemp -d "$scratch/scans.XXXX")
+    mkdir -p "$tree/library" "$tree/product" "$tree/$(dirname "$file")"
+    printf '%s\n' "${entry#*|}" >"$tree/$file"
+    if python3 "$root/scripts/check-text-scans.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-text-scans should $expected on: $entry" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Fails when the client searches a text from a position outside the table
+below.
+
+A search that starts at a position (indexOf, find and their kin given where
+to begin) is how a reading goes on through a text. Done once for each thing
+read, it reads the rest of the text each time when what it looks for is not
+there: a body of 150,000 comments searched for the end of each through the
+rest of the body held the client half a minute. So every such search says
+here why the text is read no more than once in all: the position only grows
+past what the search found, the search stays within a bound, or where it
+found what it looked for is kept for the next time.
+
+The table is kept with the code: a new search fails until it is listed, and
+a listed one that is gone fails until its line is struck. The test server is
+not the client and is not read.
+
+    scripts/check-text-scans.py [source-dir]
+"""
+import os
+import re
+import sys
+
+# (file, text of the call's line, why the text is read once in all)
+SITES = [
+    ("library/gui/log/eventscript.cpp", "path.find('.', start)",
+     "a dotted name read forward, each part once"),
+    ("library/gui/framework/resourcecopy.cpp", "text.indexOf('\\n', start)",
+     "lines read forward, each once"),
+    ("library/gui/richtext/richtextstyle.cpp", 'sheet.indexOf(QLatin1String("/*"), at)',
+     "comments read forward; the reading stops at the first one left open"),
+    ("library/gui/richtext/richtextstyle.cpp", 'sheet.indexOf(QLatin1String("*/"), open + 2)',
+     "the end of the comment just found; the reading goes on after it"),
+    ("library/gui/richtext/richtextstyle.cpp", "text.indexOf(QLatin1Char('{'), at)",
+     "rules read forward; the reading goes on after the block"),
+    ("library/gui/richtext/searchdialog.cpp", "document()->find(text, m_searchCursor,",
+     "one search from the caret"),
+    ("library/gui/richtext/searchdialog.cpp", "document->find(text, match, flags)",
+     "every match, each search going on from the last"),
+    ("library/gui/richtext/replacedialog.cpp", "document->find(text, moveToStart(), flags)",
+     "the first match"),
+    ("library/gui/richtext/replacedialog.cpp", "match = document->find(text, match, flags)",
+     "every match, each search going on after the last replacement"),
+    ("library/gui/richtext/htmlparts.cpp", "page.indexOf(mark, from)",
+     "each kind of mark looked for again only once the last found is passed"),
+    ("library/gui/richtext/htmlpieces.cpp", "html.indexOf(QLatin1Char('>'), at)",
+     "the end of a list's tag, which the writer closes at once"),
+    ("library/gui/richtext/htmlpieces.cpp", "html.indexOf(QLatin1Char('>'), bodyTag)",
+     "once, for the end of the body tag"),
+    ("library/gui/richtext/richtextnesting.cpp", "m_html.indexOf('<', at)",
+     "markup read forward; the reading goes on after each tag"),
+    ("library/gui/richtext/richtextnesting.cpp", "m_html.indexOf('<', rawEnd + 1)",
+     "raw text read forward to its end tag"),
+    ("library/gui/richtext/richtextnesting.cpp", "m_html.indexOf(mark, from)",
+     "where each mark was found last is kept"),
+    ("library/network/messagechannel.cpp", "server.find(m_host, m_port, m_deadline)",
+     "a name lookup, not a text search"),
+    ("product/client/view/messages/messagechanges.cpp", 'name.rfind("message_user_", 0)',
+     "a prefix of a field name"),
+]
+
+SEARCH = re.compile(
+    r"(?:\.|->)(indexOf|lastIndexOf|find|rfind|find_first_of|find_last_of|find_first_not_of|find_last_not_of)\(")
+
+
+def without_comments(source):
+    """The source with comments and the insides of literals blanked, lines kept."""
+    out = []
+    at = 0
+    while at < len(source):
+        if source.startswith("//", at):
+            end = source.find("\n", at)
+            end = len(source) if end < 0 else end
+            out.append(" " * (end - at))
+            at = end
+        elif source.startswith("/*", at):
+            end = source.find("*/", at + 2)
+            end = len(source) if end < 0 else end + 2
+            out.append(re.sub(r"[^\n]", " ", source[at:end]))
+            at = end
+        elif source[at] in "\"'":
+            quote = source[at]
+            end = at + 1
+            while end < len(source) and source[end] != quote and source[end] != "\n":
+                end += 2 if source[end] == "\\" else 1
+            out.append(quote + " " * (min(end, len(source)) - at - 1) + source[end:end + 1])
+            at = end + 1
+        else:
+            out.append(source[at])
+            at += 1
+    return "".join(out)
+
+
+def has_start(source, open_at):
+    """Whether the call whose arguments begin at `open_at` has a second one."""
+    depth = 1
+    at = open_at
+    while at < len(source) and depth:
+        c = source[at]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif c == "," and depth == 1:
+            return True
+        elif c in "\"'":
+            at += 1
+            while at < len(source) and source[at] != c:
+                at += 2 if source[at] == "\\" else 1
+        at += 1
+    return False
+
+
+def searches(root):
+    found = []
+    for top in ("library", "product"):
+        for folder, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith((".cpp", ".h")):
+                    continue
+                path = os.path.join(folder, name)
+                relative = os.path.relpath(path, root)
+                if relative.startswith("product/testserver/"):
+                    continue
+                with open(path, encoding="utf-8") as source_file:
+                    source = source_file.read()
+                code = without_comments(source)
+                lines = source.splitlines()
+                for call in SEARCH.finditer(code):
+                    if has_start(code, call.end()):
+                        number = code.count("\n", 0, call.start()) + 1
+                        found.append((relative, number, lines[number - 1].strip()))
+    return found
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+    found = searches(root)
+    failures = 0
+    for relative, number, text in found:
+        if not any(relative == file and site in text for file, site, _ in SITES):
+            print(f"{relative}:{number}: {text}", file=sys.stderr)
+            print("  searches a text from a position: list why it reads the text once in all, or keep what"
+                  " it found", file=sys.stderr)
+            failures += 1
+    for file, site, _ in SITES:
+        if os.path.exists(os.path.join(root, file)) and not any(
+                relative == file and site in text for relative, _, text in found):
+            print(f"{file}: no search holds '{site}' any more: strike it from the table", file=sys.stderr)
+            failures += 1
+    if failures:
+        print(f"{failures} search(es) from a position not judged", file=sys.stderr)
+        return 1
+    print(f"every search from a position ({len(found)}) reads its text once in all")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
