@@ -179,6 +179,7 @@ void MessageReaderMixin::blankChain()
 {
     forgetShownChain();
     chainReader()->clear();
+    messageWithdrawn();
 }
 
 // Filters

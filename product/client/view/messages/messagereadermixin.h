@@ -90,6 +90,9 @@ protected:
     const std::optional<zarv::data::Message>& readAtLastUse() const { return m_readAtLastUse; }
     // Shows the window's chain again under the boxes' states.
     virtual void displayFilteredChain() = 0;
+    // The message went, or its View did, and the pane was blanked: what else
+    // the window shows of the message goes too.
+    virtual void messageWithdrawn() {}
 
     // Once the window's actions exist: a change of any box shows the chain
     // again, and each box enables the actions of its use while it is checked.

@@ -998,6 +998,8 @@ TEST_F(MessageReaderAuditTest, EveryRoadOutOfTheChainIsRefusedOnceItsUseIsTakenA
             }
             if (away.blanked) {
                 EXPECT_TRUE(pane(reader).isEmpty());
+                EXPECT_EQ(reader->findChild<QListWidget*>("documents")->count(), 0)
+                    << "the attached documents' names go with the chain";
             }
             delete reader;
             QApplication::clipboard()->clear();
@@ -1100,6 +1102,7 @@ TEST_F(MessageReaderTest, AnAttachmentOpensOnlyWhileTheMessageReadNowAllowsIt)
         }
         if (away.blanked) {
             EXPECT_TRUE(pane(reader).isEmpty());
+            EXPECT_EQ(documents->count(), 0) << "the attached documents' names go with the chain";
         }
         delete reader;
     }

@@ -353,6 +353,11 @@ void MessageReaderView::displayFilteredChain()
     displayFilteredMessageChain(AsHeldNow(m_message));
 }
 
+void MessageReaderView::messageWithdrawn()
+{
+    m_documentsListWidget->clear();
+}
+
 // Attachments
 
 void MessageReaderView::documentItemDoubleClicked(QListWidgetItem* item)

@@ -69,6 +69,8 @@ private slots:
 protected:
     // The message and its chain under the boxes' states.
     void displayFilteredChain() override;
+    // The attached documents' names go with the chain.
+    void messageWithdrawn() override;
 
 private:
     void initializeWindow();
