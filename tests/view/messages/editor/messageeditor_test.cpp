@@ -323,6 +323,17 @@ protected:
         return window->findChild<QCheckBox*>(QString::fromLatin1(name));
     }
 
+    // Deletes the attached document Notes, as its owner does elsewhere.
+    static void DeleteNotes()
+    {
+        zarv::data::DeleteDocumentRequest deletion;
+        deletion.set_document_id(Notes);
+        deletion.set_document_name("Notes");
+        MessageDispatcher deleting(common::DeleteDocument, common::Untagged, deletion.SerializeAsString());
+        ASSERT_TRUE(deleting.dispatch());
+        ASSERT_EQ(deleting.getMajorErcode(), common::NoEr);
+    }
+
     static QStringList documentNames(QWidget* window)
     {
         QStringList names;
@@ -1532,12 +1543,7 @@ TEST_F(MessageEditorTest, ARefusedAddresseeInsertRereadsTheFieldAndWarns)
 TEST_F(MessageEditorTest, AnAttachmentWhoseDocumentWasDeletedSaysSoWhenOpened)
 {
     MessageEditorView* editor = openEditor(own(Draft));
-    zarv::data::DeleteDocumentRequest deletion;
-    deletion.set_document_id(Notes);
-    deletion.set_document_name("Notes");
-    MessageDispatcher deleting(common::DeleteDocument, common::Untagged, deletion.SerializeAsString());
-    ASSERT_TRUE(deleting.dispatch());
-    ASSERT_EQ(deleting.getMajorErcode(), common::NoEr);
+    DeleteNotes();
 
     auto* documents = editor->findChild<QListWidget*>(QStringLiteral("documents"));
     const QList<QListWidgetItem*> notes = documents->findItems(QStringLiteral("Notes"), Qt::MatchExactly);
@@ -1545,6 +1551,18 @@ TEST_F(MessageEditorTest, AnAttachmentWhoseDocumentWasDeletedSaysSoWhenOpened)
     emit documents->itemDoubleClicked(notes.front());
     EXPECT_EQ(codes(), (Codes{{common::SelectDocument, common::OpenDocumentEditorView}}));
     EXPECT_EQ(editor->statusBar()->currentMessage(), "The document Notes was not found: it may have been deleted.");
+}
+
+// An attachment whose document was deleted before the editor opened is said
+// so, not listed as an item without a name.
+TEST_F(MessageEditorTest, AnAttachmentDeletedBeforeTheEditorOpenedIsSaidSo)
+{
+    DeleteNotes();
+
+    MessageEditorView* editor = openEditor(own(Draft));
+    EXPECT_EQ(documentNames(editor), (QStringList{"Plan"}));
+    EXPECT_EQ(editor->statusBar()->currentMessage(),
+              "Not every document attached to RE: Question was found: 1 of them may have been deleted since.");
 }
 
 class UnansweredAttachmentTest : public MessageEditorTest

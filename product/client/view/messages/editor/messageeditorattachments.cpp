@@ -67,8 +67,21 @@ bool MessageEditorAttachments::listHeld()
     }
     m_readFailure.clear();
     m_list->clear();
+    // An attachment whose document was deleted since comes without it: it is
+    // said so, not listed as an item without a name.
+    int deleted = 0;
     for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
+        if (!attachment.has_message_document_document()) {
+            ++deleted;
+            continue;
+        }
         m_list->addItem(recorditems::NewDocumentItem(attachment.message_document_document()));
+    }
+    if (deleted > 0) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
+                             messageeditor::Tr("AttachmentsDeleted")
+                                 .arg(messageeditor::FromUtf8(m_message.message_subject()))
+                                 .arg(deleted));
     }
     return true;
 }
