@@ -105,7 +105,10 @@ void AbstractTextEditor::cutToClipboard()
 
 void AbstractTextEditor::pasteFromClipboard()
 {
-    if (QGuiApplication::clipboard()->text(QClipboard::Clipboard).isEmpty()) {
+    // Text, or rich text without a plain form (some programs offer only
+    // that); an image alone pastes nothing.
+    const QMimeData* source = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!source || (source->text().isEmpty() && source->html().isEmpty())) {
         return;
     }
     // Counted where the text comes in.

@@ -161,6 +161,14 @@ TEST_F(TextEditorTest, ClipboardAndPrintCountUtf16Characters)
          },
          {},
          "#"},
+        {"rich text only",
+         [] {
+             auto* incoming = new QMimeData;
+             incoming->setHtml(QStringLiteral("<b>bold</b> words"));
+             SystemClipboard()->setMimeData(incoming);
+         },
+         {"paste:10"},
+         "#bold words"},
         {"nothing", [] { SystemClipboard()->clear(); }, {}, "#"},
     };
     for (const PasteCase& c : pasteCases) {
