@@ -46,7 +46,9 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     // bounded form and in steps, and the tool tips of its words show as typed.
     auto* shown = new TextDocument(m_contentTextEdit);
     m_contentTextEdit->setDocument(shown);
-    (new PageSteps(*shown))->show(richtextintake::BoundedBody(m_content).stepParts());
+    auto* steps = new PageSteps(*shown);
+    steps->setViewer(m_contentTextEdit);
+    steps->show(richtextintake::BoundedBody(m_content).stepParts());
     m_contentTextEdit->setReadOnly(true);
     m_contentTextEdit->setTextInteractionFlags(Qt::NoTextInteraction);
 

@@ -1,5 +1,6 @@
 #include "library/gui/richtext/pagesteps.h"
 
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimerEvent>
@@ -24,6 +25,13 @@ void PageSteps::show(const HtmlParts& page)
         first += nextParts();
         setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
     } while (document()->isEmpty() && m_next < m_page.count());
+    if (m_target && m_viewer && m_viewer->document() == m_target) {
+        m_viewer->moveCursor(QTextCursor::Start);
+        // The edit may not be laid out yet, and would scroll the caret into
+        // a view of no height.
+        m_viewer->verticalScrollBar()->setValue(m_viewer->verticalScrollBar()->minimum());
+        m_viewer->horizontalScrollBar()->setValue(m_viewer->horizontalScrollBar()->minimum());
+    }
     m_shown = QTextCursor(document());
     m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     if (m_next < m_page.count()) {

@@ -41,6 +41,11 @@ public:
     explicit PageSteps(QTextEdit& edit);
     // Fills `document`; a child of it.
     explicit PageSteps(QTextDocument& document);
+    // The edit that shows the document these steps fill: each page shown
+    // puts its caret, and its view, at the page's start, as setting the
+    // edit's content does. (Filling the document under it would leave the
+    // caret after the first step, and each step would push it on.)
+    void setViewer(QTextEdit* viewer) { m_viewer = viewer; }
 
     // Replaces the content by the first step of `page`; the rest follows
     // between turns of the event loop.
@@ -83,6 +88,7 @@ private:
 
     QTextEdit* m_edit = nullptr;
     QPointer<QTextDocument> m_target;
+    QPointer<QTextEdit> m_viewer;
     HtmlParts m_page;
     int m_next = 0;
     // From the start of the page to the end of what the steps appended: a

@@ -42,7 +42,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrintPreviewDialog>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
@@ -439,6 +441,29 @@ TEST_F(DocumentEditorTest, TheWordsAfterANulInTheBodyAreSavedWithIt)
     TextDocument saved(nullptr, TextDocument::Use::ParsedOnly);
     saved.setHtml(QString::fromStdString(request.document().document_body()));
     EXPECT_EQ(saved.toPlainText(), QStringLiteral("before\uFFFD after\nlast typed"));
+}
+
+// A body opens at its start whatever its length: once its last step is in,
+// the caret stands before its first character and the view at its top, in
+// the editor as in a document shown read-only.
+TEST_F(DocumentEditorTest, ALongBodyOpensAtItsStartOnceWhole)
+{
+    QString body;
+    for (int paragraph = 0; paragraph < 3000; ++paragraph) {
+        body += QStringLiteral("<p>Paragraph %1 of the plan.</p>").arg(paragraph);
+    }
+    for (const int permissions : {4095, 1}) {
+        SCOPED_TRACE(permissions);
+        DocumentEditorView editor(Document(15300, UserId, "Plan", body.toStdString(), permissions), nullptr);
+        editor.resize(800, 600);
+        editor.show();
+        DocumentEditor& text = TextEditorOf(editor);
+        QTRY_VERIFY_WITH_TIMEOUT(text.document()->toPlainText().endsWith(QStringLiteral("Paragraph 2999 of the plan.")),
+                                 60000);
+        QApplication::processEvents();
+        EXPECT_EQ(text.textCursor().position(), 0);
+        EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+    }
 }
 
 // A plain body whose HTML is `bytes` long: lines of 200 characters, the last

@@ -64,6 +64,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -457,6 +458,8 @@ TEST_F(MessageEditorTest, ALongBodyComesInStepsReadOnlyUntilWhole)
     EXPECT_FALSE(text->document()->isModified());
     QTRY_VERIFY_WITH_TIMEOUT(!text->isReadOnly(), 60000);
     EXPECT_FALSE(text->document()->isModified());
+    EXPECT_EQ(text->textCursor().position(), 0) << "the caret stands at the start";
+    EXPECT_EQ(text->verticalScrollBar()->value(), 0) << "the view shows the start";
     const QString shown = text->toPlainText();
     int from = 0;
     for (const QString& word : words) {

@@ -60,6 +60,7 @@ DocumentEditorRevisionDock::DocumentEditorRevisionDock(AbstractViewWindow& windo
     , m_revisionSteps(new PageSteps(*m_revisionText))
     , m_revisionTextSecurityDescriptor(RevisionTextSecurityDescriptor())
 {
+    m_revisionSteps->setViewer(&m_editor);
     const QString name = QString::fromStdString(m_document.document_name());
     m_dockWidget->setObjectName(QStringLiteral("RevisionHistory"));
     m_dockWidget->setWindowTitle(

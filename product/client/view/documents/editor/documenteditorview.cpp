@@ -216,6 +216,7 @@ void DocumentEditorView::initializeDocumentEditor()
     // until it is whole (setSecurity): an edit meanwhile could not be told
     // from the steps' appending.
     auto* bodySteps = new PageSteps(*m_textDocument);
+    bodySteps->setViewer(m_textEditor);
     bodySteps->show(richtextintake::BoundedBody(DecodeDocumentBody(m_document.document_body())).stepParts());
     m_bodyWhole = !bodySteps->pending();
     connect(bodySteps, &PageSteps::whole, this, &DocumentEditorView::bodyWhole);

@@ -316,6 +316,7 @@ void MessageEditorView::initializeMessageEditor()
     // until it is whole: an edit meanwhile could not be told from the steps'
     // appending.
     PageSteps& bodySteps = PageSteps::Of(*m_textDocument);
+    bodySteps.setViewer(m_textEditor);
     connect(&bodySteps, &PageSteps::started, m_textEditor, [this] { m_textEditor->setReadOnly(true); });
     connect(&bodySteps, &PageSteps::whole, m_textEditor, [this] { m_textEditor->setReadOnly(false); });
     bodySteps.show(richtextintake::BoundedBody(DecodeBody(m_message.message_body())).stepParts());
