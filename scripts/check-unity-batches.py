@@ -1,8 +1,13 @@
 #!/usr/bin/env python3
-"""Fails when a source that the build compiles in a unity batch holds a
-`using namespace` outside a function or a class. In a batch the directive
-reaches every source after it, where it can make a name ambiguous or pick
-another overload: a source must mean in its batch what it means alone.
+"""Fails when a source that the build compiles in a unity batch means, or
+builds, otherwise than it does alone:
+- it holds a `using namespace` outside a function or a class: in a batch
+  the directive reaches every source after it, where it can make a name
+  ambiguous or pick another overload;
+- it leans on a name that a source before it in its batch brought in with a
+  `using a::Name;` outside a function or a class: it builds in the batch and
+  not alone. A source that writes such a name without bringing it in itself
+  is compiled alone (syntax only, with its batch's flags) to tell.
 
     scripts/check-unity-batches.py <build-dir>
 
@@ -11,8 +16,11 @@ The sources of each batch are the ones the build's unity files include
 (SKIP_UNITY_BUILD_INCLUSION) is not judged.
 """
 import importlib.util
+import json
 import os
 import re
+import shlex
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -22,24 +30,48 @@ _spec.loader.exec_module(local_names)
 
 UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
 DIRECTIVE = re.compile(r"using\s+namespace\b")
+USING_DECLARATION = re.compile(r"using (?:typename )?[\w:]*::(\w+)")
 
 
-def batched_sources(build):
-    """Every source that a unity file of the build includes."""
-    sources = set()
+def batches(build):
+    """Each unity file of the build and the sources it includes, in order."""
+    found = {}
     for folder, _, files in os.walk(build):
         if os.path.basename(folder) != "Unity":
             continue
         for name in files:
             if re.fullmatch(r"unity_\d+_cxx\.cxx", name):
-                with open(os.path.join(folder, name), encoding="utf-8") as unity:
-                    sources.update(os.path.normpath(path) for path in UNITY_INCLUDE.findall(unity.read()))
-    return sorted(sources)
+                unity = os.path.join(folder, name)
+                with open(unity, encoding="utf-8") as text:
+                    found[os.path.normpath(unity)] = [os.path.normpath(path) for path in UNITY_INCLUDE.findall(text.read())]
+    return found
+
+
+def batched_sources(build):
+    """Every source that a unity file of the build includes."""
+    return sorted({source for sources in batches(build).values() for source in sources})
 
 
 def namespace_scope_directives(path):
     """The lines of the file's `using namespace` directives that stand in a
     namespace (or at file scope), not in a function or a class."""
+    return [line for line, statement in namespace_scope_usings(path) if DIRECTIVE.match(statement)]
+
+
+def brought_in_names(path):
+    """The names that the file's `using a::Name;` declarations outside a
+    function or a class bring in."""
+    names = set()
+    for _, statement in namespace_scope_usings(path):
+        declaration = USING_DECLARATION.fullmatch(" ".join(statement.split()))
+        if declaration:
+            names.add(declaration.group(1))
+    return names
+
+
+def namespace_scope_usings(path):
+    """Each `using` statement of the file that stands in a namespace (or at
+    file scope), not in a function or a class: its line and its text."""
     with open(path, encoding="utf-8", errors="replace") as source:
         text = local_names.code_of(source.read())
     lines = []
@@ -59,8 +91,8 @@ def namespace_scope_directives(path):
                 scopes.pop()
             statement = ""
         elif char == ";":
-            if DIRECTIVE.match(statement.strip()) and all(scopes):
-                lines.append(directive_line)
+            if statement.strip().startswith("using") and all(scopes):
+                lines.append((directive_line, statement.strip()))
             statement = ""
         else:
             if not statement.strip() and not char.isspace():
@@ -87,10 +119,67 @@ def main():
                   f"batch: name what the file uses (`using a::Name;`) or move it into the functions",
                   file=sys.stderr)
             failures += 1
+    leaning = sources_leaning_on_their_batch(build)
+    for path, names, error in leaning:
+        print(f"{path}: builds in its unity batch but not alone: it writes {', '.join(sorted(names))}, which a "
+              f"source before it brings in; bring in what the file uses itself\n    {error}", file=sys.stderr)
+    failures += len(leaning)
     if failures:
-        print(f"{failures} `using namespace` directive(s) that a unity batch shares", file=sys.stderr)
+        print(f"{failures} source(s) that mean or build otherwise in their unity batch", file=sys.stderr)
         return 1
     return 0
+
+
+def sources_leaning_on_their_batch(build):
+    """Each source that writes a name an earlier source of its batch brought
+    in, does not bring it in itself, and does not compile alone: its path, the
+    names and the compiler's first error."""
+    commands = {}
+    database = os.path.join(build, "compile_commands.json")
+    if os.path.isfile(database):
+        with open(database, encoding="utf-8") as text:
+            for entry in json.load(text):
+                commands[os.path.normpath(entry["file"])] = entry
+    found = []
+    for unity, sources in batches(build).items():
+        before = set()
+        for path in sources:
+            if not os.path.isfile(path):
+                continue
+            own = brought_in_names(path)
+            with open(path, encoding="utf-8", errors="replace") as source:
+                code = local_names.code_of(source.read())
+            written = {name for name in before - own if re.search(r"(?<![\w:.>])" + name + r"\b", code)}
+            if written and unity in commands:
+                error = compile_error(commands[unity], unity, path)
+                if error:
+                    found.append((path, written, error))
+            before |= own
+    return found
+
+
+def compile_error(entry, unity, path):
+    """The first error of compiling `path` alone with the flags of its batch,
+    syntax only; None when it compiles."""
+    arguments = shlex.split(entry["command"])
+    command = []
+    skip = False
+    for argument in arguments:
+        if skip:
+            skip = False
+            continue
+        if argument in ("-o", "-MT", "-MF"):
+            skip = True
+            continue
+        if argument in ("-c", "-MD") or os.path.normpath(argument) == unity:
+            continue
+        command.append(argument)
+    command += ["-fsyntax-only", path]
+    result = subprocess.run(command, cwd=entry["directory"], capture_output=True, text=True)
+    if result.returncode == 0:
+        return None
+    errors = [line for line in result.stderr.splitlines() if "error:" in line]
+    return errors[0] if errors else result.stderr.strip().splitlines()[-1]
 
 
 if __name__ == "__main__":

@@ -396,6 +396,36 @@ for entry in "${unity_batches[@]}"; do
     fi
 done
 
+# A source that leans on a name an earlier source of its batch brought in:
+# <fail|pass> <the later source>; the earlier one writes `using a::Name;`.
+unity_leans=(
+    "fail int f() { return Name(); }"
+    "fail namespace { int f() { return Name() + 1; } }"
+    "pass using a::Name;${nl}int f() { return Name(); }"
+    "pass int f() { return a::Name(); }"
+    "pass int f() { return 1; } // Name()"
+    "pass namespace b { int Name(); }${nl}int f() { return b::Name(); }"
+)
+for entry in "${unity_leans[@]}"; do
+    expected=${entry%% *}
+    content=${entry#* }
+    tree=$(mktemp -d "$scratch/leans.XXXX")
+    mkdir -p "$tree/build/t.dir/Unity"
+    : >"$tree/build/CMakeCache.txt"
+    printf 'namespace a {\nint Name();\n}\n' >"$tree/a.h"
+    printf '#include "a.h"\nusing a::Name;\nint g() { return Name(); }\n' >"$tree/first.cpp"
+    printf '#include "a.h"\n%s\n' "$content" >"$tree/later.cpp"
+    unity="$tree/build/t.dir/Unity/unity_0_cxx.cxx"
+    printf '#include "%s"\n#include "%s"\n' "$tree/first.cpp" "$tree/later.cpp" >"$unity"
+    printf '[{"directory": "%s", "command": "c++ -std=c++17 -o t.o -c %s", "file": "%s"}]\n' \
+        "$tree/build" "$unity" "$unity" >"$tree/build/compile_commands.json"
+    if python3 "$root/scripts/check-unity-batches.py" "$tree/build" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-unity-batches should $expected on the later source: $content" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 # Include loops: <fail|pass> then files, each <path>=<include>, split by " | ".
 include_loops=(
     "fail library/gui/a/window.cpp=library/gui/a/part.h | library/gui/a/part.cpp=library/gui/a/window.h"

@@ -29,6 +29,8 @@ using rawclient::HeaderField;
 using rawclient::HmacLength;
 using rawclient::IvecLength;
 using rawclient::LogOnRequest;
+using rawclient::MajorErcode;
+using rawclient::MajorOpcode;
 using rawclient::SetField;
 using rawclient::SignedField;
 using rawclient::ZeroKey;

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 
-class QTextEdit;
 class QTimerEvent;
 
 // Shows a page in a text edit part by part. Parsing a long page and laying

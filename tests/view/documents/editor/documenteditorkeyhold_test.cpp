@@ -55,6 +55,7 @@
 namespace {
 
 using editortest::StartAsGale;
+using editortest::TextEditorOf;
 using editortest::Type;
 using editortest::UserId;
 using testsupport::MessageBoxes;

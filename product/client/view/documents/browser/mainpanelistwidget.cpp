@@ -46,6 +46,7 @@ using browser::FolderItem;
 using browser::FolderKeyItem;
 using browser::FolderKeyringTag;
 using browser::FolderKeyRole;
+using browser::FolderRole;
 using browser::GroupKeyItem;
 using browser::GroupKeyRole;
 using browser::ItemMimeData;
