@@ -17,9 +17,15 @@ not the client and is not read.
 
     scripts/check-text-scans.py [source-dir]
 """
+import importlib.util
 import os
 import re
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+_spec = importlib.util.spec_from_file_location("local_names", os.path.join(HERE, "check-local-names.py"))
+local_names = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(local_names)
 
 # (file, text of the call's line, why the text is read once in all)
 SITES = [
@@ -63,36 +69,9 @@ SEARCH = re.compile(
     r"(?:\.|->)(indexOf|lastIndexOf|find|rfind|find_first_of|find_last_of|find_first_not_of|find_last_not_of)\(")
 
 
-def without_comments(source):
-    """The source with comments and the insides of literals blanked, lines kept."""
-    out = []
-    at = 0
-    while at < len(source):
-        if source.startswith("//", at):
-            end = source.find("\n", at)
-            end = len(source) if end < 0 else end
-            out.append(" " * (end - at))
-            at = end
-        elif source.startswith("/*", at):
-            end = source.find("*/", at + 2)
-            end = len(source) if end < 0 else end + 2
-            out.append(re.sub(r"[^\n]", " ", source[at:end]))
-            at = end
-        elif source[at] in "\"'":
-            quote = source[at]
-            end = at + 1
-            while end < len(source) and source[end] != quote and source[end] != "\n":
-                end += 2 if source[end] == "\\" else 1
-            out.append(quote + " " * (min(end, len(source)) - at - 1) + source[end:end + 1])
-            at = end + 1
-        else:
-            out.append(source[at])
-            at += 1
-    return "".join(out)
-
-
 def has_start(source, open_at):
-    """Whether the call whose arguments begin at `open_at` has a second one."""
+    """Whether the call whose arguments begin at `open_at` has a second one
+    (comments and literals already blanked)."""
     depth = 1
     at = open_at
     while at < len(source) and depth:
@@ -103,10 +82,6 @@ def has_start(source, open_at):
             depth -= 1
         elif c == "," and depth == 1:
             return True
-        elif c in "\"'":
-            at += 1
-            while at < len(source) and source[at] != c:
-                at += 2 if source[at] == "\\" else 1
         at += 1
     return False
 
@@ -124,7 +99,7 @@ def searches(root):
                     continue
                 with open(path, encoding="utf-8") as source_file:
                     source = source_file.read()
-                code = without_comments(source)
+                code = local_names.code_of(source)
                 lines = source.splitlines()
                 for call in SEARCH.finditer(code):
                     if has_start(code, call.end()):

@@ -30,7 +30,6 @@ _spec.loader.exec_module(local_names)
 
 UNITY_INCLUDE = re.compile(r'^#include "([^"]+)"', re.M)
 DIRECTIVE = re.compile(r"using\s+namespace\b")
-USING_DECLARATION = re.compile(r"using (?:typename )?[\w:]*::(\w+)")
 
 
 def batches(build):
@@ -63,9 +62,9 @@ def brought_in_names(path):
     function or a class bring in."""
     names = set()
     for _, statement in namespace_scope_usings(path):
-        declaration = USING_DECLARATION.fullmatch(" ".join(statement.split()))
+        declaration = local_names.USING_DECLARATION.match(" ".join(statement.split()))
         if declaration:
-            names.add(declaration.group(1))
+            names.add(declaration.group(2))
     return names
 
 

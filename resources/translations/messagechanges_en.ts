@@ -28,6 +28,10 @@
         <translation>permissions</translation>
     </message>
     <message>
+        <source>AttachmentsDeleted</source>
+        <translation>Not every document attached to %1 was found: %2 of them may have been deleted since.</translation>
+    </message>
+    <message>
         <source>ChainChangedSinceShown</source>
         <translation>The messages changed on the server since they were shown, or their author no longer allows this: the page shows them as they are now.</translation>
     </message>

@@ -219,9 +219,5 @@
         <source>AttachmentsNotListed</source>
         <translation>The attachments of %1 were not listed.</translation>
     </message>
-    <message>
-        <source>AttachmentsDeleted</source>
-        <translation>Not every document attached to %1 was found: %2 of them may have been deleted since.</translation>
-    </message>
 </context>
 </TS>

@@ -347,6 +347,24 @@ QString BlocksBody(const char* unit)
     return body;
 }
 
+// Fills `stepped` with `parts` in steps, no turn of the event loop adding
+// more than twice a step's blocks; `turns` is how many turns it took.
+void FillInSteps(TextDocument& stepped, const HtmlParts& parts, int& turns)
+{
+    auto* steps = new PageSteps(stepped);
+    steps->show(parts);
+    ASSERT_TRUE(steps->pending());
+    int blocks = stepped.blockCount();
+    turns = 1;
+    EXPECT_LE(blocks, 2 * richtextintake::MaximumStepBlocks);
+    while (steps->pending()) {
+        QCoreApplication::processEvents();
+        EXPECT_LE(stepped.blockCount() - blocks, 2 * richtextintake::MaximumStepBlocks);
+        blocks = stepped.blockCount();
+        ++turns;
+    }
+}
+
 const char* const BlockUnits[] = {
     "<p>Paragraph %1 of <b>ordinary</b> words.</p>",
     "<h2 style=\"color:#800000\">Heading %1</h2><p style=\"margin-left:30px\">Indented</p>",
@@ -370,18 +388,8 @@ TEST(RichTextIntakeTest, ABodyWithoutTablesFillsInStepsAsTheWholePage)
         whole.setHtml(page.html());
 
         TextDocument stepped(nullptr);
-        auto* steps = new PageSteps(stepped);
-        steps->show(page.stepParts());
-        ASSERT_TRUE(steps->pending());
-        int blocks = stepped.blockCount();
-        int turns = 1;
-        EXPECT_LE(blocks, 2 * richtextintake::MaximumStepBlocks);
-        while (steps->pending()) {
-            QCoreApplication::processEvents();
-            EXPECT_LE(stepped.blockCount() - blocks, 2 * richtextintake::MaximumStepBlocks);
-            blocks = stepped.blockCount();
-            ++turns;
-        }
+        int turns = 0;
+        ASSERT_NO_FATAL_FAILURE(FillInSteps(stepped, page.stepParts(), turns));
         EXPECT_GE(turns, 3);
         EXPECT_EQ(stepped.toPlainText(), whole.toPlainText());
         EXPECT_EQ(stepped.toHtml(), whole.toHtml());
@@ -463,18 +471,8 @@ TEST(RichTextIntakeTest, NestedListsFillInStepsShowingWhatTheBodyShows)
 
         const richtextintake::BoundedPage page = BoundedBody(body);
         TextDocument stepped(nullptr);
-        auto* steps = new PageSteps(stepped);
-        steps->show(page.stepParts());
-        ASSERT_TRUE(steps->pending());
-        int blocks = stepped.blockCount();
-        int turns = 1;
-        EXPECT_LE(blocks, 2 * richtextintake::MaximumStepBlocks);
-        while (steps->pending()) {
-            QCoreApplication::processEvents();
-            EXPECT_LE(stepped.blockCount() - blocks, 2 * richtextintake::MaximumStepBlocks);
-            blocks = stepped.blockCount();
-            ++turns;
-        }
+        int turns = 0;
+        ASSERT_NO_FATAL_FAILURE(FillInSteps(stepped, page.stepParts(), turns));
         EXPECT_GE(turns, 3);
         const std::vector<QString> shown = ShownLines(stepped);
         const std::vector<QString> written = ShownLines(asWritten);

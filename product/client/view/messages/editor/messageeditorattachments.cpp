@@ -9,6 +9,7 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
+#include "product/client/view/messages/attacheddocuments.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
 
 #include "deletemessagedocumentrequest3.pb.h"
@@ -67,21 +68,9 @@ bool MessageEditorAttachments::listHeld()
     }
     m_readFailure.clear();
     m_list->clear();
-    // An attachment whose document was deleted since comes without it: it is
-    // said so, not listed as an item without a name.
-    int deleted = 0;
-    for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
-        if (!attachment.has_message_document_document()) {
-            ++deleted;
-            continue;
-        }
-        m_list->addItem(recorditems::NewDocumentItem(attachment.message_document_document()));
-    }
-    if (deleted > 0) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
-                             messageeditor::Tr("AttachmentsDeleted")
-                                 .arg(messageeditor::FromUtf8(m_message.message_subject()))
-                                 .arg(deleted));
+    const QString deleted = ListAttachedDocuments(*reply, m_message, *m_list);
+    if (!deleted.isEmpty()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), deleted);
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "library/gui/keys/keyopeners.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
+#include "product/client/view/messages/attacheddocuments.h"
 #include "product/client/view/messages/messagechanges.h"
 
 #include "documentkey3.pb.h"
@@ -258,19 +259,9 @@ void MessageReaderView::initializeDocumentsListWidget()
                     reply.failureText());
         return;
     }
-    // An attachment whose document was deleted since comes without it: it
-    // is said so, not listed as an item without a name.
-    int deleted = 0;
-    for (const zarv::data::MessageDocument& attachment : reply->message_document()) {
-        if (!attachment.has_message_document_document()) {
-            ++deleted;
-            continue;
-        }
-        m_documentsListWidget->addItem(recorditems::NewDocumentItem(attachment.message_document_document()));
-    }
-    if (deleted > 0) {
-        tellNotDone(NotDone::OnStatusBar, QString(),
-                    ReaderTr("AttachmentsDeleted").arg(ReaderFromUtf8(m_message.message_subject())).arg(deleted));
+    const QString deleted = ListAttachedDocuments(*reply, m_message, *m_documentsListWidget);
+    if (!deleted.isEmpty()) {
+        tellNotDone(NotDone::OnStatusBar, QString(), deleted);
     }
 }
 
