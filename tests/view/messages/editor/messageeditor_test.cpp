@@ -1860,6 +1860,8 @@ TEST_F(MessageEditorTest, TheManagerOpensOneEditorPerOwnMessageAndClosesItOnItsD
 constexpr int UnasOtherSession = 35;
 constexpr int CopyBit = 1 << 3;
 constexpr int ForwardBit = 1 << 10;
+// Fresh's permissions with Copy and Forward taken away.
+constexpr int NarrowedPermissions = 2041 & ~(CopyBit | ForwardBit);
 
 // The other client writes the message whole, as its own editor would.
 void RewriteElsewhere(int messageId, const std::function<void(zarv::data::Message&)>& change)
@@ -1874,6 +1876,20 @@ struct EditorWrite
     // unless the editor changes the subject, else its body.
     bool editorChangesSubject;
     std::function<void(MessageEditorView*, testsupport::MessageBoxes&)> write;
+
+    // The other client's change beside the editor's write: the field the
+    // editor leaves, and Copy and Forward taken away.
+    void changeBeside() const
+    {
+        RewriteElsewhere(Fresh, [this](zarv::data::Message& message) {
+            if (editorChangesSubject) {
+                message.set_message_body("<p>Their words.</p>");
+            } else {
+                message.set_message_subject("Fresh, renamed elsewhere");
+            }
+            message.mutable_message_security_descriptor()->set_permissions(NarrowedPermissions);
+        });
+    }
 };
 
 class MessageEditorStaleWriteTest : public MessageEditorTest, public ::testing::WithParamInterface<EditorWrite>
@@ -1883,22 +1899,14 @@ TEST_P(MessageEditorStaleWriteTest, AnotherSessionsSubjectTextAndNarrowingSurviv
 {
     const EditorWrite& write = GetParam();
     QPointer<MessageEditorView> editor = openEditor(own(Fresh));
-    const int narrowed = 2041 & ~(CopyBit | ForwardBit);
-    RewriteElsewhere(Fresh, [&](zarv::data::Message& message) {
-        if (write.editorChangesSubject) {
-            message.set_message_body("<p>Their words.</p>");
-        } else {
-            message.set_message_subject("Fresh, renamed elsewhere");
-        }
-        message.mutable_message_security_descriptor()->set_permissions(narrowed);
-    });
+    write.changeBeside();
     if (!write.editorChangesSubject) {
         EditorPane(*editor)->insertPlainText("mine ");
     }
     write.write(editor, m_boxes);
 
     const zarv::data::Message held = stored(Fresh);
-    EXPECT_EQ(held.message_security_descriptor().permissions(), narrowed) << "no Copy or Forward given back";
+    EXPECT_EQ(held.message_security_descriptor().permissions(), NarrowedPermissions) << "no Copy or Forward given back";
     if (write.editorChangesSubject) {
         EXPECT_EQ(held.message_subject(), "Mine");
         EXPECT_EQ(held.message_body(), "<p>Their words.</p>");
@@ -1940,7 +1948,6 @@ TEST_P(MessageEditorStaleWriteTest, WhatChangesWhileTheConflictBoxIsOpenSurvives
 {
     const EditorWrite& write = GetParam();
     QPointer<MessageEditorView> editor = openEditor(own(Fresh));
-    const int narrowed = 2041 & ~(CopyBit | ForwardBit);
     RewriteElsewhere(Fresh, [&](zarv::data::Message& message) {
         if (write.editorChangesSubject) {
             message.set_message_subject("Fresh, renamed elsewhere");
@@ -1954,14 +1961,7 @@ TEST_P(MessageEditorStaleWriteTest, WhatChangesWhileTheConflictBoxIsOpenSurvives
             return;
         }
         asked = true;
-        RewriteElsewhere(Fresh, [&](zarv::data::Message& message) {
-            if (write.editorChangesSubject) {
-                message.set_message_body("<p>Their words.</p>");
-            } else {
-                message.set_message_subject("Fresh, renamed elsewhere");
-            }
-            message.mutable_message_security_descriptor()->set_permissions(narrowed);
-        });
+        write.changeBeside();
     };
     if (!write.editorChangesSubject) {
         EditorPane(*editor)->insertPlainText("mine ");
@@ -1972,7 +1972,7 @@ TEST_P(MessageEditorStaleWriteTest, WhatChangesWhileTheConflictBoxIsOpenSurvives
 
     EXPECT_TRUE(asked);
     const zarv::data::Message held = stored(Fresh);
-    EXPECT_EQ(held.message_security_descriptor().permissions(), narrowed) << "no Copy or Forward given back";
+    EXPECT_EQ(held.message_security_descriptor().permissions(), NarrowedPermissions) << "no Copy or Forward given back";
     if (write.editorChangesSubject) {
         EXPECT_EQ(held.message_subject(), "Mine");
         EXPECT_EQ(held.message_body(), "<p>Their words.</p>");
