@@ -506,6 +506,35 @@ TEST_F(DocumentEditorKeyUnreadTest, AReadWithoutAReplyGrantsNothingUntilOneSucce
     EXPECT_FALSE(closed());
 }
 
+// The key's read at a tick gets no reply (nothing listens where the server
+// was): the line says so, and goes when a later tick reads the key again. A
+// tick is nobody's action: a line of another outcome stands through it.
+TEST_F(DocumentEditorKeyHoldTest, TheLineOfAKeyReadWithoutAReplyGoesWhenTheKeyIsReadAgain)
+{
+    common::FixedClock clock(At("2026-03-02 10:00:00"));
+    DocumentEditorView* editor = openThroughKey(Schedule);
+    ASSERT_NE(editor, nullptr);
+    MessageDispatcher::setServerPort(1);
+    clock.set(At("2026-03-02 10:01:00"));
+    tick();
+    EXPECT_EQ(editor->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+    EXPECT_EQ(UsesGranted(*editor), "00000");
+
+    MessageDispatcher::setServerPort(m_session.port());
+    // Another exchange of the client reaches the server: the ticks read again.
+    StoredBody(Schedule);
+    clock.set(At("2026-03-02 10:02:00"));
+    tick();
+    EXPECT_EQ(editor->statusBar()->currentMessage(), QString());
+    EXPECT_EQ(UsesGranted(*editor), "11111");
+
+    editor->showFailureLine(QString(), QStringLiteral("The pages were not listed."));
+    clock.set(At("2026-03-02 10:03:00"));
+    tick();
+    EXPECT_EQ(editor->statusBar()->currentMessage(), QStringLiteral("The pages were not listed."));
+    EXPECT_FALSE(closed());
+}
+
 // The key's read at the tick refused by the server: the window ends as at
 // the end of its session, the refusal said once over it.
 class DocumentEditorKeyReadRefusedTest : public DocumentEditorKeyHoldTest

@@ -678,6 +678,24 @@ TEST_F(MessageReaderTest, AnAttachmentTheServerRefusesToOpenIsReportedByTheReade
     }
 }
 
+// The lookup of the user's key to an attachment refused: the line says so,
+// and goes when the next lookup is answered and the attachment opens.
+TEST_F(MessageReaderTest, TheLineOfARefusedAttachmentLookupGoesWhenTheNextIsAnswered)
+{
+    const zarv::data::Message third = listed(Third);
+    testsupport::TestServerProcess refusing({"refuse-sqlc=42501@36"},
+                                            testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+    MessageReaderView* reader = openReader(third);
+    auto* documents = reader->findChild<QListWidget*>("documents");
+    m_session.pointAt(refusing.port());
+    emit documents->itemDoubleClicked(documents->item(0));
+    EXPECT_EQ(reader->statusBar()->currentMessage(), QStringLiteral("The server refused the request (code 42501)."));
+    m_session.pointAt(m_session.port());
+    emit documents->itemDoubleClicked(documents->item(0));
+    EXPECT_EQ(reader->statusBar()->currentMessage(), QString());
+    EXPECT_EQ(codes(reader).size(), 1u) << "the attachment opens";
+}
+
 // Text that other users wrote holds markup (fixture messagemarkup.textproto):
 // the subject and the name of the attachment show as typed, in the box that
 // refuses the attachment too, live in no link or picture.
