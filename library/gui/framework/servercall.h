@@ -169,8 +169,8 @@ public:
     bool serverSilent() const { return m_serverSilent; }
 
     // The outcomes of one thing the user does form one round: every
-    // outermost action starts one, and so does a request sent outside any
-    // (StartRound). A window's failure line stays through its own round and
+    // outermost action starts one, and so does a request sent outside any,
+    // on the bus or not (StartRound). A window's failure line stays through its own round and
     // gives way to an outcome of a later one.
     static std::uint64_t Round() { return m_round; }
     // Whether an action is under way.

@@ -560,7 +560,7 @@ TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
 // Hides the dock when it shows, and shows it: it reads its list again.
 void ShowDockAgain(QDockWidget* dock)
 {
-    if (dock->isVisible()) {
+    if (dock->toggleViewAction()->isChecked()) {
         dock->toggleViewAction()->trigger();
     }
     dock->toggleViewAction()->trigger();
@@ -587,14 +587,16 @@ TEST_F(DocumentEditorDocksTest, EachDockLineGoesWhenItsReadIsAnsweredAgain)
          [](DocumentEditorView& editor) { editor.revisionHistoryDockWidget()->toggleViewAction()->trigger(); },
          [](DocumentEditorView& editor) { editor.revisionClicked(editor.revisionHistoryListWidget()->item(1)); }},
     };
+    // A server that drops every request stands in for the session's.
+    const TestServerProcess dropping({"no-reply"}, TestServerProcess::FixturePath("doceditor.textproto"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<DocumentEditorView> editor = openPlan();
         row.prepare(*editor);
-        MessageDispatcher::setServerPort(1);
+        m_session.pointAt(dropping.port());
         row.read(*editor);
         EXPECT_EQ(editor->statusBar()->currentMessage(), WebpageNoReply);
-        MessageDispatcher::setServerPort(m_session.port());
+        m_session.pointHere();
         row.read(*editor);
         EXPECT_EQ(editor->statusBar()->currentMessage(), QString());
     }

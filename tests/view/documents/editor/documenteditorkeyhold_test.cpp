@@ -20,6 +20,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
+#include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
@@ -514,13 +515,16 @@ TEST_F(DocumentEditorKeyHoldTest, TheLineOfAKeyReadWithoutAReplyGoesWhenTheKeyIs
     common::FixedClock clock(At("2026-03-02 10:00:00"));
     DocumentEditorView* editor = openThroughKey(Schedule);
     ASSERT_NE(editor, nullptr);
-    MessageDispatcher::setServerPort(1);
+    // A server that drops every request stands in for the session's.
+    const testsupport::TestServerProcess dropping({"no-reply"},
+                                                  testsupport::TestServerProcess::FixturePath("doceditor.textproto"));
+    m_session.pointAt(dropping.port());
     clock.set(At("2026-03-02 10:01:00"));
     tick();
     EXPECT_EQ(editor->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
     EXPECT_EQ(UsesGranted(*editor), "00000");
 
-    MessageDispatcher::setServerPort(m_session.port());
+    m_session.pointHere();
     // Another exchange of the client reaches the server: the ticks read again.
     StoredBody(Schedule);
     clock.set(At("2026-03-02 10:02:00"));
