@@ -127,8 +127,10 @@ void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
         state.SkipWithError("the message is not shown whole");
         return;
     }
+    // One letter half way through the body.
     QTextCursor one(pane->document());
     one.setPosition(pane->document()->characterCount() / 2);
+    one.movePosition(QTextCursor::NextWord);
     one.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     pane->setTextCursor(one);
     QAction* copy = testsupport::WindowAction(*reader, "Copy");
@@ -136,8 +138,10 @@ void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
         QGuiApplication::clipboard()->clear();
         copy->trigger();
         state.PauseTiming();
-        const bool copied = QGuiApplication::clipboard()->text().size() == 1;
-        if (!ResumeAfterCheck(state, copied, "one character did not reach the clipboard")) {
+        // The toolkit writes a piece of a list item on a line of its own.
+        const bool copied = QGuiApplication::clipboard()->text().simplified() == one.selectedText();
+        if (!ResumeAfterCheck(state, copied && one.selectedText().size() == 1,
+                              "one character did not reach the clipboard")) {
             break;
         }
     }
