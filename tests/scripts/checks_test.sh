@@ -297,8 +297,9 @@ for entry in "${local_names[@]}"; do
     fi
 done
 
-# Loops that send to the server, in one source: <fail|pass> <content>. A
-# function's braces stand alone on their lines, as the formatter leaves them.
+# Functions that send to the server in a loop or one request after another,
+# in one source: <fail|pass> <content>. A function's braces stand alone on
+# their lines, as the formatter leaves them.
 open_one="void View::openOne(const Row& row)$nl{$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl}$nl"
 deadlines=(
     "fail void View::openAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        sendRequest(common::SelectDocument, common::Untagged, row);$nl    }$nl}"

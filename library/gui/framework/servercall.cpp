@@ -106,7 +106,9 @@ ActionDeadline::ActionDeadline()
     , m_serverSilent(m_outer && m_outer->m_serverSilent)
 {
     m_deadline.emplace();
-    if (!m_outer) {
+    // An action that a request of the bus set off on its way is part of
+    // that request's round.
+    if (!m_outer && !RequestsInFlight::Any()) {
         StartRound();
     }
     m_innermost = this;

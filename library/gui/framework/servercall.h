@@ -170,7 +170,8 @@ public:
 
     // The outcomes of one thing the user does form one round: every
     // outermost action starts one, and so does a request sent outside any,
-    // on the bus or not (StartRound). A window's failure line stays through its own round and
+    // on the bus or not (StartRound); but an action or a request that a
+    // request of the bus set off on its way is part of that request's round. A window's failure line stays through its own round and
     // gives way to an outcome of a later one.
     static std::uint64_t Round() { return m_round; }
     // Whether an action is under way.
