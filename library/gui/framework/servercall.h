@@ -129,8 +129,9 @@ private:
 };
 
 // The exchanges of one thing the user does (opening a message window, Send,
-// Save, a search): while one lives, every exchange of the client, the bus's
-// included, ends by one deadline, taken when it was made, and after the first
+// Save, a search): while one lives, the exchanges of the client, the bus's
+// included, wait one deadline in all (their own time: not what the client
+// does between them, a page laid out, a body parsed), and after the first
 // exchange that ran into it the server is not asked again: the later ones
 // fail at once as unanswered. So a server that stopped answering holds the
 // user for one deadline, not one per request, and the window tells it once.
