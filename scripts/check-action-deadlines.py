@@ -51,7 +51,6 @@ ACTION = re.compile(r"\b(ActionDeadline|ChangeBatch)\s+\w+\s*[({;]|\b(ActionDead
 # an action of its own.
 CONNECTION = re.compile(r"\bconnect\s*\(")
 DEFINITION = re.compile(r"(?:(\w+)::)?(~?\w+)\s*\([^;{}]*\)[^;{}]*$", re.S)
-CALL = re.compile(r"(?:\.|->|::|\b)(\w+)\s*\(")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 # A name of two words or more (openMessage, SelectMessageUsers): a word alone
 # (open, list, add) is shared with the toolkit's and the library's methods.
@@ -145,28 +144,6 @@ def loop_body(text, at):
     return text[at:text.find(";", rest) + 1]
 
 
-def without_connections(body):
-    """The loop's text without the connections it makes."""
-    kept = []
-    at = 0
-    for match in CONNECTION.finditer(body):
-        if match.start() < at:
-            continue
-        kept.append(body[at:match.start()])
-        depth = 0
-        index = match.end() - 1
-        for index in range(match.end() - 1, len(body)):
-            if body[index] == "(":
-                depth += 1
-            elif body[index] == ")":
-                depth -= 1
-                if depth == 0:
-                    break
-        at = index + 1
-    kept.append(body[at:])
-    return "".join(kept)
-
-
 MEMBER_CALL = re.compile(r"(?:\b(\w+)\s*(\.|->)|\b(\w+)\s*::|(?<![\w.>:]))\s*(\w+)\s*\(")
 
 
@@ -243,7 +220,7 @@ class Sends:
         """Where the function's body sends, in order: a direct send, or a call
         of a function of the tree that sends. What a connection made in it
         sends is sent later, as an action of its own."""
-        body = without_connections_kept(function)
+        body = without_connections(function)
         sites = {m.end() - 1 for m in DIRECT_SEND.finditer(body)}
         for call in MEMBER_CALL.finditer(body):
             variable, _, qualifier, name = call.groups()
@@ -265,7 +242,7 @@ class Sends:
         return sorted(sites)
 
 
-def without_connections_kept(body):
+def without_connections(body):
     """The text with each connection blanked, positions kept."""
     kept = list(body)
     at = 0
