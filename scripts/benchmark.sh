@@ -31,6 +31,7 @@ benchmarks=(
     keyring_benchmark
     userlists_benchmark
     messagepreview_benchmark
+    messagecopy_benchmark
 )
 cmake --build "$build" -j"$(nproc)" --target "${benchmarks[@]}" startup_benchmark
 for benchmark in "${benchmarks[@]}"; do

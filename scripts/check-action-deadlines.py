@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
-"""Fails on a loop that sends to the server outside one action.
+"""Fails on an action that sends to the server more than once outside one
+deadline.
 
 Every action that sends several requests waits at most one deadline: its
 exchanges run under one ActionDeadline (or the ChangeBatch that holds one).
-A loop over chosen rows, results, windows or fields whose body sends, directly
-or through a function of the tree that sends, must therefore run where an
-ActionDeadline or a ChangeBatch was made before it in the same function, or
-where the function was handed one. Actions nest: one made inside another
-joins its deadline, so a function that loops makes its own even when its
-callers made one too. A connection made in a loop is no send.
+A function that sends more than once, one request after another (a read and
+then the write it judges, a message's read and then its chain's) or in a
+loop over chosen rows, results, windows or fields, must therefore make an
+ActionDeadline or a ChangeBatch before its first send (before the loop), or be
+handed one. Actions nest: one made inside another joins its deadline, so
+a function that sends twice makes its own even when its callers made one
+too. A connection made in it is no send, nor are two sends that a return,
+a break, a case, an else or the user's answer to a dialog parts. The functions whose sends the user's
+answer parts into actions of their own are named one by one with why.
 
 The functions that send are found from the code's own sites: every function
 whose body sends directly (sendRequest, sendOwnChange, SendChange, Send,
-ServerCall, MessageNow::Read, a batch's send), then, until nothing changes,
-every function that calls one of them by a name of two words or more (a call
-by a name that several functions share counts when one of them sends).
+ServerCall, MessageNow::Read, deliverRequest, a batch's send), then, until
+nothing changes, every function that calls one of them: by a name of two
+words or more (a call by a name that several functions share counts when one
+of them sends), and a method of one word (`fetch.users(...)`,
+`m_hold->check()`) by its class, where the class of what it is called on is
+declared beside the call or among its class's members.
 
     scripts/check-action-deadlines.py [source-dir]
 """
@@ -24,6 +31,16 @@ import re
 import sys
 
 ROOTS = ("library/gui", "product/client")
+# <path> <function> <why its sends are actions of their own>: two actions
+# that the user's answer parts, each under its own deadline.
+SEPARATE = (
+    ("product/client/view/messages/editor/messageeditorclosing.cpp", "send",
+     "the key check ends in the user's answer to what the keys lack; the save after it is an action of its own"),
+    ("product/client/view/messages/browser/messagebrowserloading.cpp", "messagesSelected",
+     "the save of the ticked rows asks the user first; the listing after it is an action of its own"),
+    ("product/client/view/messages/browser/messagebrowserloading.cpp", "messageFolderItemSelected",
+     "the save of the ticked rows asks the user first; the listing after it is an action of its own"),
+)
 DIRECT_SEND = re.compile(
     r"\b(sendRequest|sendOwnChange|SendChange|Send|ServerCall|MessageNow::Read|deliverRequest)\s*[(<]"
     r"|\bServerCall\s+\w+\s*[({]|\bbatch\.send\s*\(")
@@ -34,7 +51,6 @@ ACTION = re.compile(r"\b(ActionDeadline|ChangeBatch)\s+\w+\s*[({;]|\b(ActionDead
 # an action of its own.
 CONNECTION = re.compile(r"\bconnect\s*\(")
 DEFINITION = re.compile(r"(?:(\w+)::)?(~?\w+)\s*\([^;{}]*\)[^;{}]*$", re.S)
-CALL = re.compile(r"(?:\.|->|::|\b)(\w+)\s*\(")
 COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 # A name of two words or more (openMessage, SelectMessageUsers): a word alone
 # (open, list, add) is shared with the toolkit's and the library's methods.
@@ -60,22 +76,47 @@ def matching_brace(text, open_at):
     return len(text) - 1
 
 
-def functions(path, text):
-    """(name, body start, body end) of each function defined at the top of
-    a namespace: its opening brace is alone at the start of a line."""
+CLASS = re.compile(r"^(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)[^;{]*\n\{", re.M)
+
+
+def classes(text):
+    """(name, body start, body end) of each class or struct defined at the
+    top of a namespace."""
     found = []
-    for match in re.finditer(r"^\{\s*$", text, re.M):
-        header_start = text.rfind(";", 0, match.start())
-        header_start = max(header_start, text.rfind("}", 0, match.start()))
-        header = text[header_start + 1:match.start()]
+    for match in CLASS.finditer(text):
+        start = match.end() - 1
+        found.append((match.group(1), start, matching_brace(text, start)))
+    return found
+
+
+def functions(path, text):
+    """(name, header start, body start, body end, path, class) of each
+    function defined at the top of a namespace (its opening brace alone at
+    the start of a line) or inside a class defined there (its brace alone,
+    one step in)."""
+    found = []
+    owners = classes(text)
+    for match in re.finditer(r"^( {4})?\{\s*$", text, re.M):
+        brace = match.start() + (4 if match.group(1) else 0)
+        owner = None
+        if match.group(1):
+            inside = [c for c in owners if c[1] < brace < c[2]]
+            if not inside:
+                continue
+            owner = inside[-1][0]
+        header_start = text.rfind(";", 0, brace)
+        header_start = max(header_start, text.rfind("}", 0, brace), text.rfind("{", 0, brace))
+        header = text[header_start + 1:brace]
         header = re.sub(r"^\s*(#.*)?$", "", header, flags=re.M)
+        header = re.sub(r"^\s*(public|protected|private)\s*:", "", header, flags=re.M)
         # A constructor's initialisers come after the parameters.
-        header = header.split(")\n    :")[0] + ")" if ")\n    :" in header else header
+        header = re.split(r"\)\n\s+:", header)[0] + ")" if re.search(r"\)\n\s+:", header) else header
         definition = DEFINITION.search(header.strip())
         if not definition:
             continue
-        end = matching_brace(text, match.start())
-        found.append((definition.group(2), header_start + 1, match.start(), end, path))
+        end = matching_brace(text, brace)
+        found.append((definition.group(2), header_start + 1, brace, end, path,
+                      definition.group(1) or owner))
     return found
 
 
@@ -103,14 +144,111 @@ def loop_body(text, at):
     return text[at:text.find(";", rest) + 1]
 
 
+MEMBER_CALL = re.compile(r"(?:\b(\w+)\s*(\.|->)|\b(\w+)\s*::|(?<![\w.>:]))\s*(\w+)\s*\(")
+
+
+def declared_type(variable, texts):
+    """The class a variable is declared of in one of the texts (a local, a
+    parameter, a member), or None."""
+    pattern = re.compile(r"\b([A-Z]\w*)\s*(?:<[^<>;{}]*>)?\s*(?:const\s*)?[&*]?\s*(?:const\s+)?"
+                         + re.escape(variable) + r"\s*[;,)=({\[]")
+    for text in texts:
+        found = pattern.search(text)
+        if found:
+            return found.group(1)
+    return None
+
+
+ANSWER = re.compile(r"(?:\.|->)exec\s*\(|\buserAnswers\s*\(")
+LEAVES = re.compile(r"\b(return|break|continue|throw|case|default)\b")
+
+
+def follows(body, first, then):
+    """Whether the send at `then` can run after the one at `first`: no
+    return, break, case or else parts them at the level of the first."""
+    # A send made in the arguments of another is part of it.
+    parens = 0
+    for at in range(first, then):
+        parens += {"(": 1, ")": -1}.get(body[at], 0)
+        if parens <= 0:
+            break
+    else:
+        return False
+    # The user's answer to a dialog parts two actions.
+    if ANSWER.search(body, first, then):
+        return False
+    depth = 0
+    at = first
+    while at < then:
+        char = body[at]
+        if char == "{":
+            depth += 1
+        elif char == "}":
+            depth -= 1
+            if depth < 0 and re.match(r"\s*else\b", body[at + 1:]):
+                return False
+        elif depth <= 0 and (char.isalpha() or char == "_") and not (body[at - 1].isalnum() or body[at - 1] == "_"):
+            if LEAVES.match(body, at) and body[at:at + 7] != "default" or re.match(r"default\s*:", body[at:]):
+                return False
+        at += 1
+    return True
+
+
+def first_in_sequence(body, sites):
+    """The first send that another of the function's sends can follow."""
+    for index, first in enumerate(sites):
+        if any(follows(body, first, then) for then in sites[index + 1:]):
+            return first
+    return None
+
+
+class Sends:
+    """What sends: the functions of two words or more, by name (a call by a
+    name that several functions share counts when one of them sends), and
+    every method by its class and name, so that a method of one word
+    (`fetch.users(...)`, `m_hold->check()`) counts where the class of what it
+    is called on is known."""
+
+    def __init__(self, classes_text):
+        self.names = set()
+        self.methods = set()
+        self.classes_text = classes_text
+        # Every (class, name) that the tree defines.
+        self.defined = set()
+
+    def sites(self, function, header, owner):
+        """Where the function's body sends, in order: a direct send, or a call
+        of a function of the tree that sends. What a connection made in it
+        sends is sent later, as an action of its own."""
+        body = without_connections(function)
+        sites = {m.end() - 1 for m in DIRECT_SEND.finditer(body)}
+        for call in MEMBER_CALL.finditer(body):
+            variable, _, qualifier, name = call.groups()
+            if variable == "emit" or re.search(r"\bemit\s*$", body[:call.start(4)]):
+                continue
+            at = call.end() - 1
+            if qualifier:
+                owner_of_call = qualifier
+            elif variable:
+                texts = [header, body] + ([self.classes_text.get(owner, "")] if owner else [])
+                owner_of_call = declared_type(variable, texts)
+            else:
+                owner_of_call = owner if (owner, name) in self.defined else None
+            if owner_of_call:
+                if (owner_of_call, name) in self.methods:
+                    sites.add(at)
+            elif DISTINCT.search(name) and name in self.names:
+                sites.add(at)
+        return sorted(sites)
+
+
 def without_connections(body):
-    """The loop's text without the connections it makes."""
-    kept = []
+    """The text with each connection blanked, positions kept."""
+    kept = list(body)
     at = 0
     for match in CONNECTION.finditer(body):
         if match.start() < at:
             continue
-        kept.append(body[at:match.start()])
         depth = 0
         index = match.end() - 1
         for index in range(match.end() - 1, len(body)):
@@ -120,8 +258,10 @@ def without_connections(body):
                 depth -= 1
                 if depth == 0:
                     break
+        for blank in range(match.start(), index + 1):
+            if kept[blank] != "\n":
+                kept[blank] = " "
         at = index + 1
-    kept.append(body[at:])
     return "".join(kept)
 
 
@@ -131,48 +271,51 @@ def main(root):
         for path in sorted((root / base).rglob("*.cpp")) + sorted((root / base).rglob("*.h")):
             sources[path] = strip(path.read_text(encoding="utf-8", errors="replace"))
     defined = []
+    classes_text = {}
     for path, text in sources.items():
         defined.extend(functions(path, text))
-    names = {}
-    for name, _, start, end, path in defined:
-        names.setdefault(name, []).append((path, start, end))
+        for name, start, end in classes(text):
+            classes_text[name] = classes_text.get(name, "") + text[start:end + 1]
 
-    def body(entry):
-        path, start, end = entry
-        return sources[path][start:end + 1]
-
-    sending = {name for name, entries in names.items() if any(DIRECT_SEND.search(body(e)) for e in entries)}
-    # A call by a name that several functions share may reach any of them:
-    # it sends when one of them does.
+    sends = Sends(classes_text)
+    sends.defined = {(owner, name) for name, _, _, _, _, owner in defined}
+    # Until nothing changes: a function sends when its body does.
     changed = True
     while changed:
         changed = False
-        for name, entries in names.items():
-            if name in sending:
+        for name, header, start, end, path, owner in defined:
+            key = (owner, name)
+            if key in sends.methods and (name in sends.names or not DISTINCT.search(name)):
                 continue
-            for entry in entries:
-                calls = {c for c in CALL.findall(body(entry)) if DISTINCT.search(c)}
-                if calls & sending:
-                    sending.add(name)
-                    changed = True
-                    break
-    followed = {name for name in sending if DISTINCT.search(name)}
+            text = sources[path]
+            if sends.sites(text[start:end + 1], text[header:start], owner):
+                sends.methods.add(key)
+                if DISTINCT.search(name):
+                    sends.names.add(name)
+                changed = True
 
     failures = []
-    for name, header, start, end, path in defined:
+    for name, header, start, end, path, owner in defined:
         text = sources[path]
         function = text[start:end + 1]
+        head = text[header:start]
+        sites = sends.sites(function, head, owner)
+        first = first_in_sequence(function, sites)
+        separate = any(path.relative_to(root).as_posix() == where and name == what for where, what, _ in SEPARATE)
+        if first is not None and not separate and not ACTION.search(text[header:start + first]):
+            line = text.count("\n", 0, start + first) + 1
+            failures.append(f"{path.relative_to(root)}:{line}: {name} sends more than once outside an action")
         for loop in LOOP.finditer(function):
-            body_text = without_connections(loop_body(function, loop.start()))
-            sends = DIRECT_SEND.search(body_text) or (set(CALL.findall(body_text)) & followed)
-            if not sends or ACTION.search(text[header:start + loop.start()]):
+            body_text = loop_body(function, loop.start())
+            if not sends.sites(body_text, head + function, owner) or ACTION.search(text[header:start + loop.start()]):
                 continue
             line = text.count("\n", 0, start + loop.start()) + 1
             failures.append(f"{path.relative_to(root)}:{line}: {name} sends in a loop outside an action")
-    for failure in failures:
+    for failure in sorted(set(failures)):
         print(failure, file=sys.stderr)
     if failures:
-        print("a loop that sends runs under one ActionDeadline or ChangeBatch, made before it", file=sys.stderr)
+        print("an action that sends more than once, in a loop or one after another, sends under one "
+              "ActionDeadline or ChangeBatch, made before its first send", file=sys.stderr)
         return 1
     return 0
 

@@ -24,6 +24,32 @@ MessageDispatcher::EndingObserver MessageDispatcher::m_endingObserver;
 
 namespace {
 
+// The time the exchanges have taken since the process started: the clock of
+// a shared deadline. What the client does between two exchanges (lays out a
+// page, parses a body) is not the server's time, and a slow machine must not
+// spend a sequence's deadline on it.
+std::chrono::steady_clock::duration ExchangesTook{0};
+
+std::chrono::steady_clock::time_point ExchangeClock()
+{
+    return std::chrono::steady_clock::time_point(ExchangesTook);
+}
+
+// Adds the time of one exchange to the clock of the shared deadlines.
+class ExchangeTime
+{
+public:
+    ExchangeTime()
+        : m_start(std::chrono::steady_clock::now())
+    {}
+    ~ExchangeTime() { ExchangesTook += std::chrono::steady_clock::now() - m_start; }
+    ExchangeTime(const ExchangeTime&) = delete;
+    ExchangeTime& operator=(const ExchangeTime&) = delete;
+
+private:
+    const std::chrono::steady_clock::time_point m_start;
+};
+
 // A failed exchange that is past its deadline ran into it.
 MessageDispatcher::Ending FailureBy(std::chrono::steady_clock::time_point deadline)
 {
@@ -58,8 +84,7 @@ bool MessageDispatcher::exchange(Ending& ending)
 {
     std::chrono::milliseconds timeout = m_timeout;
     if (m_sharedDeadline) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(*m_sharedDeadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_sharedDeadline - ExchangeClock());
         if (left <= std::chrono::milliseconds::zero()) {
             ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) MessageDispatcher::dispatch(): no time left for the exchange\n")));
             ending = Ending::NoTimeLeft;
@@ -67,6 +92,7 @@ bool MessageDispatcher::exchange(Ending& ending)
         }
         timeout = std::min(timeout, left);
     }
+    const ExchangeTime took;
     // The channel takes its own deadline a moment later, so one that it ran
     // into is past this one too.
     const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + timeout;
@@ -187,7 +213,8 @@ void MessageDispatcher::setEndingObserver(EndingObserver observer)
 MessageDispatcher::SharedDeadline::SharedDeadline()
     : m_outer(m_sharedDeadline)
 {
-    const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + m_timeout;
+    // On the clock of the exchanges: only their time counts.
+    const std::chrono::steady_clock::time_point deadline = ExchangeClock() + m_timeout;
     m_sharedDeadline = m_outer ? std::min(*m_outer, deadline) : deadline;
 }
 

@@ -78,11 +78,12 @@ public:
     static void setTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds getTimeout();
 
-    // While one lives, every exchange ends by the deadline that it took when
-    // it was made (the time-out from then), however many exchanges run in the
-    // meantime: the bound of a sequence of requests that must end together,
-    // such as the log-off. An exchange that starts with no time left fails at
-    // once as one without a reply. They nest; the earliest deadline holds.
+    // While one lives, the exchanges made meanwhile wait one time-out in
+    // all, however many run: the bound of a sequence of requests that must
+    // end together, such as the log-off. Only their own time counts, not what
+    // the client does between them. An exchange that starts with no time left
+    // fails at once as one without a reply. They nest; the earliest deadline
+    // holds.
     class SharedDeadline
     {
     public:

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -358,6 +359,29 @@ TEST_F(ServerExchange, ExchangesUnderASharedDeadlineEndTogetherByIt)
     EXPECT_FALSE(dispatcher.dispatch());
     EXPECT_GE(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(300));
     EXPECT_EQ(dispatcher.ending(), Ending::PastDeadline);
+}
+
+TEST_F(ServerExchange, WhatTheClientDoesBetweenExchangesSpendsNoneOfASharedDeadline)
+{
+    // A server that answers every request, well within the deadline.
+    TestServerProcess server({});
+    usePort(server.port());
+    MessageDispatcher::setTimeout(std::chrono::milliseconds(3000));
+    const std::string request = zarv::data::SelectDictionaryRequest().SerializeAsString();
+
+    testsupport::ExchangeEndings endings;
+    {
+        const MessageDispatcher::SharedDeadline shared;
+        MessageDispatcher first(common::SelectDictionary, common::Untagged, request);
+        EXPECT_TRUE(first.dispatch());
+        // The client lays out a page for longer than the whole deadline.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+        MessageDispatcher second(common::SelectDictionary, common::Untagged, request);
+        EXPECT_TRUE(second.dispatch());
+    }
+    using Ending = MessageDispatcher::Ending;
+    EXPECT_EQ(endings.all(), (std::vector<testsupport::ExchangeEnding>{{common::SelectDictionary, Ending::Replied},
+                                                                       {common::SelectDictionary, Ending::Replied}}));
 }
 
 TEST_F(ServerExchange, AServerThatStoppedAnsweringHoldsTheExchangeUntilTheClientsDeadline)

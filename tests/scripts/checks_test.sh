@@ -297,8 +297,9 @@ for entry in "${local_names[@]}"; do
     fi
 done
 
-# Loops that send to the server, in one source: <fail|pass> <content>. A
-# function's braces stand alone on their lines, as the formatter leaves them.
+# Functions that send to the server in a loop or one request after another,
+# in one source: <fail|pass> <content>. A function's braces stand alone on
+# their lines, as the formatter leaves them.
 open_one="void View::openOne(const Row& row)$nl{$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl}$nl"
 deadlines=(
     "fail void View::openAll(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        sendRequest(common::SelectDocument, common::Untagged, row);$nl    }$nl}"
@@ -312,6 +313,17 @@ deadlines=(
     "pass void View::saveRows(const Rows& rows, ChangeBatch& batch)$nl{$nl    for (const Row& row : rows) {$nl        batch.send(common::UpdateDocument, common::Untagged, row, NotSaved(row));$nl    }$nl}"
     "pass ${open_one}void View::connectRows(const Rows& rows)$nl{$nl    for (QPushButton* button : m_buttons) {$nl        connect(button, &QPushButton::clicked, this, [this] { openOne(m_row); });$nl    }$nl}"
     "pass void View::fill(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        m_list->addItem(row.name());$nl    }$nl}"
+    # One after another: a read, then what it was read for.
+    "fail void View::openTwo(const Row& row)$nl{$nl    const MessageNow now = MessageNow::Read(row.id());$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl}"
+    "fail void View::openTwo(const Row& row)$nl{$nl    const MessageNow now = MessageNow::Read(row.id());$nl    if (!now.held()) {$nl        return;$nl    }$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl}"
+    "fail ${open_one}void View::preview(const Row& row)$nl{$nl    const MessageNow now = MessageNow::Read(row.id());$nl    openOne(row);$nl}"
+    "fail ${open_one}void View::preview(const Row& row)$nl{$nl    openOne(row);$nl    const ActionDeadline late;$nl    openOne(row);$nl}"
+    "fail class PageFetch$nl{${nl}public:$nl    void users(int id)$nl    {$nl        ServerCall(common::SelectMessageUser).call<Reply>(id);$nl    }$nl};${nl}void Block(PageFetch& fetch)$nl{$nl    fetch.users(1);$nl    fetch.users(2);$nl}"
+    "fail class Hold$nl{${nl}public:$nl    bool check()$nl    {$nl        return ServerCall(common::SelectDocumentKey).call<Reply>(m_key).accepted();$nl    }$nl};${nl}void Watch::use()$nl{$nl    if (m_hold->check()) {$nl        sendRequest(common::LogEventCopyDocumentToClipboard, common::Untagged, m_audit);$nl    }$nl}${nl}class Watch$nl{$nl    Hold* m_hold;$nl};"
+    "pass ${open_one}void View::preview(const Row& row)$nl{$nl    const ActionDeadline previewing;$nl    const MessageNow now = MessageNow::Read(row.id());$nl    openOne(row);$nl}"
+    "pass void View::chooseOne(const Row& row, bool received)$nl{$nl    if (received) {$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl    } else {$nl        sendRequest(common::SelectMessage, common::Untagged, row);$nl    }$nl}"
+    "pass void View::chooseOne(const Row& row, bool received)$nl{$nl    if (received) {$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl        return;$nl    }$nl    sendRequest(common::SelectMessage, common::Untagged, row);$nl}"
+    "pass class Writer$nl{${nl}public:$nl    void users(int id) { m_ids.push_back(id); }$nl};${nl}void Block(Writer& writer)$nl{$nl    writer.users(1);$nl    writer.users(2);$nl}"
 )
 for entry in "${deadlines[@]}"; do
     expected=${entry%% *}
@@ -322,6 +334,29 @@ for entry in "${deadlines[@]}"; do
     if python3 "$root/scripts/check-action-deadlines.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
     if [[ $outcome != "$expected" ]]; then
         echo "FAILED: check-action-deadlines should $expected on:" >&2
+        printf '    %s\n' "$content" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# Lines on a window's status bar, in one source: <fail|pass> <content>.
+failure_lines=(
+    "fail void View::listed(const Result& reply)$nl{$nl    statusBar()->showMessage(reply.failureText());$nl}"
+    "fail class View$nl{$nl    StandingStatusMessage* const m_line;$nl};${nl}void View::listed(const Result& reply)$nl{$nl    m_line->show(reply.failureText());$nl}"
+    "fail void Part::listed(const Result& reply)$nl{$nl    m_window.statusBar()->showMessage(reply.failureText(), 2000);$nl}"
+    "pass void View::listed(const Result& reply)$nl{$nl    showFailureLine(QString(), reply.failureText());$nl}"
+    "pass void Part::listed(const Result& reply)$nl{$nl    m_window.tellOutcome(reply.verdict());$nl}"
+    "pass void View::listed(const Result& reply)$nl{$nl    // statusBar()->showMessage(reply.failureText());$nl    m_dialog->show();$nl}"
+)
+for entry in "${failure_lines[@]}"; do
+    expected=${entry%% *}
+    content=${entry#* }
+    tree=$(mktemp -d "$scratch/lines.XXXX")
+    mkdir -p "$tree/library" "$tree/product/client"
+    printf '%s\n' "$content" >"$tree/product/client/a.cpp"
+    if python3 "$root/scripts/check-failure-lines.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-failure-lines should $expected on:" >&2
         printf '    %s\n' "$content" >&2
         failures=$((failures + 1))
     fi

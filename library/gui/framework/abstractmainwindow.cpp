@@ -188,6 +188,24 @@ void AbstractMainWindow::showFailureLine(const QString& what, const QString& why
     }
 }
 
+void AbstractMainWindow::tellOutcome(const ReplyVerdict& verdict, const QString& what)
+{
+    if (verdict.accepted()) {
+        outcomeAccepted();
+    } else {
+        showFailureLine(what, ReplyFailureText(verdict));
+    }
+}
+
+void AbstractMainWindow::tellSilence(const ActionDeadline& action)
+{
+    if (action.serverSilent()) {
+        showFailureLine(QString(), ReplyFailureText(ReplyVerdict::NoReplyArrived()));
+    } else {
+        outcomeAccepted();
+    }
+}
+
 void AbstractMainWindow::outcomeAccepted()
 {
     if (m_failureLine.isEmpty() || m_failureRound == ActionDeadline::Round()) {

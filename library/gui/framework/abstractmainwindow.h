@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class ActionDeadline;
 class ChangeBatch;
 
 namespace google::protobuf {
@@ -114,6 +115,32 @@ public:
     // no `what`, `why` alone. TellLater tells nothing.
     void tellNotDone(NotDone where, const QString& what, const QString& why);
 
+    // Shows a line of what was not done on the status bar (through the
+    // window's StandingStatusMessage when it has one). It stands through the
+    // round of outcomes it was told in (`ActionDeadline::Round`) and gives
+    // way to the next accepted outcome of this window in a later one: a reply
+    // to a request of the window, or what outcomeAccepted is told. While a
+    // ChangeBatch gathers the window's lines, the line goes into it instead,
+    // to be told with the others. Every line of what the window could not do
+    // goes through here (the ctest `check-failure-lines`).
+    void showFailureLine(const QString& what, const QString& why);
+    // An outcome of the window that came by no reply of the bus was accepted
+    // (a synchronous read that got its answer, a key read that admits the
+    // window, a use its gate granted): the failure line of an earlier round
+    // gives way.
+    void outcomeAccepted();
+    // The outcome of a synchronous exchange of the window (a ServerCall's
+    // verdict): accepted, it takes the line of an earlier round away;
+    // otherwise it is the window's failure line, `what` then why.
+    void tellOutcome(const ReplyVerdict& verdict, const QString& what = QString());
+    // Tells on the status bar that `action` met a server that stopped
+    // answering ("No reply from the server."), for an action whose reads say
+    // nothing of their own; an action that got its answers is an accepted
+    // outcome.
+    void tellSilence(const ActionDeadline& action);
+    // The failure line that stands; empty when none does.
+    const QString& failureLine() const { return m_failureLine; }
+
 signals:
     QUENLARK_BUS_DELIVER_SIGNALS
 
@@ -130,13 +157,6 @@ protected:
     // Says on the status bar why the window's own request did not get done
     // (ReplyFailureText). Called for the sender only.
     virtual void reportFailedReply(const BusReply& bus, const ReplyVerdict& verdict);
-    // Shows a line of what was not done on the status bar (through the
-    // window's StandingStatusMessage when it has one). It stands through the
-    // round of outcomes it was told in (`ActionDeadline::Round`) and gives
-    // way to the next accepted reply to a request of this window in a later
-    // one. While a ChangeBatch gathers the window's lines, the line goes into
-    // it instead, to be told with the others.
-    void showFailureLine(const QString& what, const QString& why);
 
     ReplyTable m_replyTable;
 
@@ -145,8 +165,6 @@ private:
     friend class ChangeBatch;
 
     void takeFromTable(const BusReply& bus);
-    // Takes the failure line away when it was told in an earlier round.
-    void outcomeAccepted();
 
     QString m_failureLine;
     std::uint64_t m_failureRound = 0;

@@ -35,6 +35,11 @@ RequestsInFlight::Sending::~Sending()
     Stack().pop_back();
 }
 
+bool RequestsInFlight::Any()
+{
+    return !Stack().empty();
+}
+
 RequestsInFlight::Sending*
 RequestsInFlight::SentBy(const void* receiver, common::Opcode majorOpcode, common::Opcode minorOpcode)
 {

@@ -37,4 +37,6 @@ public:
     // The request on top when `receiver` sent it and its pair is this one;
     // null otherwise.
     static Sending* SentBy(const void* receiver, common::Opcode majorOpcode, common::Opcode minorOpcode);
+    // Whether a request of the bus is on its way.
+    static bool Any();
 };

@@ -1,6 +1,7 @@
 #include "library/gui/framework/servercall.h"
 
 #include "library/common/assertion.h"
+#include "library/gui/framework/requestsinflight.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/network/messagedispatcher.h"
 
@@ -33,6 +34,12 @@ ServerCall::ServerCall(common::Opcode majorOpcode, common::Opcode minorOpcode)
 
 bool ServerCall::send(const std::string& request)
 {
+    // A synchronous request that no action holds, and that no request of
+    // the bus sent on its way, is a round of outcomes of its own, as a bus
+    // request is: a window's failure line gives way to its answer.
+    if (!ActionDeadline::Live() && !RequestsInFlight::Any()) {
+        ActionDeadline::StartRound();
+    }
     MessageDispatcher dispatcher(m_majorOpcode, m_minorOpcode, request);
     utils::WaitCursor waitCursor(true);
     PaintPending();
@@ -99,7 +106,9 @@ ActionDeadline::ActionDeadline()
     , m_serverSilent(m_outer && m_outer->m_serverSilent)
 {
     m_deadline.emplace();
-    if (!m_outer) {
+    // An action that a request of the bus set off on its way is part of
+    // that request's round.
+    if (!m_outer && !RequestsInFlight::Any()) {
         StartRound();
     }
     m_innermost = this;

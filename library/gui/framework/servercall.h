@@ -129,8 +129,9 @@ private:
 };
 
 // The exchanges of one thing the user does (opening a message window, Send,
-// Save, a search): while one lives, every exchange of the client, the bus's
-// included, ends by one deadline, taken when it was made, and after the first
+// Save, a search): while one lives, the exchanges of the client, the bus's
+// included, wait one deadline in all (their own time: not what the client
+// does between them, a page laid out, a body parsed), and after the first
 // exchange that ran into it the server is not asked again: the later ones
 // fail at once as unanswered. So a server that stopped answering holds the
 // user for one deadline, not one per request, and the window tells it once.
@@ -169,8 +170,9 @@ public:
     bool serverSilent() const { return m_serverSilent; }
 
     // The outcomes of one thing the user does form one round: every
-    // outermost action starts one, and so does a request sent outside any
-    // (StartRound). A window's failure line stays through its own round and
+    // outermost action starts one, and so does a request sent outside any,
+    // on the bus or not (StartRound); but an action or a request that a
+    // request of the bus set off on its way is part of that request's round. A window's failure line stays through its own round and
     // gives way to an outcome of a later one.
     static std::uint64_t Round() { return m_round; }
     // Whether an action is under way.

@@ -1,5 +1,6 @@
 #include "library/gui/framework/usegate.h"
 
+#include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/servercall.h"
 
 #include <QMainWindow>
@@ -25,8 +26,19 @@ UseVerdict UseGate::verdictOn(Use use)
         const ActionDeadline using_;
         verdict = m_judge->judge(use);
     }
-    if (!verdict.granted() && !verdict.why.isEmpty()) {
-        m_window.statusBar()->showMessage(verdict.why);
+    auto* window = qobject_cast<AbstractMainWindow*>(&m_window);
+    if (verdict.granted()) {
+        // A use granted is an outcome of the window: what an earlier one
+        // could not do is told no longer.
+        if (window) {
+            window->outcomeAccepted();
+        }
+    } else if (!verdict.why.isEmpty()) {
+        if (window) {
+            window->showFailureLine(QString(), verdict.why);
+        } else {
+            m_window.statusBar()->showMessage(verdict.why);
+        }
     }
     return verdict;
 }

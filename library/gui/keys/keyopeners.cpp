@@ -27,7 +27,6 @@
 #include "updatedocumentkeyrequest3.pb.h"
 
 #include <QCoreApplication>
-#include <QStatusBar>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -351,8 +350,8 @@ std::optional<zarv::data::FolderKey> FolderKeyNow(const zarv::data::FolderKey& l
     }
     givenPasscode = reader.password();
     const auto reply = ReadNow(listed);
+    window->tellOutcome(reply.verdict());
     if (!reply) {
-        window->statusBar()->showMessage(reply.failureText());
         return std::nullopt;
     }
     if (!OnlyKey(*reply)) {
@@ -555,7 +554,7 @@ bool FolderKeyOpener::openInNewBrowser(AbstractViewWindow* window) const
     }
     if (!opening.notListed.isEmpty()) {
         // The browser could not list the key's folder and did not stay.
-        window->statusBar()->showMessage(opening.notListed);
+        window->showFailureLine(QString(), opening.notListed);
         return false;
     }
     if (!opening.judged || opening.admitted) {

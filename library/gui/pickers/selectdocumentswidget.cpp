@@ -145,6 +145,8 @@ void SelectDocumentsWidget::openHomeFolder()
     m_backHistory.clear();
     m_forwardHistory.clear();
     const int homeFolderId = LoggedOnUser().user_folder_id();
+    // The home folder's listing and its inclusion end by one deadline.
+    const ActionDeadline opening;
     selectFolder(homeFolderId);
     zarv::data::Folder home;
     home.set_folder_id(homeFolderId);

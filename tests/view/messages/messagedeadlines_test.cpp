@@ -2,8 +2,9 @@
 // every action that makes several exchanges (opening an editor or a reader,
 // the editor's key check, a browser's loading, a new message, Save All, the
 // addressees and attachments of an editor, the Open of several search
-// results, the mark-read of every open browser) ends by one deadline and asks
-// nothing after it. The deadlines are counted by the transport
+// results, the mark-read of every open browser, a click that previews a
+// row, a reader's filter box) ends by one deadline, asks nothing after it
+// and says so. The deadlines are counted by the transport
 // (testsupport::ExchangeEndings), never timed.
 
 #include "library/common/codes.h"
@@ -39,6 +40,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -397,6 +399,23 @@ public:
         browser->mainPane()->updateMessageItem(permission, 0);
     }
 
+    MessageReaderView* openReader(int messageId)
+    {
+        open(Listed(GetParam().userId, messageId, true), common::OpenMessageReaderView);
+        const auto readers = OpenWindows<MessageReaderView>();
+        EXPECT_EQ(readers.size(), 1u);
+        m_window = readers.empty() ? nullptr : readers.front();
+        return static_cast<MessageReaderView*>(m_window);
+    }
+
+    // Clicks the message's row once, as the user does to preview it.
+    static void clickRow(MessageBrowserView* browser, int messageId)
+    {
+        QTreeWidgetItem* row = browser->mainPane()->findMessageItem(messageId);
+        ASSERT_NE(row, nullptr) << messageId;
+        emit static_cast<QTreeWidget*>(browser->mainPane())->itemClicked(row, 0);
+    }
+
     void startAction() { m_endings.clear(); }
 
     // A browser beside the one the action runs in.
@@ -542,6 +561,27 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "The message Plans was not opened. No reply from the server. The message RE: RE: Plans was "
                       "not opened. No reply from the server."},
+        // A click on a row previews the message as the server holds it: its
+        // read is not answered, and its chain is not asked for.
+        StoppedAction{"BrowserRowClick", "messagebrowser.textproto", 14, Mia, MiaRoot, "hang-after=1@46",
+                      common::SelectMessage,
+                      [](StoppedActionTest& test) {
+                          MessageBrowserView* browser = test.openBrowser();
+                          browser->messagesSelected();
+                          test.startAction();
+                          StoppedActionTest::clickRow(browser, MiaReply);
+                      },
+                      "No reply from the server."},
+        // A filter box shows the chain again as the server holds it: the
+        // message's read is not answered, and the chain is not asked for.
+        StoppedAction{"ReaderFilterBox", "messagereader.textproto", 17, Ida, 0, "hang-after=2@46",
+                      common::SelectMessage,
+                      [](StoppedActionTest& test) {
+                          MessageReaderView* reader = test.openReader(Third);
+                          test.startAction();
+                          reader->findChild<QCheckBox*>(QStringLiteral("filterPrinted"))->setChecked(true);
+                      },
+                      "No reply from the server."},
         // An unread message opened with two browsers open: both browsers'
         // mark-read join the opening's deadline. The first is not answered,
         // the second not sent.

@@ -176,8 +176,9 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget* parent)
     , m_deleteUserGroupAction(createAction(nullptr, UserGroupBrowserContext, DeleteUserGroupTexts))
     , m_deleteUserAction(createAction(nullptr, UserGroupBrowserContext, DeleteUserTexts))
     , m_aboutAction(createAction(m_helpMenu, "Linguist", UserGroupBrowserAboutTexts))
-    , m_statusMessage(new StandingStatusMessage(this))
 {
+    // The window's failure lines stand through a hover over a menu.
+    new StandingStatusMessage(this);
     m_replyTable.add(common::InsertUserGroup, ReplyTable::AnyMinor, this, &UserGroupBrowserView::userGroupInserted);
     m_replyTable.add(common::InsertUserGroupUser, ReplyTable::AnyMinor, this,
                      &UserGroupBrowserView::userGroupUserInserted);
@@ -255,7 +256,7 @@ void UserGroupBrowserView::initializeWindow()
     connect(this, &UserGroupBrowserView::removeUserItem, m_mainPane, &UserGroupMainPaneListWidget::removeUserItem);
     restoreGeometrySettings();
     if (!m_sidePane->loadFailure().isEmpty()) {
-        m_statusMessage->show(m_sidePane->loadFailure());
+        showFailureLine(QString(), m_sidePane->loadFailure());
     }
 }
 
@@ -351,8 +352,8 @@ void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
 {
     // Without the members the picker would offer them again.
     const auto members = usergroupbrowserview::GetGroupUsers(userGroup);
+    tellOutcome(members.verdict());
     if (!members) {
-        m_statusMessage->show(members.failureText());
         return;
     }
     SelectUsersDialog dialog(this);
@@ -476,8 +477,8 @@ void UserGroupBrowserView::userGroupSelected(const zarv::data::UserGroup& userGr
 {
     setMode(m_modeUserGroupSelected);
     const auto members = usergroupbrowserview::GetGroupUsers(userGroup);
+    tellOutcome(members.verdict());
     if (!members) {
-        m_statusMessage->show(members.failureText());
         return;
     }
     m_mainPane->addUserItems(*members);

@@ -27,7 +27,6 @@ class ChangeBatch;
 class QAction;
 class QListWidgetItem;
 class QMenu;
-class StandingStatusMessage;
 
 namespace google::protobuf {
 class MessageLite;
@@ -165,7 +164,6 @@ private:
     QAction* const m_deleteUserGroupAction;
     QAction* const m_deleteUserAction;
     QAction* const m_aboutAction;
-    StandingStatusMessage* const m_statusMessage;
 
     int m_modeStart = -1;
     int m_modeUserGroupNotInserted = -1;

@@ -53,8 +53,9 @@ KeyListView::KeyListView(QWidget* parent,
     , m_viewPermissionsAction(createAction(m_viewMenu, context, ListViewPermissionsTexts))
     , m_helpAboutAction(createAction(m_helpMenu, "Linguist", ListAboutTexts))
     , m_tree(tree)
-    , m_status(new StandingStatusMessage(this))
 {
+    // The window's failure lines stand through a hover over a menu.
+    new StandingStatusMessage(this);
     connect(m_refreshAction, &QAction::triggered, this, &KeyListView::refresh);
     connect(m_viewMonthsAction, &QAction::triggered, this, &KeyListView::viewMonthsToggled);
     connect(m_viewDaysAction, &QAction::triggered, this, &KeyListView::viewDaysToggled);
@@ -103,8 +104,10 @@ void KeyListView::refresh()
     m_tree->setUpdatesEnabled(false);
     const QString failure = fill(LoggedOnUser().user_id());
     m_tree->setUpdatesEnabled(true);
-    if (!failure.isEmpty()) {
-        m_status->show(failure);
+    if (failure.isEmpty()) {
+        outcomeAccepted();
+    } else {
+        showFailureLine(QString(), failure);
     }
 }
 

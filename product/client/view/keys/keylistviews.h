@@ -9,7 +9,6 @@ class DocumentKeysPaneTreeWidget;
 class FolderKeysPaneTreeWidget;
 class KeyListPaneTreeWidget;
 class QAction;
-class StandingStatusMessage;
 
 // The base of the two windows that list the keys given to the logged-on user.
 // The list is read-only and is read from the server in one synchronous round
@@ -57,7 +56,6 @@ protected:
 
 private:
     KeyListPaneTreeWidget* const m_tree;
-    StandingStatusMessage* const m_status;
 };
 
 // "My Document Keyring": the document keys given to the user.

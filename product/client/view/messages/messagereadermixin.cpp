@@ -3,6 +3,7 @@
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/messagereader.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/textdocument.h"
@@ -21,8 +22,11 @@
 #include <QLabel>
 #include <QTextDocument>
 
+#include <google/protobuf/util/message_differencer.h>
+
+#include <algorithm>
 #include <optional>
-#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,27 +74,64 @@ QHBoxLayout* MessageReaderMixin::newFilterRow() const
     return row;
 }
 
-HtmlParts MessageReaderMixin::filteredPage(const zarv::data::Message& message) const
+MessageReaderMixin::FilterStates MessageReaderMixin::filterStates() const
 {
-    return messageChainParts(message, m_filterCopiedToClipboardCheckBox->isChecked(),
-                             m_filterExportedToTextFileCheckBox->isChecked(),
-                             m_filterExportedToPdfFileCheckBox->isChecked(), m_filterPrintedCheckBox->isChecked())
-        .first;
+    return {m_filterCopiedToClipboardCheckBox->isChecked(), m_filterExportedToTextFileCheckBox->isChecked(),
+            m_filterExportedToPdfFileCheckBox->isChecked(), m_filterPrintedCheckBox->isChecked()};
+}
+
+HtmlParts MessageReaderMixin::filteredPage(const zarv::data::Message& message,
+                                           std::optional<std::vector<zarv::data::Message>>* chain) const
+{
+    const FilterStates states = filterStates();
+    return messageChainParts(message, states[0], states[1], states[2], states[3], chain).first;
+}
+
+std::vector<zarv::data::Message>
+MessageReaderMixin::shownOf(const zarv::data::Message& message,
+                            const std::optional<std::vector<zarv::data::Message>>& chain,
+                            const FilterStates& states) const
+{
+    std::vector<zarv::data::Message> shown;
+    const auto take = [&](const zarv::data::Message& each) {
+        if (canDisplayMessage(each, states[0], states[1], states[2], states[3])) {
+            shown.push_back(AuthorFieldsOf(each));
+        }
+    };
+    take(message);
+    if (chain) {
+        for (const zarv::data::Message& link : *chain) {
+            take(link);
+        }
+    }
+    return shown;
 }
 
 void MessageReaderMixin::displayFilteredMessageChain(const zarv::data::Message& message)
 {
     utils::WaitCursor waitCursor(true);
     m_shownMessage = message;
-    m_shownPage = filteredPage(message);
-    chainReader()->showPage(m_shownPage);
+    m_shownStates = filterStates();
+    chainReader()->showPage(filteredPage(message, &m_shownChain));
 }
 
 void MessageReaderMixin::forgetShownChain()
 {
     m_shownMessage.reset();
-    m_shownPage = HtmlParts();
+    m_shownChain.reset();
 }
+
+namespace {
+
+bool SameMessages(const std::vector<zarv::data::Message>& left, const std::vector<zarv::data::Message>& right)
+{
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                      [](const zarv::data::Message& one, const zarv::data::Message& other) {
+                          return google::protobuf::util::MessageDifferencer::Equals(one, other);
+                      });
+}
+
+}  // namespace
 
 namespace {
 
@@ -133,6 +174,8 @@ bool IsUseOfText(Use use)
 UseVerdict MessageReaderMixin::judge(Use use)
 {
     utils::WaitCursor waitCursor(true);
+    // The message's read and its chain's end by the use's one deadline.
+    const ActionDeadline judging;
     m_readAtLastUse.reset();
     if (IsUseOfText(use) && !m_shownMessage && !chainReader()->document()->isEmpty()) {
         // A page rendered elsewhere (the browser's) is replaced by the page
@@ -159,12 +202,14 @@ UseVerdict MessageReaderMixin::judge(Use use)
     }
     if (IsUseOfText(use) && m_shownMessage) {
         // The boxes narrow the page to the messages that allow their uses:
-        // a right taken away on any of them changes the page.
-        HtmlParts page = filteredPage(current);
-        if (page.joined() != m_shownPage.joined()) {
-            m_shownMessage = current;
-            m_shownPage = std::move(page);
-            chainReader()->showPage(m_shownPage);
+        // a right taken away on any of them, or a text changed, changes the
+        // page. What it was built from is compared, not the page: building
+        // it again to compare would cost the whole page for one character.
+        const std::optional<std::vector<zarv::data::Message>> chain = ChainNow(current);
+        const FilterStates states = filterStates();
+        if (states != m_shownStates || chain.has_value() != m_shownChain.has_value()
+            || !SameMessages(shownOf(*m_shownMessage, m_shownChain, m_shownStates), shownOf(current, chain, states))) {
+            displayFilteredMessageChain(current);
             return UseVerdict::Refused(QCoreApplication::translate("MessageChanges", "ChainChangedSinceShown"));
         }
     }
@@ -204,7 +249,11 @@ void MessageReaderMixin::connectFilters(const MessageTextActions& actions)
 
 void MessageReaderMixin::filterStateChanged(int)
 {
+    // The reads of the chain shown again are one action: a server that
+    // stopped answering holds the user for one deadline, and is told.
+    const ActionDeadline showing;
     displayFilteredChain();
+    m_window.tellSilence(showing);
 }
 
 void MessageReaderMixin::filterEditCopyStateChanged(int state)

@@ -9,8 +9,10 @@
 
 #include "message3.pb.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AbstractTextReader;
 class QAction;
@@ -56,12 +58,14 @@ struct MessageTextActions
 // layouts, which then own them.
 //
 // Every use of the pane's text passes the window's gate, whose judge the
-// mixin is: it reads the shown message as its author leaves it now, judges
-// the use's own right on it, and builds the page that the boxes allow again:
-// a use of the text is granted only when that page is the page shown (the
-// window's other uses, an answer, on the message's rights alone). When not,
-// the pane shows the new page; when the message went, or its View did, the
-// pane is blanked.
+// mixin is: it reads the shown message and its chain as their authors leave
+// them now, and judges the use's own right on the message: a use of the
+// text is granted only when the messages that the boxes let through are
+// those the page was built from, as they were then (the window's other
+// uses, an answer, on the message's rights alone). The judgement compares
+// those records, never the pages: a copy costs the reads, not a page built
+// again. When they differ, the pane shows the new page; when the message
+// went, or its View did, the pane is blanked.
 class MessageReaderMixin : public MessageViewer, public UseJudge
 {
 public:
@@ -128,8 +132,19 @@ protected:
     QCheckBox* const m_filterPrintedCheckBox;
 
 private:
-    // The page of the message and its chain that the boxes allow now.
-    HtmlParts filteredPage(const zarv::data::Message& message) const;
+    // The four boxes' states, in the order of the boxes.
+    using FilterStates = std::array<bool, 4>;
+    FilterStates filterStates() const;
+    // The page of the message and its chain that the boxes allow now, and
+    // the messages of the chain it was built from (nothing when the chain
+    // could not be read).
+    HtmlParts filteredPage(const zarv::data::Message& message,
+                           std::optional<std::vector<zarv::data::Message>>* chain) const;
+    // The messages of a page that the boxes let through, as their authors
+    // left them: what the page shows of them.
+    std::vector<zarv::data::Message> shownOf(const zarv::data::Message& message,
+                                             const std::optional<std::vector<zarv::data::Message>>& chain,
+                                             const FilterStates& states) const;
 
     // The pane shows nothing of the message any more.
     void blankChain();
@@ -137,9 +152,11 @@ private:
     AbstractViewWindow& m_window;
     UseGate* const m_useGate;
     const Qt::TextInteractionFlags m_selectable;
-    // The message whose chain the pane shows under the boxes, and its page.
+    // The message whose chain the pane shows under the boxes, the chain's
+    // messages the page was built from, and the boxes' states then.
     std::optional<zarv::data::Message> m_shownMessage;
-    HtmlParts m_shownPage;
+    std::optional<std::vector<zarv::data::Message>> m_shownChain;
+    FilterStates m_shownStates{};
     std::optional<zarv::data::Message> m_readAtLastUse;
     MessageTextActions m_actions{};
 };

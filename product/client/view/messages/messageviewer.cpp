@@ -229,6 +229,8 @@ HtmlParts FramedBody(const std::string& body)
 // requests.
 HtmlParts MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
 {
+    // Both lookups of the addressees end by the page's deadline.
+    const ActionDeadline lookups;
     const MessageReader reader(message);
     const zarv::data::Users to = fetch.users(message, zarv::data::Message::TO);
     const zarv::data::Users cc = fetch.users(message, zarv::data::Message::CC);
@@ -319,6 +321,8 @@ bool MessageViewer::canDisplayMessage(const zarv::data::Message& message,
 MessageViewer::ChainPages
 MessageViewer::buildChainPages(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const
 {
+    // Every request of the page ends by one deadline.
+    const ActionDeadline fetching;
     ChainPages pages;
     PageFetch fetch;
     if (canDisplayMessage(message, copy, text, pdf, print)) {

@@ -4,7 +4,6 @@
 #include "library/gui/keys/keyopeners.h"
 #include "product/client/view/shared/sessionduration.h"
 
-#include <QStatusBar>
 #include <QString>
 
 #include <functional>
@@ -115,19 +114,26 @@ private:
         m_unknown = checked.standing == KeyHoldCheck::Standing::Unread;
         switch (checked.standing) {
         case KeyHoldCheck::Standing::Admits:
+            // The key read again: the read that got no reply is told no
+            // longer (a tick is nobody's action: any other line stays).
+            if (m_toldUnread && m_window.failureLine() == *m_toldUnread) {
+                m_window.outcomeAccepted();
+            }
+            m_toldUnread.reset();
             m_reactions.admitted(m_hold->key());
             m_countdown.follow(m_hold->sessionSeconds(), m_hold->openedAt());
             break;
         case KeyHoldCheck::Standing::Unread:
             // Said once while nothing is known, not at every tick.
             if (!wasUnknown) {
-                m_window.statusBar()->showMessage(checked.why);
+                m_window.showFailureLine(QString(), checked.why);
+                m_toldUnread = m_window.failureLine();
             }
             m_reactions.unknown();
             break;
         case KeyHoldCheck::Standing::Refused:
             m_refusal = checked;
-            m_window.statusBar()->showMessage(checked.why);
+            m_window.showFailureLine(QString(), checked.why);
             m_reactions.refused();
             break;
         case KeyHoldCheck::Standing::Withholds:
@@ -142,4 +148,6 @@ private:
     const Reactions m_reactions;
     std::optional<KeyHoldCheck> m_refusal;
     bool m_unknown = false;
+    // The line that told the last read that got no reply, while it is told.
+    std::optional<QString> m_toldUnread;
 };

@@ -37,6 +37,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -554,6 +555,51 @@ TEST_F(DocumentEditorDocksTest, AFailedListReadLeavesTheListAndSaysSo)
     editor->urlDockWidget()->toggleViewAction()->trigger();
     EXPECT_EQ(ListedPages(*editor), QStringList{Plan});
     EXPECT_EQ(editor->statusBar()->currentMessage(), WebpageNoReply);
+}
+
+// Hides the dock when it shows, and shows it: it reads its list again.
+void ShowDockAgain(QDockWidget* dock)
+{
+    if (dock->toggleViewAction()->isChecked()) {
+        dock->toggleViewAction()->trigger();
+    }
+    dock->toggleViewAction()->trigger();
+}
+
+// Each read of the docks that gets no reply (nothing listens where the
+// server was) says so, and the line goes when the same read is answered.
+TEST_F(DocumentEditorDocksTest, EachDockLineGoesWhenItsReadIsAnsweredAgain)
+{
+    struct Row
+    {
+        const char* name;
+        // Done while the server answers, before the reads.
+        void (*prepare)(DocumentEditorView& editor);
+        // The read, made twice.
+        void (*read)(DocumentEditorView& editor);
+    };
+    const Row rows[] = {
+        {"web pages", [](DocumentEditorView&) {},
+         [](DocumentEditorView& editor) { ShowDockAgain(editor.urlDockWidget()); }},
+        {"revisions", [](DocumentEditorView&) {},
+         [](DocumentEditorView& editor) { ShowDockAgain(editor.revisionHistoryDockWidget()); }},
+        {"a revision shown",
+         [](DocumentEditorView& editor) { editor.revisionHistoryDockWidget()->toggleViewAction()->trigger(); },
+         [](DocumentEditorView& editor) { editor.revisionClicked(editor.revisionHistoryListWidget()->item(1)); }},
+    };
+    // A server that drops every request stands in for the session's.
+    const TestServerProcess dropping({"no-reply"}, TestServerProcess::FixturePath("doceditor.textproto"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<DocumentEditorView> editor = openPlan();
+        row.prepare(*editor);
+        m_session.pointAt(dropping.port());
+        row.read(*editor);
+        EXPECT_EQ(editor->statusBar()->currentMessage(), WebpageNoReply);
+        m_session.pointHere();
+        row.read(*editor);
+        EXPECT_EQ(editor->statusBar()->currentMessage(), QString());
+    }
 }
 
 TEST_F(DocumentEditorDocksTest, APrintPreviewClosedWithoutPrintingSendsNothing)

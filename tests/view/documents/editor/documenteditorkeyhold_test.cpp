@@ -20,6 +20,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
+#include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
@@ -503,6 +504,38 @@ TEST_F(DocumentEditorKeyUnreadTest, AReadWithoutAReplyGrantsNothingUntilOneSucce
     EXPECT_EQ(boxes.shown()[0].informativeText, QStringLiteral("No reply from the server."));
     EXPECT_TRUE(sent.empty());
     EXPECT_TRUE(editor->textDocument()->isModified());
+    EXPECT_FALSE(closed());
+}
+
+// The key's read at a tick gets no reply (nothing listens where the server
+// was): the line says so, and goes when a later tick reads the key again. A
+// tick is nobody's action: a line of another outcome stands through it.
+TEST_F(DocumentEditorKeyHoldTest, TheLineOfAKeyReadWithoutAReplyGoesWhenTheKeyIsReadAgain)
+{
+    common::FixedClock clock(At("2026-03-02 10:00:00"));
+    DocumentEditorView* editor = openThroughKey(Schedule);
+    ASSERT_NE(editor, nullptr);
+    // A server that drops every request stands in for the session's.
+    const testsupport::TestServerProcess dropping({"no-reply"},
+                                                  testsupport::TestServerProcess::FixturePath("doceditor.textproto"));
+    m_session.pointAt(dropping.port());
+    clock.set(At("2026-03-02 10:01:00"));
+    tick();
+    EXPECT_EQ(editor->statusBar()->currentMessage(), QStringLiteral("No reply from the server."));
+    EXPECT_EQ(UsesGranted(*editor), "00000");
+
+    m_session.pointHere();
+    // Another exchange of the client reaches the server: the ticks read again.
+    StoredBody(Schedule);
+    clock.set(At("2026-03-02 10:02:00"));
+    tick();
+    EXPECT_EQ(editor->statusBar()->currentMessage(), QString());
+    EXPECT_EQ(UsesGranted(*editor), "11111");
+
+    editor->showFailureLine(QString(), QStringLiteral("The pages were not listed."));
+    clock.set(At("2026-03-02 10:03:00"));
+    tick();
+    EXPECT_EQ(editor->statusBar()->currentMessage(), QStringLiteral("The pages were not listed."));
     EXPECT_FALSE(closed());
 }
 

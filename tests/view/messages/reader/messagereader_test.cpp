@@ -62,6 +62,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -678,6 +679,24 @@ TEST_F(MessageReaderTest, AnAttachmentTheServerRefusesToOpenIsReportedByTheReade
     }
 }
 
+// The lookup of the user's key to an attachment refused: the line says so,
+// and goes when the next lookup is answered and the attachment opens.
+TEST_F(MessageReaderTest, TheLineOfARefusedAttachmentLookupGoesWhenTheNextIsAnswered)
+{
+    const zarv::data::Message third = listed(Third);
+    testsupport::TestServerProcess refusing({"refuse-sqlc=42501@36"},
+                                            testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+    MessageReaderView* reader = openReader(third);
+    auto* documents = reader->findChild<QListWidget*>("documents");
+    m_session.pointAt(refusing.port());
+    emit documents->itemDoubleClicked(documents->item(0));
+    EXPECT_EQ(reader->statusBar()->currentMessage(), QStringLiteral("The server refused the request (code 42501)."));
+    m_session.pointAt(m_session.port());
+    emit documents->itemDoubleClicked(documents->item(0));
+    EXPECT_EQ(reader->statusBar()->currentMessage(), QString());
+    EXPECT_EQ(codes(reader).size(), 1u) << "the attachment opens";
+}
+
 // Text that other users wrote holds markup (fixture messagemarkup.textproto):
 // the subject and the name of the attachment show as typed, in the box that
 // refuses the attachment too, live in no link or picture.
@@ -1004,6 +1023,52 @@ TEST_F(MessageReaderAuditTest, EveryRoadOutOfTheChainIsRefusedOnceItsUseIsTakenA
             delete reader;
             QApplication::clipboard()->clear();
         }
+    }
+    m_session.pointHere();
+}
+
+// A message of the chain that its author changes after the page showed it:
+// its text edited, or a right of the boxes taken away. The copy is refused,
+// nothing is audited, and the page shows the chain as it is now.
+TEST_F(MessageReaderAuditTest, AChainMessageChangedSinceShownRefusesTheCopy)
+{
+    // Ida, who reads, wrote the message that the shown one answers.
+    const testsupport::SecondClient ida(17);
+    constexpr int CopyBit = 1 << 3;
+    const std::vector<std::pair<const char*, std::function<void(zarv::data::Message&)>>> changes = {
+        {"text edited", [](zarv::data::Message& message) { message.set_message_body("<p>Second words, edited.</p>"); }},
+        {"copy taken away",
+         [](zarv::data::Message& message) {
+             zarv::data::SecurityDescriptor& rights = *message.mutable_message_security_descriptor();
+             rights.set_permissions(rights.permissions() & ~CopyBit);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        testsupport::TestServerProcess fresh({},
+                                             testsupport::TestServerProcess::FixturePath("messagereader.textproto"));
+        m_session.pointAt(fresh.port());
+        messagetest::RewriteMessage(ida, 17502, [](zarv::data::Message& message) {
+            zarv::data::SecurityDescriptor& rights = *message.mutable_message_security_descriptor();
+            rights.set_permissions(rights.permissions() | CopyBit);
+        });
+        MessageReaderView* reader = openReader(listed(Third));
+        box(reader, "filterCopiedToClipboard")->setChecked(true);
+        ASSERT_TRUE(pane(reader).contains(SecondWords));
+        messagetest::RewriteMessage(ida, 17502, change);
+        QApplication::clipboard()->setText(QStringLiteral("untouched"));
+        reader->findChild<TextReader*>()->selectAll();
+        m_requests.clear();
+
+        action(reader, "Copy")->trigger();
+
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+        EXPECT_TRUE(m_requests.empty()) << "nothing left, so nothing is audited";
+        EXPECT_EQ(reader->statusBar()->currentMessage(),
+                  QStringLiteral("The messages changed on the server since they were shown, or their author no "
+                                 "longer allows this: the page shows them as they are now."));
+        EXPECT_EQ(pane(reader).contains(QStringLiteral("Second words, edited.")), std::string(name) == "text edited");
+        delete reader;
     }
     m_session.pointHere();
 }

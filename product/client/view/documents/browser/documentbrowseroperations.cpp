@@ -294,7 +294,7 @@ void DocumentBrowserOperations::pasteItem()
     const QByteArray bytes = data->data(DocumentMimeType);
     zarv::data::Document source;
     if (bytes.isEmpty() || !source.ParseFromString(bytes.toStdString())) {
-        m_window.statusBar()->showMessage(browser::Tr("ClipboardDocumentUnreadable"));
+        m_window.showFailureLine(QString(), browser::Tr("ClipboardDocumentUnreadable"));
         return;
     }
     int folderId = 0;
@@ -307,13 +307,13 @@ void DocumentBrowserOperations::pasteItem()
                                       static_cast<int>(common::Clock::localTime().time_of_day().total_milliseconds()))
                                       .toString(QStringLiteral("hh:mm:ss.zzz")));
     if (name.size() > MaxDocumentNameLength) {
-        m_window.statusBar()->showMessage(browser::Tr("PastedDocumentNameTooLong").arg(MaxDocumentNameLength));
+        m_window.showFailureLine(QString(), browser::Tr("PastedDocumentNameTooLong").arg(MaxDocumentNameLength));
         return;
     }
     // The clipboard may hold anything: the copy belongs to the user who
     // pastes it, and its body must be one the server can take.
     if (source.document_body().size() > static_cast<std::size_t>(MaximumDocumentBodyBytes)) {
-        m_window.statusBar()->showMessage(browser::Tr("DocumentOnClipboardTooLarge"));
+        m_window.showFailureLine(QString(), browser::Tr("DocumentOnClipboardTooLarge"));
         return;
     }
     zarv::data::InsertDocumentRequest request;

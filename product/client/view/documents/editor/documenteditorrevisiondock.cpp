@@ -20,7 +20,6 @@
 #include <QDockWidget>
 #include <QIcon>
 #include <QListWidget>
-#include <QStatusBar>
 
 #include <utility>
 
@@ -86,10 +85,9 @@ void DocumentEditorRevisionDock::toggle(bool checked)
         request.mutable_sys_period()->set_to(DbTimestamp::m_MaxTimestamp);
         const auto revisions =
             ServerCall(common::SelectDocument, common::RevisionHistory).call<zarv::data::SelectDocumentReply>(request);
+        m_window.tellOutcome(revisions.verdict());
         if (revisions) {
             listRevisions(*revisions);
-        } else {
-            m_window.statusBar()->showMessage(revisions.failureText());
         }
         return;
     }
@@ -135,10 +133,9 @@ void DocumentEditorRevisionDock::revisionClicked(QListWidgetItem* item)
     request.mutable_sys_period()->set_to(start);
     const auto revision =
         ServerCall(common::SelectDocument, common::ShowRevision).call<zarv::data::SelectDocumentReply>(request);
+    m_window.tellOutcome(revision.verdict());
     if (revision) {
         showRevision(*revision);
-    } else {
-        m_window.statusBar()->showMessage(revision.failureText());
     }
 }
 

@@ -618,7 +618,7 @@ bool DocumentEditorView::keyAdmitsUse(const std::optional<DocumentKeyProxy::Perm
     if (refusal && refusal->standing == KeyHoldCheck::Standing::Withholds) {
         // The key took this right back since the last tick (the window
         // follows its rights as read): the use is refused.
-        statusBar()->showMessage(refusal->why);
+        showFailureLine(QString(), refusal->why);
     }
     endIfKeyRefused();
     return !refusal;

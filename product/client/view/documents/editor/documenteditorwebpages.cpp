@@ -24,7 +24,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QListWidget>
-#include <QStatusBar>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -52,10 +51,9 @@ void DocumentEditorWebPages::load()
     zarv::data::SelectDocumentWebpageRequest request;
     request.set_document_webpage_document_id(documentId());
     const auto pages = ServerCall(common::SelectDocumentWebpage).call<zarv::data::SelectDocumentWebpageReply>(request);
+    m_window.tellOutcome(pages.verdict());
     if (pages) {
         list(*pages);
-    } else {
-        m_window.statusBar()->showMessage(pages.failureText());
     }
 }
 

@@ -121,11 +121,15 @@ void MessageBrowserChain::open(zarv::data::Message message, const HtmlParts& pag
 void MessageBrowserChain::renderChain(const zarv::data::Message& message)
 {
     QObject::disconnect(m_openWhenWhole);
+    // The message's read and its chain's are one action: a server that
+    // stopped answering holds the click for one deadline, and is told.
+    const ActionDeadline previewing;
     // Previewed as the server holds it now, not as it was listed.
     m_cachedMessage = AsHeldNow(message);
     const auto [whole, parents] =
         m_viewer.messageChainParts(m_cachedMessage, false, false, false, false, &m_cachedChain);
     m_panes.chain->showPage(whole);
+    m_window.tellSilence(previewing);
     m_cachedPage = IsReceived(m_cachedMessage) ? whole : parents;
     m_timer.start(static_cast<int>(m_interval.count()), &m_window);
 }

@@ -92,6 +92,8 @@ void MessageBrowserLoading::selectMessages(int messageFolderId, bool wholeTree)
         own.set_message_folder_id(messageFolderId);
         received.set_message_user_message_folder_id(messageFolderId);
     }
+    // Both listings end by one deadline.
+    const ActionDeadline listing;
     list(common::SelectMessage, own, "OwnMessagesNotListed");
     list(common::SelectMessageUser, received, "ReceivedMessagesNotListed");
 }

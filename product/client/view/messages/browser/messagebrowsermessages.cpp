@@ -129,6 +129,8 @@ void MessageBrowserMessages::editMessage(const zarv::data::Message& message)
 
 MessageBrowserMessages::NotOpened MessageBrowserMessages::openMessage(const zarv::data::Message& message)
 {
+    // The reads and the opening end by one deadline.
+    const ActionDeadline opening;
     // Opened as the server holds it now: a message deleted elsewhere, or one
     // whose author no longer lets the user view it, opens nothing.
     const MessageNow now = MessageNow::Read(message.message_id());
@@ -357,6 +359,8 @@ void MessageBrowserMessages::handleOpenMessage(const zarv::data::Message& messag
     }
     const zarv::data::UpdateMessageUserRequest request =
         AddresseePropertiesRequest(message, message.message_user_properties() & ~(1 << MessageProxy::Unread));
+    // The mark and what its row sends end by one deadline.
+    const ActionDeadline marking;
     // The row shows the message read only once the server took it so.
     const ReplyVerdict verdict =
         SendChange(m_window, common::UpdateMessageUser, common::Untagged, request,

@@ -99,14 +99,15 @@ ServerResult<AddableUsers> AddableUsersOf(const zarv::data::Message& message)
         || message.message_parent_relation() == zarv::data::Message::PARENT_RELATION_NONE) {
         return ServerResult<AddableUsers>(AddableUsers(), ReplyVerdict::FromCodes(common::NoEr, common::NoEr));
     }
+    // The chain's read and the lookup of every link's people end by one
+    // deadline.
+    const ActionDeadline lookups;
     zarv::data::SelectMessageRequest request;
     request.set_message_chain_id(message.message_parent_id());
     const auto chain = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
     if (!chain) {
         return ServerResult<AddableUsers>(std::nullopt, chain.verdict());
     }
-    // The lookup of every link's people ends by one deadline.
-    const ActionDeadline lookups;
     AddableUsers addable;
     std::set<int> seen;
     for (const zarv::data::Message& link : chain->message()) {

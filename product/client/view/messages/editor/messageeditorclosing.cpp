@@ -129,7 +129,6 @@ bool MessageEditorClosing::keysAllowLeaving(Leaving leaving)
     if (box.exec() == MessageBox::Yes && mayGoOn) {
         return true;
     }
-    m_window.statusBar()->showMessage(
-        QStringLiteral("%1 %2").arg(check.failureText().replace(QLatin1Char('\n'), QLatin1Char(' ')), check.reason));
+    m_window.showFailureLine(check.failureText().replace(QLatin1Char('\n'), QLatin1Char(' ')), check.reason);
     return false;
 }

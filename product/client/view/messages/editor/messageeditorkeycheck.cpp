@@ -5,6 +5,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/resourceicon.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/utils.h"
 #include "product/client/view/keys/wizards/keywizards.h"
@@ -35,6 +36,8 @@ namespace messageeditorview {
 
 ServerResult<zarv::data::Users> GetMessageUsersWithoutDocumentKeyForDocument(int messageId, int documentId)
 {
+    // The addressees' lookup and the keys' end by one deadline.
+    const ActionDeadline lookups;
     zarv::data::SelectMessageUserRequest recipientsRequest;
     recipientsRequest.set_message_user_message_id(messageId);
     const auto recipients =

@@ -350,6 +350,8 @@ void MessageEditorView::displayFilteredChain()
         chainReader()->clear();
         return;
     }
+    // The parent's read and its chain's end by one deadline.
+    const ActionDeadline showing;
     zarv::data::SelectMessageRequest request;
     request.set_message_id(m_message.message_parent_id());
     const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);

@@ -37,7 +37,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -340,6 +339,8 @@ void MessageReaderView::copyMessageToClipboard()
 
 void MessageReaderView::displayFilteredChain()
 {
+    // The message's read and its chain's end by one deadline.
+    const ActionDeadline showing;
     // Shown and judged as its author leaves it now.
     displayFilteredMessageChain(AsHeldNow(m_message));
 }
@@ -375,8 +376,8 @@ void MessageReaderView::openDocument(const zarv::data::Document& document)
         request.set_document_key_document_id(document.document_id());
         request.set_document_key_user_id(LoggedOnUser().user_id());
         const auto reply = ServerCall(common::SelectDocumentKey).call<zarv::data::SelectDocumentKeyReply>(request);
+        tellOutcome(reply.verdict());
         if (!reply) {
-            statusBar()->showMessage(reply.failureText());
             return;
         }
         if (reply->document_key_size() == 1) {

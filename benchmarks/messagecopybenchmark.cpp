@@ -1,0 +1,191 @@
+// The copy of one character of a 1 MiB message in the message reader: a
+// body of paragraphs and a body of one long list, stored on the test server
+// (fixture test.textproto, open session 7) and shown with the copy box
+// checked. A copy is judged on the message and its chain as the server holds
+// them now (two reads) and writes only the selection; it must not cost the
+// page. Beside it, what judging a copy by building the page again and
+// comparing its whole text costs for the same message (the reads of the
+// page's addressees and chain included): the cost that a copy must not pay.
+
+#include "benchmarks/fixturesession.h"
+#include "benchmarks/runbenchmarks.h"
+#include "library/common/codes.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/textreader.h"
+#include "library/network/messagedispatcher.h"
+#include "product/client/view/messages/messagechanges.h"
+#include "product/client/view/messages/messageviewer.h"
+#include "product/client/view/messages/reader/messagereaderview.h"
+#include "tests/support/temporarysettingsstore.h"
+#include "tests/support/windowactions.h"
+
+#include "insertmessagereply3.pb.h"
+#include "insertmessagerequest3.pb.h"
+#include "message3.pb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QString>
+#include <QTextCursor>
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+
+static void InitializeClientResources()
+{
+    Q_INIT_RESOURCE(client);
+}
+
+namespace {
+
+constexpr std::size_t BodyBytes = 1024 * 1024;
+
+// A body of about BodyBytes bytes: `start`, then `unit` (%1 its number)
+// repeated, then `end`.
+QString Body(const char* start, const char* unit, const char* end)
+{
+    QString body = QString::fromLatin1(start);
+    const QString closing = QString::fromLatin1(end);
+    for (int n = 0; static_cast<std::size_t>(body.size() + closing.size()) < BodyBytes; ++n) {
+        body += QString::fromLatin1(unit).arg(n);
+    }
+    return body + closing;
+}
+
+QString Paragraphs()
+{
+    return Body("", "<p>Paragraph %1 of ordinary words in a document.</p>", "<p>Closing words</p>");
+}
+
+QString LongList()
+{
+    return Body("<ol>", "<li>item %1</li>", "</ol><p>Closing words</p>");
+}
+
+// The message as its author (user 2) wrote it, with every right of its
+// text, stored on the server and as its addressee's list holds it.
+zarv::data::Message Stored(const QString& body)
+{
+    zarv::data::InsertMessageRequest request;
+    zarv::data::Message& message = *request.mutable_message();
+    message.set_message_user_id(2);
+    message.mutable_message_sender()->set_user_id(2);
+    message.set_message_subject("Figures");
+    message.set_message_body(body.toStdString());
+    message.mutable_message_security_descriptor()->set_permissions(0x7f);
+    MessageDispatcher dispatcher(common::InsertMessage, common::Untagged, request.SerializeAsString());
+    zarv::data::InsertMessageReply reply;
+    zarv::data::Message listed = message;
+    if (dispatcher.dispatch() && reply.ParseFromString(dispatcher.getReply()) && reply.return_code() == 1) {
+        listed.set_message_id(reply.message_id());
+    }
+    listed.set_message_user_is_recipient(true);
+    return listed;
+}
+
+FixtureSession& Session()
+{
+    static FixtureSession session("test.textproto", 7);
+    return session;
+}
+
+// Whether the pane came to hold its page whole within a minute.
+bool WaitWhole(const TextReader& pane)
+{
+    QElapsedTimer limit;
+    limit.start();
+    while (pane.pagePending()) {
+        if (limit.elapsed() > 60000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+// Copy in the reader, the copy box checked and one character selected.
+void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
+{
+    Session();
+    const zarv::data::Message message = Stored(body);
+    auto reader = std::make_unique<MessageReaderView>(message, nullptr);
+    reader->resize(1000, 800);
+    reader->show();
+    auto* pane = reader->findChild<TextReader*>();
+    reader->findChild<QCheckBox*>(QStringLiteral("filterCopiedToClipboard"))->setChecked(true);
+    if (!message.has_message_id() || !WaitWhole(*pane)) {
+        state.SkipWithError("the message is not shown whole");
+        return;
+    }
+    // One letter half way through the body.
+    QTextCursor one(pane->document());
+    one.setPosition(pane->document()->characterCount() / 2);
+    one.movePosition(QTextCursor::NextWord);
+    one.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    pane->setTextCursor(one);
+    QAction* copy = testsupport::WindowAction(*reader, "Copy");
+    for (auto _ : state) {
+        QGuiApplication::clipboard()->clear();
+        copy->trigger();
+        state.PauseTiming();
+        // The toolkit writes a piece of a list item on a line of its own.
+        const bool copied = QGuiApplication::clipboard()->text().simplified() == one.selectedText();
+        if (!ResumeAfterCheck(state, copied && one.selectedText().size() == 1,
+                              "one character did not reach the clipboard")) {
+            break;
+        }
+    }
+    state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
+}
+
+// The page of the same message built again and its whole text compared with
+// the page shown: what a judgement that rebuilds the page pays.
+void BM_PageBuiltAgainToCompare(benchmark::State& state, const QString& body)
+{
+    Session();
+    const zarv::data::Message message = AsHeldNow(Stored(body));
+    const MessageViewer viewer;
+    const QString shown = viewer.messageChainParts(message, true, false, false, false).first.joined();
+    for (auto _ : state) {
+        const bool same = viewer.messageChainParts(message, true, false, false, false).first.joined() == shown;
+        state.PauseTiming();
+        if (!ResumeAfterCheck(state, same, "the page built again differs")) {
+            break;
+        }
+    }
+    state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    InitializeClientResources();
+    // The readers store their geometry in a settings store of their own.
+    testsupport::TemporarySettingsStore store(QStringLiteral("messagecopy_benchmark"));
+    const QString paragraphs = Paragraphs();
+    const QString list = LongList();
+    for (const auto& [name, body] : {std::pair<const char*, const QString*>{"paragraphs", &paragraphs},
+                                     std::pair<const char*, const QString*>{"long_list", &list}}) {
+        benchmark::RegisterBenchmark((std::string("BM_CopyOneCharacter/") + name).c_str(), BM_CopyOneCharacter, *body)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("BM_PageBuiltAgainToCompare/") + name).c_str(),
+                                     BM_PageBuiltAgainToCompare, *body)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return RunBenchmarks(argc, argv);
+}
