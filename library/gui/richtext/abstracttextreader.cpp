@@ -156,17 +156,16 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
 {
     // The print dialog's file output, or a PDF printer: no paper.
     const bool toFile = printer->outputFormat() == QPrinter::PdfFormat || !printer->outputFileName().isEmpty();
-    // A print is judged as it takes effect, on what the gate reads now; a
-    // print to a file writes a PDF, an export to PDF too. Both reads are one
-    // action.
-    const ActionDeadline printing;
-    if (!admits(Use::Print)) {
-        return Printed::Withheld;
-    }
+    // A file that the window does not offer (the preview's own print dialog
+    // offers one whatever the window does) is refused in words of its own.
     if (toFile && !printToFileOffered()) {
         return Printed::Refused;
     }
-    if (toFile && !admits(Use::ExportToPdfFile)) {
+    // A print is judged as it takes effect, on what the gate reads now: the
+    // offer may stand from before a right was taken away. A print to a file
+    // writes a PDF, an export to PDF too; both reads are one action.
+    const ActionDeadline printing;
+    if (!admits(Use::Print) || (toFile && !admits(Use::ExportToPdfFile))) {
         return Printed::Withheld;
     }
     QTextEdit::print(printer);
