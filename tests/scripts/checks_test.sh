@@ -146,8 +146,10 @@ body_steps=(
     "pass product/client/view/a.cpp // edit->setHtml(body) would hold the window"
 )
 
-# A text that leaves (clipboard, primary selection, drag, printer, export
-# file) outside the text widgets' outlets, which ask the use gate.
+# A text that leaves (clipboard, primary selection, drag, printer, preview,
+# a file of any kind) or comes into a record (a paste, a drop into a text
+# widget) outside the text widgets' outlets, which ask the use gate; and a
+# dialog whose choice is used without the gate's use named after it ran.
 use_gate=(
     "fail product/client/view/messages/reader/a.cpp QGuiApplication::clipboard()->setText(body);"
     "fail product/client/view/documents/editor/a.cpp QApplication::clipboard()->setMimeData(data, QClipboard::Selection);"
@@ -177,6 +179,44 @@ use_gate=(
     "pass product/client/view/documents/browser/a.cpp if (!m_useGate->admits(Use::Search)) return;${nl}FolderKeyDocumentSearchDialog dialog(key, &m_window);"
     "pass product/client/view/keys/keylistviews.cpp DocumentKeyOpener(documentKey).open(this);"
     "pass product/client/view/messages/reader/a.cpp // DocumentKeyOpener(key) opens it"
+    "fail product/client/view/messages/reader/a.cpp QPdfWriter writer(fileName);"
+    "fail product/client/view/messages/reader/a.cpp QImageWriter writer(fileName);"
+    "fail product/client/view/messages/reader/a.cpp QTemporaryFile file;"
+    "fail product/client/view/documents/editor/a.cpp file.open(QFile::Append);"
+    "fail product/client/view/documents/editor/a.cpp file.open(QIODeviceBase::NewOnly);"
+    "fail product/client/view/documents/editor/a.cpp std::ofstream out(path);"
+    "fail product/client/view/documents/editor/a.cpp std::fstream out(path, std::ios::out);"
+    "fail product/client/view/documents/editor/a.cpp FILE* out = std::fopen(path, \"wb\");"
+    "fail product/client/view/documents/editor/a.cpp const int fd = ::open(path, O_WRONLY | O_CREAT, 0600);"
+    "fail product/client/view/documents/editor/a.cpp QFile::copy(source, target);"
+    "fail library/gui/richtext/textoutputs.cpp printer->setOutputFileName(fileName);"
+    "fail product/client/view/messages/reader/a.cpp auto* preview = new QPrintPreviewWidget(printer, this);"
+    "fail product/client/view/messages/reader/a.cpp connect(preview, SIGNAL(paintRequested(QPrinter*)), this, SLOT(paint(QPrinter*)));"
+    "fail product/client/view/documents/editor/a.cpp m_textEditor->paste();"
+    "fail library/gui/richtext/texteditor.cpp void TextEditor::insertFromMimeData(const QMimeData* source)"
+    "fail library/gui/richtext/a.h bool canInsertFromMimeData(const QMimeData* source) const override;"
+    "fail product/client/view/documents/editor/a.cpp class BodyEdit : public QTextEdit${nl}{${nl}    void dropEvent(QDropEvent* event) override;${nl}};"
+    "fail product/client/view/documents/editor/a.cpp if (event->type() == QEvent::Drop && watched == m_textEditor) {${nl}    static_cast<AbstractTextEditor*>(watched)->insertPlainText(text);"
+    "pass product/client/view/documents/browser/a.cpp void dropEvent(QDropEvent* event) override;"
+    "pass product/client/view/documents/editor/a.cpp std::ifstream in(path);"
+    "pass library/security/a.cpp const File file(std::fopen(fileName.c_str(), \"r\"));"
+    "pass product/client/view/documents/editor/a.cpp emit pasteFromClipboard();"
+    "pass product/testserver/requestlog.cpp m_file = std::fopen(path.c_str(), \"we\");"
+    "pass library/gui/framework/resourcecopy.cpp QString CopyResource(const QString& name, QTemporaryFile& file);"
+    "fail library/gui/richtext/abstracttextreader.cpp void R::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QFileDialog dialog(this, title, pathName);${nl}    dialog.setAcceptMode(QFileDialog::AcceptSave);${nl}    if (dialog.exec() != QDialog::Accepted) {${nl}        return;${nl}    }${nl}    QTextDocumentWriter writer(dialog.selectedFiles().constFirst());${nl}    writer.write(document());${nl}}"
+    "pass library/gui/richtext/abstracttextreader.cpp void R::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QFileDialog dialog(this, title, pathName);${nl}    if (dialog.exec() != QDialog::Accepted || !admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QTextDocumentWriter writer(dialog.selectedFiles().constFirst());${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void R::exportToPdfFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToPdfFile)) {${nl}        return;${nl}    }${nl}    const QString fileName = QFileDialog::getSaveFileName(this, title, pathName);${nl}    writePdf(fileName);${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void R::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    QPrintDialog dialog(&printer, this);${nl}    if (dialog.exec() == QDialog::Accepted) {${nl}        reportPrint(printOn(&printer));${nl}    }${nl}}${nl}${nl}R::Printed R::printOn(QPrinter* printer)${nl}{${nl}    QTextEdit::print(printer);${nl}    return Printed::Done;${nl}}"
+    "pass library/gui/richtext/abstracttextreader.cpp void R::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    QPrintDialog dialog(&printer, this);${nl}    if (dialog.exec() == QDialog::Accepted) {${nl}        reportPrint(printOn(&printer));${nl}    }${nl}}${nl}${nl}R::Printed R::printOn(QPrinter* printer)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return Printed::Withheld;${nl}    }${nl}    QTextEdit::print(printer);${nl}    return Printed::Done;${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void R::printPreview(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);${nl}    connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { QTextEdit::print(target); });${nl}    dialog->exec();${nl}}${nl}${nl}void R::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}}"
+    "pass library/gui/richtext/abstracttextreader.cpp void R::printPreview(const QString&)${nl}{${nl}    const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);${nl}    connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {${nl}        if (admits(Use::Print)) {${nl}            QTextEdit::print(target);${nl}        }${nl}    });${nl}    dialog->exec();${nl}}"
+    "fail product/client/view/messages/editor/messageeditoraddressees.cpp bool A::addUsers(const zarv::data::Message& message)${nl}{${nl}    const auto addable = AddableUsersOf(message);${nl}    SelectUsersDialog dialog(&m_window);${nl}    if (action.userAnswers([&dialog] { return dialog.exec(); }) != QDialog::Accepted) {${nl}        return false;${nl}    }${nl}    send(dialog.selectedUsers(), *addable);${nl}}"
+    "pass product/client/view/messages/editor/messageeditoraddressees.cpp bool A::addUsers(const zarv::data::Message& message)${nl}{${nl}    SelectUsersDialog dialog(&m_window);${nl}    if (action.userAnswers([&dialog] { return dialog.exec(); }) != QDialog::Accepted) {${nl}        return false;${nl}    }${nl}    const auto addable = AddableUsersOf(message);${nl}    send(dialog.selectedUsers(), *addable);${nl}}"
+    "fail product/client/view/documents/browser/a.cpp void S::runThroughKey()${nl}{${nl}    if (!m_useGate->admits(Use::Search)) {${nl}        return;${nl}    }${nl}    FolderKeyDocumentSearchDialog dialog(key, &m_window);${nl}    if (dialog.exec() == QDialog::Accepted) {${nl}        open(dialog.selectedDocumentKeys());${nl}    }${nl}}"
+    "fail library/gui/richtext/abstracttexteditor.cpp void AbstractTextEditor::insertFromMimeData(const QMimeData* source)${nl}{${nl}    if (!pasteAllowed()) {${nl}        return;${nl}    }${nl}    QTextEdit::insertFromMimeData(source);${nl}}"
+    "pass library/gui/richtext/abstracttexteditor.cpp void AbstractTextEditor::insertFromMimeData(const QMimeData* source)${nl}{${nl}    if (!pasteAllowed() || !admits(Use::Paste)) {${nl}        return;${nl}    }${nl}    QTextEdit::insertFromMimeData(source);${nl}}"
+    "fail library/gui/richtext/a.cpp void E::choose()${nl}{${nl}    const QString fileName = QFileDialog::getOpenFileName(this, title, start);${nl}    insert(fileName);${nl}}"
+    "pass library/gui/richtext/texteditor.cpp void TextEditor::insertPicture()${nl}{${nl}    const QString fileName = QFileDialog::getOpenFileName(this, title, start);${nl}    insert(fileName);${nl}}"
 )
 
 # Document bodies decoded anywhere but in DecodeDocumentBody.

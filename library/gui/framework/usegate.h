@@ -9,10 +9,12 @@
 class QMainWindow;
 
 // The uses of a right on a record that a window shows. Each is judged on its
-// own right: Copy is not Print.
+// own right: Copy is not Print. Paste is text from elsewhere put into the
+// record (menu, keys, the primary selection, a drop).
 enum class Use : std::uint8_t
 {
     Copy,
+    Paste,
     ExportToTextFile,
     ExportToPdfFile,
     Print,
@@ -62,9 +64,13 @@ protected:
 };
 
 // The one door through which a use of a right leaves a window: a copy or
-// cut (menu, keys, a drag, the primary selection), an export, a print or
-// its preview, a save, a search, a reply or forward, an attachment opened.
-// Every outlet of the window's text widgets asks it first. It asks the
+// cut (menu, keys, a drag, the primary selection), a paste or drop into the
+// record, an export, a print or its preview, a save, a search, a reply or
+// forward, an attachment opened. Every outlet of the window's text widgets
+// asks it at the moment the use takes effect: after the dialog that chose
+// where it goes has closed, before the file, the printer or the clipboard is
+// touched (and before the dialog shows, so that a use already refused
+// offers nothing). It asks the
 // window's judge under one ActionDeadline (the use's own, or the one of the
 // action the use belongs to); a use that was not granted does not happen,
 // and why is said once on the window's status bar. A window without a judge

@@ -465,7 +465,10 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
         AbstractTextReader::insertFromMimeData(source);
         return;
     }
-    if (!pasteAllowed()) {
+    // Every road in (the menu, the paste keys, the middle button's primary
+    // selection, a drop) ends here: the paste is judged as it takes effect,
+    // on what the gate reads now.
+    if (!pasteAllowed() || !admits(Use::Paste)) {
         return;
     }
     // The text that the source says it holds is what is counted, when it

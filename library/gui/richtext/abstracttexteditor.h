@@ -18,8 +18,9 @@ class PasteSteps;
 // It creates no actions: its window owns them and connects them to the
 // slots here. The window's Copy and Paste actions decide what may leave or
 // enter the editor by any way (keys, the clipboard, the mouse selection,
-// drag and drop); every copy out and paste in that is let through is
-// counted once, except a drag within the editor.
+// drag and drop), and its gate judges each paste or drop from elsewhere as
+// it comes in; every copy out and paste in that is let through is counted
+// once, except a drag within the editor.
 class AbstractTextEditor : public AbstractTextReader
 {
     Q_OBJECT

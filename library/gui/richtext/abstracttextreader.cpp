@@ -3,6 +3,7 @@
 #include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/plaintooltip.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/finddialog.h"
 #include "library/gui/richtext/selectionmimedata.h"
 #include "library/gui/richtext/textresources.h"
@@ -27,6 +28,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 AbstractTextReader::AbstractTextReader(QWidget* parent)
     : QTextEdit(parent)
@@ -62,6 +64,11 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return;
     }
+    // The dialog may have stood open while the right was taken away: the
+    // export is judged again as it takes effect, on what is read now.
+    if (!admits(Use::ExportToTextFile)) {
+        return;
+    }
     const QString fileName = dialog.selectedFiles().constFirst();
     QTextDocumentWriter writer(fileName);
     if (!writer.write(document())) {
@@ -78,7 +85,9 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
     }
     const QString title = tr("ExportToPdfFile");
     const QString fileName = QFileDialog::getSaveFileName(this, title, pathName, QStringLiteral("PDF Files (*.pdf)"));
-    if (fileName.isEmpty()) {
+    // Judged again as it takes effect: the dialog may have stood open while
+    // the right was taken away.
+    if (fileName.isEmpty() || !admits(Use::ExportToPdfFile)) {
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
@@ -105,9 +114,11 @@ void AbstractTextReader::print(const QString&)
     if (textCursor().hasSelection()) {
         dialog->setOption(QAbstractPrintDialog::PrintSelection);
     }
-    dialog->setOption(QAbstractPrintDialog::PrintToFile, m_printToFileAllowed);
+    // Offered as the window offers it after the gate's read.
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, printToFileOffered());
     dialog->setWindowTitle(tr("PrintDialog"));
     if (dialog->exec() == QDialog::Accepted) {
+        // Judged as it takes effect, now that the dialog has closed.
         reportPrint(printOn(&printer));
     }
 }
@@ -124,9 +135,10 @@ void AbstractTextReader::printPreview(const QString&)
     connect(
         dialog.get(), &QPrintPreviewDialog::paintRequested, this,
         [this, &printed](QPrinter* target) {
-            // The preview draws its pages as pictures; a print from it
-            // paints on the printer itself, after the preview's own print
-            // dialog, which may offer a file.
+            // The preview draws its pages as pictures, on the screen; a print
+            // from it paints on the printer itself, after the preview's own
+            // print dialog, which may offer a file: a print of its own, judged
+            // then, however long the preview stood open.
             if (target->paintEngine() && target->paintEngine()->type() == QPaintEngine::Picture) {
                 QTextEdit::print(target);
             } else {
@@ -144,8 +156,17 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
 {
     // The print dialog's file output, or a PDF printer: no paper.
     const bool toFile = printer->outputFormat() == QPrinter::PdfFormat || !printer->outputFileName().isEmpty();
-    if (toFile && !m_printToFileAllowed) {
+    // A file that the window does not offer (the preview's own print dialog
+    // offers one whatever the window does) is refused in words of its own.
+    if (toFile && !printToFileOffered()) {
         return Printed::Refused;
+    }
+    // A print is judged as it takes effect, on what the gate reads now: the
+    // offer may stand from before a right was taken away. A print to a file
+    // writes a PDF, an export to PDF too; both reads are one action.
+    const ActionDeadline printing;
+    if (!admits(Use::Print) || (toFile && !admits(Use::ExportToPdfFile))) {
+        return Printed::Withheld;
     }
     QTextEdit::print(printer);
     // The print routine reports nothing: a file that could not be opened (a
@@ -175,6 +196,9 @@ void AbstractTextReader::reportPrint(Printed printed)
     case Printed::Nothing:
         MessageBox::warning(this, tr("PrintDialog"), tr("PrintFailed"));
         break;
+    case Printed::Withheld:
+        // The gate said why.
+        break;
     }
 }
 
@@ -186,6 +210,21 @@ void AbstractTextReader::copyToClipboard()
     const QString selected = textCursor().selectedText();
     handOut(&QTextEdit::copy);
     emit copyBytesToClipboard(CountOf(selected));
+}
+
+void AbstractTextReader::setPrintToFileAllowed(bool allowed)
+{
+    m_printToFileOffered = [allowed]() { return allowed; };
+}
+
+void AbstractTextReader::setPrintToFileOffer(std::function<bool()> offered)
+{
+    m_printToFileOffered = std::move(offered);
+}
+
+bool AbstractTextReader::printToFileOffered() const
+{
+    return m_printToFileOffered && m_printToFileOffered();
 }
 
 void AbstractTextReader::setUseGate(UseGate* gate)

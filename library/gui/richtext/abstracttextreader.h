@@ -7,6 +7,7 @@
 #include <QTextEdit>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QEvent;
@@ -28,8 +29,10 @@ class QUrl;
 //
 // Once a window hands it its gate (UseGate), every way out (copy, cut, a
 // drag, the primary selection, the exports, a print and its preview) asks
-// the gate for its use first; a use not granted does nothing and counts
-// nothing, and once the gate is gone nothing leaves.
+// the gate for its use first, and again as it takes effect once its dialog
+// has closed (a print from the preview, a print to a file: a print and an
+// export to PDF); a use not granted does nothing and counts nothing, and
+// once the gate is gone nothing leaves.
 class AbstractTextReader : public QTextEdit
 {
     Q_OBJECT
@@ -39,9 +42,11 @@ public:
 
     // Whether the widget holds a selection that can be copied.
     bool getCopyAvailable() const;
-    // Whether print and print preview may write to a file (the right to
-    // export to PDF); not at first.
-    void setPrintToFileAllowed(bool allowed) { m_printToFileAllowed = allowed; }
+    // Whether print and print preview may write to a file (the window
+    // offers the export to PDF); not at first. The offer is read when the
+    // print dialog is built and again when a print to a file takes effect.
+    void setPrintToFileAllowed(bool allowed);
+    void setPrintToFileOffer(std::function<bool()> offered);
     // The gate of the record the widget shows, which judges every use.
     void setUseGate(UseGate* gate);
 
@@ -59,8 +64,9 @@ public slots:
     virtual void exportToTextFile(const QString& pathName);
     virtual void exportToPdfFile(const QString& pathName);
     // The names are not used. Printing to a file writes a PDF: it is offered
-    // and done only while the print to a file is allowed. A print that wrote
-    // or printed nothing is reported in a box and emits no count.
+    // and done only while the print to a file is offered, and judged as an
+    // export to PDF too. A print that wrote or printed nothing is reported in
+    // a box and emits no count.
     virtual void print(const QString& fileName);
     virtual void printPreview(const QString& fileName);
     virtual void copyToClipboard();
@@ -102,13 +108,18 @@ protected:
 private:
     enum class Printed
     {
+        // A file that the window does not offer.
         Refused,
+        // The gate did not grant the print, and said why.
+        Withheld,
         Nothing,
         Done
     };
-    // Prints the widget's contents on the printer, unless it is a file that
-    // may not be written; what came of it.
+    // Prints the widget's contents on the printer once the gate grants the
+    // print (and, for a file, the export to PDF) now, unless it is a file
+    // that the window does not offer; what came of it.
     Printed printOn(QPrinter* printer);
+    bool printToFileOffered() const;
     // Counts a print that was done, or tells why nothing was printed.
     void reportPrint(Printed printed);
     void reportExportFailure(const QString& title, const QString& fileName);
@@ -135,7 +146,7 @@ private:
     bool release(const OfferedSelection& offered);
 
     bool m_copyAvailable;
-    bool m_printToFileAllowed = false;
+    std::function<bool()> m_printToFileOffered;
     // Once a gate was handed over, it alone lets anything out.
     bool m_gated = false;
     QPointer<UseGate> m_gate;

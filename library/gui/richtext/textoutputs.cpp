@@ -3,6 +3,7 @@
 #include "library/gui/richtext/abstracttextreader.h"
 
 #include <QAction>
+#include <QPointer>
 
 #include <utility>
 
@@ -14,6 +15,12 @@ TextOutputs::TextOutputs(const QAction* exportToPdfFileAction, std::function<QSt
 void TextOutputs::setReader(AbstractTextReader* reader)
 {
     m_reader = reader;
+    if (reader) {
+        // Read when the print dialog is built and when a print to a file
+        // takes effect, after the gate's reads, never before.
+        const QPointer<const QAction> exportToPdfFile(m_exportToPdfFileAction);
+        reader->setPrintToFileOffer([exportToPdfFile]() { return exportToPdfFile && exportToPdfFile->isEnabled(); });
+    }
 }
 
 void TextOutputs::exportToTextFile() const
@@ -30,24 +37,16 @@ void TextOutputs::exportToPdfFile() const
     }
 }
 
-AbstractTextReader* TextOutputs::printingReader() const
-{
-    if (m_reader) {
-        m_reader->setPrintToFileAllowed(m_exportToPdfFileAction->isEnabled());
-    }
-    return m_reader;
-}
-
 void TextOutputs::print() const
 {
-    if (AbstractTextReader* reader = printingReader()) {
-        reader->print(m_recordName());
+    if (m_reader) {
+        m_reader->print(m_recordName());
     }
 }
 
 void TextOutputs::printPreview() const
 {
-    if (AbstractTextReader* reader = printingReader()) {
-        reader->printPreview(m_recordName());
+    if (m_reader) {
+        m_reader->printPreview(m_recordName());
     }
 }

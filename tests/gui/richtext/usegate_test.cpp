@@ -1,8 +1,10 @@
-// Every way a text leaves a text widget passes its window's gate: each road
-// of the outlets × each way the judge may find the use (granted, the right
-// taken away, the record not read, the gate gone). A use that was not
-// granted leaves nothing on the clipboard, in a drag, in a file dialog or on
-// a printer, counts nothing, and says why once on the window's status bar.
+// Every way a text leaves a text widget, or comes into an editor, passes its
+// window's gate: each road of the outlets × each way the judge may find the
+// use (granted, the right taken away, the record not read, the gate gone). A
+// use that was not granted leaves nothing on the clipboard, in a drag, in a
+// file dialog or on a printer, pastes nothing, counts nothing, and says why
+// once on the window's status bar. A use behind a dialog is judged again
+// once the dialog has closed, on what the judge finds then.
 
 #include "library/gui/framework/usegate.h"
 #include "library/gui/richtext/abstracttexteditor.h"
@@ -12,20 +14,24 @@
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/printdriver.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -111,6 +117,7 @@ public:
     QMainWindow& window() override { return m_window.view(); }
     bool isEditor() const override { return true; }
     AbstractTextEditor& editor() { return m_window.editor(); }
+    AbstractTextEditorView& view() { return m_window.view(); }
 
 private:
     testsupport::TextEditorWindow m_window;
@@ -310,6 +317,160 @@ TEST_F(UseGateTest, EveryRoadOutOfATextWidgetLetsOutOnlyWhatTheGateGrants)
                     EXPECT_EQ(widget->edit().toPlainText(), Secret);
                 }
                 testsupport::EndDrags();
+            }
+        }
+    }
+}
+
+// The outlets behind a dialog ask the gate again once it has closed: the
+// judge finds otherwise while the dialog is open (or the gate goes then).
+// A print to a file is a print and an export to PDF, the preview's print
+// from its own print dialog too. Nothing is written and nothing counted
+// unless each use asked then is granted.
+TEST_F(UseGateTest, AUseBehindADialogIsJudgedAgainOnceTheDialogHasClosed)
+{
+    struct DialogRoad
+    {
+        const char* name;
+        // The uses asked once the dialog has closed, in turn, when each is
+        // granted.
+        std::vector<Use> askedAfter;
+        std::function<void(GatedWidget&, const QString& path, const std::function<void()>& meanwhile)> take;
+    };
+    const auto chooseFile = [](const QString& path, const std::function<void()>& meanwhile) {
+        WhenModal<QFileDialog>([path, meanwhile](QFileDialog* dialog) {
+            meanwhile();
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    };
+    const std::vector<DialogRoad> roads = {
+        {"Export to Text File",
+         {Use::ExportToTextFile},
+         [&chooseFile](GatedWidget& widget, const QString& path, const std::function<void()>& meanwhile) {
+             chooseFile(path + QStringLiteral(".txt"), meanwhile);
+             widget.edit().exportToTextFile(QStringLiteral("secret"));
+         }},
+        {"Export to PDF File",
+         {Use::ExportToPdfFile},
+         [&chooseFile](GatedWidget& widget, const QString& path, const std::function<void()>& meanwhile) {
+             chooseFile(path + QStringLiteral(".pdf"), meanwhile);
+             widget.edit().exportToPdfFile(QStringLiteral("secret"));
+         }},
+        {"Print to a file",
+         {Use::Print, Use::ExportToPdfFile},
+         [](GatedWidget& widget, const QString& path, const std::function<void()>& meanwhile) {
+             testsupport::WhenPrintDialogPrintsTo(path + QStringLiteral(".pdf"),
+                                                  [meanwhile](QPrintDialog*) { meanwhile(); });
+             widget.edit().print(QString());
+         }},
+        {"the preview's print to a file",
+         {Use::Print, Use::ExportToPdfFile},
+         [](GatedWidget& widget, const QString& path, const std::function<void()>& meanwhile) {
+             testsupport::WhenPreviewPrintsTo(path + QStringLiteral(".pdf"),
+                                              [meanwhile](QPrintDialog*) { meanwhile(); });
+             widget.edit().printPreview(QString());
+         }},
+    };
+    for (const WidgetKind& kind : WidgetKinds) {
+        for (const DialogRoad& road : roads) {
+            for (const Finding& finding : Findings) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + road.name + ", " + finding.name);
+                const std::unique_ptr<GatedWidget> widget = kind.make();
+                widget->edit().setPrintToFileAllowed(true);
+                QTemporaryDir folder;
+                const QString path = folder.filePath(QStringLiteral("secret"));
+                const bool granted = !finding.gateGone && finding.verdict.granted();
+                QSignalSpy exportedText(&widget->edit(), &AbstractTextReader::exportBytesToTextFile);
+                QSignalSpy exportedPdf(&widget->edit(), &AbstractTextReader::exportBytesToPdfFile);
+                QSignalSpy printed(&widget->edit(), &AbstractTextReader::printBytes);
+                bool dialogShown = false;
+                const std::function<void()> meanwhile = [&widget, &finding, &dialogShown]() {
+                    dialogShown = true;
+                    widget->judge.asked.clear();
+                    if (finding.gateGone) {
+                        delete widget->gate();
+                    } else {
+                        widget->judge.verdict = finding.verdict;
+                    }
+                };
+                road.take(*widget, path, meanwhile);
+
+                EXPECT_TRUE(dialogShown);
+                const bool written = QFileInfo::exists(path + QStringLiteral(".txt"))
+                                     || QFileInfo::exists(path + QStringLiteral(".pdf"));
+                EXPECT_EQ(written, granted);
+                EXPECT_EQ(exportedText.size() + exportedPdf.size() + printed.size(), granted ? 1 : 0);
+                if (!finding.gateGone) {
+                    // The first use refused ends the asking.
+                    const std::vector<Use> asked =
+                        granted ? road.askedAfter : std::vector<Use>{road.askedAfter.front()};
+                    EXPECT_EQ(widget->judge.asked, asked);
+                }
+                if (!granted && !finding.gateGone) {
+                    EXPECT_EQ(widget->window().statusBar()->currentMessage(), finding.verdict.why);
+                }
+            }
+        }
+    }
+}
+
+// Every road into an editor from elsewhere (the menu's paste, the paste
+// keys, the middle button's primary selection as the text edit hands it to
+// its intake, a drop) asks the gate for a paste as the text comes in; a
+// paste refused leaves the record and the counts as they were.
+TEST_F(UseGateTest, EveryRoadIntoAnEditorPastesOnlyWhatTheGateGrants)
+{
+    struct Intake : DocumentEditor
+    {
+        using AbstractTextEditor::insertFromMimeData;
+    };
+    const QString pasted = QStringLiteral("pasted");
+    struct PasteRoad
+    {
+        const char* name;
+        std::function<void(AbstractTextEditor&, const QMimeData&)> take;
+    };
+    const std::vector<PasteRoad> roads = {
+        {"Edit, Paste", [](AbstractTextEditor& editor, const QMimeData&) { editor.pasteFromClipboard(); }},
+        {"the paste key", [](AbstractTextEditor& editor,
+                             const QMimeData&) { QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier); }},
+        {"Shift+Insert", [](AbstractTextEditor& editor,
+                            const QMimeData&) { QTest::keyClick(&editor, Qt::Key_Insert, Qt::ShiftModifier); }},
+        {"the middle button's primary selection",
+         [](AbstractTextEditor& editor, const QMimeData& data) {
+             const auto intake = &Intake::insertFromMimeData;
+             (editor.*intake)(&data);
+         }},
+        {"a drop", [](AbstractTextEditor& editor, const QMimeData& data) { testsupport::DropAt(editor, data, 6); }},
+    };
+    for (const PasteRoad& road : roads) {
+        for (const Finding& finding : Findings) {
+            SCOPED_TRACE(std::string(road.name) + ", " + finding.name);
+            GatedEditor widget;
+            widget.view().getPasteAction()->setEnabled(true);
+            QTextCursor end = widget.editor().textCursor();
+            end.movePosition(QTextCursor::End);
+            widget.editor().setTextCursor(end);
+            widget.judge.verdict = finding.verdict;
+            if (finding.gateGone) {
+                delete widget.gate();
+            }
+            const bool granted = !finding.gateGone && finding.verdict.granted();
+            GateClipboard()->setText(pasted);
+            QMimeData data;
+            data.setText(pasted);
+            QSignalSpy counted(&widget.editor(), &AbstractTextEditor::pasteBytesFromClipboard);
+
+            road.take(widget.editor(), data);
+
+            EXPECT_EQ(widget.editor().toPlainText(), granted ? Secret + pasted : Secret);
+            EXPECT_EQ(counted.size(), granted ? 1 : 0);
+            if (!finding.gateGone) {
+                EXPECT_EQ(widget.judge.asked, std::vector<Use>{Use::Paste});
+            }
+            if (!granted && !finding.gateGone) {
+                EXPECT_EQ(widget.window().statusBar()->currentMessage(), finding.verdict.why);
             }
         }
     }

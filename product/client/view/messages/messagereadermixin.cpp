@@ -156,6 +156,7 @@ std::optional<MessageProxy::Permission> PermissionOfUse(Use use)
         return MessageProxy::ReplyAll;
     case Use::Forward:
         return MessageProxy::Forward;
+    case Use::Paste:
     case Use::Update:
     case Use::OpenAttachment:
         break;

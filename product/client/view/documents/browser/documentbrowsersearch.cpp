@@ -103,8 +103,9 @@ void DocumentBrowserSearch::runThroughKey()
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    // The choice is judged as it is used, on the key read now.
     const zarv::data::DocumentKeys chosen = dialog.selectedDocumentKeys();
-    if (chosen.document_key_size() == 0 || !keyHolds()) {
+    if (chosen.document_key_size() == 0 || !m_useGate->admits(Use::Search)) {
         return;
     }
     // Each opening asks for its key's passcode, which is the user's time,

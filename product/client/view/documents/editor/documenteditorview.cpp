@@ -482,9 +482,9 @@ void DocumentEditorView::copyDocumentToClipboard()
 
 void DocumentEditorView::pasteDocumentFromClipboard()
 {
-    if (keyAdmitsUse(DocumentKeyProxy::CopyFromClipboard)) {
-        emit pasteFromClipboard();
-    }
+    // The editor's gate judges the use, as it does the paste keys' and a
+    // drop's.
+    emit pasteFromClipboard();
 }
 
 void DocumentEditorView::exportBytesToTextFile(unsigned int bytesOut)
@@ -632,6 +632,8 @@ std::optional<DocumentKeyProxy::Permission> DocumentPermissionOfUse(Use use)
     switch (use) {
     case Use::Copy:
         return DocumentKeyProxy::CopyToClipboard;
+    case Use::Paste:
+        return DocumentKeyProxy::CopyFromClipboard;
     case Use::ExportToTextFile:
         return DocumentKeyProxy::ExportToTextFile;
     case Use::ExportToPdfFile:

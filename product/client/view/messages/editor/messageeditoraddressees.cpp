@@ -226,9 +226,8 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
             dialog.addExcludedUser(user.user_id());
         }
     }
-    const auto addable = AddableUsersOf(message);
-    if (!addable) {
-        // Without the chain, who may see it is unknown.
+    // Without the chain, who may see it is unknown: the dialog does not open.
+    if (const auto addable = AddableUsersOf(message); !addable) {
         m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notChanged, addable.failureText());
         return false;
     }
@@ -240,6 +239,13 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
             return dialog.exec();
         })
         != QDialog::Accepted) {
+        return false;
+    }
+    // The choice is judged as it is used, on the chain read now: a message of
+    // it may have been made unforwardable while the dialog stood open.
+    const auto addable = AddableUsersOf(message);
+    if (!addable) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notChanged, addable.failureText());
         return false;
     }
     const zarv::data::Users selected = dialog.selectedUsers();

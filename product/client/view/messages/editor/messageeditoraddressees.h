@@ -27,7 +27,8 @@ struct UserLessOperatorClass
 // the recipients the server holds and the dialog's choice, one request per
 // recipient row. The window's three line edits show them; the user changes
 // them only through the dialogs. A message that answers one that may not be
-// forwarded is addressed only to people who had that one.
+// forwarded is addressed only to people who had that one, as the chain is
+// read when the dialog's choice is sent.
 class MessageEditorAddressees
 {
 public:
