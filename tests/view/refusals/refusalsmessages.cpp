@@ -15,9 +15,12 @@
 #include "product/client/view/messages/reader/messagereadermanager.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/secondclient.h"
 #include "tests/view/refusals/refusalfamilies.h"
 
 #include "openmessagerequest3.pb.h"
+#include "updatemessageuserreply3.pb.h"
+#include "updatemessageuserrequest3.pb.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -298,6 +301,17 @@ QWidget* MessageFamily::markReceivedMessageRead()
     const zarv::data::Message welcome = Row(*m_sender, Welcome);
     m_sender->editMessage(welcome);
     EXPECT_NE(Opened(readers), nullptr);
+    // Where the server made that first mark (its reply may have been cut),
+    // Mia's other session marks the message unread again: the opening marks
+    // what the server holds unread, and only that.
+    zarv::data::UpdateMessageUserRequest unread;
+    unread.mutable_message()->set_message_id(Welcome);
+    unread.mutable_message()->set_message_user_message_id(Welcome);
+    unread.mutable_message()->set_message_user_user_id(Mia);
+    unread.mutable_message()->set_message_user_properties(1);
+    const auto marked = testsupport::SecondClient(15).call<zarv::data::UpdateMessageUserReply>(
+        common::UpdateMessageUser, unread);
+    static_cast<void>(marked);
     ready();
     m_sender->editMessage(welcome);
     return m_sender;

@@ -28,17 +28,17 @@ DocumentEditorSaver::DocumentEditorSaver(AbstractMainWindow& window,
     , m_keyRefusal(std::move(keyRefusal))
 {}
 
-bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
+DocumentEditorSaver::Saved DocumentEditorSaver::save(common::Opcode minorOpcode) const
 {
     if (!m_body.isModified()) {
-        return true;
+        return Saved::Stored;
     }
     // The actions that edit are off without Update; this holds for any other
     // road to a save.
     if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
         m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
                              documenteditor::Tr("UpdateNotAllowed"));
-        return false;
+        return Saved::NotStored;
     }
     const QByteArray html = DocumentHtml(m_body).toUtf8();
     const long long size = html.size();
@@ -48,7 +48,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
         box.markOpenedOver(&m_window);
         box.setText(documenteditor::Tr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
         box.exec();
-        return false;
+        return Saved::NotStored;
     }
     // The key's read and the save are one action: a server that stopped
     // answering holds the user for one deadline, and the save is not sent.
@@ -62,13 +62,29 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
             m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
                                  documenteditor::Tr("UpdateNotAllowed"));
         }
-        return false;
+        return Saved::NotStored;
     }
-    return m_window
-        .sendOwnChange(common::UpdateDocument, minorOpcode,
-                       DocumentBodyWrite(m_document.document_id(), html.toStdString()),
-                       AbstractMainWindow::NotDone::InBox, notSaved())
-        .accepted();
+    // The body goes onto the document as the server holds it now, read
+    // after the key: one deleted elsewhere is not written.
+    const zarv::data::UpdateDocumentRequest write = DocumentBodyWrite(m_document.document_id(), html.toStdString());
+    const auto now = DocumentNow(m_document.document_id());
+    if (!now) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused, now.failureText());
+        return Saved::NotStored;
+    }
+    if (!now->has_value()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
+                             documenteditor::Tr("DocumentDeletedElsewhere"));
+        return Saved::DocumentGone;
+    }
+    if (HoldsWrite(**now, write)) {
+        return Saved::Held;
+    }
+    return m_window.sendOwnChange(common::UpdateDocument, minorOpcode, write, AbstractMainWindow::NotDone::InBox,
+                                  notSaved())
+                   .accepted()
+               ? Saved::Stored
+               : Saved::NotStored;
 }
 
 ChangeNotDone DocumentEditorSaver::notSaved() const

@@ -113,7 +113,7 @@ public slots:
     void pasteBytesFromClipboard(unsigned int bytesIn);
     void modificationChanged(bool changed);
     // Sends the body when it is modified; true when it is saved by the time
-    // the call returns (or was not modified).
+    // the call returns (or was not modified, or the server held it already).
     bool saveDocument(common::Opcode minorOpcode = common::Untagged);
     void toggleUrlAttachments(bool checked);
     void toggleRevisionHistory(bool checked);
@@ -213,4 +213,7 @@ private:
     bool m_keyRefusalTold = false;
     // The body's last step is in; until then the window is read-only.
     bool m_bodyWhole = true;
+    // A save found the document deleted by another session: nothing can be
+    // saved any more, and closing asks nothing.
+    bool m_documentGone = false;
 };
