@@ -24,6 +24,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -222,9 +223,25 @@ QWidget* MessageFamily::savePermissions()
     return m_sender;
 }
 
+void MessageFamily::retickDraft()
+{
+    ChooseMessage(*m_sender, Draft);
+    QTreeWidgetItem* permission = m_sender->mainPane()->findMessageItem(Draft)->child(0)->child(3);
+    for (const Qt::CheckState state : {Qt::Unchecked, Qt::Checked}) {
+        permission->setCheckState(0, state);
+        emit m_sender->mainPane()->itemClicked(permission, 0);
+    }
+    ChooseMessage(*m_sender, Draft);
+}
+
 QWidget* MessageFamily::savePermissionsBeforeOpeningAFolder()
 {
     tickDraft();
+    return openInboxSaving();
+}
+
+QWidget* MessageFamily::openInboxSaving()
+{
     QTreeWidgetItem* inbox = nullptr;
     QTreeWidgetItem* root = m_sender->sidePane()->rootItem();
     for (int index = 0; index < root->childCount(); ++index) {
@@ -240,6 +257,68 @@ QWidget* MessageFamily::savePermissionsBeforeOpeningAFolder()
     m_reports.answer({QMessageBox::Yes});
     m_sender->sidePane()->setCurrentItem(inbox);
     emit static_cast<QTreeWidget*>(m_sender->sidePane())->itemClicked(inbox, 0);
+    return m_sender;
+}
+
+QWidget* MessageFamily::saveAllPermissions()
+{
+    tickDraft();
+    ready();
+    m_reports.answer({QMessageBox::Yes});
+    Trigger(*m_sender, "SaveAll");
+    return m_sender;
+}
+
+QWidget* MessageFamily::closeWithPermissions()
+{
+    tickDraft();
+    ready();
+    m_reports.answer({QMessageBox::Yes});
+    m_sender->close();
+    return m_sender;
+}
+
+QWidget* MessageFamily::renameMessageFolderBack()
+{
+    ChooseFolder(*m_sender, Empty);
+    ready();
+    WhenModal<InputDialog>([](InputDialog* dialog) {
+        dialog->setTextValue(QStringLiteral("Empty"));
+        dialog->accept();
+    });
+    m_sender->sidePane()->editMessageFolder();
+    return m_sender;
+}
+
+QWidget* MessageFamily::savePermissionsBack()
+{
+    retickDraft();
+    ready();
+    Trigger(*m_sender, "Save");
+    return m_sender;
+}
+
+QWidget* MessageFamily::savePermissionsBeforeOpeningAFolderBack()
+{
+    retickDraft();
+    return openInboxSaving();
+}
+
+QWidget* MessageFamily::saveAllPermissionsBack()
+{
+    retickDraft();
+    ready();
+    m_reports.answer({QMessageBox::Yes});
+    Trigger(*m_sender, "SaveAll");
+    return m_sender;
+}
+
+QWidget* MessageFamily::closeWithPermissionsBack()
+{
+    retickDraft();
+    ready();
+    m_reports.answer({QMessageBox::Yes});
+    m_sender->close();
     return m_sender;
 }
 
@@ -496,6 +575,79 @@ QWidget* MessageEditorFamily::discard()
     ready();
     m_reports.answer({QMessageBox::Ok});
     Child<QPushButton>(*m_sender, "Discard")->click();
+    return m_sender;
+}
+
+namespace {
+
+// Types a character and takes it out again: the body is modified, reading
+// as before.
+void TypeAndTakeBackInMessage(MessageEditorView& editor)
+{
+    auto* edit = editor.findChild<MessageEditor*>();
+    edit->insertPlainText(QStringLiteral("x"));
+    QTextCursor cursor = edit->textCursor();
+    cursor.deletePreviousChar();
+    edit->setTextCursor(cursor);
+}
+
+}  // namespace
+
+QWidget* MessageEditorFamily::editSubjectBack()
+{
+    ready();
+    // Asked whether to overwrite the subject that the other session wrote.
+    m_reports.answer({QMessageBox::Save});
+    WhenModal<InputDialog>([](InputDialog* dialog) {
+        dialog->setTextValue(QStringLiteral("RE: Question"));
+        dialog->accept();
+    });
+    Child<QPushButton>(*m_sender, "Subject")->click();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::saveBack()
+{
+    TypeAndTakeBackInMessage(*m_sender);
+    ready();
+    m_reports.answer({QMessageBox::Save});
+    Trigger(*m_sender, "Save");
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::saveOnClosingBack()
+{
+    TypeAndTakeBackInMessage(*m_sender);
+    ready();
+    // The keys offered on closing are declined, the changes saved, and the
+    // text written elsewhere overwritten.
+    m_reports.answer({QMessageBox::No, QMessageBox::No, QMessageBox::Save, QMessageBox::Save});
+    m_sender->close();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::saveOnClosingGone()
+{
+    m_sender->findChild<MessageEditor*>()->insertPlainText(QStringLiteral("Unsaved words. "));
+    ready();
+    m_reports.answer({QMessageBox::Save});
+    m_sender->close();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::sendGone()
+{
+    ready();
+    Child<QPushButton>(*m_sender, "Send")->click();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::sendBack()
+{
+    TypeAndTakeBackInMessage(*m_sender);
+    ready();
+    m_reports.answer({QMessageBox::No, QMessageBox::No, QMessageBox::Save});
+    Child<QPushButton>(*m_sender, "Send")->click();
     return m_sender;
 }
 
