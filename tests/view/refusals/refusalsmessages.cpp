@@ -388,8 +388,8 @@ QWidget* MessageFamily::markReceivedMessageRead()
     unread.mutable_message()->set_message_user_message_id(Welcome);
     unread.mutable_message()->set_message_user_user_id(Mia);
     unread.mutable_message()->set_message_user_properties(1);
-    const auto marked = testsupport::SecondClient(15).call<zarv::data::UpdateMessageUserReply>(
-        common::UpdateMessageUser, unread);
+    const auto marked =
+        testsupport::SecondClient(15).call<zarv::data::UpdateMessageUserReply>(common::UpdateMessageUser, unread);
     static_cast<void>(marked);
     ready();
     m_sender->editMessage(welcome);

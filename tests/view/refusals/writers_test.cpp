@@ -715,6 +715,10 @@ struct Deleted
     // closes (the message editor with a text typed): a question about the
     // text, not about saving it.
     bool offersCopy = false;
+    // The write goes once, and the server's refusal has the window read the
+    // record (a body, which the user edits whole and nothing judges against
+    // the server's copy).
+    bool refusedFirst = false;
 };
 
 const Deleted Deletions[] = {
@@ -737,9 +741,10 @@ const Deleted Deletions[] = {
     {ROAD(BrowserFamily, openNewDocumentKeyFromKeyList), "UpdateDocumentKeyRequest", Other::Family, DeleteBudgetKey,
      common::UpdateDocumentKey, "document_id: 1600"},
 
-    {ROAD(EditorFamily, save), "UpdateDocumentRequest", Other::Family, DeletePlan, common::UpdateDocument, nullptr},
+    {ROAD(EditorFamily, save), "UpdateDocumentRequest", Other::Family, DeletePlan, common::UpdateDocument, nullptr,
+     false, true},
     {ROAD(EditorFamily, saveOnClosing), "UpdateDocumentRequest", Other::Family, DeletePlan, common::UpdateDocument,
-     nullptr},
+     nullptr, false, true},
     {ROAD(EditorFamily, updateWebpage), "UpdateDocumentWebpageRequest", Other::Family, DeletePlanPage,
      common::UpdateDocumentWebpage, PlansPage},
 
@@ -912,7 +917,8 @@ TEST_P(DeletedTable, TheDeletionIsSaidOnceAndTheRowGoes)
             << "the sender lists the deleted record still:\n"
             << WindowStateOf(sender);
     }
-    EXPECT_EQ(receivedOf(row.majorOpcode, receivedBefore), 0u) << "a write of the deleted record went out";
+    EXPECT_EQ(receivedOf(row.majorOpcode, receivedBefore), row.refusedFirst ? 1u : 0u)
+        << "a write of the deleted record went out, or was not tried";
 
     // Closing asks nothing about the record (the message editor offers to
     // copy its text once).

@@ -168,10 +168,7 @@ protected:
     // which holds Projects (1110), Readme (1500) and Archive (1220).
     struct ServedRecords
     {
-        ServedRecords()
-        {
-            session.openSession(7).setUser(Dana());
-        }
+        ServedRecords() { session.openSession(7).setUser(Dana()); }
         testsupport::TestSession session{"docbrowser.textproto"};
     };
 

@@ -4,6 +4,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
@@ -64,27 +65,30 @@ DocumentEditorSaver::Saved DocumentEditorSaver::save(common::Opcode minorOpcode)
         }
         return Saved::NotStored;
     }
-    // The body goes onto the document as the server holds it now, read
-    // after the key: one deleted elsewhere is not written.
-    const zarv::data::UpdateDocumentRequest write = DocumentBodyWrite(m_document.document_id(), html.toStdString());
-    const auto now = DocumentNow(m_document.document_id());
-    if (!now) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused, now.failureText());
-        return Saved::NotStored;
+    // Not sent at all once the server stopped answering the action: not
+    // done for certain.
+    const bool notSent = ActionDeadline::ServerStoppedAnswering();
+    const ReplyVerdict verdict = m_window.sendOwnChange(common::UpdateDocument, minorOpcode,
+                                                        DocumentBodyWrite(m_document.document_id(), html.toStdString()),
+                                                        AbstractMainWindow::NotDone::TellLater);
+    if (verdict.accepted()) {
+        return Saved::Stored;
     }
-    if (!now->has_value()) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
-                             documenteditor::Tr("DocumentDeletedElsewhere"));
-        return Saved::DocumentGone;
+    // The body is a field the user edits whole: nothing in it is judged
+    // against the server's copy. A refusal may be the server's word for a
+    // document deleted elsewhere: the document is read to say which.
+    const ReplyVerdict::Outcome outcome = verdict.outcome();
+    if (outcome == ReplyVerdict::Outcome::Refused || outcome == ReplyVerdict::Outcome::Failed) {
+        const auto now = DocumentNow(m_document.document_id());
+        if (now && !now->has_value()) {
+            m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
+                                 documenteditor::Tr("DocumentDeletedElsewhere"));
+            return Saved::DocumentGone;
+        }
     }
-    if (HoldsWrite(**now, write)) {
-        return Saved::Held;
-    }
-    return m_window.sendOwnChange(common::UpdateDocument, minorOpcode, write, AbstractMainWindow::NotDone::InBox,
-                                  notSaved())
-                   .accepted()
-               ? Saved::Stored
-               : Saved::NotStored;
+    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSent ? notSaved().refused : notSaved().textFor(verdict),
+                         ReplyFailureText(verdict));
+    return Saved::NotStored;
 }
 
 ChangeNotDone DocumentEditorSaver::notSaved() const

@@ -26,9 +26,8 @@ class Document;
 // text stays modified. A save whose reply never came is told as one that may
 // not have been made: the server may have made it all the same.
 //
-// The document is read just before the body is sent: a document that another
-// session deleted is said so in the box and nothing is sent, and a body that
-// the server holds already is not sent again.
+// A save that the server refused reads the document: one that another session
+// deleted is said so in the box, in words, rather than by the server's code.
 class DocumentEditorSaver
 {
 public:
@@ -48,8 +47,6 @@ public:
     {
         // Stored by the time the call returns, or not modified.
         Stored,
-        // The server holds this body already: nothing was sent.
-        Held,
         // Not stored (told in a box).
         NotStored,
         // Another session deleted the document (told in a box).

@@ -528,11 +528,6 @@ bool DocumentEditorView::saveDocument(common::Opcode minorOpcode)
     switch (saved) {
     case DocumentEditorSaver::Saved::Stored:
         return true;
-    case DocumentEditorSaver::Saved::Held:
-        // Nothing to save: the server holds this body already.
-        setCaption(false);
-        m_textDocument->setModified(false);
-        return true;
     case DocumentEditorSaver::Saved::DocumentGone:
         // Said once, by the save: the text stays to be copied, and nothing
         // asks to save it again.

@@ -113,7 +113,7 @@ public slots:
     void pasteBytesFromClipboard(unsigned int bytesIn);
     void modificationChanged(bool changed);
     // Sends the body when it is modified; true when it is saved by the time
-    // the call returns (or was not modified, or the server held it already).
+    // the call returns (or was not modified).
     bool saveDocument(common::Opcode minorOpcode = common::Untagged);
     void toggleUrlAttachments(bool checked);
     void toggleRevisionHistory(bool checked);
