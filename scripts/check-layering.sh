@@ -43,7 +43,7 @@ map=(
     "product/client/view/keys: library/common library/core/lib library/core/proxy library/database/lib
         library/gui/framework library/gui/keys product/client/component product/client/view/shared
         product/client/view/keys/wizards"
-    "product/client/view/documents:"
+    "product/client/view/documents: library/common library/gui/framework"
     "product/client/view/documents/browser: library/common library/core/lib library/core/proxy library/database/lib
         library/gui/framework library/gui/search library/gui/dialogs library/gui/keys product/client/component
         product/client/view/shared product/client/view/documents"

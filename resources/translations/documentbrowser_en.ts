@@ -297,6 +297,14 @@
         <translation>The document may not have been moved.</translation>
     </message>
     <message>
+        <source>FolderDeletedElsewhere</source>
+        <translation>Another session deleted the folder.</translation>
+    </message>
+    <message>
+        <source>DocumentDeletedElsewhere</source>
+        <translation>Another session deleted the document.</translation>
+    </message>
+    <message>
         <source>FolderNotDeleted</source>
         <translation>The folder %1 was not deleted.</translation>
     </message>

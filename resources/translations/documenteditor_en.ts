@@ -65,6 +65,14 @@
         <translation>The document may not be changed through this key.</translation>
     </message>
     <message>
+        <source>DocumentDeletedElsewhere</source>
+        <translation>Another session deleted the document: its text can no longer be saved.</translation>
+    </message>
+    <message>
+        <source>WebpageDeletedElsewhere</source>
+        <translation>Another session deleted the web page.</translation>
+    </message>
+    <message>
         <source>revised</source>
         <translation>revised</translation>
     </message>

@@ -556,6 +556,10 @@
         <translation>Key view permission denied.</translation>
     </message>
     <message>
+        <source>KeyDeletedElsewhere</source>
+        <translation>The key no longer exists: it was deleted elsewhere.</translation>
+    </message>
+    <message>
         <source>SetActiveHours</source>
         <translation>Set Active Hours...</translation>
     </message>

@@ -148,6 +148,10 @@
         <translation>Your copy of the message "%1" was deleted elsewhere.</translation>
     </message>
     <message>
+        <source>MessageFolderDeletedElsewhere</source>
+        <translation>Another session deleted the folder.</translation>
+    </message>
+    <message>
         <source>MessageNotCreated</source>
         <translation>The message %1 was not created.</translation>
     </message>

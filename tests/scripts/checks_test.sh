@@ -556,6 +556,50 @@ for entry in "${text_scans[@]}"; do
     fi
 done
 
+# The writers' table against the writers of check-update-writers' table and
+# the update roads of the table of refused writes: <fail|pass> <cases> | <refused>.
+row_of() { printf '{ROAD(%s, %s), "%s", Other::Family},' "$1" "$2" "$3"; }
+rows_for() {
+    local writer rows=""
+    for writer in UpdateMessageRequest UpdateMessageUserRequest UpdateMessageFolderRequest UpdateDocumentRequest \
+        UpdateFolderRequest UpdateDocumentKeyRequest UpdateFolderKeyRequest UpdateDocumentWebpageRequest \
+        UpdateUserGroupRequest; do
+        rows+="$(row_of Family "$1" "$writer")$nl"
+    done
+    printf '%s' "$rows"
+}
+every_set_back=$(rows_for renameBack)
+every_deletion=$(rows_for rename)
+cases_of() { printf 'const SetBack SetBacks[] = {\n%s};\nconst Deleted Deletions[] = {\n%s};\n' "$1" "$2"; }
+refused_of() { printf 'const Write Table[] = {\n%s};\n' "$1"; }
+writer_cases=(
+    "pass $(cases_of "$every_set_back" "$every_deletion") | "
+    "fail $(cases_of "$every_set_back" "${every_deletion/UpdateFolderKeyRequest/UpdateFolderRequest}") | "
+    "fail $(cases_of "" "$every_deletion") | "
+    "pass $(cases_of "$every_set_back{ROAD(Family,$nl    renameBack),$nl    \"UpdateDocumentRequest\"}," "$every_deletion") | "
+    "fail $(cases_of "$every_set_back$(row_of Family resetBack UpdateUserRequest)" "$every_deletion") | "
+    "pass $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, rename, UpdateFolder, common::RenameFolder)},")"
+    "pass $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family,$nl    rename, UpdateFolder, 0)},")"
+    "fail $(cases_of "$every_set_back$(row_of BrowserFamily moveFolderBack UpdateFolderRequest)" "$every_deletion") | "
+    "fail $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, UpdateFolder, common::MoveFolder)},")"
+    "pass $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, InsertFolder, Untagged)},")"
+)
+for entry in "${writer_cases[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    tree=$(mktemp -d "$scratch/writers.XXXX")
+    mkdir -p "$tree/tests/view/refusals"
+    printf '%s\n' "${entry% | *}" >"$tree/tests/view/refusals/writers_test.cpp"
+    if [[ -n ${entry#* | } ]]; then
+        printf '%s\n' "${entry#* | }" >"$tree/tests/view/refusals/refusals_test.cpp"
+    fi
+    if bash "$root/scripts/check-writer-cases.sh" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-writer-cases should $expected on: $entry" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1

@@ -72,21 +72,28 @@ enum Role : int
 // at Qt::UserRole: they keep no record under the roles above.
 
 // Column 0 of a message browser row keeps the message as saved and as
-// edited, and the row's kind (MessageBrowserMainPaneTreeWidget::ItemKind).
+// edited, the row's kind (MessageBrowserMainPaneTreeWidget::ItemKind), and
+// the permission bits whose boxes the user clicked since the last save (an
+// int).
 enum MessageRowRole : int
 {
     SavedMessageRole = Qt::UserRole,
     EditedMessageRole = Qt::UserRole + 1,
-    MessageRowKindRole = Qt::UserRole + 2
+    MessageRowKindRole = Qt::UserRole + 2,
+    ChosenPermissionsRole = Qt::UserRole + 3
 };
 
 // Column 0 of a keyring pane's key row keeps the key as loaded and as
-// edited; a cell's kind says which box it is, if any.
+// edited, and the bits of its permission and active words whose boxes the
+// owner clicked since it was loaded (ints); a cell's kind says which box it
+// is, if any.
 enum KeyringRole : int
 {
     KeyringKeyBaseRole = Qt::UserRole,
     KeyringKeyRole = Qt::UserRole + 1,
-    KeyringItemKindRole = Qt::UserRole + 2
+    KeyringItemKindRole = Qt::UserRole + 2,
+    KeyringChosenPermissionsRole = Qt::UserRole + 3,
+    KeyringChosenActiveRole = Qt::UserRole + 4
 };
 
 // Column 0 of a key list's key row keeps its key; a row's kind stands on the

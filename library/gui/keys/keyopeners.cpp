@@ -109,6 +109,8 @@ struct Opening
     // empty.
     std::string givenPasscode;
     bool judged = false;
+    // The server holds no such key any more: another session deleted it.
+    bool gone = false;
     std::uint64_t flags = 0;
     bool passcodeWanted = false;
     bool admitted = false;
@@ -388,10 +390,13 @@ DocumentKeyOpener::DocumentKeyOpener(const zarv::data::DocumentKey& key)
     : m_key(key)
 {}
 
-bool DocumentKeyOpener::open(AbstractViewWindow* window, bool* serverSilent) const
+bool DocumentKeyOpener::open(AbstractViewWindow* window, bool* serverSilent, bool* keyGone) const
 {
     if (serverSilent) {
         *serverSilent = false;
+    }
+    if (keyGone) {
+        *keyGone = false;
     }
     const DocumentKeyReader reader(m_key);
     if (!ConditionsHold(DocumentKeyValidator(m_key, TimeZones()).flags(), window)
@@ -426,6 +431,15 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window, bool* serverSilent) con
         {
             const OpeningOnItsWay<zarv::data::DocumentKey> onItsWay(opening);
             verdict = window->sendRequest(common::SelectDocumentKey, common::OpenDocumentEditorView, payload);
+        }
+        if (opening.judged && opening.gone) {
+            // Said in words, not as a right the key lacks; the caller drops
+            // the key's row.
+            Warn(window, "AccessDenied", "KeyDeletedElsewhere");
+            if (keyGone) {
+                *keyGone = true;
+            }
+            return done(false);
         }
         if (opening.judged && !ConditionsHold(opening.flags, window)) {
             return done(false);
@@ -464,6 +478,7 @@ const zarv::data::DocumentKey* AdmitOpenedDocumentKey(const zarv::data::SelectDo
         // The key is gone, or the reply names no one key to open.
         if (Opening<zarv::data::DocumentKey>* const opening = CurrentOpening<zarv::data::DocumentKey>) {
             opening->judged = true;
+            opening->gone = reply.document_key_size() == 0;
             opening->flags = KeyViewPermissionDenied;
         }
         return nullptr;

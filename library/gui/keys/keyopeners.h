@@ -48,8 +48,10 @@ public:
 
     // True when the select request was sent and the key the server returned,
     // if it was judged, was admitted. Its exchanges end by one deadline;
-    // `serverSilent`, when given, tells whether one ran into it.
-    bool open(AbstractViewWindow* window, bool* serverSilent = nullptr) const;
+    // `serverSilent`, when given, tells whether one ran into it. A key that
+    // the server no longer holds (deleted elsewhere) is said so in words;
+    // `keyGone`, when given, tells the caller to drop its row.
+    bool open(AbstractViewWindow* window, bool* serverSilent = nullptr, bool* keyGone = nullptr) const;
 
 private:
     const zarv::data::DocumentKey& m_key;

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using testsupport::WhenModal;
@@ -131,6 +133,45 @@ TEST_F(GroupDialogTest, EditGroupDialogShowsTheCallersTextsAndReturnsThemTrimmed
     ASSERT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(dialog.getGroupName(), QStringLiteral("Auditors"));
     EXPECT_EQ(dialog.getGroupDescription(), QString());
+}
+
+// What the caller filled in is the group as listed; what the user typed once
+// the dialog showed is his choice, also a name typed again as it was.
+TEST_F(GroupDialogTest, EditGroupDialogTellsWhichFieldsTheUserTyped)
+{
+    const struct
+    {
+        const char* what;
+        const char* typedName;
+        const char* typedDescription;
+        bool nameEdited;
+        bool descriptionEdited;
+    } cases[] = {
+        {"nothing typed", nullptr, nullptr, false, false},
+        {"the name typed again as listed", "Auditors", nullptr, true, false},
+        {"a new description", nullptr, "Log readers", false, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        EditGroupDialog dialog(nullptr);
+        dialog.setGroupName(QStringLiteral("Auditors"));
+        dialog.setGroupDescription(QStringLiteral("People who read the logs"));
+        WhenModal<EditGroupDialog>([&each](EditGroupDialog* shown) {
+            const GroupFields fields = FieldsOf(*shown);
+            for (const auto& [field, typed] :
+                 {std::pair{fields.name, each.typedName}, std::pair{fields.description, each.typedDescription}}) {
+                if (typed) {
+                    field->selectAll();
+                    QTest::keyClicks(field, QString::fromUtf8(typed));
+                }
+            }
+            ButtonWithText(*shown, QStringLiteral("OK"))->click();
+        });
+        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(dialog.groupNameEdited(), each.nameEdited);
+        EXPECT_EQ(dialog.groupDescriptionEdited(), each.descriptionEdited);
+        EXPECT_EQ(dialog.getGroupName(), QStringLiteral("Auditors"));
+    }
 }
 
 }  // namespace

@@ -146,7 +146,10 @@ TEST_F(KeyringPaneTest, EveryBoxFlipsExactlyItsBitByClickAndByKeyboard)
     }
 }
 
-TEST_F(KeyringPaneTest, ClearingTheLastWeekdayMarksTheRowEditedAndInactiveAndSettingItAgainRestoresIt)
+// A box set again is the owner's choice all the same: the row stays edited
+// (the server may hold another bit by now, and the save judges it there),
+// and shows the key active again.
+TEST_F(KeyringPaneTest, ClearingTheLastWeekdayMarksTheRowEditedAndInactiveAndSettingItAgainMakesItActive)
 {
     DocumentKeyringPaneTreeWidget pane(nullptr);
     // Active on Wednesday only.
@@ -166,9 +169,17 @@ TEST_F(KeyringPaneTest, ClearingTheLastWeekdayMarksTheRowEditedAndInactiveAndSet
     EXPECT_EQ(active, GetDocumentKeyBase(row).document_key_security_descriptor().active());
 
     wednesday->setCheckState(1, Qt::Checked);
-    EXPECT_TRUE(IconIs(row, "key"));
+    EXPECT_TRUE(IconIs(row, "key-edit"));
     EXPECT_EQ(QFont::Bold, row->font(0).weight());
     EXPECT_FALSE(row->font(0).strikeOut());
+    EXPECT_TRUE(IsModifiedDocumentKey(row));
+    EXPECT_EQ(active, GetDocumentKey(row).document_key_security_descriptor().active());
+    EXPECT_EQ(1 << KeyProxy::Wednesday, ChosenActiveBits(row));
+    EXPECT_EQ(0, ChosenPermissionBits(row));
+
+    // The key as loaded again (a save, a revert) holds no choice.
+    pane.updateDocumentKey(GetDocumentKeyBase(row));
+    EXPECT_TRUE(IconIs(row, "key"));
     EXPECT_FALSE(IsModifiedDocumentKey(row));
 }
 

@@ -51,6 +51,13 @@ public:
     QWidget* renameDocument();
     QWidget* redescribeDocument();
     QWidget* moveDocument();
+    // The same writes of the value that the listing showed: Letters renamed
+    // "Letters" and described "Post", Readme renamed "Readme" and described
+    // "Start here".
+    QWidget* renameFolderBack();
+    QWidget* redescribeFolderBack();
+    QWidget* renameDocumentBack();
+    QWidget* redescribeDocumentBack();
     // With the folder's keyring open.
     QWidget* deleteFolder();
     // With the document's editor and keyring open.
@@ -102,6 +109,12 @@ public:
     QWidget* insertWebpage();
     QWidget* updateWebpage();
     QWidget* deleteWebpage();
+    // A character typed and taken out again: the body reads as listed and
+    // is the user's; then Save, or Save answered to closing.
+    QWidget* saveBack();
+    QWidget* saveOnClosingBack();
+    // Plan's page described as listed, "Plan overview".
+    QWidget* updateWebpageBack();
 
 protected:
     void open() override;
@@ -135,6 +148,14 @@ public:
     QWidget* saveFolderKey();
     QWidget* setFolderKeySessionDuration();
     QWidget* deleteFolderKey();
+    // Zoe's Saturday unticked and ticked again, as listed, then saved; her
+    // revision set to the current one and her folder key's session to none,
+    // as listed.
+    QWidget* saveDocumentKeyBack();
+    QWidget* saveDocumentKeyOnClosingBack();
+    QWidget* setDocumentKeyRevisionBack();
+    QWidget* saveFolderKeyBack();
+    QWidget* setFolderKeySessionDurationBack();
 
 protected:
     void open() override;
@@ -172,6 +193,17 @@ public:
     QWidget* markReceivedMessageRead();
     QWidget* replyFromReader();
     QWidget* forwardFromReader();
+    // The draft's fourth permission ticked, then saved by Save All, and by
+    // the question that closing the browser asks.
+    QWidget* saveAllPermissions();
+    QWidget* closeWithPermissions();
+    // The same writes of the value that the listing showed: Empty renamed
+    // "Empty", and the draft's fourth permission unticked and ticked again.
+    QWidget* renameMessageFolderBack();
+    QWidget* savePermissionsBack();
+    QWidget* savePermissionsBeforeOpeningAFolderBack();
+    QWidget* saveAllPermissionsBack();
+    QWidget* closeWithPermissionsBack();
 
 protected:
     void open() override;
@@ -180,6 +212,10 @@ private:
     MessageBrowserView* openBrowser();
     // Ticks the draft's fourth permission.
     void tickDraft();
+    // Unticks the draft's fourth permission and ticks it again.
+    void retickDraft();
+    // Yes to "Save permissions?" when another folder is chosen.
+    QWidget* openInboxSaving();
     // Opens the reader of a received message from the sending browser.
     MessageReaderView* openReader(int messageId);
 
@@ -210,6 +246,18 @@ public:
     QWidget* detachDocument();
     QWidget* grantDocumentKey();
     QWidget* discard();
+    // The subject typed as listed, "RE: Question"; a character typed and taken
+    // out again, so that the body is the user's, then Save, Save answered to
+    // closing and Send. The question about what another session changed too
+    // is answered Save.
+    QWidget* editSubjectBack();
+    QWidget* saveBack();
+    QWidget* saveOnClosingBack();
+    QWidget* sendBack();
+    // Save answered to closing, and Send, of a message that another session
+    // deleted: no keys are offered for it.
+    QWidget* saveOnClosingGone();
+    QWidget* sendGone();
     // A read whose reply the document editor's manager acts on: Plan, an
     // attachment, opened from the list.
     QWidget* openAttachment();
@@ -239,6 +287,8 @@ public:
     QWidget* deleteGroup();
     QWidget* addMember();
     QWidget* removeMember();
+    // Friends renamed "Friends", as listed: the name typed again.
+    QWidget* editGroupBack();
 
 protected:
     void open() override;

@@ -102,6 +102,20 @@ QWidget* GroupFamily::editGroup()
     return m_sender;
 }
 
+QWidget* GroupFamily::editGroupBack()
+{
+    ready();
+    WhenModal<EditGroupDialog>([](EditGroupDialog* dialog) {
+        // Typed again over the listed name, as a user does.
+        QLineEdit* name = dialog->findChildren<QLineEdit*>().front();
+        name->clear();
+        name->setText(QStringLiteral("Friends"));
+        dialog->accept();
+    });
+    Trigger(*m_sender, "EditUserGroup");
+    return m_sender;
+}
+
 QWidget* GroupFamily::deleteGroup()
 {
     ready();

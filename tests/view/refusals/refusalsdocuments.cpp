@@ -25,6 +25,7 @@
 #include "selectfolderkeyrequest3.pb.h"
 
 #include <QLineEdit>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -214,6 +215,42 @@ QWidget* BrowserFamily::moveDocument()
         browser::ItemRecord<zarv::data::Folder>(item(*m_sender, QStringLiteral("Letters")), recorditems::FolderRole);
     ready();
     emit browsertest::MainPane(*m_sender).moveDocument(readme, letters.folder_id());
+    return m_sender;
+}
+
+QWidget* BrowserFamily::renameFolderBack()
+{
+    select(QStringLiteral("Letters"));
+    ready();
+    AnswerText(QStringLiteral("Letters"));
+    m_sender->action(browser::Rename)->trigger();
+    return m_sender;
+}
+
+QWidget* BrowserFamily::redescribeFolderBack()
+{
+    select(QStringLiteral("Letters"));
+    ready();
+    AnswerText(QStringLiteral("Post"));
+    m_sender->action(browser::Redescribe)->trigger();
+    return m_sender;
+}
+
+QWidget* BrowserFamily::renameDocumentBack()
+{
+    select(QStringLiteral("Readme"));
+    ready();
+    AnswerText(QStringLiteral("Readme"));
+    m_sender->action(browser::Rename)->trigger();
+    return m_sender;
+}
+
+QWidget* BrowserFamily::redescribeDocumentBack()
+{
+    select(QStringLiteral("Readme"));
+    ready();
+    AnswerText(QStringLiteral("Start here"));
+    m_sender->action(browser::Redescribe)->trigger();
     return m_sender;
 }
 
@@ -415,6 +452,47 @@ QWidget* EditorFamily::deleteWebpage()
     return m_sender;
 }
 
+namespace {
+
+// Types a character and takes it out again: the body reads as before, and it
+// is modified.
+void TypeAndTakeBack(DocumentEditorView& editor)
+{
+    auto* edit = editor.findChild<DocumentEditor*>();
+    edit->insertPlainText(QStringLiteral("x"));
+    QTextCursor cursor = edit->textCursor();
+    cursor.deletePreviousChar();
+    edit->setTextCursor(cursor);
+}
+
+}  // namespace
+
+QWidget* EditorFamily::saveBack()
+{
+    TypeAndTakeBack(*m_sender);
+    ready();
+    Trigger(*m_sender, "Save");
+    return m_sender;
+}
+
+QWidget* EditorFamily::saveOnClosingBack()
+{
+    TypeAndTakeBack(*m_sender);
+    ready();
+    m_reports.answer({QMessageBox::Save});
+    m_sender->close();
+    return m_sender;
+}
+
+QWidget* EditorFamily::updateWebpageBack()
+{
+    selectPage(QStringLiteral("https://example.org/plan"));
+    ready();
+    AnswerText(QStringLiteral("Plan overview"));
+    m_sender->urlDockWidget()->editUrl();
+    return m_sender;
+}
+
 // The keyrings
 
 Session KeyringFamily::session() const
@@ -564,6 +642,64 @@ QWidget* KeyringFamily::deleteFolderKey()
     ready();
     m_reports.answer({QMessageBox::Ok});
     m_folderKeyring->deleteKey();
+    return m_folderKeyring;
+}
+
+namespace {
+
+// Unticks Zoe's Saturday and ticks it again: her row holds the owner's
+// choice, reading as listed.
+void RetickSaturday(QTreeWidgetItem* zoe)
+{
+    if (zoe) {
+        zoe->child(1)->child(5)->setCheckState(1, Qt::Unchecked);
+        zoe->child(1)->child(5)->setCheckState(1, Qt::Checked);
+    }
+}
+
+}  // namespace
+
+QWidget* KeyringFamily::saveDocumentKeyBack()
+{
+    RetickSaturday(chooseZoe(m_documentKeyring));
+    EXPECT_TRUE(m_documentKeyring->isModified());
+    ready();
+    m_documentKeyring->saveKey();
+    return m_documentKeyring;
+}
+
+QWidget* KeyringFamily::saveDocumentKeyOnClosingBack()
+{
+    RetickSaturday(chooseZoe(m_documentKeyring));
+    ready();
+    m_reports.answer({QMessageBox::Save});
+    m_documentKeyring->close();
+    return m_documentKeyring;
+}
+
+QWidget* KeyringFamily::setDocumentKeyRevisionBack()
+{
+    // The listed key names no revision: the current one.
+    return setDocumentKeyRevision();
+}
+
+QWidget* KeyringFamily::saveFolderKeyBack()
+{
+    RetickSaturday(chooseZoe(m_folderKeyring));
+    EXPECT_TRUE(m_folderKeyring->isModified());
+    ready();
+    m_folderKeyring->saveKey();
+    return m_folderKeyring;
+}
+
+QWidget* KeyringFamily::setFolderKeySessionDurationBack()
+{
+    chooseZoe(m_folderKeyring);
+    SessionDurationChoice choice;
+    choice.restrictedDuration = false;
+    m_wizards.sessionDuration = choice;
+    ready();
+    m_folderKeyring->setSessionDuration();
     return m_folderKeyring;
 }
 

@@ -15,12 +15,16 @@
 #include "product/client/view/messages/reader/messagereadermanager.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/secondclient.h"
 #include "tests/view/refusals/refusalfamilies.h"
 
 #include "openmessagerequest3.pb.h"
+#include "updatemessageuserreply3.pb.h"
+#include "updatemessageuserrequest3.pb.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -219,9 +223,25 @@ QWidget* MessageFamily::savePermissions()
     return m_sender;
 }
 
+void MessageFamily::retickDraft()
+{
+    ChooseMessage(*m_sender, Draft);
+    QTreeWidgetItem* permission = m_sender->mainPane()->findMessageItem(Draft)->child(0)->child(3);
+    for (const Qt::CheckState state : {Qt::Unchecked, Qt::Checked}) {
+        permission->setCheckState(0, state);
+        emit m_sender->mainPane()->itemClicked(permission, 0);
+    }
+    ChooseMessage(*m_sender, Draft);
+}
+
 QWidget* MessageFamily::savePermissionsBeforeOpeningAFolder()
 {
     tickDraft();
+    return openInboxSaving();
+}
+
+QWidget* MessageFamily::openInboxSaving()
+{
     QTreeWidgetItem* inbox = nullptr;
     QTreeWidgetItem* root = m_sender->sidePane()->rootItem();
     for (int index = 0; index < root->childCount(); ++index) {
@@ -237,6 +257,68 @@ QWidget* MessageFamily::savePermissionsBeforeOpeningAFolder()
     m_reports.answer({QMessageBox::Yes});
     m_sender->sidePane()->setCurrentItem(inbox);
     emit static_cast<QTreeWidget*>(m_sender->sidePane())->itemClicked(inbox, 0);
+    return m_sender;
+}
+
+QWidget* MessageFamily::saveAllPermissions()
+{
+    tickDraft();
+    ready();
+    m_reports.answer({QMessageBox::Yes});
+    Trigger(*m_sender, "SaveAll");
+    return m_sender;
+}
+
+QWidget* MessageFamily::closeWithPermissions()
+{
+    tickDraft();
+    ready();
+    m_reports.answer({QMessageBox::Yes});
+    m_sender->close();
+    return m_sender;
+}
+
+QWidget* MessageFamily::renameMessageFolderBack()
+{
+    ChooseFolder(*m_sender, Empty);
+    ready();
+    WhenModal<InputDialog>([](InputDialog* dialog) {
+        dialog->setTextValue(QStringLiteral("Empty"));
+        dialog->accept();
+    });
+    m_sender->sidePane()->editMessageFolder();
+    return m_sender;
+}
+
+QWidget* MessageFamily::savePermissionsBack()
+{
+    retickDraft();
+    ready();
+    Trigger(*m_sender, "Save");
+    return m_sender;
+}
+
+QWidget* MessageFamily::savePermissionsBeforeOpeningAFolderBack()
+{
+    retickDraft();
+    return openInboxSaving();
+}
+
+QWidget* MessageFamily::saveAllPermissionsBack()
+{
+    retickDraft();
+    ready();
+    m_reports.answer({QMessageBox::Yes});
+    Trigger(*m_sender, "SaveAll");
+    return m_sender;
+}
+
+QWidget* MessageFamily::closeWithPermissionsBack()
+{
+    retickDraft();
+    ready();
+    m_reports.answer({QMessageBox::Yes});
+    m_sender->close();
     return m_sender;
 }
 
@@ -298,6 +380,17 @@ QWidget* MessageFamily::markReceivedMessageRead()
     const zarv::data::Message welcome = Row(*m_sender, Welcome);
     m_sender->editMessage(welcome);
     EXPECT_NE(Opened(readers), nullptr);
+    // Where the server made that first mark (its reply may have been cut),
+    // Mia's other session marks the message unread again: the opening marks
+    // what the server holds unread, and only that.
+    zarv::data::UpdateMessageUserRequest unread;
+    unread.mutable_message()->set_message_id(Welcome);
+    unread.mutable_message()->set_message_user_message_id(Welcome);
+    unread.mutable_message()->set_message_user_user_id(Mia);
+    unread.mutable_message()->set_message_user_properties(1);
+    const auto marked =
+        testsupport::SecondClient(15).call<zarv::data::UpdateMessageUserReply>(common::UpdateMessageUser, unread);
+    static_cast<void>(marked);
     ready();
     m_sender->editMessage(welcome);
     return m_sender;
@@ -482,6 +575,79 @@ QWidget* MessageEditorFamily::discard()
     ready();
     m_reports.answer({QMessageBox::Ok});
     Child<QPushButton>(*m_sender, "Discard")->click();
+    return m_sender;
+}
+
+namespace {
+
+// Types a character and takes it out again: the body is modified, reading
+// as before.
+void TypeAndTakeBackInMessage(MessageEditorView& editor)
+{
+    auto* edit = editor.findChild<MessageEditor*>();
+    edit->insertPlainText(QStringLiteral("x"));
+    QTextCursor cursor = edit->textCursor();
+    cursor.deletePreviousChar();
+    edit->setTextCursor(cursor);
+}
+
+}  // namespace
+
+QWidget* MessageEditorFamily::editSubjectBack()
+{
+    ready();
+    // Asked whether to overwrite the subject that the other session wrote.
+    m_reports.answer({QMessageBox::Save});
+    WhenModal<InputDialog>([](InputDialog* dialog) {
+        dialog->setTextValue(QStringLiteral("RE: Question"));
+        dialog->accept();
+    });
+    Child<QPushButton>(*m_sender, "Subject")->click();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::saveBack()
+{
+    TypeAndTakeBackInMessage(*m_sender);
+    ready();
+    m_reports.answer({QMessageBox::Save});
+    Trigger(*m_sender, "Save");
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::saveOnClosingBack()
+{
+    TypeAndTakeBackInMessage(*m_sender);
+    ready();
+    // The keys offered on closing are declined, the changes saved, and the
+    // text written elsewhere overwritten.
+    m_reports.answer({QMessageBox::No, QMessageBox::No, QMessageBox::Save, QMessageBox::Save});
+    m_sender->close();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::saveOnClosingGone()
+{
+    m_sender->findChild<MessageEditor*>()->insertPlainText(QStringLiteral("Unsaved words. "));
+    ready();
+    m_reports.answer({QMessageBox::Save});
+    m_sender->close();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::sendGone()
+{
+    ready();
+    Child<QPushButton>(*m_sender, "Send")->click();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::sendBack()
+{
+    TypeAndTakeBackInMessage(*m_sender);
+    ready();
+    m_reports.answer({QMessageBox::No, QMessageBox::No, QMessageBox::Save});
+    Child<QPushButton>(*m_sender, "Send")->click();
     return m_sender;
 }
 

@@ -252,6 +252,12 @@ void Trigger(const QWidget& window, const char* textId)
     action->trigger();
 }
 
+std::string WindowStateOf(const QWidget* window)
+{
+    const auto* mainWindow = qobject_cast<const AbstractMainWindow*>(window);
+    return mainWindow && mainWindow->isVisible() ? WindowState(*mainWindow) : std::string();
+}
+
 std::string Describe(const QWidget* window)
 {
     if (!window) {
@@ -275,6 +281,9 @@ void Family::start(testsupport::TestSession& session)
     m_tree = std::make_unique<ApplicationComponent>(nullptr, managers());
     m_asker = std::make_unique<Asker>();
     ASSERT_TRUE(m_tree->connectAbstractViewWindow(m_asker.get()));
+    if (onStart) {
+        onStart();
+    }
     open();
 }
 

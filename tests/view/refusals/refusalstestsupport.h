@@ -123,6 +123,10 @@ void Trigger(const QWidget& window, const char* textId);
 // Names a window for messages: its class and caption.
 std::string Describe(const QWidget* window);
 
+// The state of one main window, as WindowStates gives it; empty for a window
+// that is not shown.
+std::string WindowStateOf(const QWidget* window);
+
 // The part of the client that a family of windows lives in, against the test
 // server over the family's fixture. A family opens its windows, puts them in
 // the state that a write starts from, and calls ready() just before the
@@ -145,6 +149,9 @@ public:
     // Deletes every window and the managers; closes the session.
     void stop();
 
+    // The hook that the test runs once the session is open, before the
+    // windows open and list what they show.
+    std::function<void()> onStart;
     // The hook that the test runs at ready().
     std::function<void()> onReady;
     const Reports& reports() const { return m_reports; }

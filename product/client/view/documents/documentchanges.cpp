@@ -1,5 +1,16 @@
 #include "product/client/view/documents/documentchanges.h"
 
+#include "library/common/codes.h"
+
+#include "selectdocumentreply3.pb.h"
+#include "selectdocumentrequest3.pb.h"
+#include "selectfolderreply3.pb.h"
+#include "selectfolderrequest3.pb.h"
+
+#include <google/protobuf/util/message_differencer.h>
+
+#include <utility>
+
 namespace {
 
 zarv::data::UpdateDocumentRequest DocumentWrite(int documentId)
@@ -65,4 +76,74 @@ zarv::data::UpdateFolderRequest FolderMoveWrite(int folderId, int parentId)
     zarv::data::UpdateFolderRequest request = FolderWrite(folderId);
     request.mutable_folder()->set_folder_parent_id(parentId);
     return request;
+}
+
+namespace {
+
+int WrittenRecordIdOf(const zarv::data::Document& document)
+{
+    return document.document_id();
+}
+
+int WrittenRecordIdOf(const zarv::data::Folder& folder)
+{
+    return folder.folder_id();
+}
+
+// The record of the id among those that a read which got done lists; none
+// when it lists no such record.
+template <typename Record, typename Records>
+ServerResult<std::optional<Record>> FoundByWrittenId(const Records& records, int id, const ReplyVerdict& verdict)
+{
+    std::optional<Record> found;
+    for (const Record& record : records) {
+        if (WrittenRecordIdOf(record) == id) {
+            found = record;
+            break;
+        }
+    }
+    return ServerResult<std::optional<Record>>(std::optional<std::optional<Record>>(std::move(found)), verdict);
+}
+
+// The record as read with the write's fields put onto it reads as before.
+template <typename Record>
+bool HoldsWrittenFields(const Record& now, const Record& written)
+{
+    Record merged = now;
+    merged.MergeFrom(written);
+    return google::protobuf::util::MessageDifferencer::Equals(merged, now);
+}
+
+}  // namespace
+
+ServerResult<std::optional<zarv::data::Document>> DocumentNow(int documentId)
+{
+    zarv::data::SelectDocumentRequest request;
+    request.set_document_id(documentId);
+    const auto reply = ServerCall(common::SelectDocument).call<zarv::data::SelectDocumentReply>(request);
+    if (!reply) {
+        return ServerResult<std::optional<zarv::data::Document>>(std::nullopt, reply.verdict());
+    }
+    return FoundByWrittenId<zarv::data::Document>(reply->document(), documentId, reply.verdict());
+}
+
+ServerResult<std::optional<zarv::data::Folder>> FolderNow(int folderId)
+{
+    zarv::data::SelectFolderRequest request;
+    request.set_folder_id(folderId);
+    const auto reply = ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request);
+    if (!reply) {
+        return ServerResult<std::optional<zarv::data::Folder>>(std::nullopt, reply.verdict());
+    }
+    return FoundByWrittenId<zarv::data::Folder>(reply->folder(), folderId, reply.verdict());
+}
+
+bool HoldsWrite(const zarv::data::Document& now, const zarv::data::UpdateDocumentRequest& write)
+{
+    return HoldsWrittenFields(now, write.document());
+}
+
+bool HoldsWrite(const zarv::data::Folder& now, const zarv::data::UpdateFolderRequest& write)
+{
+    return HoldsWrittenFields(now, write.folder());
 }

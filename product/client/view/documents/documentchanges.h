@@ -1,8 +1,13 @@
 #pragma once
 
+#include "library/gui/framework/servercall.h"
+
+#include "document3.pb.h"
+#include "folder3.pb.h"
 #include "updatedocumentrequest3.pb.h"
 #include "updatefolderrequest3.pb.h"
 
+#include <optional>
 #include <string>
 
 // The one writer of a document's and a folder's own fields, which both
@@ -21,3 +26,16 @@ zarv::data::UpdateDocumentRequest DocumentBodyWrite(int documentId, const std::s
 zarv::data::UpdateFolderRequest FolderNameWrite(int folderId, const std::string& name);
 zarv::data::UpdateFolderRequest FolderDescriptionWrite(int folderId, const std::string& description);
 zarv::data::UpdateFolderRequest FolderMoveWrite(int folderId, int parentId);
+
+// The record as the server holds it now, read by its id just before a write
+// (one synchronous call; inside an ActionDeadline one of the action's
+// exchanges): no result when the read did not get done, which says nothing
+// about the record; a result without a record when the server holds none of
+// the id, since another session deleted it.
+ServerResult<std::optional<zarv::data::Document>> DocumentNow(int documentId);
+ServerResult<std::optional<zarv::data::Folder>> FolderNow(int folderId);
+
+// Whether the record as read holds every field that the write sets: such a
+// write is not sent, since it would change nothing.
+bool HoldsWrite(const zarv::data::Document& now, const zarv::data::UpdateDocumentRequest& write);
+bool HoldsWrite(const zarv::data::Folder& now, const zarv::data::UpdateFolderRequest& write);

@@ -404,8 +404,6 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
     if (userGroup.user_group_group_id() == 0 || userGroup.user_group_name().empty()) {
         return;
     }
-    const QString listedName = QString::fromStdString(userGroup.user_group_name()).trimmed();
-    const QString listedDescription = QString::fromStdString(userGroup.user_group_description()).trimmed();
     EditGroupDialog dialog(this);
     dialog.setGroupName(QString::fromStdString(userGroup.user_group_name()));
     dialog.setGroupDescription(QString::fromStdString(userGroup.user_group_description()));
@@ -418,13 +416,15 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
         return;
     }
     const QString description = dialog.getGroupDescription();
-    const bool nameChanged = name != listedName;
-    const bool descriptionChanged = description != listedDescription;
-    if (!nameChanged && !descriptionChanged) {
+    // What the user typed is his choice, also a text that reads as the
+    // listed one again: another client may have changed the group since.
+    const bool nameChosen = dialog.groupNameEdited();
+    const bool descriptionChosen = dialog.groupDescriptionEdited();
+    if (!nameChosen && !descriptionChosen) {
         return;
     }
-    // Another client may have changed the group since it was listed here:
-    // only what the user changed goes onto the group as the server holds it.
+    // Only what the user chose goes onto the group as the server holds it,
+    // and only when the server does not hold it already.
     const ChangeNotDone notDone = GroupChangeNotDone(EditUserGroupNotDone);
     ChangeBatch batch(*this, NotDone::InBox);
     const std::optional<zarv::data::UserGroup> current =
@@ -435,9 +435,15 @@ void UserGroupBrowserView::editUserGroup(const zarv::data::UserGroup& userGroup)
     zarv::data::UpdateUserGroupRequest request;
     zarv::data::UserGroup& changed = *request.mutable_user_group();
     changed.set_user_group_group_id(userGroup.user_group_group_id());
-    changed.set_user_group_name(nameChanged ? name.toStdString() : current->user_group_name());
-    changed.set_user_group_description(descriptionChanged ? description.toStdString()
-                                                          : current->user_group_description());
+    changed.set_user_group_name(nameChosen ? name.toStdString() : current->user_group_name());
+    changed.set_user_group_description(descriptionChosen ? description.toStdString()
+                                                         : current->user_group_description());
+    if (changed.user_group_name() == current->user_group_name()
+        && changed.user_group_description() == current->user_group_description()) {
+        // Nothing to send: the list shows the group as held.
+        emit updateUserGroup(*current);
+        return;
+    }
     sendChange(batch, common::UpdateUserGroup, changed.user_group_group_id(), request, notDone);
 }
 

@@ -111,6 +111,15 @@ void KeyListView::refresh()
     }
 }
 
+void KeyListView::dropCurrentKey()
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    while (item && item->parent()) {
+        item = item->parent();
+    }
+    delete item;
+}
+
 QVariant KeyListView::currentKey() const
 {
     QTreeWidgetItem* item = m_tree->currentItem();
@@ -159,7 +168,11 @@ void DocumentKeysView::openDocument()
     const QVariant key = currentKey();
     if (key.isValid()) {
         const zarv::data::DocumentKey documentKey = key.value<zarv::data::DocumentKey>();
-        DocumentKeyOpener(documentKey).open(this);
+        bool keyGone = false;
+        DocumentKeyOpener(documentKey).open(this, nullptr, &keyGone);
+        if (keyGone) {
+            dropCurrentKey();
+        }
     }
 }
 

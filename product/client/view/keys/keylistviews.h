@@ -46,6 +46,8 @@ protected:
     virtual QString fill(int userId) = 0;
     // The key record of the current row's key row; null when there is none.
     QVariant currentKey() const;
+    // Drops the current row's key row: its key is gone from the server.
+    void dropCurrentKey();
 
     QAction* const m_openAction;
     QAction* const m_refreshAction;

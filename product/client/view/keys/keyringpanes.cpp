@@ -90,11 +90,25 @@ Key KeyOf(const QTreeWidgetItem* item, int role)
     return item ? item->data(0, role).template value<Key>() : Key();
 }
 
+// The bits of a rule word whose boxes the owner clicked since the key was
+// loaded.
+int ChosenBits(const QTreeWidgetItem* keyRow, bool permission)
+{
+    return keyRow ? keyRow
+                        ->data(0, permission ? recorditems::KeyringChosenPermissionsRole
+                                             : recorditems::KeyringChosenActiveRole)
+                        .toInt()
+                  : 0;
+}
+
+// A box clicked off and on again is the owner's choice all the same: the
+// server may hold another bit by now.
 template <class Key>
 bool IsModified(const QTreeWidgetItem* keyRow)
 {
-    return KeyRows<Key>::descriptor(KeyOf<Key>(keyRow, recorditems::KeyringKeyRole))
-           != KeyRows<Key>::descriptor(KeyOf<Key>(keyRow, recorditems::KeyringKeyBaseRole));
+    return ChosenBits(keyRow, true) != 0 || ChosenBits(keyRow, false) != 0
+           || KeyRows<Key>::descriptor(KeyOf<Key>(keyRow, recorditems::KeyringKeyRole))
+                  != KeyRows<Key>::descriptor(KeyOf<Key>(keyRow, recorditems::KeyringKeyBaseRole));
 }
 
 QFont RowFont(bool inactive)
@@ -122,6 +136,8 @@ void ShowKey(QTreeWidgetItem* keyRow, const Key& key)
     const QVariant value = QVariant::fromValue(key);
     keyRow->setData(0, recorditems::KeyringKeyRole, value);
     keyRow->setData(0, recorditems::KeyringKeyBaseRole, value);
+    keyRow->setData(0, recorditems::KeyringChosenPermissionsRole, 0);
+    keyRow->setData(0, recorditems::KeyringChosenActiveRole, 0);
     keyRow->setIcon(0, KeyIcon(false));
     const QStringList texts = KeyRows<Key>::texts(key);
     for (int i = 0; i < texts.size(); ++i) {
@@ -243,6 +259,8 @@ void KeyringKeysPane<Key>::applyBit(QTreeWidgetItem* keyRow, bool permission, in
         descriptor.set_active(keyrows::WithBit(descriptor.active(), bit, on));
     }
     keyRow->setData(0, recorditems::KeyringKeyRole, QVariant::fromValue(key));
+    keyRow->setData(0, permission ? recorditems::KeyringChosenPermissionsRole : recorditems::KeyringChosenActiveRole,
+                    keyrows::WithBit(ChosenBits(keyRow, permission), bit, true));
     keyRow->setIcon(0, KeyIcon(IsModified<Key>(keyRow)));
     SetFont(key, keyRow);
 }
@@ -278,6 +296,16 @@ zarv::data::FolderKey GetFolderKey(QTreeWidgetItem* item)
 zarv::data::FolderKey GetFolderKeyBase(QTreeWidgetItem* item)
 {
     return KeyOf<zarv::data::FolderKey>(item, recorditems::KeyringKeyBaseRole);
+}
+
+int ChosenPermissionBits(const QTreeWidgetItem* keyRow)
+{
+    return ChosenBits(keyRow, true);
+}
+
+int ChosenActiveBits(const QTreeWidgetItem* keyRow)
+{
+    return ChosenBits(keyRow, false);
 }
 
 bool IsModifiedDocumentKey(QTreeWidgetItem* keyRow)

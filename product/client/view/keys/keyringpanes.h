@@ -9,9 +9,9 @@
 
 // The tree of a keyring window: one row per key holder, the key's rules in
 // columns and, below, its permission, weekday and month boxes. A box toggled
-// by mouse or keyboard changes the row's edited key at once, and the row shows
-// whether its key differs from the one loaded (icon) and whether it is
-// active (font). The pane never talks to the server; the window hands it the
+// by mouse or keyboard changes the row's edited key at once and makes its bit
+// the owner's choice, and the row shows whether it holds choices not saved
+// (icon) and whether it is active (font). The pane never talks to the server; the window hands it the
 // keys to show. The items keep their data under recorditems::KeyringRole.
 class KeyringPaneTreeWidget : public KeyRowPane
 {
@@ -95,6 +95,11 @@ zarv::data::DocumentKey GetDocumentKey(QTreeWidgetItem* item);
 zarv::data::DocumentKey GetDocumentKeyBase(QTreeWidgetItem* item);
 zarv::data::FolderKey GetFolderKey(QTreeWidgetItem* item);
 zarv::data::FolderKey GetFolderKeyBase(QTreeWidgetItem* item);
-// Whether the edited key's rules differ from those loaded.
+// The bits of the permission word and of the active word whose boxes the
+// owner clicked since the key row was loaded: his choice, whatever they show.
+int ChosenPermissionBits(const QTreeWidgetItem* keyRow);
+int ChosenActiveBits(const QTreeWidgetItem* keyRow);
+// Whether the owner chose a bit of the edited key's rules, or its rules
+// differ from those loaded.
 bool IsModifiedDocumentKey(QTreeWidgetItem* keyRow);
 bool IsModifiedFolderKey(QTreeWidgetItem* keyRow);

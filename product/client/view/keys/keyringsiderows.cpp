@@ -108,6 +108,11 @@ const zarv::data::SecurityDescriptor& DocumentKeyringSide::rulesOf(const Key& ke
     return key.document_key_security_descriptor();
 }
 
+void DocumentKeyringSide::clearRules(Key& key)
+{
+    key.clear_document_key_security_descriptor();
+}
+
 DocumentKeyringSide::SelectRequest DocumentKeyringSide::current(const Key& key)
 {
     SelectRequest request;
@@ -229,6 +234,11 @@ zarv::data::SecurityDescriptor& FolderKeyringSide::rules(Key& key)
 const zarv::data::SecurityDescriptor& FolderKeyringSide::rulesOf(const Key& key)
 {
     return key.folder_key_security_descriptor();
+}
+
+void FolderKeyringSide::clearRules(Key& key)
+{
+    key.clear_folder_key_security_descriptor();
 }
 
 FolderKeyringSide::SelectRequest FolderKeyringSide::current(const Key& key)
@@ -370,8 +380,28 @@ std::optional<typename Side::Key> KeyringSideRows<Side>::changes(QTreeWidgetItem
         return std::nullopt;
     }
     const Key loaded = Side::loaded(keyRow);
+    const Key edited = Side::edited(keyRow);
     Key changed;
-    if (!keychanges::CopyChangedFields(loaded, Side::edited(keyRow), changed)) {
+    keychanges::CopyChangedFields(loaded, edited, changed);
+    // A rule word is the owner's by the boxes he clicked, not by how it
+    // differs from the listed key: a box clicked off and on again is his
+    // choice, which the write judges against the key as read.
+    zarv::data::SecurityDescriptor& rules = Side::rules(changed);
+    const zarv::data::SecurityDescriptor& chosen = Side::rulesOf(edited);
+    if (ChosenPermissionBits(keyRow) != 0) {
+        rules.set_permissions(chosen.permissions());
+    } else {
+        rules.clear_permissions();
+    }
+    if (ChosenActiveBits(keyRow) != 0) {
+        rules.set_active(chosen.active());
+    } else {
+        rules.clear_active();
+    }
+    if (rules.ByteSizeLong() == 0) {
+        Side::clearRules(changed);
+    }
+    if (changed.ByteSizeLong() == 0) {
         return std::nullopt;
     }
     Key write = Side::ids(loaded);
@@ -400,9 +430,7 @@ bool KeyringSideRows<Side>::isRowChanged(QTreeWidgetItem* keyRow) const
 template <class Side>
 typename Side::Key KeyringSideRows<Side>::writeOnto(QTreeWidgetItem* keyRow, Key write, const Key& current)
 {
-    const Key loadedKey = Side::loaded(keyRow);
     const Key editedKey = Side::edited(keyRow);
-    const zarv::data::SecurityDescriptor& listed = Side::rulesOf(loadedKey);
     const zarv::data::SecurityDescriptor& edited = Side::rulesOf(editedKey);
     const zarv::data::SecurityDescriptor& now = Side::rulesOf(current);
     if (Side::rulesOf(write).ByteSizeLong() == 0) {
@@ -410,10 +438,11 @@ typename Side::Key KeyringSideRows<Side>::writeOnto(QTreeWidgetItem* keyRow, Key
     }
     zarv::data::SecurityDescriptor& rules = Side::rules(write);
     if (rules.has_active()) {
-        rules.set_active(common::MergeChangedBits(listed.active(), edited.active(), now.active()));
+        rules.set_active(common::MergeChosenBits(ChosenActiveBits(keyRow), edited.active(), now.active()));
     }
     if (rules.has_permissions()) {
-        rules.set_permissions(common::MergeChangedBits(listed.permissions(), edited.permissions(), now.permissions()));
+        rules.set_permissions(
+            common::MergeChosenBits(ChosenPermissionBits(keyRow), edited.permissions(), now.permissions()));
     }
     return write;
 }

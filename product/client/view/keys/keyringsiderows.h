@@ -89,6 +89,7 @@ struct DocumentKeyringSide
     static bool isModified(QTreeWidgetItem* keyRow);
     static zarv::data::SecurityDescriptor& rules(Key& key);
     static const zarv::data::SecurityDescriptor& rulesOf(const Key& key);
+    static void clearRules(Key& key);
     static QString holderName(const Key& key);
     // The listing of one key as the server holds it now, and the key of the
     // holder in its reply; none when the server has no such key.
@@ -158,6 +159,7 @@ struct FolderKeyringSide
     static bool isModified(QTreeWidgetItem* keyRow);
     static zarv::data::SecurityDescriptor& rules(Key& key);
     static const zarv::data::SecurityDescriptor& rulesOf(const Key& key);
+    static void clearRules(Key& key);
     static QString holderName(const Key& key);
     static SelectRequest current(const Key& key);
     static std::optional<Key> found(const SelectReply& reply, int holderId);
@@ -197,8 +199,9 @@ struct FolderKeyringSide
 // key as it was listed: another client may have changed the others since, and
 // the server keeps what a write does not name. The rule words (on/off, days
 // and months; permissions) are one field each but many choices: only the bits
-// the owner changed are put onto the words the server holds then. A row
-// without changes, or whose changes the server already holds, sends nothing.
+// whose boxes the owner clicked are put onto the words the server holds then,
+// also a box clicked off and on again. A row without choices, or whose
+// choices the server already holds, sends nothing.
 //
 // The rows never touch the pane's rows themselves: what the server accepted
 // they hand to the window's PaneChanges, through which the window tells its
@@ -241,8 +244,9 @@ public:
     zarv::data::SecurityDescriptor rulesOf(QTreeWidgetItem* keyRow) const override;
 
 private:
-    // The key of the row as a write: its ids and the fields changed since it
-    // was loaded; nothing when no field changed.
+    // The key of the row as a write: its ids, the fields changed since it was
+    // loaded and the rule words whose bits the owner chose; nothing when he
+    // chose none.
     std::optional<Key> changes(QTreeWidgetItem* keyRow) const;
     // The one writer of a key: reads the key as the server holds it now,
     // puts onto it the row's changes (the rule words bit by bit) and the
@@ -252,7 +256,8 @@ private:
     // row (or every row) dropped: nothing is left to ask about.
     bool write(QTreeWidgetItem* keyRow, const KeyChange& choice, ChangeBatch& batch);
     // The write of the row's changes onto `current`, the key as the server
-    // holds it now: the changed fields, with the rule words merged bit by bit.
+    // holds it now: the changed fields, with the rule words' chosen bits put
+    // onto the server's.
     static Key writeOnto(QTreeWidgetItem* keyRow, Key write, const Key& current);
     // Drops the row whose key is gone, or every row when the record is gone,
     // saying why in `batch`.

@@ -9,12 +9,15 @@
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
+#include "selectmessageuserreply3.pb.h"
+#include "selectmessageuserrequest3.pb.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
+#include <google/protobuf/util/message_differencer.h>
 
 #include <algorithm>
 #include <string>
@@ -45,12 +48,12 @@ QString SubjectOf(const zarv::data::Message& message)
     return QString::fromStdString(message.message_subject());
 }
 
-// Whether the user changed the field, and whether it was changed elsewhere
-// to something else than the user's value meanwhile.
+// Whether a field that the user chose was changed elsewhere since his window
+// loaded it, to something else than the user's value.
 template <typename Field>
 bool Conflicts(const Field& loaded, const Field& edited, const Field& now)
 {
-    return edited != loaded && now != loaded && now != edited;
+    return now != loaded && now != edited;
 }
 
 }  // namespace
@@ -95,46 +98,77 @@ QString MessageNow::failureText() const
     return ReplyFailureText(m_verdict);
 }
 
-MergedMessageChange
-MergeMessageChange(const zarv::data::Message& loaded, const zarv::data::Message& edited, const zarv::data::Message& now)
+AddresseeNow::AddresseeNow(State state, zarv::data::Message row, ReplyVerdict verdict)
+    : m_state(state)
+    , m_row(std::move(row))
+    , m_verdict(std::move(verdict))
+{}
+
+AddresseeNow AddresseeNow::Read(int messageId)
 {
-    MergedMessageChange change{AuthorFieldsOf(now), {}};
+    zarv::data::SelectMessageUserRequest request;
+    request.set_message_user_message_id(messageId);
+    const auto rows = ServerCall(common::SelectMessageUser).call<zarv::data::SelectMessageUserReply>(request);
+    if (!rows) {
+        return AddresseeNow(State::NotRead, zarv::data::Message(), rows.verdict());
+    }
+    const int userId = LoggedOnUser().user_id();
+    for (const zarv::data::Message& row : rows->message()) {
+        if (row.message_user_user_id() == userId) {
+            return AddresseeNow(State::Held, row, rows.verdict());
+        }
+    }
+    return AddresseeNow(State::Gone, zarv::data::Message(), rows.verdict());
+}
+
+QString AddresseeNow::failureText() const
+{
+    return m_state == State::NotRead ? ReplyFailureText(m_verdict) : QString();
+}
+
+MergedMessageChange MergeMessageChange(const zarv::data::Message& loaded,
+                                       const zarv::data::Message& edited,
+                                       const MessageChoice& chosen,
+                                       const zarv::data::Message& now)
+{
+    const zarv::data::Message held = AuthorFieldsOf(now);
+    MergedMessageChange change{held, {}, false};
     zarv::data::Message& record = change.record;
-    if (edited.message_subject() != loaded.message_subject()) {
+    if (chosen.subject) {
         if (Conflicts(loaded.message_subject(), edited.message_subject(), now.message_subject())) {
             change.conflicts.push_back(MessageField::Subject);
         }
         record.set_message_subject(edited.message_subject());
     }
-    if (edited.message_body() != loaded.message_body()) {
+    if (chosen.body) {
         if (Conflicts(loaded.message_body(), edited.message_body(), now.message_body())) {
             change.conflicts.push_back(MessageField::Body);
         }
         record.set_message_body(edited.message_body());
     }
-    const int loadedBits = PermissionsOf(loaded);
-    const int editedBits = PermissionsOf(edited);
-    if (editedBits != loadedBits) {
+    if (chosen.permissions != 0) {
         // Bit by bit: a right that another session took away or granted
         // meanwhile stays as it is unless the user ticked that very bit.
         record.mutable_message_security_descriptor()->set_permissions(
-            common::MergeChangedBits(loadedBits, editedBits, PermissionsOf(now)));
+            common::MergeChosenBits(chosen.permissions, PermissionsOf(edited), PermissionsOf(now)));
     }
+    change.changes = !google::protobuf::util::MessageDifferencer::Equals(record, held);
     return change;
 }
 
 MessageUpdate WriteMessageChange(ActionDeadline& action,
                                  const zarv::data::Message& loaded,
                                  const zarv::data::Message& edited,
+                                 const MessageChoice& chosen,
                                  const OverwriteQuestion& agrees)
 {
     std::vector<MessageField> agreed;
     for (;;) {
-        MessageUpdate update{MessageNow::Read(edited.message_id()), std::nullopt};
+        MessageUpdate update{MessageNow::Read(edited.message_id()), std::nullopt, false};
         if (!update.now.held()) {
             return update;
         }
-        MergedMessageChange change = MergeMessageChange(loaded, edited, update.now.message());
+        MergedMessageChange change = MergeMessageChange(loaded, edited, chosen, update.now.message());
         const bool askAgain =
             std::any_of(change.conflicts.begin(), change.conflicts.end(), [&agreed](MessageField field) {
                 return std::find(agreed.begin(), agreed.end(), field) == agreed.end();
@@ -142,6 +176,7 @@ MessageUpdate WriteMessageChange(ActionDeadline& action,
         if (!askAgain) {
             update.request.emplace();
             *update.request->mutable_message() = std::move(change.record);
+            update.changes = change.changes;
             return update;
         }
         if (!action.userAnswers([&] { return agrees(change.conflicts); })) {

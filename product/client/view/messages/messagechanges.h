@@ -53,6 +53,40 @@ private:
     ReplyVerdict m_verdict;
 };
 
+// The user's own addressee row of a received message as the server holds it
+// now: there, gone (another of her sessions deleted her copy while the
+// message itself stays), or not read (the lookup failed).
+class AddresseeNow
+{
+public:
+    // Lists the message's addressee rows and finds the logged-on user's (one
+    // synchronous call). Inside an ActionDeadline the read is one of the
+    // action's exchanges.
+    static AddresseeNow Read(int messageId);
+
+    bool held() const { return m_state == State::Held; }
+    bool gone() const { return m_state == State::Gone; }
+    // The row as the server holds it (its folder, its property word); an
+    // empty record unless held().
+    const zarv::data::Message& row() const { return m_row; }
+    // Why the row could not be read, in the shared words; empty when it was
+    // read, held or gone.
+    QString failureText() const;
+
+private:
+    enum class State
+    {
+        Held,
+        Gone,
+        NotRead
+    };
+    AddresseeNow(State state, zarv::data::Message row, ReplyVerdict verdict);
+
+    State m_state;
+    zarv::data::Message m_row;
+    ReplyVerdict m_verdict;
+};
+
 // The fields of a message that the user changes as its author.
 enum class MessageField
 {
@@ -61,30 +95,47 @@ enum class MessageField
     Permissions
 };
 
-// The record that a write of the author's change sends, and the fields that
-// were changed elsewhere too since the window loaded the message.
+// What the user chose of a message's own fields since his window loaded it:
+// a subject or a body that he set, whatever its value, and the permission
+// bits that he ticked or unticked, whatever they show now. A field he did
+// not touch is the server's; one he set back to what the window loaded is
+// his all the same, since the server may hold another value by now.
+struct MessageChoice
+{
+    bool subject = false;
+    bool body = false;
+    int permissions = 0;
+};
+
+// The record that a write of the author's change sends, the fields that
+// were changed elsewhere too since the window loaded the message, and
+// whether the record differs from what the server holds.
 struct MergedMessageChange
 {
     zarv::data::Message record;
     std::vector<MessageField> conflicts;
+    bool changes = false;
 };
 
-// Puts the user's change onto the message as the server holds it now:
+// Puts the user's choice onto the message as the server holds it now:
 // `loaded` is the message as the window loaded it (or last saved it),
-// `edited` the same with the user's changes. Only a subject or body that the
-// user changed is taken from `edited`, and of the permission word only the
-// bits he changed; everything else is the server's. A field that the user
-// changed and that was changed elsewhere to something else meanwhile is a
-// conflict: the record then carries the user's value all the same, for a
-// caller that overwrites knowingly.
+// `edited` the same with the user's values. Only a subject or body that the
+// user chose is taken from `edited`, and of the permission word only the
+// bits he chose; everything else is the server's. What changed is judged
+// against `now`, never against `loaded`: a chosen value equal to the loaded
+// one is sent when the server holds another. A chosen field that was changed
+// elsewhere to something else than the user's value is a conflict: the
+// record then carries the user's value all the same, for a caller that
+// overwrites knowingly.
 MergedMessageChange MergeMessageChange(const zarv::data::Message& loaded,
                                        const zarv::data::Message& edited,
+                                       const MessageChoice& chosen,
                                        const zarv::data::Message& now);
 
 // The one writer of a message as its author writes it (the permission saves
 // of the browser, the editor's Save, Send, subject and close): the update
 // built on the message read by its id just before it is sent, after the last
-// question the user answered, with only the user's change put onto it.
+// question the user answered, with only the user's choice put onto it.
 struct MessageUpdate
 {
     // The message as the server held it at the last read.
@@ -93,12 +144,15 @@ struct MessageUpdate
     // elsewhere, or the read failed: `now` says which) or the user would not
     // overwrite what was changed elsewhere.
     std::optional<zarv::data::UpdateMessageRequest> request;
+    // The request holds a value that the server does not hold yet; without
+    // one, a caller that writes only what changed sends nothing.
+    bool changes = false;
 };
 
 // Whether the user overwrites the fields that another session changed too.
 using OverwriteQuestion = std::function<bool(const std::vector<MessageField>& fields)>;
 
-// Reads the message and puts the change of `edited` against `loaded` onto it
+// Reads the message and puts the choice of `chosen` in `edited` onto it
 // (MergeMessageChange). When a field was changed elsewhere as well, `agrees`
 // is asked; after a Yes the message is read again, so that what another
 // session changed while the question was open survives too, and asked again
@@ -107,6 +161,7 @@ using OverwriteQuestion = std::function<bool(const std::vector<MessageField>& fi
 MessageUpdate WriteMessageChange(ActionDeadline& action,
                                  const zarv::data::Message& loaded,
                                  const zarv::data::Message& edited,
+                                 const MessageChoice& chosen,
                                  const OverwriteQuestion& agrees);
 
 // The move of the user's own message to another folder: its id, the folder

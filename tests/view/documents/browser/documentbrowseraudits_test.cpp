@@ -186,7 +186,7 @@ std::vector<Road> Roads()
         {"RedescribeFolder", major(common::UpdateFolder), common::UpdateFolderLogged,
          [](DocumentBrowserView& browser) {
              SelectItem(browser, QStringLiteral("Letters"));
-             AnswerText(QStringLiteral("Post"));
+             AnswerText(QStringLiteral("Cards"));
              Trigger(browser, "RedescribeItem");
          }},
         {"MoveFolder", major(common::UpdateFolder), common::UpdateFolderLogged,

@@ -163,6 +163,15 @@ void PutOnClipboard(const zarv::data::Document& document)
 class DocumentBrowserOpsTest : public ::testing::Test
 {
 protected:
+    // A write reads its record as the server holds it just before it goes on
+    // the bus: the test server over the browser's fixture answers that read,
+    // which holds Projects (1110), Readme (1500) and Archive (1220).
+    struct ServedRecords
+    {
+        ServedRecords() { session.openSession(7).setUser(Dana()); }
+        testsupport::TestSession session{"docbrowser.textproto"};
+    };
+
     void SetUp() override
     {
         testsupport::PrepareClient();
@@ -200,6 +209,7 @@ protected:
 // One procedure for the four prompts: what the user types, and what goes out.
 TEST_F(DocumentBrowserOpsTest, RenameAndRedescribeTrimTheTextAndSendTheFieldsOfTheirTable)
 {
+    const ServedRecords served;
     const zarv::data::Folder folder = Folder(1110, HomeFolderId, "Projects", "Plans");
     const zarv::data::Document document = FullDocument(1500, "Readme");
     struct Case
@@ -494,6 +504,7 @@ TEST_F(DocumentBrowserOpsTest, AnOversizeOrUnreadableClipboardIsNotPasted)
 // document and its new folder only.
 TEST_F(DocumentBrowserOpsTest, ARenamedRowKeepsItsWholeRecordForCopyAndAMoveSendsItsPlaceOnly)
 {
+    const ServedRecords served;
     bus.answer = [](common::Opcode, const std::string&) { return Answered<zarv::data::UpdateDocumentReply>(1); };
     const auto browser = makeBrowser();
     WhenModal<InputDialog>([](InputDialog* dialog) {
@@ -829,11 +840,12 @@ TEST(DocumentBrowserDrops, EachPaneDecidesByDataSourceTargetAndAction)
 
 TEST_F(DocumentBrowserOpsTest, AFolderDroppedOnHomeFolderIsMovedThereByItsIdAlone)
 {
+    const ServedRecords served;
     bus.answer = [](common::Opcode, const std::string&) {
         return Answered<zarv::data::UpdateFolderReply>(0, common::PackSqlState("23514"));
     };
     const auto browser = makeBrowser();
-    zarv::data::Folder deep = Folder(1120, 1110, "Deep", "Below");
+    zarv::data::Folder deep = Folder(1220, 1210, "Deep", "Below");
     deep.set_folder_user_id(UserId);
     QListWidget otherPane;
     QMimeData data;
@@ -849,7 +861,7 @@ TEST_F(DocumentBrowserOpsTest, AFolderDroppedOnHomeFolderIsMovedThereByItsIdAlon
     zarv::data::UpdateFolderRequest request;
     ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
     EXPECT_EQ(FieldsPresent(request.folder()), (std::vector<std::string>{"folder_id", "folder_parent_id"}));
-    EXPECT_EQ(request.folder().folder_id(), 1120);
+    EXPECT_EQ(request.folder().folder_id(), 1220);
     EXPECT_EQ(request.folder().folder_parent_id(), HomeFolderId);
     // Refused by the server: the panes stay and the sender says so.
     EXPECT_EQ(Texts(MainPane(*browser)), (QStringList{"Projects", "Readme"}));

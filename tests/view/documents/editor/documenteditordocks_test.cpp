@@ -459,6 +459,9 @@ const QString Plan = QStringLiteral("https://example.org/plan=Plan overview");
 const QString Ghost = QStringLiteral("https://example.org/ghost");
 const QString WebpageNoReply = QStringLiteral("No reply from the server.");
 const QString WebpageRefused66 = QStringLiteral("The server refused the request (code 66).");
+// A page that the server no longer holds is found so by the read before the
+// write, and said in words.
+const QString WebpageDeleted = QStringLiteral("Another session deleted the web page.");
 const QString NotAdded = QStringLiteral("The web page %1 was not added.");
 const QString NotChanged = QStringLiteral("The web page %1 was not changed.");
 const QString NotRemoved = QStringLiteral("The web page %1 was not removed.");
@@ -480,7 +483,7 @@ const PageChangeCase PageChangeCases[] = {
     {"InsertErrorCodes", {"error-codes=66,1@23"}, Change::Insert, {Plan}, NotAdded.arg(NewUrl), WebpageRefused66},
     {"InsertNoReply", {"no-reply@23"}, Change::Insert, {Plan}, MayNotBeAdded.arg(NewUrl), WebpageNoReply},
     {"UpdateAccepted", {}, Change::Update, {PlanUrl + QStringLiteral("=Renamed")}, {}, {}},
-    {"UpdateOfAPageNotHeld", {}, Change::UpdateUnknown, {Plan}, NotChanged.arg(Ghost), RefusedBy("02000")},
+    {"UpdateOfAPageNotHeld", {}, Change::UpdateUnknown, {Plan}, NotChanged.arg(Ghost), WebpageDeleted},
     {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), WebpageRefused66},
     {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, MayNotBeChanged.arg(PlanUrl), WebpageNoReply},
     {"DeleteAccepted", {}, Change::Delete, {}, {}, {}},

@@ -215,8 +215,15 @@ TEST_F(MessageListTest, ModifiedFormsFollowTheTickedPermissions)
     EXPECT_EQ(subjects, QList<QString>{QStringLiteral("kept")} + expected);
     EXPECT_EQ(expected.size(), 2);
 
+    // Ticked back as listed, the boxes are still the user's choice: the
+    // server may hold other bits by now, and a save judges them against it.
     tick(Draft, 3, false);
     tick(PlansReply, 0, true);
+    EXPECT_TRUE(m_list->isMessageModified(row(Draft)));
+    EXPECT_TRUE(m_list->isMessageModified(row(PlansReply)));
+    // The server's records, which hold those bits, end the choices.
+    m_list->updateMessageItem(listed(Draft));
+    m_list->updateMessageItem(listed(PlansReply));
     EXPECT_FALSE(m_list->isMessageModified());
     EXPECT_FALSE(m_list->isMessageModified(subjects));
     EXPECT_THROW(m_list->isMessageModified(nullptr), std::bad_alloc);

@@ -607,7 +607,9 @@ TEST_F(MessageBrowserTest, AMessageDragsOutOnlyWhatItsViewAndCopyRightsLetOut)
     }
 }
 
-TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOncePerBrowser)
+// Every open browser marks an opened message read as the server holds the
+// user's row: the first writes it, the others find it read and only show it.
+TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOnceForEveryBrowser)
 {
     MessageBrowserView* browser = openBrowser();
     MessageBrowserView* other = openBrowser();
@@ -615,10 +617,8 @@ TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOncePerBrowser)
     chooseRoot(other);
     m_requests.clear();
     browser->editMessage(listed(Plans));
-    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged},
-                                  {common::UpdateMessageUser, Untagged},
-                                  {common::UpdateMessageUser, Untagged}}));
-    EXPECT_EQ(codes(other), (SentCodes{{common::UpdateMessageUser, Untagged}}));
+    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}, {common::UpdateMessageUser, Untagged}}));
+    EXPECT_TRUE(codes(other).empty()) << "the server holds it read: nothing is written again";
     const auto read = Parsed<zarv::data::UpdateMessageUserRequest>(m_requests[1]).message();
     EXPECT_EQ(read.message_user_message_id(), Plans);
     EXPECT_EQ(read.message_user_user_id(), Mia);

@@ -225,7 +225,11 @@ void DocumentBrowserNavigation::openDocument(const zarv::data::Document& documen
 bool DocumentBrowserNavigation::openDocumentKey(const zarv::data::DocumentKey& documentKey)
 {
     bool serverSilent = false;
-    DocumentKeyOpener(documentKey).open(&m_window, &serverSilent);
+    bool keyGone = false;
+    DocumentKeyOpener(documentKey).open(&m_window, &serverSilent, &keyGone);
+    if (keyGone) {
+        m_mainPane.removeDocumentKeyItem(documentKey);
+    }
     return !serverSilent;
 }
 

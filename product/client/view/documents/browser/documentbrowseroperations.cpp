@@ -31,6 +31,9 @@
 #include <QStatusBar>
 #include <QTime>
 
+#include <string>
+#include <utility>
+
 using browser::DocumentMimeType;
 
 namespace {
@@ -91,10 +94,119 @@ std::string Now()
 
 }  // namespace
 
-DocumentBrowserOperations::DocumentBrowserOperations(AbstractViewWindow& window, const SidePaneListWidget& sidePane)
+DocumentBrowserOperations::DocumentBrowserOperations(AbstractViewWindow& window,
+                                                     const SidePaneListWidget& sidePane,
+                                                     Unsent unsent)
     : m_window(window)
     , m_sidePane(sidePane)
+    , m_unsent(std::move(unsent))
 {}
+
+namespace {
+
+// What a write of a folder and of a document differ in: the record it
+// names, its reading now, its operation and the words for one found gone.
+const zarv::data::Folder& WrittenRecord(const zarv::data::UpdateFolderRequest& request)
+{
+    return request.folder();
+}
+
+const zarv::data::Document& WrittenRecord(const zarv::data::UpdateDocumentRequest& request)
+{
+    return request.document();
+}
+
+auto RecordNowOf(const zarv::data::Folder& folder)
+{
+    return FolderNow(folder.folder_id());
+}
+
+auto RecordNowOf(const zarv::data::Document& document)
+{
+    return DocumentNow(document.document_id());
+}
+
+common::Opcode WriteOperationOf(const zarv::data::UpdateFolderRequest&)
+{
+    return common::UpdateFolder;
+}
+
+common::Opcode WriteOperationOf(const zarv::data::UpdateDocumentRequest&)
+{
+    return common::UpdateDocument;
+}
+
+const std::string& WrittenName(const zarv::data::Folder& folder)
+{
+    return folder.folder_name();
+}
+
+const std::string& WrittenName(const zarv::data::Document& document)
+{
+    return document.document_name();
+}
+
+const char* GoneTextOf(const zarv::data::UpdateFolderRequest&)
+{
+    return "FolderDeletedElsewhere";
+}
+
+const char* GoneTextOf(const zarv::data::UpdateDocumentRequest&)
+{
+    return "DocumentDeletedElsewhere";
+}
+
+// The write as read now: sent, held already (not sent), the record gone, or
+// the read not done (told by the caller with the read's failure).
+template <typename Request, typename Held, typename Gone>
+void WriteJudgedOnRead(AbstractViewWindow& window,
+                       common::Opcode minorOpcode,
+                       const Request& request,
+                       const Held& held,
+                       const Gone& gone)
+{
+    const auto& written = WrittenRecord(request);
+    const common::Opcode majorOpcode = WriteOperationOf(request);
+    const ChangeNotDone notDone = browser::ChangeNotDoneOf(majorOpcode, minorOpcode, WrittenName(written));
+    // The read, the write and the rows that its reply lists or moves in
+    // every browser end by one deadline.
+    const ActionDeadline writing;
+    const auto now = RecordNowOf(written);
+    if (!now) {
+        window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDone.refused, now.failureText());
+        return;
+    }
+    if (!now->has_value()) {
+        gone();
+        window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDone.refused, browser::Tr(GoneTextOf(request)));
+        return;
+    }
+    if (HoldsWrite(**now, request)) {
+        held(written);
+        return;
+    }
+    window.sendRequest(majorOpcode, minorOpcode, request);
+}
+
+}  // namespace
+
+void DocumentBrowserOperations::write(common::Opcode minorOpcode, const zarv::data::UpdateFolderRequest& request)
+{
+    const int folderId = request.folder().folder_id();
+    WriteJudgedOnRead(
+        m_window, minorOpcode, request,
+        [this, minorOpcode](const zarv::data::Folder& written) { m_unsent.folderHeld(minorOpcode, written); },
+        [this, folderId] { m_unsent.folderGone(folderId); });
+}
+
+void DocumentBrowserOperations::write(common::Opcode minorOpcode, const zarv::data::UpdateDocumentRequest& request)
+{
+    const int documentId = request.document().document_id();
+    WriteJudgedOnRead(
+        m_window, minorOpcode, request,
+        [this, minorOpcode](const zarv::data::Document& written) { m_unsent.documentHeld(minorOpcode, written); },
+        [this, documentId] { m_unsent.documentGone(documentId); });
+}
 
 void DocumentBrowserOperations::newFolder()
 {
@@ -183,32 +295,28 @@ std::optional<QString> DocumentBrowserOperations::askText(int prompt, const std:
 void DocumentBrowserOperations::renameFolder(const zarv::data::Folder& folder)
 {
     if (const auto text = askText(RenameFolderPrompt, folder.folder_name())) {
-        m_window.sendRequest(common::UpdateFolder, common::RenameFolder,
-                             FolderNameWrite(folder.folder_id(), text->toStdString()));
+        write(common::RenameFolder, FolderNameWrite(folder.folder_id(), text->toStdString()));
     }
 }
 
 void DocumentBrowserOperations::redescribeFolder(const zarv::data::Folder& folder)
 {
     if (const auto text = askText(RedescribeFolderPrompt, folder.folder_description())) {
-        m_window.sendRequest(common::UpdateFolder, common::RedescribeFolder,
-                             FolderDescriptionWrite(folder.folder_id(), text->toStdString()));
+        write(common::RedescribeFolder, FolderDescriptionWrite(folder.folder_id(), text->toStdString()));
     }
 }
 
 void DocumentBrowserOperations::renameDocument(const zarv::data::Document& document)
 {
     if (const auto text = askText(RenameDocumentPrompt, document.document_name())) {
-        m_window.sendRequest(common::UpdateDocument, common::RenameDocument,
-                             DocumentNameWrite(document.document_id(), text->toStdString()));
+        write(common::RenameDocument, DocumentNameWrite(document.document_id(), text->toStdString()));
     }
 }
 
 void DocumentBrowserOperations::redescribeDocument(const zarv::data::Document& document)
 {
     if (const auto text = askText(RedescribeDocumentPrompt, document.document_description())) {
-        m_window.sendRequest(common::UpdateDocument, common::RedescribeDocument,
-                             DocumentDescriptionWrite(document.document_id(), text->toStdString()));
+        write(common::RedescribeDocument, DocumentDescriptionWrite(document.document_id(), text->toStdString()));
     }
 }
 
@@ -250,9 +358,8 @@ void DocumentBrowserOperations::deleteDocument(const zarv::data::Document& docum
 void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder, int folderId)
 {
     // A browser that shows the target folder lists the moved folder from the
-    // reply: one deadline for both.
-    const ActionDeadline moving;
-    m_window.sendRequest(common::UpdateFolder, common::MoveFolder, FolderMoveWrite(folder.folder_id(), folderId));
+    // reply, within the write's deadline.
+    write(common::MoveFolder, FolderMoveWrite(folder.folder_id(), folderId));
 }
 
 void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder)
@@ -265,9 +372,7 @@ void DocumentBrowserOperations::moveFolder(const zarv::data::Folder& folder)
 
 void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document, int folderId)
 {
-    const ActionDeadline moving;
-    m_window.sendRequest(common::UpdateDocument, common::MoveDocument,
-                         DocumentMoveWrite(document.document_id(), folderId));
+    write(common::MoveDocument, DocumentMoveWrite(document.document_id(), folderId));
 }
 
 void DocumentBrowserOperations::moveDocument(const zarv::data::Document& document)

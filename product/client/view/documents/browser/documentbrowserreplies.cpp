@@ -18,63 +18,10 @@ using browser::FolderItem;
 
 namespace {
 
-// What the browser says of its own change that was not done, refused or
-// unconfirmed (a change whose reply never came may have been made all the
-// same), by the operation and its purpose; %1 is the record's name where
-// the request names it.
-struct ChangeTexts
-{
-    common::Opcode majorOpcode;
-    common::Opcode minorOpcode;
-    const char* refused;
-    const char* unconfirmed;
-};
-
-const ChangeTexts BrowserChangeTexts[] = {
-    {common::InsertFolder, ReplyTable::AnyMinor, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotCreated"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeCreated")},
-    {common::InsertDocument, ReplyTable::AnyMinor, QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotCreated"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeCreated")},
-    {common::UpdateFolder, common::RenameFolder, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotRenamed"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeRenamed")},
-    {common::UpdateFolder, common::RedescribeFolder, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotRedescribed"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeRedescribed")},
-    {common::UpdateFolder, common::MoveFolder, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotMoved"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeMoved")},
-    {common::UpdateDocument, common::RenameDocument, QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotRenamed"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeRenamed")},
-    {common::UpdateDocument, common::RedescribeDocument,
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotRedescribed"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeRedescribed")},
-    {common::UpdateDocument, common::MoveDocument, QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotMoved"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeMoved")},
-    {common::DeleteFolder, ReplyTable::AnyMinor, QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderNotDeleted"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "FolderMayNotBeDeleted")},
-    {common::DeleteDocument, ReplyTable::AnyMinor, QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentNotDeleted"),
-     QT_TRANSLATE_NOOP("DocumentBrowserView", "DocumentMayNotBeDeleted")},
-};
-
-// A request that does not name the record leaves the name out.
-QString NamedChangeText(const char* id, const std::string& name)
-{
-    QString text = browser::Tr(id);
-    if (name.empty()) {
-        return text.replace(QLatin1String(" %1"), QString());
-    }
-    return text.contains(QLatin1String("%1")) ? text.arg(QString::fromStdString(name)) : text;
-}
-
-// The sentence of the change of `bus`, the record named `name`; none for a
-// change the table does not list.
+// The sentence of the change of `bus`, the record named `name`.
 ChangeNotDone ChangeNotDoneOf(const BusReply& bus, const std::string& name)
 {
-    for (const ChangeTexts& texts : BrowserChangeTexts) {
-        if (texts.majorOpcode == bus.majorOpcode
-            && (texts.minorOpcode == ReplyTable::AnyMinor || texts.minorOpcode == bus.minorOpcode)) {
-            return ChangeNotDone{NamedChangeText(texts.refused, name), NamedChangeText(texts.unconfirmed, name)};
-        }
-    }
-    return ChangeNotDone{};
+    return browser::ChangeNotDoneOf(bus.majorOpcode, bus.minorOpcode, name);
 }
 
 }  // namespace
@@ -259,8 +206,13 @@ void DocumentBrowserReplies::folderUpdated(const BusReply& bus,
                             folder.folder_name());
         return;
     }
+    showFolderWrite(bus.minorOpcode, folder);
+}
+
+void DocumentBrowserReplies::showFolderWrite(common::Opcode minorOpcode, const zarv::data::Folder& folder)
+{
     int folderId = 0;
-    switch (bus.minorOpcode) {
+    switch (minorOpcode) {
     case common::RenameFolder:
         if (folder.has_folder_name()) {
             m_mainPane.renameFolderItem(folder);
@@ -301,10 +253,15 @@ void DocumentBrowserReplies::documentUpdated(const BusReply& bus,
             document.document_name());
         return;
     }
+    showDocumentWrite(bus.minorOpcode, document);
+}
+
+void DocumentBrowserReplies::showDocumentWrite(common::Opcode minorOpcode, const zarv::data::Document& document)
+{
     // The request holds the fields that changed: the row merges them.
     m_mainPane.updateDocumentItem(document);
     int folderId = 0;
-    if (bus.minorOpcode == common::MoveDocument && m_sidePane.selectedFolderId(folderId)) {
+    if (minorOpcode == common::MoveDocument && m_sidePane.selectedFolderId(folderId)) {
         if (document.document_folder_id() == folderId) {
             m_navigation.listMovedItem(DocumentItem, document.document_id());
         } else {

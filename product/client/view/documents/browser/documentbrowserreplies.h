@@ -48,6 +48,12 @@ public:
                            DocumentBrowserNavigation& navigation,
                            ReplyTable& table);
 
+    // Shows an accepted write of a folder's or a document's fields (the
+    // operation's purpose is its minor opcode) in the panes; so too a write
+    // that the server held already, which was not sent.
+    void showFolderWrite(common::Opcode minorOpcode, const zarv::data::Folder& folder);
+    void showDocumentWrite(common::Opcode minorOpcode, const zarv::data::Document& document);
+
 private:
     // Tells the refusal of this browser's own change of the record `name`:
     // a clash in a box, any other refusal on the status bar.

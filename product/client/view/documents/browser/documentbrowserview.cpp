@@ -70,7 +70,16 @@ DocumentBrowserView::DocumentBrowserView(QWidget* parent)
           },
           [this]() { return m_search.mayRunThroughKey(); })
     , m_navigation(*this, *m_mainPane, *m_sessionDuration, m_actionStates)
-    , m_operations(*this, *m_sidePane)
+    , m_operations(*this,
+                   *m_sidePane,
+                   {[this](common::Opcode minorOpcode, const zarv::data::Folder& written) {
+                        m_replies.showFolderWrite(minorOpcode, written);
+                    },
+                    [this](common::Opcode minorOpcode, const zarv::data::Document& written) {
+                        m_replies.showDocumentWrite(minorOpcode, written);
+                    },
+                    [this](int folderId) { m_mainPane->removeFolderItem(folderId); },
+                    [this](int documentId) { m_mainPane->removeDocumentItem(documentId); }})
     , m_search(*this, *m_sidePane, m_navigation)
     , m_replies(*this, *m_mainPane, *m_sidePane, m_navigation, m_replyTable)
 {

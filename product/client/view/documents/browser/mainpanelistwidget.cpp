@@ -735,6 +735,11 @@ void MainPaneListWidget::addDocumentKeyItem(const zarv::data::DocumentKey& docum
     addKeyItem<zarv::data::DocumentKey, DocumentKeyAdapter, DocumentKeyValidator>(documentKey);
 }
 
+void MainPaneListWidget::removeDocumentKeyItem(const zarv::data::DocumentKey& documentKey)
+{
+    delete findItem(DocumentKeyItem, DocumentKeyAdapter::identity(documentKey));
+}
+
 void MainPaneListWidget::updateDocumentKeyItem(const zarv::data::DocumentKey& documentKey)
 {
     // An update carries the key's ids and the fields that changed: they are

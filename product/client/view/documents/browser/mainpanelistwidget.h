@@ -150,6 +150,8 @@ public slots:
     // The fields present are merged into the stored key; the emphasis
     // follows its property word.
     void updateDocumentKeyItem(const zarv::data::DocumentKey& documentKey);
+    // The key is gone from the server.
+    void removeDocumentKeyItem(const zarv::data::DocumentKey& documentKey);
 
 public:
     void deleteItem(QListWidgetItem* item);

@@ -4,6 +4,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
@@ -28,17 +29,17 @@ DocumentEditorSaver::DocumentEditorSaver(AbstractMainWindow& window,
     , m_keyRefusal(std::move(keyRefusal))
 {}
 
-bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
+DocumentEditorSaver::Saved DocumentEditorSaver::save(common::Opcode minorOpcode) const
 {
     if (!m_body.isModified()) {
-        return true;
+        return Saved::Stored;
     }
     // The actions that edit are off without Update; this holds for any other
     // road to a save.
     if (!DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update)) {
         m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
                              documenteditor::Tr("UpdateNotAllowed"));
-        return false;
+        return Saved::NotStored;
     }
     const QByteArray html = DocumentHtml(m_body).toUtf8();
     const long long size = html.size();
@@ -48,7 +49,7 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
         box.markOpenedOver(&m_window);
         box.setText(documenteditor::Tr("DocumentContainsExcessCharacters").arg(excess), MessageBox::OwnMarkup);
         box.exec();
-        return false;
+        return Saved::NotStored;
     }
     // The key's read and the save are one action: a server that stopped
     // answering holds the user for one deadline, and the save is not sent.
@@ -62,13 +63,32 @@ bool DocumentEditorSaver::save(common::Opcode minorOpcode) const
             m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
                                  documenteditor::Tr("UpdateNotAllowed"));
         }
-        return false;
+        return Saved::NotStored;
     }
-    return m_window
-        .sendOwnChange(common::UpdateDocument, minorOpcode,
-                       DocumentBodyWrite(m_document.document_id(), html.toStdString()),
-                       AbstractMainWindow::NotDone::InBox, notSaved())
-        .accepted();
+    // Not sent at all once the server stopped answering the action: not
+    // done for certain.
+    const bool notSent = ActionDeadline::ServerStoppedAnswering();
+    const ReplyVerdict verdict = m_window.sendOwnChange(common::UpdateDocument, minorOpcode,
+                                                        DocumentBodyWrite(m_document.document_id(), html.toStdString()),
+                                                        AbstractMainWindow::NotDone::TellLater);
+    if (verdict.accepted()) {
+        return Saved::Stored;
+    }
+    // The body is a field the user edits whole: nothing in it is judged
+    // against the server's copy. A refusal may be the server's word for a
+    // document deleted elsewhere: the document is read to say which.
+    const ReplyVerdict::Outcome outcome = verdict.outcome();
+    if (outcome == ReplyVerdict::Outcome::Refused || outcome == ReplyVerdict::Outcome::Failed) {
+        const auto now = DocumentNow(m_document.document_id());
+        if (now && !now->has_value()) {
+            m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSaved().refused,
+                                 documenteditor::Tr("DocumentDeletedElsewhere"));
+            return Saved::DocumentGone;
+        }
+    }
+    m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notSent ? notSaved().refused : notSaved().textFor(verdict),
+                         ReplyFailureText(verdict));
+    return Saved::NotStored;
 }
 
 ChangeNotDone DocumentEditorSaver::notSaved() const

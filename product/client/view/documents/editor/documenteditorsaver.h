@@ -25,6 +25,9 @@ class Document;
 // that and a save that the server did not make are told in a box, and the
 // text stays modified. A save whose reply never came is told as one that may
 // not have been made: the server may have made it all the same.
+//
+// A save that the server refused reads the document: one that another session
+// deleted is said so in the box, in words, rather than by the server's code.
 class DocumentEditorSaver
 {
 public:
@@ -39,9 +42,19 @@ public:
                         const TextDocument& body,
                         KeyRefusal keyRefusal);
 
-    // Sends the body when it is modified; true when it is saved by the time
-    // the call returns (or was not modified).
-    bool save(common::Opcode minorOpcode) const;
+    // What became of a save.
+    enum class Saved
+    {
+        // Stored by the time the call returns, or not modified.
+        Stored,
+        // Not stored (told in a box).
+        NotStored,
+        // Another session deleted the document (told in a box).
+        DocumentGone
+    };
+
+    // Sends the body when it is modified.
+    Saved save(common::Opcode minorOpcode) const;
 
 private:
     // What a box says of a save that did not get done, or may not have.

@@ -382,6 +382,7 @@ void DocumentEditorView::enableActions(const zarv::data::SecurityDescriptor& des
     for (QAction* action : editing) {
         action->setEnabled(update);
     }
+    m_saveAction->setEnabled(update && !m_documentGone);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_fontNameComboBox, m_fontSizeComboBox, m_fontColorComboBox,
                                          m_iconGroupComboBox, m_iconSizeComboBox, m_iconSelectionToolButton}) {
@@ -522,9 +523,21 @@ void DocumentEditorView::pasteBytesFromClipboard(unsigned int bytesIn)
 
 bool DocumentEditorView::saveDocument(common::Opcode minorOpcode)
 {
-    const bool saved = m_saver.save(minorOpcode);
+    const DocumentEditorSaver::Saved saved = m_saver.save(minorOpcode);
     endIfKeyRefused();
-    return saved;
+    switch (saved) {
+    case DocumentEditorSaver::Saved::Stored:
+        return true;
+    case DocumentEditorSaver::Saved::DocumentGone:
+        // Said once, by the save: the text stays to be copied, and nothing
+        // asks to save it again.
+        m_documentGone = true;
+        m_saveAction->setEnabled(false);
+        return false;
+    case DocumentEditorSaver::Saved::NotStored:
+        break;
+    }
+    return false;
 }
 
 void DocumentEditorView::documentUpdated(const BusReply& bus,
@@ -698,9 +711,10 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
     const QString question =
         QStringLiteral("%1 %2%3").arg(tr("DoYouWantToSaveChangesYouMadeTo"),
                                       QString::fromStdString(m_document.document_name()), Linguist::tr("QuestionMark"));
-    // Without Update nothing can be saved, so nothing is asked.
+    // Without Update, or without the document, nothing can be saved, so
+    // nothing is asked.
     const bool unsaved =
-        m_textDocument->isModified()
+        m_textDocument->isModified() && !m_documentGone
         && DocumentEditorRights(m_document.document_security_descriptor()).has(DocumentKeyProxy::Update);
     event->setAccepted(m_closeQuestion.mayClose(unsaved, question,
                                                 [this]() { return saveDocument(common::CloseDocumentEditorView); }));

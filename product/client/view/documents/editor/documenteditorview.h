@@ -213,4 +213,7 @@ private:
     bool m_keyRefusalTold = false;
     // The body's last step is in; until then the window is read-only.
     bool m_bodyWhole = true;
+    // A save found the document deleted by another session: nothing can be
+    // saved any more, and closing asks nothing.
+    bool m_documentGone = false;
 };

@@ -28,6 +28,7 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -119,6 +120,36 @@ void DocumentEditorWebPages::add(const Url& url)
 void DocumentEditorWebPages::edit(const Url& url)
 {
     if (url.isEmpty()) {
+        return;
+    }
+    // Nothing is sent unless the read finds the page: not changed for certain.
+    const QString notChanged = documenteditor::Tr("WebpageNotChanged").arg(url.toDisplayString());
+    // The description goes onto the page as the server holds it now, not as
+    // listed: a page removed elsewhere is not written, one that holds this
+    // description already is not written again.
+    const ActionDeadline editing;
+    zarv::data::SelectDocumentWebpageRequest read;
+    read.set_document_webpage_document_id(documentId());
+    const auto pages = ServerCall(common::SelectDocumentWebpage).call<zarv::data::SelectDocumentWebpageReply>(read);
+    if (!pages) {
+        showHeldPages();
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notChanged, pages.failureText());
+        return;
+    }
+    const auto held =
+        std::find_if(pages->document_webpage().begin(), pages->document_webpage().end(),
+                     [&url](const zarv::data::DocumentWebpage& page) {
+                         return Url(QString::fromStdString(page.document_webpage_url())).toString() == url.toString();
+                     });
+    if (held == pages->document_webpage().end()) {
+        m_heldPages.remove(url.toString());
+        showHeldPages();
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, notChanged,
+                             documenteditor::Tr("WebpageDeletedElsewhere"));
+        return;
+    }
+    if (QString::fromStdString(held->document_webpage_description()) == url.getDescription()) {
+        m_heldPages.insert(url.toString(), url.getDescription());
         return;
     }
     zarv::data::UpdateDocumentWebpageRequest request;

@@ -6,16 +6,23 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
+#include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
+#include "product/client/view/messages/browser/messagebrowsermodes.h"
+#include "product/client/view/messages/browser/messagebrowsersidepanetreewidget.h"
 #include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "deletemessagefolderrequest3.pb.h"
 #include "insertmessagefolderrequest3.pb.h"
+#include "selectmessagefolderreply3.pb.h"
+#include "selectmessagefolderrequest3.pb.h"
 #include "updatemessagefolderrequest3.pb.h"
 
 #include <QIcon>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <string>
 
 using messagebrowser::ChangeText;
@@ -27,8 +34,12 @@ const QString DeleteMessageFolderIcon = QStringLiteral(":icons/32x32/message-fol
 
 }  // namespace
 
-MessageBrowserFolders::MessageBrowserFolders(AbstractViewWindow& window)
+MessageBrowserFolders::MessageBrowserFolders(AbstractViewWindow& window,
+                                             MessageBrowserModes& modes,
+                                             const MessageBrowserPanes& panes)
     : m_window(window)
+    , m_modes(modes)
+    , m_panes(panes)
 {}
 
 void MessageBrowserFolders::newMessageFolder(int messageFolderParentId)
@@ -72,12 +83,41 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
     if (!accepted || name.isEmpty()) {
         return;
     }
+    const int messageFolderId = messageFolder.message_folder_id();
+    const ChangeNotDone notRenamed =
+        ChangeText("MessageFolderNotRenamed", "MessageFolderMayNotBeRenamed", messageFolder.message_folder_name());
+    // The name goes onto the folder as the server holds it now: the read and
+    // the rename end by one deadline.
+    const ActionDeadline renaming;
+    zarv::data::SelectMessageFolderRequest read;
+    read.set_message_folder_id(messageFolderId);
+    const auto folders = ServerCall(common::SelectMessageFolder).call<zarv::data::SelectMessageFolderReply>(read);
+    if (!folders) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notRenamed.refused, folders.failureText());
+        return;
+    }
+    const auto now = std::find_if(folders->message_folder().begin(), folders->message_folder().end(),
+                                  [messageFolderId](const zarv::data::MessageFolder& each) {
+                                      return each.message_folder_id() == messageFolderId;
+                                  });
+    if (now == folders->message_folder().end()) {
+        // Nothing is left to rename, nor to show.
+        m_panes.folders->removeMessageFolderItem(messageFolderId);
+        m_panes.messages->removeMessageFolderMessageItems(messageFolderId);
+        m_modes.enter(MessageBrowserModes::MessageFolderDeleted);
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notRenamed.refused,
+                             messagebrowser::Tr("MessageFolderDeletedElsewhere"));
+        return;
+    }
+    if (now->message_folder_name() == name.toStdString()) {
+        // The server holds this name already: the tree shows it so.
+        m_panes.folders->updateMessageFolderItem(*now);
+        return;
+    }
     zarv::data::UpdateMessageFolderRequest request;
-    request.mutable_message_folder()->set_message_folder_id(messageFolder.message_folder_id());
+    request.mutable_message_folder()->set_message_folder_id(messageFolderId);
     request.mutable_message_folder()->set_message_folder_name(name.toStdString());
-    SendChange(
-        m_window, common::UpdateMessageFolder, common::Untagged, request,
-        ChangeText("MessageFolderNotRenamed", "MessageFolderMayNotBeRenamed", messageFolder.message_folder_name()));
+    SendChange(m_window, common::UpdateMessageFolder, common::Untagged, request, notRenamed);
 }
 
 void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder& messageFolder)

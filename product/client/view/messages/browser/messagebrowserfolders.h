@@ -1,16 +1,22 @@
 #pragma once
 
+#include "product/client/view/messages/browser/messagebrowsersupport.h"
+
 #include "messagefolder3.pb.h"
 
 class AbstractViewWindow;
+class MessageBrowserModes;
 
 // Creates, renames and deletes the message folders of a message browser:
 // asks for the name or the confirmation and sends the request; the replies
-// change the trees of every open browser.
+// change the trees of every open browser. A rename is judged against the
+// folder read just before it is sent: a name that the server holds already
+// is not sent again, and a folder deleted elsewhere is said so and goes from
+// this browser.
 class MessageBrowserFolders
 {
 public:
-    explicit MessageBrowserFolders(AbstractViewWindow& window);
+    MessageBrowserFolders(AbstractViewWindow& window, MessageBrowserModes& modes, const MessageBrowserPanes& panes);
 
     void newMessageFolder(int messageFolderParentId);
     void editMessageFolder(const zarv::data::MessageFolder& messageFolder);
@@ -18,4 +24,6 @@ public:
 
 private:
     AbstractViewWindow& m_window;
+    MessageBrowserModes& m_modes;
+    const MessageBrowserPanes m_panes;
 };

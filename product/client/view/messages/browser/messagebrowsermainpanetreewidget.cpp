@@ -1,5 +1,6 @@
 #include "product/client/view/messages/browser/messagebrowsermainpanetreewidget.h"
 
+#include "library/common/changedbits.h"
 #include "library/core/lib/registry.h"
 #include "library/core/proxy/keyreader.h"
 #include "library/core/proxy/messagereader.h"
@@ -29,6 +30,7 @@
 #include <iterator>
 #include <new>
 
+using recorditems::ChosenPermissionsRole;
 using recorditems::EditedMessageRole;
 using recorditems::MessageRowKindRole;
 using recorditems::SavedMessageRole;
@@ -122,6 +124,7 @@ void SetCopies(QTreeWidgetItem* item, const zarv::data::Message& message)
     const QVariant value = QVariant::fromValue(message);
     item->setData(0, SavedMessageRole, value);
     item->setData(0, EditedMessageRole, value);
+    item->setData(0, ChosenPermissionsRole, 0);
 }
 
 void SetWeight(QTreeWidgetItem* item, QFont::Weight weight)
@@ -275,7 +278,19 @@ bool MessageBrowserMainPaneTreeWidget::isMessageModified(const QTreeWidgetItem* 
     }
     edited = MessageOf(row, EditedMessageRole);
     saved = MessageOf(row, SavedMessageRole);
-    return PermissionsOf(edited) != PermissionsOf(saved);
+    return chosenPermissions(row) != 0;
+}
+
+int MessageBrowserMainPaneTreeWidget::chosenPermissions(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, ChosenPermissionsRole).toInt() : 0;
+}
+
+void MessageBrowserMainPaneTreeWidget::setChosenPermissions(int messageId, int chosen)
+{
+    if (QTreeWidgetItem* item = findMessageItem(messageId)) {
+        item->setData(0, ChosenPermissionsRole, chosen);
+    }
 }
 
 bool MessageBrowserMainPaneTreeWidget::isMessageModified(const QTreeWidgetItem* item) const
@@ -431,6 +446,11 @@ QTreeWidgetItem* MessageBrowserMainPaneTreeWidget::createMessageTreeWidgetItem(c
 
 void MessageBrowserMainPaneTreeWidget::addMessageItem(const zarv::data::Message& listed)
 {
+    addOrRefreshMessageItem(listed, true);
+}
+
+void MessageBrowserMainPaneTreeWidget::addOrRefreshMessageItem(const zarv::data::Message& listed, bool serversRecord)
+{
     // The pages that the opened windows show are the chain viewer's alone.
     const zarv::data::Message message = WithoutChainPages(listed);
     if (const QTreeWidgetItem* item = findMessageItem(message.message_id())) {
@@ -438,7 +458,7 @@ void MessageBrowserMainPaneTreeWidget::addMessageItem(const zarv::data::Message&
         // as her own and as received: her row stays her own, so that its
         // permissions save and it opens in the editor.
         if (!IsReceivedRow(message) || IsReceivedRow(MessageOf(item, SavedMessageRole))) {
-            updateMessageItem(message);
+            refreshMessageItem(message, serversRecord);
         }
         return;
     }
@@ -449,6 +469,11 @@ void MessageBrowserMainPaneTreeWidget::addMessageItem(const zarv::data::Message&
 
 void MessageBrowserMainPaneTreeWidget::updateMessageItem(const zarv::data::Message& listed)
 {
+    refreshMessageItem(listed, true);
+}
+
+void MessageBrowserMainPaneTreeWidget::refreshMessageItem(const zarv::data::Message& listed, bool serversRecord)
+{
     const zarv::data::Message message = WithoutChainPages(listed);
     QTreeWidgetItem* item = findMessageItem(message.message_id());
     if (!item) {
@@ -457,14 +482,19 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(const zarv::data::Messa
     const zarv::data::Message saved = MessageOf(item, SavedMessageRole);
     const zarv::data::Message refreshed =
         IsReceivedRow(saved) && !IsReceivedRow(message) ? RecipientCopy(message, saved) : message;
-    // The permissions that the user ticked and has not saved stay ticked;
-    // the others, and every other field, are the message's.
+    // The permissions that the user chose and has not saved stay as he chose
+    // them; the others, and every other field, are the message's. A choice
+    // that the server's record holds already is no longer one.
     const int ticked = PermissionsOf(MessageOf(item, EditedMessageRole));
-    const int unsaved = ticked ^ PermissionsOf(saved);
-    zarv::data::Message edited = refreshed;
-    if (unsaved != 0) {
-        MessageWriter(edited).setPermissions((PermissionsOf(refreshed) & ~unsaved) | (ticked & unsaved));
+    int chosen = chosenPermissions(item);
+    if (serversRecord) {
+        chosen &= ticked ^ PermissionsOf(refreshed);
     }
+    zarv::data::Message edited = refreshed;
+    if (chosen != 0) {
+        MessageWriter(edited).setPermissions(common::MergeChosenBits(chosen, ticked, PermissionsOf(refreshed)));
+    }
+    item->setData(0, ChosenPermissionsRole, chosen);
     setMessageTexts(item, refreshed);
     if (item->childCount() > 0 && item->child(0)->data(0, MessageRowKindRole).toInt() == PermissionsKind) {
         setCheckStates(item, edited);
@@ -483,18 +513,27 @@ void MessageBrowserMainPaneTreeWidget::updateMessageItem(QTreeWidgetItem* item, 
         throw std::bad_alloc();
     }
     zarv::data::Message edited = MessageOf(row, EditedMessageRole);
+    const int before = PermissionsOf(edited);
     MessageWriter writer(edited);
+    int chosen = chosenPermissions(row);
     const QTreeWidgetItem* group = row->child(0);
     for (int index = 0; index < PermissionRowCount; ++index) {
-        writer.setPermission(PermissionRows[index].bit, group->child(index)->checkState(0) == Qt::Checked);
+        const MessageProxy::Permission bit = PermissionRows[index].bit;
+        const bool checked = group->child(index)->checkState(0) == Qt::Checked;
+        if (checked != (((before >> bit) & 1) != 0)) {
+            chosen |= 1 << bit;
+        }
+        writer.setPermission(bit, checked);
     }
     row->setData(0, EditedMessageRole, QVariant::fromValue(edited));
+    row->setData(0, ChosenPermissionsRole, chosen);
 }
 
 void MessageBrowserMainPaneTreeWidget::moveMessageItem(const zarv::data::Message& message)
 {
     if (showsMessageFolder(MessageReader(message).folderId())) {
-        addMessageItem(message);
+        // The moved record is the row's own copy, not the server's.
+        addOrRefreshMessageItem(message, false);
     } else {
         removeMessageItem(message.message_id());
     }

@@ -25,7 +25,10 @@ class QObject;
 // under it that the author of the message may tick. Every row keeps two
 // copies of its message: the saved one, as last built from a server record,
 // and the edited one, whose permission bits follow the check boxes (column 0,
-// under recorditems::SavedMessageRole and EditedMessageRole).
+// under recorditems::SavedMessageRole and EditedMessageRole), and the bits
+// whose boxes the user clicked since (ChosenPermissionsRole): those are his
+// choice whatever they show, also a box ticked off and on again, since the
+// server may hold another bit by now.
 //
 // Building or refreshing a row asks the server for the message's TO
 // addressees (one synchronous call). Rows are found by message id through an
@@ -62,8 +65,8 @@ public:
     QTreeWidgetItem* getTopLevelItem(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* getTopLevelItem(QTreeWidgetItem* item) const;
 
-    // A row is modified while the permissions of its edited copy differ from
-    // those of its saved copy. The forms with an item take the row of a
+    // A row is modified while it holds permission bits that the user chose
+    // and that were not saved. The forms with an item take the row of a
     // message of this list and throw std::bad_alloc for any other item.
     bool isMessageModified(const QTreeWidgetItem* item, zarv::data::Message& edited, zarv::data::Message& saved) const;
     bool isMessageModified(const QTreeWidgetItem* item) const;
@@ -71,6 +74,13 @@ public:
     // Appends the subject of every modified row in display order; the list is
     // not cleared first.
     bool isMessageModified(QList<QString>& subjects) const;
+
+    // The permission bits of a message row that the user chose since it was
+    // last saved; 0 for any other item.
+    static int chosenPermissions(const QTreeWidgetItem* item);
+    // Sets the chosen bits of the message's row, if listed: 0 once they are
+    // saved, or held by the server already.
+    void setChosenPermissions(int messageId, int chosen);
 
     // Shows a received unread message as read, in its texts and both copies.
     void handleOpenMessage(const zarv::data::Message& message);
@@ -113,12 +123,13 @@ public slots:
     // and makes it current. A received copy of a message that the list holds
     // as the user's own leaves her row as it is.
     void addMessageItem(const zarv::data::Message& message);
-    // Refreshes the row of the message's id; the permissions ticked and not
-    // saved stay ticked where they differ from the saved ones, and a row of
-    // the user's copy as a recipient stays that copy.
+    // Refreshes the row of the message's id with the message as the server
+    // holds it; the permissions that the user chose and did not save stay as
+    // he chose them (a choice the record holds already is no longer one),
+    // and a row of the user's copy as a recipient stays that copy.
     void updateMessageItem(const zarv::data::Message& message);
     // Folds the check states of the row's permission rows into its edited
-    // copy.
+    // copy; a box that differs from it was clicked, and its bit is chosen.
     void updateMessageItem(QTreeWidgetItem* item, int column = 0);
     // Keeps or refreshes the row when the list shows the folder the message
     // now lies in (the list of every folder shows them all), otherwise
@@ -137,6 +148,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // addMessageItem and updateMessageItem of a record that may not be the
+    // server's (a row's own copy that a move refiles): choices stay choices.
+    void addOrRefreshMessageItem(const zarv::data::Message& listed, bool serversRecord);
+    void refreshMessageItem(const zarv::data::Message& listed, bool serversRecord);
     // The order of the header's sort indicator, which the rows always keep.
     bool sortsBefore(const QTreeWidgetItem& left, const QTreeWidgetItem& right) const;
     int sortedPosition(const QTreeWidgetItem& item) const;

@@ -22,8 +22,6 @@
 #include "deletemessageuserrequest3.pb.h"
 #include "insertmessagerequest3.pb.h"
 #include "openmessagerequest3.pb.h"
-#include "selectmessageuserreply3.pb.h"
-#include "selectmessageuserrequest3.pb.h"
 #include "updatemessagerequest3.pb.h"
 #include "updatemessageuserrequest3.pb.h"
 
@@ -58,27 +56,11 @@ bool IsForeignKeyRefusal(const ReplyVerdict& verdict)
     return !verdict.accepted() && verdict.sqlc() == common::ForeignKeyViolation;
 }
 
-// Whether the user's own copy of a received message is still filed, as the
-// server holds its addressee rows now.
-struct OwnCopy
+// The user's own copy of a received message, her addressee row, was deleted
+// by another of her sessions.
+QString OwnCopyDeletedText(const zarv::data::Message& message)
 {
-    bool read = false;
-    bool held = false;
-    QString failureText;
-};
-
-OwnCopy OwnCopyNow(const zarv::data::Message& message)
-{
-    zarv::data::SelectMessageUserRequest request;
-    request.set_message_user_message_id(message.message_id());
-    const auto rows = ServerCall(common::SelectMessageUser).call<zarv::data::SelectMessageUserReply>(request);
-    if (!rows) {
-        return {false, false, rows.failureText()};
-    }
-    const int userId = LoggedOnUser().user_id();
-    const bool held = std::any_of(rows->message().begin(), rows->message().end(),
-                                  [userId](const auto& row) { return row.message_user_user_id() == userId; });
-    return {true, held, QString()};
+    return messagebrowser::Tr("OwnCopyDeletedElsewhere").arg(QString::fromStdString(message.message_subject()));
 }
 
 }  // namespace
@@ -146,15 +128,13 @@ MessageBrowserMessages::NotOpened MessageBrowserMessages::openMessage(const zarv
     if (IsReceived(message)) {
         // The user's own copy is her addressee row: another of her sessions
         // may have deleted it while the message itself stays.
-        const OwnCopy copy = OwnCopyNow(message);
-        if (!copy.read) {
-            return {notOpened, copy.failureText};
-        }
-        if (!copy.held) {
+        const AddresseeNow copy = AddresseeNow::Read(message.message_id());
+        if (copy.gone()) {
             dropRowLater(message.message_id());
-            return {
-                QString(),
-                messagebrowser::Tr("OwnCopyDeletedElsewhere").arg(QString::fromStdString(message.message_subject()))};
+            return {QString(), OwnCopyDeletedText(message)};
+        }
+        if (!copy.held()) {
+            return {notOpened, copy.failureText()};
         }
         if (!now.grants(MessageProxy::View)) {
             return {QString(), UseNotAllowedText(message)};
@@ -188,8 +168,33 @@ void MessageBrowserMessages::dropRowLater(int messageId)
 
 void MessageBrowserMessages::moveMessage(const zarv::data::Message& message, int messageFolderId)
 {
-    m_draggedMessage = message;
     const ChangeNotDone notMoved = ChangeText("MessageNotMoved", "MessageMayNotBeMoved", message.message_subject());
+    // The read, the move and the rows its reply moves in every browser end
+    // by one deadline.
+    const ActionDeadline moving;
+    // A move of what is still on the server: the message, or for a received
+    // one the user's own copy of it, read by its id just before.
+    QString gone;
+    QString notRead;
+    if (IsReceived(message)) {
+        const AddresseeNow copy = AddresseeNow::Read(message.message_id());
+        gone = copy.gone() ? OwnCopyDeletedText(message) : QString();
+        notRead = copy.failureText();
+    } else {
+        const MessageNow now = MessageNow::Read(message.message_id());
+        gone = now.gone() ? MessageDeletedText(message) : QString();
+        notRead = now.held() || now.gone() ? QString() : now.failureText();
+    }
+    if (!gone.isEmpty()) {
+        m_panes.messages->removeMessageItem(message.message_id());
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), gone);
+        return;
+    }
+    if (!notRead.isEmpty()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notMoved.refused, notRead);
+        return;
+    }
+    m_draggedMessage = message;
     if (IsReceived(message)) {
         SendChange(m_window, common::UpdateMessageUser, common::MoveMessage,
                    AddresseeMoveRequest(message, messageFolderId), notMoved);
@@ -259,23 +264,45 @@ const QTreeWidgetItem* MessageBrowserMessages::rowToSave() const
     return nullptr;
 }
 
-void MessageBrowserMessages::savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row)
+MessageBrowserMessages::Saved MessageBrowserMessages::savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row)
 {
     const zarv::data::Message loaded = MessageOf(row, recorditems::SavedMessageRole);
     const zarv::data::Message edited = MessageOf(row, recorditems::EditedMessageRole);
+    const int chosen = MessageBrowserMainPaneTreeWidget::chosenPermissions(row);
+    const int messageId = edited.message_id();
     const ChangeNotDone notSaved = PermissionsNotSaved(edited);
     // Onto the message as the server holds it now: only the bits ticked
     // here change, and the subject and body stay as another session left
     // them. The browser edits no subject or body, so nothing is asked.
     ActionDeadline writing;
-    const MessageUpdate update =
-        WriteMessageChange(writing, loaded, edited, [](const std::vector<MessageField>&) { return true; });
+    const MessageUpdate update = WriteMessageChange(writing, loaded, edited, MessageChoice{false, false, chosen},
+                                                    [](const std::vector<MessageField>&) { return true; });
+    MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
+    if (update.now.gone()) {
+        // Nothing is left to save: the row goes, and no question about it
+        // comes again.
+        list->removeMessageItem(messageId);
+        batch.fail(QString(), MessageDeletedText(edited));
+        return Saved::RowGone;
+    }
     if (!update.request) {
         batch.fail(notSaved.refused, update.now.failureText());
-        return;
+        return Saved::NotDone;
+    }
+    // The accepted reply shows the message as written, choices included.
+    list->setChosenPermissions(messageId, 0);
+    if (!update.changes) {
+        // The server holds every bit as the user chose it: nothing is sent,
+        // and the row shows the message as held.
+        list->updateMessageItem(WithMessageFieldsOf(loaded, update.now.message()));
+        return Saved::HeldAlready;
     }
     utils::WaitCursor waitCursor(true);
-    batch.send(common::UpdateMessage, common::Untagged, *update.request, notSaved);
+    if (!batch.send(common::UpdateMessage, common::Untagged, *update.request, notSaved).accepted()) {
+        list->setChosenPermissions(messageId, chosen);
+        return Saved::NotDone;
+    }
+    return Saved::Done;
 }
 
 void MessageBrowserMessages::saveMessage()
@@ -288,7 +315,11 @@ void MessageBrowserMessages::saveMessage()
     }
     messagebrowser::ClearStatus(m_window);
     ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
-    savePermissions(batch, row);
+    if (savePermissions(batch, row) == Saved::HeldAlready) {
+        // What the user ticked is what the server holds: nothing to save.
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
+                             messagebrowser::Tr("NoPermissionsToSave"));
+    }
 }
 
 bool MessageBrowserMessages::saveAllMessages()
@@ -299,6 +330,7 @@ bool MessageBrowserMessages::saveAllMessages()
         return true;
     }
     m_saveUnconfirmed = false;
+    m_onlyDeletedRows = false;
     if (!AskSavePermissions(&m_window, subjects)) {
         m_modes.enter(MessageBrowserModes::MessageReverted);
         return true;
@@ -313,15 +345,17 @@ bool MessageBrowserMessages::saveAllMessages()
         }
     }
     ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    bool anyNotDone = false;
     for (const int messageId : modified) {
         if (const QTreeWidgetItem* row = list->findMessageItem(messageId)) {
-            savePermissions(batch, row);
+            anyNotDone = savePermissions(batch, row) == Saved::NotDone || anyNotDone;
         }
     }
     if (batch.allDone()) {
         messagebrowser::ClearStatus(m_window);
     }
     m_saveUnconfirmed = batch.anyUnconfirmed();
+    m_onlyDeletedRows = !batch.allDone() && !anyNotDone;
     return batch.allDone();
 }
 
@@ -353,18 +387,36 @@ void MessageBrowserMessages::searchMessages()
 
 void MessageBrowserMessages::handleOpenMessage(const zarv::data::Message& message)
 {
-    if (!IsReceived(message) || !message.has_message_user_properties()
-        || (message.message_user_properties() & (1 << MessageProxy::Unread)) == 0) {
+    if (!IsReceived(message)) {
+        return;
+    }
+    // Judged on the user's row as the server holds it now: another of her
+    // sessions, or another browser here, may have marked it read or unread
+    // since the listing, or set another bit of the word. Without a row there
+    // is nothing to mark: the opening, which read it just before, tells a
+    // copy deleted elsewhere. The read, the mark and what its row sends end
+    // by one deadline.
+    const ActionDeadline marking;
+    const AddresseeNow copy = AddresseeNow::Read(message.message_id());
+    const ChangeNotDone notMarked =
+        ChangeText("MessageNotMarkedRead", "MessageMayNotBeMarkedRead", message.message_subject());
+    if (copy.gone()) {
+        return;
+    }
+    if (!copy.held()) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notMarked.refused, copy.failureText());
+        return;
+    }
+    const int properties = copy.row().message_user_properties();
+    if ((properties & (1 << MessageProxy::Unread)) == 0) {
+        // Read already: the row shows it so, and nothing is sent again.
+        m_panes.messages->handleOpenMessage(message);
         return;
     }
     const zarv::data::UpdateMessageUserRequest request =
-        AddresseePropertiesRequest(message, message.message_user_properties() & ~(1 << MessageProxy::Unread));
-    // The mark and what its row sends end by one deadline.
-    const ActionDeadline marking;
+        AddresseePropertiesRequest(message, properties & ~(1 << MessageProxy::Unread));
     // The row shows the message read only once the server took it so.
-    const ReplyVerdict verdict =
-        SendChange(m_window, common::UpdateMessageUser, common::Untagged, request,
-                   ChangeText("MessageNotMarkedRead", "MessageMayNotBeMarkedRead", message.message_subject()));
+    const ReplyVerdict verdict = SendChange(m_window, common::UpdateMessageUser, common::Untagged, request, notMarked);
     if (verdict.accepted()) {
         m_panes.messages->handleOpenMessage(message);
     }

@@ -46,6 +46,9 @@ public:
     // The last saveAllMessages sent a save that got no reply: the server
     // may hold it.
     bool saveUnconfirmed() const { return m_saveUnconfirmed; }
+    // What the last saveAllMessages did not save was deleted elsewhere, and
+    // its rows went: nothing is left to save, only to read on the status bar.
+    bool saveFoundOnlyDeletedRows() const { return m_onlyDeletedRows; }
     // A click on the row or one of its permission rows.
     void rowClicked(const QTreeWidgetItem* row);
     void searchMessages();
@@ -68,7 +71,17 @@ private:
     NotOpened openMessage(const zarv::data::Message& message);
     // The own row whose permissions Save saves; null when none is modified.
     const QTreeWidgetItem* rowToSave() const;
-    void savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row);
+    // What became of a row's save.
+    enum class Saved
+    {
+        Done,
+        // The server held every bit as the user chose it: nothing was sent.
+        HeldAlready,
+        NotDone,
+        // The message was deleted elsewhere: said so, and the row went.
+        RowGone
+    };
+    Saved savePermissions(ChangeBatch& batch, const QTreeWidgetItem* row);
     // Removes the row of a message that is gone, once the event that found
     // it out is done with the row.
     void dropRowLater(int messageId);
@@ -79,4 +92,5 @@ private:
     std::optional<zarv::data::Message> m_draggedMessage;
     std::optional<int> m_clickedMessageId;
     bool m_saveUnconfirmed = false;
+    bool m_onlyDeletedRows = false;
 };

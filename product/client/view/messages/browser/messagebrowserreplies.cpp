@@ -245,6 +245,7 @@ void MessageBrowserReplies::moveRow(zarv::data::Message moved, int messageFolder
     MessageWriter(moved).setFolderId(messageFolderId);
     MessageBrowserMainPaneTreeWidget* list = m_panes.messages;
     const QTreeWidgetItem* row = list->findMessageItem(moved.message_id());
+    const int chosen = MessageBrowserMainPaneTreeWidget::chosenPermissions(row);
     zarv::data::Message edited;
     zarv::data::Message saved;
     if (row && !list->showsMessageFolder(messageFolderId) && list->isMessageModified(row, edited, saved)
@@ -255,11 +256,11 @@ void MessageBrowserReplies::moveRow(zarv::data::Message moved, int messageFolder
         const ChangeNotDone notSaved = messagebrowser::ChangeText(
             "MessagePermissionsNotSaved", "MessagePermissionsMayNotBeSaved", edited.message_subject());
         ActionDeadline writing;
-        const MessageUpdate update =
-            WriteMessageChange(writing, saved, edited, [](const std::vector<MessageField>&) { return true; });
-        if (update.request) {
+        const MessageUpdate update = WriteMessageChange(writing, saved, edited, MessageChoice{false, false, chosen},
+                                                        [](const std::vector<MessageField>&) { return true; });
+        if (update.changes) {
             messagebrowser::SendChange(m_window, common::UpdateMessage, common::Untagged, *update.request, notSaved);
-        } else {
+        } else if (!update.request) {
             m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar,
                                  update.now.gone() ? QString() : notSaved.refused,
                                  update.now.gone() ? MessageDeletedText(edited) : update.now.failureText());

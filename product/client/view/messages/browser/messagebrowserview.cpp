@@ -80,7 +80,7 @@ MessageBrowserView::MessageBrowserView(QWidget* parent)
     , m_aboutAction(createAction(m_helpMenu, SharedContext, BrowserAboutTexts))
     , m_modes(*this)
     , m_panes{m_sidePane, m_mainPane, chainReader()}
-    , m_folders(*this)
+    , m_folders(*this, m_modes, m_panes)
     , m_messages(*this, m_modes, m_panes)
     , m_loading(*this, m_modes, m_panes, m_messages)
     , m_chain(*this, m_modes, *this, m_panes, m_messages)
@@ -405,9 +405,14 @@ void MessageBrowserView::reportFailedReply(const BusReply&, const ReplyVerdict& 
 void MessageBrowserView::closeEvent(QCloseEvent* event)
 {
     if (!saveAllMessages()) {
-        // The edits whose save failed are still in the list.
-        MessageBox::warning(this, QCoreApplication::applicationName(),
-                            m_messages.saveUnconfirmed() ? tr("PermissionsMayNotBeSaved") : tr("PermissionsNotSaved"));
+        // The edits whose save failed are still in the list. Rows whose
+        // messages were deleted elsewhere went: the window stays open this
+        // once, so that the status bar says so.
+        if (!m_messages.saveFoundOnlyDeletedRows()) {
+            MessageBox::warning(this, QCoreApplication::applicationName(),
+                                m_messages.saveUnconfirmed() ? tr("PermissionsMayNotBeSaved")
+                                                             : tr("PermissionsNotSaved"));
+        }
         event->ignore();
         return;
     }

@@ -72,7 +72,9 @@ bool MessageEditorSaving::overwriteAgreed(const QString& fields, const Window wi
     return box.exec() == MessageBox::Save;
 }
 
-bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited, const Window window)
+bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited,
+                                      const MessageChoice& chosen,
+                                      const Window window)
 {
     const ChangeNotDone notSaved{Tr("ChangesNotSaved").arg(FromUtf8(m_message.message_subject())),
                                  Tr("ChangesMayNotBeSaved").arg(FromUtf8(m_message.message_subject()))};
@@ -86,7 +88,7 @@ bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited, const W
         // the box was open survives, and the user's change goes onto it.
         bool declined = false;
         const MessageUpdate update =
-            WriteMessageChange(saving, m_message, edited, [&](const std::vector<MessageField>& conflicts) {
+            WriteMessageChange(saving, m_message, edited, chosen, [&](const std::vector<MessageField>& conflicts) {
                 declined = !overwriteAgreed(ConflictingFieldsText(conflicts), window);
                 return !declined;
             });
@@ -125,7 +127,7 @@ bool MessageEditorSaving::save(const Window window)
         }
         edited.set_message_body(*body);
     }
-    return sendChanges(edited, window);
+    return sendChanges(edited, MessageChoice{false, m_document->isModified(), 0}, window);
 }
 
 void MessageEditorSaving::editSubject()
@@ -142,13 +144,15 @@ void MessageEditorSaving::editSubject()
         return;
     }
     zarv::data::Message edited = m_message;
+    // The subject typed is the user's choice, also when it is the one the
+    // window loaded: the server may hold another by now.
     edited.set_message_subject(text.toStdString());
     // An unedited body is the server's: its HTML written back here would
     // differ from the stored text and count as a change.
     if (m_document->isModified()) {
         edited.set_message_body(*body);
     }
-    sendChanges(edited);
+    sendChanges(edited, MessageChoice{true, m_document->isModified(), 0});
 }
 
 void MessageEditorSaving::discard()

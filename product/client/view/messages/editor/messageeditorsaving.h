@@ -10,6 +10,7 @@
 
 class AbstractViewWindow;
 class QLineEdit;
+struct MessageChoice;
 class TextDocument;
 struct BusReply;
 
@@ -63,9 +64,9 @@ private:
     // The body as stored, or nothing (after the excess-characters box) when
     // it is over the limit.
     std::optional<std::string> checkedBody();
-    // Reads the message now and sends the user's changes, `edited` against
-    // the window's copy, onto it; true when the server stored them.
-    bool sendChanges(const zarv::data::Message& edited, Window window = Window::StaysOpen);
+    // Reads the message now and sends the fields of `edited` that the user
+    // chose onto it; true when the server stored them.
+    bool sendChanges(const zarv::data::Message& edited, const MessageChoice& chosen, Window window = Window::StaysOpen);
     // Whether the user overwrites the fields that were changed elsewhere;
     // the box says what Cancel does to a window that stays open or closes.
     bool overwriteAgreed(const QString& fields, Window window);
