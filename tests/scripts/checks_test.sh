@@ -481,6 +481,61 @@ for entry in "${text_scans[@]}"; do
     fi
 done
 
+# Expressions that draw twice from one source: <fail|pass> <file>|<content>.
+# The generators are defined beside the code that draws from them, as the
+# check finds them in the tree.
+words="class Words${nl}{${nl}public:${nl}    QString word()${nl}    {${nl}        m_words.append(QStringLiteral(\"w%1\").arg(m_words.size()));${nl}        return m_words.back();${nl}    }${nl}    QStringList m_words;${nl}};${nl}"
+ids="struct Ids${nl}{${nl}    int next() { return m_next++; }${nl}    int m_next = 0;${nl}};${nl}"
+pages="class Page${nl}{${nl}public:${nl}    QString part(int i) const { return m_parts.at(i); }${nl}    QStringList m_parts;${nl}};${nl}"
+# The statements given, with ${nl} for a new line, in a function of the three.
+in_fill() {
+    local statements=${1//'${nl}'/$nl}
+    printf '%svoid Fill(Words& body, Words& other, Ids& ids, Page& page, bool odd)\n{\n    %s\n}' \
+        "$words$ids$pages" "$statements"
+}
+evaluation_order=(
+    "fail fuzz/a.cpp|$(in_fill 'body.add(QStringLiteral("%1 %2").arg(body.word(), body.word()));')"
+    "fail fuzz/a.cpp|$(in_fill 'const QString both = body.word() + body.word();')"
+    "fail fuzz/a.cpp|$(in_fill 'const QString both = QStringLiteral("%1 %2").arg(body.word()).arg(body.word());')"
+    "fail tests/a.cpp|$(in_fill 'qDebug() << body.word() << body.word();')"
+    "fail tests/a.cpp|$(in_fill 'const QStringList pair{body.word(), body.word()};')"
+    "fail tests/a.cpp|$(in_fill 'const std::pair<QString, QString> pair(body.word(), body.word());')"
+    "fail benchmarks/a.cpp|$(in_fill 'Use(QString::number(ids.next()), Other(ids.next()));')"
+    "fail benchmarks/a.cpp|$(in_fill 'int n = 0;${nl}    Use(QStringLiteral("%1 %2").arg(n++).arg(n++));')"
+    "fail tests/a.cpp|${words}class Twice : public Words${nl}{${nl}public:${nl}    QString twice() { return word() + word(); }${nl}};"
+    "fail tests/a.cpp|${words}class Fixture${nl}{${nl}    void fill() { Use(m_body.word(), m_body.word()); }${nl}    Words m_body;${nl}};"
+    "fail tests/a.cpp|${words}class Derived : public Words${nl}{${nl}};${nl}void F(Derived& d)${nl}{${nl}    Use(d.word(), d.word());${nl}}"
+    "fail tests/a.cpp|void F()${nl}{${nl}    int n = 0;${nl}    auto next = [&n] { return n++; };${nl}    Use(next(), next());${nl}}"
+    "fail product/a.cpp|void F(QXmlStreamReader& reader)${nl}{${nl}    Use(reader.readElementText(), reader.readElementText());${nl}}"
+    "fail product/testserver/a.cpp|void F(QList<int>& queue)${nl}{${nl}    Use(queue.takeFirst() - queue.takeFirst());${nl}}"
+    "pass fuzz/a.cpp|$(in_fill 'const QString first = body.word();${nl}    const QString second = body.word();${nl}    Use(first, second);')"
+    "pass fuzz/a.cpp|$(in_fill 'Use(body.word(), other.word());')"
+    "pass fuzz/a.cpp|$(in_fill 'const QString one = odd ? body.word() : body.word();')"
+    "pass fuzz/a.cpp|$(in_fill 'const bool both = !body.word().isEmpty() && !body.word().isEmpty();')"
+    "pass fuzz/a.cpp|$(in_fill 'const QString first = body.word(), second = body.word();')"
+    "pass fuzz/a.cpp|$(in_fill 'Use(page.part(0), page.part(1));')"
+    "pass fuzz/a.cpp|$(in_fill 'body.repeat([&] { body.add(body.word()); });${nl}    Use([&] { return body.word(); }, [&] { return body.word(); });')"
+    "pass fuzz/a.cpp|$(in_fill '// Use(body.word(), body.word());${nl}    Use(QStringLiteral("body.word(), body.word()"));')"
+    "pass tests/a.cpp|${words}class Fixture${nl}{${nl}    explicit Fixture(Words& body)${nl}        : m_first(body.word())${nl}        , m_second(body.word())${nl}    {}${nl}    QString m_first;${nl}    QString m_second;${nl}};"
+    "pass tests/a.cpp|class Roads${nl}{${nl}public:${nl}    std::function<int()> road()${nl}    {${nl}        return [this] { return m_taken++; };${nl}    }${nl}    int m_taken = 0;${nl}};${nl}void F(Roads& roads)${nl}{${nl}    Use(roads.road(), roads.road());${nl}}"
+    "pass tests/a.cpp|class Icons${nl}{${nl}public:${nl}    QIcon icon(const QString& path)${nl}    {${nl}        if (!m_icons.contains(path)) {${nl}            m_icons.insert(path, QIcon(path));${nl}        }${nl}        return m_icons.value(path);${nl}    }${nl}    QHash<QString, QIcon> m_icons;${nl}};${nl}void F(Icons& icons)${nl}{${nl}    Use(icons.icon(a), icons.icon(b));${nl}}"
+    "pass product/testserver/a.cpp|${words}void F(Account* account)${nl}{${nl}    Use(account->word(), account->word());${nl}}"
+)
+for entry in "${evaluation_order[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%%|*}
+    tree=$(mktemp -d "$scratch/order.XXXX")
+    mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/fuzz" "$tree/benchmarks" "$tree/$(dirname "$file")"
+    printf '%s\n' "${entry#*|}" >"$tree/$file"
+    if python3 "$root/scripts/check-evaluation-order.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-evaluation-order should $expected on:" >&2
+        printf '    %s\n' "${entry#*|}" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1
