@@ -4,11 +4,26 @@
 # pass. Each case plants its one file in a scratch tree and runs the check
 # there.
 #
-#   tests/scripts/checks_test.sh <source-dir>
+#   tests/scripts/checks_test.sh <source-dir> [<check>]
+#
+# With a check named (check-layering), only its tables run: each check's
+# tables are a CTest test of their own, whose names tests/CMakeLists.txt reads
+# from the `run_table` and `wanted` lines below.
 set -uo pipefail
 root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+only=${2:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+ran=0
+# Whether the tables of the check named run.
+wanted() {
+    if [[ -z $only || $only == "$1" ]]; then
+        ran=1
+        return 0
+    fi
+    return 1
+}
 
 failures=0
 # case <check> <fail|pass> <file> <content>
@@ -226,6 +241,7 @@ include_groups=(
 run_table() {
     local check=$1 entry expected file content
     shift
+    wanted "$check" || return 0
     for entry in "$@"; do
         expected=${entry%% *}
         entry=${entry#* }
@@ -282,7 +298,7 @@ local_names=(
     "pass namespace { class Writer { void text(); }; void Writer::text() { } } | namespace { int text = 0; }"
     "pass namespace { int Skip(const QString& s) { if (s.startsWith(\"/*\")) { return s.indexOf(\"*/\"); } int text = 0; return text; } } | namespace { int text = 0; }"
 )
-for entry in "${local_names[@]}"; do
+wanted check-local-names && for entry in "${local_names[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     tree=$(mktemp -d "$scratch/names.XXXX")
@@ -313,7 +329,7 @@ deadlines=(
     "pass ${open_one}void View::connectRows(const Rows& rows)$nl{$nl    for (QPushButton* button : m_buttons) {$nl        connect(button, &QPushButton::clicked, this, [this] { openOne(m_row); });$nl    }$nl}"
     "pass void View::fill(const Rows& rows)$nl{$nl    for (const Row& row : rows) {$nl        m_list->addItem(row.name());$nl    }$nl}"
 )
-for entry in "${deadlines[@]}"; do
+wanted check-action-deadlines && for entry in "${deadlines[@]}"; do
     expected=${entry%% *}
     content=${entry#* }
     tree=$(mktemp -d "$scratch/deadlines.XXXX")
@@ -347,7 +363,7 @@ unconfirmed_texts=(
     "pass $(message_of DocumentNotOpened "The document %1 was not opened.") | "
     "pass $(message_of AddresseesNotChanged "The addressees of %1 were not changed.") | "
 )
-for entry in "${unconfirmed_texts[@]}"; do
+wanted check-unconfirmed-texts && for entry in "${unconfirmed_texts[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     tree=$(mktemp -d "$scratch/texts.XXXX")
@@ -374,7 +390,7 @@ unity_batches=(
     "pass batched const char* Text = \"using namespace browser;\";"
     "pass alone using namespace browser;"
 )
-for entry in "${unity_batches[@]}"; do
+wanted check-unity-batches && for entry in "${unity_batches[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     joins=${entry%% *}
@@ -406,7 +422,7 @@ unity_leans=(
     "pass int f() { return 1; } // Name()"
     "pass namespace b { int Name(); }${nl}int f() { return b::Name(); }"
 )
-for entry in "${unity_leans[@]}"; do
+wanted check-unity-batches && for entry in "${unity_leans[@]}"; do
     expected=${entry%% *}
     content=${entry#* }
     tree=$(mktemp -d "$scratch/leans.XXXX")
@@ -437,7 +453,7 @@ include_loops=(
     "pass library/gui/a/window.cpp=library/gui/a/part.h | library/gui/a/part.cpp=library/gui/a/model.h"
     "pass library/gui/a/window.cpp=library/gui/a/window.h | library/gui/a/window.h=library/gui/a/part.h"
 )
-for entry in "${include_loops[@]}"; do
+wanted check-include-loops && for entry in "${include_loops[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     planted=$entry
@@ -467,7 +483,7 @@ text_scans=(
     "pass product/testserver/a.cpp|const auto n = s.find(',', 3);"
     "pass library/gui/a.cpp|const auto it = m.find(Key(a, b));"
 )
-for entry in "${text_scans[@]}"; do
+wanted check-text-scans && for entry in "${text_scans[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     file=${entry%%|*}
@@ -521,7 +537,7 @@ evaluation_order=(
     "pass tests/a.cpp|class Icons${nl}{${nl}public:${nl}    QIcon icon(const QString& path)${nl}    {${nl}        if (!m_icons.contains(path)) {${nl}            m_icons.insert(path, QIcon(path));${nl}        }${nl}        return m_icons.value(path);${nl}    }${nl}    QHash<QString, QIcon> m_icons;${nl}};${nl}void F(Icons& icons)${nl}{${nl}    Use(icons.icon(a), icons.icon(b));${nl}}"
     "pass product/testserver/a.cpp|${words}void F(Account* account)${nl}{${nl}    Use(account->word(), account->word());${nl}}"
 )
-for entry in "${evaluation_order[@]}"; do
+wanted check-evaluation-order && for entry in "${evaluation_order[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     file=${entry%%|*}
@@ -536,6 +552,10 @@ for entry in "${evaluation_order[@]}"; do
     fi
 done
 
+if ((ran == 0)); then
+    echo "no table of $only" >&2
+    exit 1
+fi
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1
