@@ -26,7 +26,8 @@ public:
     bool full() const { return m_html.size() >= m_bytes; }
     int bytes() const { return m_bytes; }
     void add(const QString& markup) { m_html += markup; }
-    // The next word, as written.
+    // The next word, as written. Each call is a statement of its own: the
+    // order of two in one expression is the compiler's.
     QString word()
     {
         const QString word = QStringLiteral("w%1").arg(m_words.size());
@@ -161,17 +162,29 @@ std::vector<std::pair<QString, Family>> Families()
     });
     families.emplace_back(QStringLiteral("items each holding a list"), [](Body& body) {
         body.add(QStringLiteral("<ol>"));
-        body.repeat([&] { body.add(QStringLiteral("<li>%1<ol><li>%2</ol>").arg(body.word(), body.word())); });
+        body.repeat([&] {
+            const QString item = body.word();
+            const QString inner = body.word();
+            body.add(QStringLiteral("<li>%1<ol><li>%2</ol>").arg(item, inner));
+        });
     });
     families.emplace_back(QStringLiteral("an item five lists deep holding lists"), [](Body& body) {
         for (const char* list : {"<ol>", "<ul>", "<ol type=\"a\">", "<ul type=\"square\">", "<ol type=\"I\">"}) {
             body.add(QString::fromLatin1(list) + QStringLiteral("<li>") + body.word());
         }
-        body.repeat([&] { body.add(QStringLiteral("<ul><li>%1<li>%2</ul>").arg(body.word(), body.word())); });
+        body.repeat([&] {
+            const QString first = body.word();
+            const QString second = body.word();
+            body.add(QStringLiteral("<ul><li>%1<li>%2</ul>").arg(first, second));
+        });
     });
     families.emplace_back(QStringLiteral("long table"), [](Body& body) {
         body.add(QStringLiteral("<table border=\"1\">"));
-        body.repeat([&] { body.add(QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(body.word(), body.word())); });
+        body.repeat([&] {
+            const QString left = body.word();
+            const QString right = body.word();
+            body.add(QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(left, right));
+        });
     });
     families.emplace_back(QStringLiteral("nested tables"), [](Body& body) {
         body.nest([&] { body.add(QStringLiteral("<table><tr><td>") + body.word()); },

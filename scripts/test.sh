@@ -13,6 +13,22 @@ bash scripts/install-deps.sh
 
 build_dir=${QUENLARK_TEST_BUILD_DIR:-build/test}
 cores=$(nproc)
+
+# First the tests of the generators of test data (fuzz_tests) under GCC: the
+# language leaves the order of a call's arguments open, GCC takes them from
+# the right where clang takes them from the left, and a generator that draws
+# twice in one expression makes other data under each. The program links none
+# of the client's libraries, so this takes a minute or two on two cores; the
+# whole suite under GCC would take as long again as the rest of this script.
+gcc_dir=${QUENLARK_GCC_TEST_BUILD_DIR:-build/gcc}
+gcc_generator=()
+if [[ ! -f $gcc_dir/CMakeCache.txt ]]; then
+    gcc_generator=(-G Ninja)
+fi
+CC=gcc CXX=g++ cmake -S . -B "$gcc_dir" "${gcc_generator[@]}" \
+    -DQUENLARK_WARNINGS_AS_ERRORS=ON -DQUENLARK_BUILD_TESTS=ON
+cmake --build "$gcc_dir" -j "$cores" --target fuzz_tests
+ctest --test-dir "$gcc_dir" -R '^fuzz_tests$' --output-on-failure --no-tests=error
 # A build folder made by an earlier version of this script keeps its generator.
 generator=()
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then

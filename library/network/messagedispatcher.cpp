@@ -21,6 +21,7 @@ std::string MessageDispatcher::m_sessionCreationDate;
 std::chrono::milliseconds MessageDispatcher::m_timeout = MessageChannel::m_DefaultTimeout;
 std::optional<std::chrono::steady_clock::time_point> MessageDispatcher::m_sharedDeadline;
 MessageDispatcher::EndingObserver MessageDispatcher::m_endingObserver;
+MessageDispatcher::Clock* MessageDispatcher::m_clock = nullptr;
 
 namespace {
 
@@ -50,12 +51,48 @@ private:
     const std::chrono::steady_clock::time_point m_start;
 };
 
-// A failed exchange that is past its deadline ran into it.
-MessageDispatcher::Ending FailureBy(std::chrono::steady_clock::time_point deadline)
+std::chrono::steady_clock::time_point DeadlineNow(const MessageDispatcher::Clock* clock)
 {
-    return std::chrono::steady_clock::now() >= deadline ? MessageDispatcher::Ending::PastDeadline
-                                                        : MessageDispatcher::Ending::NoReply;
+    return clock ? clock->now() : std::chrono::steady_clock::now();
 }
+
+// The now of a shared deadline: a test's clock, or the exchanges' own.
+std::chrono::steady_clock::time_point SharedDeadlineNow(const MessageDispatcher::Clock* clock)
+{
+    return clock ? clock->now() : ExchangeClock();
+}
+
+// A failed exchange that is past its deadline ran into it.
+MessageDispatcher::Ending FailureBy(const MessageDispatcher::Clock* clock,
+                                    std::chrono::steady_clock::time_point deadline)
+{
+    return DeadlineNow(clock) >= deadline ? MessageDispatcher::Ending::PastDeadline
+                                          : MessageDispatcher::Ending::NoReply;
+}
+
+// Tells the clock that an exchange is under way while it lives.
+class ExchangeUnderWay
+{
+public:
+    explicit ExchangeUnderWay(MessageDispatcher::Clock* clock)
+        : m_clock(clock)
+    {
+        if (m_clock) {
+            m_clock->exchangeBegins();
+        }
+    }
+    ~ExchangeUnderWay()
+    {
+        if (m_clock) {
+            m_clock->exchangeEnds();
+        }
+    }
+    ExchangeUnderWay(const ExchangeUnderWay&) = delete;
+    ExchangeUnderWay& operator=(const ExchangeUnderWay&) = delete;
+
+private:
+    MessageDispatcher::Clock* const m_clock;
+};
 
 }  // namespace
 
@@ -73,7 +110,11 @@ bool MessageDispatcher::dispatch()
     m_minorErcode = common::UnsetEr;
     m_reply.clear();
     m_ending = Ending::NoReply;
-    const bool replied = exchange(m_ending);
+    bool replied = false;
+    {
+        const ExchangeUnderWay underWay(m_clock);
+        replied = exchange(m_ending);
+    }
     if (m_endingObserver) {
         m_endingObserver(m_majorOpcode, m_minorOpcode, m_ending);
     }
@@ -84,7 +125,7 @@ bool MessageDispatcher::exchange(Ending& ending)
 {
     std::chrono::milliseconds timeout = m_timeout;
     if (m_sharedDeadline) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_sharedDeadline - ExchangeClock());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*m_sharedDeadline - SharedDeadlineNow(m_clock));
         if (left <= std::chrono::milliseconds::zero()) {
             ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) MessageDispatcher::dispatch(): no time left for the exchange\n")));
             ending = Ending::NoTimeLeft;
@@ -95,7 +136,7 @@ bool MessageDispatcher::exchange(Ending& ending)
     const ExchangeTime took;
     // The channel takes its own deadline a moment later, so one that it ran
     // into is past this one too.
-    const std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + timeout;
+    const std::chrono::steady_clock::time_point deadline = DeadlineNow(m_clock) + timeout;
     const unsigned char* key = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->getEkey();
 
     Message message(static_cast<unsigned short>(m_serverPort), m_serverName.c_str(), timeout);
@@ -108,11 +149,11 @@ bool MessageDispatcher::exchange(Ending& ending)
     if (message.connect() == common::Error) {
         ACE_ERROR((LM_NOTICE, ACE_TEXT("(%P|%t) %p\n"),
                    ACE_TEXT("MessageDispatcher::dispatch(): no connection to the server")));
-        ending = FailureBy(deadline);
+        ending = FailureBy(m_clock, deadline);
         return false;
     }
     if (message.send() == common::Error || message.receive() == common::Error) {
-        ending = FailureBy(deadline);
+        ending = FailureBy(m_clock, deadline);
         return false;
     }
     // The body block travels outside the encryption: a payload there is
@@ -210,11 +251,16 @@ void MessageDispatcher::setEndingObserver(EndingObserver observer)
     m_endingObserver = std::move(observer);
 }
 
+MessageDispatcher::Clock* MessageDispatcher::setClock(Clock* clock)
+{
+    return std::exchange(m_clock, clock);
+}
+
 MessageDispatcher::SharedDeadline::SharedDeadline()
     : m_outer(m_sharedDeadline)
 {
     // On the clock of the exchanges: only their time counts.
-    const std::chrono::steady_clock::time_point deadline = ExchangeClock() + m_timeout;
+    const std::chrono::steady_clock::time_point deadline = SharedDeadlineNow(m_clock) + m_timeout;
     m_sharedDeadline = m_outer ? std::min(*m_outer, deadline) : deadline;
 }
 

@@ -102,6 +102,25 @@ public:
     using EndingObserver = std::function<void(int majorOpcode, int minorOpcode, Ending ending)>;
     static void setEndingObserver(EndingObserver observer);
 
+    // What the deadlines are reckoned by: the time-out of each exchange and
+    // the shared deadlines. Told when each exchange begins and ends, on the
+    // calling thread, so that a clock may run only while one is under way.
+    // The steady clock unless a test sets one of its own: the seam through
+    // which a test makes the deadlines its own, so that what the client does
+    // between its exchanges takes none of their time however slow the
+    // machine.
+    class Clock
+    {
+    public:
+        virtual ~Clock() = default;
+        virtual std::chrono::steady_clock::time_point now() const = 0;
+        virtual void exchangeBegins() = 0;
+        virtual void exchangeEnds() = 0;
+    };
+    // nullptr is the steady clock. Returns the clock set before; the caller
+    // keeps the one it sets alive until it sets that one back.
+    static Clock* setClock(Clock* clock);
+
 private:
     bool exchange(Ending& ending);
 
@@ -120,4 +139,5 @@ private:
     static std::chrono::milliseconds m_timeout;
     static std::optional<std::chrono::steady_clock::time_point> m_sharedDeadline;
     static EndingObserver m_endingObserver;
+    static Clock* m_clock;
 };

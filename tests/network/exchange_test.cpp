@@ -10,6 +10,7 @@
 #include "library/security/cryptographer.h"
 #include "tests/network/dispatcherfixture.h"
 #include "tests/support/acelogcapture.h"
+#include "tests/support/exchangeclock.h"
 #include "tests/support/exchangeendings.h"
 #include "tests/support/peers.h"
 #include "tests/support/sessionkey.h"
@@ -382,6 +383,78 @@ TEST_F(ServerExchange, WhatTheClientDoesBetweenExchangesSpendsNoneOfASharedDeadl
     using Ending = MessageDispatcher::Ending;
     EXPECT_EQ(endings.all(), (std::vector<testsupport::ExchangeEnding>{{common::SelectDictionary, Ending::Replied},
                                                                        {common::SelectDictionary, Ending::Replied}}));
+}
+
+// A clock that the test moves on by hand.
+class DrivenClock final : public MessageDispatcher::Clock
+{
+public:
+    DrivenClock()
+        : m_previous(MessageDispatcher::setClock(this))
+    {}
+    ~DrivenClock() override { MessageDispatcher::setClock(m_previous); }
+    DrivenClock(const DrivenClock&) = delete;
+    DrivenClock& operator=(const DrivenClock&) = delete;
+
+    std::chrono::steady_clock::time_point now() const override { return m_now; }
+    void exchangeBegins() override {}
+    void exchangeEnds() override {}
+    void moveOn(std::chrono::milliseconds by) { m_now += by; }
+
+private:
+    MessageDispatcher::Clock* const m_previous;
+    std::chrono::steady_clock::time_point m_now;
+};
+
+TEST_F(ServerExchange, DeadlinesAreReckonedByTheClockSet)
+{
+    TestServerProcess server;
+    usePort(server.port());
+    const std::chrono::seconds timeout(60);
+    MessageDispatcher::setTimeout(timeout);
+    const std::string logon = LogonRequest("ada", "ada-secret");
+    using Ending = MessageDispatcher::Ending;
+
+    testsupport::ExchangeEndings endings;
+    {
+        DrivenClock clock;
+        const MessageDispatcher::SharedDeadline shared;
+        clock.moveOn(timeout / 2);
+        EXPECT_TRUE(MessageDispatcher(common::AuthenticateUser, common::Untagged, logon).dispatch());
+        clock.moveOn(timeout / 2);
+        EXPECT_FALSE(MessageDispatcher(common::AuthenticateUser, common::Untagged, logon).dispatch());
+    }
+    EXPECT_EQ(endings.all(),
+              (std::vector<testsupport::ExchangeEnding>{{common::AuthenticateUser, Ending::Replied},
+                                                        {common::AuthenticateUser, Ending::NoTimeLeft}}));
+}
+
+TEST_F(ServerExchange, TheTestsClockStandsStillBetweenExchanges)
+{
+    TestServerProcess server({"hang"});
+    usePort(server.port());
+    const std::chrono::milliseconds deadline(300);
+    MessageDispatcher::setTimeout(deadline);
+    const std::string request = zarv::data::SelectDictionaryRequest().SerializeAsString();
+    using Ending = MessageDispatcher::Ending;
+
+    AceLogCapture log;
+    testsupport::ExchangeEndings endings;
+    {
+        const testsupport::ExchangeClock clock;
+        const MessageDispatcher::SharedDeadline shared;
+        const auto standing = clock.now();
+        // What the client does before it asks, longer than the whole deadline.
+        std::this_thread::sleep_for(deadline + std::chrono::milliseconds(100));
+        EXPECT_EQ(clock.now(), standing);
+        EXPECT_FALSE(MessageDispatcher(common::SelectDictionary, common::Untagged, request).dispatch());
+        EXPECT_GE(clock.now() - standing, deadline) << "the exchange waited out the deadline";
+        EXPECT_FALSE(MessageDispatcher(common::SelectDictionary, common::Untagged, request).dispatch());
+    }
+    EXPECT_EQ(endings.all(),
+              (std::vector<testsupport::ExchangeEnding>{{common::SelectDictionary, Ending::PastDeadline},
+                                                        {common::SelectDictionary, Ending::NoTimeLeft}}));
+    EXPECT_TRUE(log.contains("no time left for the exchange"));
 }
 
 TEST_F(ServerExchange, AServerThatStoppedAnsweringHoldsTheExchangeUntilTheClientsDeadline)

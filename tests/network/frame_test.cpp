@@ -1,5 +1,6 @@
 #include "library/common/clock.h"
 #include "library/network/message.h"
+#include "library/network/messagechannel.h"
 #include "library/security/aesgcm.h"
 #include "tests/support/acelogcapture.h"
 #include "tests/support/hexbytes.h"
@@ -223,7 +224,10 @@ TEST(Frame, SilentPeerEndsTheReceiveAtTheTimeOut)
     AttachedMessage frame;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(-1, frame.message.receive());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // By the frame's own time-out (half a second), not the channel's
+    // default (twenty seconds): a loaded machine lengthens the wait, not
+    // forty times over.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, MessageChannel::m_DefaultTimeout);
     EXPECT_EQ(1, frame.message.getMajorErcode());
 }
 

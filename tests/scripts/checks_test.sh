@@ -4,11 +4,26 @@
 # pass. Each case plants its one file in a scratch tree and runs the check
 # there.
 #
-#   tests/scripts/checks_test.sh <source-dir>
+#   tests/scripts/checks_test.sh <source-dir> [<check>]
+#
+# With a check named (check-layering), only its tables run: each check's
+# tables are a CTest test of their own, whose names tests/CMakeLists.txt reads
+# from the `run_table` and `wanted` lines below.
 set -uo pipefail
 root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
+only=${2:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+
+ran=0
+# Whether the tables of the check named run.
+wanted() {
+    if [[ -z $only || $only == "$1" ]]; then
+        ran=1
+        return 0
+    fi
+    return 1
+}
 
 failures=0
 # case <check> <fail|pass> <file> <content>
@@ -266,6 +281,7 @@ include_groups=(
 run_table() {
     local check=$1 entry expected file content
     shift
+    wanted "$check" || return 0
     for entry in "$@"; do
         expected=${entry%% *}
         entry=${entry#* }
@@ -322,7 +338,7 @@ local_names=(
     "pass namespace { class Writer { void text(); }; void Writer::text() { } } | namespace { int text = 0; }"
     "pass namespace { int Skip(const QString& s) { if (s.startsWith(\"/*\")) { return s.indexOf(\"*/\"); } int text = 0; return text; } } | namespace { int text = 0; }"
 )
-for entry in "${local_names[@]}"; do
+wanted check-local-names && for entry in "${local_names[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     tree=$(mktemp -d "$scratch/names.XXXX")
@@ -365,7 +381,7 @@ deadlines=(
     "pass void View::chooseOne(const Row& row, bool received)$nl{$nl    if (received) {$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl        return;$nl    }$nl    sendRequest(common::SelectMessage, common::Untagged, row);$nl}"
     "pass class Writer$nl{${nl}public:$nl    void users(int id) { m_ids.push_back(id); }$nl};${nl}void Block(Writer& writer)$nl{$nl    writer.users(1);$nl    writer.users(2);$nl}"
 )
-for entry in "${deadlines[@]}"; do
+wanted check-action-deadlines && for entry in "${deadlines[@]}"; do
     expected=${entry%% *}
     content=${entry#* }
     tree=$(mktemp -d "$scratch/deadlines.XXXX")
@@ -388,7 +404,7 @@ failure_lines=(
     "pass void Part::listed(const Result& reply)$nl{$nl    m_window.tellOutcome(reply.verdict());$nl}"
     "pass void View::listed(const Result& reply)$nl{$nl    // statusBar()->showMessage(reply.failureText());$nl    m_dialog->show();$nl}"
 )
-for entry in "${failure_lines[@]}"; do
+wanted check-failure-lines && for entry in "${failure_lines[@]}"; do
     expected=${entry%% *}
     content=${entry#* }
     tree=$(mktemp -d "$scratch/lines.XXXX")
@@ -422,7 +438,7 @@ unconfirmed_texts=(
     "pass $(message_of DocumentNotOpened "The document %1 was not opened.") | "
     "pass $(message_of AddresseesNotChanged "The addressees of %1 were not changed.") | "
 )
-for entry in "${unconfirmed_texts[@]}"; do
+wanted check-unconfirmed-texts && for entry in "${unconfirmed_texts[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     tree=$(mktemp -d "$scratch/texts.XXXX")
@@ -449,7 +465,7 @@ unity_batches=(
     "pass batched const char* Text = \"using namespace browser;\";"
     "pass alone using namespace browser;"
 )
-for entry in "${unity_batches[@]}"; do
+wanted check-unity-batches && for entry in "${unity_batches[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     joins=${entry%% *}
@@ -481,7 +497,7 @@ unity_leans=(
     "pass int f() { return 1; } // Name()"
     "pass namespace b { int Name(); }${nl}int f() { return b::Name(); }"
 )
-for entry in "${unity_leans[@]}"; do
+wanted check-unity-batches && for entry in "${unity_leans[@]}"; do
     expected=${entry%% *}
     content=${entry#* }
     tree=$(mktemp -d "$scratch/leans.XXXX")
@@ -512,7 +528,7 @@ include_loops=(
     "pass library/gui/a/window.cpp=library/gui/a/part.h | library/gui/a/part.cpp=library/gui/a/model.h"
     "pass library/gui/a/window.cpp=library/gui/a/window.h | library/gui/a/window.h=library/gui/a/part.h"
 )
-for entry in "${include_loops[@]}"; do
+wanted check-include-loops && for entry in "${include_loops[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     planted=$entry
@@ -542,7 +558,7 @@ text_scans=(
     "pass product/testserver/a.cpp|const auto n = s.find(',', 3);"
     "pass library/gui/a.cpp|const auto it = m.find(Key(a, b));"
 )
-for entry in "${text_scans[@]}"; do
+wanted check-text-scans && for entry in "${text_scans[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     file=${entry%%|*}
@@ -584,7 +600,7 @@ writer_cases=(
     "fail $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, UpdateFolder, common::MoveFolder)},")"
     "pass $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, InsertFolder, Untagged)},")"
 )
-for entry in "${writer_cases[@]}"; do
+wanted check-writer-cases && for entry in "${writer_cases[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     tree=$(mktemp -d "$scratch/writers.XXXX")
@@ -600,6 +616,65 @@ for entry in "${writer_cases[@]}"; do
     fi
 done
 
+# Expressions that draw twice from one source: <fail|pass> <file>|<content>.
+# The generators are defined beside the code that draws from them, as the
+# check finds them in the tree.
+words="class Words${nl}{${nl}public:${nl}    QString word()${nl}    {${nl}        m_words.append(QStringLiteral(\"w%1\").arg(m_words.size()));${nl}        return m_words.back();${nl}    }${nl}    QStringList m_words;${nl}};${nl}"
+ids="struct Ids${nl}{${nl}    int next() { return m_next++; }${nl}    int m_next = 0;${nl}};${nl}"
+pages="class Page${nl}{${nl}public:${nl}    QString part(int i) const { return m_parts.at(i); }${nl}    QStringList m_parts;${nl}};${nl}"
+# The statements given, with ${nl} for a new line, in a function of the three.
+in_fill() {
+    local statements=${1//'${nl}'/$nl}
+    printf '%svoid Fill(Words& body, Words& other, Ids& ids, Page& page, bool odd)\n{\n    %s\n}' \
+        "$words$ids$pages" "$statements"
+}
+evaluation_order=(
+    "fail fuzz/a.cpp|$(in_fill 'body.add(QStringLiteral("%1 %2").arg(body.word(), body.word()));')"
+    "fail fuzz/a.cpp|$(in_fill 'const QString both = body.word() + body.word();')"
+    "fail fuzz/a.cpp|$(in_fill 'const QString both = QStringLiteral("%1 %2").arg(body.word()).arg(body.word());')"
+    "fail tests/a.cpp|$(in_fill 'qDebug() << body.word() << body.word();')"
+    "fail tests/a.cpp|$(in_fill 'const QStringList pair{body.word(), body.word()};')"
+    "fail tests/a.cpp|$(in_fill 'const std::pair<QString, QString> pair(body.word(), body.word());')"
+    "fail benchmarks/a.cpp|$(in_fill 'Use(QString::number(ids.next()), Other(ids.next()));')"
+    "fail benchmarks/a.cpp|$(in_fill 'int n = 0;${nl}    Use(QStringLiteral("%1 %2").arg(n++).arg(n++));')"
+    "fail tests/a.cpp|${words}class Twice : public Words${nl}{${nl}public:${nl}    QString twice() { return word() + word(); }${nl}};"
+    "fail tests/a.cpp|${words}class Fixture${nl}{${nl}    void fill() { Use(m_body.word(), m_body.word()); }${nl}    Words m_body;${nl}};"
+    "fail tests/a.cpp|${words}class Derived : public Words${nl}{${nl}};${nl}void F(Derived& d)${nl}{${nl}    Use(d.word(), d.word());${nl}}"
+    "fail tests/a.cpp|void F()${nl}{${nl}    int n = 0;${nl}    auto next = [&n] { return n++; };${nl}    Use(next(), next());${nl}}"
+    "fail product/a.cpp|void F(QXmlStreamReader& reader)${nl}{${nl}    Use(reader.readElementText(), reader.readElementText());${nl}}"
+    "fail product/testserver/a.cpp|void F(QList<int>& queue)${nl}{${nl}    Use(queue.takeFirst() - queue.takeFirst());${nl}}"
+    "pass fuzz/a.cpp|$(in_fill 'const QString first = body.word();${nl}    const QString second = body.word();${nl}    Use(first, second);')"
+    "pass fuzz/a.cpp|$(in_fill 'Use(body.word(), other.word());')"
+    "pass fuzz/a.cpp|$(in_fill 'const QString one = odd ? body.word() : body.word();')"
+    "pass fuzz/a.cpp|$(in_fill 'const bool both = !body.word().isEmpty() && !body.word().isEmpty();')"
+    "pass fuzz/a.cpp|$(in_fill 'const QString first = body.word(), second = body.word();')"
+    "pass fuzz/a.cpp|$(in_fill 'Use(page.part(0), page.part(1));')"
+    "pass fuzz/a.cpp|$(in_fill 'body.repeat([&] { body.add(body.word()); });${nl}    Use([&] { return body.word(); }, [&] { return body.word(); });')"
+    "pass fuzz/a.cpp|$(in_fill '// Use(body.word(), body.word());${nl}    Use(QStringLiteral("body.word(), body.word()"));')"
+    "pass tests/a.cpp|${words}class Fixture${nl}{${nl}    explicit Fixture(Words& body)${nl}        : m_first(body.word())${nl}        , m_second(body.word())${nl}    {}${nl}    QString m_first;${nl}    QString m_second;${nl}};"
+    "pass tests/a.cpp|class Roads${nl}{${nl}public:${nl}    std::function<int()> road()${nl}    {${nl}        return [this] { return m_taken++; };${nl}    }${nl}    int m_taken = 0;${nl}};${nl}void F(Roads& roads)${nl}{${nl}    Use(roads.road(), roads.road());${nl}}"
+    "pass tests/a.cpp|class Icons${nl}{${nl}public:${nl}    QIcon icon(const QString& path)${nl}    {${nl}        if (!m_icons.contains(path)) {${nl}            m_icons.insert(path, QIcon(path));${nl}        }${nl}        return m_icons.value(path);${nl}    }${nl}    QHash<QString, QIcon> m_icons;${nl}};${nl}void F(Icons& icons)${nl}{${nl}    Use(icons.icon(a), icons.icon(b));${nl}}"
+    "pass product/testserver/a.cpp|${words}void F(Account* account)${nl}{${nl}    Use(account->word(), account->word());${nl}}"
+)
+wanted check-evaluation-order && for entry in "${evaluation_order[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%%|*}
+    tree=$(mktemp -d "$scratch/order.XXXX")
+    mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/fuzz" "$tree/benchmarks" "$tree/$(dirname "$file")"
+    printf '%s\n' "${entry#*|}" >"$tree/$file"
+    if python3 "$root/scripts/check-evaluation-order.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
+    if [[ $outcome != "$expected" ]]; then
+        echo "FAILED: check-evaluation-order should $expected on:" >&2
+        printf '    %s\n' "${entry#*|}" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+if ((ran == 0)); then
+    echo "no table of $only" >&2
+    exit 1
+fi
 if ((failures > 0)); then
     echo "$failures planted case(s) not judged as they should be" >&2
     exit 1

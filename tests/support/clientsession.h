@@ -9,6 +9,7 @@
 // are stated beside it.
 
 #include "library/security/sessiontext.h"
+#include "tests/support/exchangeclock.h"
 #include "tests/support/testserverprocess.h"
 
 #include "user3.pb.h"
@@ -51,7 +52,10 @@ inline constexpr SessionKey FixtureSessionKey = {0x00, 0x11, 0x22, 0x33, 0x44, 0
 // time-zone table left as it is). What it sets is cleared when it goes: the
 // Registry, the session key and id; the transport's wait, server name and
 // port are again what they were, so that no later test of the program sees
-// the server this one pointed at.
+// the server this one pointed at. While it lives the transport's deadlines
+// run only while an exchange is under way (ExchangeClock): what the client
+// does between its exchanges takes none of an action's time, however slow
+// the machine.
 class TestSession
 {
 public:
@@ -92,6 +96,7 @@ public:
     TestServerProcess& server() { return *m_server; }
 
 private:
+    ExchangeClock m_clock;
     std::optional<TestServerProcess> m_server;
     const std::chrono::milliseconds m_previousWait;
     const std::string m_previousServerName;
