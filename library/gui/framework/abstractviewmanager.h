@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <algorithm>
 #include <string>
 
 // The base of the view managers, which open, raise and close one kind of
@@ -67,7 +68,7 @@ protected:
     bool openWindow(AbstractViewWindow* window, Show show = Show::Always);
 
     // Calls `act(window)` for every open window of the kind `Window`, in the
-    // application's top-level order; a window that an earlier call closed or
+    // order they were made in; a window that an earlier call closed or
     // deleted is skipped.
     template <typename Window, typename Act>
     static void ForEachWindow(Act act)
@@ -81,7 +82,7 @@ protected:
 
     // Activates and raises (ActivateView), or closes (CloseView), every open
     // window of the kind `Window` for which `keyOf(window)` equals `key`, in
-    // the application's top-level order; true when at least one matched.
+    // the order they were made in; true when at least one matched.
     template <typename Window, typename Key, typename KeyOf>
     static bool ViewExists(const Key& key, KeyOf keyOf, ViewAction action)
     {
@@ -125,18 +126,25 @@ private:
     friend class ReplyTable;
 
     // The open windows of the kind `Window` that `match`, in the
-    // application's top-level order. They are all found before any is acted
+    // order they were made in. They are all found before any is acted
     // on: acting may ask the user and may delete other windows meanwhile.
     template <typename Window, typename Match>
     static QList<QPointer<Window>> OpenWindows(Match match)
     {
-        QList<QPointer<Window>> windows;
+        QList<Window*> found;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* window = dynamic_cast<Window*>(widget);
             // A window that has been closed waits hidden for its deletion.
             if (window && window->isVisible() && match(*window)) {
-                windows.append(window);
+                found.append(window);
             }
+        }
+        // The toolkit keeps its top-level widgets in no lasting order.
+        std::sort(found.begin(), found.end(),
+                  [](const Window* a, const Window* b) { return a->madeAs() < b->madeAs(); });
+        QList<QPointer<Window>> windows;
+        for (Window* window : found) {
+            windows.append(window);
         }
         return windows;
     }

@@ -22,6 +22,9 @@ namespace {
 
 const QString LicenseResourceFileName = QStringLiteral(":resources/license.txt");
 
+// The windows made so far, on the user's thread.
+quint64 WindowsMade = 0;
+
 }  // namespace
 
 AbstractViewWindow::AbstractViewWindow(QWidget* parent)
@@ -41,6 +44,7 @@ AbstractViewWindow::AbstractViewWindow(QWidget* parent)
     , m_toolsMenuAction(menuBar()->addMenu(m_toolsMenu))
     , m_helpMenuAction(menuBar()->addMenu(m_helpMenu))
     , m_mode(new Mode(this))
+    , m_madeAs(++WindowsMade)
 {
     setMinimumWidth(800);
     setMinimumHeight(600);

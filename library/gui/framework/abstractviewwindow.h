@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QtGlobal>
 
 #include <string>
 
@@ -27,6 +28,11 @@ class AbstractViewWindow : public AbstractMainWindow
 public:
     explicit AbstractViewWindow(QWidget* parent);
     ~AbstractViewWindow() override;
+
+    // The place of the window in the order windows were made: the order in
+    // which a broadcast reaches the open windows of a kind, so that the
+    // window the user acts in goes before those opened after it.
+    quint64 madeAs() const { return m_madeAs; }
 
     // The window's mode registry.
     int getMode() const;
@@ -115,4 +121,5 @@ private:
     // the base's destructor the window's class is the base's. Empty for a
     // window that keeps no geometry.
     QString m_geometryGroup;
+    const quint64 m_madeAs;
 };

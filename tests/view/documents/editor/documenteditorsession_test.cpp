@@ -219,15 +219,25 @@ protected:
 
 const QString Refused66 = QStringLiteral("The server refused the request (code 66).");
 const QString NoReply = QStringLiteral("No reply from the server.");
-const QString NotHeld = QStringLiteral("The server refused the request (code 02000).");
+// The server holds no document 15399: its refusal is read as the document
+// deleted elsewhere, and said so in words.
+const QString DeletedElsewhere =
+    QStringLiteral("Another session deleted the document: its text can no longer be saved.");
 
 const SaveCase SaveCases[] = {
     {"AcceptedFromTheAction", {}, 15300, Road::SaveAction, 0, true, false, {}},
-    {"ReturnCodeZeroFromTheAction", {}, 15399, Road::SaveAction, 0, true, true, NotHeld},
+    {"DeletedElsewhereFromTheAction", {}, 15399, Road::SaveAction, 0, true, true, DeletedElsewhere},
     {"ErrorCodesFromTheAction", {"error-codes=66,1@53"}, 15300, Road::SaveAction, 0, true, true, Refused66},
     {"NoReplyFromTheAction", {"no-reply@53"}, 15300, Road::SaveAction, 0, true, true, NoReply, true},
     {"AcceptedOnClosing", {}, 15300, Road::CloseAndSave, common::CloseDocumentEditorView, false, false, {}},
-    {"ReturnCodeZeroOnClosing", {}, 15399, Road::CloseAndSave, common::CloseDocumentEditorView, true, true, NotHeld},
+    {"DeletedElsewhereOnClosing",
+     {},
+     15399,
+     Road::CloseAndSave,
+     common::CloseDocumentEditorView,
+     true,
+     true,
+     DeletedElsewhere},
     {"ErrorCodesOnClosing",
      {"error-codes=66,1@53"},
      15300,

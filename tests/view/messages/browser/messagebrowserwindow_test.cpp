@@ -608,7 +608,8 @@ TEST_F(MessageBrowserTest, AMessageDragsOutOnlyWhatItsViewAndCopyRightsLetOut)
 }
 
 // Every open browser marks an opened message read as the server holds the
-// user's row: the first writes it, the others find it read and only show it.
+// user's row: whichever the bus tells first writes it, the others find it
+// read and only show it.
 TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOnceForEveryBrowser)
 {
     MessageBrowserView* browser = openBrowser();
@@ -617,12 +618,20 @@ TEST_F(MessageBrowserTest, OpeningAnUnreadMessageMarksItReadOnceForEveryBrowser)
     chooseRoot(other);
     m_requests.clear();
     browser->editMessage(listed(Plans));
-    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}, {common::UpdateMessageUser, Untagged}}));
-    EXPECT_TRUE(codes(other).empty()) << "the server holds it read: nothing is written again";
-    const auto read = Parsed<zarv::data::UpdateMessageUserRequest>(m_requests[1]).message();
+    std::vector<const SentRequest*> marks;
+    for (const SentRequest& request : m_requests) {
+        if (request.majorOpcode == common::UpdateMessageUser) {
+            marks.push_back(&request);
+        }
+    }
+    ASSERT_EQ(marks.size(), 1U) << "the server holds it read: nothing is written again";
+    EXPECT_EQ(codes(browser).front(), std::make_pair(int{common::OpenMessageReaderView}, int{Untagged}));
+    EXPECT_EQ(m_requests.size(), 2U);
+    const auto read = Parsed<zarv::data::UpdateMessageUserRequest>(*marks.front()).message();
     EXPECT_EQ(read.message_user_message_id(), Plans);
     EXPECT_EQ(read.message_user_user_id(), Mia);
     EXPECT_EQ(read.message_user_properties(), 0);
+    EXPECT_FALSE(browser->mainPane()->findMessageItem(Plans)->font(2).bold());
     EXPECT_FALSE(other->mainPane()->findMessageItem(Plans)->font(2).bold());
 
     m_requests.clear();
