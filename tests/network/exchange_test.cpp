@@ -365,7 +365,7 @@ TEST_F(ServerExchange, ExchangesUnderASharedDeadlineEndTogetherByIt)
 TEST_F(ServerExchange, WhatTheClientDoesBetweenExchangesSpendsNoneOfASharedDeadline)
 {
     // A server that answers every request, well within the deadline.
-    TestServerProcess server({});
+    TestServerProcess server;
     usePort(server.port());
     MessageDispatcher::setTimeout(std::chrono::milliseconds(3000));
     const std::string request = zarv::data::SelectDictionaryRequest().SerializeAsString();
