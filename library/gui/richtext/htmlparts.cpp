@@ -44,6 +44,10 @@ void HtmlParts::append(const QString& html)
 
 void HtmlParts::append(const HtmlParts& parts)
 {
+    appendPlainText(parts.m_plainText);
+    if (m_costly.isEmpty()) {
+        m_costly = parts.m_costly;
+    }
     for (const std::shared_ptr<Segment>& segment : parts.m_segments) {
         if (m_segments.empty() || segment->beginsPart) {
             m_partStarts.push_back(m_segments.size());
@@ -144,6 +148,42 @@ HtmlParts HtmlParts::FromMarked(const QString& page)
         block = mark == blockPart;
         from = mark + (block ? blockMark.size() : partMark.size());
     }
+}
+
+QString HtmlParts::stepContent(int& next) const
+{
+    QString html;
+    for (int taken = 0; next < count(); ++taken) {
+        // Parts cut between blocks hold as many blocks as one step lays out.
+        if (taken > 0 && (html.size() >= StepCharacters || beginsBlock(next))) {
+            break;
+        }
+        html += part(next++);
+    }
+    return html;
+}
+
+QString HtmlParts::stepPage(int& next) const
+{
+    // Inserted at the end of a block, the first block of a page goes on in
+    // it and loses its format: a step that begins a block begins with an
+    // empty one (the toolkit's own mark of an empty paragraph, which its
+    // reader keeps), which goes on in the last block, so that the step's own
+    // first block comes whole, with its format and list.
+    const bool newBlock = next > 0 && next < count() && beginsBlock(next);
+    return m_envelopeStart + QLatin1String(newBlock ? "<p style=\"-qt-paragraph-type:empty\"><br /></p>" : "")
+           + stepContent(next) + m_envelopeEnd;
+}
+
+void HtmlParts::appendPlainText(const QString& text)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    if (!m_plainText.isEmpty()) {
+        m_plainText += QLatin1Char('\n');
+    }
+    m_plainText += text;
 }
 
 QString HtmlParts::segmentsText(std::size_t from, std::size_t to) const
