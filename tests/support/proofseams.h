@@ -49,18 +49,24 @@ private:
 };
 
 // Holds the worker before a chosen step of the first proof that reaches it
-// until released (or until it goes), moving the proofs' clock first by the
-// time that step is to have taken: a step that never ends, or ends late,
-// whatever the speed of the machine. Later proofs pass.
+// (or of every proof) until released (or until it goes), moving the proofs'
+// clock first by the time that step is to have taken: a step that never
+// ends, or ends late, whatever the speed of the machine. Other proofs pass.
 class HeldProofStep
 {
 public:
-    HeldProofStep(ProofClock& clock, int step, qint64 takes)
+    enum class Holds
+    {
+        FirstProof,
+        EveryProof
+    };
+
+    HeldProofStep(ProofClock& clock, int step, qint64 takes, Holds holds = Holds::FirstProof)
         : m_gate(std::make_shared<Gate>())
     {
-        PageProof::setStepHook([gate = m_gate, &clock, step, takes](int proving) {
+        PageProof::setStepHook([gate = m_gate, &clock, step, takes, holds](int proving) {
             std::unique_lock<std::mutex> lock(gate->mutex);
-            if (proving != step || gate->reached) {
+            if (proving != step || (gate->reached && holds == Holds::FirstProof) || gate->released) {
                 return;
             }
             clock.advance(takes);

@@ -14,10 +14,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 
@@ -84,6 +86,8 @@ AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
     , m_leftButtonDown(false)
 {
     connect(this, &QTextEdit::cursorPositionChanged, this, &AbstractTextEditor::handleCursorPositionChanged);
+    connect(m_pasteSteps, &PasteSteps::insertingPlainText, this,
+            [this] { m_view->statusBar()->showMessage(tr("PastedAsPlainText")); });
 }
 
 void AbstractTextEditor::copyToClipboard()
@@ -442,7 +446,8 @@ QMimeData* AbstractTextEditor::createMimeDataFromSelection() const
         return new QMimeData;
     }
     const std::unique_ptr<QMimeData> selection(selectionHandedOut());
-    auto* dragged = new DraggedText(const_cast<AbstractTextEditor*>(this), CountOf(textCursor().selectedText()));
+    auto* dragged =
+        new DraggedText(const_cast<AbstractTextEditor*>(this), CountOf(LeavingFragment(textCursor()).toPlainText()));
     for (const QString& format : selection->formats()) {
         dragged->setData(format, selection->data(format));
     }

@@ -1,12 +1,19 @@
 #include "library/gui/richtext/htmlparts.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
 
 constexpr const char* PartMark = "<!--part-->";
 constexpr const char* BlockPartMark = "<!--block-->";
+// After the page: its plain text, in a comment of its own that nothing in it
+// can end (Base64 holds no '-').
+constexpr const char* PlainTextMark = "<!--plain:";
+constexpr const char* PlainTextEnd = "-->";
 
 }  // namespace
 
@@ -110,10 +117,31 @@ QString HtmlParts::marked() const
         const QLatin1String mark(index == 0 ? "" : beginsBlock(index) ? BlockPartMark : PartMark);
         page += mark + part(index);
     }
-    return page + m_envelopeEnd;
+    page += m_envelopeEnd;
+    if (!m_plainText.isEmpty()) {
+        page += QLatin1String(PlainTextMark) + QString::fromLatin1(m_plainText.toUtf8().toBase64())
+                + QLatin1String(PlainTextEnd);
+    }
+    return page;
 }
 
-HtmlParts HtmlParts::FromMarked(const QString& page)
+HtmlParts HtmlParts::FromMarked(const QString& marked)
+{
+    QString page = marked;
+    QString plainText;
+    const qsizetype plainAt = page.lastIndexOf(QLatin1String(PlainTextMark));
+    if (plainAt >= 0 && page.endsWith(QLatin1String(PlainTextEnd))) {
+        const qsizetype from = plainAt + qsizetype(std::strlen(PlainTextMark));
+        const qsizetype length = page.size() - qsizetype(std::strlen(PlainTextEnd)) - from;
+        plainText = QString::fromUtf8(QByteArray::fromBase64(page.mid(from, length).toLatin1()));
+        page.truncate(plainAt);
+    }
+    HtmlParts parts = FromMarkedParts(page);
+    parts.setPlainText(plainText);
+    return parts;
+}
+
+HtmlParts HtmlParts::FromMarkedParts(const QString& page)
 {
     HtmlParts parts;
     const QLatin1String partMark(PartMark);

@@ -56,9 +56,10 @@ public:
     QString joined() const;
     // The whole page with a mark between its parts, which a text document
     // reads as nothing (a comment: no part written by a text document holds
-    // one), so that the page can be shown in parts again (FromMarked).
+    // one), so that the page can be shown in parts again (FromMarked), and
+    // its plain text after it, in a comment too.
     QString marked() const;
-    static HtmlParts FromMarked(const QString& page);
+    static HtmlParts FromMarked(const QString& marked);
 
     // The HTML of the parts that one step takes from part `next` on (at
     // least one), without the envelope; moves `next` past them.
@@ -80,6 +81,7 @@ public:
 
 private:
     struct Segment;
+    static HtmlParts FromMarkedParts(const QString& page);
     QString segmentsText(std::size_t from, std::size_t to) const;
 
     std::vector<std::shared_ptr<Segment>> m_segments;

@@ -1,5 +1,7 @@
 #include "library/gui/richtext/pagesteps.h"
 
+#include "library/gui/framework/waitcursor.h"
+#include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
@@ -33,6 +35,7 @@ void PageSteps::show(const HtmlParts& page)
     if (QTextDocument* shown = document()) {
         PlainShowing::Unmark(*shown);
     }
+    setNotice(QString());
     // Nothing shows until the first step is proven.
     clearContent();
     markShown();
@@ -61,6 +64,7 @@ void PageSteps::show(const HtmlParts& page)
 void PageSteps::finish()
 {
     if (m_proof && !m_whole && !m_plain) {
+        const utils::WaitCursor waiting(true);
         m_proof->waitForVerdict();
         if (m_proof->tooCostly()) {
             showPlainText();
@@ -270,6 +274,7 @@ void PageSteps::showPlainText()
     clearContent();
     markShown();
     putViewAtStart();
+    setNotice(plainNotice());
     emit shownPlain();
     appendPlainStep();
     if (!m_whole) {
@@ -298,11 +303,26 @@ void PageSteps::appendPlainStep()
         shown->setModified(modified);
         markShown();
     }
-    PlainShowing::Mark(*shown, m_plain);
+    PlainShowing::Mark(*shown, m_plain, plainNotice());
     if (m_plainStepsShown >= m_plain->stepCount()) {
         m_whole = true;
         end();
         emit whole();
+    }
+}
+
+QString PageSteps::plainNotice() const
+{
+    return m_plainNotice.isEmpty() ? tr("FormattingTooCostly") : m_plainNotice;
+}
+
+void PageSteps::setNotice(const QString& text)
+{
+    // Only where the edit shows this document: the revision dock's edit
+    // shows the body or a revision.
+    auto* reader = qobject_cast<AbstractTextReader*>(viewer());
+    if (reader && reader->document() == document()) {
+        reader->setNotice(text);
     }
 }
 

@@ -60,6 +60,9 @@ public:
     // edit's content does. (Filling the document under it would leave the
     // caret after the first step, and each step would push it on.)
     void setViewer(QTextEdit* viewer) { m_viewer = viewer; }
+    // The line that the edit shows above a page shown as its plain text, in
+    // place of the usual one (that its formatting was too costly to show).
+    void setPlainNotice(const QString& text) { m_plainNotice = text; }
 
     // Replaces the content by `page`: nothing until its first step is
     // proven, then its steps as they are proven, between turns of the event
@@ -113,11 +116,15 @@ private:
     void showPlainText();
     void appendPlainStep();
     void putViewAtStart();
+    QString plainNotice() const;
+    // The line above the text of the edit that shows the steps.
+    void setNotice(const QString& text);
     void end();
 
     QTextEdit* m_edit = nullptr;
     QPointer<QTextDocument> m_target;
     QPointer<QTextEdit> m_viewer;
+    QString m_plainNotice;
     HtmlParts m_page;
     std::unique_ptr<PageProof> m_proof;
     int m_next = 0;

@@ -6,16 +6,17 @@
 
 #include <utility>
 
-PlainShowing::PlainShowing(QTextDocument& document, std::shared_ptr<const PlainPage> page)
+PlainShowing::PlainShowing(QTextDocument& document, std::shared_ptr<const PlainPage> page, const QString& notice)
     : QObject(&document)
     , m_page(std::move(page))
+    , m_notice(notice)
     , m_revision(document.revision())
 {}
 
-void PlainShowing::Mark(QTextDocument& document, std::shared_ptr<const PlainPage> page)
+void PlainShowing::Mark(QTextDocument& document, std::shared_ptr<const PlainPage> page, const QString& notice)
 {
     Unmark(document);
-    new PlainShowing(document, std::move(page));
+    new PlainShowing(document, std::move(page), notice);
 }
 
 void PlainShowing::Unmark(QTextDocument& document)
@@ -23,11 +24,23 @@ void PlainShowing::Unmark(QTextDocument& document)
     delete document.findChild<PlainShowing*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-const PlainPage* PlainShowing::Of(const QTextDocument* document)
+const PlainShowing* PlainShowing::Current(const QTextDocument* document)
 {
     if (!document) {
         return nullptr;
     }
     const auto* showing = document->findChild<PlainShowing*>(QString(), Qt::FindDirectChildrenOnly);
-    return showing && showing->m_revision == document->revision() ? showing->m_page.get() : nullptr;
+    return showing && showing->m_revision == document->revision() ? showing : nullptr;
+}
+
+const PlainPage* PlainShowing::Of(const QTextDocument* document)
+{
+    const PlainShowing* showing = Current(document);
+    return showing ? showing->m_page.get() : nullptr;
+}
+
+QString PlainShowing::NoticeOf(const QTextDocument* document)
+{
+    const PlainShowing* showing = Current(document);
+    return showing ? showing->m_notice : QString();
 }

@@ -12,9 +12,12 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -28,7 +31,9 @@
 #include "tests/support/boundeddocument.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/picturefolders.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 
 #include "openmessagerequest3.pb.h"
 #include "selectdocumentreply3.pb.h"
@@ -44,16 +49,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -451,6 +460,116 @@ TEST_F(InertBodiesTest, TheChainPagesAWindowShowsAreTheClientsOwn)
     EXPECT_TRUE(page.contains(QStringLiteral("Cached words."))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("Forged page."))) << page.toStdString();
     EXPECT_FALSE(opened[1].has_message_parent_chain_cache());
+}
+
+// Whether `widget` shows its body as the plain text that stands in for a
+// page too costly to show: the words, a line that says so, nothing rich.
+std::string PlainDiffers(const QTextEdit& widget, const QStringList& words)
+{
+    const QTextDocument& shown = *widget.document();
+    if (!PlainShowing::Of(&shown)) {
+        return "not shown as plain text: " + shown.toPlainText().left(200).toStdString();
+    }
+    for (const QString& word : words) {
+        if (!shown.toPlainText().contains(word)) {
+            return "without the words " + word.toStdString();
+        }
+    }
+    if (!shown.rootFrame()->childFrames().isEmpty() || !shown.allFormats().isEmpty()) {
+        for (const QTextFormat& format : shown.allFormats()) {
+            if (format.isImageFormat() || format.isTableFormat() || format.isListFormat()) {
+                return "something rich in it";
+            }
+        }
+    }
+    const auto* reader = qobject_cast<const AbstractTextReader*>(&widget);
+    if (reader && reader->notice().isEmpty()) {
+        return "no line says why";
+    }
+    return std::string();
+}
+
+// Every road by which a body reaches a widget shows it only as its proof
+// allows: with every proof refused, or with every proof's first step running
+// past its allowance on a worker held there, each shows the plain text with
+// the line that says so, and nothing of the page itself. A road that laid
+// the body out without its proof would show it rich.
+TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
+{
+    struct Road
+    {
+        const char* widget;
+        std::function<QTextEdit*()> open;
+        const char* words;
+    };
+    const Road roads[] = {
+        {"message browser preview", [this] { return browserPreview(Hostile); }, "Hostile words."},
+        {"second click from the cache", [this] { return cachedReader(Hostile); }, "Hostile words."},
+        {"message reader", [this] { return reader(Hostile); }, "Hostile words."},
+        {"chain in the message editor", [this] { return editorChain(); }, "Hostile words."},
+        {"message editor", [this] { return messageEditor(); }, "Hostile words."},
+        {"document editor", [this] { return documentEditor(4095); }, "Hostile words."},
+        {"document read only", [this] { return documentEditor(ViewOnly); }, "Hostile words."},
+        {"revision dock", [this] { return revisionDock(); }, "Earlier hostile words."},
+        {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
+    };
+    const auto plainShown = [](QTextEdit* widget) {
+        return QTest::qWaitFor([widget] { return PlainShowing::Of(widget->document()) != nullptr; }, 60'000);
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.widget);
+        const QStringList words{QString::fromLatin1(road.words), QStringLiteral("Cell words.")};
+        {
+            SCOPED_TRACE("every proof refused");
+            const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+            QTextEdit* widget = road.open();
+            ASSERT_NE(widget, nullptr);
+            EXPECT_TRUE(plainShown(widget));
+            const std::string differs = PlainDiffers(*widget, words);
+            EXPECT_TRUE(differs.empty()) << differs;
+            closeWindows();
+        }
+        {
+            SCOPED_TRACE("every first step past its allowance");
+            const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+            testsupport::ProofClock clock;
+            testsupport::HeldProofStep held(clock, 0, PageProof::StepAllowance + 1,
+                                            testsupport::HeldProofStep::Holds::EveryProof);
+            QTextEdit* widget = road.open();
+            ASSERT_NE(widget, nullptr);
+            EXPECT_TRUE(plainShown(widget));
+            const std::string differs = PlainDiffers(*widget, words);
+            EXPECT_TRUE(differs.empty()) << differs;
+            closeWindows();
+            held.release();
+            EXPECT_TRUE(PageProof::EndWorkers(60'000));
+        }
+    }
+}
+
+// What is pasted or dropped from elsewhere goes in only as its proof allows:
+// too costly, it goes in as its plain text, as it was.
+TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
+{
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    QTextEdit* editor = documentEditor(4095);
+    ASSERT_NE(editor, nullptr);
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
+    QApplication::clipboard()->setMimeData(data);
+    testsupport::WindowAction(*editor->window(), "Paste")->trigger();
+    QTest::qWaitFor([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }, 60'000);
+    EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("Pasted cell.\nPasted words.")))
+        << editor->toPlainText().toStdString();
+    // Only the table of the body it was pasted into.
+    int tables = 0;
+    for (QTextFrame* frame : editor->document()->rootFrame()->childFrames()) {
+        tables += qobject_cast<QTextTable*>(frame) ? 1 : 0;
+    }
+    EXPECT_EQ(tables, 1);
 }
 
 // The shapes that crashed or held the client, each written to the server
