@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -17,11 +18,14 @@ constexpr const char* PlainTextEnd = "-->";
 
 }  // namespace
 
-// Text, or the writer of a text not written yet.
+// Text, or the writer of a text not written yet. A page is written on the
+// worker that proves it as well as on the user's thread: the first to ask
+// writes, the other waits for it.
 struct HtmlParts::Segment
 {
     const QString& text()
     {
+        const std::lock_guard<std::mutex> lock(writing);
         if (write) {
             written = write();
             // What the writer holds (a parsed body) is freed once written.
@@ -30,6 +34,7 @@ struct HtmlParts::Segment
         return written;
     }
 
+    std::mutex writing;
     Writer write;
     QString written;
     bool beginsPart = false;

@@ -547,13 +547,49 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
     }
 }
 
+// A body shown as its plain text is no body the user edits: neither editor
+// lets him type into it, and no save writes that text over the formatting
+// that the server keeps.
+TEST_F(InertBodiesTest, ABodyShownAsItsPlainTextIsNeverSavedOverItsFormatting)
+{
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    struct Case
+    {
+        const char* editor;
+        std::function<QTextEdit*()> open;
+        std::function<std::string()> stored;
+    };
+    const Case cases[] = {
+        {"document editor", [this] { return documentEditor(4095); }, [] { return document().document_body(); }},
+        {"message editor", [this] { return messageEditor(); }, [] { return own(Answer).message_body(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        const std::string before = c.stored();
+        QTextEdit* editor = c.open();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return PlainShowing::Of(editor->document()) != nullptr; }, 60'000));
+        const QString shown = editor->toPlainText();
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+        EXPECT_EQ(editor->toPlainText(), shown);
+        EXPECT_FALSE(editor->document()->isModified());
+        QAction* save = testsupport::WindowAction(*editor->window(), "Save");
+        if (save->isEnabled()) {
+            save->trigger();
+        }
+        closeWindows();
+        EXPECT_EQ(c.stored(), before);
+    }
+}
+
 // What is pasted or dropped from elsewhere goes in only as its proof allows:
 // too costly, it goes in as its plain text, as it was.
 TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
 {
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     QTextEdit* editor = documentEditor(4095);
     ASSERT_NE(editor, nullptr);
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     QTextCursor end(editor->document());
     end.movePosition(QTextCursor::End);
     editor->setTextCursor(end);
@@ -561,7 +597,8 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
     data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
     QApplication::clipboard()->setMimeData(data);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
-    QTest::qWaitFor([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }, 60'000);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }, 60'000));
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("Pasted cell.\nPasted words.")))
         << editor->toPlainText().toStdString();
     // Only the table of the body it was pasted into.

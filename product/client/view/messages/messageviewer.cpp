@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -177,6 +178,9 @@ public:
     // parts.
     QString part(int part)
     {
+        // Its parts may be written on the worker that proves the page and on
+        // the user's thread.
+        const std::lock_guard<std::mutex> lock(m_writing);
         if (!m_parsed) {
             m_parsed = std::make_unique<ParsedPiece>(m_body, m_piece);
         }
@@ -199,6 +203,7 @@ private:
     const int m_parts;
     int m_unwritten;
     std::unique_ptr<ParsedPiece> m_parsed;
+    std::mutex m_writing;
 };
 
 // A body on a page: inside frames of its own, bounded now and parsed
