@@ -125,6 +125,7 @@ private:
     void endBlock()
     {
         m_blockCharacters = 0;
+        m_blockPoints = 0;
         m_blockLines = 0;
         m_blockRuns = 0;
         m_run = 0;
@@ -164,7 +165,8 @@ private:
     }
 
     // Whether Thai leaves a break before `c`: within a stretch of Thai only before a Thai letter or where another
-    // script begins, and never before the first character of a stretch.
+    // script begins, and never before the first character of a stretch (which takes in what stands before it in
+    // the block, when that is of no script).
     bool breaksWithinThai(char32_t c) const
     {
         const QChar::Script script = QChar::script(c);
@@ -207,10 +209,11 @@ private:
     }
 
     PlainPage& m_page;
-    // The shown block being written: its characters, line separators and runs; the characters since the last
-    // break opportunity; the script and direction of its last run; whether it is to go on in the next block at
-    // the next break opportunity.
+    // The shown block being written: its UTF-16 units, characters, line separators and runs; the characters since
+    // the last break opportunity; the script and direction of its last run; whether it is to go on in the next
+    // block at the next break opportunity.
     int m_blockCharacters = 0;
+    int m_blockPoints = 0;
     int m_blockLines = 0;
     int m_blockRuns = 0;
     int m_run = 0;
@@ -266,6 +269,10 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
         return;
     }
     const bool mark = IsCombiningMark(c);
+    if (m_script == QChar::Script_Unknown && QChar::script(c) == QChar::Script_Thai) {
+        // What the block holds so far, of no script, goes with the Thai after it: its breaks are gone.
+        m_run = m_blockPoints;
+    }
     if (breaksBefore(c)) {
         m_run = 0;
         if (m_cutDue) {
@@ -278,6 +285,7 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
         } else {
             show(QChar(PlainZeroWidthSpace), start);
             ++m_blockCharacters;
+            ++m_blockPoints;
             m_run = 0;
         }
     }
@@ -288,6 +296,7 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
     }
     m_blockLines += c == PlainLineSeparator ? 1 : 0;
     ++m_run;
+    ++m_blockPoints;
     m_blockCharacters += QChar::requiresSurrogates(c) ? 2 : 1;
     countRuns(c);
     m_cutDue = m_blockCharacters >= MaximumBlockCharacters || m_blockRuns >= MaximumBlockRuns;

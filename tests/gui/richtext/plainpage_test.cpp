@@ -148,6 +148,30 @@ TEST(PlainPageTest, GoesOnInTheNextBlockAfterAWordPastABound)
     }
 }
 
+// The toolkit leaves the breaks of a stretch of Thai, with what stands around it of no script, to its dictionary,
+// which finds none in these letters and takes away the break before the stretch.
+TEST(PlainPageTest, BreaksLongRunsWhereThaiTakesTheBreaksAway)
+{
+    const QString thai = Times(QStringLiteral("\u0E01\u0E02\u0E03"), 300);
+    const QString emoji = Times(PlainUcs4(0x1F600) + PlainUcs4(0x1F3FD) + QChar(0x200D), 200);
+    const struct
+    {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"Thai after a space", QStringLiteral("abc ") + thai},
+        {"Thai after a zero-width space", QStringLiteral("abc\u200B") + thai},
+        {"Thai after a line separator", QStringLiteral("abc\u2028") + thai},
+        {"tabs after Thai", QStringLiteral("\u0E01") + Times(QStringLiteral("\t"), 600)},
+        {"emoji after Thai", QStringLiteral("\u0E01 ") + emoji},
+        {"emoji before Thai at the start of a block", emoji + thai},
+        {"spaces before Thai at the start of a block", Times(QStringLiteral(" "), 600) + thai},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(PlainPage(each.text))), "") << each.what;
+    }
+}
+
 TEST(PlainPageTest, PartsBlocksAtALineSeparatorPastTheBoundOfLines)
 {
     const QString text = Times(QStringLiteral("line\u2028"), 3 * PlainPage::MaximumBlockLines);
