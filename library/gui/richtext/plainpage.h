@@ -30,7 +30,7 @@ class PlainPage
 {
 public:
     static constexpr int StepCharacters = 16 * 1024;
-    static constexpr int MaximumStepBlocks = 1000;
+    static constexpr int MaximumStepBlocks = 500;
     static constexpr int MaximumBlockCharacters = 4096;
     static constexpr int MaximumBlockRuns = 256;
     static constexpr int MaximumBlockLines = 256;
