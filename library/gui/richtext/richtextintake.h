@@ -82,6 +82,16 @@ constexpr int MaximumStyleCharacters = 64 * 1024;
 constexpr int MaximumStepBlocks = 500;
 constexpr int MaximumStepCharacters = 32 * 1024;
 
+// What a bounded body is taken for.
+enum class Purpose
+{
+    // Only read: the page may be cut and bounded for the display.
+    Reading,
+    // Edited and saved back: nothing is changed for the display; what is
+    // known to cost too much is said in BoundedPage::costly instead.
+    Editing,
+};
+
 // A text in the bounded form, cut before each of its top-level tables.
 struct BoundedPage
 {
@@ -108,9 +118,14 @@ struct BoundedPage
     // Where in the pieces a top-level block begins after MaximumStepBlocks
     // more blocks: the index of the piece and the offset in it.
     std::vector<std::pair<int, int>> blockCuts;
+
+    // Empty, or why the page is known to cost more to show than a window may
+    // pay (a short English diagnostic for logs and tests, never shown to the
+    // user).
+    QString costly;
 };
 
-BoundedPage BoundedBody(const QString& html);
+BoundedPage BoundedBody(const QString& html, Purpose purpose = Purpose::Reading);
 // `html` in the bounded form, as a whole HTML page.
 QString BoundedHtml(const QString& html);
 
