@@ -14,62 +14,66 @@
 // is said instead.
 //
 // The figures beside each bound are from benchmarks/richtextcostsbenchmark.cpp
-// (release, one core): what one call of the toolkit (parse and lay out) costs
-// at the bound, and where it reaches about a second.
+// (release): what one call of the toolkit (parse, lay out, paint the first
+// screen) costs at the bound and at the costly point, in CPU time of one core
+// and, in brackets, in wall time on a machine loaded by other work.
 namespace richtextcosts {
 
 // A unit of style work is one element checked against one step of one
-// selector; about 1.6 ns of the toolkit's matching. A style sheet may keep
-// this much work over the body's elements: a letter's sheet of 20 rules
-// over 3,000 paragraphs is about 6 M. At the bound a page's sheet costs
-// about 0.15 s in all (spread over its steps).
+// selector (0.5-2 ns of the toolkit's matching). A style sheet may keep
+// this much work over the body's elements: 32 M cost 65 ms (0.26 s); a
+// letter's sheet of 20 rules over 3,000 paragraphs is about 6 M.
 constexpr double MaximumStyleWork = 128e6;
-// About 1 s in one call: 64 rules of 50 "x~p" over 60 paragraphs.
+// 710 M cost 0.53 s (1.7 s); 3.2 G, 1.7 s (6.9 s).
 constexpr double CostlyStyleWork = 640e6;
 // What checking one element against one selector costs, in units, before
 // any walk through its ancestors or siblings.
 constexpr double StyleCheckWork = 100;
 
 // Distinct values of one property (a colour, a font, a size, a link's
-// target...) that a body keeps: each is a format of its own, about 12 us
-// more to make than one seen before. A letter uses a few dozen; 2,048
-// links' targets cost about 25 ms.
+// target...) that a body keeps: each is a format of its own, about 34 us
+// more to make than one seen before. 2,048 paragraphs of distinct colours
+// cost 28 ms (0.12 s), of two colours 21 ms (85 ms). A letter uses a few
+// dozen.
 constexpr int MaximumDistinctValues = 2048;
-// All properties together: about 1 s.
-constexpr int CostlyDistinctValues = 65536;
+// All properties together: 16,384 distinct cost 0.72 s (3.2 s), of two
+// colours 0.23 s (0.86 s).
+constexpr int CostlyDistinctValues = 32768;
 
-// Inline markup opened or closed within one block: the toolkit lays a block
-// out item by item, and the items of a block split at every change of
-// format, at a cost that grows faster than their number (16,000 changes in
-// one block, 1.3-1.9 s; 2,048, about 40 ms). A paragraph of a letter
+// Inline markup opened or closed within one block: the toolkit splits the
+// items of a block at every change of format and lays the block out whole.
+// 2,048 changes in one block cost 9 ms (51 ms). A paragraph of a letter
 // changes its format a few dozen times.
 constexpr int MaximumBlockFormatChanges = 2048;
+// 74 ms (0.35 s); in a window, 16,000 changes held it 1.3-1.9 s.
 constexpr int CostlyBlockFormatChanges = 12000;
 
 // Changes between left-to-right and right-to-left letters within one block:
 // each begins a run of its own for the bidirectional algorithm and the
-// shaper (16,000 in one block, about 0.1 s to lay out and 30 ms to paint,
-// grown with every repaint of the block). A paragraph that mixes Hebrew and
-// Latin words changes a few dozen times.
+// shaper, laid out and painted again whole. 512 cost 2 ms (5 ms), 16,384
+// 35 ms (0.16 s). A paragraph that mixes Hebrew and Latin words changes a
+// few dozen times.
 constexpr int MaximumBlockDirectionChanges = 512;
+// 0.29 s (0.67 s), and again at every repaint of the block.
 constexpr int CostlyBlockDirectionChanges = 131072;
 
-// Tabs within one block: each is a stop the line looks up (16,000 in one
-// preformatted line, 0.12 s to lay out and 90 ms at every paint). A table
-// written with tabs has a few per line.
+// Tabs within one block: each is a stop that every layout and paint of its
+// line looks up. 256 in one line cost 1.4 ms (2.6 ms), 16,384 69 ms
+// (0.29 s). A table written with tabs has a few a line.
 constexpr int MaximumBlockTabs = 256;
+// 0.25 s (1.3 s).
 constexpr int CostlyBlockTabs = 65536;
 
 // Blocks that the toolkit makes within one step of a page: every line of
-// preformatted text and every paragraph separator is one (about 37 us
-// each; 40,000 in one call, 1.5 s). The intake parts a step at them like
-// at any block (MaximumStepBlocks); past this many in one step the page is
-// costly.
+// preformatted text and every paragraph separator is one; the intake parts
+// a step at them like at any block (MaximumStepBlocks: 500 cost 2.9 ms,
+// 18 ms). Past this many in one step the page is costly: 0.17 s (1.5 s).
 constexpr int CostlyStepBlocks = 27000;
 
 // The height of the page as laid out, in pixels, past which it is costly:
-// the toolkit's fixed-point range ends at about 33,000,000 px, and a page
-// laid out line by line at 20 px a line holds about a second well before.
+// the toolkit's fixed-point range ends at about 33,000,000 px, and lines of
+// 192 px making 1,000,000 px cost 29 ms (0.26 s) to lay out alone, each
+// further screen laid out again as the page grows.
 constexpr double CostlyPageHeight = 8'000'000;
 
 // What is counted.

@@ -616,9 +616,11 @@ private:
     // item it continues without markers, one between its items as a split
     // list goes on.
     void reopenAfterCut(const std::vector<Open>& reopened);
-    // Counts characters written into a table; past MaximumTableCharacters
-    // the outermost table ends, and what follows goes on after it.
-    void countTableCharacters(int characters);
+    // Counts characters written into a table: whether they pass twice
+    // MaximumTableCharacters, past which the outermost table ends.
+    bool tableOverflows(int characters);
+    // Ends the outermost table: what follows goes on after it.
+    void endTables();
     // A block (or a line of one) begins: it is counted, and so is the height
     // that the font sizes of the markup around it give it.
     void beginBlock();
@@ -633,8 +635,8 @@ private:
     void breakBlock(QChar separator);
     // Counts what `point` costs the block being written: a tab, a change of
     // direction, and the width it takes on its line, which wraps past the
-    // narrowest width around it.
-    void countInBlock(char32_t point, double linePixels, double width);
+    // narrowest width around it. Whether the line wrapped.
+    bool countInBlock(char32_t point, double linePixels, double width);
     // Whether the block being written holds as many tabs, changes of
     // direction or of format as a block may, when the body is bounded.
     bool blockCostsFull() const;
@@ -784,7 +786,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         unwrap(nullptr);
         return;
     case ElementKind::Picture:
-        countTableCharacters(1);
+        if (tableOverflows(1)) {
+            endTables();
+        }
         enterFlow();
         writeMarker();
         if (++m_blockCharacters > MaximumBlockCharacters || ++m_blockPictures > MaximumBlockPictures) {
@@ -899,6 +903,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             unwrap(" ");
             return;
         }
+        m_open.back().linePixels = LinePixels(attributes);
         // A cell that holds its row stays open for the cells past the last
         // column.
         m_reading.push_back({m_open.back().holdsRow ? m_open.size() : keep, nullptr});
@@ -910,15 +915,14 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     }
     if (rule.role == ElementKind::List) {
         openList(tag, attributes);
+        m_open.back().linePixels = LinePixels(attributes);
         m_reading.push_back({m_open.size() - 1, nullptr});
         return;
     }
     open(tag, rule.role, attributesOf(tag, attributes));
-    if (rule.role == ElementKind::Inline || rule.role == ElementKind::Block) {
-        HeightAllowance none(0);
-        m_open.back().sizeless = attributesOf(tag, attributes, none, false, nullptr);
-        m_open.back().linePixels = LinePixels(attributes);
-    }
+    HeightAllowance none(0);
+    m_open.back().sizeless = attributesOf(tag, attributes, none, false, nullptr);
+    m_open.back().linePixels = LinePixels(attributes);
     m_reading.push_back({m_open.size() - 1, nullptr});
 }
 
@@ -955,11 +959,26 @@ void BoundedWriter::text(const QString& text)
     if (bare && text.trimmed().isEmpty()) {
         return;
     }
-    countTableCharacters(static_cast<int>(text.size()));
+    ++m_elements.texts;
+    QStringView rest(text);
+    if (tableOverflows(static_cast<int>(text.size()))) {
+        // The table ends where the words allow: a word that the text goes on
+        // with stays whole in it.
+        qsizetype word = 0;
+        while (!m_parted && word < rest.size() && !rest.at(word).isSpace()) {
+            ++word;
+        }
+        if (word > 0) {
+            enterFlow();
+            writeMarker();
+            writeWords(rest.left(word).toString());
+        }
+        endTables();
+        rest = rest.mid(word);
+    }
     enterFlow();
     writeMarker();
-    ++m_elements.texts;
-    writeWords(text);
+    writeWords(rest.toString());
 }
 
 BoundedPage BoundedWriter::page()
@@ -1226,16 +1245,24 @@ void BoundedWriter::writeWords(const QString& text)
             linePixels = linePixelsAround();
         }
         if (tooTall && (breaks || m_run == 1)) {
+            // A cell cannot go on without its font size or its width: the
+            // table ends, and its words go on after it.
             flush();
             const int run = m_run;
+            if (depthOf(ElementKind::Table) > 0) {
+                endTables();
+                enterFlow();
+            }
             dropFontSizes();
             m_run = run;
             tooTall = false;
             linePixels = linePixelsAround();
         }
-        const double lines = m_lineFill;
-        countInBlock(point, linePixels, width);
-        if (m_lineFill < lines && m_costs.bounds() && linePixels > 0 && !m_heights.take(linePixels)) {
+        const bool wrapped = countInBlock(point, linePixels, width);
+        // Every line of a table, whose cells may be narrow, counts its
+        // height; elsewhere the height its font sizes add.
+        const double lineHeight = linePixels + (depthOf(ElementKind::Table) > 0 ? NormalLinePixels : 0);
+        if (wrapped && m_costs.bounds() && lineHeight > 0 && !m_heights.take(lineHeight)) {
             tooTall = true;
         }
         words += character;
@@ -1244,7 +1271,7 @@ void BoundedWriter::writeWords(const QString& text)
     m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
 }
 
-void BoundedWriter::countInBlock(char32_t point, double linePixels, double width)
+bool BoundedWriter::countInBlock(char32_t point, double linePixels, double width)
 {
     if (point == '\t') {
         m_costs.admits(Cost::BlockTabs, ++m_blockTabs);
@@ -1266,12 +1293,14 @@ void BoundedWriter::countInBlock(char32_t point, double linePixels, double width
     const double advance = (wide ? 1.0 : 0.55) * (NormalFontPixels + linePixels / 2);
     m_lineUnits += (wide ? 1.0 : 0.55) / width;
     m_lineFill += advance;
-    if (m_lineFill > width) {
-        // The line wraps: another line at the same height.
-        m_lineFill = advance;
-        m_pageHeight += NormalLinePixels + linePixels;
-        m_costs.admits(Cost::PageHeight, m_pageHeight);
+    if (m_lineFill <= width) {
+        return false;
     }
+    // The line wraps: another line at the same height.
+    m_lineFill = advance;
+    m_pageHeight += NormalLinePixels + linePixels;
+    m_costs.admits(Cost::PageHeight, m_pageHeight);
+    return true;
 }
 
 bool BoundedWriter::blockCostsFull() const
@@ -1322,11 +1351,8 @@ void BoundedWriter::resetBlock()
 double BoundedWriter::linePixelsAround() const
 {
     double linePixels = 0;
-    for (auto each = m_open.rbegin(); each != m_open.rend(); ++each) {
-        if (each->role != ElementKind::Inline && each->role != ElementKind::Block) {
-            break;
-        }
-        linePixels = std::max(linePixels, each->linePixels);
+    for (const Open& each : m_open) {
+        linePixels = std::max(linePixels, each.linePixels);
     }
     return linePixels;
 }
@@ -1340,19 +1366,21 @@ void BoundedWriter::countElement(const QByteArray& tag)
     m_elements.deepest = std::max(m_elements.deepest, static_cast<int>(m_open.size()) + 1);
 }
 
-void BoundedWriter::countTableCharacters(int characters)
+bool BoundedWriter::tableOverflows(int characters)
 {
     if (depthOf(ElementKind::Table) == 0) {
         m_tableCharacters = 0;
-        return;
+        return false;
     }
     m_tableCharacters += characters;
-    if (m_tableCharacters <= 2 * MaximumTableCharacters) {
-        return;
-    }
+    return m_tableCharacters > 2 * MaximumTableCharacters;
+}
+
+void BoundedWriter::endTables()
+{
     // A table is laid out whole at once: a long one goes on as another
-    // after a row, and one whose row alone is too long ends, its words
-    // going on after it.
+    // after a row, and one whose row alone is too long (or too tall) ends,
+    // its words going on after it.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;

@@ -34,6 +34,13 @@
 //   bounded in length, and the heights of pictures and of font sizes over
 //   many blocks count against the page's height (the bounds below; why
 //   each is enough, in docs/architecture.md);
+// - what the toolkit pays beyond the length (the work of the style sheet's
+//   rules, distinct format values, format and direction changes and tabs
+//   in a block, the blocks of preformatted lines and separators, the
+//   height of lines as they wrap) is counted (richtextcosts.h): a body
+//   taken for Reading is bounded on each, one taken for Editing is changed
+//   in nothing and said to be costly past what one call of the toolkit
+//   pays in about a second;
 // - the result is balanced, so nothing in it reaches past its end.
 //
 // The words of the text are never lost. Pictures and links stay as they

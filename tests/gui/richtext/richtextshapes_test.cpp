@@ -506,6 +506,14 @@ TEST(NestingPrePassTest, ReadsEveryConstructAsTheParserDoes)
         "<script>x</scriptx><b>y</script>",
         "<style>x<!--</style>-->",
         "<textarea><b>x</textarea>",
+        // End tags that close nothing, and ones that an element of a higher
+        // rank keeps from closing.
+        "</x></q></div>",
+        "<i>x</b></i>",
+        "<b><table><tr><td><i>x</b></i></td></tr></table></b>",
+        "<div><span>x</div></span>",
+        "</p></br></body>",
+        "<style>x</stylex></style>",
     };
     constexpr int Depth = 8;
     // html and body, which the parser adds.
