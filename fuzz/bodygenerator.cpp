@@ -100,8 +100,8 @@ QString CodePoint(char32_t point)
     return QString::fromUcs4(&point, 1);
 }
 
-// A style sheet of as many rules as a sheet keeps, each of 50 selectors
-// `selector`, over elements that it may match: `unit` repeated, each with a
+// A style sheet of as many rules as a sheet keeps, each of as many
+// selectors `selector` as a rule keeps, over elements that it may match: `unit` repeated, each with a
 // word, inside `around`.
 void AddSelectorFamilies(FamilyList& families)
 {
@@ -127,9 +127,11 @@ void AddSelectorFamilies(FamilyList& families)
     for (const Selectors& kind : Kinds) {
         families.emplace_back(QStringLiteral("style rules, %1 selectors").arg(QLatin1String(kind.name)),
                               [kind](Body& body) {
-                                  QStringList selectors;
-                                  for (int i = 0; i < 50; ++i) {
-                                      selectors.append(QString::fromLatin1(kind.selector));
+                                  // As many selectors as a rule keeps (200 characters).
+                                  const QString selector = QString::fromLatin1(kind.selector);
+                                  QStringList selectors(selector);
+                                  while (selectors.join(QStringLiteral(", ")).size() + selector.size() + 2 <= 200) {
+                                      selectors.append(selector);
                                   }
                                   const QString rule = selectors.join(QStringLiteral(", "))
                                                        + QStringLiteral(" { color: red; margin-left: 1px }\n");
@@ -617,6 +619,20 @@ FamilyList AllFamilies()
 }
 
 }  // namespace
+
+int GeneratedFamilyCount()
+{
+    return static_cast<int>(AllFamilies().size());
+}
+
+GeneratedBody GeneratedBodyOf(int family, int bytes)
+{
+    const FamilyList families = AllFamilies();
+    const auto& [name, fill] = families.at(static_cast<std::size_t>(family));
+    Body body(bytes);
+    fill(body);
+    return body.take(name);
+}
 
 std::vector<GeneratedBody> GeneratedBodies(int bytes)
 {

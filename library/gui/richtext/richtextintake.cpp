@@ -472,6 +472,9 @@ constexpr double NormalFontPixels = 16;
 // its style included; without bound when they give none.
 double GivenWidth(const QString& attributes)
 {
+    if (!attributes.contains(QLatin1String("width"))) {
+        return std::numeric_limits<double>::infinity();
+    }
     static const QRegularExpression Width(QStringLiteral("(?: width=\"|[ \"]width:)([0-9.]+)(px)?[\";]"));
     double width = std::numeric_limits<double>::infinity();
     for (auto match = Width.globalMatch(attributes); match.hasNext();) {
@@ -920,9 +923,11 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         return;
     }
     open(tag, rule.role, attributesOf(tag, attributes));
-    HeightAllowance none(0);
-    m_open.back().sizeless = attributesOf(tag, attributes, none, false, nullptr);
     m_open.back().linePixels = LinePixels(attributes);
+    if (m_open.back().linePixels > 0 && (rule.role == ElementKind::Inline || rule.role == ElementKind::Block)) {
+        HeightAllowance none(0);
+        m_open.back().sizeless = attributesOf(tag, attributes, none, false, nullptr);
+    }
     m_reading.push_back({m_open.size() - 1, nullptr});
 }
 
