@@ -34,7 +34,7 @@ const CostBound& BoundOf(Cost cost)
                          [cost](const CostBound& bound) { return bound.cost == cost; });
 }
 
-bool IsNameCharacter(QChar c)
+bool IsSelectorNameCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
 }
@@ -74,7 +74,7 @@ double OneSelectorWork(const QString& selector, const ElementCounts& elements)
             nextCompound();
         }
         inCompound = true;
-        if (!nameRead && IsNameCharacter(c)) {
+        if (!nameRead && IsSelectorNameCharacter(c)) {
             name += c.toLower();
         } else {
             // A class, an id, a pseudo-class or '*' ends the element's name.

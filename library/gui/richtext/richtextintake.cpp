@@ -466,7 +466,7 @@ constexpr char16_t ParagraphSeparator = 0x2029;
 // windows; a line of normal text, and its font's size.
 constexpr double PageWidth = 600;
 constexpr double NormalLinePixels = 20;
-constexpr double NormalFontPixels = 16;
+constexpr double NormalTextPixels = 16;
 
 // The width in pixels that written attributes give an element, a width in
 // its style included; without bound when they give none.
@@ -1295,7 +1295,7 @@ bool BoundedWriter::countInBlock(char32_t point, double linePixels, double width
                       || (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF)
                       || (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60)
                       || point >= 0x20000;
-    const double advance = (wide ? 1.0 : 0.55) * (NormalFontPixels + linePixels / 2);
+    const double advance = (wide ? 1.0 : 0.55) * (NormalTextPixels + linePixels / 2);
     m_lineUnits += (wide ? 1.0 : 0.55) / width;
     m_lineFill += advance;
     if (m_lineFill <= width) {
