@@ -20,6 +20,7 @@ benchmarks=(
     messagechain_benchmark
     hostilebodies_benchmark
     plainpage_benchmark
+    richtextcosts_benchmark
     iconpicker_benchmark
     searchresults_benchmark
     deleteddocuments_benchmark
