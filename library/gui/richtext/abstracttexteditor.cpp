@@ -63,16 +63,18 @@ const DraggedText* AsDraggedText(const QMimeData* source)
 }
 
 // The rich text of `source` that the editor takes in from elsewhere (the
-// toolkit's own form first, as the text edit reads it), in the bounded form;
-// nothing when it holds none (no Markdown, pictures or files come in).
+// toolkit's own form first, as the text edit reads it), in the bounded form
+// that is edited, since it becomes the user's document: nothing in it is
+// changed for the display; nothing when it holds none (no Markdown, pictures
+// or files come in).
 HtmlParts BoundedRichText(const QMimeData* source)
 {
     const QString richText = QStringLiteral("application/x-qrichtext");
     if (source->hasFormat(richText)) {
-        return richtextintake::BoundedBody(QString::fromUtf8(source->data(richText))).stepParts();
+        return richtextintake::EditingSteps(QString::fromUtf8(source->data(richText)));
     }
     if (source->hasHtml()) {
-        return richtextintake::BoundedBody(source->html()).stepParts();
+        return richtextintake::EditingSteps(source->html());
     }
     return HtmlParts();
 }

@@ -1870,7 +1870,15 @@ HtmlParts BoundedPage::stepParts() const
             parts.appendBlockPart(piece.mid(from));
         }
     }
+    // What shows in place of the page when it costs too much.
+    parts.setPlainText(plainText);
+    parts.setCostly(costly);
     return parts;
+}
+
+HtmlParts EditingSteps(const QString& html)
+{
+    return BoundedBody(html, Purpose::Editing).stepParts();
 }
 
 QString BoundedHtml(const QString& html)

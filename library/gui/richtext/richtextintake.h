@@ -126,6 +126,10 @@ struct BoundedPage
     // more blocks: the index of the piece and the offset in it.
     std::vector<std::pair<int, int>> blockCuts;
 
+    // The words of the body in order as plain text: blocks (paragraphs,
+    // headings, list items, table cells, rows, line breaks, rules) parted by
+    // '\n'; nothing else added. Every word of the body is in it, in order.
+    QString plainText;
     // Empty, or why the page is known to cost more to show than a window may
     // pay (a short English diagnostic for logs and tests, never shown to the
     // user).
@@ -133,6 +137,8 @@ struct BoundedPage
 };
 
 BoundedPage BoundedBody(const QString& html, Purpose purpose = Purpose::Reading);
+// The steps of a body that is edited and saved back (the Editing form).
+HtmlParts EditingSteps(const QString& html);
 // `html` in the bounded form, as a whole HTML page.
 QString BoundedHtml(const QString& html);
 

@@ -597,8 +597,8 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
     data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
     QApplication::clipboard()->setMimeData(data);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }, 60'000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }, 60'000));
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("Pasted cell.\nPasted words.")))
         << editor->toPlainText().toStdString();
     // Only the table of the body it was pasted into.

@@ -220,7 +220,7 @@ void DocumentEditorView::initializeDocumentEditor()
     // A body too costly to show with its formatting shows as its plain text,
     // which no save may write in its place: the body is not edited then.
     bodySteps->setPlainNotice(tr("BodyShownAsPlainText"));
-    bodySteps->show(richtextintake::BoundedBody(DecodeDocumentBody(m_document.document_body())).stepParts());
+    bodySteps->show(richtextintake::EditingSteps(DecodeDocumentBody(m_document.document_body())));
     m_bodyWhole = !bodySteps->pending();
     m_bodyPlain = bodySteps->showsPlain();
     connect(bodySteps, &PageSteps::whole, this, &DocumentEditorView::bodyWhole);
