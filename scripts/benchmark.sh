@@ -19,6 +19,8 @@ benchmarks=(
     text_search_benchmark
     messagechain_benchmark
     hostilebodies_benchmark
+    plainpage_benchmark
+    richtextcosts_benchmark
     iconpicker_benchmark
     searchresults_benchmark
     deleteddocuments_benchmark

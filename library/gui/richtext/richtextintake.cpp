@@ -1,5 +1,6 @@
 #include "library/gui/richtext/richtextintake.h"
 
+#include "library/gui/richtext/richtextcosts.h"
 #include "library/gui/richtext/richtextnesting.h"
 #include "library/gui/richtext/richtextstyle.h"
 #include "library/gui/richtext/textresources.h"
@@ -7,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSize>
 #include <QUrl>
 
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -29,6 +32,7 @@ namespace richtextintake {
 
 namespace {
 
+using richtextcosts::Cost;
 using richtextstyle::HeightAllowance;
 using richtextstyle::Measure;
 
@@ -263,6 +267,7 @@ public:
     // The cells of the table so far: the toolkit gives every row a cell in
     // every column.
     int cells() const { return m_rows * m_width; }
+    int columns() const { return m_width; }
 
     // Whether a cell of `columns` would widen the table past what its rows so
     // far may have: the toolkit widens every row with it.
@@ -455,6 +460,32 @@ QString WithoutMarkers(QString attributes)
 double LinePixels(const xmlChar** attributes);
 
 constexpr char16_t ZeroWidthSpace = 0x200B;
+constexpr char16_t LineSeparator = 0x2028;
+constexpr char16_t ParagraphSeparator = 0x2029;
+// The width a page's lines are estimated to have, narrower than most
+// windows; a line of normal text, and its font's size.
+constexpr double PageWidth = 600;
+constexpr double NormalLinePixels = 20;
+constexpr double NormalTextPixels = 16;
+
+// The width in pixels that written attributes give an element, a width in
+// its style included; without bound when they give none.
+double GivenWidth(const QString& attributes)
+{
+    if (!attributes.contains(QLatin1String("width"))) {
+        return std::numeric_limits<double>::infinity();
+    }
+    static const QRegularExpression Width(QStringLiteral("(?: width=\"|[ \"]width:)([0-9.]+)(px)?[\";]"));
+    double width = std::numeric_limits<double>::infinity();
+    for (auto match = Width.globalMatch(attributes); match.hasNext();) {
+        const QRegularExpressionMatch given = match.next();
+        const bool attribute = given.captured(0).startsWith(QLatin1String(" width=\""));
+        if (attribute || !given.captured(2).isEmpty()) {
+            width = std::min(width, std::max(1.0, given.captured(1).toDouble()));
+        }
+    }
+    return width;
+}
 
 // The sizes of the pictures of one body, as the files in the picture folders
 // give them: each name is looked up once, and at most MaximumPictureLookups
@@ -492,10 +523,15 @@ private:
 class BoundedWriter
 {
 public:
+    explicit BoundedWriter(Purpose purpose)
+        : m_costs(purpose == Purpose::Reading)
+        , m_values(m_costs)
+    {}
+
     void start(const char* name, const xmlChar** attributes);
     void end();
     void text(const QString& text);
-    BoundedPage page() const;
+    BoundedPage page();
 
 private:
     struct Open
@@ -521,6 +557,12 @@ private:
         // continues: its attributes with them, for its next item.
         bool hidesBullets = false;
         QString bulletAttributes;
+        // The elements written inside it, as a style sheet's siblings.
+        int children = 0;
+        // Whether its text keeps its line ends, each of which the toolkit
+        // makes a block; the narrowest width its lines may have, in pixels.
+        bool preformatted = false;
+        double width = 0;
     };
     // An element of the text being read: what the writer closes at its end
     // (every element it opened from then on), and what it writes then.
@@ -553,12 +595,15 @@ private:
     void separate(const char* separator);
     QString attributesOf(const QByteArray& element, const xmlChar** attributes)
     {
-        return attributesOf(element, attributes, m_heights, true);
+        return attributesOf(element, attributes, m_heights, true, &m_values);
     }
     // The attributes kept, heights taken from `heights`; font sizes only
-    // when `fontSizes`.
-    QString
-    attributesOf(const QByteArray& element, const xmlChar** attributes, HeightAllowance& heights, bool fontSizes);
+    // when `fontSizes`; format values admitted by `values`, when given.
+    QString attributesOf(const QByteArray& element,
+                         const xmlChar** attributes,
+                         HeightAllowance& heights,
+                         bool fontSizes,
+                         richtextcosts::FormatValues* values);
     // Writes the words of `text`, giving every run of them a break
     // opportunity and every block a bounded length.
     void writeWords(const QString& text);
@@ -574,12 +619,35 @@ private:
     // item it continues without markers, one between its items as a split
     // list goes on.
     void reopenAfterCut(const std::vector<Open>& reopened);
-    // Counts characters written into a table; past MaximumTableCharacters
-    // the outermost table ends, and what follows goes on after it.
-    void countTableCharacters(int characters);
+    // Counts characters written into a table: whether they pass twice
+    // MaximumTableCharacters, past which the outermost table ends.
+    bool tableOverflows(int characters);
+    // Ends the outermost table: what follows goes on after it.
+    void endTables();
     // A block (or a line of one) begins: it is counted, and so is the height
     // that the font sizes of the markup around it give it.
     void beginBlock();
+    // The counts of the block being written begin again.
+    void resetBlock();
+    // The markup around goes on without its font sizes: the page is as tall
+    // as it may be.
+    void dropFontSizes();
+    // A line separator or a paragraph separator (or a line end of
+    // preformatted text) in the text: the line or block it makes.
+    void breakLine();
+    void breakBlock(QChar separator);
+    // Counts what `point` costs the block being written: a tab, a change of
+    // direction, and the width it takes on its line, which wraps past the
+    // narrowest width around it. Whether the line wrapped.
+    bool countInBlock(char32_t point, double linePixels, double width);
+    // Whether the block being written holds as many tabs, changes of
+    // direction or of format as a block may, when the body is bounded.
+    bool blockCostsFull() const;
+    // The height that the font sizes of the markup around give a line above
+    // a line of normal text.
+    double linePixelsAround() const;
+    // Counts an element written, for the style sheet's work.
+    void countElement(const QByteArray& tag);
     // Ends the innermost list after an item and begins another that goes on
     // with its numbering, writing its markers.
     void splitList();
@@ -632,6 +700,22 @@ private:
     // The marker of the item just begun in a list that writes its markers,
     // until the item's content begins.
     QString m_marker;
+    // What the toolkit pays beyond the length: the counts of the body and of
+    // the block being written.
+    richtextcosts::BodyCosts m_costs;
+    richtextcosts::FormatValues m_values;
+    richtextcosts::ElementCounts m_elements;
+    int m_bodyChildren = 0;
+    int m_blockFormatChanges = 0;
+    int m_blockDirectionChanges = 0;
+    int m_blockTabs = 0;
+    QChar::Direction m_blockDirection = QChar::DirON;
+    // The width the line being written takes so far, in pixels; the widths of
+    // all lines in widths of their lines (lines, at a font of one pixel); the
+    // height of the page as laid out.
+    double m_lineFill = 0;
+    double m_lineUnits = 0;
+    double m_pageHeight = 0;
 };
 
 void BoundedWriter::start(const char* name, const xmlChar** attributes)
@@ -684,6 +768,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             splitBlock();
         } else {
             m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
+            countElement(tag);
             beginBlock();
         }
         m_parted = true;
@@ -695,6 +780,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         writeMarker();
         cutBeforeBlock();
         m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
+        countElement(tag);
         // A rule is a block of its own, and what follows it another.
         beginBlock();
         beginBlock();
@@ -703,7 +789,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         unwrap(nullptr);
         return;
     case ElementKind::Picture:
-        countTableCharacters(1);
+        if (tableOverflows(1)) {
+            endTables();
+        }
         enterFlow();
         writeMarker();
         if (++m_blockCharacters > MaximumBlockCharacters || ++m_blockPictures > MaximumBlockPictures) {
@@ -711,6 +799,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             m_blockPictures = 1;
         }
         m_body += QStringLiteral("<img%1 />").arg(pictureAttributes(attributes));
+        countElement(tag);
         m_marks = 0;
         unwrap(nullptr);
         return;
@@ -817,6 +906,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             unwrap(" ");
             return;
         }
+        m_open.back().linePixels = LinePixels(attributes);
         // A cell that holds its row stays open for the cells past the last
         // column.
         m_reading.push_back({m_open.back().holdsRow ? m_open.size() : keep, nullptr});
@@ -828,14 +918,15 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     }
     if (rule.role == ElementKind::List) {
         openList(tag, attributes);
+        m_open.back().linePixels = LinePixels(attributes);
         m_reading.push_back({m_open.size() - 1, nullptr});
         return;
     }
     open(tag, rule.role, attributesOf(tag, attributes));
-    if (rule.role == ElementKind::Inline) {
+    m_open.back().linePixels = LinePixels(attributes);
+    if (m_open.back().linePixels > 0 && (rule.role == ElementKind::Inline || rule.role == ElementKind::Block)) {
         HeightAllowance none(0);
-        m_open.back().sizeless = attributesOf(tag, attributes, none, false);
-        m_open.back().linePixels = LinePixels(attributes);
+        m_open.back().sizeless = attributesOf(tag, attributes, none, false, nullptr);
     }
     m_reading.push_back({m_open.size() - 1, nullptr});
 }
@@ -873,26 +964,60 @@ void BoundedWriter::text(const QString& text)
     if (bare && text.trimmed().isEmpty()) {
         return;
     }
-    countTableCharacters(static_cast<int>(text.size()));
+    ++m_elements.texts;
+    QStringView rest(text);
+    if (tableOverflows(static_cast<int>(text.size()))) {
+        // The table ends where the words allow: a word that the text goes on
+        // with stays whole in it.
+        qsizetype word = 0;
+        while (!m_parted && word < rest.size() && !rest.at(word).isSpace()) {
+            ++word;
+        }
+        if (word > 0) {
+            enterFlow();
+            writeMarker();
+            writeWords(rest.left(word).toString());
+        }
+        endTables();
+        rest = rest.mid(word);
+    }
     enterFlow();
     writeMarker();
-    writeWords(text);
+    writeWords(rest.toString());
 }
 
-BoundedPage BoundedWriter::page() const
+BoundedPage BoundedWriter::page()
 {
     BoundedPage page;
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
+    // Each rule of the sheet is matched against the elements it may match:
+    // the rules past the work a sheet may cost are left out.
+    double styleWork = 0;
+    QSet<QString> admitted;
+    const auto admits = [this, &styleWork, &admitted](const QString& selectors) {
+        const double work = richtextcosts::SelectorWork(selectors, m_elements);
+        if (!m_costs.admits(Cost::StyleWork, styleWork + work)) {
+            return false;
+        }
+        styleWork += work;
+        admitted.insert(selectors);
+        return true;
+    };
     // A rule of the sheet may apply to every block: the heights it sets
-    // count once per block, and when they do not fit the sheet sets none.
+    // count once per block, and for every line as the lines wrap at its font
+    // when it sets one; when they do not fit the sheet sets none.
     HeightAllowance alone(richtextstyle::HeightBudget);
-    QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone);
+    QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone, admits);
     const double perBlock = richtextstyle::HeightBudget - alone.left();
-    if (perBlock * std::max(1, m_blocks) > m_heights.left()) {
+    const bool setsFont = sheet.contains(QLatin1String("font")) || sheet.contains(QLatin1String("line-height"));
+    const double lines = std::max(1, m_blocks) + (setsFont ? m_lineUnits * richtextstyle::MaximumFontPixels : 0);
+    m_costs.admits(Cost::PageHeight, m_pageHeight + perBlock * lines);
+    if (perBlock * lines > m_heights.left()) {
         HeightAllowance none(0);
-        sheet = richtextstyle::BoundedStyleSheet(m_sheetText, none);
+        sheet = richtextstyle::BoundedStyleSheet(
+            m_sheetText, none, [&admitted](const QString& selectors) { return admitted.contains(selectors); });
     }
     if (!sheet.isEmpty()) {
         page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
@@ -915,6 +1040,7 @@ BoundedPage BoundedWriter::page() const
         last += QStringLiteral("</%1>").arg(QString::fromLatin1(open->tag));
     }
     page.pieces.append(last);
+    page.costly = m_costs.costly();
     return page;
 }
 
@@ -971,14 +1097,26 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     opened.tag = tag;
     opened.role = role;
     opened.attributes = attributes;
+    const Open* around = m_open.empty() ? nullptr : &m_open.back();
+    opened.preformatted =
+        (around && around->preformatted) || tag == "pre" || attributes.contains(QLatin1String("white-space:pre"));
+    opened.width = around ? around->width : PageWidth;
+    if (role == ElementKind::Cell) {
+        opened.width /= std::max(1, m_tables.back().columns());
+    }
+    if (role == ElementKind::Cell || role == ElementKind::Table || role == ElementKind::Block) {
+        opened.width = std::min(opened.width, GivenWidth(attributes));
+    }
+    countElement(tag);
     m_open.push_back(opened);
     ++m_depths[static_cast<int>(role)];
     if (role != ElementKind::Inline) {
         m_parted = true;
         m_run = 0;
-        m_blockCharacters = 0;
-        m_blockLines = 0;
-        m_blockPictures = 0;
+        resetBlock();
+    } else {
+        ++m_blockFormatChanges;
+        m_costs.admits(Cost::BlockFormatChanges, m_blockFormatChanges);
     }
     if (role == ElementKind::Table) {
         m_tables.emplace_back();
@@ -1037,9 +1175,10 @@ void BoundedWriter::closeTo(std::size_t size)
         if (closed.role != ElementKind::Inline) {
             m_parted = true;
             m_run = 0;
-            m_blockCharacters = 0;
-            m_blockLines = 0;
-            m_blockPictures = 0;
+            resetBlock();
+        } else {
+            ++m_blockFormatChanges;
+            m_costs.admits(Cost::BlockFormatChanges, m_blockFormatChanges);
         }
         if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
@@ -1053,20 +1192,44 @@ void BoundedWriter::writeWords(const QString& text)
 {
     QString words;
     words.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isLowSurrogate()) {
-            words += c;
-            continue;
-        }
-        const QChar::Category category = c.category();
+    const bool preformatted = !m_open.empty() && m_open.back().preformatted;
+    double linePixels = linePixelsAround();
+    const double width = m_open.empty() ? PageWidth : m_open.back().width;
+    // Past the height of the page, the font sizes around go where the words
+    // allow.
+    bool tooTall = false;
+    const auto flush = [&] {
+        m_body += words.toHtmlEscaped();
+        words.clear();
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        // A character above U+FFFF is its two halves together.
+        const qsizetype length =
+            c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+        const char32_t point = length == 2 ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
+        const QStringView character = QStringView(text).mid(at, length);
+        at += length - 1;
+        const QChar::Category category = QChar::category(point);
         if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
             || category == QChar::Mark_Enclosing) {
             if (++m_marks <= MaximumCombiningMarks) {
-                words += c;
+                words += character;
             }
             continue;
         }
         m_marks = 0;
+        if (point == LineSeparator || point == ParagraphSeparator || (preformatted && point == '\n')) {
+            flush();
+            if (point == LineSeparator) {
+                breakLine();
+            } else {
+                breakBlock(c);
+            }
+            tooTall = false;
+            linePixels = linePixelsAround();
+            continue;
+        }
         const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
         if (!breaks && ++m_run > MaximumRunCharacters) {
             words += QChar(ZeroWidthSpace);
@@ -1075,34 +1238,154 @@ void BoundedWriter::writeWords(const QString& text)
         if (breaks) {
             m_run = 0;
         }
-        // A long block is parted where its words allow.
-        if (++m_blockCharacters > MaximumBlockCharacters && (breaks || m_run == 1)) {
-            m_body += words.toHtmlEscaped();
-            words.clear();
+        // A long or costly block is parted where its words allow, and so
+        // are the font sizes around a page as tall as it may be.
+        ++m_blockCharacters;
+        if ((m_blockCharacters > MaximumBlockCharacters || blockCostsFull()) && (breaks || m_run == 1)) {
+            flush();
             const int run = m_run;
             splitBlock();
             m_run = run;
             m_blockCharacters = 1;
+            linePixels = linePixelsAround();
         }
-        words += c;
+        if (tooTall && (breaks || m_run == 1)) {
+            // A cell cannot go on without its font size or its width: the
+            // table ends, and its words go on after it.
+            flush();
+            const int run = m_run;
+            if (depthOf(ElementKind::Table) > 0) {
+                endTables();
+                enterFlow();
+            }
+            dropFontSizes();
+            m_run = run;
+            tooTall = false;
+            linePixels = linePixelsAround();
+        }
+        const bool wrapped = countInBlock(point, linePixels, width);
+        // Every line of a table, whose cells may be narrow, counts its
+        // height; elsewhere the height its font sizes add.
+        const double lineHeight = linePixels + (depthOf(ElementKind::Table) > 0 ? NormalLinePixels : 0);
+        if (wrapped && m_costs.bounds() && lineHeight > 0 && !m_heights.take(lineHeight)) {
+            tooTall = true;
+        }
+        words += character;
     }
-    m_body += words.toHtmlEscaped();
+    flush();
     m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
 }
 
-void BoundedWriter::countTableCharacters(int characters)
+bool BoundedWriter::countInBlock(char32_t point, double linePixels, double width)
+{
+    if (point == '\t') {
+        m_costs.admits(Cost::BlockTabs, ++m_blockTabs);
+    }
+    QChar::Direction direction = QChar::direction(point);
+    direction = direction == QChar::DirAL ? QChar::DirR : direction;
+    if (direction == QChar::DirL || direction == QChar::DirR) {
+        if (m_blockDirection != QChar::DirON && direction != m_blockDirection) {
+            m_costs.admits(Cost::BlockDirectionChanges, ++m_blockDirectionChanges);
+        }
+        m_blockDirection = direction;
+    }
+    // A wide character (of the scripts written in squares) takes its font's
+    // size; any other about half as much.
+    const bool wide = (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF)
+                      || (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF)
+                      || (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60)
+                      || point >= 0x20000;
+    const double advance = (wide ? 1.0 : 0.55) * (NormalTextPixels + linePixels / 2);
+    m_lineUnits += (wide ? 1.0 : 0.55) / width;
+    m_lineFill += advance;
+    if (m_lineFill <= width) {
+        return false;
+    }
+    // The line wraps: another line at the same height.
+    m_lineFill = advance;
+    m_pageHeight += NormalLinePixels + linePixels;
+    m_costs.admits(Cost::PageHeight, m_pageHeight);
+    return true;
+}
+
+bool BoundedWriter::blockCostsFull() const
+{
+    return m_costs.bounds()
+           && (m_blockTabs >= richtextcosts::MaximumBlockTabs
+               || m_blockDirectionChanges >= richtextcosts::MaximumBlockDirectionChanges
+               || m_blockFormatChanges >= richtextcosts::MaximumBlockFormatChanges);
+}
+
+void BoundedWriter::breakLine()
+{
+    // As a line break does.
+    if (++m_blockLines > MaximumBlockLines) {
+        splitBlock();
+    } else {
+        m_body += QChar(LineSeparator);
+        beginBlock();
+    }
+    m_parted = true;
+    m_run = 0;
+}
+
+void BoundedWriter::breakBlock(QChar separator)
+{
+    // As a block does: a step may end here, the cut parting the blocks.
+    if (!cutBeforeBlock()) {
+        m_body += separator;
+    }
+    beginBlock();
+    m_parted = true;
+    m_run = 0;
+    resetBlock();
+}
+
+void BoundedWriter::resetBlock()
+{
+    m_blockCharacters = 0;
+    m_blockLines = 0;
+    m_blockPictures = 0;
+    m_blockFormatChanges = 0;
+    m_blockDirectionChanges = 0;
+    m_blockTabs = 0;
+    m_blockDirection = QChar::DirON;
+    m_lineFill = 0;
+}
+
+double BoundedWriter::linePixelsAround() const
+{
+    double linePixels = 0;
+    for (const Open& each : m_open) {
+        linePixels = std::max(linePixels, each.linePixels);
+    }
+    return linePixels;
+}
+
+void BoundedWriter::countElement(const QByteArray& tag)
+{
+    ++m_elements.byName[QString::fromLatin1(tag)];
+    ++m_elements.elements;
+    int& siblings = m_open.empty() ? m_bodyChildren : m_open.back().children;
+    m_elements.mostSiblings = std::max(m_elements.mostSiblings, ++siblings);
+    m_elements.deepest = std::max(m_elements.deepest, static_cast<int>(m_open.size()) + 1);
+}
+
+bool BoundedWriter::tableOverflows(int characters)
 {
     if (depthOf(ElementKind::Table) == 0) {
         m_tableCharacters = 0;
-        return;
+        return false;
     }
     m_tableCharacters += characters;
-    if (m_tableCharacters <= 2 * MaximumTableCharacters) {
-        return;
-    }
+    return m_tableCharacters > 2 * MaximumTableCharacters;
+}
+
+void BoundedWriter::endTables()
+{
     // A table is laid out whole at once: a long one goes on as another
-    // after a row, and one whose row alone is too long ends, its words
-    // going on after it.
+    // after a row, and one whose row alone is too long (or too tall) ends,
+    // its words going on after it.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
@@ -1171,15 +1454,24 @@ void BoundedWriter::splitBlock()
     beginBlock();
     m_parted = true;
     m_run = 0;
-    m_blockCharacters = 0;
-    m_blockLines = 0;
-    m_blockPictures = 0;
+    resetBlock();
 }
 
 void BoundedWriter::beginBlock()
 {
     ++m_blocks;
-    double linePixels = 0;
+    m_costs.admits(Cost::StepBlocks, m_blocks - m_blocksAtCut);
+    const double linePixels = linePixelsAround();
+    m_lineFill = 0;
+    m_pageHeight += NormalLinePixels + linePixels;
+    m_costs.admits(Cost::PageHeight, m_pageHeight);
+    if (linePixels > 0 && !m_heights.take(linePixels)) {
+        dropFontSizes();
+    }
+}
+
+void BoundedWriter::dropFontSizes()
+{
     std::size_t sized = m_open.size();
     for (std::size_t index = m_open.size(); index > 0; --index) {
         const Open& each = m_open[index - 1];
@@ -1187,24 +1479,19 @@ void BoundedWriter::beginBlock()
             break;
         }
         if (each.linePixels > 0) {
-            linePixels = std::max(linePixels, each.linePixels);
             sized = index - 1;
         }
-    }
-    if (linePixels == 0 || m_heights.take(linePixels)) {
-        return;
     }
     // The page is as tall as it may be: the markup around goes on without
     // its font sizes.
     const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(sized), m_open.end());
     closeTo(sized);
     for (const Open& each : reopened) {
-        const bool inlineMarkup = each.role == ElementKind::Inline;
-        m_body +=
-            QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), inlineMarkup ? each.sizeless : each.attributes);
+        const bool sizes = each.linePixels > 0;
+        m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), sizes ? each.sizeless : each.attributes);
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
-        if (inlineMarkup) {
+        if (sizes) {
             m_open.back().attributes = each.sizeless;
             m_open.back().linePixels = 0;
         }
@@ -1285,7 +1572,8 @@ void BoundedWriter::separate(const char* separator)
 QString BoundedWriter::attributesOf(const QByteArray& element,
                                     const xmlChar** attributes,
                                     HeightAllowance& heights,
-                                    bool fontSizes)
+                                    bool fontSizes,
+                                    richtextcosts::FormatValues* values)
 {
     QString written;
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
@@ -1299,7 +1587,7 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
         double pixels = 0;
         switch (rule->value) {
         case AttributeValue::Style:
-            kept = richtextstyle::BoundedStyle(value, heights);
+            kept = richtextstyle::BoundedStyle(value, heights, values);
             break;
         case AttributeValue::Keyword:
             kept = Consists(value, "", 16) ? value : QString();
@@ -1357,6 +1645,14 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
         case AttributeValue::Flag:
             kept = QString::fromLatin1(name);
             break;
+        }
+        // Every value of a format (a colour, a face, a size, a link's target,
+        // an anchor's name) is a format of its own; a picture's name is not.
+        const bool format = rule->value == AttributeValue::Name || rule->value == AttributeValue::Face
+                            || rule->value == AttributeValue::FontStep
+                            || (rule->value == AttributeValue::Reference && std::strcmp(name, "href") == 0);
+        if (!kept.isEmpty() && format && values && !values->admits(QString::fromLatin1(name), kept)) {
+            continue;
         }
         if (!kept.isEmpty() && heights.take(pixels)) {
             written += QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(name), EscapedAttribute(kept));
@@ -1491,7 +1787,7 @@ void OnParserError(void*, xmlErrorPtr) {}
 
 }  // namespace
 
-BoundedPage BoundedBody(const QString& html)
+BoundedPage BoundedBody(const QString& html, Purpose purpose)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
@@ -1507,7 +1803,7 @@ BoundedPage BoundedBody(const QString& html)
     constexpr int MaximumParserDepth = 128;
     const QByteArray bytes = WithinNestingDepth(input.toUtf8(), MaximumParserDepth);
 
-    BoundedWriter writer;
+    BoundedWriter writer(purpose);
     htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
     if (!context) {
         return writer.page();
@@ -1574,7 +1870,15 @@ HtmlParts BoundedPage::stepParts() const
             parts.appendBlockPart(piece.mid(from));
         }
     }
+    // What shows in place of the page when it costs too much.
+    parts.setPlainText(plainText);
+    parts.setCostly(costly);
     return parts;
+}
+
+HtmlParts EditingSteps(const QString& html)
+{
+    return BoundedBody(html, Purpose::Editing).stepParts();
 }
 
 QString BoundedHtml(const QString& html)

@@ -34,6 +34,13 @@
 //   bounded in length, and the heights of pictures and of font sizes over
 //   many blocks count against the page's height (the bounds below; why
 //   each is enough, in docs/architecture.md);
+// - what the toolkit pays beyond the length (the work of the style sheet's
+//   rules, distinct format values, format and direction changes and tabs
+//   in a block, the blocks of preformatted lines and separators, the
+//   height of lines as they wrap) is counted (richtextcosts.h): a body
+//   taken for Reading is bounded on each, one taken for Editing is changed
+//   in nothing and said to be costly past what one call of the toolkit
+//   pays in about a second;
 // - the result is balanced, so nothing in it reaches past its end.
 //
 // The words of the text are never lost. Pictures and links stay as they
@@ -82,6 +89,16 @@ constexpr int MaximumStyleCharacters = 64 * 1024;
 constexpr int MaximumStepBlocks = 500;
 constexpr int MaximumStepCharacters = 32 * 1024;
 
+// What a bounded body is taken for.
+enum class Purpose
+{
+    // Only read: the page may be cut and bounded for the display.
+    Reading,
+    // Edited and saved back: nothing is changed for the display; what is
+    // known to cost too much is said in BoundedPage::costly instead.
+    Editing,
+};
+
 // A text in the bounded form, cut before each of its top-level tables.
 struct BoundedPage
 {
@@ -108,9 +125,20 @@ struct BoundedPage
     // Where in the pieces a top-level block begins after MaximumStepBlocks
     // more blocks: the index of the piece and the offset in it.
     std::vector<std::pair<int, int>> blockCuts;
+
+    // The words of the body in order as plain text: blocks (paragraphs,
+    // headings, list items, table cells, rows, line breaks, rules) parted by
+    // '\n'; nothing else added. Every word of the body is in it, in order.
+    QString plainText;
+    // Empty, or why the page is known to cost more to show than a window may
+    // pay (a short English diagnostic for logs and tests, never shown to the
+    // user).
+    QString costly;
 };
 
-BoundedPage BoundedBody(const QString& html);
+BoundedPage BoundedBody(const QString& html, Purpose purpose = Purpose::Reading);
+// The steps of a body that is edited and saved back (the Editing form).
+HtmlParts EditingSteps(const QString& html);
 // `html` in the bounded form, as a whole HTML page.
 QString BoundedHtml(const QString& html);
 

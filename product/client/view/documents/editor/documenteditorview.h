@@ -216,4 +216,6 @@ private:
     // A save found the document deleted by another session: nothing can be
     // saved any more, and closing asks nothing.
     bool m_documentGone = false;
+    // The body shows as its plain text: its formatting costs too much to show.
+    bool m_bodyPlain = false;
 };
