@@ -32,6 +32,8 @@ ALLOWED = (
      "a gate over a bare main window, which has no failure line; over a window of the client it tells through it"),
     ("product/client/view/messages/editor/messageeditorsaving.cpp", "showMessage",
      "the warning before a delete, shown for a time"),
+    ("library/gui/richtext/abstracttexteditor.cpp", "showMessage",
+     "that a paste went in as its plain text, which was done: shown for a time"),
     ("product/client/view/messages/browser/messagebrowsersupport.cpp", "standing",
      "the line cleared before an outcome that replaces it"),
     ("product/client/view/keys/keyringview.cpp", "m_status",

@@ -214,7 +214,10 @@ CheckPlainOriginals(const PlainPage& page, const QString& shown, unsigned int se
     }
     QRandomGenerator random(seed);
     for (int pair = 0; pair < 64 && end > 0; ++pair) {
-        int positions[3] = {random.bounded(end + 1), random.bounded(end + 1), random.bounded(end + 1)};
+        int positions[3] = {};
+        for (int& position : positions) {
+            position = random.bounded(end + 1);
+        }
         std::sort(std::begin(positions), std::end(positions));
         const QString first = page.original(positions[0], positions[1]);
         const QString second = page.original(positions[1], positions[2]);

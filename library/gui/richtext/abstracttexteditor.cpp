@@ -28,6 +28,9 @@
 
 namespace {
 
+// How long the status bar says that a paste went in as its plain text.
+constexpr int PastedAsPlainTextShown = 8000;
+
 // The text of a drag that starts in an editor. Qt deletes it when the drag
 // ends; unless it was dropped back into the editor that it came from, that
 // editor counts a copy then.
@@ -89,7 +92,7 @@ AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
 {
     connect(this, &QTextEdit::cursorPositionChanged, this, &AbstractTextEditor::handleCursorPositionChanged);
     connect(m_pasteSteps, &PasteSteps::insertingPlainText, this,
-            [this] { m_view->statusBar()->showMessage(tr("PastedAsPlainText")); });
+            [this] { m_view->statusBar()->showMessage(tr("PastedAsPlainText"), PastedAsPlainTextShown); });
 }
 
 void AbstractTextEditor::copyToClipboard()
