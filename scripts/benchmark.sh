@@ -19,6 +19,7 @@ benchmarks=(
     text_search_benchmark
     messagechain_benchmark
     hostilebodies_benchmark
+    intakecosts_benchmark
     iconpicker_benchmark
     searchresults_benchmark
     deleteddocuments_benchmark

@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QUrl>
 
 #include <libxml/HTMLparser.h>
@@ -113,8 +116,31 @@ constexpr ElementRule ElementRules[] = {
     {"video", ElementKind::Dropped, nullptr},
 };
 
-ElementRule FindElementRule(const char* name)
+// The elements that the toolkit reads otherwise than the Reading form
+// writes them, as it reads them: an edited body keeps them so. The toolkit
+// knows none of these but address, which it shows as italic words in their
+// line.
+constexpr ElementRule EditedElementRules[] = {
+    {"address", ElementKind::Inline, nullptr},     {"article", ElementKind::Unwrapped, nullptr},
+    {"aside", ElementKind::Unwrapped, nullptr},    {"details", ElementKind::Unwrapped, nullptr},
+    {"fieldset", ElementKind::Unwrapped, nullptr}, {"figcaption", ElementKind::Unwrapped, nullptr},
+    {"figure", ElementKind::Unwrapped, nullptr},   {"footer", ElementKind::Unwrapped, nullptr},
+    {"form", ElementKind::Unwrapped, nullptr},     {"header", ElementKind::Unwrapped, nullptr},
+    {"legend", ElementKind::Unwrapped, nullptr},   {"main", ElementKind::Unwrapped, nullptr},
+    {"nav", ElementKind::Unwrapped, nullptr},      {"section", ElementKind::Unwrapped, nullptr},
+    {"summary", ElementKind::Unwrapped, nullptr},  {"dir", ElementKind::Unwrapped, nullptr},
+    {"menu", ElementKind::Unwrapped, nullptr},
+};
+
+ElementRule FindElementRule(const char* name, Purpose purpose)
 {
+    if (purpose == Purpose::Editing) {
+        for (const ElementRule& rule : EditedElementRules) {
+            if (std::strcmp(rule.name, name) == 0) {
+                return rule;
+            }
+        }
+    }
     for (const ElementRule& rule : ElementRules) {
         if (std::strcmp(rule.name, name) == 0) {
             return rule;
@@ -488,11 +514,117 @@ private:
     int m_lookups = 0;
 };
 
+// A cost that the Reading form bounds by cutting the page and the Editing
+// form counts.
+enum class Cost
+{
+    ListItems,
+    TableCells,
+    TableCharacters,
+    RunCharacters,
+    BlockCharacters,
+    BlockLines,
+    BlockPictures,
+    CombiningMarks,
+    PageHeight,
+    StepCharacters,
+};
+
+struct CostRule
+{
+    Cost cost;
+    double costly;
+    const char* what;
+};
+
+constexpr CostRule CostRules[] = {
+    {Cost::ListItems, CostlyListItems, "items of one list"},
+    {Cost::TableCells, CostlyTableCells, "cells of one table"},
+    {Cost::TableCharacters, CostlyTableCharacters, "characters of one table"},
+    {Cost::RunCharacters, CostlyRunCharacters, "characters without a break opportunity"},
+    {Cost::BlockCharacters, CostlyBlockCharacters, "characters of one block"},
+    {Cost::BlockLines, CostlyBlockLines, "line breaks of one block"},
+    {Cost::BlockPictures, CostlyBlockPictures, "pictures of one block"},
+    {Cost::CombiningMarks, CostlyCombiningMarks, "marks on one character"},
+    {Cost::PageHeight, CostlyPageHeight, "pixels of heights that the body sets"},
+    {Cost::StepCharacters, CostlyStepCharacters, "characters of HTML in one step"},
+};
+
+// The most of each cost that one body holds.
+class CountedCosts
+{
+public:
+    void count(Cost cost, double amount)
+    {
+        double& most = m_most[static_cast<std::size_t>(cost)];
+        most = std::max(most, amount);
+    }
+
+    // Each cost past its threshold, as "5001 items of one list (costly past
+    // 5000)"; empty when none is.
+    QString costly() const
+    {
+        QStringList past;
+        for (const CostRule& rule : CostRules) {
+            const double most = m_most[static_cast<std::size_t>(rule.cost)];
+            if (most > rule.costly) {
+                past.append(QStringLiteral("%1 %2 (costly past %3)")
+                                .arg(QString::number(most, 'f', 0), QLatin1String(rule.what),
+                                     QString::number(rule.costly, 'f', 0)));
+            }
+        }
+        return past.join(QLatin1String("; "));
+    }
+
+private:
+    double m_most[std::size(CostRules)] = {};
+};
+
+// Whether a block of `tag` with the written `attributes` around other blocks
+// gives each of them the same: closed before one of them and opened again
+// after, it changes nothing the toolkit reads of them. A block's top margin,
+// indent, line height, page break and the toolkit's paragraph type go to its
+// first block alone, and a style sheet may give any block a margin.
+bool ReopensUnchanged(const QByteArray& tag, const QString& attributes)
+{
+    static const char* const Tags[] = {"div", "center", "dd", "dt"};
+    static const char* const Properties[] = {
+        "color",       "background-color", "font-family", "font-size",   "font-style",
+        "font-weight", "text-decoration",  "text-align",  "margin-left", "margin-right",
+    };
+    if (std::none_of(std::begin(Tags), std::end(Tags), [&tag](const char* each) { return tag == each; })) {
+        return false;
+    }
+    static const QRegularExpression Style(QStringLiteral(" style=\"([^\"]*)\""));
+    const QRegularExpressionMatch style = Style.match(attributes);
+    const QStringList declarations =
+        style.hasMatch() ? style.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList();
+    return std::all_of(declarations.begin(), declarations.end(), [](const QString& declaration) {
+        const QString name = declaration.left(declaration.indexOf(QLatin1Char(':'))).trimmed();
+        return std::any_of(std::begin(Properties), std::end(Properties),
+                           [&name](const char* each) { return name == QLatin1String(each); });
+    });
+}
+
+// What parts the words of the plain text where an element begins or ends.
+enum class PlainEdge
+{
+    None,
+    // The words part as by a space.
+    Space,
+    // A new line begins, as the next block does.
+    Block,
+};
+
 // Writes the bounded form as the parser reads the text.
 class BoundedWriter
 {
 public:
-    void start(const char* name, const xmlChar** attributes);
+    explicit BoundedWriter(Purpose purpose);
+
+    // An element begins; `implied` when the parser opens it for words that
+    // stand in no element (a paragraph), which the toolkit does not.
+    void start(const char* name, const xmlChar** attributes, bool implied);
     void end();
     void text(const QString& text);
     BoundedPage page() const;
@@ -521,15 +653,35 @@ private:
         // continues: its attributes with them, for its next item.
         bool hidesBullets = false;
         QString bulletAttributes;
+        // Whether the text inside keeps its white space as written (pre).
+        bool preserves = false;
+        // Whether closing it and opening it again changes nothing the
+        // toolkit reads of the blocks inside: inline markup, and a block
+        // that gives each of them the same.
+        bool reopensUnchanged = false;
     };
     // An element of the text being read: what the writer closes at its end
-    // (every element it opened from then on), and what it writes then.
+    // (every element it opened from then on), and what it writes then; how
+    // its edges part the plain text.
     struct Reading
     {
         std::size_t keep;
         const char* separator;
+        PlainEdge edge = PlainEdge::None;
+    };
+    // Where a step may end: the markup around closed from `closing` on, the
+    // step's end at `at`, the markup opened again up to `reopened`. A cut
+    // inside blocks that reopen unchanged holds only while no style sheet
+    // may give them a margin.
+    struct BlockCut
+    {
+        qsizetype closing;
+        qsizetype at;
+        qsizetype reopened;
+        bool insideBlocks;
     };
 
+    bool editing() const { return m_purpose == Purpose::Editing; }
     ElementKind innermost() const { return m_open.empty() ? ElementKind::Body : m_open.back().role; }
     int depthOf(ElementKind role) const { return m_depths[static_cast<int>(role)]; }
     // Makes room for text or an element that stands in text: a row and a
@@ -550,6 +702,9 @@ private:
     // Stands for an element that is not kept: its content stays where it is,
     // parted from what is around it by `separator`.
     void unwrap(const char* separator);
+    // An element begins whose end closes what was open before `keep` and
+    // writes `separator`; its edges part the plain text by `edge`.
+    void read(std::size_t keep, const char* separator, PlainEdge edge);
     void separate(const char* separator);
     QString attributesOf(const QByteArray& element, const xmlChar** attributes)
     {
@@ -568,8 +723,18 @@ private:
     // Where a block begins outside every table, after MaximumStepBlocks
     // blocks or MaximumStepCharacters characters since the last cut: a step
     // may end here, the markup around (blocks and lists included) closed
-    // before and opened again after. Whether it cut.
+    // before and opened again after. Editing, only outside every list too,
+    // and where what is closed and opened again reopens unchanged. Whether
+    // it cut.
     bool cutBeforeBlock();
+    // Whether the markup open now, closed and opened again, changes nothing
+    // the toolkit reads; whether a block is among it.
+    bool reopensUnchanged(bool& insideBlocks) const;
+    // The plain text: the words of `text`, white space as the toolkit shows
+    // it; an edge of a block or a line, or a place that parts words.
+    void plainWords(const QString& text);
+    void plainEdge(PlainEdge edge);
+    void plainLine();
     // Opens again what a cut closed, at the same indents: a list around the
     // item it continues without markers, one between its items as a split
     // list goes on.
@@ -592,6 +757,8 @@ private:
     // folders counts its own; past the page's height, the size of a mark.
     QString pictureAttributes(const xmlChar** attributes);
 
+    const Purpose m_purpose;
+    CountedCosts m_costs;
     QString m_body;
     QString m_bodyAttributes;
     bool m_bodySeen = false;
@@ -613,7 +780,7 @@ private:
     // Where a top-level table begins in the body, after its start; where a
     // top-level block begins after MaximumStepBlocks more blocks.
     std::vector<int> m_cuts;
-    std::vector<int> m_blockCuts;
+    std::vector<BlockCut> m_blockCuts;
     int m_blocksAtCut = 0;
     // Where the last step began in the body.
     qsizetype m_stepStart = 0;
@@ -632,15 +799,35 @@ private:
     // The marker of the item just begun in a list that writes its markers,
     // until the item's content begins.
     QString m_marker;
+    // The plain text, and what parts it from the next word: the edge of a
+    // block, or a space.
+    QString m_plain;
+    PlainEdge m_plainEdge = PlainEdge::None;
+    // Whether the element begun parts the plain text as a block whatever the
+    // form writes.
+    bool m_partsAsBlock = false;
 };
 
-void BoundedWriter::start(const char* name, const xmlChar** attributes)
+BoundedWriter::BoundedWriter(Purpose purpose)
+    : m_purpose(purpose)
+    , m_heights(purpose == Purpose::Editing ? HeightAllowance::Counting() : HeightAllowance())
+{}
+
+void BoundedWriter::start(const char* name, const xmlChar** attributes, bool implied)
 {
     if (m_dropped > 0) {
         ++m_dropped;
         return;
     }
-    const ElementRule rule = FindElementRule(name);
+    const ElementRule rule = FindElementRule(name, m_purpose);
+    // The plain text is the same in both forms: an element that the Editing
+    // form keeps as the toolkit reads it parts the words as a block, as in
+    // the Reading form.
+    m_partsAsBlock = editing() && (implied || FindElementRule(name, Purpose::Reading).role != rule.role);
+    if (implied && editing()) {
+        unwrap(nullptr);
+        return;
+    }
     const QByteArray tag(rule.writtenAs ? rule.writtenAs : rule.name);
     switch (rule.role) {
     case ElementKind::Dropped:
@@ -680,7 +867,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     case ElementKind::Break:
         enterFlow();
         writeMarker();
-        if (++m_blockLines > MaximumBlockLines) {
+        plainLine();
+        m_costs.count(Cost::BlockLines, ++m_blockLines);
+        if (m_blockLines > MaximumBlockLines && !editing()) {
             splitBlock();
         } else {
             m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
@@ -693,6 +882,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     case ElementKind::Rule:
         enterFlow();
         writeMarker();
+        plainEdge(PlainEdge::Block);
         cutBeforeBlock();
         m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
         // A rule is a block of its own, and what follows it another.
@@ -706,7 +896,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         countTableCharacters(1);
         enterFlow();
         writeMarker();
-        if (++m_blockCharacters > MaximumBlockCharacters || ++m_blockPictures > MaximumBlockPictures) {
+        plainEdge(PlainEdge::Space);
+        m_costs.count(Cost::BlockCharacters, ++m_blockCharacters);
+        m_costs.count(Cost::BlockPictures, ++m_blockPictures);
+        if ((m_blockCharacters > MaximumBlockCharacters || m_blockPictures > MaximumBlockPictures) && !editing()) {
             splitBlock();
             m_blockPictures = 1;
         }
@@ -733,6 +926,13 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         }
         break;
     case ElementKind::ListItem:
+        // The toolkit reads an item outside a list as a block of its own.
+        if (innermost() != ElementKind::List && editing() && depthOf(ElementKind::Block) < MaximumBlockDepth) {
+            enterFlow();
+            open(tag, ElementKind::Block, attributesOf(tag, attributes));
+            read(m_open.size() - 1, nullptr, PlainEdge::Block);
+            return;
+        }
         if (innermost() != ElementKind::List) {
             unwrap("<br />");
             return;
@@ -753,15 +953,18 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             const bool topLevel = std::all_of(m_open.begin(), m_open.end() - 1,
                                               [](const Open& open) { return open.role == ElementKind::Inline; });
             const bool stepFull = topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0;
-            if (m_open.back().items >= MaximumListItems || stepFull || (renumbered && !m_open.back().writesMarkers)
-                || m_open.back().hidesBullets) {
+            const bool split = m_open.back().items >= MaximumListItems || stepFull
+                               || (renumbered && !m_open.back().writesMarkers) || m_open.back().hidesBullets;
+            // Edited, a list stays one list, numbered as the toolkit numbers
+            // it.
+            if (split && !editing()) {
                 splitList();
             } else {
                 // A list inside a list goes on in the next step between its
                 // items.
                 cutBeforeBlock();
             }
-            ++m_open.back().items;
+            m_costs.count(Cost::ListItems, ++m_open.back().items);
             m_open.back().nextNumber = number + 1;
             if (m_open.back().writesMarkers) {
                 m_marker = m_open.back().numbering.marker(number) + QLatin1Char(' ');
@@ -789,7 +992,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             return;
         }
         startRow(attributesOf(tag, attributes));
-        m_reading.push_back({m_open.size() - 1, nullptr});
+        read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     case ElementKind::Cell: {
         if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
@@ -819,7 +1022,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         }
         // A cell that holds its row stays open for the cells past the last
         // column.
-        m_reading.push_back({m_open.back().holdsRow ? m_open.size() : keep, nullptr});
+        read(m_open.back().holdsRow ? m_open.size() : keep, nullptr, PlainEdge::Block);
         return;
     }
     }
@@ -828,7 +1031,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     }
     if (rule.role == ElementKind::List) {
         openList(tag, attributes);
-        m_reading.push_back({m_open.size() - 1, nullptr});
+        read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     }
     open(tag, rule.role, attributesOf(tag, attributes));
@@ -837,7 +1040,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         m_open.back().sizeless = attributesOf(tag, attributes, none, false);
         m_open.back().linePixels = LinePixels(attributes);
     }
-    m_reading.push_back({m_open.size() - 1, nullptr});
+    read(m_open.size() - 1, nullptr, rule.role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
 }
 
 void BoundedWriter::end()
@@ -857,6 +1060,7 @@ void BoundedWriter::end()
     if (reading.separator) {
         separate(reading.separator);
     }
+    plainEdge(reading.edge);
 }
 
 void BoundedWriter::text(const QString& text)
@@ -876,6 +1080,7 @@ void BoundedWriter::text(const QString& text)
     countTableCharacters(static_cast<int>(text.size()));
     enterFlow();
     writeMarker();
+    plainWords(text);
     writeWords(text);
 }
 
@@ -886,35 +1091,65 @@ BoundedPage BoundedWriter::page() const
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
     // A rule of the sheet may apply to every block: the heights it sets
-    // count once per block, and when they do not fit the sheet sets none.
-    HeightAllowance alone(richtextstyle::HeightBudget);
+    // count once per block, and when they do not fit the sheet sets none
+    // (edited, it sets them, and they are counted).
+    HeightAllowance alone = editing() ? HeightAllowance::Counting() : HeightAllowance();
     QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone);
     const double perBlock = richtextstyle::HeightBudget - alone.left();
-    if (perBlock * std::max(1, m_blocks) > m_heights.left()) {
+    double sheetHeights = perBlock * std::max(1, m_blocks);
+    if (sheetHeights > m_heights.left() && !editing()) {
         HeightAllowance none(0);
         sheet = richtextstyle::BoundedStyleSheet(m_sheetText, none);
+        sheetHeights = 0;
     }
+    CountedCosts costs = m_costs;
+    costs.count(Cost::PageHeight, richtextstyle::HeightBudget - m_heights.left() + sheetHeights);
     if (!sheet.isEmpty()) {
         page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
     }
     page.bodyAttributes = m_bodyAttributes;
-    int from = 0;
+    // A style sheet may give a block a margin, which would go to the first
+    // block after a cut inside it as well: such cuts are taken back.
+    const bool blocksReopenUnchanged = sheet.isEmpty();
+    QString piece;
+    qsizetype from = 0;
+    qsizetype stepStart = 0;
+    const auto endStep = [&costs, &piece, &stepStart] {
+        costs.count(Cost::StepCharacters, static_cast<double>(piece.size() - stepStart));
+        stepStart = piece.size();
+    };
     auto blockCut = m_blockCuts.begin();
-    for (const int cut : m_cuts) {
-        for (; blockCut != m_blockCuts.end() && *blockCut < cut; ++blockCut) {
-            page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), *blockCut - from);
+    const auto cutBlocksBefore = [&](qsizetype end) {
+        for (; blockCut != m_blockCuts.end() && blockCut->at < end; ++blockCut) {
+            if (blockCut->insideBlocks && !blocksReopenUnchanged) {
+                piece += QStringView(m_body).mid(from, blockCut->closing - from);
+                from = blockCut->reopened;
+                continue;
+            }
+            piece += QStringView(m_body).mid(from, blockCut->at - from);
+            from = blockCut->at;
+            endStep();
+            page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), static_cast<int>(piece.size()));
         }
-        page.pieces.append(m_body.mid(from, cut - from));
+    };
+    for (const int cut : m_cuts) {
+        cutBlocksBefore(cut);
+        piece += QStringView(m_body).mid(from, cut - from);
         from = cut;
+        endStep();
+        page.pieces.append(piece);
+        piece.clear();
+        stepStart = 0;
     }
-    for (; blockCut != m_blockCuts.end(); ++blockCut) {
-        page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), *blockCut - from);
-    }
-    QString last = m_body.mid(from);
+    cutBlocksBefore(m_body.size() + 1);
+    piece += QStringView(m_body).mid(from);
     for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
-        last += QStringLiteral("</%1>").arg(QString::fromLatin1(open->tag));
+        piece += QStringLiteral("</%1>").arg(QString::fromLatin1(open->tag));
     }
-    page.pieces.append(last);
+    endStep();
+    page.pieces.append(piece);
+    page.plainText = m_plain;
+    page.costly = costs.costly();
     return page;
 }
 
@@ -944,7 +1179,8 @@ void BoundedWriter::startRow(const QString& attributes)
     // A row whose every column cells from above take would make the toolkit
     // add columns for its cells.
     const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
-    if (m_tables.back().cells() >= MaximumTableCells || m_tables.back().allTaken() || longTable) {
+    const bool cut = m_tables.back().cells() >= MaximumTableCells || longTable;
+    if ((cut && !editing()) || m_tables.back().allTaken()) {
         splitTable();
         m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
     }
@@ -966,11 +1202,18 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
         beginBlock();
     }
+    if (role == ElementKind::Table && depthOf(ElementKind::Table) == 0) {
+        m_tableCharacters = 0;
+    }
     m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(tag), attributes);
     Open opened;
     opened.tag = tag;
     opened.role = role;
     opened.attributes = attributes;
+    static const QRegularExpression Preserving(QStringLiteral("white-space: *pre"));
+    opened.preserves = (!m_open.empty() && m_open.back().preserves) || tag == "pre" || attributes.contains(Preserving);
+    opened.reopensUnchanged =
+        role == ElementKind::Inline || (role == ElementKind::Block && ReopensUnchanged(tag, attributes));
     m_open.push_back(opened);
     ++m_depths[static_cast<int>(role)];
     if (role != ElementKind::Inline) {
@@ -987,7 +1230,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
 
 void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const QString& attributes)
 {
-    if (m_tables.back().widens(columns)) {
+    if (m_tables.back().widens(columns) && !editing()) {
         // The rest of the row goes on in a table of its own.
         splitTable();
     }
@@ -1045,6 +1288,7 @@ void BoundedWriter::closeTo(std::size_t size)
             m_tables.pop_back();
         } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
             m_tables.back().endRow();
+            m_costs.count(Cost::TableCells, m_tables.back().cells());
         }
     }
 }
@@ -1061,22 +1305,23 @@ void BoundedWriter::writeWords(const QString& text)
         const QChar::Category category = c.category();
         if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
             || category == QChar::Mark_Enclosing) {
-            if (++m_marks <= MaximumCombiningMarks) {
+            if (++m_marks <= MaximumCombiningMarks || editing()) {
                 words += c;
+                m_costs.count(Cost::CombiningMarks, m_marks);
             }
             continue;
         }
         m_marks = 0;
         const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
-        if (!breaks && ++m_run > MaximumRunCharacters) {
+        m_run = breaks ? 0 : m_run + 1;
+        m_costs.count(Cost::RunCharacters, m_run);
+        if (m_run > MaximumRunCharacters && !editing()) {
             words += QChar(ZeroWidthSpace);
             m_run = 1;
         }
-        if (breaks) {
-            m_run = 0;
-        }
+        m_costs.count(Cost::BlockCharacters, ++m_blockCharacters);
         // A long block is parted where its words allow.
-        if (++m_blockCharacters > MaximumBlockCharacters && (breaks || m_run == 1)) {
+        if (m_blockCharacters > MaximumBlockCharacters && (breaks || m_run == 1) && !editing()) {
             m_body += words.toHtmlEscaped();
             words.clear();
             const int run = m_run;
@@ -1097,7 +1342,8 @@ void BoundedWriter::countTableCharacters(int characters)
         return;
     }
     m_tableCharacters += characters;
-    if (m_tableCharacters <= 2 * MaximumTableCharacters) {
+    m_costs.count(Cost::TableCharacters, m_tableCharacters);
+    if (m_tableCharacters <= 2 * MaximumTableCharacters || editing()) {
         return;
     }
     // A table is laid out whole at once: a long one goes on as another
@@ -1116,7 +1362,8 @@ bool BoundedWriter::cutBeforeBlock()
     const bool outsideTables = depthOf(ElementKind::Table) == 0;
     const bool full =
         m_blocks - m_blocksAtCut >= MaximumStepBlocks || m_body.size() - m_stepStart >= MaximumStepCharacters;
-    if (!outsideTables || !full || m_body.isEmpty()) {
+    bool insideBlocks = false;
+    if (!outsideTables || !full || m_body.isEmpty() || (editing() && !reopensUnchanged(insideBlocks))) {
         return false;
     }
     // The markup around goes on in the next step; the marker of an item
@@ -1124,13 +1371,60 @@ bool BoundedWriter::cutBeforeBlock()
     const std::vector<Open> reopened = m_open;
     const QString marker = m_marker;
     m_marker.clear();
+    const qsizetype closing = m_body.size();
     closeTo(0);
-    m_blockCuts.push_back(static_cast<int>(m_body.size()));
+    const qsizetype at = m_body.size();
     m_blocksAtCut = m_blocks;
     m_stepStart = m_body.size();
     reopenAfterCut(reopened);
+    m_blockCuts.push_back({closing, at, m_body.size(), insideBlocks});
     m_marker = marker;
     return true;
+}
+
+bool BoundedWriter::reopensUnchanged(bool& insideBlocks) const
+{
+    // Inline markup gives every block inside it the same; a list numbers
+    // its items from one again.
+    insideBlocks =
+        std::any_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.role == ElementKind::Block; });
+    return std::all_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.reopensUnchanged; });
+}
+
+void BoundedWriter::plainWords(const QString& text)
+{
+    const bool preserves = !m_open.empty() && m_open.back().preserves;
+    for (const QChar c : text) {
+        const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+                           || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+        if (space && !preserves) {
+            // The toolkit shows a run of white space as one space, and none
+            // at the edge of a line.
+            m_plainEdge = std::max(m_plainEdge, PlainEdge::Space);
+            continue;
+        }
+        if (m_plainEdge == PlainEdge::Block && !m_plain.isEmpty()) {
+            m_plain += QLatin1Char('\n');
+        } else if (m_plainEdge == PlainEdge::Space && !m_plain.isEmpty() && !m_plain.endsWith(QLatin1Char('\n'))) {
+            m_plain += QLatin1Char(' ');
+        }
+        m_plainEdge = PlainEdge::None;
+        m_plain += c == QLatin1Char('\r') ? QChar(QLatin1Char('\n')) : c;
+    }
+}
+
+void BoundedWriter::plainEdge(PlainEdge edge)
+{
+    m_plainEdge = std::max(m_plainEdge, edge);
+}
+
+void BoundedWriter::plainLine()
+{
+    if (m_plainEdge == PlainEdge::Block && !m_plain.isEmpty()) {
+        m_plain += QLatin1Char('\n');
+    }
+    m_plainEdge = PlainEdge::None;
+    m_plain += QLatin1Char('\n');
 }
 
 void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
@@ -1222,7 +1516,8 @@ void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
         }
     }
     const ListNumbering numbering = ListNumbering::Of(tag, attributes);
-    const bool writesMarkers = numbering.numbered() && start != 1;
+    // Edited, a list is numbered as the toolkit numbers it.
+    const bool writesMarkers = numbering.numbered() && start != 1 && !editing();
     const QString written = attributesOf(tag, attributes);
     open(tag, ElementKind::List, writesMarkers ? WithoutMarkers(written) : written);
     m_open.back().nextNumber = start;
@@ -1261,7 +1556,19 @@ void BoundedWriter::unwrap(const char* separator)
     if (separator) {
         separate(separator);
     }
-    m_reading.push_back({m_open.size(), separator});
+    const PlainEdge edge = !separator                              ? PlainEdge::None
+                           : std::strcmp(separator, "<br />") == 0 ? PlainEdge::Block
+                                                                   : PlainEdge::Space;
+    read(m_open.size(), separator, edge);
+}
+
+void BoundedWriter::read(std::size_t keep, const char* separator, PlainEdge edge)
+{
+    if (m_partsAsBlock) {
+        edge = PlainEdge::Block;
+    }
+    plainEdge(edge);
+    m_reading.push_back({keep, separator, edge});
 }
 
 void BoundedWriter::separate(const char* separator)
@@ -1273,7 +1580,13 @@ void BoundedWriter::separate(const char* separator)
     }
     enterFlow();
     const bool line = std::strcmp(separator, "<br />") == 0;
-    if ((line && ++m_blockLines > MaximumBlockLines) || (!line && ++m_blockCharacters > MaximumBlockCharacters)) {
+    if (line) {
+        m_costs.count(Cost::BlockLines, ++m_blockLines);
+    } else {
+        m_costs.count(Cost::BlockCharacters, ++m_blockCharacters);
+    }
+    const bool full = line ? m_blockLines > MaximumBlockLines : m_blockCharacters > MaximumBlockCharacters;
+    if (full && !editing()) {
         splitBlock();
     } else {
         m_body += QLatin1String(separator);
@@ -1474,7 +1787,14 @@ BoundedWriter& WriterOf(void* context)
 
 void OnStartElement(void* context, const xmlChar* name, const xmlChar** attributes)
 {
-    WriterOf(context).start(reinterpret_cast<const char*>(name), attributes);
+    // The parser reports a start tag it read with the tag's end ('>', "/>")
+    // or the text's end next; a paragraph it opens for words that stand
+    // before the body's first element, with those words next.
+    const xmlParserInputPtr input = static_cast<htmlParserCtxtPtr>(context)->input;
+    const xmlChar next = input && input->cur ? *input->cur : 0;
+    const bool implied =
+        std::strcmp(reinterpret_cast<const char*>(name), "p") == 0 && next != '>' && next != '/' && next != 0;
+    WriterOf(context).start(reinterpret_cast<const char*>(name), attributes, implied);
 }
 
 void OnEndElement(void* context, const xmlChar*)
@@ -1491,7 +1811,7 @@ void OnParserError(void*, xmlErrorPtr) {}
 
 }  // namespace
 
-BoundedPage BoundedBody(const QString& html)
+BoundedPage BoundedBody(const QString& html, Purpose purpose)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { xmlInitParser(); });
@@ -1507,7 +1827,7 @@ BoundedPage BoundedBody(const QString& html)
     constexpr int MaximumParserDepth = 128;
     const QByteArray bytes = WithinNestingDepth(input.toUtf8(), MaximumParserDepth);
 
-    BoundedWriter writer;
+    BoundedWriter writer(purpose);
     htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(bytes.constData(), static_cast<int>(bytes.size()));
     if (!context) {
         return writer.page();

@@ -1,6 +1,7 @@
 // Every shape family a hostile sender may write comes out of the intake
 // within each bound of the page's budget, with all its words, in order, none
-// joined to another.
+// joined to another. Taken for editing, a family is costly or within the
+// thresholds of what the Editing form counts, with all its words.
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlparts.h"
@@ -14,9 +15,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
@@ -167,6 +170,67 @@ std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDo
     return exceeded;
 }
 
+// What the page taken for editing holds beyond the thresholds of what the
+// Editing form counts, or beyond a bound that it keeps.
+std::vector<std::string> EditingThresholdsExceeded(const intake::BoundedPage& page, QTextDocument& document)
+{
+    std::vector<std::string> exceeded;
+    const auto check = [&exceeded](bool within, const std::string& what, double value) {
+        if (!within) {
+            exceeded.push_back(what + " " + std::to_string(value));
+        }
+    };
+    std::set<const QTextList*> lists;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (const QTextList* list = block.textList()) {
+            lists.insert(list);
+        }
+        const QString text = block.text();
+        check(text.size() <= intake::CostlyBlockCharacters, "block characters", text.size());
+        check(text.count(QChar(0x2028)) <= intake::CostlyBlockLines, "lines of a block", text.count(QChar(0x2028)));
+        check(text.count(QChar::ObjectReplacementCharacter) <= intake::CostlyBlockPictures, "pictures of a block",
+              text.count(QChar::ObjectReplacementCharacter));
+        int run = 0;
+        int marks = 0;
+        for (const QChar c : text) {
+            marks = IsMark(c) ? marks + 1 : 0;
+            check(marks <= intake::CostlyCombiningMarks, "marks on one character", marks);
+            run = IsMark(c) ? run : c.isSpace() || c == QChar(0x2028) ? 0 : run + 1;
+            check(run <= intake::CostlyRunCharacters, "run without a break opportunity", run);
+        }
+    }
+    for (const QTextList* list : lists) {
+        check(list->count() <= intake::CostlyListItems, "items of one list", list->count());
+    }
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (const auto* table = qobject_cast<QTextTable*>(frame)) {
+            check(table->rows() * table->columns() <= intake::CostlyTableCells, "cells of one table",
+                  table->rows() * table->columns());
+            QTextCursor cells(&document);
+            cells.setPosition(table->firstPosition());
+            cells.setPosition(table->lastPosition(), QTextCursor::KeepAnchor);
+            check(cells.selectedText().size() <= intake::CostlyTableCharacters, "characters of one table",
+                  cells.selectedText().size());
+        }
+    }
+    // Past its thresholds a page is costly: at most a line and the spacing of
+    // its kind of block more for each block.
+    constexpr double BlockPixels = 150;
+    const double height = document.documentLayout()->documentSize().height();
+    check(height <= intake::CostlyPageHeight + BlockPixels * document.blockCount(), "page height", height);
+    const HtmlParts steps = page.stepParts();
+    check(steps.joined() == page.html(), "steps joined differ", 0);
+    for (int index = 0; index < steps.count(); ++index) {
+        check(steps.part(index).size() <= intake::CostlyStepCharacters, "characters of a step",
+              steps.part(index).size());
+    }
+    for (const std::string& each : testsupport::BoundsExceeded(document)) {
+        exceeded.push_back(each);
+    }
+    exceeded.resize(std::min<std::size_t>(exceeded.size(), 5));
+    return exceeded;
+}
+
 class BodyShapesTest : public testing::TestWithParam<int>
 {};
 
@@ -184,6 +248,25 @@ TEST_P(BodyShapesTest, EveryFamilyStaysWithinTheBudgetWithAllItsWords)
             dump.write(page.html().toUtf8() + "\n=====\n" + document.toPlainText().toUtf8());
         }
         EXPECT_EQ(BudgetExceeded(page, document), std::vector<std::string>());
+        EXPECT_EQ(WordsDiffer(document.toPlainText(), body.words), std::string());
+        EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
+        EXPECT_EQ(page.costly, QString());
+    }
+}
+
+TEST_P(BodyShapesTest, EveryFamilyTakenForEditingIsCostlyOrWithinTheThresholdsWithAllItsWords)
+{
+    for (const GeneratedBody& body : GeneratedBodies(GetParam())) {
+        SCOPED_TRACE(body.family.toStdString());
+        const intake::BoundedPage page = intake::BoundedBody(body.html, intake::Purpose::Editing);
+        EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
+        if (!page.costly.isEmpty()) {
+            continue;
+        }
+        QTextDocument document;
+        document.setHtml(page.html());
+        document.setTextWidth(780);
+        EXPECT_EQ(EditingThresholdsExceeded(page, document), std::vector<std::string>());
         EXPECT_EQ(WordsDiffer(document.toPlainText(), body.words), std::string());
     }
 }
