@@ -1,5 +1,5 @@
 // What one call of the toolkit costs for each shape that the intake's
-// Editing form counts instead of cutting (richtextintake.h, the Costly...
+// Editing form counts instead of cutting (richtextcosts.h, the Costly...
 // thresholds): a step's import (setHtml), the layout of the page (its size),
 // and a save (DocumentHtml), each timed alone, for amounts around the
 // threshold. A threshold stands where one of the calls holds for about a

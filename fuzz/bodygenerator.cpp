@@ -1,5 +1,7 @@
 #include "fuzz/bodygenerator.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -91,10 +93,317 @@ QString Attributes(int number)
 }
 
 using Family = std::function<void(Body&)>;
+using FamilyList = std::vector<std::pair<QString, Family>>;
 
-std::vector<std::pair<QString, Family>> Families()
+QString CodePoint(char32_t point)
 {
-    std::vector<std::pair<QString, Family>> families;
+    return QString::fromUcs4(&point, 1);
+}
+
+// A style sheet of as many rules as a sheet keeps, each of as many
+// selectors `selector` as a rule keeps, over elements that it may match: `unit` repeated, each with a
+// word, inside `around`.
+void AddSelectorFamilies(FamilyList& families)
+{
+    struct Selectors
+    {
+        const char* name;
+        const char* selector;
+        const char* around;
+        const char* unit;
+    };
+    static const Selectors Kinds[] = {
+        {"descendant", "x p", "<div>", "<p>%1</p>"},
+        {"child", "x > b", "<p>", "<b>%1</b> "},
+        {"adjacent", "x + b", "<p>", "<b>%1</b> "},
+        {"general sibling", "x ~ b", "<p>", "<b>%1</b> "},
+        {"general sibling of blocks", "x~p", "<div>", "<p>%1</p>"},
+        {"universal", "x *", "<div>", "<p><b>%1</b></p>"},
+        {"universal sibling", "* ~ *", "<div>", "<span>%1</span> "},
+        {"attribute", "b[title] ~ b", "<p>", "<b title=\"t\">%1</b> "},
+        {"pseudo-class", "b:first-child ~ b", "<p>", "<b>%1</b> "},
+        {"class", ".c ~ .c", "<p>", "<span class=\"c\">%1</span> "},
+    };
+    for (const Selectors& kind : Kinds) {
+        families.emplace_back(QStringLiteral("style rules, %1 selectors").arg(QLatin1String(kind.name)),
+                              [kind](Body& body) {
+                                  // As many selectors as a rule keeps (200 characters).
+                                  const QString selector = QString::fromLatin1(kind.selector);
+                                  QStringList selectors(selector);
+                                  while (selectors.join(QStringLiteral(", ")).size() + selector.size() + 2 <= 200) {
+                                      selectors.append(selector);
+                                  }
+                                  const QString rule = selectors.join(QStringLiteral(", "))
+                                                       + QStringLiteral(" { color: red; margin-left: 1px }\n");
+                                  body.add(QStringLiteral("<style>") + Repeated(rule, 64) + QStringLiteral("</style>")
+                                           + QString::fromLatin1(kind.around));
+                                  const QString unit = QString::fromLatin1(kind.unit);
+                                  body.repeat([&] {
+                                      const QString word = body.word();
+                                      body.add(unit.arg(word));
+                                  });
+                              });
+    }
+}
+
+// One-letter spans, each with a value of one property of its own.
+void AddDistinctValueFamilies(FamilyList& families)
+{
+    // How the number of a value is written.
+    enum class Value
+    {
+        Colour,
+        Name,
+        // A number of up to two decimals below 50.
+        Decimal,
+        // A whole number from 1 to 1000.
+        Whole,
+    };
+    struct Property
+    {
+        const char* name;
+        // %1 the value.
+        const char* open;
+        const char* close;
+        Value value;
+    };
+    static const Property Properties[] = {
+        {"colours", "<span style=\"color:#%1\">", "</span>", Value::Colour},
+        {"backgrounds", "<span style=\"background-color:#%1\">", "</span>", Value::Colour},
+        {"bgcolor cells", "<table><tr><td bgcolor=\"#%1\">", "</td></tr></table>", Value::Colour},
+        {"font colours", "<font color=\"#%1\">", "</font>", Value::Colour},
+        {"font families", "<span style=\"font-family:f%1\">", "</span>", Value::Name},
+        {"font faces", "<font face=\"f%1\">", "</font>", Value::Name},
+        {"font sizes", "<span style=\"font-size:%1px\">", "</span>", Value::Decimal},
+        {"font weights", "<span style=\"font-weight:%1\">", "</span>", Value::Whole},
+        {"word spacings", "<span style=\"word-spacing:%1px\">", "</span>", Value::Decimal},
+        {"letter spacings", "<span style=\"letter-spacing:%1px\">", "</span>", Value::Decimal},
+        {"links' targets", "<a href=\"#t%1\">", "</a>", Value::Name},
+        {"anchors' names", "<a name=\"n%1\">", "</a>", Value::Name},
+    };
+    for (const Property& property : Properties) {
+        families.emplace_back(QStringLiteral("distinct %1").arg(QLatin1String(property.name)), [property](Body& body) {
+            const QString open = QString::fromLatin1(property.open);
+            const QString close = QString::fromLatin1(property.close);
+            int n = 0;
+            body.repeat([&] {
+                const int number = n++;
+                QString value;
+                switch (property.value) {
+                case Value::Colour:
+                    value = QStringLiteral("%1").arg(number % 0x1000000, 6, 16, QLatin1Char('0'));
+                    break;
+                case Value::Name:
+                    value = QString::number(number);
+                    break;
+                case Value::Decimal:
+                    value = QString::number(1 + number % 4800 / 100.0, 'f', 2);
+                    break;
+                case Value::Whole:
+                    value = QString::number(number % 1000 + 1);
+                    break;
+                }
+                const QString word = body.word();
+                body.add(open.arg(value) + word + close + QStringLiteral(" "));
+                // One-letter spans of the same value after the word.
+                for (int i = 0; i < 8 && !body.full(); ++i) {
+                    body.add(open.arg(value) + QStringLiteral("x") + close);
+                }
+                body.add(QStringLiteral(" "));
+            });
+        });
+    }
+    families.emplace_back(QStringLiteral("one word of eight alternating formats"), [](Body& body) {
+        static const char* const Formats[] = {"b", "i", "u", "s", "sub", "sup", "code", "big"};
+        QString markup;
+        QString shown;
+        for (int n = 0; markup.size() < body.bytes(); ++n) {
+            const QString format = QString::fromLatin1(Formats[n % 8]);
+            markup += QStringLiteral("<%1>y</%1>").arg(format);
+            shown += QLatin1Char('y');
+        }
+        body.longWord(markup, shown);
+    });
+}
+
+// Text in several directions, scripts without spaces, separators and marks
+// that the toolkit reads as more than a character.
+void AddTextFamilies(FamilyList& families)
+{
+    struct Alternation
+    {
+        const char* name;
+        char32_t first;
+        char32_t second;
+        // A direction mark between the letters, or none.
+        char32_t mark;
+        // Letters between two spaces, 0 for none.
+        int word;
+    };
+    static const Alternation Alternations[] = {
+        {"alternating Latin and Hebrew letters", U'a', U'\u05d0', 0, 0},
+        {"alternating Latin and Arabic letters", U'a', U'\u0628', 0, 0},
+        {"alternating Latin and Hebrew letters with marks", U'a', U'\u05d0', U'\u200f', 0},
+        {"alternating Latin and Arabic words", U'a', U'\u0628', 0, 1},
+        {"alternating Latin and Hebrew words with marks", U'a', U'\u05d0', U'\u200e', 3},
+    };
+    for (const Alternation& each : Alternations) {
+        families.emplace_back(QString::fromLatin1(each.name), [each](Body& body) {
+            body.add(QStringLiteral("<p>"));
+            body.repeat([&] {
+                const QString word = body.word();
+                QString run = QStringLiteral(" ");
+                for (int i = 0; i < 400; ++i) {
+                    run += CodePoint(i % 2 == 0 ? each.first : each.second);
+                    if (each.mark != 0) {
+                        run += CodePoint(each.mark);
+                    }
+                    if (each.word > 0 && i % each.word == each.word - 1) {
+                        run += QLatin1Char(' ');
+                    }
+                }
+                body.add(word + run + QStringLiteral(" "));
+            });
+        });
+    }
+    struct Script
+    {
+        const char* name;
+        char32_t first;
+        int letters;
+    };
+    static const Script Scripts[] = {
+        {"CJK without spaces", U'\u4e00', 2000},
+        {"Thai without spaces", U'\u0e01', 40},
+        {"Khmer without spaces", U'\u1780', 30},
+    };
+    for (const Script& script : Scripts) {
+        families.emplace_back(QString::fromLatin1(script.name), [script](Body& body) {
+            int n = 0;
+            body.repeat([&] {
+                const QString word = body.word();
+                QString run = QStringLiteral(" ");
+                for (int i = 0; i < 3000; ++i) {
+                    run += CodePoint(script.first + static_cast<char32_t>(n++ % script.letters));
+                }
+                body.add(word + run + QStringLiteral(" "));
+            });
+        });
+    }
+    families.emplace_back(QStringLiteral("line separators"), [](Body& body) {
+        body.add(QStringLiteral("<p>"));
+        body.repeat([&] {
+            const QString word = body.word();
+            body.add(word + CodePoint(0x2028));
+        });
+    });
+    families.emplace_back(QStringLiteral("paragraph separators"), [](Body& body) {
+        body.add(QStringLiteral("<p>"));
+        body.repeat([&] {
+            const QString word = body.word();
+            body.add(word + CodePoint(0x2029));
+        });
+    });
+    families.emplace_back(QStringLiteral("paragraph separators in a list item"), [](Body& body) {
+        body.add(QStringLiteral("<ul><li><b>"));
+        body.repeat([&] {
+            const QString word = body.word();
+            body.add(word + CodePoint(0x2029));
+        });
+    });
+    families.emplace_back(QStringLiteral("astral combining marks"), [](Body& body) {
+        body.repeat([&] {
+            QString marked = QStringLiteral("a");
+            for (int i = 0; i < 500; ++i) {
+                marked += CodePoint(i % 2 == 0 ? 0x1d167 : 0x1e8d0);
+            }
+            body.longWord(marked, marked);
+            body.add(QStringLiteral(" "));
+        });
+    });
+}
+
+// Lines as the layout makes them: tall ones, narrow ones, and preformatted
+// ones that the toolkit makes a block each.
+void AddLineFamilies(FamilyList& families)
+{
+    struct Lines
+    {
+        const char* name;
+        const char* start;
+        // %1 a word.
+        const char* unit;
+    };
+    static const Lines Kinds[] = {
+        {"tall lines of ordinary words", "<p style=\"font-size:96px; line-height:200%\">", "%1 words in a line "},
+        {"tall lines in a font", "<font size=\"7\"><span style=\"line-height:200%\">", "%1 and more words "},
+        {"tall lines of a style sheet", "<style>p { font-size: 96px; line-height: 200% }</style><p>",
+         "%1 words words "},
+        {"CJK in a cell one pixel wide", "<table><tr><td width=\"1\">",
+         "%1 \u4e00\u4e01\u4e02\u4e03\u4e04\u4e05\u4e06\u4e07\u4e08\u4e09 "},
+        {"tall CJK in narrow cells", "<table><tr><td width=\"1\" style=\"font-size:96px\">", "%1 \u4e00\u4e01\u4e02 "},
+        {"one-letter preformatted lines", "<pre>", "%1\nx\ny\nz\n"},
+        {"preformatted tabs", "<pre>", "%1\t\t\t\t\t\t\t\t"},
+        {"long preformatted lines", "<pre>", "%1 long line of words and words and words "},
+        {"preformatted lines by style", "<p style=\"white-space:pre\">", "%1\nx\n"},
+        {"tabs in a paragraph", "<p>", "%1\t"},
+    };
+    for (const Lines& kind : Kinds) {
+        families.emplace_back(QString::fromLatin1(kind.name), [kind](Body& body) {
+            body.add(QString::fromUtf8(kind.start));
+            const QString unit = QString::fromUtf8(kind.unit);
+            body.repeat([&] {
+                const QString word = body.word();
+                body.add(unit.arg(word));
+            });
+        });
+    }
+}
+
+// End tags that close nothing, between words and under open elements that
+// they cannot close.
+void AddEndTagFamilies(FamilyList& families)
+{
+    families.emplace_back(QStringLiteral("unmatched end tags"), [](Body& body) {
+        body.repeat([&] {
+            const QString word = body.word();
+            body.add(word + QStringLiteral(" ") + Repeated(QStringLiteral("</x>"), 200));
+        });
+    });
+    families.emplace_back(QStringLiteral("unmatched end tags under deep markup"), [](Body& body) {
+        body.add(QStringLiteral("<table><tr><td>") + Repeated(QStringLiteral("<span>"), 120));
+        body.repeat([&] {
+            const QString word = body.word();
+            body.add(word + QStringLiteral(" ") + Repeated(QStringLiteral("</div></b></q>"), 60));
+        });
+    });
+    families.emplace_back(QStringLiteral("end tags of an element open below a table"), [](Body& body) {
+        body.add(QStringLiteral("<b><table><tr><td>") + Repeated(QStringLiteral("<i>"), 120));
+        body.repeat([&] {
+            const QString word = body.word();
+            body.add(word + QStringLiteral(" ") + Repeated(QStringLiteral("</b>"), 200));
+        });
+    });
+    families.emplace_back(QStringLiteral("--!> comments between unmatched end tags"), [](Body& body) {
+        body.repeat([&] {
+            const QString word = body.word();
+            body.add(QStringLiteral("<!-- x --!>") + word + QStringLiteral(" </p></b><b>"));
+        });
+    });
+}
+
+void AddCostFamilies(FamilyList& families)
+{
+    AddSelectorFamilies(families);
+    AddDistinctValueFamilies(families);
+    AddTextFamilies(families);
+    AddLineFamilies(families);
+    AddEndTagFamilies(families);
+}
+
+FamilyList AllFamilies()
+{
+    FamilyList families;
     for (const char* element : InlineElements) {
         const QString name = QString::fromLatin1(element);
         families.emplace_back(QStringLiteral("repeated <%1>").arg(name), [name](Body& body) {
@@ -277,6 +586,7 @@ std::vector<std::pair<QString, Family>> Families()
             body.repeat([&] { body.add(construct + QLatin1Char(' ') + body.word() + QLatin1Char(' ')); });
         });
     }
+    AddCostFamilies(families);
     families.emplace_back(QStringLiteral("every element nested and repeated"), [](Body& body) {
         int n = 0;
         body.repeat([&] {
@@ -310,10 +620,24 @@ std::vector<std::pair<QString, Family>> Families()
 
 }  // namespace
 
+int GeneratedFamilyCount()
+{
+    return static_cast<int>(AllFamilies().size());
+}
+
+GeneratedBody GeneratedBodyOf(int family, int bytes)
+{
+    const FamilyList families = AllFamilies();
+    const auto& [name, fill] = families.at(static_cast<std::size_t>(family));
+    Body body(bytes);
+    fill(body);
+    return body.take(name);
+}
+
 std::vector<GeneratedBody> GeneratedBodies(int bytes)
 {
     std::vector<GeneratedBody> bodies;
-    for (const auto& [family, fill] : Families()) {
+    for (const auto& [family, fill] : AllFamilies()) {
         Body body(bytes);
         fill(body);
         bodies.push_back(body.take(family));

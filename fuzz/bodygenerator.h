@@ -21,5 +21,8 @@ struct GeneratedBody
 
 // One body of every shape family, each about `bytes` long.
 std::vector<GeneratedBody> GeneratedBodies(int bytes);
+// How many shape families there are, and the body of one of them.
+int GeneratedFamilyCount();
+GeneratedBody GeneratedBodyOf(int family, int bytes);
 
 }  // namespace bodygenerator

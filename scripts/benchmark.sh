@@ -20,6 +20,8 @@ benchmarks=(
     messagechain_benchmark
     hostilebodies_benchmark
     intakecosts_benchmark
+    plainpage_benchmark
+    richtextcosts_benchmark
     iconpicker_benchmark
     searchresults_benchmark
     deleteddocuments_benchmark

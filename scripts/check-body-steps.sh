@@ -20,10 +20,12 @@ cd "${1:-$(dirname "$0")/..}"
 
 # file|text of the call's line|why it parses no more than one step
 sites=(
-    "library/gui/richtext/pagesteps.cpp|m_edit->setHtml(html)|the first step of a page"
-    "library/gui/richtext/pagesteps.cpp|m_target->setHtml(html)|the first step of a page"
-    "library/gui/richtext/pagesteps.cpp|tail.insertHtml(html)|each further step of a page"
-    "library/gui/richtext/pastesteps.cpp|QTextDocumentFragment::fromHtml(|one step of what is pasted or dropped"
+    "library/gui/richtext/pageproof.cpp|document.setHtml(page.envelopeStart() + first|the first step of a page, on the proof's worker"
+    "library/gui/richtext/pageproof.cpp|document.setHtml(page.stepPage(next))|each further step of a page, on the proof's worker"
+    "library/gui/richtext/pagesteps.cpp|m_edit->setHtml(html)|the first step of a page, once proven"
+    "library/gui/richtext/pagesteps.cpp|m_target->setHtml(html)|the first step of a page, once proven"
+    "library/gui/richtext/pagesteps.cpp|tail.insertHtml(html)|each further step of a page, once proven"
+    "library/gui/richtext/pastesteps.cpp|QTextDocumentFragment::fromHtml(|one step of what is pasted or dropped, once proven"
     "library/gui/richtext/abstracttexteditor.cpp|cursor.insertHtml(QStringLiteral(\"<hr><br>\"))|a fixed rule"
     "library/gui/richtext/abstracttexteditor.cpp|textCursor().insertHtml(QStringLiteral(\"<img src=%1>\")|one picture the user chose"
     "library/gui/dialogs/documentrevisiondialog.cpp|m_contentTextEdit->setDocument(shown)|a document that steps fill"

@@ -6,25 +6,31 @@
 #
 # The build goes to build/fuzz (FUZZ_BUILD_DIR overrides it); each target's
 # corpus grows in <build>/corpus/<target>, seeded from fuzz/seeds/<target>,
-# and the body fuzzer's also from the generator's bodies of every shape
-# family (fuzz/bodygenerator.cpp). FUZZ_TARGETS names the targets to run
-# (all by default). A crash, a unit slower than its time objective or a
-# blow-up of memory leaves its input as <build>/crash-*, timeout-* or oom-*
-# and ends the script with failure.
+# the body fuzzer's also from the generator's bodies of every shape family
+# (fuzz/bodygenerator.cpp), and the plain page fuzzer's from the plain-text
+# generator's texts of every kind (fuzz/plaintextgenerator.cpp). FUZZ_TARGETS
+# names the targets to run (all by default). A crash, a unit slower than its
+# time objective or a blow-up of memory leaves its input as <build>/crash-*,
+# timeout-* or oom-* and ends the script with failure.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 seconds="${1:-60}"
-read -r -a targets <<<"${FUZZ_TARGETS:-reply_fuzzer logonreply_fuzzer body_fuzzer}"
+read -r -a targets <<<"${FUZZ_TARGETS:-reply_fuzzer logonreply_fuzzer body_fuzzer plainpage_fuzzer}"
 # A body's layout is what may run away or blow up: the intake bounds its cost
 # per byte, so a unit of up to 64 KiB laid out whole over 5 s, or over 2 GiB,
 # is a finding. (Seeds up to 1 MiB are cut to that length; a body of 1 MiB
-# is shown in steps, which the hostile-bodies benchmark times.)
+# is shown in steps, which the hostile-bodies benchmark times.) The plain form
+# of a body is read as UTF-16, a unit of up to 16 Ki code units (about a step;
+# 1 Mi characters are shown in steps, which the plain page benchmark times):
+# under the sanitizers the toolkit lays one out in up to about 5 s, so one
+# over 20 s is a finding.
 declare -A options=(
     [reply_fuzzer]="-max_len=8192"
     [logonreply_fuzzer]="-max_len=8192"
     [body_fuzzer]="-max_len=65536 -timeout=5 -rss_limit_mb=2048"
+    [plainpage_fuzzer]="-max_len=32768 -timeout=20 -rss_limit_mb=2048"
 )
 
 cmake -S "$root" -B "$build" \
@@ -32,8 +38,9 @@ cmake -S "$root" -B "$build" \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DQUENLARK_SANITIZERS=ON -DQUENLARK_BUILD_FUZZERS=ON -DQUENLARK_BUILD_TESTS=OFF
 # Others share the machine: three jobs unless FUZZ_JOBS says otherwise.
-cmake --build "$build" -j"${FUZZ_JOBS:-3}" --target "${targets[@]}" body_seeds
+cmake --build "$build" -j"${FUZZ_JOBS:-3}" --target "${targets[@]}" body_seeds plaintext_seeds
 "$build/fuzz/body_seeds" "$build/seeds/body_fuzzer"
+"$build/fuzz/plaintext_seeds" "$build/seeds/plainpage_fuzzer"
 
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"

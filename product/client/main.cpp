@@ -1,3 +1,4 @@
+#include "library/gui/richtext/pageproof.h"
 #include "product/client/abstractapplication.h"
 #include "product/client/clientstartup.h"
 #include "product/client/component/applicationcomponent.h"
@@ -5,6 +6,9 @@
 #include "product/client/viewmanagers.h"
 
 #include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -24,6 +28,14 @@ int main(int argc, char** argv)
     } catch (...) {
         qCritical("Quenlark Client uncaught exception!");
         result = 1;
+    }
+    // A page's proof that is still running (abandoned inside one call of the
+    // toolkit) must not see the toolkit taken down under it: the client then
+    // leaves without taking it down. Audit lines went to the system log as
+    // they were written.
+    if (!PageProof::EndWorkers(2000)) {
+        std::fflush(nullptr);
+        std::_Exit(result);
     }
     // The application component goes with it, stopping the clock first.
     delete application;

@@ -5,6 +5,10 @@
 <context>
     <name>DocumentEditorView</name>
     <message>
+        <source>BodyShownAsPlainText</source>
+        <translation>Its formatting was too costly to show: the document is shown as plain text and cannot be edited here, and its stored formatting is kept.</translation>
+    </message>
+    <message>
         <source>ViewStandardToolBarStatusTip</source>
         <translation>View standard tool bar.</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>MessageEditorView</name>
     <message>
+        <source>BodyShownAsPlainText</source>
+        <translation>Its formatting was too costly to show: the message is shown as plain text and cannot be edited here, and its stored formatting is kept.</translation>
+    </message>
+    <message>
         <source>Attach</source>
         <translation>Attach</translation>
     </message>

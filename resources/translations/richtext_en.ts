@@ -31,6 +31,10 @@
 <context>
     <name>AbstractTextEditor</name>
     <message>
+        <source>PastedAsPlainText</source>
+        <translation>What was pasted was too costly to show with its formatting: it was pasted as plain text.</translation>
+    </message>
+    <message>
         <source>SetColumnWidthDialogTitle</source>
         <translation>Set Column Width</translation>
     </message>
@@ -558,6 +562,13 @@
     <message>
         <source>SpellCheckNotAvailable</source>
         <translation>Spell checking is not available.</translation>
+    </message>
+</context>
+<context>
+    <name>PageSteps</name>
+    <message>
+        <source>FormattingTooCostly</source>
+        <translation>Its formatting was too costly to show: it is shown as plain text.</translation>
     </message>
 </context>
 </TS>

@@ -151,7 +151,7 @@ std::vector<EditingRoundTrip> CutShapes()
          true,
          {}},
         {"pictures and font sizes past the page's height",
-         repeated(QStringLiteral("<p><img src=\"x%1\" width=\"4096\" height=\"4096\"></p>"), 1000)
+         repeated(QStringLiteral("<p><img src=\"x%1\" width=\"4096\" height=\"4096\"></p>"), 900)
              + QStringLiteral("<font size=\"7\">") + repeated(QStringLiteral("<p>Big %1</p>"), 100)
              + QStringLiteral("</font>"),
          true,
@@ -210,6 +210,10 @@ constexpr BoundedFamily BoundedFamilies[] = {
     {"^(<!-- x --!>|<!\\[CDATA\\[ x \\]\\]>|<\\? x >|<!x y>|<b x=\\\\f\"1></b>) ",
      "the intake's parser (libxml2) reads this construct otherwise than the toolkit's reader: a comment that "
      "'--!>' ends, CDATA and '<!x' as text, '<? x >' as text after '<?', an attribute parted by a form feed"},
+    {"^--!> comments ", "the intake's parser (libxml2) ends a comment at '--!>', the toolkit's reader does not"},
+    {"^end tags of an element open below a table$",
+     "end tags in a cell of an element opened outside its table: libxml2 closes nothing at them, the toolkit's "
+     "reader ends the cell's words there and reads the rest after the table"},
 };
 
 }  // namespace

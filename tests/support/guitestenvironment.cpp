@@ -1,11 +1,18 @@
 // The test program's one QApplication, with the client's compiled
-// translation installed (shared words included), as start-up does.
+// translation installed (shared words included), as start-up does. Pages are
+// proven at once and judged cheap (PageProof::Mode::Trusting), unless a test
+// says otherwise: its tests that are not about the proof see a body as soon
+// as it is shown, as they would on a fast machine.
+
+#include "library/gui/richtext/pageproof.h"
 
 #include <QApplication>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -22,10 +29,17 @@ public:
         m_translator = std::make_unique<QTranslator>();
         ASSERT_TRUE(m_translator->load(QStringLiteral(QUENLARK_TRANSLATION_QM))) << QUENLARK_TRANSLATION_QM;
         QCoreApplication::installTranslator(m_translator.get());
+        PageProof::setMode(PageProof::Mode::Trusting);
     }
 
     void TearDown() override
     {
+        // A worker must not outlive the toolkit it lays out with.
+        if (!PageProof::EndWorkers(60'000)) {
+            std::fprintf(stderr, "a page's proof still runs at the end of the program\n");
+            std::fflush(nullptr);
+            std::_Exit(1);
+        }
         m_translator.reset();
         m_application.reset();
     }

@@ -14,10 +14,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
 
@@ -61,16 +63,18 @@ const DraggedText* AsDraggedText(const QMimeData* source)
 }
 
 // The rich text of `source` that the editor takes in from elsewhere (the
-// toolkit's own form first, as the text edit reads it), in the bounded form;
-// nothing when it holds none (no Markdown, pictures or files come in).
+// toolkit's own form first, as the text edit reads it), in the bounded form
+// that is edited, since it becomes the user's document: nothing in it is
+// changed for the display; nothing when it holds none (no Markdown, pictures
+// or files come in).
 HtmlParts BoundedRichText(const QMimeData* source)
 {
     const QString richText = QStringLiteral("application/x-qrichtext");
     if (source->hasFormat(richText)) {
-        return richtextintake::BoundedBody(QString::fromUtf8(source->data(richText))).stepParts();
+        return richtextintake::EditingSteps(QString::fromUtf8(source->data(richText)));
     }
     if (source->hasHtml()) {
-        return richtextintake::BoundedBody(source->html()).stepParts();
+        return richtextintake::EditingSteps(source->html());
     }
     return HtmlParts();
 }
@@ -84,6 +88,8 @@ AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
     , m_leftButtonDown(false)
 {
     connect(this, &QTextEdit::cursorPositionChanged, this, &AbstractTextEditor::handleCursorPositionChanged);
+    connect(m_pasteSteps, &PasteSteps::insertingPlainText, this,
+            [this] { m_view->statusBar()->showMessage(tr("PastedAsPlainText")); });
 }
 
 void AbstractTextEditor::copyToClipboard()
@@ -442,7 +448,8 @@ QMimeData* AbstractTextEditor::createMimeDataFromSelection() const
         return new QMimeData;
     }
     const std::unique_ptr<QMimeData> selection(selectionHandedOut());
-    auto* dragged = new DraggedText(const_cast<AbstractTextEditor*>(this), CountOf(textCursor().selectedText()));
+    auto* dragged =
+        new DraggedText(const_cast<AbstractTextEditor*>(this), CountOf(LeavingFragment(textCursor()).toPlainText()));
     for (const QString& format : selection->formats()) {
         dragged->setData(format, selection->data(format));
     }

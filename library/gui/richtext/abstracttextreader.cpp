@@ -4,7 +4,10 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/plaintooltip.h"
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/selectionmimedata.h"
+#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textresources.h"
 
 #include <QDir>
@@ -13,12 +16,16 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QPaintEngine>
+#include <QPalette>
 #include <QPoint>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRect>
+#include <QResizeEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -64,7 +71,13 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
     }
     const QString fileName = dialog.selectedFiles().constFirst();
     QTextDocumentWriter writer(fileName);
-    if (!writer.write(document())) {
+    // A page shown as its plain text is written as the text it was.
+    TextDocument plainText(nullptr, TextDocument::Use::ParsedOnly);
+    const PlainPage* plain = PlainShowing::Of(document());
+    if (plain) {
+        plainText.setPlainText(plain->text());
+    }
+    if (!writer.write(plain ? &plainText : document())) {
         reportExportFailure(title, fileName);
         return;
     }
@@ -183,7 +196,7 @@ void AbstractTextReader::copyToClipboard()
     if (!m_copyAvailable || !admits(Use::Copy)) {
         return;
     }
-    const QString selected = textCursor().selectedText();
+    const QString selected = LeavingFragment(textCursor()).toPlainText();
     handOut(&QTextEdit::copy);
     emit copyBytesToClipboard(CountOf(selected));
 }
@@ -211,7 +224,16 @@ void AbstractTextReader::handOut(void (QTextEdit::*act)())
 
 QMimeData* AbstractTextReader::selectionHandedOut() const
 {
-    return new SelectionMimeData(QTextDocumentFragment(textCursor()));
+    return new SelectionMimeData(LeavingFragment(textCursor()));
+}
+
+QTextDocumentFragment AbstractTextReader::LeavingFragment(const QTextCursor& cursor)
+{
+    const PlainPage* plain = PlainShowing::Of(cursor.document());
+    if (!plain) {
+        return QTextDocumentFragment(cursor);
+    }
+    return QTextDocumentFragment::fromPlainText(plain->original(cursor.selectionStart(), cursor.selectionEnd()));
 }
 
 void AbstractTextReader::updateCopyAvailable(bool yes)
@@ -234,13 +256,13 @@ QMimeData* AbstractTextReader::createMimeDataFromSelection() const
         return selectionHandedOut();
     }
     const QTextCursor cursor = textCursor();
+    const QTextDocumentFragment leaving = LeavingFragment(cursor);
     const OfferedSelection offered{document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
-                                   CountOf(cursor.selectedText())};
+                                   CountOf(leaving.toPlainText())};
     // The widget may be gone when another program takes the selection: then
     // nobody can judge or count it, and nothing leaves.
     const QPointer<AbstractTextReader> self(const_cast<AbstractTextReader*>(this));
-    return new SelectionMimeData(QTextDocumentFragment(cursor),
-                                 [self, offered]() { return self && self->release(offered); });
+    return new SelectionMimeData(leaving, [self, offered]() { return self && self->release(offered); });
 }
 
 bool AbstractTextReader::release(const OfferedSelection& offered)
@@ -282,6 +304,50 @@ void AbstractTextReader::showFormatToolTip(const QHelpEvent& event)
     plaintooltip::Show(event, cursorForPosition(position).charFormat().toolTip(), viewport());
 }
 
+void AbstractTextReader::setNotice(const QString& text)
+{
+    if (text.isEmpty()) {
+        delete m_notice;
+        m_notice = nullptr;
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    if (!m_notice) {
+        m_notice = new QLabel(this);
+        m_notice->setObjectName(QStringLiteral("notice"));
+        m_notice->setTextFormat(Qt::PlainText);
+        m_notice->setAutoFillBackground(true);
+        m_notice->setBackgroundRole(QPalette::ToolTipBase);
+        m_notice->setForegroundRole(QPalette::ToolTipText);
+        m_notice->setMargin(4);
+    }
+    m_notice->setText(text);
+    m_notice->show();
+    placeNotice();
+}
+
+QString AbstractTextReader::notice() const
+{
+    return m_notice ? m_notice->text() : QString();
+}
+
+void AbstractTextReader::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    placeNotice();
+}
+
+void AbstractTextReader::placeNotice()
+{
+    if (!m_notice) {
+        return;
+    }
+    const int height = m_notice->sizeHint().height();
+    setViewportMargins(0, height, 0, 0);
+    const QRect inside = contentsRect();
+    m_notice->setGeometry(inside.left(), inside.top(), inside.width(), height);
+}
+
 void AbstractTextReader::focusInEvent(QFocusEvent* event)
 {
     emit focusIn(event);
@@ -300,5 +366,6 @@ void AbstractTextReader::reportExportFailure(const QString& title, const QString
 
 unsigned int AbstractTextReader::plainTextCount() const
 {
-    return CountOf(document()->toPlainText());
+    const PlainPage* plain = PlainShowing::Of(document());
+    return CountOf(plain ? plain->text() : document()->toPlainText());
 }

@@ -12,7 +12,11 @@
 class QEvent;
 class QFocusEvent;
 class QHelpEvent;
+class QLabel;
+class QResizeEvent;
+class QTextCursor;
 class QTextDocument;
+class QTextDocumentFragment;
 class QPrinter;
 class QString;
 class QUrl;
@@ -48,6 +52,11 @@ public:
     // For a document of the toolkit's own; a TextDocument loads by itself.
     QVariant loadResource(int type, const QUrl& name) override;
 
+    // One line above the text that says how it is shown (a page shown as its
+    // plain text, since its formatting costs too much); none when empty.
+    void setNotice(const QString& text);
+    QString notice() const;
+
 public slots:
     // Runs the find dialog on this widget and returns when it closes.
     virtual void findText();
@@ -81,6 +90,7 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // The selection as SelectionMimeData. Handed out by a copy or cut, it
     // was judged and is counted there. Otherwise it is offered on the mouse
     // selection (the X11 primary selection), which any program reads: it is
@@ -95,6 +105,10 @@ protected:
     void handOut(void (QTextEdit::*act)());
     // The selection, judged and counted by the caller.
     QMimeData* selectionHandedOut() const;
+    // What leaves a widget of the selection of `cursor`: as the document
+    // holds it, or, where the document shows a page as its plain text
+    // (PlainShowing), the text as it was, without the cuts made to show it.
+    static QTextDocumentFragment LeavingFragment(const QTextCursor& cursor);
 
     // The count that the signals carry for `text`.
     static unsigned int CountOf(const QString& text);
@@ -134,6 +148,9 @@ private:
     // gate lets it leave; counted unless this selection was counted.
     bool release(const OfferedSelection& offered);
 
+    void placeNotice();
+
+    QLabel* m_notice = nullptr;
     bool m_copyAvailable;
     bool m_printToFileAllowed = false;
     // Once a gate was handed over, it alone lets anything out.

@@ -1,20 +1,31 @@
 #include "library/gui/richtext/htmlparts.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace {
 
 constexpr const char* PartMark = "<!--part-->";
 constexpr const char* BlockPartMark = "<!--block-->";
+// After the page: its plain text, in a comment of its own that nothing in it
+// can end (Base64 holds no '-').
+constexpr const char* PlainTextMark = "<!--plain:";
+constexpr const char* PlainTextEnd = "-->";
 
 }  // namespace
 
-// Text, or the writer of a text not written yet.
+// Text, or the writer of a text not written yet. A page is written on the
+// worker that proves it as well as on the user's thread: the first to ask
+// writes, the other waits for it.
 struct HtmlParts::Segment
 {
     const QString& text()
     {
+        const std::lock_guard<std::mutex> lock(writing);
         if (write) {
             written = write();
             // What the writer holds (a parsed body) is freed once written.
@@ -23,6 +34,7 @@ struct HtmlParts::Segment
         return written;
     }
 
+    std::mutex writing;
     Writer write;
     QString written;
     bool beginsPart = false;
@@ -44,6 +56,10 @@ void HtmlParts::append(const QString& html)
 
 void HtmlParts::append(const HtmlParts& parts)
 {
+    appendPlainText(parts.m_plainText);
+    if (m_costly.isEmpty()) {
+        m_costly = parts.m_costly;
+    }
     for (const std::shared_ptr<Segment>& segment : parts.m_segments) {
         if (m_segments.empty() || segment->beginsPart) {
             m_partStarts.push_back(m_segments.size());
@@ -106,10 +122,31 @@ QString HtmlParts::marked() const
         const QLatin1String mark(index == 0 ? "" : beginsBlock(index) ? BlockPartMark : PartMark);
         page += mark + part(index);
     }
-    return page + m_envelopeEnd;
+    page += m_envelopeEnd;
+    if (!m_plainText.isEmpty()) {
+        page += QLatin1String(PlainTextMark) + QString::fromLatin1(m_plainText.toUtf8().toBase64())
+                + QLatin1String(PlainTextEnd);
+    }
+    return page;
 }
 
-HtmlParts HtmlParts::FromMarked(const QString& page)
+HtmlParts HtmlParts::FromMarked(const QString& marked)
+{
+    QString page = marked;
+    QString plainText;
+    const qsizetype plainAt = page.lastIndexOf(QLatin1String(PlainTextMark));
+    if (plainAt >= 0 && page.endsWith(QLatin1String(PlainTextEnd))) {
+        const qsizetype from = plainAt + qsizetype(std::strlen(PlainTextMark));
+        const qsizetype length = page.size() - qsizetype(std::strlen(PlainTextEnd)) - from;
+        plainText = QString::fromUtf8(QByteArray::fromBase64(page.mid(from, length).toLatin1()));
+        page.truncate(plainAt);
+    }
+    HtmlParts parts = FromMarkedParts(page);
+    parts.setPlainText(plainText);
+    return parts;
+}
+
+HtmlParts HtmlParts::FromMarkedParts(const QString& page)
 {
     HtmlParts parts;
     const QLatin1String partMark(PartMark);
@@ -144,6 +181,42 @@ HtmlParts HtmlParts::FromMarked(const QString& page)
         block = mark == blockPart;
         from = mark + (block ? blockMark.size() : partMark.size());
     }
+}
+
+QString HtmlParts::stepContent(int& next) const
+{
+    QString html;
+    for (int taken = 0; next < count(); ++taken) {
+        // Parts cut between blocks hold as many blocks as one step lays out.
+        if (taken > 0 && (html.size() >= StepCharacters || beginsBlock(next))) {
+            break;
+        }
+        html += part(next++);
+    }
+    return html;
+}
+
+QString HtmlParts::stepPage(int& next) const
+{
+    // Inserted at the end of a block, the first block of a page goes on in
+    // it and loses its format: a step that begins a block begins with an
+    // empty one (the toolkit's own mark of an empty paragraph, which its
+    // reader keeps), which goes on in the last block, so that the step's own
+    // first block comes whole, with its format and list.
+    const bool newBlock = next > 0 && next < count() && beginsBlock(next);
+    return m_envelopeStart + QLatin1String(newBlock ? "<p style=\"-qt-paragraph-type:empty\"><br /></p>" : "")
+           + stepContent(next) + m_envelopeEnd;
+}
+
+void HtmlParts::appendPlainText(const QString& text)
+{
+    if (text.isEmpty()) {
+        return;
+    }
+    if (!m_plainText.isEmpty()) {
+        m_plainText += QLatin1Char('\n');
+    }
+    m_plainText += text;
 }
 
 QString HtmlParts::segmentsText(std::size_t from, std::size_t to) const

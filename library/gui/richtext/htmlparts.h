@@ -22,6 +22,11 @@ class HtmlParts
 public:
     using Writer = std::function<QString()>;
 
+    // A step of a page shown in steps takes parts until it holds this many
+    // characters of HTML or the next part begins a block (at least one part:
+    // a part cut between blocks holds a step's worth of them).
+    static constexpr int StepCharacters = 32 * 1024;
+
     // Text that continues the last part.
     void append(const QString& html);
     // The parts of `parts`; the first continues the last part here unless it
@@ -51,12 +56,32 @@ public:
     QString joined() const;
     // The whole page with a mark between its parts, which a text document
     // reads as nothing (a comment: no part written by a text document holds
-    // one), so that the page can be shown in parts again (FromMarked).
+    // one), so that the page can be shown in parts again (FromMarked), and
+    // its plain text after it, in a comment too.
     QString marked() const;
-    static HtmlParts FromMarked(const QString& page);
+    static HtmlParts FromMarked(const QString& marked);
+
+    // The HTML of the parts that one step takes from part `next` on (at
+    // least one), without the envelope; moves `next` past them.
+    QString stepContent(int& next) const;
+    // The page of the parts of one step from part `next` on, to be inserted
+    // after the parts before them; moves `next` past them.
+    QString stepPage(int& next) const;
+
+    // The page's words as plain text, blocks parted by '\n': what shows
+    // when the page costs more to show than a window may pay.
+    const QString& plainText() const { return m_plainText; }
+    void setPlainText(const QString& text) { m_plainText = text; }
+    // Adds a block of plain text after the page's.
+    void appendPlainText(const QString& text);
+    // Empty, or why the page is known to cost more to show than a window
+    // may pay: it shows as its plain text without a proof.
+    const QString& costly() const { return m_costly; }
+    void setCostly(const QString& why) { m_costly = why; }
 
 private:
     struct Segment;
+    static HtmlParts FromMarkedParts(const QString& page);
     QString segmentsText(std::size_t from, std::size_t to) const;
 
     std::vector<std::shared_ptr<Segment>> m_segments;
@@ -64,4 +89,6 @@ private:
     std::vector<std::size_t> m_partStarts;
     QString m_envelopeStart;
     QString m_envelopeEnd;
+    QString m_plainText;
+    QString m_costly;
 };

@@ -1,9 +1,17 @@
 #include "library/gui/richtext/pagesteps.h"
 
+#include "library/gui/framework/waitcursor.h"
+#include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainshowing.h"
+
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimerEvent>
+
+#include <utility>
 
 PageSteps::PageSteps(QTextEdit& edit)
     : m_edit(&edit)
@@ -14,40 +22,67 @@ PageSteps::PageSteps(QTextDocument& document)
     , m_target(&document)
 {}
 
+PageSteps::~PageSteps() = default;
+
 void PageSteps::show(const HtmlParts& page)
 {
-    m_timer.stop();
+    end();
+    m_plain.reset();
     m_page = page;
     m_next = 0;
-    // A start without a character could not be told from cleared content.
-    QString first;
-    do {
-        first += nextParts();
-        setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
-    } while (document()->isEmpty() && m_next < m_page.count());
-    if (m_target && m_viewer && m_viewer->document() == m_target) {
-        m_viewer->moveCursor(QTextCursor::Start);
-        // The edit may not be laid out yet, and would scroll the caret into
-        // a view of no height.
-        m_viewer->verticalScrollBar()->setValue(m_viewer->verticalScrollBar()->minimum());
-        m_viewer->horizontalScrollBar()->setValue(m_viewer->horizontalScrollBar()->minimum());
+    m_stepsShown = 0;
+    m_whole = false;
+    if (QTextDocument* shown = document()) {
+        PlainShowing::Unmark(*shown);
     }
-    m_shown = QTextCursor(document());
-    m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    if (m_next < m_page.count()) {
-        m_timer.start(0, this);
-        emit started();
-    } else {
-        end();
+    setNotice(QString());
+    // Nothing shows until the first step is proven.
+    clearContent();
+    markShown();
+    if (m_page.count() == 0) {
+        m_whole = true;
         emit whole();
+        return;
+    }
+    if (!m_page.costly().isEmpty()) {
+        showPlainText();
+    } else {
+        m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
+        connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
+        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
+        if (m_proof->tooCostly()) {
+            showPlainText();
+        } else if (m_proof->provenSteps() > 0) {
+            showFirstStep();
+        }
+    }
+    if (pending()) {
+        emit started();
     }
 }
 
 void PageSteps::finish()
 {
-    while (pending()) {
-        appendStep();
+    if (m_proof && !m_whole && !m_plain) {
+        const utils::WaitCursor waiting(true);
+        m_proof->waitForVerdict();
+        if (m_proof->tooCostly()) {
+            showPlainText();
+        }
     }
+    while (pending()) {
+        if (m_plain) {
+            appendPlainStep();
+        } else if (!appendStep()) {
+            break;
+        }
+    }
+}
+
+bool PageSteps::pending() const
+{
+    // Steps whose page was replaced append nothing more.
+    return !m_whole && stillShown();
 }
 
 void PageSteps::FinishFor(QTextDocument* document)
@@ -70,10 +105,15 @@ PageSteps& PageSteps::Of(QTextDocument& document)
 
 void PageSteps::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_timer.timerId()) {
-        appendStep();
-    } else {
+    if (event->timerId() != m_timer.timerId()) {
         QObject::timerEvent(event);
+        return;
+    }
+    if (m_plain) {
+        appendPlainStep();
+    } else if (!appendStep() && !m_whole) {
+        // The next step is not proven yet: the proof starts the timer again.
+        m_timer.stop();
     }
 }
 
@@ -82,34 +122,9 @@ QTextDocument* PageSteps::document() const
     return m_edit ? m_edit->document() : m_target.data();
 }
 
-QString PageSteps::StepPage(const HtmlParts& page, int& next)
+QTextEdit* PageSteps::viewer() const
 {
-    // Inserted at the end of a block, the first block of a page goes on in
-    // it and loses its format: a step that begins a block begins with an
-    // empty one (the toolkit's own mark of an empty paragraph, which its
-    // reader keeps), which goes on in the last block, so that the step's own
-    // first block comes whole, with its format and list.
-    const bool newBlock = next > 0 && next < page.count() && page.beginsBlock(next);
-    return page.envelopeStart() + QLatin1String(newBlock ? "<p style=\"-qt-paragraph-type:empty\"><br /></p>" : "")
-           + NextParts(page, next) + page.envelopeEnd();
-}
-
-QString PageSteps::NextParts(const HtmlParts& page, int& next)
-{
-    QString html;
-    for (int taken = 0; next < page.count(); ++taken) {
-        // Parts cut between blocks hold as many blocks as one step lays out.
-        if (taken > 0 && (html.size() >= StepCharacters || page.beginsBlock(next))) {
-            break;
-        }
-        html += page.part(next++);
-    }
-    return html;
-}
-
-QString PageSteps::nextParts()
-{
-    return NextParts(m_page, m_next);
+    return m_edit ? m_edit : m_viewer.data();
 }
 
 void PageSteps::setContent(const QString& html)
@@ -127,42 +142,194 @@ void PageSteps::setContent(const QString& html)
     m_target->setModified(false);
 }
 
-bool PageSteps::stillShown() const
+void PageSteps::clearContent()
 {
-    const QTextDocument* shown = m_shown.document();
-    return shown && shown == document() && m_shown.anchor() == 0 && m_shown.position() > 0
-           && m_shown.position() == shown->characterCount() - 1;
+    if (m_edit) {
+        m_edit->clear();
+        return;
+    }
+    const bool undo = m_target->isUndoRedoEnabled();
+    m_target->setUndoRedoEnabled(false);
+    m_target->clear();
+    m_target->setUndoRedoEnabled(undo);
+    m_target->setModified(false);
 }
 
-void PageSteps::appendStep()
+bool PageSteps::stillShown() const
 {
-    if (stillShown()) {
-        const QString html = StepPage(m_page, m_next);
-        QTextDocument* shown = document();
-        // As setHtml does, the page keeps no history of its own making and
-        // leaves the document as modified as it was.
-        const bool undo = shown->isUndoRedoEnabled();
-        const bool modified = shown->isModified();
-        shown->setUndoRedoEnabled(false);
-        QTextCursor tail(m_shown);
-        tail.clearSelection();
-        tail.insertHtml(html);
-        shown->setUndoRedoEnabled(undo);
-        shown->setModified(modified);
-        m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        if (m_next >= m_page.count()) {
-            end();
-            emit whole();
-            return;
-        }
+    const QTextDocument* shown = m_shown.isNull() ? nullptr : m_shown.document();
+    if (!shown || shown != document()) {
+        return false;
+    }
+    if (m_emptiedRevision >= 0) {
+        return shown->revision() == m_emptiedRevision;
+    }
+    return m_shown.anchor() == 0 && m_shown.position() > 0 && m_shown.position() == shown->characterCount() - 1;
+}
+
+void PageSteps::markShown()
+{
+    QTextDocument* shown = document();
+    m_shown = QTextCursor(shown);
+    m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // An empty document holds nothing a cursor could follow: a change of
+    // it shows in its revision.
+    m_emptiedRevision = shown->isEmpty() ? shown->revision() : -1;
+}
+
+void PageSteps::putViewAtStart()
+{
+    if (m_target && m_viewer && m_viewer->document() == m_target) {
+        m_viewer->moveCursor(QTextCursor::Start);
+        // The edit may not be laid out yet, and would scroll the caret into
+        // a view of no height.
+        m_viewer->verticalScrollBar()->setValue(m_viewer->verticalScrollBar()->minimum());
+        m_viewer->horizontalScrollBar()->setValue(m_viewer->horizontalScrollBar()->minimum());
+    }
+}
+
+void PageSteps::showFirstStep()
+{
+    // A start without a character could not be told from cleared content.
+    QString first;
+    do {
+        first += m_page.stepContent(m_next);
+        setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
+    } while (document()->isEmpty() && m_next < m_page.count());
+    m_stepsShown = 1;
+    putViewAtStart();
+    markShown();
+    if (m_next >= m_page.count()) {
+        m_whole = true;
+        end();
+        emit whole();
+    } else if (m_proof->provenSteps() > m_stepsShown) {
+        m_timer.start(0, this);
+    }
+}
+
+bool PageSteps::appendStep()
+{
+    if (m_whole || !m_proof || m_proof->provenSteps() <= m_stepsShown) {
+        return false;
     }
     if (!stillShown()) {
         end();
+        return false;
+    }
+    if (m_stepsShown == 0) {
+        showFirstStep();
+        return true;
+    }
+    const QString html = m_page.stepPage(m_next);
+    QTextDocument* shown = document();
+    // As setHtml does, the page keeps no history of its own making and
+    // leaves the document as modified as it was.
+    const bool undo = shown->isUndoRedoEnabled();
+    const bool modified = shown->isModified();
+    shown->setUndoRedoEnabled(false);
+    QTextCursor tail(m_shown);
+    tail.clearSelection();
+    tail.insertHtml(html);
+    shown->setUndoRedoEnabled(undo);
+    shown->setModified(modified);
+    ++m_stepsShown;
+    markShown();
+    if (m_next >= m_page.count()) {
+        m_whole = true;
+        end();
+        emit whole();
+    }
+    return true;
+}
+
+void PageSteps::stepsProven()
+{
+    if (!m_whole && !m_plain && !m_timer.isActive()) {
+        if (!stillShown()) {
+            end();
+            return;
+        }
+        if (m_stepsShown == 0) {
+            showFirstStep();
+        } else {
+            m_timer.start(0, this);
+        }
+    }
+}
+
+void PageSteps::showPlainText()
+{
+    if (m_whole || m_plain) {
+        return;
+    }
+    if (!stillShown()) {
+        end();
+        return;
+    }
+    m_proof.reset();
+    m_timer.stop();
+    m_plain = std::make_shared<PlainPage>(m_page.plainText());
+    m_plainStepsShown = 0;
+    clearContent();
+    markShown();
+    putViewAtStart();
+    setNotice(plainNotice());
+    emit shownPlain();
+    appendPlainStep();
+    if (!m_whole) {
+        m_timer.start(0, this);
+    }
+}
+
+void PageSteps::appendPlainStep()
+{
+    if (m_whole || !m_plain) {
+        return;
+    }
+    if (!stillShown()) {
+        end();
+        return;
+    }
+    QTextDocument* shown = document();
+    if (m_plainStepsShown < m_plain->stepCount()) {
+        const bool undo = shown->isUndoRedoEnabled();
+        const bool modified = shown->isModified();
+        shown->setUndoRedoEnabled(false);
+        QTextCursor tail(shown);
+        tail.movePosition(QTextCursor::End);
+        tail.insertText(m_plain->step(m_plainStepsShown++));
+        shown->setUndoRedoEnabled(undo);
+        shown->setModified(modified);
+        markShown();
+    }
+    PlainShowing::Mark(*shown, m_plain, plainNotice());
+    if (m_plainStepsShown >= m_plain->stepCount()) {
+        m_whole = true;
+        end();
+        emit whole();
+    }
+}
+
+QString PageSteps::plainNotice() const
+{
+    return m_plainNotice.isEmpty() ? tr("FormattingTooCostly") : m_plainNotice;
+}
+
+void PageSteps::setNotice(const QString& text)
+{
+    // Only where the edit shows this document: the revision dock's edit
+    // shows the body or a revision.
+    auto* reader = qobject_cast<AbstractTextReader*>(viewer());
+    if (reader && reader->document() == document()) {
+        reader->setNotice(text);
     }
 }
 
 void PageSteps::end()
 {
     m_timer.stop();
+    m_proof.reset();
+    m_whole = true;
     m_page = HtmlParts();
 }

@@ -9,19 +9,32 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <memory>
+
+class PageProof;
+class PlainPage;
 class QTimerEvent;
 
-// Shows a page in a text edit part by part. Parsing a long page and laying
-// it out at once holds the window for seconds; here the edit shows the
-// start of the page at once, and every turn of the event loop appends the
-// next parts at the end, parsing and laying out only them, so that the
-// window takes input in between. A step takes parts until it holds
-// StepCharacters characters of HTML or the next part begins a block (at
-// least one part: a part cut between blocks holds a step's worth of them),
-// inside the page's envelope (HtmlParts::setEnvelope); a page that short is
-// shown at once. A step that begins a block goes after a new block.
-// Once every part is appended the document is what parsing the whole page
-// at once gives, and the steps emit whole().
+// Shows a page in a text edit part by part, each step only once it is proven
+// cheap (PageProof). Parsing a long page and laying it out at once holds the
+// window for seconds, and what another user wrote may cost far more than its
+// length says; here a worker first builds and lays out each step away from
+// the user's thread, and the edit shows the start of the page as soon as it
+// is proven, then every turn of the event loop appends the next proven step
+// at the end, parsing and laying out only it, so that the window takes input
+// in between. A step takes parts until it holds HtmlParts::StepCharacters
+// characters of HTML or the next part begins a block (at least one part: a
+// part cut between blocks holds a step's worth of them), inside the page's
+// envelope (HtmlParts::setEnvelope); a page that short is one step. A step
+// that begins a block goes after a new block. Once every part is appended the
+// document is what parsing the whole page at once gives, and the steps emit
+// whole().
+//
+// A page whose proof runs past its allowance (or that the intake already knows
+// to be too costly) is shown as its plain text instead, in steps of a bounded
+// cost (PlainPage), with nothing of its rich form; the steps emit shownPlain().
+// What leaves a widget that shows a plain page is the text as it was, never
+// the cuts made to show it (PlainShowing).
 //
 // Steps that show pages in an edit go on only while the page they began is
 // the edit's content: a new page, and any other change of the content
@@ -35,25 +48,34 @@ class PageSteps : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int StepCharacters = 32 * 1024;
+    static constexpr int StepCharacters = HtmlParts::StepCharacters;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
     // Fills `document`; a child of it.
     explicit PageSteps(QTextDocument& document);
+    ~PageSteps() override;
     // The edit that shows the document these steps fill: each page shown
     // puts its caret, and its view, at the page's start, as setting the
     // edit's content does. (Filling the document under it would leave the
     // caret after the first step, and each step would push it on.)
     void setViewer(QTextEdit* viewer) { m_viewer = viewer; }
+    // The line that the edit shows above a page shown as its plain text, in
+    // place of the usual one (that its formatting was too costly to show).
+    void setPlainNotice(const QString& text) { m_plainNotice = text; }
 
-    // Replaces the content by the first step of `page`; the rest follows
-    // between turns of the event loop.
+    // Replaces the content by `page`: nothing until its first step is
+    // proven, then its steps as they are proven, between turns of the event
+    // loop; or its plain text, once it is found too costly.
     void show(const HtmlParts& page);
-    // Appends the rest of the page now.
+    // Appends the rest of the page now: waits for the proof's verdict (no
+    // longer than its allowances leave), then appends what is left of the
+    // page or of its plain text.
     void finish();
     // Whether part of the page is still to be appended.
-    bool pending() const { return m_timer.isActive(); }
+    bool pending() const;
+    // Whether the page shown last shows as its plain text.
+    bool showsPlain() const { return m_plain != nullptr; }
     // Appends now the rest of the page that steps fill `document` with.
     static void FinishFor(QTextDocument* document);
     // The steps that fill `document`: its first, made when it has none.
@@ -61,38 +83,61 @@ public:
     // The page of the parts of `page` that one step appends from part `next`
     // on (at least one), to be inserted after the parts before them; moves
     // `next` past them.
-    static QString StepPage(const HtmlParts& page, int& next);
+    static QString StepPage(const HtmlParts& page, int& next) { return page.stepPage(next); }
 
 signals:
-    // A page began that comes in more than one step.
+    // A page began that is not shown whole at once.
     void started();
-    // Every part of the page is in the document.
+    // Every part of the page, or of its plain text, is in the document.
     void whole();
+    // The page shows as its plain text: its formatting costs too much to
+    // show.
+    void shownPlain();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
     QTextDocument* document() const;
-    // The HTML of the parts that one step takes from part `next` on, without
-    // the envelope; moves `next` past them.
-    static QString NextParts(const HtmlParts& page, int& next);
-    // The HTML of the parts of the next step, without the envelope.
-    QString nextParts();
+    QTextEdit* viewer() const;
+    // Replaces the content by `html`, or by nothing.
     void setContent(const QString& html);
-    // Whether the document still holds what the steps appended, and nothing
+    void clearContent();
+    // Whether the document still holds what the steps put in, and nothing
     // else.
     bool stillShown() const;
-    void appendStep();
+    // Marks what the document holds now as the steps'.
+    void markShown();
+    void showFirstStep();
+    // Appends the next step if it is proven; whether one was appended.
+    bool appendStep();
+    void stepsProven();
+    // Shows the page's plain text in place of whatever of it is shown.
+    void showPlainText();
+    void appendPlainStep();
+    void putViewAtStart();
+    QString plainNotice() const;
+    // The line above the text of the edit that shows the steps.
+    void setNotice(const QString& text);
     void end();
 
     QTextEdit* m_edit = nullptr;
     QPointer<QTextDocument> m_target;
     QPointer<QTextEdit> m_viewer;
+    QString m_plainNotice;
     HtmlParts m_page;
+    std::unique_ptr<PageProof> m_proof;
     int m_next = 0;
+    // The steps appended so far.
+    int m_stepsShown = 0;
+    // The plain text shown instead, and its steps appended so far.
+    std::shared_ptr<PlainPage> m_plain;
+    int m_plainStepsShown = 0;
+    bool m_whole = true;
     // From the start of the page to the end of what the steps appended: a
-    // change that is not theirs moves it off the ends.
+    // change that is not theirs moves it off the ends. Before the first
+    // step, the document's revision when it was emptied.
     QTextCursor m_shown;
+    int m_emptiedRevision = -1;
     QBasicTimer m_timer;
 };

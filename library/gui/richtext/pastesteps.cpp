@@ -1,6 +1,7 @@
 #include "library/gui/richtext/pastesteps.h"
 
-#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/framework/waitcursor.h"
+#include "library/gui/richtext/pageproof.h"
 
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -12,31 +13,58 @@ PasteSteps::PasteSteps(QTextEdit& edit)
     , m_edit(edit)
 {}
 
+PasteSteps::~PasteSteps() = default;
+
 void PasteSteps::insert(const HtmlParts& page)
 {
     finish();
     m_page = page;
     m_next = 0;
+    m_stepsIn = 0;
+    m_plain = false;
+    m_plainIn = 0;
     m_text.clear();
     m_begun = false;
+    m_pending = true;
+    // The first step takes the selection's place; each step goes in after
+    // the one before.
     m_at = m_edit.textCursor();
-    insertStep();
-    if (m_next < m_page.count()) {
-        m_flagsBefore = m_edit.textInteractionFlags();
-        m_flagsHeld = m_flagsBefore & ~Qt::TextEditable;
-        m_edit.setTextInteractionFlags(m_flagsHeld);
-        m_timer.start(0, this);
+    m_start = m_at.selectionStart();
+    m_flagsBefore = m_edit.textInteractionFlags();
+    m_flagsHeld = m_flagsBefore & ~Qt::TextEditable;
+    m_edit.setTextInteractionFlags(m_flagsHeld);
+    m_held = true;
+    if (!page.costly().isEmpty()) {
+        turnPlain();
+        return;
+    }
+    m_proof = std::make_unique<PageProof>(page, PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
+    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::turnPlain);
+    if (m_proof->tooCostly()) {
+        turnPlain();
     } else {
-        end();
+        proven();
     }
 }
 
 void PasteSteps::finish()
 {
-    while (pending()) {
-        insertStep();
-        if (m_next >= m_page.count()) {
-            end();
+    if (!m_pending) {
+        return;
+    }
+    if (m_proof && !m_plain) {
+        const utils::WaitCursor waiting(true);
+        m_proof->waitForVerdict();
+        if (m_proof->tooCostly()) {
+            turnPlain();
+        }
+    }
+    while (m_pending) {
+        if (m_plain) {
+            insertPlainStep();
+        } else if (!insertStep()) {
+            break;
         }
     }
 }
@@ -51,35 +79,123 @@ void PasteSteps::timerEvent(QTimerEvent* event)
         end();
         return;
     }
-    insertStep();
+    if (m_plain) {
+        insertPlainStep();
+    } else if (!insertStep()) {
+        m_timer.stop();
+    }
+}
+
+void PasteSteps::proven()
+{
+    if (!m_pending || m_plain) {
+        return;
+    }
+    if (m_at.document() != m_edit.document()) {
+        end();
+        return;
+    }
+    // The first step goes in at once, the rest between turns of the loop.
+    if (m_stepsIn == 0) {
+        insertStep();
+    }
+    if (m_pending && !m_timer.isActive()) {
+        m_timer.start(0, this);
+    }
+}
+
+bool PasteSteps::insertStep()
+{
+    if (!m_pending || !m_proof || m_proof->provenSteps() <= m_stepsIn) {
+        return false;
+    }
+    // Read as the edit reads what comes in: pictures through its document.
+    const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(m_page.stepPage(m_next), m_edit.document());
+    beginChange();
+    m_at.insertFragment(fragment);
+    m_at.endEditBlock();
+    m_text += fragment.toPlainText();
+    ++m_stepsIn;
     if (m_next >= m_page.count()) {
+        end();
+    }
+    return true;
+}
+
+void PasteSteps::turnPlain()
+{
+    if (!m_pending || m_plain) {
+        return;
+    }
+    m_proof.reset();
+    m_timer.stop();
+    if (m_at.document() != m_edit.document()) {
+        end();
+        return;
+    }
+    m_plain = true;
+    if (m_stepsIn > 0) {
+        // What came in with its formatting goes out again: the paste is its
+        // plain text alone.
+        const int end = m_at.position();
+        m_at.setPosition(m_start);
+        m_at.setPosition(end, QTextCursor::KeepAnchor);
+        beginChange();
+        m_at.removeSelectedText();
+        m_at.endEditBlock();
+    }
+    m_text.clear();
+    emit insertingPlainText();
+    insertPlainStep();
+    if (m_pending) {
+        m_timer.start(0, this);
+    }
+}
+
+void PasteSteps::insertPlainStep()
+{
+    const QString& plain = m_page.plainText();
+    const QString step = plain.mid(m_plainIn, HtmlParts::StepCharacters);
+    m_plainIn += step.size();
+    insertText(step);
+    if (m_plainIn >= plain.size()) {
         end();
     }
 }
 
-void PasteSteps::insertStep()
+void PasteSteps::insertText(const QString& text)
 {
-    // Read as the edit reads what comes in: pictures through its document.
-    const QTextDocumentFragment fragment =
-        QTextDocumentFragment::fromHtml(PageSteps::StepPage(m_page, m_next), m_edit.document());
-    if (!m_begun) {
+    if (text.isEmpty()) {
+        return;
+    }
+    beginChange();
+    m_at.insertText(text);
+    m_at.endEditBlock();
+    m_text += text;
+}
+
+void PasteSteps::beginChange()
+{
+    if (m_begun) {
+        m_at.joinPreviousEditBlock();
+    } else {
         m_begun = true;
         m_at.beginEditBlock();
-    } else {
-        m_at.joinPreviousEditBlock();
     }
-    m_at.insertFragment(fragment);
-    m_at.endEditBlock();
-    m_text += fragment.toPlainText();
 }
 
 void PasteSteps::end()
 {
-    const bool stepped = m_timer.isActive();
+    if (!m_pending) {
+        return;
+    }
+    m_pending = false;
     m_timer.stop();
-    if (stepped && m_edit.textInteractionFlags() == m_flagsHeld) {
+    m_proof.reset();
+    if (m_held && m_edit.textInteractionFlags() == m_flagsHeld) {
         m_edit.setTextInteractionFlags(m_flagsBefore);
     }
+    m_held = false;
     if (m_at.document() == m_edit.document()) {
         m_edit.setTextCursor(m_at);
     }

@@ -7,17 +7,24 @@
 #include <QString>
 #include <QTextCursor>
 
+#include <memory>
+
+class PageProof;
 class QTextEdit;
 class QTimerEvent;
 
 // Inserts rich text from elsewhere (a paste, a drop) at the edit's cursor in
-// steps, as PageSteps shows a page: the first step at once, and every turn of
-// the event loop parses and inserts the next, each of about
-// PageSteps::StepCharacters characters of HTML, so that a long paste holds
-// the window no longer than one step. The edit is read-only until the last
-// step is in (an edit meanwhile could not be told from the steps'
-// inserting); the whole insertion is one step of the undo history, and the
-// cursor stands after it. A change of the edit's document ends the steps.
+// steps, as PageSteps shows a page: each step only once its proof
+// (PageProof) found it cheap, the first as soon as it is, and every turn of
+// the event loop the next, each of about HtmlParts::StepCharacters characters
+// of HTML, so that a long paste holds the window no longer than one step.
+// What is pasted becomes the user's document, so a paste whose proof runs
+// past its allowance goes in as its plain text, as it was, in steps of the
+// same size: the rich steps already in are taken out again first. The edit
+// is read-only until the last step is in (an edit meanwhile could not be
+// told from the steps' inserting); the whole insertion is one step of the
+// undo history, and the cursor stands after it. A change of the edit's
+// document ends the steps.
 class PasteSteps : public QObject
 {
     Q_OBJECT
@@ -25,32 +32,56 @@ class PasteSteps : public QObject
 public:
     // A child of `edit`.
     explicit PasteSteps(QTextEdit& edit);
+    ~PasteSteps() override;
 
     // Inserts `page` in place of the edit's selection.
     void insert(const HtmlParts& page);
-    bool pending() const { return m_timer.isActive(); }
-    // Inserts the rest now.
+    bool pending() const { return m_pending; }
+    // Inserts the rest now: waits for the proof's verdict (no longer than its
+    // allowances leave), then inserts what is left.
     void finish();
 
 signals:
     // The steps ended, having inserted `text` (as plain text).
     void inserted(const QString& text);
+    // What is pasted costs too much to show with its formatting: it goes in
+    // as its plain text.
+    void insertingPlainText();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    void insertStep();
+    // Inserts the next step, when it is proven; whether one was.
+    bool insertStep();
+    void insertPlainStep();
+    void proven();
+    // Takes out the rich steps inserted so far and goes on with the plain
+    // text.
+    void turnPlain();
+    void insertText(const QString& text);
+    // Begins a change of the insertion: the first begins its undo step,
+    // every later one joins it.
+    void beginChange();
     void end();
 
     QTextEdit& m_edit;
     HtmlParts m_page;
+    std::unique_ptr<PageProof> m_proof;
     int m_next = 0;
+    int m_stepsIn = 0;
+    // Plain text: how much of the page's plain text is in.
+    bool m_plain = false;
+    qsizetype m_plainIn = 0;
+    bool m_pending = false;
+    // Where the insertion began, and the cursor after what is in.
+    int m_start = 0;
     QTextCursor m_at;
     // What the edit let the user do before, and while the steps go on: a
     // change of them meanwhile (the window's rights) is kept.
     Qt::TextInteractionFlags m_flagsBefore;
     Qt::TextInteractionFlags m_flagsHeld;
+    bool m_held = false;
     // The plain text inserted so far; the first step begins the undo step.
     QString m_text;
     bool m_begun = false;

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QByteArray>
+#include <QImage>
 #include <QMetaType>
 #include <QPaintDevice>
 #include <QPainter>
@@ -15,25 +16,38 @@
 
 namespace {
 
-// The picture that an image of `document` names, as the document loads it;
-// a null picture for nothing.
-QPixmap NamedPicture(QTextDocument* document, const QTextImageFormat& format)
+// The picture that an image of `document` names, as the document loads it:
+// a pixmap, or an image where the document is not on the user's thread
+// (nothing there may make a pixmap); invalid for nothing.
+QVariant NamedPicture(QTextDocument* document, const QTextImageFormat& format)
 {
     if (!document) {
-        return QPixmap();
+        return QVariant();
     }
     QString name = format.name();
     if (name.startsWith(QLatin1String(":/"))) {
         name.prepend(QLatin1String("qrc"));
     }
     const QVariant data = document->resource(QTextDocument::ImageResource, QUrl(name));
-    QPixmap picture;
     if (data.userType() == QMetaType::QPixmap || data.userType() == QMetaType::QImage) {
-        picture = qvariant_cast<QPixmap>(data);
-    } else if (data.userType() == QMetaType::QByteArray) {
-        picture.loadFromData(data.toByteArray());
+        return data;
     }
-    return picture;
+    if (data.userType() == QMetaType::QByteArray) {
+        const QImage image = QImage::fromData(data.toByteArray());
+        return image.isNull() ? QVariant() : QVariant::fromValue(image);
+    }
+    return QVariant();
+}
+
+QSizeF PictureSize(const QVariant& picture)
+{
+    if (picture.userType() == QMetaType::QPixmap) {
+        return qvariant_cast<QPixmap>(picture).deviceIndependentSize();
+    }
+    if (picture.userType() == QMetaType::QImage) {
+        return qvariant_cast<QImage>(picture).deviceIndependentSize();
+    }
+    return QSizeF();
 }
 
 }  // namespace
@@ -49,7 +63,7 @@ QSizeF PictureDrawer::intrinsicSize(QTextDocument* document, int, const QTextFor
     const bool hasHeight = image.hasProperty(QTextFormat::ImageHeight);
     QSizeF size(qRound(image.width()), qRound(image.height()));
     if (!hasWidth || !hasHeight) {
-        const QSizeF picture = NamedPicture(document, image).deviceIndependentSize();
+        const QSizeF picture = PictureSize(NamedPicture(document, image));
         if (!hasWidth) {
             size.setWidth(hasHeight && picture.height() > 0 ? qRound(size.height() * picture.width() / picture.height())
                                                             : picture.width());
@@ -72,8 +86,12 @@ void PictureDrawer::drawObject(QPainter* painter,
                                int,
                                const QTextFormat& format)
 {
-    const QPixmap picture = NamedPicture(document, format.toImageFormat());
-    if (!picture.isNull()) {
-        painter->drawPixmap(rect, picture, QRectF(picture.rect()));
+    const QVariant picture = NamedPicture(document, format.toImageFormat());
+    if (picture.userType() == QMetaType::QPixmap) {
+        const QPixmap pixmap = qvariant_cast<QPixmap>(picture);
+        painter->drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
+    } else if (picture.userType() == QMetaType::QImage) {
+        const QImage image = qvariant_cast<QImage>(picture);
+        painter->drawImage(rect, image, QRectF(image.rect()));
     }
 }

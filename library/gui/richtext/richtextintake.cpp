@@ -1,5 +1,6 @@
 #include "library/gui/richtext/richtextintake.h"
 
+#include "library/gui/richtext/richtextcosts.h"
 #include "library/gui/richtext/richtextnesting.h"
 #include "library/gui/richtext/richtextstyle.h"
 #include "library/gui/richtext/textresources.h"
@@ -7,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -32,6 +35,7 @@ namespace richtextintake {
 
 namespace {
 
+using richtextcosts::Cost;
 using richtextstyle::HeightAllowance;
 using richtextstyle::Measure;
 
@@ -289,6 +293,7 @@ public:
     // The cells of the table so far: the toolkit gives every row a cell in
     // every column.
     int cells() const { return m_rows * m_width; }
+    int columns() const { return m_width; }
 
     // Whether a cell of `columns` would widen the table past what its rows so
     // far may have: the toolkit widens every row with it.
@@ -481,6 +486,32 @@ QString WithoutMarkers(QString attributes)
 double LinePixels(const xmlChar** attributes);
 
 constexpr char16_t ZeroWidthSpace = 0x200B;
+constexpr char16_t LineSeparator = 0x2028;
+constexpr char16_t ParagraphSeparator = 0x2029;
+// The width a page's lines are estimated to have, narrower than most
+// windows; a line of normal text, and its font's size.
+constexpr double PageWidth = 600;
+constexpr double NormalLinePixels = 20;
+constexpr double NormalTextPixels = 16;
+
+// The width in pixels that written attributes give an element, a width in
+// its style included; without bound when they give none.
+double GivenWidth(const QString& attributes)
+{
+    if (!attributes.contains(QLatin1String("width"))) {
+        return std::numeric_limits<double>::infinity();
+    }
+    static const QRegularExpression Width(QStringLiteral("(?: width=\"|[ \"]width:)([0-9.]+)(px)?[\";]"));
+    double width = std::numeric_limits<double>::infinity();
+    for (auto match = Width.globalMatch(attributes); match.hasNext();) {
+        const QRegularExpressionMatch given = match.next();
+        const bool attribute = given.captured(0).startsWith(QLatin1String(" width=\""));
+        if (attribute || !given.captured(2).isEmpty()) {
+            width = std::min(width, std::max(1.0, given.captured(1).toDouble()));
+        }
+    }
+    return width;
+}
 
 // The sizes of the pictures of one body, as the files in the picture folders
 // give them: each name is looked up once, and at most MaximumPictureLookups
@@ -512,72 +543,6 @@ public:
 private:
     QHash<QString, std::optional<QSize>> m_sizes;
     int m_lookups = 0;
-};
-
-// A cost that the Reading form bounds by cutting the page and the Editing
-// form counts.
-enum class Cost
-{
-    ListItems,
-    TableCells,
-    TableCharacters,
-    RunCharacters,
-    BlockCharacters,
-    BlockLines,
-    BlockPictures,
-    CombiningMarks,
-    PageHeight,
-    StepCharacters,
-};
-
-struct CostRule
-{
-    Cost cost;
-    double costly;
-    const char* what;
-};
-
-constexpr CostRule CostRules[] = {
-    {Cost::ListItems, CostlyListItems, "items of one list"},
-    {Cost::TableCells, CostlyTableCells, "cells of one table"},
-    {Cost::TableCharacters, CostlyTableCharacters, "characters of one table"},
-    {Cost::RunCharacters, CostlyRunCharacters, "characters without a break opportunity"},
-    {Cost::BlockCharacters, CostlyBlockCharacters, "characters of one block"},
-    {Cost::BlockLines, CostlyBlockLines, "line breaks of one block"},
-    {Cost::BlockPictures, CostlyBlockPictures, "pictures of one block"},
-    {Cost::CombiningMarks, CostlyCombiningMarks, "marks on one character"},
-    {Cost::PageHeight, CostlyPageHeight, "pixels of heights that the body sets"},
-    {Cost::StepCharacters, CostlyStepCharacters, "characters of HTML in one step"},
-};
-
-// The most of each cost that one body holds.
-class CountedCosts
-{
-public:
-    void count(Cost cost, double amount)
-    {
-        double& most = m_most[static_cast<std::size_t>(cost)];
-        most = std::max(most, amount);
-    }
-
-    // Each cost past its threshold, as "5001 items of one list (costly past
-    // 5000)"; empty when none is.
-    QString costly() const
-    {
-        QStringList past;
-        for (const CostRule& rule : CostRules) {
-            const double most = m_most[static_cast<std::size_t>(rule.cost)];
-            if (most > rule.costly) {
-                past.append(QStringLiteral("%1 %2 (costly past %3)")
-                                .arg(QString::number(most, 'f', 0), QLatin1String(rule.what),
-                                     QString::number(rule.costly, 'f', 0)));
-            }
-        }
-        return past.join(QLatin1String("; "));
-    }
-
-private:
-    double m_most[std::size(CostRules)] = {};
 };
 
 // Whether a block of `tag` with the written `attributes` around other blocks
@@ -620,14 +585,20 @@ enum class PlainEdge
 class BoundedWriter
 {
 public:
-    explicit BoundedWriter(Purpose purpose);
+    explicit BoundedWriter(Purpose purpose)
+        : m_purpose(purpose)
+        , m_heights(purpose == Purpose::Editing ? HeightAllowance::Counting() : HeightAllowance())
+        , m_costs(purpose == Purpose::Reading)
+        , m_values(m_costs)
+    {}
 
     // An element begins; `implied` when the parser opens it for words that
     // stand in no element (a paragraph), which the toolkit does not.
     void start(const char* name, const xmlChar** attributes, bool implied);
-    void end();
+    // An element ends; `atTextEnd` when the text ended without its end tag.
+    void end(bool atTextEnd);
     void text(const QString& text);
-    BoundedPage page() const;
+    BoundedPage page();
 
 private:
     struct Open
@@ -653,12 +624,16 @@ private:
         // continues: its attributes with them, for its next item.
         bool hidesBullets = false;
         QString bulletAttributes;
-        // Whether the text inside keeps its white space as written (pre).
-        bool preserves = false;
         // Whether closing it and opening it again changes nothing the
         // toolkit reads of the blocks inside: inline markup, and a block
         // that gives each of them the same.
         bool reopensUnchanged = false;
+        // The elements written inside it, as a style sheet's siblings.
+        int children = 0;
+        // Whether its text keeps its line ends, each of which the toolkit
+        // makes a block; the narrowest width its lines may have, in pixels.
+        bool preformatted = false;
+        double width = 0;
     };
     // An element of the text being read: what the writer closes at its end
     // (every element it opened from then on), and what it writes then; how
@@ -708,12 +683,15 @@ private:
     void separate(const char* separator);
     QString attributesOf(const QByteArray& element, const xmlChar** attributes)
     {
-        return attributesOf(element, attributes, m_heights, true);
+        return attributesOf(element, attributes, m_heights, true, &m_values);
     }
     // The attributes kept, heights taken from `heights`; font sizes only
-    // when `fontSizes`.
-    QString
-    attributesOf(const QByteArray& element, const xmlChar** attributes, HeightAllowance& heights, bool fontSizes);
+    // when `fontSizes`; format values admitted by `values`, when given.
+    QString attributesOf(const QByteArray& element,
+                         const xmlChar** attributes,
+                         HeightAllowance& heights,
+                         bool fontSizes,
+                         richtextcosts::FormatValues* values);
     // Writes the words of `text`, giving every run of them a break
     // opportunity and every block a bounded length.
     void writeWords(const QString& text);
@@ -739,12 +717,35 @@ private:
     // item it continues without markers, one between its items as a split
     // list goes on.
     void reopenAfterCut(const std::vector<Open>& reopened);
-    // Counts characters written into a table; past MaximumTableCharacters
-    // the outermost table ends, and what follows goes on after it.
-    void countTableCharacters(int characters);
+    // Counts characters written into a table: whether they pass twice
+    // MaximumTableCharacters, past which the outermost table ends.
+    bool tableOverflows(int characters);
+    // Ends the outermost table: what follows goes on after it.
+    void endTables();
     // A block (or a line of one) begins: it is counted, and so is the height
     // that the font sizes of the markup around it give it.
     void beginBlock();
+    // The counts of the block being written begin again.
+    void resetBlock();
+    // The markup around goes on without its font sizes: the page is as tall
+    // as it may be.
+    void dropFontSizes();
+    // A line separator or a paragraph separator (or a line end of
+    // preformatted text) in the text: the line or block it makes.
+    void breakLine();
+    void breakBlock(QChar separator);
+    // Counts what `point` costs the block being written: a tab, a change of
+    // direction, and the width it takes on its line, which wraps past the
+    // narrowest width around it. Whether the line wrapped.
+    bool countInBlock(char32_t point, double linePixels, double width);
+    // Whether the block being written holds as many tabs, changes of
+    // direction or of format as a block may, when the body is bounded.
+    bool blockCostsFull() const;
+    // The height that the font sizes of the markup around give a line above
+    // a line of normal text.
+    double linePixelsAround() const;
+    // Counts an element written, for the style sheet's work.
+    void countElement(const QByteArray& tag);
     // Ends the innermost list after an item and begins another that goes on
     // with its numbering, writing its markers.
     void splitList();
@@ -758,7 +759,6 @@ private:
     QString pictureAttributes(const xmlChar** attributes);
 
     const Purpose m_purpose;
-    CountedCosts m_costs;
     QString m_body;
     QString m_bodyAttributes;
     bool m_bodySeen = false;
@@ -799,6 +799,22 @@ private:
     // The marker of the item just begun in a list that writes its markers,
     // until the item's content begins.
     QString m_marker;
+    // What the toolkit pays beyond the length: the counts of the body and of
+    // the block being written.
+    richtextcosts::BodyCosts m_costs;
+    richtextcosts::FormatValues m_values;
+    richtextcosts::ElementCounts m_elements;
+    int m_bodyChildren = 0;
+    int m_blockFormatChanges = 0;
+    int m_blockDirectionChanges = 0;
+    int m_blockTabs = 0;
+    QChar::Direction m_blockDirection = QChar::DirON;
+    // The width the line being written takes so far, in pixels; the widths of
+    // all lines in widths of their lines (lines, at a font of one pixel); the
+    // height of the page as laid out.
+    double m_lineFill = 0;
+    double m_lineUnits = 0;
+    double m_pageHeight = 0;
     // The plain text, and what parts it from the next word: the edge of a
     // block, or a space.
     QString m_plain;
@@ -806,12 +822,10 @@ private:
     // Whether the element begun parts the plain text as a block whatever the
     // form writes.
     bool m_partsAsBlock = false;
+    // Whether the empty line that ends a preformatted text at the text's
+    // end was kept.
+    bool m_endLineKept = false;
 };
-
-BoundedWriter::BoundedWriter(Purpose purpose)
-    : m_purpose(purpose)
-    , m_heights(purpose == Purpose::Editing ? HeightAllowance::Counting() : HeightAllowance())
-{}
 
 void BoundedWriter::start(const char* name, const xmlChar** attributes, bool implied)
 {
@@ -868,11 +882,11 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         enterFlow();
         writeMarker();
         plainLine();
-        m_costs.count(Cost::BlockLines, ++m_blockLines);
-        if (m_blockLines > MaximumBlockLines && !editing()) {
+        if (!m_costs.admits(Cost::BlockLines, ++m_blockLines)) {
             splitBlock();
         } else {
             m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
+            countElement(tag);
             beginBlock();
         }
         m_parted = true;
@@ -885,6 +899,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         plainEdge(PlainEdge::Block);
         cutBeforeBlock();
         m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
+        countElement(tag);
         // A rule is a block of its own, and what follows it another.
         beginBlock();
         beginBlock();
@@ -892,21 +907,24 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         m_run = 0;
         unwrap(nullptr);
         return;
-    case ElementKind::Picture:
-        countTableCharacters(1);
+    case ElementKind::Picture: {
+        if (tableOverflows(1)) {
+            endTables();
+        }
         enterFlow();
         writeMarker();
         plainEdge(PlainEdge::Space);
-        m_costs.count(Cost::BlockCharacters, ++m_blockCharacters);
-        m_costs.count(Cost::BlockPictures, ++m_blockPictures);
-        if ((m_blockCharacters > MaximumBlockCharacters || m_blockPictures > MaximumBlockPictures) && !editing()) {
+        const bool charactersFull = !m_costs.admits(Cost::BlockCharacters, ++m_blockCharacters);
+        if (!m_costs.admits(Cost::BlockPictures, ++m_blockPictures) || charactersFull) {
             splitBlock();
             m_blockPictures = 1;
         }
         m_body += QStringLiteral("<img%1 />").arg(pictureAttributes(attributes));
+        countElement(tag);
         m_marks = 0;
         unwrap(nullptr);
         return;
+    }
     case ElementKind::Inline:
         if (depthOf(ElementKind::Inline) >= MaximumInlineDepth) {
             unwrap(nullptr);
@@ -964,7 +982,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
                 // items.
                 cutBeforeBlock();
             }
-            m_costs.count(Cost::ListItems, ++m_open.back().items);
+            m_costs.admits(Cost::ListItems, ++m_open.back().items);
             m_open.back().nextNumber = number + 1;
             if (m_open.back().writesMarkers) {
                 m_marker = m_open.back().numbering.marker(number) + QLatin1Char(' ');
@@ -1020,6 +1038,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
             unwrap(" ");
             return;
         }
+        m_open.back().linePixels = LinePixels(attributes);
         // A cell that holds its row stays open for the cells past the last
         // column.
         read(m_open.back().holdsRow ? m_open.size() : keep, nullptr, PlainEdge::Block);
@@ -1031,19 +1050,20 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
     }
     if (rule.role == ElementKind::List) {
         openList(tag, attributes);
+        m_open.back().linePixels = LinePixels(attributes);
         read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     }
     open(tag, rule.role, attributesOf(tag, attributes));
-    if (rule.role == ElementKind::Inline) {
+    m_open.back().linePixels = LinePixels(attributes);
+    if (m_open.back().linePixels > 0 && (rule.role == ElementKind::Inline || rule.role == ElementKind::Block)) {
         HeightAllowance none(0);
-        m_open.back().sizeless = attributesOf(tag, attributes, none, false);
-        m_open.back().linePixels = LinePixels(attributes);
+        m_open.back().sizeless = attributesOf(tag, attributes, none, false, nullptr);
     }
     read(m_open.size() - 1, nullptr, rule.role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
 }
 
-void BoundedWriter::end()
+void BoundedWriter::end(bool atTextEnd)
 {
     if (m_dropped > 0) {
         if (--m_dropped == 0) {
@@ -1056,6 +1076,14 @@ void BoundedWriter::end()
     }
     const Reading reading = m_reading.back();
     m_reading.pop_back();
+    // The toolkit reads the line end that ends a preformatted block before
+    // its end tag as nothing, and one before the text's end as an empty
+    // line: edited, that line stays.
+    if (atTextEnd && editing() && !m_endLineKept && !m_open.empty() && m_open.back().preformatted
+        && m_open.back().role != ElementKind::Inline && m_body.endsWith(QLatin1Char('\n'))) {
+        m_body += QLatin1Char('\n');
+        m_endLineKept = true;
+    }
     closeTo(reading.keep);
     if (reading.separator) {
         separate(reading.separator);
@@ -1077,33 +1105,66 @@ void BoundedWriter::text(const QString& text)
     if (bare && text.trimmed().isEmpty()) {
         return;
     }
-    countTableCharacters(static_cast<int>(text.size()));
+    ++m_elements.texts;
+    plainWords(text);
+    QStringView rest(text);
+    if (tableOverflows(static_cast<int>(text.size()))) {
+        // The table ends where the words allow: a word that the text goes on
+        // with stays whole in it.
+        qsizetype word = 0;
+        while (!m_parted && word < rest.size() && !rest.at(word).isSpace()) {
+            ++word;
+        }
+        if (word > 0) {
+            enterFlow();
+            writeMarker();
+            writeWords(rest.left(word).toString());
+        }
+        endTables();
+        rest = rest.mid(word);
+    }
     enterFlow();
     writeMarker();
-    plainWords(text);
-    writeWords(text);
+    writeWords(rest.toString());
 }
 
-BoundedPage BoundedWriter::page() const
+BoundedPage BoundedWriter::page()
 {
     BoundedPage page;
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
+    // Each rule of the sheet is matched against the elements it may match:
+    // the rules past the work a sheet may cost are left out.
+    double styleWork = 0;
+    QSet<QString> admitted;
+    const auto admits = [this, &styleWork, &admitted](const QString& selectors) {
+        const double work = richtextcosts::SelectorWork(selectors, m_elements);
+        if (!m_costs.admits(Cost::StyleWork, styleWork + work)) {
+            return false;
+        }
+        styleWork += work;
+        admitted.insert(selectors);
+        return true;
+    };
     // A rule of the sheet may apply to every block: the heights it sets
-    // count once per block, and when they do not fit the sheet sets none
-    // (edited, it sets them, and they are counted).
-    HeightAllowance alone = editing() ? HeightAllowance::Counting() : HeightAllowance();
-    QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone);
+    // count once per block, and for every line as the lines wrap at its font
+    // when it sets one; when they do not fit the sheet sets none (edited, it
+    // sets them, and they are counted).
+    HeightAllowance alone = m_costs.bounds() ? HeightAllowance() : HeightAllowance::Counting();
+    QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone, admits);
     const double perBlock = richtextstyle::HeightBudget - alone.left();
-    double sheetHeights = perBlock * std::max(1, m_blocks);
-    if (sheetHeights > m_heights.left() && !editing()) {
+    const bool setsFont = sheet.contains(QLatin1String("font")) || sheet.contains(QLatin1String("line-height"));
+    const double lines = std::max(1, m_blocks) + (setsFont ? m_lineUnits * richtextstyle::MaximumFontPixels : 0);
+    double sheetHeights = perBlock * lines;
+    m_costs.admits(Cost::PageHeight, m_pageHeight + sheetHeights);
+    if (sheetHeights > m_heights.left() && m_costs.bounds()) {
         HeightAllowance none(0);
-        sheet = richtextstyle::BoundedStyleSheet(m_sheetText, none);
+        sheet = richtextstyle::BoundedStyleSheet(
+            m_sheetText, none, [&admitted](const QString& selectors) { return admitted.contains(selectors); });
         sheetHeights = 0;
     }
-    CountedCosts costs = m_costs;
-    costs.count(Cost::PageHeight, richtextstyle::HeightBudget - m_heights.left() + sheetHeights);
+    m_costs.admits(Cost::SetHeights, richtextstyle::HeightBudget - m_heights.left() + sheetHeights);
     if (!sheet.isEmpty()) {
         page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
     }
@@ -1114,8 +1175,8 @@ BoundedPage BoundedWriter::page() const
     QString piece;
     qsizetype from = 0;
     qsizetype stepStart = 0;
-    const auto endStep = [&costs, &piece, &stepStart] {
-        costs.count(Cost::StepCharacters, static_cast<double>(piece.size() - stepStart));
+    const auto endStep = [this, &piece, &stepStart] {
+        m_costs.admits(Cost::StepCharacters, static_cast<double>(piece.size() - stepStart));
         stepStart = piece.size();
     };
     auto blockCut = m_blockCuts.begin();
@@ -1149,7 +1210,7 @@ BoundedPage BoundedWriter::page() const
     endStep();
     page.pieces.append(piece);
     page.plainText = m_plain;
-    page.costly = costs.costly();
+    page.costly = m_costs.costly();
     return page;
 }
 
@@ -1210,18 +1271,28 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     opened.tag = tag;
     opened.role = role;
     opened.attributes = attributes;
-    static const QRegularExpression Preserving(QStringLiteral("white-space: *pre"));
-    opened.preserves = (!m_open.empty() && m_open.back().preserves) || tag == "pre" || attributes.contains(Preserving);
+    const Open* around = m_open.empty() ? nullptr : &m_open.back();
+    opened.preformatted =
+        (around && around->preformatted) || tag == "pre" || attributes.contains(QLatin1String("white-space:pre"));
+    opened.width = around ? around->width : PageWidth;
+    if (role == ElementKind::Cell) {
+        opened.width /= std::max(1, m_tables.back().columns());
+    }
+    if (role == ElementKind::Cell || role == ElementKind::Table || role == ElementKind::Block) {
+        opened.width = std::min(opened.width, GivenWidth(attributes));
+    }
     opened.reopensUnchanged =
         role == ElementKind::Inline || (role == ElementKind::Block && ReopensUnchanged(tag, attributes));
+    countElement(tag);
     m_open.push_back(opened);
     ++m_depths[static_cast<int>(role)];
     if (role != ElementKind::Inline) {
         m_parted = true;
         m_run = 0;
-        m_blockCharacters = 0;
-        m_blockLines = 0;
-        m_blockPictures = 0;
+        resetBlock();
+    } else {
+        ++m_blockFormatChanges;
+        m_costs.admits(Cost::BlockFormatChanges, m_blockFormatChanges);
     }
     if (role == ElementKind::Table) {
         m_tables.emplace_back();
@@ -1280,15 +1351,16 @@ void BoundedWriter::closeTo(std::size_t size)
         if (closed.role != ElementKind::Inline) {
             m_parted = true;
             m_run = 0;
-            m_blockCharacters = 0;
-            m_blockLines = 0;
-            m_blockPictures = 0;
+            resetBlock();
+        } else {
+            ++m_blockFormatChanges;
+            m_costs.admits(Cost::BlockFormatChanges, m_blockFormatChanges);
         }
         if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
         } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
             m_tables.back().endRow();
-            m_costs.count(Cost::TableCells, m_tables.back().cells());
+            m_costs.admits(Cost::TableCells, m_tables.back().cells());
         }
     }
 }
@@ -1297,58 +1369,199 @@ void BoundedWriter::writeWords(const QString& text)
 {
     QString words;
     words.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isLowSurrogate()) {
-            words += c;
-            continue;
-        }
-        const QChar::Category category = c.category();
+    const bool preformatted = !m_open.empty() && m_open.back().preformatted;
+    double linePixels = linePixelsAround();
+    const double width = m_open.empty() ? PageWidth : m_open.back().width;
+    // Past the height of the page, the font sizes around go where the words
+    // allow.
+    bool tooTall = false;
+    const auto flush = [&] {
+        m_body += words.toHtmlEscaped();
+        words.clear();
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        // A character above U+FFFF is its two halves together.
+        const qsizetype length =
+            c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+        const char32_t point = length == 2 ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
+        const QStringView character = QStringView(text).mid(at, length);
+        at += length - 1;
+        const QChar::Category category = QChar::category(point);
         if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
             || category == QChar::Mark_Enclosing) {
-            if (++m_marks <= MaximumCombiningMarks || editing()) {
-                words += c;
-                m_costs.count(Cost::CombiningMarks, m_marks);
+            if (m_costs.admits(Cost::CombiningMarks, ++m_marks)) {
+                words += character;
             }
             continue;
         }
         m_marks = 0;
+        if (point == LineSeparator || point == ParagraphSeparator || (preformatted && point == '\n')) {
+            flush();
+            if (point == LineSeparator) {
+                breakLine();
+            } else {
+                breakBlock(c);
+            }
+            tooTall = false;
+            linePixels = linePixelsAround();
+            continue;
+        }
         const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
         m_run = breaks ? 0 : m_run + 1;
-        m_costs.count(Cost::RunCharacters, m_run);
-        if (m_run > MaximumRunCharacters && !editing()) {
+        if (!m_costs.admits(Cost::RunCharacters, m_run)) {
             words += QChar(ZeroWidthSpace);
             m_run = 1;
         }
-        m_costs.count(Cost::BlockCharacters, ++m_blockCharacters);
-        // A long block is parted where its words allow.
-        if (m_blockCharacters > MaximumBlockCharacters && (breaks || m_run == 1) && !editing()) {
-            m_body += words.toHtmlEscaped();
-            words.clear();
+        // A long or costly block is parted where its words allow, and so
+        // are the font sizes around a page as tall as it may be.
+        const bool blockFull = !m_costs.admits(Cost::BlockCharacters, ++m_blockCharacters);
+        if ((blockFull || blockCostsFull()) && (breaks || m_run == 1)) {
+            flush();
             const int run = m_run;
             splitBlock();
             m_run = run;
             m_blockCharacters = 1;
+            linePixels = linePixelsAround();
         }
-        words += c;
+        if (tooTall && (breaks || m_run == 1)) {
+            // A cell cannot go on without its font size or its width: the
+            // table ends, and its words go on after it.
+            flush();
+            const int run = m_run;
+            if (depthOf(ElementKind::Table) > 0) {
+                endTables();
+                enterFlow();
+            }
+            dropFontSizes();
+            m_run = run;
+            tooTall = false;
+            linePixels = linePixelsAround();
+        }
+        const bool wrapped = countInBlock(point, linePixels, width);
+        // Every line of a table, whose cells may be narrow, counts its
+        // height; elsewhere the height its font sizes add.
+        const double lineHeight = linePixels + (depthOf(ElementKind::Table) > 0 ? NormalLinePixels : 0);
+        if (wrapped && m_costs.bounds() && lineHeight > 0 && !m_heights.take(lineHeight)) {
+            tooTall = true;
+        }
+        words += character;
     }
-    m_body += words.toHtmlEscaped();
+    flush();
     m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
 }
 
-void BoundedWriter::countTableCharacters(int characters)
+bool BoundedWriter::countInBlock(char32_t point, double linePixels, double width)
+{
+    if (point == '\t') {
+        m_costs.admits(Cost::BlockTabs, ++m_blockTabs);
+    }
+    QChar::Direction direction = QChar::direction(point);
+    direction = direction == QChar::DirAL ? QChar::DirR : direction;
+    if (direction == QChar::DirL || direction == QChar::DirR) {
+        if (m_blockDirection != QChar::DirON && direction != m_blockDirection) {
+            m_costs.admits(Cost::BlockDirectionChanges, ++m_blockDirectionChanges);
+        }
+        m_blockDirection = direction;
+    }
+    // A wide character (of the scripts written in squares) takes its font's
+    // size; any other about half as much.
+    const bool wide = (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF)
+                      || (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF)
+                      || (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60)
+                      || point >= 0x20000;
+    const double advance = (wide ? 1.0 : 0.55) * (NormalTextPixels + linePixels / 2);
+    m_lineUnits += (wide ? 1.0 : 0.55) / width;
+    m_lineFill += advance;
+    if (m_lineFill <= width) {
+        return false;
+    }
+    // The line wraps: another line at the same height.
+    m_lineFill = advance;
+    m_pageHeight += NormalLinePixels + linePixels;
+    m_costs.admits(Cost::PageHeight, m_pageHeight);
+    return true;
+}
+
+bool BoundedWriter::blockCostsFull() const
+{
+    return m_costs.bounds()
+           && (m_blockTabs >= richtextcosts::MaximumBlockTabs
+               || m_blockDirectionChanges >= richtextcosts::MaximumBlockDirectionChanges
+               || m_blockFormatChanges >= richtextcosts::MaximumBlockFormatChanges);
+}
+
+void BoundedWriter::breakLine()
+{
+    // As a line break does.
+    if (!m_costs.admits(Cost::BlockLines, ++m_blockLines)) {
+        splitBlock();
+    } else {
+        m_body += QChar(LineSeparator);
+        beginBlock();
+    }
+    m_parted = true;
+    m_run = 0;
+}
+
+void BoundedWriter::breakBlock(QChar separator)
+{
+    // As a block does: a step may end here, the cut parting the blocks.
+    if (!cutBeforeBlock()) {
+        m_body += separator;
+    }
+    beginBlock();
+    m_parted = true;
+    m_run = 0;
+    resetBlock();
+}
+
+void BoundedWriter::resetBlock()
+{
+    m_blockCharacters = 0;
+    m_blockLines = 0;
+    m_blockPictures = 0;
+    m_blockFormatChanges = 0;
+    m_blockDirectionChanges = 0;
+    m_blockTabs = 0;
+    m_blockDirection = QChar::DirON;
+    m_lineFill = 0;
+}
+
+double BoundedWriter::linePixelsAround() const
+{
+    double linePixels = 0;
+    for (const Open& each : m_open) {
+        linePixels = std::max(linePixels, each.linePixels);
+    }
+    return linePixels;
+}
+
+void BoundedWriter::countElement(const QByteArray& tag)
+{
+    ++m_elements.byName[QString::fromLatin1(tag)];
+    ++m_elements.elements;
+    int& siblings = m_open.empty() ? m_bodyChildren : m_open.back().children;
+    m_elements.mostSiblings = std::max(m_elements.mostSiblings, ++siblings);
+    m_elements.deepest = std::max(m_elements.deepest, static_cast<int>(m_open.size()) + 1);
+}
+
+bool BoundedWriter::tableOverflows(int characters)
 {
     if (depthOf(ElementKind::Table) == 0) {
         m_tableCharacters = 0;
-        return;
+        return false;
     }
     m_tableCharacters += characters;
-    m_costs.count(Cost::TableCharacters, m_tableCharacters);
-    if (m_tableCharacters <= 2 * MaximumTableCharacters || editing()) {
-        return;
-    }
+    m_costs.admits(Cost::TableCharacters, m_tableCharacters);
+    return m_tableCharacters > 2 * MaximumTableCharacters && m_costs.bounds();
+}
+
+void BoundedWriter::endTables()
+{
     // A table is laid out whole at once: a long one goes on as another
-    // after a row, and one whose row alone is too long ends, its words
-    // going on after it.
+    // after a row, and one whose row alone is too long (or too tall) ends,
+    // its words going on after it.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
@@ -1393,7 +1606,7 @@ bool BoundedWriter::reopensUnchanged(bool& insideBlocks) const
 
 void BoundedWriter::plainWords(const QString& text)
 {
-    const bool preserves = !m_open.empty() && m_open.back().preserves;
+    const bool preserves = !m_open.empty() && m_open.back().preformatted;
     for (const QChar c : text) {
         const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
                            || c == QLatin1Char('\r') || c == QLatin1Char('\f');
@@ -1465,15 +1678,24 @@ void BoundedWriter::splitBlock()
     beginBlock();
     m_parted = true;
     m_run = 0;
-    m_blockCharacters = 0;
-    m_blockLines = 0;
-    m_blockPictures = 0;
+    resetBlock();
 }
 
 void BoundedWriter::beginBlock()
 {
     ++m_blocks;
-    double linePixels = 0;
+    m_costs.admits(Cost::StepBlocks, m_blocks - m_blocksAtCut);
+    const double linePixels = linePixelsAround();
+    m_lineFill = 0;
+    m_pageHeight += NormalLinePixels + linePixels;
+    m_costs.admits(Cost::PageHeight, m_pageHeight);
+    if (linePixels > 0 && !m_heights.take(linePixels)) {
+        dropFontSizes();
+    }
+}
+
+void BoundedWriter::dropFontSizes()
+{
     std::size_t sized = m_open.size();
     for (std::size_t index = m_open.size(); index > 0; --index) {
         const Open& each = m_open[index - 1];
@@ -1481,24 +1703,19 @@ void BoundedWriter::beginBlock()
             break;
         }
         if (each.linePixels > 0) {
-            linePixels = std::max(linePixels, each.linePixels);
             sized = index - 1;
         }
-    }
-    if (linePixels == 0 || m_heights.take(linePixels)) {
-        return;
     }
     // The page is as tall as it may be: the markup around goes on without
     // its font sizes.
     const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(sized), m_open.end());
     closeTo(sized);
     for (const Open& each : reopened) {
-        const bool inlineMarkup = each.role == ElementKind::Inline;
-        m_body +=
-            QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), inlineMarkup ? each.sizeless : each.attributes);
+        const bool sizes = each.linePixels > 0;
+        m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), sizes ? each.sizeless : each.attributes);
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
-        if (inlineMarkup) {
+        if (sizes) {
             m_open.back().attributes = each.sizeless;
             m_open.back().linePixels = 0;
         }
@@ -1580,13 +1797,9 @@ void BoundedWriter::separate(const char* separator)
     }
     enterFlow();
     const bool line = std::strcmp(separator, "<br />") == 0;
-    if (line) {
-        m_costs.count(Cost::BlockLines, ++m_blockLines);
-    } else {
-        m_costs.count(Cost::BlockCharacters, ++m_blockCharacters);
-    }
-    const bool full = line ? m_blockLines > MaximumBlockLines : m_blockCharacters > MaximumBlockCharacters;
-    if (full && !editing()) {
+    const bool full = line ? !m_costs.admits(Cost::BlockLines, ++m_blockLines)
+                           : !m_costs.admits(Cost::BlockCharacters, ++m_blockCharacters);
+    if (full) {
         splitBlock();
     } else {
         m_body += QLatin1String(separator);
@@ -1598,7 +1811,8 @@ void BoundedWriter::separate(const char* separator)
 QString BoundedWriter::attributesOf(const QByteArray& element,
                                     const xmlChar** attributes,
                                     HeightAllowance& heights,
-                                    bool fontSizes)
+                                    bool fontSizes,
+                                    richtextcosts::FormatValues* values)
 {
     QString written;
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
@@ -1612,7 +1826,7 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
         double pixels = 0;
         switch (rule->value) {
         case AttributeValue::Style:
-            kept = richtextstyle::BoundedStyle(value, heights);
+            kept = richtextstyle::BoundedStyle(value, heights, values);
             break;
         case AttributeValue::Keyword:
             kept = Consists(value, "", 16) ? value : QString();
@@ -1670,6 +1884,14 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
         case AttributeValue::Flag:
             kept = QString::fromLatin1(name);
             break;
+        }
+        // Every value of a format (a colour, a face, a size, a link's target,
+        // an anchor's name) is a format of its own; a picture's name is not.
+        const bool format = rule->value == AttributeValue::Name || rule->value == AttributeValue::Face
+                            || rule->value == AttributeValue::FontStep
+                            || (rule->value == AttributeValue::Reference && std::strcmp(name, "href") == 0);
+        if (!kept.isEmpty() && format && values && !values->admits(QString::fromLatin1(name), kept)) {
+            continue;
         }
         if (!kept.isEmpty() && heights.take(pixels)) {
             written += QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(name), EscapedAttribute(kept));
@@ -1799,7 +2021,11 @@ void OnStartElement(void* context, const xmlChar* name, const xmlChar** attribut
 
 void OnEndElement(void* context, const xmlChar*)
 {
-    WriterOf(context).end();
+    // The parser closes what is still open at the text's end with nothing
+    // left to read; an end tag it read last leaves its '>' just before.
+    const xmlParserInputPtr input = static_cast<htmlParserCtxtPtr>(context)->input;
+    const bool atTextEnd = input && input->cur && *input->cur == 0 && input->cur > input->base && input->cur[-1] != '>';
+    WriterOf(context).end(atTextEnd);
 }
 
 void OnCharacters(void* context, const xmlChar* text, int length)
@@ -1894,7 +2120,15 @@ HtmlParts BoundedPage::stepParts() const
             parts.appendBlockPart(piece.mid(from));
         }
     }
+    // What shows in place of the page when it costs too much.
+    parts.setPlainText(plainText);
+    parts.setCostly(costly);
     return parts;
+}
+
+HtmlParts EditingSteps(const QString& html)
+{
+    return BoundedBody(html, Purpose::Editing).stepParts();
 }
 
 QString BoundedHtml(const QString& html)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/richtextstyle.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +34,13 @@
 //   bounded in length, and the heights of pictures and of font sizes over
 //   many blocks count against the page's height (the bounds below; why
 //   each is enough, in docs/architecture.md);
+// - what the toolkit pays beyond the length (the work of the style sheet's
+//   rules, distinct format values, format and direction changes and tabs
+//   in a block, the blocks of preformatted lines and separators, the
+//   height of lines as they wrap) is counted (richtextcosts.h): a body
+//   taken for Reading is bounded on each, one taken for Editing is changed
+//   in nothing and said to be costly past what one call of the toolkit
+//   pays in about a second;
 // - the result is balanced, so nothing in it reaches past its end.
 //
 // The words of the text are never lost. Pictures and links stay as they
@@ -51,7 +57,7 @@
 // clamps of every length, the style sheets' size); the costs the Reading
 // form bounds by cutting are counted instead, and BoundedPage::costly says
 // which is past what one call of the toolkit pays in about a second (the
-// Costly... thresholds below).
+// Costly... thresholds of richtextcosts.h).
 namespace richtextintake {
 
 constexpr int MaximumTableDepth = 4;
@@ -94,44 +100,6 @@ constexpr int MaximumStyleCharacters = 64 * 1024;
 // or about this many characters (stepParts).
 constexpr int MaximumStepBlocks = 500;
 constexpr int MaximumStepCharacters = 32 * 1024;
-
-// What the Editing form counts instead of cutting: past each, one call of
-// the toolkit holds for about a second or more, and the page is costly
-// (BoundedPage::costly). The figures are the CPU time of that call on one
-// core of a release build (benchmarks/intakecostsbenchmark.cpp), the range
-// over runs on a shared machine.
-//
-// A list's import numbers each item by searching the list: 4,000 items
-// 0.23-0.34 s, 6,500 1.1-1.2 s, 8,000 1.6-2.1 s.
-constexpr int CostlyListItems = 6500;
-// A table is laid out whole: 25,000 cells 0.44 s, 50,000 0.89-0.94 s (its
-// import 0.56-1.1 s), 80,000 1.5 s.
-constexpr int CostlyTableCells = 50000;
-// Its characters: 1 Mi 0.24-1.4 s, 1.5 Mi 1.2-1.5 s, 2 Mi 1.7-2.0 s.
-constexpr int CostlyTableCharacters = 1024 * 1024;
-// Line breaking costs the square of a run without a break opportunity:
-// 128 Ki 0.36-0.39 s, 200 Ki 0.90-0.92 s, 256 Ki 1.5 s.
-constexpr int CostlyRunCharacters = 200 * 1024;
-// A block is laid out whole: 1 Mi characters 0.13-0.6 s, 2 Mi 0.95-1.3 s,
-// 3 Mi 1.4-1.6 s.
-constexpr int CostlyBlockCharacters = 2 * 1024 * 1024;
-// Its lines, imported and laid out: 128,000 0.5-0.55 s each, 256,000
-// 1.0-1.25 s (some imports 3.6-7 s); past them the toolkit runs away: the
-// import of 384,000 took 14 s, and the layout of 512,000 did not end.
-constexpr int CostlyBlockLines = 200000;
-// The pictures of a block are read in the square of their number: 2,000
-// 0.27-0.3 s, 4,000 0.8-0.87 s, 4,500 1.4 s, 6,000 2.5 s.
-constexpr int CostlyBlockPictures = 4000;
-// Each mark is shaped with all before it on its character: 32 Ki 0.28 s,
-// 64 Ki 0.92-0.95 s, 128 Ki 0.96-1.9 s, 256 Ki 2.1-3.9 s.
-constexpr int CostlyCombiningMarks = 96 * 1024;
-// No time: past the toolkit's fixed-point range (2^25 px) its layout loops
-// for good; heights of 4,000,000 px lay out in 0.02-0.03 s.
-constexpr double CostlyPageHeight = richtextstyle::HeightBudget;
-// A step is imported at once and laid out: 512 Ki characters of HTML 0.2 s
-// and 0.25 s, 1 Mi 0.41-0.46 s (one run 1.4 s) and 0.5 s, 2 Mi 0.9-2.4 s
-// and 0.94-1.1 s.
-constexpr int CostlyStepCharacters = 1024 * 1024;
 
 // What a bounded body is taken for.
 enum class Purpose
@@ -184,6 +152,8 @@ struct BoundedPage
 };
 
 BoundedPage BoundedBody(const QString& html, Purpose purpose = Purpose::Reading);
+// The steps of a body that is edited and saved back (the Editing form).
+HtmlParts EditingSteps(const QString& html);
 // `html` in the bounded form of Reading, as a whole HTML page.
 QString BoundedHtml(const QString& html);
 

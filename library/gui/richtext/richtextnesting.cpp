@@ -165,6 +165,7 @@ private:
                 rawEnd = rawEnd < 0 ? size : rawEnd;
             }
             m_out += m_html.mid(open, rawEnd - open);
+            m_rawEnd = rawEnd;
             return rawEnd;
         }
         return startTag(name, open, close, selfClosed);
@@ -176,15 +177,15 @@ private:
             writeTag(open, close);
             return close;
         }
-        while (!m_stack.empty() && StartCloses(name, m_stack.back())) {
-            m_stack.pop_back();
+        while (!m_stack.empty() && StartCloses(name, m_stack.back().name)) {
+            popTo(m_stack.size() - 1);
         }
         if (static_cast<int>(m_stack.size()) >= m_maximumDepth) {
             ++m_dropped[name];
             separate(name);
             return close;
         }
-        m_stack.push_back(name);
+        push(name);
         writeTag(open, close);
         return close;
     }
@@ -250,25 +251,56 @@ private:
         m_out += m_html.mid(contentEnd, close - contentEnd);
     }
 
+    // An end tag closes the innermost open element of its name unless an
+    // element of a higher rank stands above it; the places of each name and
+    // of the elements of each rank are kept, so that an end tag costs the
+    // same however many elements are open. One that closes nothing is
+    // ignored by the parser and taken out here, unless the parser may have
+    // opened its element itself.
     int endTag(const QByteArray& name, int open, int close)
     {
-        int& dropped = m_dropped[name];
-        if (dropped > 0) {
-            --dropped;
+        const auto dropped = m_dropped.find(name);
+        if (dropped != m_dropped.end() && dropped->second > 0) {
+            --dropped->second;
             separate(name);
             return close;
         }
+        const auto places = m_places.find(name);
+        const int place = places == m_places.end() || places->second.empty() ? -1 : places->second.back();
         const int rank = EndRank(name);
-        for (auto it = m_stack.rbegin(); it != m_stack.rend(); ++it) {
-            if (*it == name) {
-                m_stack.erase(std::next(it).base(), m_stack.end());
-                break;
-            }
-            if (EndRank(*it) > rank) {
-                break;
+        int barrier = -1;
+        for (const auto& [higher, tops] : m_ranked) {
+            if (higher > rank && !tops.empty()) {
+                barrier = std::max(barrier, tops.back());
             }
         }
+        if (place > barrier) {
+            popTo(static_cast<std::size_t>(place));
+        } else if (place < 0 && open != m_rawEnd
+                   && !IsOneOf(name, {"html", "head", "body", "p", "br", "script", "style"})) {
+            return close;
+        }
         return pass(open, close);
+    }
+
+    void push(const QByteArray& name)
+    {
+        const int place = static_cast<int>(m_stack.size());
+        const int rank = EndRank(name);
+        m_stack.push_back({name, rank});
+        m_places[name].push_back(place);
+        m_ranked[rank].push_back(place);
+    }
+
+    // Closes the open elements from `size` on.
+    void popTo(std::size_t size)
+    {
+        while (m_stack.size() > size) {
+            const Opened& top = m_stack.back();
+            m_places[top.name].pop_back();
+            m_ranked[top.rank].pop_back();
+            m_stack.pop_back();
+        }
     }
 
     // The end of a tag whose name ends at `from`: after the first '>' outside
@@ -320,8 +352,20 @@ private:
     const QByteArray& m_html;
     const int m_maximumDepth;
     QByteArray m_out;
-    std::vector<QByteArray> m_stack;
+    struct Opened
+    {
+        QByteArray name;
+        int rank;
+    };
+    std::vector<Opened> m_stack;
+    // Where in the stack the open elements of each name and of each rank
+    // stand, innermost last.
+    std::map<QByteArray, std::vector<int>> m_places;
+    std::map<int, std::vector<int>> m_ranked;
     std::map<QByteArray, int> m_dropped;
+    // Where the raw text of a script or a style ended: the end tag there
+    // ends it for the parser.
+    int m_rawEnd = -1;
     // Where each mark that `find` looked for was found last, the body's size
     // if nowhere after.
     std::map<const char*, int> m_found;

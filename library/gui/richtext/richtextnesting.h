@@ -17,6 +17,10 @@
 //
 // The pre-pass reads comments, declarations, processing instructions and
 // malformed tags as the parser does, so that no markup passes it uncounted.
+// It costs a bounded amount per byte whatever the end tags: it keeps where
+// the open elements of each name and rank stand, and takes out an end tag
+// that closes nothing (which the parser would search its open elements for
+// and ignore), unless the parser may have opened its element itself.
 // It also cuts every start tag to MaximumAttributes attributes of at most
 // MaximumAttributeBytes bytes each, and where it takes out a tag that parts
 // words (anything but inline markup) it leaves a space.

@@ -1,5 +1,7 @@
 #include "library/gui/richtext/richtextstyle.h"
 
+#include "library/gui/richtext/richtextcosts.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -387,7 +389,7 @@ QString ClampedLengths(const QString& value, Measure measure, double* pixels)
     return out;
 }
 
-QString BoundedStyle(const QString& style, HeightAllowance& heights)
+QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcosts::FormatValues* values)
 {
     QString bounded;
     for (const QString& declaration : SplitOutside(style, QLatin1Char(';'))) {
@@ -403,7 +405,8 @@ QString BoundedStyle(const QString& style, HeightAllowance& heights)
         }
         double pixels = 0;
         const QString clamped = ClampedLengths(value, property->measure, &pixels);
-        if (clamped.isEmpty() || (property->vertical && !heights.take(pixels))) {
+        if (clamped.isEmpty() || (values && !values->admits(name, clamped))
+            || (property->vertical && !heights.take(pixels))) {
             continue;
         }
         bounded += QStringLiteral(" %1:%2;").arg(name, clamped);
@@ -411,7 +414,9 @@ QString BoundedStyle(const QString& style, HeightAllowance& heights)
     return bounded.trimmed();
 }
 
-QString BoundedStyleSheet(const QString& sheet, HeightAllowance& heights)
+QString BoundedStyleSheet(const QString& sheet,
+                          HeightAllowance& heights,
+                          const std::function<bool(const QString& selectors)>& admits)
 {
     constexpr int MaximumRules = 64;
     constexpr int MaximumCharacters = 16 * 1024;
@@ -441,7 +446,8 @@ QString BoundedStyleSheet(const QString& sheet, HeightAllowance& heights)
         }
         const QString declarations = BoundedStyle(block, heights);
         const QString rule = QStringLiteral("%1 { %2 }\n").arg(selector, declarations);
-        if (declarations.isEmpty() || bounded.size() + rule.size() > MaximumCharacters) {
+        if (declarations.isEmpty() || bounded.size() + rule.size() > MaximumCharacters
+            || (admits && !admits(selector))) {
             continue;
         }
         bounded += rule;

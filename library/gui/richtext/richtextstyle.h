@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include <functional>
+
+namespace richtextcosts {
+class FormatValues;
+}
+
 // The lengths and styles that a body written by another user may give the
 // text document that shows it: every length is clamped to what a screen can
 // show, so that no body makes the layout run away (a length past the
@@ -79,13 +85,17 @@ QString ClampedLengths(const QString& value, Measure measure, double* pixels = n
 // One inline style (the content of a style attribute) with only the
 // properties the toolkit shows and nothing that loads or hides, its lengths
 // clamped. Heights are taken from `heights`; one that does not fit is left
-// out.
-QString BoundedStyle(const QString& style, HeightAllowance& heights);
+// out. Each value is admitted by `values`, when given; one it refuses is
+// left out.
+QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcosts::FormatValues* values = nullptr);
 
 // A style sheet (the content of a style element) bounded in rules and size,
 // its selectors plain, its declarations as BoundedStyle leaves them; no
-// at-rules.
-QString BoundedStyleSheet(const QString& sheet, HeightAllowance& heights);
+// at-rules. A rule is kept only when `admits`, when given, admits its
+// selectors.
+QString BoundedStyleSheet(const QString& sheet,
+                          HeightAllowance& heights,
+                          const std::function<bool(const QString& selectors)>& admits = {});
 
 // An HTML length attribute (a number of pixels, or a percentage of at most
 // 100) clamped to the bound of `measure`; an empty text when it is no such

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTextDocumentFragment>
 
 TextReader::TextReader(QWidget* parent)
     : AbstractTextReader(parent)
@@ -97,7 +98,7 @@ QMimeData* TextReader::createMimeDataFromSelection() const
         if (!admits(Use::Copy)) {
             return new QMimeData;
         }
-        emit const_cast<TextReader*>(this)->copyBytesToClipboard(CountOf(textCursor().selectedText()));
+        emit const_cast<TextReader*>(this)->copyBytesToClipboard(CountOf(LeavingFragment(textCursor()).toPlainText()));
         return selectionHandedOut();
     }
     return AbstractTextReader::createMimeDataFromSelection();

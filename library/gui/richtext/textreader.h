@@ -36,6 +36,8 @@ public:
     void showPage(const HtmlParts& page);
     // Whether part of the page shown last is still to be appended.
     bool pagePending() const { return m_pageSteps.pending(); }
+    // Whether the page shown last shows as its plain text.
+    bool pageShownPlain() const { return m_pageSteps.showsPlain(); }
 
 signals:
     // Every part of the page shown last is in.

@@ -5,15 +5,18 @@
 #include <QAbstractTextDocumentLayout>
 #include <QByteArray>
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QPixmap>
 #include <QSize>
 #include <QStringList>
 #include <QTextDocument>
+#include <QThread>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -31,15 +34,25 @@ const QString PicturesPrefix = QStringLiteral("pictures");
 // The toolkit's own mark for a picture that could not be loaded.
 const QString BrokenPictureMark = QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png");
 
-// Never a null picture: the toolkit would load the name itself.
-QPixmap BrokenPicture()
+// A picture as a document keeps it: a pixmap on the user's thread, an image
+// on any other (a page proven away from it), where pixmaps cannot be made.
+QVariant PictureValue(const QImage& image)
 {
-    QPixmap mark(BrokenPictureMark);
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        return QVariant::fromValue(QPixmap::fromImage(image));
+    }
+    return QVariant::fromValue(image);
+}
+
+// Never a null picture: the toolkit would load the name itself.
+QVariant BrokenPicture()
+{
+    QImage mark(BrokenPictureMark);
     if (mark.isNull()) {
-        mark = QPixmap(16, 16);
+        mark = QImage(16, 16, QImage::Format_ARGB32_Premultiplied);
         mark.fill(Qt::transparent);
     }
-    return mark;
+    return PictureValue(mark);
 }
 
 // The path of the client's own resource that `name` names (":icons/..." or
@@ -106,8 +119,8 @@ QByteArray ReadPicture(const QString& path)
 QVariant OwnResource(const QString& path, bool picture)
 {
     if (picture) {
-        const QPixmap pixmap(path);
-        return pixmap.isNull() ? QVariant() : QVariant::fromValue(pixmap);
+        const QImage image(path);
+        return image.isNull() ? QVariant() : PictureValue(image);
     }
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QVariant(file.readAll()) : QVariant();
@@ -126,12 +139,12 @@ QString PictureFileOf(const QUrl& name)
 QVariant PictureFromFolders(const QUrl& name)
 {
     const QString path = PictureFileOf(name);
-    QPixmap pixmap;
+    QImage image;
     if (path.isEmpty() || QFileInfo(path).size() > TextResources::MaximumPictureBytes
-        || !pixmap.loadFromData(ReadPicture(path))) {
+        || !image.loadFromData(ReadPicture(path))) {
         return QVariant();
     }
-    return QVariant::fromValue(pixmap);
+    return PictureValue(image);
 }
 
 // What a test is told of every path that the picture lookup looks at.
@@ -245,7 +258,7 @@ QVariant TextResources::load(QTextDocument& document, int type, const QUrl& name
     }
     if (!loaded.isValid()) {
         // Not kept: a picture may yet be put into a picture folder.
-        return picture ? QVariant::fromValue(BrokenPicture()) : QVariant(QByteArray());
+        return picture ? BrokenPicture() : QVariant(QByteArray());
     }
     document.addResource(type, name, loaded);
     return loaded;

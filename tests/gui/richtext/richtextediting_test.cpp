@@ -8,6 +8,7 @@
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/richtextcosts.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/richtextstyle.h"
 #include "library/gui/richtext/textdocument.h"
@@ -91,7 +92,8 @@ WordEnds WordEndsOf(const QString& plain)
     WordEnds words;
     for (const QChar c : plain) {
         if (c.isSpace() || c == QChar::ObjectReplacementCharacter) {
-            if (words.ends.empty() || words.ends.back() != words.characters.size()) {
+            // No word ends before the first.
+            if (!words.characters.isEmpty() && (words.ends.empty() || words.ends.back() != words.characters.size())) {
                 words.ends.push_back(words.characters.size());
             }
         } else {
@@ -133,6 +135,27 @@ TEST(EditingElementsTest, EveryElementReadsAsTheToolkitReadsIt)
     }
 }
 
+// The toolkit reads the line end before a preformatted text's end tag as
+// nothing, and one before the body's end as an empty line: the Editing form
+// reads as the body does, with its end tag and without.
+TEST(EditingElementsTest, APreformattedTextEndsAsTheToolkitReadsIt)
+{
+    const char* const bodies[] = {
+        "<pre>a\nb\n",         "<pre>a\nb\n</pre>",
+        "<pre>a\nb\n\n</pre>", "<pre>a\nb\n</pre>after",
+        "<pre>a\nb",           "<p style=\"white-space:pre\">a\n\n",
+        "<div><pre>a\n<b>b\n", "<p>a</p>",
+    };
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        const QString html = QString::fromLatin1(body);
+        EXPECT_EQ(
+            testsupport::ReadingDifferences(testsupport::ReadByToolkit(html),
+                                            testsupport::ReadByToolkit(BoundedBody(html, Purpose::Editing).html())),
+            std::vector<std::string>());
+    }
+}
+
 // Both forms give the same plain text, nothing added for the display (no
 // break opportunity, no number, no mark dropped), with the words the toolkit
 // shows of the Editing form, in its order, none joined that it parts. (The
@@ -150,7 +173,11 @@ TEST(PlainTextTest, HoldsTheWordsTheToolkitShows)
         const WordEnds plain = WordEndsOf(editing.plainText);
         const WordEnds shown = WordEndsOf(document.toPlainText());
         EXPECT_EQ(plain.characters, shown.characters);
-        EXPECT_TRUE(std::includes(plain.ends.begin(), plain.ends.end(), shown.ends.begin(), shown.ends.end()));
+        const auto unparted = std::find_if(shown.ends.begin(), shown.ends.end(), [&plain](qsizetype end) {
+            return !std::binary_search(plain.ends.begin(), plain.ends.end(), end);
+        });
+        EXPECT_TRUE(unparted == shown.ends.end())
+            << "joined in the plain text: " << plain.characters.mid(*unparted - 20, 40).toStdString();
     }
 }
 
@@ -208,35 +235,35 @@ struct CountedCost
 };
 
 const CountedCost CountedCosts[] = {
-    {"items of one list", richtextintake::CostlyListItems,
+    {"items of one list", richtextcosts::CostlyListItems,
      [](int amount) { return QStringLiteral("<ol>") + Repeated(QStringLiteral("<li>i"), amount); }},
-    {"cells of one table", richtextintake::CostlyTableCells,
+    {"cells of one table", richtextcosts::CostlyTableCells,
      [](int amount) {
          return QStringLiteral("<table>") + Repeated(QStringLiteral("<tr><td>a</td><td>b</td></tr>"), amount / 2)
                 + QStringLiteral("</table>");
      }},
-    {"characters of one table", richtextintake::CostlyTableCharacters,
+    {"characters of one table", richtextcosts::CostlyTableCharacters,
      [](int amount) {
          return QStringLiteral("<table><tr><td>") + Repeated(QStringLiteral("a "), amount / 2)
                 + QStringLiteral("</td></tr></table>");
      }},
-    {"characters without a break opportunity", richtextintake::CostlyRunCharacters,
+    {"characters without a break opportunity", richtextcosts::CostlyRunCharacters,
      [](int amount) { return QStringLiteral("<p>") + QString(amount, QLatin1Char('x')); }},
-    {"characters of one block", richtextintake::CostlyBlockCharacters,
+    {"characters of one block", richtextcosts::CostlyBlockCharacters,
      [](int amount) { return QStringLiteral("<p>") + Repeated(QStringLiteral("a "), amount / 2); }},
-    {"line breaks of one block", richtextintake::CostlyBlockLines,
+    {"line breaks of one block", richtextcosts::CostlyBlockLines,
      [](int amount) { return QStringLiteral("<p>") + Repeated(QStringLiteral("a<br>"), amount); }},
-    {"pictures of one block", richtextintake::CostlyBlockPictures,
+    {"pictures of one block", richtextcosts::CostlyBlockPictures,
      [](int amount) { return QStringLiteral("<p>") + Repeated(QStringLiteral("<img src=\"x\">"), amount); }},
-    {"marks on one character", richtextintake::CostlyCombiningMarks,
+    {"marks on one character", richtextcosts::CostlyCombiningMarks,
      [](int amount) { return QStringLiteral("<p>a") + QString(amount, QChar(0x0301)); }},
-    {"pixels of heights that the body sets", richtextintake::CostlyPageHeight,
+    {"heights that the body sets", richtextcosts::CostlySetHeights,
      [](int amount) {
          return QStringLiteral("<table>")
                 + Repeated(QStringLiteral("<tr><td height=\"4000\">a</td></tr>"), amount / 4000)
                 + QStringLiteral("<tr><td height=\"%1\">a</td></tr></table>").arg(amount % 4000);
      }},
-    {"characters of HTML in one step", richtextintake::CostlyStepCharacters,
+    {"characters of HTML in one step", richtextcosts::CostlyStepCharacters,
      [](int amount) {
          const QString start = QStringLiteral("<blockquote>");
          const QString end = QStringLiteral("</blockquote>");
@@ -248,22 +275,28 @@ const CountedCost CountedCosts[] = {
 };
 
 // Each cost the Editing form counts makes the page costly just past its
-// threshold, and not at it. (The Reading form bounds them: the shapes test
+// threshold, and not at it; another cost that the same body passes first
+// may be said beside it. (The Reading form bounds them: the shapes test
 // holds it never costly.)
 TEST(EditingCostsTest, EachCostIsSaidPastItsThreshold)
 {
     for (const CountedCost& cost : CountedCosts) {
         SCOPED_TRACE(cost.what);
         const int threshold = static_cast<int>(cost.costly);
+        const QString said = QLatin1String(cost.what) + QLatin1String(": ");
         // At the threshold too, where the body is short enough to read once
         // more.
         if (threshold <= 64 * 1024) {
-            EXPECT_EQ(BoundedBody(cost.body(threshold), Purpose::Editing).costly, QString());
+            const QString atThreshold = BoundedBody(cost.body(threshold), Purpose::Editing).costly;
+            EXPECT_FALSE(atThreshold.contains(said)) << atThreshold.toStdString();
         }
-        const QString past = cost.body(threshold + 2);
-        const QString costly = BoundedBody(past, Purpose::Editing).costly;
-        EXPECT_TRUE(costly.startsWith(QString::number(threshold + 2) + QLatin1Char(' ') + QLatin1String(cost.what)))
-            << costly.toStdString();
+        const QString costly = BoundedBody(cost.body(threshold + 2), Purpose::Editing).costly;
+        const QRegularExpression count(QRegularExpression::escape(said)
+                                       + QStringLiteral("(\\d+) past %1(;|$)").arg(threshold));
+        const QRegularExpressionMatch passed = count.match(costly);
+        ASSERT_TRUE(passed.hasMatch()) << costly.toStdString();
+        EXPECT_GT(passed.captured(1).toLongLong(), threshold);
+        EXPECT_LE(passed.captured(1).toLongLong(), threshold + 2);
     }
 }
 

@@ -1,10 +1,11 @@
 // Every shape family a hostile sender may write comes out of the intake
 // within each bound of the page's budget, with all its words, in order, none
-// joined to another. Taken for editing, a family is costly or within the
-// thresholds of what the Editing form counts, with all its words.
+// joined to another. Taken for editing, a family is costly or within what
+// the Editing form counts, with all its words.
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/richtextcosts.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/richtextnesting.h"
 #include "library/gui/richtext/richtextstyle.h"
@@ -12,9 +13,11 @@
 #include "tests/support/qstringprinter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QColor>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -26,23 +29,47 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-using bodygenerator::GeneratedBodies;
 using bodygenerator::GeneratedBody;
+using bodygenerator::GeneratedBodyOf;
+using bodygenerator::GeneratedFamilyCount;
 namespace intake = richtextintake;
 
 constexpr char16_t ZeroWidthSpace = 0x200B;
 
-bool IsMark(QChar c)
+bool IsMark(char32_t point)
 {
-    const QChar::Category category = c.category();
+    const QChar::Category category = QChar::category(point);
     return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
            || category == QChar::Mark_Enclosing;
+}
+
+// The characters of `text`, those above U+FFFF whole.
+std::vector<char32_t> CodePoints(const QString& text)
+{
+    std::vector<char32_t> points;
+    for (const char32_t point : text.toUcs4()) {
+        points.push_back(point);
+    }
+    return points;
+}
+
+QString WithoutMarks(const QString& text)
+{
+    QString without;
+    for (const char32_t point : CodePoints(text)) {
+        if (!IsMark(point)) {
+            without += QString::fromUcs4(&point, 1);
+        }
+    }
+    return without;
 }
 
 bool PartsWords(QChar c)
@@ -59,15 +86,14 @@ bool PartsWords(QChar c)
 std::string WordsDiffer(QString shown, const QStringList& words)
 {
     shown.remove(QChar(ZeroWidthSpace));
-    shown.removeIf(IsMark);
+    shown = WithoutMarks(shown);
     static const QRegularExpression NumberedWord(QStringLiteral("w[0-9]"));
     const auto describe = [&shown](int index, int at) {
         return "word " + std::to_string(index) + " shows as " + shown.mid(at, 40).toStdString();
     };
     int at = 0;
     for (int index = 0; index < words.size(); ++index) {
-        QString word = words.at(index);
-        word.removeIf(IsMark);
+        const QString word = WithoutMarks(words.at(index));
         while (true) {
             while (at < shown.size() && PartsWords(shown.at(at))) {
                 ++at;
@@ -121,14 +147,15 @@ std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDo
         check(text.count(QChar(0x2028)) <= intake::MaximumBlockLines, "lines of a block", text.count(QChar(0x2028)));
         int run = 0;
         int marks = 0;
-        for (const QChar c : text) {
-            if (IsMark(c)) {
+        for (const char32_t point : CodePoints(text)) {
+            if (IsMark(point)) {
                 ++marks;
                 check(marks <= intake::MaximumCombiningMarks, "marks on one character", marks);
                 continue;
             }
             marks = 0;
-            run = c.isSpace() || c == QChar(ZeroWidthSpace) || c == QChar(0x2028) ? 0 : run + 1;
+            const bool breaks = QChar::isSpace(point) || point == ZeroWidthSpace || point == 0x2028;
+            run = breaks ? 0 : run + 1;
             check(run <= intake::MaximumRunCharacters, "run without a break opportunity", run);
         }
     }
@@ -170,9 +197,126 @@ std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDo
     return exceeded;
 }
 
-// What the page taken for editing holds beyond the thresholds of what the
-// Editing form counts, or beyond a bound that it keeps.
-std::vector<std::string> EditingThresholdsExceeded(const intake::BoundedPage& page, QTextDocument& document)
+// The work of the page's style sheet over the elements of its body, as the
+// intake counts it, read from the page as written.
+double StyleWorkOf(const intake::BoundedPage& page)
+{
+    static const QRegularExpression Tag(QStringLiteral("<(/?)([a-zA-Z0-9]+)((?:[^>\"]|\"[^\"]*\")*)>"));
+    richtextcosts::ElementCounts elements;
+    std::vector<int> children{0};
+    const QString body = page.pieces.join(QString());
+    qsizetype textFrom = 0;
+    for (auto match = Tag.globalMatch(body); match.hasNext();) {
+        const QRegularExpressionMatch tag = match.next();
+        elements.texts += body.mid(textFrom, tag.capturedStart() - textFrom).trimmed().isEmpty() ? 0 : 1;
+        textFrom = tag.capturedEnd();
+        if (!tag.captured(1).isEmpty()) {
+            if (children.size() > 1) {
+                children.pop_back();
+            }
+            continue;
+        }
+        ++elements.byName[tag.captured(2)];
+        ++elements.elements;
+        elements.mostSiblings = std::max(elements.mostSiblings, ++children.back());
+        elements.deepest = std::max(elements.deepest, static_cast<int>(children.size()));
+        if (!tag.captured(3).endsWith(QLatin1Char('/'))) {
+            children.push_back(0);
+        }
+    }
+    double work = 0;
+    const qsizetype sheet = page.head.indexOf(QLatin1String("<style"));
+    const QString rules = sheet < 0 ? QString() : page.head.mid(page.head.indexOf(QLatin1Char('>'), sheet) + 1);
+    for (const QString& rule : rules.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (rule.contains(QLatin1Char('{'))) {
+            work += richtextcosts::SelectorWork(rule.left(rule.indexOf(QLatin1Char('{'))), elements);
+        }
+    }
+    return work;
+}
+
+// What the toolkit pays for a page beyond its length, measured in the
+// document that reads it.
+struct MeasuredCosts
+{
+    int blockTabs = 0;
+    int blockDirectionChanges = 0;
+    int blockFormatChanges = 0;
+    // The most distinct values of one property of the characters' formats,
+    // and of all together.
+    int propertyValues = 0;
+    int allValues = 0;
+    double styleWork = 0;
+    double height = 0;
+};
+
+MeasuredCosts Measured(const intake::BoundedPage& page, QTextDocument& document)
+{
+    MeasuredCosts costs;
+    std::map<std::string, std::set<QString>> values;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        costs.blockTabs = std::max(costs.blockTabs, static_cast<int>(text.count(QLatin1Char('\t'))));
+        int changes = 0;
+        QChar::Direction last = QChar::DirON;
+        for (const char32_t point : CodePoints(text)) {
+            QChar::Direction direction = QChar::direction(point);
+            direction = direction == QChar::DirAL ? QChar::DirR : direction;
+            if (direction == QChar::DirL || direction == QChar::DirR) {
+                changes += last != QChar::DirON && direction != last ? 1 : 0;
+                last = direction;
+            }
+        }
+        costs.blockDirectionChanges = std::max(costs.blockDirectionChanges, changes);
+        int fragments = 0;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            ++fragments;
+            const QTextCharFormat format = it.fragment().charFormat();
+            values["colour"].insert(format.foreground().color().name(QColor::HexArgb));
+            values["background"].insert(format.background().color().name(QColor::HexArgb));
+            values["family"].insert(format.fontFamilies().toStringList().join(QLatin1Char(',')));
+            values["size"].insert(QString::number(format.fontPointSize()) + QLatin1Char('/')
+                                  + QString::number(format.font().pixelSize()));
+            values["weight"].insert(QString::number(format.fontWeight()));
+            values["letter spacing"].insert(QString::number(format.fontLetterSpacing()));
+            values["word spacing"].insert(QString::number(format.fontWordSpacing()));
+            values["link"].insert(format.anchorHref());
+            values["anchor"].insert(format.anchorNames().join(QLatin1Char(',')));
+        }
+        costs.blockFormatChanges = std::max(costs.blockFormatChanges, fragments - 1);
+    }
+    for (const auto& [property, each] : values) {
+        costs.propertyValues = std::max(costs.propertyValues, static_cast<int>(each.size()));
+        costs.allValues += static_cast<int>(each.size());
+    }
+    costs.styleWork = StyleWorkOf(page);
+    costs.height = document.documentLayout()->documentSize().height();
+    return costs;
+}
+
+// What the measured costs hold beyond `bounds`.
+std::vector<std::string> CostsExceeded(const MeasuredCosts& costs, const MeasuredCosts& bounds)
+{
+    std::vector<std::string> exceeded;
+    const auto check = [&exceeded](double value, double bound, const std::string& what) {
+        if (value > bound) {
+            exceeded.push_back(what + " " + std::to_string(value));
+        }
+    };
+    check(costs.blockTabs, bounds.blockTabs, "tabs of a block");
+    check(costs.blockDirectionChanges, bounds.blockDirectionChanges, "direction changes of a block");
+    check(costs.blockFormatChanges, bounds.blockFormatChanges, "format changes of a block");
+    check(costs.propertyValues, bounds.propertyValues, "distinct values of a property");
+    check(costs.allValues, bounds.allValues, "distinct values");
+    check(costs.styleWork, bounds.styleWork, "style work");
+    check(costs.height, bounds.height, "page height");
+    return exceeded;
+}
+
+// What the page taken for editing holds past the costly points of the costs
+// that the Reading form bounds by cutting, or beyond a bound that both forms
+// keep.
+std::vector<std::string> EditingCostsExceeded(const intake::BoundedPage& page, QTextDocument& document)
 {
     std::vector<std::string> exceeded;
     const auto check = [&exceeded](bool within, const std::string& what, double value) {
@@ -186,42 +330,39 @@ std::vector<std::string> EditingThresholdsExceeded(const intake::BoundedPage& pa
             lists.insert(list);
         }
         const QString text = block.text();
-        check(text.size() <= intake::CostlyBlockCharacters, "block characters", text.size());
-        check(text.count(QChar(0x2028)) <= intake::CostlyBlockLines, "lines of a block", text.count(QChar(0x2028)));
-        check(text.count(QChar::ObjectReplacementCharacter) <= intake::CostlyBlockPictures, "pictures of a block",
-              text.count(QChar::ObjectReplacementCharacter));
+        check(text.size() <= richtextcosts::CostlyBlockCharacters, "block characters", text.size());
+        check(text.count(QChar(0x2028)) <= richtextcosts::CostlyBlockLines, "lines of a block",
+              text.count(QChar(0x2028)));
+        check(text.count(QChar::ObjectReplacementCharacter) <= richtextcosts::CostlyBlockPictures,
+              "pictures of a block", text.count(QChar::ObjectReplacementCharacter));
         int run = 0;
         int marks = 0;
         for (const QChar c : text) {
-            marks = IsMark(c) ? marks + 1 : 0;
-            check(marks <= intake::CostlyCombiningMarks, "marks on one character", marks);
-            run = IsMark(c) ? run : c.isSpace() || c == QChar(0x2028) ? 0 : run + 1;
-            check(run <= intake::CostlyRunCharacters, "run without a break opportunity", run);
+            const bool mark = IsMark(c.unicode());
+            marks = mark ? marks + 1 : 0;
+            check(marks <= richtextcosts::CostlyCombiningMarks, "marks on one character", marks);
+            run = mark ? run : c.isSpace() || c == QChar(0x2028) ? 0 : run + 1;
+            check(run <= richtextcosts::CostlyRunCharacters, "run without a break opportunity", run);
         }
     }
     for (const QTextList* list : lists) {
-        check(list->count() <= intake::CostlyListItems, "items of one list", list->count());
+        check(list->count() <= richtextcosts::CostlyListItems, "items of one list", list->count());
     }
     for (QTextFrame* frame : document.rootFrame()->childFrames()) {
         if (const auto* table = qobject_cast<QTextTable*>(frame)) {
-            check(table->rows() * table->columns() <= intake::CostlyTableCells, "cells of one table",
+            check(table->rows() * table->columns() <= richtextcosts::CostlyTableCells, "cells of one table",
                   table->rows() * table->columns());
             QTextCursor cells(&document);
             cells.setPosition(table->firstPosition());
             cells.setPosition(table->lastPosition(), QTextCursor::KeepAnchor);
-            check(cells.selectedText().size() <= intake::CostlyTableCharacters, "characters of one table",
+            check(cells.selectedText().size() <= richtextcosts::CostlyTableCharacters, "characters of one table",
                   cells.selectedText().size());
         }
     }
-    // Past its thresholds a page is costly: at most a line and the spacing of
-    // its kind of block more for each block.
-    constexpr double BlockPixels = 150;
-    const double height = document.documentLayout()->documentSize().height();
-    check(height <= intake::CostlyPageHeight + BlockPixels * document.blockCount(), "page height", height);
     const HtmlParts steps = page.stepParts();
     check(steps.joined() == page.html(), "steps joined differ", 0);
     for (int index = 0; index < steps.count(); ++index) {
-        check(steps.part(index).size() <= intake::CostlyStepCharacters, "characters of a step",
+        check(steps.part(index).size() <= richtextcosts::CostlyStepCharacters, "characters of a step",
               steps.part(index).size());
     }
     for (const std::string& each : testsupport::BoundsExceeded(document)) {
@@ -231,47 +372,136 @@ std::vector<std::string> EditingThresholdsExceeded(const intake::BoundedPage& pa
     return exceeded;
 }
 
-class BodyShapesTest : public testing::TestWithParam<int>
-{};
+// Each family at each size: the size, and the family's number.
+class BodyShapesTest : public testing::TestWithParam<std::tuple<int, int>>
+{
+protected:
+    GeneratedBody body() const { return GeneratedBodyOf(std::get<1>(GetParam()), std::get<0>(GetParam())); }
+};
 
 TEST_P(BodyShapesTest, EveryFamilyStaysWithinTheBudgetWithAllItsWords)
 {
-    for (const GeneratedBody& body : GeneratedBodies(GetParam())) {
-        SCOPED_TRACE(body.family.toStdString());
-        const intake::BoundedPage page = intake::BoundedBody(body.html);
-        QTextDocument document;
-        document.setHtml(page.html());
-        document.setTextWidth(780);
-        if (qgetenv("SHAPE_DUMP") == body.family.toUtf8()) {
-            QFile dump(QStringLiteral("/tmp/shape.html"));
-            dump.open(QIODevice::WriteOnly);
-            dump.write(page.html().toUtf8() + "\n=====\n" + document.toPlainText().toUtf8());
-        }
-        EXPECT_EQ(BudgetExceeded(page, document), std::vector<std::string>());
-        EXPECT_EQ(WordsDiffer(document.toPlainText(), body.words), std::string());
-        EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
-        EXPECT_EQ(page.costly, QString());
+    const GeneratedBody body = this->body();
+    SCOPED_TRACE(body.family.toStdString());
+    const intake::BoundedPage page = intake::BoundedBody(body.html);
+    QTextDocument document;
+    document.setHtml(page.html());
+    document.setTextWidth(780);
+    if (qgetenv("SHAPE_DUMP") == body.family.toUtf8()) {
+        QFile dump(QStringLiteral("/tmp/shape.html"));
+        dump.open(QIODevice::WriteOnly);
+        dump.write(page.html().toUtf8() + "\n=====\n" + document.toPlainText().toUtf8());
     }
+    EXPECT_EQ(BudgetExceeded(page, document), std::vector<std::string>());
+    // A block is parted at a break opportunity once it holds as much as
+    // it may: a word may carry it on by a run's length. Each property is
+    // counted apart in attributes and styles, which may give it the same
+    // values.
+    MeasuredCosts bounds;
+    bounds.blockTabs = richtextcosts::MaximumBlockTabs;
+    bounds.blockDirectionChanges = richtextcosts::MaximumBlockDirectionChanges + intake::MaximumRunCharacters;
+    bounds.blockFormatChanges = richtextcosts::MaximumBlockFormatChanges + 2 * intake::MaximumRunCharacters;
+    bounds.propertyValues = 2 * richtextcosts::MaximumDistinctValues + 1;
+    bounds.allValues = 1'000'000;
+    // A page cut into steps opens the markup around each cut again.
+    bounds.styleWork = 1.25 * richtextcosts::MaximumStyleWork;
+    bounds.height = 1e12;
+    EXPECT_EQ(CostsExceeded(Measured(page, document), bounds), std::vector<std::string>());
+    EXPECT_EQ(WordsDiffer(document.toPlainText(), body.words), std::string());
+    EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
+    EXPECT_EQ(page.costly, QString());
 }
 
-TEST_P(BodyShapesTest, EveryFamilyTakenForEditingIsCostlyOrWithinTheThresholdsWithAllItsWords)
+// Taken to be edited, each family either stays within what one call of the
+// toolkit pays in about a second, or is said to cost more.
+TEST_P(BodyShapesTest, EveryFamilyToBeEditedIsWithinTheCostsOrCostly)
 {
-    for (const GeneratedBody& body : GeneratedBodies(GetParam())) {
-        SCOPED_TRACE(body.family.toStdString());
-        const intake::BoundedPage page = intake::BoundedBody(body.html, intake::Purpose::Editing);
-        EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
-        if (!page.costly.isEmpty()) {
-            continue;
-        }
-        QTextDocument document;
-        document.setHtml(page.html());
-        document.setTextWidth(780);
-        EXPECT_EQ(EditingThresholdsExceeded(page, document), std::vector<std::string>());
-        EXPECT_EQ(WordsDiffer(document.toPlainText(), body.words), std::string());
+    const GeneratedBody body = this->body();
+    SCOPED_TRACE(body.family.toStdString());
+    const intake::BoundedPage page = intake::BoundedBody(body.html, intake::Purpose::Editing);
+    EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
+    if (!page.costly.isEmpty()) {
+        return;
+    }
+    QTextDocument document;
+    document.setHtml(page.html());
+    document.setTextWidth(780);
+    EXPECT_EQ(EditingCostsExceeded(page, document), std::vector<std::string>());
+    // Edited, the page reads as the toolkit reads the body: where the
+    // toolkit joins words that the body parts (address is inline to it), so
+    // does the page.
+    const std::string wordsDiffer = WordsDiffer(document.toPlainText(), body.words);
+    if (!wordsDiffer.empty()) {
+        QTextDocument original;
+        original.setHtml(body.html);
+        EXPECT_EQ(wordsDiffer, WordsDiffer(original.toPlainText(), body.words));
+    }
+    // A page that its Reading form left as it was is held to the
+    // tighter bounds of Reading by the test above.
+    if (page.html() == intake::BoundedBody(body.html).html()) {
+        return;
+    }
+    MeasuredCosts bounds;
+    bounds.blockTabs = richtextcosts::CostlyBlockTabs;
+    bounds.blockDirectionChanges = richtextcosts::CostlyBlockDirectionChanges;
+    bounds.blockFormatChanges = richtextcosts::CostlyBlockFormatChanges;
+    bounds.propertyValues = richtextcosts::CostlyDistinctValues;
+    bounds.allValues = richtextcosts::CostlyDistinctValues + 16;
+    bounds.styleWork = 1.25 * richtextcosts::CostlyStyleWork;
+    bounds.height = richtextcosts::CostlyPageHeight;
+    EXPECT_EQ(CostsExceeded(Measured(page, document), bounds), std::vector<std::string>());
+    const HtmlParts steps = page.stepParts();
+    for (int index = 0; index < steps.count(); ++index) {
+        QTextDocument step;
+        step.setHtml(steps.envelopeStart() + steps.part(index) + steps.envelopeEnd());
+        EXPECT_LE(step.blockCount(), richtextcosts::CostlyStepBlocks) << index;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BodyShapesTest, testing::Values(2 * 1024, 96 * 1024));
+// What passes a bound of a read body is said of an edited one only past
+// the point where it costs about a second: an edited body changes in
+// nothing that the costs count.
+TEST(BodyCostsTest, AnEditedBodyIsCostlyOnlyPastItsPoint)
+{
+    struct Case
+    {
+        const char* what;
+        QString html;
+        bool costly;
+    };
+    const auto repeated = [](const QString& text, int times) { return text.repeated(times); };
+    QString colours = QStringLiteral("<p>");
+    for (int i = 0; i < 3000; ++i) {
+        colours += QStringLiteral("<font color=\"#%1\">a</font> ").arg(i, 6, 16, QLatin1Char('0'));
+    }
+    const Case cases[] = {
+        {"tabs past the bound", QStringLiteral("<pre>") + repeated(QStringLiteral("a\t"), 1000), false},
+        {"direction changes past the bound", QStringLiteral("<p>") + repeated(QStringLiteral("a\u05d0 "), 1000), false},
+        {"format changes past the bound", QStringLiteral("<p>") + repeated(QStringLiteral("<b>a</b> "), 3000), false},
+        {"distinct values past the bound", colours, false},
+        {"style rules past the bound",
+         QStringLiteral("<style>")
+             + repeated(repeated(QStringLiteral("x p, "), 39) + QStringLiteral("x p { color: red }\n"), 20)
+             + QStringLiteral("</style>") + repeated(QStringLiteral("<p>w</p>"), 3000),
+         false},
+        {"style rules past the costly point",
+         QStringLiteral("<style>x ~ b { color: red }</style><p>") + repeated(QStringLiteral("<b>a</b>"), 2000), true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        const intake::BoundedPage read = intake::BoundedBody(each.html);
+        const intake::BoundedPage edited = intake::BoundedBody(each.html, intake::Purpose::Editing);
+        EXPECT_TRUE(read.costly.isEmpty());
+        EXPECT_EQ(!edited.costly.isEmpty(), each.costly) << edited.costly.toStdString();
+        // The read body is bounded; the edited one is not.
+        EXPECT_TRUE(read.html() != edited.html());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes,
+                         BodyShapesTest,
+                         testing::Combine(testing::Values(2 * 1024, 96 * 1024),
+                                          testing::Range(0, GeneratedFamilyCount())));
 
 // What libxml2's HTML parser reads in a text: its characters and comments,
 // how deep its elements nest, and the most attributes of one tag.
@@ -363,6 +593,14 @@ TEST(NestingPrePassTest, ReadsEveryConstructAsTheParserDoes)
         "<script>x</scriptx><b>y</script>",
         "<style>x<!--</style>-->",
         "<textarea><b>x</textarea>",
+        // End tags that close nothing, and ones that an element of a higher
+        // rank keeps from closing.
+        "</x></q></div>",
+        "<i>x</b></i>",
+        "<b><table><tr><td><i>x</b></i></td></tr></table></b>",
+        "<div><span>x</div></span>",
+        "</p></br></body>",
+        "<style>x</stylex></style>",
     };
     constexpr int Depth = 8;
     // html and body, which the parser adds.

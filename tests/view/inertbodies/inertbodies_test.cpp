@@ -12,9 +12,13 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -28,7 +32,9 @@
 #include "tests/support/boundeddocument.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/picturefolders.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/windowactions.h"
 
 #include "openmessagerequest3.pb.h"
 #include "selectdocumentreply3.pb.h"
@@ -44,16 +50,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QTextFrame>
+#include <QTextTable>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -66,6 +76,7 @@
 
 namespace {
 
+using richtextintake::Purpose;
 using testsupport::PictureFolders;
 
 constexpr int Rae = 19001;
@@ -453,6 +464,153 @@ TEST_F(InertBodiesTest, TheChainPagesAWindowShowsAreTheClientsOwn)
     EXPECT_FALSE(opened[1].has_message_parent_chain_cache());
 }
 
+// Whether `widget` shows its body as the plain text that stands in for a
+// page too costly to show: the words, a line that says so, nothing rich.
+std::string PlainDiffers(const QTextEdit& widget, const QStringList& words)
+{
+    const QTextDocument& shown = *widget.document();
+    if (!PlainShowing::Of(&shown)) {
+        return "not shown as plain text: " + shown.toPlainText().left(200).toStdString();
+    }
+    for (const QString& word : words) {
+        if (!shown.toPlainText().contains(word)) {
+            return "without the words " + word.toStdString();
+        }
+    }
+    if (!shown.rootFrame()->childFrames().isEmpty() || !shown.allFormats().isEmpty()) {
+        for (const QTextFormat& format : shown.allFormats()) {
+            if (format.isImageFormat() || format.isTableFormat() || format.isListFormat()) {
+                return "something rich in it";
+            }
+        }
+    }
+    const auto* reader = qobject_cast<const AbstractTextReader*>(&widget);
+    if (reader && reader->notice().isEmpty()) {
+        return "no line says why";
+    }
+    return std::string();
+}
+
+// Every road by which a body reaches a widget shows it only as its proof
+// allows: with every proof refused, or with every proof's first step running
+// past its allowance on a worker held there, each shows the plain text with
+// the line that says so, and nothing of the page itself. A road that laid
+// the body out without its proof would show it rich.
+TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
+{
+    struct Road
+    {
+        const char* widget;
+        std::function<QTextEdit*()> open;
+        const char* words;
+    };
+    const Road roads[] = {
+        {"message browser preview", [this] { return browserPreview(Hostile); }, "Hostile words."},
+        {"second click from the cache", [this] { return cachedReader(Hostile); }, "Hostile words."},
+        {"message reader", [this] { return reader(Hostile); }, "Hostile words."},
+        {"chain in the message editor", [this] { return editorChain(); }, "Hostile words."},
+        {"message editor", [this] { return messageEditor(); }, "Hostile words."},
+        {"document editor", [this] { return documentEditor(4095); }, "Hostile words."},
+        {"document read only", [this] { return documentEditor(ViewOnly); }, "Hostile words."},
+        {"revision dock", [this] { return revisionDock(); }, "Earlier hostile words."},
+        {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
+    };
+    const auto plainShown = [](QTextEdit* widget) {
+        return QTest::qWaitFor([widget] { return PlainShowing::Of(widget->document()) != nullptr; }, 60'000);
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.widget);
+        const QStringList words{QString::fromLatin1(road.words), QStringLiteral("Cell words.")};
+        {
+            SCOPED_TRACE("every proof refused");
+            const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+            QTextEdit* widget = road.open();
+            ASSERT_NE(widget, nullptr);
+            EXPECT_TRUE(plainShown(widget));
+            const std::string differs = PlainDiffers(*widget, words);
+            EXPECT_TRUE(differs.empty()) << differs;
+            closeWindows();
+        }
+        {
+            SCOPED_TRACE("every first step past its allowance");
+            const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+            testsupport::ProofClock clock;
+            testsupport::HeldProofStep held(clock, 0, PageProof::StepAllowance + 1,
+                                            testsupport::HeldProofStep::Holds::EveryProof);
+            QTextEdit* widget = road.open();
+            ASSERT_NE(widget, nullptr);
+            EXPECT_TRUE(plainShown(widget));
+            const std::string differs = PlainDiffers(*widget, words);
+            EXPECT_TRUE(differs.empty()) << differs;
+            closeWindows();
+            held.release();
+            EXPECT_TRUE(PageProof::EndWorkers(60'000));
+        }
+    }
+}
+
+// A body shown as its plain text is no body the user edits: neither editor
+// lets him type into it, and no save writes that text over the formatting
+// that the server keeps.
+TEST_F(InertBodiesTest, ABodyShownAsItsPlainTextIsNeverSavedOverItsFormatting)
+{
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    struct Case
+    {
+        const char* editor;
+        std::function<QTextEdit*()> open;
+        std::function<std::string()> stored;
+    };
+    const Case cases[] = {
+        {"document editor", [this] { return documentEditor(4095); }, [] { return document().document_body(); }},
+        {"message editor", [this] { return messageEditor(); }, [] { return own(Answer).message_body(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.editor);
+        const std::string before = c.stored();
+        QTextEdit* editor = c.open();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([editor] { return PlainShowing::Of(editor->document()) != nullptr; }, 60'000));
+        const QString shown = editor->toPlainText();
+        editor->setFocus();
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+        EXPECT_EQ(editor->toPlainText(), shown);
+        EXPECT_FALSE(editor->document()->isModified());
+        QAction* save = testsupport::WindowAction(*editor->window(), "Save");
+        if (save->isEnabled()) {
+            save->trigger();
+        }
+        closeWindows();
+        EXPECT_EQ(c.stored(), before);
+    }
+}
+
+// What is pasted or dropped from elsewhere goes in only as its proof allows:
+// too costly, it goes in as its plain text, as it was.
+TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
+{
+    QTextEdit* editor = documentEditor(4095);
+    ASSERT_NE(editor, nullptr);
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+    auto* data = new QMimeData;
+    data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
+    QApplication::clipboard()->setMimeData(data);
+    testsupport::WindowAction(*editor->window(), "Paste")->trigger();
+    EXPECT_TRUE(
+        QTest::qWaitFor([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }, 60'000));
+    EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("Pasted cell.\nPasted words.")))
+        << editor->toPlainText().toStdString();
+    // Only the table of the body it was pasted into.
+    int tables = 0;
+    for (QTextFrame* frame : editor->document()->rootFrame()->childFrames()) {
+        tables += qobject_cast<QTextTable*>(frame) ? 1 : 0;
+    }
+    EXPECT_EQ(tables, 1);
+}
+
 // The shapes that crashed or held the client, each written to the server
 // and shown in every widget: a suite of its own, since it takes minutes
 // under the sanitizers, with a case per shape so that the run can spread
@@ -477,16 +635,18 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         std::function<QTextEdit*()> open;
         // The frames that the widget puts around a body.
         int frames;
+        // What the widget takes the body for.
+        Purpose purpose;
     };
     const Case cases[] = {
-        {"message browser preview", [this] { return browserPreview(Hostile); }, 1},
-        {"second click from the cache", [this] { return cachedReader(Hostile); }, 1},
-        {"message reader", [this] { return reader(Hostile); }, 1},
-        {"message viewer", [this] { return viewer(Hostile); }, 1},
-        {"chain in the message editor", [this] { return editorChain(); }, 1},
-        {"document editor", [this] { return documentEditor(4095); }, 0},
-        {"document read only", [this] { return documentEditor(ViewOnly); }, 0},
-        {"revision dock", [this] { return revisionDock(0); }, 0},
+        {"message browser preview", [this] { return browserPreview(Hostile); }, 1, Purpose::Reading},
+        {"second click from the cache", [this] { return cachedReader(Hostile); }, 1, Purpose::Reading},
+        {"message reader", [this] { return reader(Hostile); }, 1, Purpose::Reading},
+        {"message viewer", [this] { return viewer(Hostile); }, 1, Purpose::Reading},
+        {"chain in the message editor", [this] { return editorChain(); }, 1, Purpose::Reading},
+        {"document editor", [this] { return documentEditor(4095); }, 0, Purpose::Editing},
+        {"document read only", [this] { return documentEditor(ViewOnly); }, 0, Purpose::Editing},
+        {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading},
     };
     const testsupport::HostileBody& body = Shapes()[GetParam()];
     SCOPED_TRACE(body.shape);
@@ -502,7 +662,7 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
             }
         }
         EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words));
-        const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*widget->document(), c.frames);
+        const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*widget->document(), c.frames, c.purpose);
         EXPECT_TRUE(exceeded.empty()) << exceeded.front();
         closeWindows();
     }

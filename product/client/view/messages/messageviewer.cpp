@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@
 namespace {
 
 const QString Rule = QStringLiteral("<hr>");
+// The rule between two messages where the page shows as plain text.
+const QString PlainRule = QString(24, QChar(0x2015));
 
 // The addressees of one field, or the failure of the call.
 ServerResult<zarv::data::Users> FetchMessageUsers(const zarv::data::Message& message, zarv::data::Message_ufield field)
@@ -175,6 +178,9 @@ public:
     // parts.
     QString part(int part)
     {
+        // Its parts may be written on the worker that proves the page and on
+        // the user's thread.
+        const std::lock_guard<std::mutex> lock(m_writing);
         if (!m_parsed) {
             m_parsed = std::make_unique<ParsedPiece>(m_body, m_piece);
         }
@@ -197,6 +203,7 @@ private:
     const int m_parts;
     int m_unwritten;
     std::unique_ptr<ParsedPiece> m_parsed;
+    std::mutex m_writing;
 };
 
 // A body on a page: inside frames of its own, bounded now and parsed
@@ -211,6 +218,8 @@ HtmlParts FramedBody(const std::string& body)
         return frames;
     }
     const HtmlParts bounded = richtextintake::BoundedBody(ViewerFromUtf8(body)).stepParts();
+    frames.setPlainText(bounded.plainText());
+    frames.setCostly(bounded.costly());
     // A body that begins with a table begins with an empty step: it gets no
     // frame of its own, but a body that is nothing but one gets one.
     for (int piece = 0; piece < bounded.count(); ++piece) {
@@ -232,21 +241,25 @@ HtmlParts MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
     const MessageReader reader(message);
     const zarv::data::Users to = fetch.users(message, zarv::data::Message::TO);
     const zarv::data::Users cc = fetch.users(message, zarv::data::Message::CC);
-    const QString sender = ViewerFromUtf8(reader.senderDisplayNameAlphabetical()).toHtmlEscaped();
-    const QString created = ViewerLocalDate(message.message_creation_date()).toHtmlEscaped();
-    const QString modified = ViewerLocalDate(message.message_modification_date()).toHtmlEscaped();
-    const QString subject = ViewerFromUtf8(message.message_subject()).toHtmlEscaped();
-    const QString toNames = FormatUserNames(to).toHtmlEscaped();
-    HtmlParts block;
+    const QString sender = ViewerFromUtf8(reader.senderDisplayNameAlphabetical());
+    const QString created = ViewerLocalDate(message.message_creation_date());
+    const QString modified = ViewerLocalDate(message.message_modification_date());
+    const QString subject = ViewerFromUtf8(message.message_subject());
+    const QString toNames = FormatUserNames(to);
+    QString lines = QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
+                                   "%4<br><b>To</b>: %5<br>")
+                        .arg(sender.toHtmlEscaped(), created.toHtmlEscaped(), modified.toHtmlEscaped(),
+                             subject.toHtmlEscaped(), toNames.toHtmlEscaped());
+    QString plainLines = QStringLiteral("From: %1\nCreated: %2\nModified: %3\nSubject: %4\nTo: %5")
+                             .arg(sender, created, modified, subject, toNames);
     if (cc.user_size() > 0) {
-        block.append(QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
-                                    "%4<br><b>To</b>: %5<br><b>Cc</b>: %6<br>")
-                         .arg(sender, created, modified, subject, toNames, FormatUserNames(cc).toHtmlEscaped()));
-    } else {
-        block.append(QStringLiteral("<b>From</b>: %1<br><b>Created</b>: %2<br><b>Modified</b>: %3<br><b>Subject</b>: "
-                                    "%4<br><b>To</b>: %5<br>")
-                         .arg(sender, created, modified, subject, toNames));
+        const QString ccNames = FormatUserNames(cc);
+        lines += QStringLiteral("<b>Cc</b>: %1<br>").arg(ccNames.toHtmlEscaped());
+        plainLines += QStringLiteral("\nCc: %1").arg(ccNames);
     }
+    HtmlParts block;
+    block.append(lines);
+    block.appendPlainText(plainLines);
     block.append(FramedBody(message.message_body()));
     return block;
 }
@@ -256,16 +269,21 @@ HtmlParts Joined(const HtmlParts& first, const HtmlParts& second)
     HtmlParts joined = first;
     if (!first.isEmpty() && !second.isEmpty()) {
         joined.append(Rule);
+        joined.appendPlainText(PlainRule);
     }
     joined.append(second);
     return joined;
 }
 
 // The line below a page of which part could not be loaded.
+QString NotLoadedText()
+{
+    return QCoreApplication::translate("MessageViewer", "ConversationIncomplete");
+}
+
 QString NotLoadedLine()
 {
-    return QStringLiteral("<p><i>%1</i></p>")
-        .arg(QCoreApplication::translate("MessageViewer", "ConversationIncomplete").toHtmlEscaped());
+    return QStringLiteral("<p><i>%1</i></p>").arg(NotLoadedText().toHtmlEscaped());
 }
 
 }  // namespace
@@ -351,8 +369,10 @@ MessageViewer::messageChainParts(const zarv::data::Message& message,
     }
     std::pair<HtmlParts, HtmlParts> parts{Joined(pages.own, pages.chain), pages.chain};
     if (!pages.complete) {
-        parts.first.append(NotLoadedLine());
-        parts.second.append(NotLoadedLine());
+        for (HtmlParts* page : {&parts.first, &parts.second}) {
+            page->append(NotLoadedLine());
+            page->appendPlainText(NotLoadedText());
+        }
     }
     return parts;
 }

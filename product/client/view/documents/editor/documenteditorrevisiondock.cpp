@@ -8,6 +8,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
@@ -77,6 +78,7 @@ void DocumentEditorRevisionDock::toggle(bool checked)
         // The body keeps its text and its modified flag meanwhile; saving and
         // the close question go on looking at it.
         m_editor.setDocument(m_revisionText);
+        m_editor.setNotice(PlainShowing::NoticeOf(m_revisionText));
         m_dockWidget->activateWindow();
         m_dockWidget->raise();
 
@@ -98,6 +100,7 @@ void DocumentEditorRevisionDock::toggle(bool checked)
     }
     m_revisionShown = false;
     m_editor.setDocument(&m_body);
+    m_editor.setNotice(PlainShowing::NoticeOf(&m_body));
     m_applySecurity(m_document.document_security_descriptor());
     m_listWidget->clear();
     m_revisionText->clear();

@@ -217,9 +217,17 @@ void DocumentEditorView::initializeDocumentEditor()
     // from the steps' appending.
     auto* bodySteps = new PageSteps(*m_textDocument);
     bodySteps->setViewer(m_textEditor);
-    bodySteps->show(richtextintake::BoundedBody(DecodeDocumentBody(m_document.document_body())).stepParts());
+    // A body too costly to show with its formatting shows as its plain text,
+    // which no save may write in its place: the body is not edited then.
+    bodySteps->setPlainNotice(tr("BodyShownAsPlainText"));
+    bodySteps->show(richtextintake::EditingSteps(DecodeDocumentBody(m_document.document_body())));
     m_bodyWhole = !bodySteps->pending();
+    m_bodyPlain = bodySteps->showsPlain();
     connect(bodySteps, &PageSteps::whole, this, &DocumentEditorView::bodyWhole);
+    connect(bodySteps, &PageSteps::shownPlain, this, [this] {
+        m_bodyPlain = true;
+        applyRights(m_applied);
+    });
     m_textDocument->setModified(false);
     m_textEditor->setFocus();
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
@@ -283,8 +291,10 @@ void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descr
 void DocumentEditorView::applyRights(const zarv::data::SecurityDescriptor& given)
 {
     m_applied = given;
-    // Until the body's last step is in, nothing may be edited.
-    const zarv::data::SecurityDescriptor descriptor = m_bodyWhole ? given : DocumentEditorRights::WithoutUpdate(given);
+    // Until the body's last step is in, nothing may be edited; nor ever a
+    // body shown as its plain text.
+    const zarv::data::SecurityDescriptor descriptor =
+        m_bodyWhole && !m_bodyPlain ? given : DocumentEditorRights::WithoutUpdate(given);
     const DocumentEditorRights rights(descriptor);
     if (rights.has(DocumentKeyProxy::View)) {
         m_textEditor->show();

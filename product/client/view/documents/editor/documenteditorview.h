@@ -213,4 +213,6 @@ private:
     bool m_keyRefusalTold = false;
     // The body's last step is in; until then the window is read-only.
     bool m_bodyWhole = true;
+    // The body shows as its plain text: its formatting costs too much to show.
+    bool m_bodyPlain = false;
 };

@@ -107,8 +107,9 @@ void MessageBrowserChain::open(zarv::data::Message message, const HtmlParts& pag
     // The chain's read and the opening end by one deadline.
     const ActionDeadline opening;
     // The page goes along only while every message of its chain is as it
-    // showed them; the opening checks the message itself.
-    if (ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(message))) {
+    // showed them; the opening checks the message itself. A page that showed
+    // as its plain text was never written whole: the window builds its own.
+    if (!m_panes.chain->pageShownPlain() && ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(message))) {
         if (IsReceived(message)) {
             message.set_message_chain_cache(page.marked().toStdString());
         } else {

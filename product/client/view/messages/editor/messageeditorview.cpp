@@ -315,11 +315,16 @@ void MessageEditorView::initializeMessageEditor()
     // A long body comes in steps while the window takes input, read-only
     // until it is whole: an edit meanwhile could not be told from the steps'
     // appending.
+    // A body too costly to show with its formatting shows as its plain text,
+    // which no save may write in its place: it is not edited then.
     PageSteps& bodySteps = PageSteps::Of(*m_textDocument);
     bodySteps.setViewer(m_textEditor);
+    bodySteps.setPlainNotice(Tr("BodyShownAsPlainText"));
     connect(&bodySteps, &PageSteps::started, m_textEditor, [this] { m_textEditor->setReadOnly(true); });
-    connect(&bodySteps, &PageSteps::whole, m_textEditor, [this] { m_textEditor->setReadOnly(false); });
-    bodySteps.show(richtextintake::BoundedBody(DecodeBody(m_message.message_body())).stepParts());
+    connect(&bodySteps, &PageSteps::shownPlain, m_textEditor, [this] { m_textEditor->setReadOnly(true); });
+    connect(&bodySteps, &PageSteps::whole, m_textEditor,
+            [this, &bodySteps] { m_textEditor->setReadOnly(bodySteps.showsPlain()); });
+    bodySteps.show(richtextintake::EditingSteps(DecodeBody(m_message.message_body())));
     m_textDocument->setModified(false);
     m_textEditor->setFocus(Qt::OtherFocusReason);
     modificationChanged(false);

@@ -1,0 +1,377 @@
+#include "library/gui/richtext/pageproof.h"
+
+#include "library/gui/richtext/textdocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimerEvent>
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// How often the user's thread looks at a proof's progress.
+constexpr int WatchMilliseconds = 10;
+// The blocks laid out between two looks at whether the proof was abandoned.
+constexpr int BlocksBetweenLooks = 16;
+// The width of an edit that is not laid out yet, about a window's.
+constexpr qreal UsualTextWidth = 600;
+
+struct ProofSeams
+{
+    std::mutex mutex;
+    PageProof::Mode mode = PageProof::Mode::Worker;
+    PageProof::Clock clock;
+    PageProof::StepHook hook;
+};
+
+ProofSeams& Seams()
+{
+    static ProofSeams seams;
+    return seams;
+}
+
+qint64 MonotonicMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+// What the proof on the user's thread and its worker share. The worker
+// writes the progress; the user's thread reads it, and abandons.
+struct PageProof::State
+{
+    HtmlParts page;
+    Layout layout;
+    Clock clock;
+    StepHook hook;
+
+    std::atomic<bool> abandoned{false};
+    std::atomic<bool> costly{false};
+    std::atomic<int> proven{0};
+    // When the step being proven began; -1 between steps.
+    std::atomic<qint64> stepBegan{-1};
+    qint64 began = 0;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    // The worker, while it runs.
+    bool running = false;
+    pthread_t thread{};
+
+    qint64 now() const { return clock ? clock() : MonotonicMilliseconds(); }
+    bool ended() const { return costly || proven == page.count() || abandoned; }
+    void notify()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        changed.notify_all();
+    }
+};
+
+namespace {
+
+// The states of every worker that runs, for the end of the process.
+struct Workers
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::set<std::shared_ptr<PageProof::State>> running;
+};
+
+Workers& RunningWorkers()
+{
+    static Workers workers;
+    return workers;
+}
+
+void SetUp(QTextDocument& document, const PageProof::Layout& layout)
+{
+    document.setDefaultFont(layout.font);
+    document.setDocumentMargin(layout.documentMargin);
+    document.setIndentWidth(layout.indentWidth);
+    document.setDefaultStyleSheet(layout.defaultStyleSheet);
+    document.setDefaultTextOption(layout.textOption);
+    document.setTextWidth(layout.textWidth);
+}
+
+// Lays out every block of `document`, looking between blocks at whether the
+// proof was abandoned; whether it went through.
+bool LaidOut(const QTextDocument& document, const std::atomic<bool>& abandoned)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    int blocks = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (++blocks % BlocksBetweenLooks == 0 && abandoned) {
+            return false;
+        }
+        layout->blockBoundingRect(block);
+    }
+    return !abandoned;
+}
+
+}  // namespace
+
+// The worker: each step as the steps will show it, parsed into a document of
+// its own and laid out, timed.
+static void Prove(const std::shared_ptr<PageProof::State>& state)
+{
+    const HtmlParts& page = state->page;
+    int next = 0;
+    for (int step = 0; next < page.count(); ++step) {
+        if (state->abandoned) {
+            break;
+        }
+        const qint64 began = state->now();
+        state->stepBegan = began;
+        if (state->hook) {
+            state->hook(step);
+        }
+        TextDocument document(nullptr);
+        SetUp(document, state->layout);
+        if (step == 0) {
+            // As the steps begin: parts until the page shows a character.
+            QString first;
+            do {
+                first += page.stepContent(next);
+                document.setHtml(page.envelopeStart() + first + page.envelopeEnd());
+            } while (document.isEmpty() && next < page.count() && !state->abandoned);
+        } else {
+            document.setHtml(page.stepPage(next));
+        }
+        if (!LaidOut(document, state->abandoned)) {
+            break;
+        }
+        const qint64 took = state->now() - began;
+        state->stepBegan = -1;
+        if (took > PageProof::StepAllowance) {
+            state->costly = true;
+            break;
+        }
+        ++state->proven;
+        state->notify();
+    }
+    state->notify();
+}
+
+static void RunWorker(std::shared_ptr<PageProof::State> state)
+{
+    Prove(state);
+    {
+        const std::lock_guard<std::mutex> lock(state->mutex);
+        state->running = false;
+    }
+    Workers& workers = RunningWorkers();
+    const std::lock_guard<std::mutex> lock(workers.mutex);
+    workers.running.erase(state);
+    workers.ended.notify_all();
+}
+
+PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QTextEdit* viewer)
+{
+    Layout layout;
+    layout.font = document.defaultFont();
+    layout.documentMargin = document.documentMargin();
+    layout.indentWidth = document.indentWidth();
+    layout.defaultStyleSheet = document.defaultStyleSheet();
+    layout.textOption = document.defaultTextOption();
+    qreal width = document.textWidth();
+    if (viewer && viewer->isVisible()) {
+        width = viewer->viewport()->width();
+    }
+    layout.textWidth = width > 0 ? width : UsualTextWidth;
+    return layout;
+}
+
+void PageProof::setMode(Mode mode)
+{
+    const std::lock_guard<std::mutex> lock(Seams().mutex);
+    Seams().mode = mode;
+}
+
+PageProof::Mode PageProof::mode()
+{
+    const std::lock_guard<std::mutex> lock(Seams().mutex);
+    return Seams().mode;
+}
+
+void PageProof::setClock(Clock clock)
+{
+    const std::lock_guard<std::mutex> lock(Seams().mutex);
+    Seams().clock = std::move(clock);
+}
+
+void PageProof::setStepHook(StepHook hook)
+{
+    const std::lock_guard<std::mutex> lock(Seams().mutex);
+    Seams().hook = std::move(hook);
+}
+
+int PageProof::workersRunning()
+{
+    Workers& workers = RunningWorkers();
+    const std::lock_guard<std::mutex> lock(workers.mutex);
+    return static_cast<int>(workers.running.size());
+}
+
+bool PageProof::EndWorkers(int milliseconds)
+{
+    Workers& workers = RunningWorkers();
+    std::unique_lock<std::mutex> lock(workers.mutex);
+    for (const std::shared_ptr<State>& state : workers.running) {
+        state->abandoned = true;
+    }
+    return workers.ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [&workers] { return workers.running.empty(); });
+}
+
+PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* parent)
+    : QObject(parent)
+    , m_state(std::make_shared<State>())
+{
+    State& state = *m_state;
+    state.page = page;
+    state.layout = layout;
+    Mode mode;
+    {
+        const std::lock_guard<std::mutex> lock(Seams().mutex);
+        mode = Seams().mode;
+        state.clock = Seams().clock;
+        state.hook = Seams().hook;
+    }
+    state.began = state.now();
+    switch (mode) {
+    case Mode::Trusting:
+        state.proven = page.count();
+        return;
+    case Mode::Refusing:
+        state.costly = page.count() > 0;
+        return;
+    case Mode::Worker:
+        break;
+    }
+    if (page.count() == 0) {
+        return;
+    }
+    {
+        Workers& workers = RunningWorkers();
+        const std::lock_guard<std::mutex> lock(workers.mutex);
+        workers.running.insert(m_state);
+    }
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    std::thread worker(RunWorker, m_state);
+    state.thread = worker.native_handle();
+    state.running = true;
+    worker.detach();
+    m_watchdog.start(WatchMilliseconds, this);
+}
+
+PageProof::~PageProof()
+{
+    if (!m_state->ended()) {
+        abandon();
+    }
+}
+
+int PageProof::provenSteps() const
+{
+    return m_state->proven;
+}
+
+bool PageProof::whole() const
+{
+    return m_state->proven == m_state->page.count();
+}
+
+bool PageProof::tooCostly() const
+{
+    return m_state->costly;
+}
+
+void PageProof::waitForVerdict()
+{
+    State& state = *m_state;
+    // The watchdog's own judgement, without the event loop; what it finds
+    // is for the caller to read, not told.
+    judge();
+    while (!whole() && !tooCostly()) {
+        {
+            std::unique_lock<std::mutex> lock(state.mutex);
+            state.changed.wait_for(lock, std::chrono::milliseconds(WatchMilliseconds));
+        }
+        judge();
+    }
+}
+
+void PageProof::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_watchdog.timerId()) {
+        watch();
+    } else {
+        QObject::timerEvent(event);
+    }
+}
+
+void PageProof::judge()
+{
+    State& state = *m_state;
+    if (!state.costly && !whole()) {
+        const qint64 now = state.now();
+        const qint64 stepBegan = state.stepBegan;
+        const bool stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance;
+        const bool firstOver = state.proven == 0 && now - state.began > FirstStepAllowance;
+        const bool wholeOver = now - state.began > WholeAllowance;
+        if (stepOver || firstOver || wholeOver) {
+            state.costly = true;
+            abandon();
+        }
+    }
+    if (state.costly || whole()) {
+        m_watchdog.stop();
+    }
+}
+
+void PageProof::watch()
+{
+    judge();
+    State& state = *m_state;
+    const int proven = state.proven;
+    if (state.costly) {
+        if (!m_costlyReported) {
+            m_costlyReported = true;
+            emit foundTooCostly();
+        }
+        return;
+    }
+    if (proven > m_reported) {
+        m_reported = proven;
+        emit stepsProven();
+    }
+}
+
+void PageProof::abandon()
+{
+    State& state = *m_state;
+    state.abandoned = true;
+    m_watchdog.stop();
+    // A worker inside one call of the toolkit cannot stop: it goes on only
+    // where nothing else would run.
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.running) {
+        sched_param parameters{};
+        parameters.sched_priority = 0;
+        pthread_setschedparam(state.thread, SCHED_IDLE, &parameters);
+    }
+}

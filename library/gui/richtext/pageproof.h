@@ -1,0 +1,129 @@
+#pragma once
+
+#include "library/gui/richtext/htmlparts.h"
+
+#include <QBasicTimer>
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QTextOption>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+class QTextDocument;
+class QTextEdit;
+class QTimerEvent;
+
+// The proof that a page is cheap enough to show. What another user wrote may
+// cost the toolkit's import and layout far more than its size says, in ways no
+// bound of the intake can list (style rules matched against every element,
+// formats, scripts, line heights...), and a text widget parses and lays out a
+// step in one call on the user's thread. So before a window shows a page, a
+// worker thread builds and lays out the same steps, one by one, in a document
+// set up as the one that will show them, with its pictures as images, and
+// times each. A step is proven when it took no longer than StepAllowance;
+// the page is too costly once a step takes longer, the first step is not
+// proven within FirstStepAllowance of the start or the whole page within
+// WholeAllowance. The window shows only proven steps; a page found too
+// costly is shown as its plain text, and its proof is abandoned: told to stop
+// where it can (between steps and between the blocks it lays out), left to
+// run at the system's idle priority where it cannot (inside one call of the
+// toolkit), and never waited for.
+//
+// The allowances are measured on a clock of the proof's own (a monotonic
+// clock; a test's clock through setClock), both by the worker, which times
+// each step, and by a watchdog on the user's thread, which finds a step that
+// has not ended within its allowance.
+class PageProof : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qint64 StepAllowance = 200;
+    static constexpr qint64 FirstStepAllowance = 1000;
+    static constexpr qint64 WholeAllowance = 10000;
+
+    // How the document that will show the page lays it out.
+    struct Layout
+    {
+        QFont font;
+        qreal textWidth = 600;
+        qreal documentMargin = 4;
+        qreal indentWidth = 40;
+        QString defaultStyleSheet;
+        QTextOption textOption;
+    };
+    // The layout of `document` as `viewer` shows it (or as it is, without
+    // one); an edit not laid out yet is taken as of the usual width.
+    static Layout LayoutOf(const QTextDocument& document, const QTextEdit* viewer);
+
+    // How proofs are made: by a worker thread (the client's way), or at once
+    // on the caller's thread, judging every page cheap (Trusting) or too
+    // costly (Refusing), for tests that are about something else or about
+    // the plain form.
+    enum class Mode
+    {
+        Worker,
+        Trusting,
+        Refusing
+    };
+    static void setMode(Mode mode);
+    static Mode mode();
+    // For tests: the clock of the allowances, in milliseconds; the system's
+    // monotonic clock when empty.
+    using Clock = std::function<qint64()>;
+    static void setClock(Clock clock);
+    // For tests: called on the worker thread before each step it proves,
+    // with the step's index.
+    using StepHook = std::function<void(int step)>;
+    static void setStepHook(StepHook hook);
+    // The worker threads still running, abandoned ones included.
+    static int workersRunning();
+    // Abandons every proof and waits up to `milliseconds` for their threads
+    // to stop; whether none runs any more. The process must not take down
+    // the toolkit under a worker that still runs (at its end, it leaves
+    // without taking it down).
+    static bool EndWorkers(int milliseconds);
+
+    // Starts proving `page` as `layout` shows it.
+    PageProof(const HtmlParts& page, const Layout& layout, QObject* parent = nullptr);
+    // Abandons a proof still running.
+    ~PageProof() override;
+
+    // The steps proven so far, from the first on.
+    int provenSteps() const;
+    // Whether every step is proven.
+    bool whole() const;
+    // Whether the page was found too costly.
+    bool tooCostly() const;
+    // Holds the caller until the page is proven whole or found too costly:
+    // at most the time that the allowances leave.
+    void waitForVerdict();
+
+    // What a proof and its worker share.
+    struct State;
+
+signals:
+    // More steps are proven.
+    void stepsProven();
+    // The page is too costly; the proof was abandoned.
+    void foundTooCostly();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    // Reads the worker's progress and the clock, and abandons a proof past
+    // its allowance.
+    void judge();
+    // Judges, and emits what changed.
+    void watch();
+    void abandon();
+
+    std::shared_ptr<State> m_state;
+    int m_reported = 0;
+    bool m_costlyReported = false;
+    QBasicTimer m_watchdog;
+};

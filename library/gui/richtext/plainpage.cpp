@@ -1,0 +1,365 @@
+#include "library/gui/richtext/plainpage.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t PlainReplacementCharacter = 0xFFFD;
+constexpr char16_t PlainZeroWidthSpace = 0x200B;
+constexpr char16_t PlainLineSeparator = 0x2028;
+constexpr char16_t PlainZeroWidthJoiner = 0x200D;
+// The symbols of the C0 controls, U+2400 for NUL on, and of DEL.
+constexpr char16_t ControlPictures = 0x2400;
+constexpr char16_t DeletePicture = 0x2421;
+
+bool IsShownBlockSeparator(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+}
+
+bool IsCombiningMark(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
+}
+
+// The embeddings, overrides and isolates, each of which opens or closes a run of its own.
+bool IsDirectionControl(char32_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The character shown for `c`, a character of the text other than a carriage return: `c` itself, unless the
+// toolkit would read it as other than a character of a line. A NUL, a C1 control (which has no symbol), the
+// object replacement character (which the toolkit lays out as an object) and the toolkit's frame marks (which it
+// takes for block separators) show as the replacement character; another C0 control (which the font draws as
+// nothing, or as a box) and DEL as its symbol, so that it shows.
+char32_t ShownCharacter(char32_t c)
+{
+    if (c == 0 || (c >= 0x80 && c <= 0x9F) || c == QChar::ObjectReplacementCharacter || c == 0xFDD0 || c == 0xFDD1) {
+        return PlainReplacementCharacter;
+    }
+    if (c < 0x20 && c != '\t' && c != '\n') {
+        return ControlPictures + c;
+    }
+    if (c == 0x7F) {
+        return DeletePicture;
+    }
+    return c;
+}
+
+// The direction a character gives the run it stands in: none for a neutral one.
+enum class RunDirection
+{
+    None,
+    LeftToRight,
+    RightToLeft,
+    EuropeanNumber,
+    ArabicNumber
+};
+
+RunDirection DirectionOf(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirL:
+        return RunDirection::LeftToRight;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return RunDirection::RightToLeft;
+    case QChar::DirEN:
+        return RunDirection::EuropeanNumber;
+    case QChar::DirAN:
+        return RunDirection::ArabicNumber;
+    default:
+        return RunDirection::None;
+    }
+}
+
+// Whether the toolkit breaks a line after spaces that follow `c` (when a letter or a number follows them): after
+// a word or the punctuation that ends one, but not after an opening bracket or quotation mark, nor before some
+// letters after a closing bracket.
+bool EndsWord(char32_t c)
+{
+    return QChar::isLetterOrNumber(c) || c == ',' || c == '.' || c == ';' || c == ':' || c == '!' || c == '?';
+}
+
+}  // namespace
+
+// Writes a page's shown form in one pass: each character as shown (controls and the like replaced, marks past the
+// bound left out), the shown blocks cut at break opportunities, a zero-width space where a run needs one.
+class PlainPage::Writer
+{
+public:
+    explicit Writer(PlainPage& page)
+        : m_page(page)
+    {}
+
+    void write()
+    {
+        writeBlocks();
+        cutSteps();
+    }
+
+private:
+    void writeBlocks();
+    void cutSteps();
+    // Shows `c`, the character shown for the text from `start` on, after what it needs added before it: a
+    // zero-width space, or the block separator of a cut.
+    void writeCharacter(char32_t c, qsizetype start);
+
+    // Shows `c` in place of the text from `start` on, up to where the next character shown begins.
+    void show(QChar c, qsizetype start)
+    {
+        QString& shown = m_page.m_shown;
+        const int position = static_cast<int>(shown.size());
+        const Joint& last = m_page.m_joints.back();
+        if (last.original + (position - last.shown) != start) {
+            m_page.m_joints.push_back({position, static_cast<int>(start)});
+        }
+        shown += c;
+    }
+
+    void endBlock()
+    {
+        m_blockCharacters = 0;
+        m_blockPoints = 0;
+        m_blockLines = 0;
+        m_blockRuns = 0;
+        m_run = 0;
+        m_script = QChar::Script_Unknown;
+        m_direction = RunDirection::None;
+        m_cutDue = false;
+        m_previous = '\n';
+        m_wordBeforeSpaces = false;
+    }
+
+    // Goes on in a new shown block before the character of the text at `start`.
+    void cut(qsizetype start)
+    {
+        endBlock();
+        show(QLatin1Char('\n'), start);
+    }
+
+    // Whether the toolkit surely breaks a line before `c`: after a line separator, and before a word after a
+    // zero-width space or after spaces that follow a word ("a b", "a, b"). Not after spaces that follow an
+    // opening bracket ("( ( ("), nor before closing punctuation, nor between the syllables of Hangul (which the
+    // toolkit breaks only at spaces). The breaks of a stretch of Thai, with what follows it up to another
+    // script, are its dictionary's, which breaks only before Thai and takes away the break before the stretch.
+    bool breaksBefore(char32_t c) const
+    {
+        if (m_previous == PlainLineSeparator) {
+            return true;
+        }
+        return QChar::isLetterOrNumber(c) && breaksWithinThai(c)
+               && (m_previous == PlainZeroWidthSpace || (m_previous == ' ' && m_wordBeforeSpaces));
+    }
+
+    // Whether a zero-width space before `c` gives a break opportunity: not before a space or another zero-width
+    // space, nor where Thai takes the breaks away.
+    bool breaksAfterZeroWidthSpace(char32_t c) const
+    {
+        return c != ' ' && c != PlainZeroWidthSpace && breaksWithinThai(c);
+    }
+
+    // Whether Thai leaves a break before `c`: within a stretch of Thai only before a Thai letter or where another
+    // script begins, and never before the first character of a stretch (which takes in what stands before it in
+    // the block, when that is of no script).
+    bool breaksWithinThai(char32_t c) const
+    {
+        const QChar::Script script = QChar::script(c);
+        if (m_script == QChar::Script_Thai) {
+            return script != QChar::Script_Common && script != QChar::Script_Inherited
+                   && script != QChar::Script_Unknown && (script != QChar::Script_Thai || QChar::isLetter(c));
+        }
+        return script != QChar::Script_Thai;
+    }
+
+    // Whether `c` goes with the character before it: a mark, a joiner or an emoji modifier, or what a joiner
+    // joins. A break added before it would part them.
+    bool joinsPrevious(char32_t c) const
+    {
+        return IsCombiningMark(c) || c == PlainZeroWidthJoiner || (c >= 0x1F3FB && c <= 0x1F3FF)
+               || m_previous == PlainZeroWidthJoiner;
+    }
+
+    // Counts the runs that `c` begins in the block.
+    void countRuns(char32_t c)
+    {
+        if (c == '\t' || c == PlainLineSeparator || IsDirectionControl(c)) {
+            ++m_blockRuns;
+            return;
+        }
+        bool changes = false;
+        const QChar::Script script = QChar::script(c);
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited && script != QChar::Script_Unknown) {
+            changes = m_script != QChar::Script_Unknown && m_script != script;
+            m_script = script;
+        }
+        const RunDirection direction = DirectionOf(c);
+        if (direction != RunDirection::None) {
+            changes = changes || (m_direction != RunDirection::None && m_direction != direction);
+            m_direction = direction;
+        }
+        if (changes) {
+            ++m_blockRuns;
+        }
+    }
+
+    PlainPage& m_page;
+    // The shown block being written: its UTF-16 units, characters, line separators and runs; the characters since
+    // the last break opportunity; the script and direction of its last run; whether it is to go on in the next
+    // block at the next break opportunity.
+    int m_blockCharacters = 0;
+    int m_blockPoints = 0;
+    int m_blockLines = 0;
+    int m_blockRuns = 0;
+    int m_run = 0;
+    QChar::Script m_script = QChar::Script_Unknown;
+    RunDirection m_direction = RunDirection::None;
+    bool m_cutDue = false;
+    // The character shown last, and whether the last before the spaces that end what is shown ends a word.
+    char32_t m_previous = '\n';
+    bool m_wordBeforeSpaces = false;
+};
+
+void PlainPage::Writer::writeBlocks()
+{
+    const QString& text = m_page.m_text;
+    const qsizetype size = text.size();
+    m_page.m_shown.reserve(size + size / MaximumRunCharacters + 1);
+    m_page.m_joints.push_back({0, 0});
+    int marks = 0;
+    for (qsizetype at = 0; at < size;) {
+        const QChar c = text[at];
+        const bool pair = c.isHighSurrogate() && at + 1 < size && text[at + 1].isLowSurrogate();
+        const char32_t code = pair              ? QChar::surrogateToUcs4(c, text[at + 1])
+                              : c.isSurrogate() ? char32_t(PlainReplacementCharacter)
+                                                : char32_t(c.unicode());
+        const int units = pair ? 2 : 1;
+        // Marks past the bound are left out: the character shown before stands for them.
+        marks = IsCombiningMark(code) ? marks + 1 : 0;
+        if (marks > MaximumCombiningMarks) {
+            at += units;
+            continue;
+        }
+        if (code == '\r' && at + 1 < size && text[at + 1] == QLatin1Char('\n')) {
+            // The block separator stands for both.
+            writeCharacter('\n', at);
+            at += 2;
+            continue;
+        }
+        writeCharacter(code == '\r' ? char32_t(PlainLineSeparator) : ShownCharacter(code), at);
+        at += units;
+    }
+    const Joint& last = m_page.m_joints.back();
+    const int end = static_cast<int>(m_page.m_shown.size());
+    if (last.original + (end - last.shown) != size) {
+        m_page.m_joints.push_back({end, static_cast<int>(size)});
+    }
+}
+
+void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
+{
+    if (c == '\n' || c == QChar::ParagraphSeparator) {
+        endBlock();
+        show(QChar(static_cast<char16_t>(c)), start);
+        return;
+    }
+    const bool mark = IsCombiningMark(c);
+    if (m_script == QChar::Script_Unknown && QChar::script(c) == QChar::Script_Thai) {
+        // What the block holds so far, of no script, goes with the Thai after it: its breaks are gone.
+        m_run = m_blockPoints;
+    }
+    if (breaksBefore(c)) {
+        m_run = 0;
+        if (m_cutDue) {
+            cut(start);
+        }
+    } else if (m_run >= MaximumRunCharacters
+               && (!joinsPrevious(c) || m_run >= MaximumRunCharacters + MaximumCombiningMarks)) {
+        if (m_cutDue || !breaksAfterZeroWidthSpace(c)) {
+            cut(start);
+        } else {
+            show(QChar(PlainZeroWidthSpace), start);
+            ++m_blockCharacters;
+            ++m_blockPoints;
+            m_run = 0;
+        }
+    }
+    if (c == PlainLineSeparator && (m_cutDue || m_blockLines + 1 >= MaximumBlockLines)) {
+        // The line separator itself parts the blocks.
+        cut(start);
+        return;
+    }
+    m_blockLines += c == PlainLineSeparator ? 1 : 0;
+    ++m_run;
+    ++m_blockPoints;
+    m_blockCharacters += QChar::requiresSurrogates(c) ? 2 : 1;
+    countRuns(c);
+    m_cutDue = m_blockCharacters >= MaximumBlockCharacters || m_blockRuns >= MaximumBlockRuns;
+    if (c != ' ') {
+        // A mark goes with the character it stands on, unless that is a space.
+        m_wordBeforeSpaces = mark ? m_wordBeforeSpaces && m_previous != ' ' : EndsWord(c);
+    }
+    m_previous = c;
+    if (QChar::requiresSurrogates(c)) {
+        show(QChar(QChar::highSurrogate(c)), start);
+        show(QChar(QChar::lowSurrogate(c)), start + 1);
+    } else {
+        show(QChar(static_cast<char16_t>(c)), start);
+    }
+}
+
+void PlainPage::Writer::cutSteps()
+{
+    // A step ends at the first block separator once it is within a block of its bound.
+    const QString& shown = m_page.m_shown;
+    std::vector<int>& starts = m_page.m_stepStarts;
+    starts.push_back(0);
+    int blocks = 1;
+    for (int at = 0; at < static_cast<int>(shown.size()); ++at) {
+        if (!IsShownBlockSeparator(shown[at])) {
+            continue;
+        }
+        if (at - starts.back() >= StepCharacters - LongestShownBlock || blocks >= MaximumStepBlocks) {
+            starts.push_back(at);
+            blocks = 1;
+        } else {
+            ++blocks;
+        }
+    }
+}
+
+PlainPage::PlainPage(const QString& text)
+    : m_text(text)
+{
+    Writer(*this).write();
+}
+
+QString PlainPage::step(int index) const
+{
+    if (index < 0 || index >= stepCount()) {
+        return QString();
+    }
+    const std::size_t at = static_cast<std::size_t>(index);
+    const int end = at + 1 < m_stepStarts.size() ? m_stepStarts[at + 1] : static_cast<int>(m_shown.size());
+    return m_shown.mid(m_stepStarts[at], end - m_stepStarts[at]);
+}
+
+QString PlainPage::original(int from, int to) const
+{
+    const int size = static_cast<int>(m_shown.size());
+    const int start = originalStart(std::clamp(std::min(from, to), 0, size));
+    return m_text.mid(start, originalStart(std::clamp(std::max(from, to), 0, size)) - start);
+}
+
+int PlainPage::originalStart(int position) const
+{
+    const auto after = std::upper_bound(m_joints.begin(), m_joints.end(), position,
+                                        [](int shown, const Joint& joint) { return shown < joint.shown; });
+    const Joint& joint = *(after - 1);
+    return joint.original + (position - joint.shown);
+}

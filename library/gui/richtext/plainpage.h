@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// A plain text shown at a cost bounded by its length, whatever its characters: the text the toolkit is handed
+// (the shown form) is cut into blocks and steps that the toolkit lays out in a bounded time, and every position
+// of the shown form leads back to the text as it was, so that what leaves the window (a copy, an export) is the
+// text itself, never the cuts made for showing it.
+//
+// The toolkit lays a block out whole at once, in a time that grows with the square of a run without a break
+// opportunity and, far more steeply, with the number of runs of one direction and script (and tabs) in one
+// block. So the shown form changes, and only for showing:
+//
+// - a block goes on in the next shown block after MaximumBlockCharacters characters, MaximumBlockRuns changes of
+//   direction or script (tabs and direction controls counted), or MaximumBlockLines line separators, at the next
+//   break opportunity (a line separator past the bound becomes the cut itself);
+// - a run of more than MaximumRunCharacters characters without a break opportunity gets one, an invisible
+//   zero-width space (a cut that is due takes its place);
+// - the marks on one character past MaximumCombiningMarks are not shown;
+// - what the toolkit would read as other than a character of a line is shown as one that costs nothing: a
+//   carriage return as a line separator (or nothing, before a line feed, whose block separator stands for both),
+//   a C0 control as its symbol from the control pictures, a NUL, a C1 control, a lone surrogate, the object
+//   replacement character and the toolkit's own frame marks (U+FDD0, U+FDD1) as the replacement character
+//   U+FFFD. Line feeds and U+2029 stay block separators, U+2028 a line separator.
+//
+// A step holds whole shown blocks, at most StepCharacters characters and MaximumStepBlocks blocks.
+class PlainPage
+{
+public:
+    static constexpr int StepCharacters = 16 * 1024;
+    static constexpr int MaximumStepBlocks = 500;
+    static constexpr int MaximumBlockCharacters = 4096;
+    static constexpr int MaximumBlockRuns = 256;
+    static constexpr int MaximumBlockLines = 256;
+    static constexpr int MaximumRunCharacters = 256;
+    static constexpr int MaximumCombiningMarks = 8;
+    // A block goes on in the next at the first break opportunity past its bound, which is at most a run away (a
+    // run of characters of two UTF-16 units each, with the marks on its last character).
+    static constexpr int LongestShownBlock =
+        MaximumBlockCharacters + 1 + 2 * (MaximumRunCharacters + MaximumCombiningMarks);
+    static_assert(LongestShownBlock < StepCharacters / 2);
+
+    // `text`: blocks parted by '\n'.
+    explicit PlainPage(const QString& text);
+    const QString& text() const { return m_text; }
+    // The shown form in steps of at most about StepCharacters characters each; appending step 0, 1, ... at the
+    // end of an empty document with QTextCursor::insertText gives the whole shown form (a step after the first
+    // begins with the '\n' that parts it from the one before, when the cut falls between blocks). There is always
+    // a first step, empty for an empty text.
+    int stepCount() const { return static_cast<int>(m_stepStarts.size()); }
+    QString step(int index) const;
+    // The text as it was between two positions of the shown document (positions as QTextCursor counts them in
+    // a document holding the shown form: one per character, one per block separator).
+    QString original(int from, int to) const;
+
+private:
+    class Writer;
+
+    // From shown position `shown` on, each position stands for the character of the text at `original` and on,
+    // one for one, until the next joint.
+    struct Joint
+    {
+        int shown;
+        int original;
+    };
+
+    // Where in the text the characters that shown position `position` stands for begin.
+    int originalStart(int position) const;
+
+    QString m_text;
+    QString m_shown;
+    std::vector<Joint> m_joints;
+    std::vector<int> m_stepStarts;
+};

@@ -1,0 +1,148 @@
+#include "library/gui/richtext/richtextcosts.h"
+
+#include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/richtextstyle.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace richtextcosts {
+
+namespace {
+
+struct CostBound
+{
+    Cost cost;
+    const char* what;
+    double bound;
+    double costly;
+};
+
+constexpr CostBound CostBounds[] = {
+    {Cost::StyleWork, "style rules' work over the elements", MaximumStyleWork, CostlyStyleWork},
+    {Cost::DistinctValues, "distinct format values", MaximumDistinctValues, CostlyDistinctValues},
+    {Cost::BlockFormatChanges, "format changes in one block", MaximumBlockFormatChanges, CostlyBlockFormatChanges},
+    {Cost::BlockDirectionChanges, "direction changes in one block", MaximumBlockDirectionChanges,
+     CostlyBlockDirectionChanges},
+    {Cost::BlockTabs, "tabs in one block", MaximumBlockTabs, CostlyBlockTabs},
+    {Cost::StepBlocks, "blocks in one step", CostlyStepBlocks, CostlyStepBlocks},
+    {Cost::PageHeight, "height of the page as laid out", CostlyPageHeight, CostlyPageHeight},
+    {Cost::ListItems, "items of one list", richtextintake::MaximumListItems, CostlyListItems},
+    {Cost::TableCells, "cells of one table", richtextintake::MaximumTableCells, CostlyTableCells},
+    {Cost::TableCharacters, "characters of one table", 2 * richtextintake::MaximumTableCharacters,
+     CostlyTableCharacters},
+    {Cost::RunCharacters, "characters without a break opportunity", richtextintake::MaximumRunCharacters,
+     CostlyRunCharacters},
+    {Cost::BlockCharacters, "characters of one block", richtextintake::MaximumBlockCharacters, CostlyBlockCharacters},
+    {Cost::BlockLines, "line breaks of one block", richtextintake::MaximumBlockLines, CostlyBlockLines},
+    {Cost::BlockPictures, "pictures of one block", richtextintake::MaximumBlockPictures, CostlyBlockPictures},
+    {Cost::CombiningMarks, "marks on one character", richtextintake::MaximumCombiningMarks, CostlyCombiningMarks},
+    {Cost::SetHeights, "heights that the body sets", richtextstyle::HeightBudget, CostlySetHeights},
+    {Cost::StepCharacters, "characters of HTML in one step", CostlyStepCharacters, CostlyStepCharacters},
+};
+
+const CostBound& BoundOf(Cost cost)
+{
+    return *std::find_if(std::begin(CostBounds), std::end(CostBounds),
+                         [cost](const CostBound& bound) { return bound.cost == cost; });
+}
+
+bool IsSelectorNameCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
+}
+
+// One selector's work (no commas).
+double OneSelectorWork(const QString& selector, const ElementCounts& elements)
+{
+    double walk = StyleCheckWork;
+    bool ancestors = false;
+    bool adjacent = false;
+    bool siblings = false;
+    // The last compound's element name; empty for any element.
+    QString name;
+    bool inCompound = false;
+    bool nameRead = false;
+    bool spaced = false;
+    const auto nextCompound = [&] {
+        inCompound = false;
+        nameRead = false;
+        spaced = false;
+        name.clear();
+    };
+    for (const QChar c : selector) {
+        if (c.isSpace()) {
+            spaced = spaced || inCompound;
+            continue;
+        }
+        if (c == QLatin1Char('>') || c == QLatin1Char('+') || c == QLatin1Char('~')) {
+            walk += c == QLatin1Char('>') ? 1 : 0;
+            adjacent = adjacent || c == QLatin1Char('+');
+            siblings = siblings || c == QLatin1Char('~');
+            nextCompound();
+            continue;
+        }
+        if (spaced) {
+            ancestors = true;
+            nextCompound();
+        }
+        inCompound = true;
+        if (!nameRead && IsSelectorNameCharacter(c)) {
+            name += c.toLower();
+        } else {
+            // A class, an id, a pseudo-class or '*' ends the element's name.
+            nameRead = true;
+        }
+    }
+    const double candidates = name.isEmpty() ? elements.elements + elements.texts : elements.byName.value(name);
+    const double sibling = elements.mostSiblings;
+    walk += (ancestors ? elements.deepest : 0) + (adjacent ? sibling : 0) + (siblings ? sibling * sibling : 0);
+    return candidates * walk;
+}
+
+}  // namespace
+
+bool BodyCosts::admits(Cost cost, double count)
+{
+    const CostBound& bound = BoundOf(cost);
+    if (m_bounds) {
+        return count <= bound.bound;
+    }
+    // Each cost is said once, at the count that first passed its point.
+    const auto noted = std::uint32_t{1} << static_cast<int>(cost);
+    if (count > bound.costly && (m_noted & noted) == 0) {
+        m_noted |= noted;
+        m_costly += QStringLiteral("%1%2: %3 past %4")
+                        .arg(m_costly.isEmpty() ? QString() : QStringLiteral("; "), QLatin1String(bound.what),
+                             QString::number(count, 'f', 0), QString::number(bound.costly, 'f', 0));
+    }
+    return true;
+}
+
+double SelectorWork(const QString& selectors, const ElementCounts& elements)
+{
+    double work = 0;
+    for (const QString& selector : selectors.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        work += OneSelectorWork(selector, elements);
+    }
+    return work;
+}
+
+bool FormatValues::admits(const QString& property, const QString& value)
+{
+    QSet<QString>& values = m_values[property];
+    if (values.contains(value)) {
+        return true;
+    }
+    if (!m_costs.admits(Cost::DistinctValues, m_costs.bounds() ? values.size() + 1 : m_distinct + 1)) {
+        return false;
+    }
+    values.insert(value);
+    ++m_distinct;
+    return true;
+}
+
+}  // namespace richtextcosts

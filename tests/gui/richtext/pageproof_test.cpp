@@ -1,0 +1,208 @@
+// A page shows only as its proof allows: step by step as the worker proves
+// them, or as its plain text once a step runs past its allowance, the
+// worker abandoned and never waited for. Time is the proofs' own clock,
+// which only the tests move, so no case depends on the machine's speed.
+
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/textdocument.h"
+#include "tests/support/proofseams.h"
+#include "tests/support/qstringprinter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using testsupport::HeldProofStep;
+using testsupport::ProofClock;
+using testsupport::ScopedProofMode;
+
+// A page of `steps` steps of a few paragraphs each, with their words as its
+// plain text.
+HtmlParts PageOfSteps(int steps)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step < steps; ++step) {
+        const QString word = QStringLiteral("step%1").arg(step);
+        words << word;
+        if (step == 0) {
+            page.appendPart(QStringLiteral("<p>%1</p>").arg(word));
+        } else {
+            page.appendBlockPart(QStringLiteral("<p>%1</p>").arg(word));
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    return page;
+}
+
+// Turns the event loop until `done`, for at most a minute of the machine's
+// time (a proof never needs it: the worker runs at once).
+void TurnUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 60'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+class PageProofTest : public ::testing::Test
+{
+protected:
+    ScopedProofMode m_mode{PageProof::Mode::Worker};
+    ProofClock m_clock;
+    QTextEdit m_edit;
+    PageSteps m_steps{m_edit};
+};
+
+TEST_F(PageProofTest, ShowsEveryStepOnceProvenAndNothingBefore)
+{
+    HeldProofStep held(m_clock, 0, 0);
+    QSignalSpy whole(&m_steps, &PageSteps::whole);
+    m_steps.show(PageOfSteps(3));
+    held.waitUntilReached();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_edit.document()->isEmpty()) << "a step shown before its proof";
+    EXPECT_TRUE(m_steps.pending());
+    held.release();
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_EQ(whole.count(), 1);
+    EXPECT_FALSE(m_steps.showsPlain());
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
+}
+
+// A step that runs past its allowance, whether the worker finds it after it
+// ended or the watchdog while it still runs: the page shows as its plain
+// text, every word, and the worker is left behind until it stops.
+TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
+{
+    struct Case
+    {
+        const char* name;
+        int step;
+        // Whether the step ends (late) before the watchdog looks.
+        bool ends;
+    };
+    const Case cases[] = {
+        {"first step never ends", 0, false},
+        {"a later step never ends", 1, false},
+        {"a later step ends late", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldProofStep held(m_clock, c.step, PageProof::StepAllowance + 1);
+        QSignalSpy plain(&m_steps, &PageSteps::shownPlain);
+        m_steps.show(PageOfSteps(4));
+        held.waitUntilReached();
+        if (c.ends) {
+            held.release();
+        }
+        TurnUntil([&] { return !m_steps.pending(); });
+        EXPECT_EQ(plain.count(), 1);
+        EXPECT_TRUE(m_steps.showsPlain());
+        EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2\nstep3"));
+        const PlainPage* shown = PlainShowing::Of(m_edit.document());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), m_edit.toPlainText());
+        held.release();
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+}
+
+TEST_F(PageProofTest, FinishWaitsForTheVerdictNoLongerThanTheAllowance)
+{
+    HeldProofStep held(m_clock, 1, PageProof::StepAllowance + 1);
+    m_steps.show(PageOfSteps(3));
+    // The watchdog's verdict comes from the proofs' clock, which the held
+    // step moved past the allowance: finish returns while the worker waits.
+    m_steps.finish();
+    EXPECT_FALSE(m_steps.pending());
+    EXPECT_TRUE(m_steps.showsPlain());
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
+    held.release();
+}
+
+TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
+{
+    HeldProofStep held(m_clock, 0, 0);
+    m_steps.show(PageOfSteps(2));
+    held.waitUntilReached();
+    // What the window shows instead while the page is being proven, such as
+    // nothing at all once the message was withdrawn.
+    m_edit.clear();
+    held.release();
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    TurnUntil([&] { return !m_steps.pending(); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_edit.document()->isEmpty());
+}
+
+TEST_F(PageProofTest, ANewPageAbandonsTheProofOfTheOneBefore)
+{
+    HeldProofStep held(m_clock, 0, 0);
+    m_steps.show(PageOfSteps(2));
+    held.waitUntilReached();
+    HtmlParts next;
+    next.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    next.appendPart(QStringLiteral("<p>next</p>"));
+    next.setPlainText(QStringLiteral("next"));
+    m_steps.show(next);
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
+    held.release();
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
+}
+
+TEST(PageProofModes, RefusingShowsThePlainTextAtOnceAndTrustingTheRichPage)
+{
+    QTextEdit edit;
+    PageSteps steps(edit);
+    HtmlParts page = PageOfSteps(1);
+    page.setPlainText(QStringLiteral("plain words"));
+    {
+        const ScopedProofMode refusing(PageProof::Mode::Refusing);
+        steps.show(page);
+        EXPECT_TRUE(steps.showsPlain());
+        EXPECT_EQ(edit.toPlainText(), QStringLiteral("plain words"));
+    }
+    {
+        const ScopedProofMode trusting(PageProof::Mode::Trusting);
+        steps.show(page);
+        EXPECT_FALSE(steps.showsPlain());
+        EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0"));
+    }
+    // A page the intake knows to cost too much is never proven.
+    page.setCostly(QStringLiteral("known"));
+    steps.show(page);
+    EXPECT_TRUE(steps.showsPlain());
+    EXPECT_EQ(PageProof::workersRunning(), 0);
+}
+
+// The proof lays a step out as the document that shows it will: pictures
+// from a worker thread load as images.
+TEST_F(PageProofTest, ProvesPicturesAwayFromTheUsersThread)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(QStringLiteral("<p>a <img src=\":icons/16x16/bold.png\"> b</p>"));
+    page.setPlainText(QStringLiteral("a b"));
+    m_steps.show(page);
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_FALSE(m_steps.showsPlain());
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// A plain text of any characters is shown within the bounds of what the toolkit lays out cheaply, and whatever
+// is selected of it leads back to the text as it was.
+
+#include "fuzz/plaintextgenerator.h"
+#include "library/gui/richtext/plainpage.h"
+#include "tests/support/plainpageproperties.h"
+#include "tests/support/qstringprinter.h"
+
+#include <QString>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+QString Times(const QString& text, int times)
+{
+    QString repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+QString PlainUcs4(char32_t c)
+{
+    return QString::fromUcs4(&c, 1);
+}
+
+std::string FaultsOf(const std::vector<std::string>& faults)
+{
+    std::string all;
+    for (const std::string& fault : faults) {
+        all += fault + "\n";
+    }
+    return all;
+}
+
+TEST(PlainPageTest, HoldsEveryPromiseForEveryKindOfText)
+{
+    for (const plaintextgenerator::GeneratedText& generated : plaintextgenerator::GeneratedTexts(24000, 2024, 6)) {
+        const PlainPage page(generated.text);
+        EXPECT_EQ(page.text(), generated.text);
+        EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(page)), "") << generated.kind;
+    }
+}
+
+TEST(PlainPageTest, ShowsWhatTheToolkitReadsAsControlsAsCharactersThatCostNothing)
+{
+    const QString marks = Times(QStringLiteral("\u0301"), 8);
+    const QString highMarks = Times(PlainUcs4(0x1D167), 8);
+    const struct
+    {
+        const char* what;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"a carriage return before a line feed", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")},
+        {"a carriage return alone", QStringLiteral("a\rb\r"), QStringLiteral("a\u2028b\u2028")},
+        {"a NUL", QString::fromLatin1("a\0b", 3), QStringLiteral("a\uFFFDb")},
+        {"C0 controls", QStringLiteral("\x01\x1b\x1f"), QStringLiteral("\u2401\u241B\u241F")},
+        {"DEL", QStringLiteral("\x7f"), QStringLiteral("\u2421")},
+        {"C1 controls", QStringLiteral("\u0080\u0085\u009F"), QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        {"the object replacement character and frame marks", QStringLiteral("\uFFFC\uFDD0\uFDD1"),
+         QStringLiteral("\uFFFD\uFFFD\uFFFD")},
+        {"lone surrogates", QString(QChar(0xD800)) + QStringLiteral("a") + QChar(0xDC00),
+         QStringLiteral("\uFFFDa\uFFFD")},
+        {"tabs and separators", QStringLiteral("a\tb\u2028c\u2029d\ne"), QStringLiteral("a\tb\u2028c\u2029d\ne")},
+        {"direction controls", QStringLiteral("\u202Eab\u202C\u2067c\u2069"),
+         QStringLiteral("\u202Eab\u202C\u2067c\u2069")},
+        {"marks past the bound", QStringLiteral("a") + marks + marks + QStringLiteral("b"),
+         QStringLiteral("a") + marks + QStringLiteral("b")},
+        {"marks above U+FFFF past the bound", QStringLiteral("a") + highMarks + highMarks + QStringLiteral("b"),
+         QStringLiteral("a") + highMarks + QStringLiteral("b")},
+        {"a pair of surrogates", PlainUcs4(0x1F600) + PlainUcs4(0x20000), PlainUcs4(0x1F600) + PlainUcs4(0x20000)},
+    };
+    for (const auto& each : cases) {
+        const PlainPage page(each.text);
+        EXPECT_EQ(testsupport::PlainShownForm(page), each.shown) << each.what;
+        EXPECT_EQ(page.original(0, static_cast<int>(each.shown.size())), each.text) << each.what;
+    }
+}
+
+TEST(PlainPageTest, GivesBackTheTextThatAStretchOfTheShownFormStandsFor)
+{
+    const QString marks = Times(QStringLiteral("\u0301"), 12);
+    const QString run = Times(QStringLiteral("a"), PlainPage::MaximumRunCharacters + 10);
+    const struct
+    {
+        const char* what;
+        QString text;
+        int from;
+        int to;
+        QString original;
+    } cases[] = {
+        {"a block separator for a carriage return and a line feed", QStringLiteral("a\r\nb"), 1, 2,
+         QStringLiteral("\r\n")},
+        {"a stretch that ends after it", QStringLiteral("a\r\nb"), 0, 2, QStringLiteral("a\r\n")},
+        {"a stretch after it", QStringLiteral("a\r\nb"), 2, 3, QStringLiteral("b")},
+        {"a replaced NUL", QString::fromLatin1("ab\0c", 4), 1, 3, QString::fromLatin1("b\0", 2)},
+        {"the last mark shown, with the marks left out", QStringLiteral("a") + marks + QStringLiteral("b"), 8, 9,
+         marks.right(5)},
+        {"the character before the marks", QStringLiteral("a") + marks + QStringLiteral("b"), 0, 1,
+         QStringLiteral("a")},
+        {"the character after the marks", QStringLiteral("a") + marks + QStringLiteral("b"), 9, 10,
+         QStringLiteral("b")},
+        {"a zero-width space added to a long run", run, PlainPage::MaximumRunCharacters,
+         PlainPage::MaximumRunCharacters + 1, QString()},
+        {"a stretch across the added space", run, PlainPage::MaximumRunCharacters - 1,
+         PlainPage::MaximumRunCharacters + 2, QStringLiteral("aa")},
+        {"positions before the start and past the end", QStringLiteral("a\r\nb"), -3, 100, QStringLiteral("a\r\nb")},
+        {"positions in either order", QStringLiteral("a\r\nb"), 2, 0, QStringLiteral("a\r\n")},
+        {"an empty stretch", QStringLiteral("a\r\nb"), 1, 1, QString()},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(PlainPage(each.text).original(each.from, each.to), each.original) << each.what;
+    }
+}
+
+TEST(PlainPageTest, GoesOnInTheNextBlockAfterAWordPastABound)
+{
+    const struct
+    {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"a long line", Times(QStringLiteral("word "), 4000)},
+        {"words of both directions", Times(QStringLiteral("ab \u05D0\u05D1 "), 2000)},
+        {"words of two scripts", Times(QStringLiteral("ab \u0430\u0431 "), 2000)},
+    };
+    for (const auto& each : cases) {
+        const PlainPage page(each.text);
+        const QString shown = testsupport::PlainShownForm(page);
+        int cuts = 0;
+        for (int position = 1; position < shown.size(); ++position) {
+            if (shown[position] == QLatin1Char('\n')) {
+                ++cuts;
+                EXPECT_EQ(page.original(position, position + 1), QString()) << each.what;
+                EXPECT_EQ(shown[position - 1], QLatin1Char(' ')) << each.what << " at " << position;
+            }
+        }
+        EXPECT_GT(cuts, 1) << each.what;
+        EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(page)), "") << each.what;
+    }
+}
+
+// The toolkit leaves the breaks of a stretch of Thai, with what stands around it of no script, to its dictionary,
+// which finds none in these letters and takes away the break before the stretch.
+TEST(PlainPageTest, BreaksLongRunsWhereThaiTakesTheBreaksAway)
+{
+    const QString thai = Times(QStringLiteral("\u0E01\u0E02\u0E03"), 300);
+    const QString emoji = Times(PlainUcs4(0x1F600) + PlainUcs4(0x1F3FD) + QChar(0x200D), 200);
+    const struct
+    {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"Thai after a space", QStringLiteral("abc ") + thai},
+        {"Thai after a zero-width space", QStringLiteral("abc\u200B") + thai},
+        {"Thai after a line separator", QStringLiteral("abc\u2028") + thai},
+        {"tabs after Thai", QStringLiteral("\u0E01") + Times(QStringLiteral("\t"), 600)},
+        {"emoji after Thai", QStringLiteral("\u0E01 ") + emoji},
+        {"emoji before Thai at the start of a block", emoji + thai},
+        {"spaces before Thai at the start of a block", Times(QStringLiteral(" "), 600) + thai},
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(PlainPage(each.text))), "") << each.what;
+    }
+}
+
+TEST(PlainPageTest, PartsBlocksAtALineSeparatorPastTheBoundOfLines)
+{
+    const QString text = Times(QStringLiteral("line\u2028"), 3 * PlainPage::MaximumBlockLines);
+    const PlainPage page(text);
+    const QString shown = testsupport::PlainShownForm(page);
+    ASSERT_EQ(shown.size(), text.size());
+    const int cut = static_cast<int>(shown.indexOf(QLatin1Char('\n')));
+    EXPECT_EQ(shown.left(cut).count(QChar(QChar::LineSeparator)), PlainPage::MaximumBlockLines - 1);
+    EXPECT_EQ(page.original(cut, cut + 1), QStringLiteral("\u2028"));
+    EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(page)), "");
+}
+
+TEST(PlainPageTest, ShowsAnEmptyTextAsOneEmptyStep)
+{
+    const PlainPage page{QString()};
+    ASSERT_EQ(page.stepCount(), 1);
+    EXPECT_EQ(page.step(0), QString());
+    EXPECT_EQ(page.original(0, 0), QString());
+    EXPECT_EQ(page.step(1), QString());
+}
+
+// What is selected in an edit that the steps filled leads back to the text.
+TEST(PlainPageTest, LeadsASelectionInTheShownDocumentBackToTheText)
+{
+    const QString text = QStringLiteral("first line\r\nsecond") + QChar(u'\0') + QStringLiteral(" line\x01 ")
+                         + Times(QStringLiteral("x"), 2 * PlainPage::MaximumRunCharacters) + QStringLiteral(" end");
+    const PlainPage page(text);
+    QTextEdit edit;
+    for (int index = 0; index < page.stepCount(); ++index) {
+        QTextCursor end(edit.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(page.step(index));
+    }
+    const struct
+    {
+        QString from;
+        QString to;
+    } selections[] = {
+        {QStringLiteral("line"), QStringLiteral("second")},
+        {QStringLiteral("second"), QStringLiteral("end")},
+        {QStringLiteral("first"), QStringLiteral("end")},
+    };
+    for (const auto& each : selections) {
+        QTextCursor selection = edit.document()->find(each.from);
+        const int start = selection.selectionStart();
+        selection.setPosition(start);
+        selection.setPosition(edit.document()->find(each.to).selectionEnd(), QTextCursor::KeepAnchor);
+        const qsizetype textStart = text.indexOf(each.from);
+        const qsizetype textEnd = text.indexOf(each.to) + each.to.size();
+        EXPECT_EQ(page.original(selection.selectionStart(), selection.selectionEnd()),
+                  text.mid(textStart, textEnd - textStart))
+            << each.from.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "library/gui/richtext/pageproof.h"
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace testsupport {
+
+// How pages are proven while it lives (PageProof::setMode), as it was after.
+class ScopedProofMode
+{
+public:
+    explicit ScopedProofMode(PageProof::Mode mode)
+        : m_before(PageProof::mode())
+    {
+        PageProof::setMode(mode);
+    }
+    ~ScopedProofMode() { PageProof::setMode(m_before); }
+    ScopedProofMode(const ScopedProofMode&) = delete;
+    ScopedProofMode& operator=(const ScopedProofMode&) = delete;
+
+private:
+    PageProof::Mode m_before;
+};
+
+// The proofs' clock while it lives: it stands still until the test moves
+// it, on its thread or a worker's.
+class ProofClock
+{
+public:
+    ProofClock()
+        : m_now(std::make_shared<std::atomic<qint64>>(0))
+    {
+        PageProof::setClock([now = m_now] { return now->load(); });
+    }
+    ~ProofClock() { PageProof::setClock(nullptr); }
+    ProofClock(const ProofClock&) = delete;
+    ProofClock& operator=(const ProofClock&) = delete;
+
+    void advance(qint64 milliseconds) { *m_now += milliseconds; }
+
+private:
+    std::shared_ptr<std::atomic<qint64>> m_now;
+};
+
+// Holds the worker before a chosen step of the first proof that reaches it
+// (or of every proof) until released (or until it goes), moving the proofs'
+// clock first by the time that step is to have taken: a step that never
+// ends, or ends late, whatever the speed of the machine. Other proofs pass.
+class HeldProofStep
+{
+public:
+    enum class Holds
+    {
+        FirstProof,
+        EveryProof
+    };
+
+    HeldProofStep(ProofClock& clock, int step, qint64 takes, Holds holds = Holds::FirstProof)
+        : m_gate(std::make_shared<Gate>())
+    {
+        PageProof::setStepHook([gate = m_gate, &clock, step, takes, holds](int proving) {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            if (proving != step || (gate->reached && holds == Holds::FirstProof) || gate->released) {
+                return;
+            }
+            clock.advance(takes);
+            gate->reached = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&gate] { return gate->released; });
+        });
+    }
+    ~HeldProofStep()
+    {
+        release();
+        PageProof::setStepHook(nullptr);
+    }
+    HeldProofStep(const HeldProofStep&) = delete;
+    HeldProofStep& operator=(const HeldProofStep&) = delete;
+
+    // Waits until the worker stands at the step.
+    void waitUntilReached()
+    {
+        std::unique_lock<std::mutex> lock(m_gate->mutex);
+        m_gate->changed.wait(lock, [this] { return m_gate->reached; });
+    }
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock(m_gate->mutex);
+        m_gate->released = true;
+        m_gate->changed.notify_all();
+    }
+
+private:
+    struct Gate
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reached = false;
+        bool released = false;
+    };
+    std::shared_ptr<Gate> m_gate;
+};
+
+}  // namespace testsupport
