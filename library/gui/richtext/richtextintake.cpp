@@ -1610,6 +1610,12 @@ void BoundedWriter::plainWords(const QString& text)
     for (const QChar c : text) {
         const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
                            || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+        // A line or paragraph separator is a line of its own, as a line
+        // break is.
+        if (c == QChar(LineSeparator) || c == QChar(ParagraphSeparator)) {
+            plainLine();
+            continue;
+        }
         if (space && !preserves) {
             // The toolkit shows a run of white space as one space, and none
             // at the edge of a line.

@@ -68,7 +68,6 @@ public:
     // counting).
     bool take(double pixels);
     double left() const { return m_left; }
-    bool counting() const { return m_counting; }
 
 private:
     double m_left = HeightBudget;

@@ -202,6 +202,7 @@ TEST(PlainTextTest, PartsBlocksByLines)
         {"a<img src=\"x\">b <img src=\"y\"> c", "a b c"},
         {"<style>p { color: red }</style><script>no()</script><p title=\"tip\">shown</p>", "shown"},
         {"x &lt;b&gt; &amp; y", "x <b> & y"},
+        {"one\xe2\x80\xa8two\xe2\x80\xa9three", "one\ntwo\nthree"},
         {"before\xef\xbf\xbd"
          "after",
          "before\xef\xbf\xbd"
