@@ -21,6 +21,7 @@
 #include <QTextTableCell>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -318,6 +319,15 @@ std::vector<EditingRoundTrip> EditingRoundTrips()
 void PrintTo(const EditingRoundTrip& trip, std::ostream* out)
 {
     *out << trip.name;
+}
+
+std::string TestNameOf(const EditingRoundTrip& trip, std::size_t index)
+{
+    std::string name = std::to_string(index) + "_";
+    for (const char c : trip.name) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
 }
 
 void FillAsExpected(QTextDocument& document, const EditingRoundTrip& trip)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -77,5 +78,8 @@ ToolkitReading ExpectedReading(const QTextDocument& expected, const EditingRound
 
 // Names the round trip in a test's output.
 void PrintTo(const EditingRoundTrip& trip, std::ostream* out);
+// The name of the `index`th round trip as a test's name: its number, then
+// its name's letters and digits.
+std::string TestNameOf(const EditingRoundTrip& trip, std::size_t index);
 
 }  // namespace testsupport

@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,11 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Bodies,
                          EditingRoundTripTest,
                          testing::ValuesIn(testsupport::EditingRoundTrips()),
                          [](const testing::TestParamInfo<testsupport::EditingRoundTrip>& info) {
-                             std::string name = std::to_string(info.index) + "_";
-                             for (const char c : info.param.name) {
-                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
+                             return testsupport::TestNameOf(info.param, info.index);
                          });
 
 // The characters of `plain` that are no white space (nor the toolkit's
