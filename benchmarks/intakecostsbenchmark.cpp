@@ -5,8 +5,8 @@
 // threshold. A threshold stands where one of the calls holds for about a
 // second on one core; run it alone on one core, in a release build:
 //
-//     QT_QPA_PLATFORM=offscreen taskset -c 2 build/benchmark/benchmarks/intakecosts_benchmark \
-//         --benchmark_repetitions=3
+//     cd build/benchmark/benchmarks
+//     QT_QPA_PLATFORM=offscreen taskset -c 2 ./intakecosts_benchmark --benchmark_repetitions=3
 //
 // The page's height is no time: past the toolkit's fixed-point range (2^25
 // pixels) its layout loops for good, and its benchmark shows that a page at

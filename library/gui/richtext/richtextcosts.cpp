@@ -1,8 +1,5 @@
 #include "library/gui/richtext/richtextcosts.h"
 
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/richtextstyle.h"
-
 #include <QStringList>
 
 #include <algorithm>
@@ -30,17 +27,17 @@ constexpr CostBound CostBounds[] = {
     {Cost::BlockTabs, "tabs in one block", MaximumBlockTabs, CostlyBlockTabs},
     {Cost::StepBlocks, "blocks in one step", CostlyStepBlocks, CostlyStepBlocks},
     {Cost::PageHeight, "height of the page as laid out", CostlyPageHeight, CostlyPageHeight},
-    {Cost::ListItems, "items of one list", richtextintake::MaximumListItems, CostlyListItems},
-    {Cost::TableCells, "cells of one table", richtextintake::MaximumTableCells, CostlyTableCells},
-    {Cost::TableCharacters, "characters of one table", 2 * richtextintake::MaximumTableCharacters,
-     CostlyTableCharacters},
-    {Cost::RunCharacters, "characters without a break opportunity", richtextintake::MaximumRunCharacters,
-     CostlyRunCharacters},
-    {Cost::BlockCharacters, "characters of one block", richtextintake::MaximumBlockCharacters, CostlyBlockCharacters},
-    {Cost::BlockLines, "line breaks of one block", richtextintake::MaximumBlockLines, CostlyBlockLines},
-    {Cost::BlockPictures, "pictures of one block", richtextintake::MaximumBlockPictures, CostlyBlockPictures},
-    {Cost::CombiningMarks, "marks on one character", richtextintake::MaximumCombiningMarks, CostlyCombiningMarks},
-    {Cost::SetHeights, "heights that the body sets", richtextstyle::HeightBudget, CostlySetHeights},
+    // What the Reading form bounds by cutting at its own bounds
+    // (richtextintake.h), counted against their costly points alone.
+    {Cost::ListItems, "items of one list", CostlyListItems, CostlyListItems},
+    {Cost::TableCells, "cells of one table", CostlyTableCells, CostlyTableCells},
+    {Cost::TableCharacters, "characters of one table", CostlyTableCharacters, CostlyTableCharacters},
+    {Cost::RunCharacters, "characters without a break opportunity", CostlyRunCharacters, CostlyRunCharacters},
+    {Cost::BlockCharacters, "characters of one block", CostlyBlockCharacters, CostlyBlockCharacters},
+    {Cost::BlockLines, "line breaks of one block", CostlyBlockLines, CostlyBlockLines},
+    {Cost::BlockPictures, "pictures of one block", CostlyBlockPictures, CostlyBlockPictures},
+    {Cost::CombiningMarks, "marks on one character", CostlyCombiningMarks, CostlyCombiningMarks},
+    {Cost::SetHeights, "heights that the body sets", CostlySetHeights, CostlySetHeights},
     {Cost::StepCharacters, "characters of HTML in one step", CostlyStepCharacters, CostlyStepCharacters},
 };
 

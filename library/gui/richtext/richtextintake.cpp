@@ -618,6 +618,9 @@ private:
         // it numbers them, and whether it writes their markers itself.
         int items = 0;
         int nextNumber = 1;
+        // The blocks that separators made inside its items, each of which
+        // the toolkit numbers as an item too.
+        int separatedItems = 0;
         ListNumbering numbering;
         bool writesMarkers = false;
         // A list of bullets opened again without them around the item it
@@ -657,6 +660,13 @@ private:
     };
 
     bool editing() const { return m_purpose == Purpose::Editing; }
+    // Counts `count` of `cost`, one that the Reading form bounds by cutting
+    // at `bound`: whether it stands within, as it always does when edited.
+    bool within(Cost cost, double count, double bound)
+    {
+        m_costs.admits(cost, count);
+        return editing() || count <= bound;
+    }
     ElementKind innermost() const { return m_open.empty() ? ElementKind::Body : m_open.back().role; }
     int depthOf(ElementKind role) const { return m_depths[static_cast<int>(role)]; }
     // Makes room for text or an element that stands in text: a row and a
@@ -882,7 +892,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         enterFlow();
         writeMarker();
         plainLine();
-        if (!m_costs.admits(Cost::BlockLines, ++m_blockLines)) {
+        if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
             splitBlock();
         } else {
             m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
@@ -914,8 +924,8 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         enterFlow();
         writeMarker();
         plainEdge(PlainEdge::Space);
-        const bool charactersFull = !m_costs.admits(Cost::BlockCharacters, ++m_blockCharacters);
-        if (!m_costs.admits(Cost::BlockPictures, ++m_blockPictures) || charactersFull) {
+        const bool charactersFull = !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
+        if (!within(Cost::BlockPictures, ++m_blockPictures, MaximumBlockPictures) || charactersFull) {
             splitBlock();
             m_blockPictures = 1;
         }
@@ -982,7 +992,8 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
                 // items.
                 cutBeforeBlock();
             }
-            m_costs.admits(Cost::ListItems, ++m_open.back().items);
+            ++m_open.back().items;
+            m_costs.admits(Cost::ListItems, m_open.back().items + m_open.back().separatedItems);
             m_open.back().nextNumber = number + 1;
             if (m_open.back().writesMarkers) {
                 m_marker = m_open.back().numbering.marker(number) + QLatin1Char(' ');
@@ -1390,7 +1401,7 @@ void BoundedWriter::writeWords(const QString& text)
         const QChar::Category category = QChar::category(point);
         if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
             || category == QChar::Mark_Enclosing) {
-            if (m_costs.admits(Cost::CombiningMarks, ++m_marks)) {
+            if (within(Cost::CombiningMarks, ++m_marks, MaximumCombiningMarks)) {
                 words += character;
             }
             continue;
@@ -1409,13 +1420,13 @@ void BoundedWriter::writeWords(const QString& text)
         }
         const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
         m_run = breaks ? 0 : m_run + 1;
-        if (!m_costs.admits(Cost::RunCharacters, m_run)) {
+        if (!within(Cost::RunCharacters, m_run, MaximumRunCharacters)) {
             words += QChar(ZeroWidthSpace);
             m_run = 1;
         }
         // A long or costly block is parted where its words allow, and so
         // are the font sizes around a page as tall as it may be.
-        const bool blockFull = !m_costs.admits(Cost::BlockCharacters, ++m_blockCharacters);
+        const bool blockFull = !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
         if ((blockFull || blockCostsFull()) && (breaks || m_run == 1)) {
             flush();
             const int run = m_run;
@@ -1494,7 +1505,7 @@ bool BoundedWriter::blockCostsFull() const
 void BoundedWriter::breakLine()
 {
     // As a line break does.
-    if (!m_costs.admits(Cost::BlockLines, ++m_blockLines)) {
+    if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
         splitBlock();
     } else {
         m_body += QChar(LineSeparator);
@@ -1506,6 +1517,13 @@ void BoundedWriter::breakLine()
 
 void BoundedWriter::breakBlock(QChar separator)
 {
+    for (std::size_t index = m_open.size(); index > 0; --index) {
+        Open& list = m_open[index - 1];
+        if (list.role == ElementKind::List) {
+            m_costs.admits(Cost::ListItems, list.items + ++list.separatedItems);
+            break;
+        }
+    }
     // As a block does: a step may end here, the cut parting the blocks.
     if (!cutBeforeBlock()) {
         m_body += separator;
@@ -1803,8 +1821,8 @@ void BoundedWriter::separate(const char* separator)
     }
     enterFlow();
     const bool line = std::strcmp(separator, "<br />") == 0;
-    const bool full = line ? !m_costs.admits(Cost::BlockLines, ++m_blockLines)
-                           : !m_costs.admits(Cost::BlockCharacters, ++m_blockCharacters);
+    const bool full = line ? !within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)
+                           : !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
     if (full) {
         splitBlock();
     } else {

@@ -233,6 +233,9 @@ struct CountedCost
 const CountedCost CountedCosts[] = {
     {"items of one list", richtextcosts::CostlyListItems,
      [](int amount) { return QStringLiteral("<ol>") + Repeated(QStringLiteral("<li>i"), amount); }},
+    // The toolkit numbers each block that a separator makes in an item.
+    {"items of one list", richtextcosts::CostlyListItems,
+     [](int amount) { return QStringLiteral("<ol><li>i") + Repeated(QStringLiteral("\u2029i"), amount - 1); }},
     {"cells of one table", richtextcosts::CostlyTableCells,
      [](int amount) {
          return QStringLiteral("<table>") + Repeated(QStringLiteral("<tr><td>a</td><td>b</td></tr>"), amount / 2)

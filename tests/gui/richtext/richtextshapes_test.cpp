@@ -365,7 +365,7 @@ std::vector<std::string> EditingCostsExceeded(const intake::BoundedPage& page, Q
         check(steps.part(index).size() <= richtextcosts::CostlyStepCharacters, "characters of a step",
               steps.part(index).size());
     }
-    for (const std::string& each : testsupport::BoundsExceeded(document)) {
+    for (const std::string& each : testsupport::BoundsExceeded(document, 0, intake::Purpose::Editing)) {
         exceeded.push_back(each);
     }
     exceeded.resize(std::min<std::size_t>(exceeded.size(), 5));
