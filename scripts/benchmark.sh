@@ -19,6 +19,7 @@ benchmarks=(
     text_search_benchmark
     messagechain_benchmark
     hostilebodies_benchmark
+    intakecosts_benchmark
     plainpage_benchmark
     richtextcosts_benchmark
     iconpicker_benchmark

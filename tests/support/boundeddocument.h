@@ -4,6 +4,7 @@
 // tables, lists and frames nest, how wide its rows are and how far each
 // length reaches, with the bodies that try to break those bounds.
 
+#include "library/gui/richtext/richtextcosts.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/richtextstyle.h"
 
@@ -119,8 +120,12 @@ inline std::vector<HostileBody> HostileBodies()
 
 // What `document` holds beyond the bounds of the intake, described; empty
 // when it holds nothing. `frames` is how many frames of its own the widget
-// puts around a body (the frame of a chain page).
-inline std::vector<std::string> BoundsExceeded(const QTextDocument& document, int frames = 0)
+// puts around a body (the frame of a chain page); `purpose`, what the widget
+// takes a body for: an edited body keeps its tables whole up to the point
+// where they are costly.
+inline std::vector<std::string> BoundsExceeded(const QTextDocument& document,
+                                               int frames = 0,
+                                               richtextintake::Purpose purpose = richtextintake::Purpose::Reading)
 {
     namespace style = richtextstyle;
     // The toolkit indents what stands in a list or an indented block by 40
@@ -165,8 +170,11 @@ inline std::vector<std::string> BoundsExceeded(const QTextDocument& document, in
             check(format.cellPadding() <= style::MaximumSpacing, "cell padding", format.cellPadding());
             check(format.cellSpacing() <= style::MaximumSpacing, "cell spacing", format.cellSpacing());
             check(table->columns() <= richtextintake::MaximumColumns + 1, "columns", table->columns());
-            check(table->rows() * table->columns() <= richtextintake::MaximumTableCells * 2 + 2 * table->columns(),
-                  "cells of one table", table->rows() * table->columns());
+            const int mostCells = purpose == richtextintake::Purpose::Editing
+                                      ? richtextcosts::CostlyTableCells
+                                      : richtextintake::MaximumTableCells * 2 + 2 * table->columns();
+            check(table->rows() * table->columns() <= mostCells, "cells of one table",
+                  table->rows() * table->columns());
             for (const QTextLength& width : format.columnWidthConstraints()) {
                 checkLength(width, "column width");
             }

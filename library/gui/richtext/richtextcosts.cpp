@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace richtextcosts {
@@ -26,6 +27,18 @@ constexpr CostBound CostBounds[] = {
     {Cost::BlockTabs, "tabs in one block", MaximumBlockTabs, CostlyBlockTabs},
     {Cost::StepBlocks, "blocks in one step", CostlyStepBlocks, CostlyStepBlocks},
     {Cost::PageHeight, "height of the page as laid out", CostlyPageHeight, CostlyPageHeight},
+    // What the Reading form bounds by cutting at its own bounds
+    // (richtextintake.h), counted against their costly points alone.
+    {Cost::ListItems, "items of one list", CostlyListItems, CostlyListItems},
+    {Cost::TableCells, "cells of one table", CostlyTableCells, CostlyTableCells},
+    {Cost::TableCharacters, "characters of one table", CostlyTableCharacters, CostlyTableCharacters},
+    {Cost::RunCharacters, "characters without a break opportunity", CostlyRunCharacters, CostlyRunCharacters},
+    {Cost::BlockCharacters, "characters of one block", CostlyBlockCharacters, CostlyBlockCharacters},
+    {Cost::BlockLines, "line breaks of one block", CostlyBlockLines, CostlyBlockLines},
+    {Cost::BlockPictures, "pictures of one block", CostlyBlockPictures, CostlyBlockPictures},
+    {Cost::CombiningMarks, "marks on one character", CostlyCombiningMarks, CostlyCombiningMarks},
+    {Cost::SetHeights, "heights that the body sets", CostlySetHeights, CostlySetHeights},
+    {Cost::StepCharacters, "characters of HTML in one step", CostlyStepCharacters, CostlyStepCharacters},
 };
 
 const CostBound& BoundOf(Cost cost)
@@ -95,10 +108,13 @@ bool BodyCosts::admits(Cost cost, double count)
     if (m_bounds) {
         return count <= bound.bound;
     }
-    if (count > bound.costly && m_costly.isEmpty()) {
-        m_costly =
-            QStringLiteral("%1: %2 past %3")
-                .arg(QLatin1String(bound.what), QString::number(count, 'f', 0), QString::number(bound.costly, 'f', 0));
+    // Each cost is said once, at the count that first passed its point.
+    const auto noted = std::uint32_t{1} << static_cast<int>(cost);
+    if (count > bound.costly && (m_noted & noted) == 0) {
+        m_noted |= noted;
+        m_costly += QStringLiteral("%1%2: %3 past %4")
+                        .arg(m_costly.isEmpty() ? QString() : QStringLiteral("; "), QLatin1String(bound.what),
+                             QString::number(count, 'f', 0), QString::number(bound.costly, 'f', 0));
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QString>
 
+#include <cstdint>
+
 // What the toolkit pays to show a body beyond what its length says: the work
 // of matching a style sheet against the elements, the formats a body makes,
 // the changes of direction, tabs and format within one block, the blocks
@@ -76,6 +78,48 @@ constexpr int CostlyStepBlocks = 27000;
 // further screen laid out again as the page grows.
 constexpr double CostlyPageHeight = 8'000'000;
 
+// What a body taken for Reading is bounded on by cutting it
+// (richtextintake.h), counted when it is taken for Editing: past each, one
+// call of the toolkit holds for about a second or more. The figures are the
+// CPU time of that call on one core of a release build
+// (benchmarks/intakecostsbenchmark.cpp), the range over runs on a shared
+// machine.
+//
+// A list's import numbers each item by searching the list: 4,000 items
+// 0.23-0.34 s, 6,500 1.1-1.2 s, 8,000 1.6-2.1 s.
+constexpr int CostlyListItems = 6500;
+// A table is laid out whole: 25,000 cells 0.44 s, 50,000 0.89-0.94 s (its
+// import 0.56-1.1 s), 80,000 1.5 s.
+constexpr int CostlyTableCells = 50000;
+// Its characters: 1 Mi 0.24-1.4 s, 1.5 Mi 1.2-1.5 s, 2 Mi 1.7-2.0 s.
+constexpr int CostlyTableCharacters = 1024 * 1024;
+// Line breaking costs the square of a run without a break opportunity:
+// 128 Ki 0.36-0.39 s, 200 Ki 0.90-0.92 s, 256 Ki 1.5 s.
+constexpr int CostlyRunCharacters = 200 * 1024;
+// A block is laid out whole: 1 Mi characters 0.13-0.6 s, 2 Mi 0.95-1.3 s,
+// 3 Mi 1.4-1.6 s.
+constexpr int CostlyBlockCharacters = 2 * 1024 * 1024;
+// Its lines, imported and laid out: 128,000 0.5-0.55 s each, 256,000
+// 1.0-1.25 s (some imports 3.6-7 s); past them the toolkit runs away: the
+// import of 384,000 took 14 s, and the layout of 512,000 did not end.
+constexpr int CostlyBlockLines = 200000;
+// The pictures of a block are read in the square of their number: 2,000
+// 0.27-0.3 s, 4,000 0.8-0.87 s, 4,500 1.4 s, 6,000 2.5 s.
+constexpr int CostlyBlockPictures = 4000;
+// Each mark is shaped with all before it on its character: 32 Ki 0.28 s,
+// 64 Ki 0.92-0.95 s, 128 Ki 0.96-1.9 s, 256 Ki 2.1-3.9 s.
+constexpr int CostlyCombiningMarks = 96 * 1024;
+// The heights that the body sets (pictures, font sizes, the style sheet's
+// heights for every block), as the Reading form counts them against
+// richtextstyle::HeightBudget: no time, but past the toolkit's fixed-point
+// range (2^25 px) its layout loops for good; heights of 4,000,000 px lay
+// out in 0.02-0.03 s. The same point as the height as laid out.
+constexpr double CostlySetHeights = CostlyPageHeight;
+// A step is imported at once and laid out: 512 Ki characters of HTML 0.2 s
+// and 0.25 s, 1 Mi 0.41-0.46 s (one run 1.4 s) and 0.5 s, 2 Mi 0.9-2.4 s
+// and 0.94-1.1 s.
+constexpr int CostlyStepCharacters = 1024 * 1024;
+
 // What is counted.
 enum class Cost
 {
@@ -86,6 +130,16 @@ enum class Cost
     BlockTabs,
     StepBlocks,
     PageHeight,
+    ListItems,
+    TableCells,
+    TableCharacters,
+    RunCharacters,
+    BlockCharacters,
+    BlockLines,
+    BlockPictures,
+    CombiningMarks,
+    SetHeights,
+    StepCharacters,
 };
 
 // The counts of a body against the bounds of its purpose.
@@ -105,12 +159,15 @@ public:
     // point).
     bool admits(Cost cost, double count);
 
-    // Empty, or why the body costs more than a window may pay.
+    // Empty, or why the body costs more than a window may pay: each cost
+    // past its costly point, in the order they passed it.
     QString costly() const { return m_costly; }
 
 private:
     bool m_bounds;
     QString m_costly;
+    // The costs said so far, a bit for each.
+    std::uint32_t m_noted = 0;
 };
 
 // The elements a body writes, as the style sheet's selectors see them.

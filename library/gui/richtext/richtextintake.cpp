@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
 #include <QUrl>
 
 #include <libxml/HTMLparser.h>
@@ -117,8 +120,31 @@ constexpr ElementRule ElementRules[] = {
     {"video", ElementKind::Dropped, nullptr},
 };
 
-ElementRule FindElementRule(const char* name)
+// The elements that the toolkit reads otherwise than the Reading form
+// writes them, as it reads them: an edited body keeps them so. The toolkit
+// knows none of these but address, which it shows as italic words in their
+// line.
+constexpr ElementRule EditedElementRules[] = {
+    {"address", ElementKind::Inline, nullptr},     {"article", ElementKind::Unwrapped, nullptr},
+    {"aside", ElementKind::Unwrapped, nullptr},    {"details", ElementKind::Unwrapped, nullptr},
+    {"fieldset", ElementKind::Unwrapped, nullptr}, {"figcaption", ElementKind::Unwrapped, nullptr},
+    {"figure", ElementKind::Unwrapped, nullptr},   {"footer", ElementKind::Unwrapped, nullptr},
+    {"form", ElementKind::Unwrapped, nullptr},     {"header", ElementKind::Unwrapped, nullptr},
+    {"legend", ElementKind::Unwrapped, nullptr},   {"main", ElementKind::Unwrapped, nullptr},
+    {"nav", ElementKind::Unwrapped, nullptr},      {"section", ElementKind::Unwrapped, nullptr},
+    {"summary", ElementKind::Unwrapped, nullptr},  {"dir", ElementKind::Unwrapped, nullptr},
+    {"menu", ElementKind::Unwrapped, nullptr},
+};
+
+ElementRule FindElementRule(const char* name, Purpose purpose)
 {
+    if (purpose == Purpose::Editing) {
+        for (const ElementRule& rule : EditedElementRules) {
+            if (std::strcmp(rule.name, name) == 0) {
+                return rule;
+            }
+        }
+    }
     for (const ElementRule& rule : ElementRules) {
         if (std::strcmp(rule.name, name) == 0) {
             return rule;
@@ -519,17 +545,58 @@ private:
     int m_lookups = 0;
 };
 
+// Whether a block of `tag` with the written `attributes` around other blocks
+// gives each of them the same: closed before one of them and opened again
+// after, it changes nothing the toolkit reads of them. A block's top margin,
+// indent, line height, page break and the toolkit's paragraph type go to its
+// first block alone, and a style sheet may give any block a margin.
+bool ReopensUnchanged(const QByteArray& tag, const QString& attributes)
+{
+    static const char* const Tags[] = {"div", "center", "dd", "dt"};
+    static const char* const Properties[] = {
+        "color",       "background-color", "font-family", "font-size",   "font-style",
+        "font-weight", "text-decoration",  "text-align",  "margin-left", "margin-right",
+    };
+    if (std::none_of(std::begin(Tags), std::end(Tags), [&tag](const char* each) { return tag == each; })) {
+        return false;
+    }
+    static const QRegularExpression Style(QStringLiteral(" style=\"([^\"]*)\""));
+    const QRegularExpressionMatch style = Style.match(attributes);
+    const QStringList declarations =
+        style.hasMatch() ? style.captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList();
+    return std::all_of(declarations.begin(), declarations.end(), [](const QString& declaration) {
+        const QString name = declaration.left(declaration.indexOf(QLatin1Char(':'))).trimmed();
+        return std::any_of(std::begin(Properties), std::end(Properties),
+                           [&name](const char* each) { return name == QLatin1String(each); });
+    });
+}
+
+// What parts the words of the plain text where an element begins or ends.
+enum class PlainEdge
+{
+    None,
+    // The words part as by a space.
+    Space,
+    // A new line begins, as the next block does.
+    Block,
+};
+
 // Writes the bounded form as the parser reads the text.
 class BoundedWriter
 {
 public:
     explicit BoundedWriter(Purpose purpose)
-        : m_costs(purpose == Purpose::Reading)
+        : m_purpose(purpose)
+        , m_heights(purpose == Purpose::Editing ? HeightAllowance::Counting() : HeightAllowance())
+        , m_costs(purpose == Purpose::Reading)
         , m_values(m_costs)
     {}
 
-    void start(const char* name, const xmlChar** attributes);
-    void end();
+    // An element begins; `implied` when the parser opens it for words that
+    // stand in no element (a paragraph), which the toolkit does not.
+    void start(const char* name, const xmlChar** attributes, bool implied);
+    // An element ends; `atTextEnd` when the text ended without its end tag.
+    void end(bool atTextEnd);
     void text(const QString& text);
     BoundedPage page();
 
@@ -551,12 +618,19 @@ private:
         // it numbers them, and whether it writes their markers itself.
         int items = 0;
         int nextNumber = 1;
+        // The blocks that separators made inside its items, each of which
+        // the toolkit numbers as an item too.
+        int separatedItems = 0;
         ListNumbering numbering;
         bool writesMarkers = false;
         // A list of bullets opened again without them around the item it
         // continues: its attributes with them, for its next item.
         bool hidesBullets = false;
         QString bulletAttributes;
+        // Whether closing it and opening it again changes nothing the
+        // toolkit reads of the blocks inside: inline markup, and a block
+        // that gives each of them the same.
+        bool reopensUnchanged = false;
         // The elements written inside it, as a style sheet's siblings.
         int children = 0;
         // Whether its text keeps its line ends, each of which the toolkit
@@ -565,13 +639,34 @@ private:
         double width = 0;
     };
     // An element of the text being read: what the writer closes at its end
-    // (every element it opened from then on), and what it writes then.
+    // (every element it opened from then on), and what it writes then; how
+    // its edges part the plain text.
     struct Reading
     {
         std::size_t keep;
         const char* separator;
+        PlainEdge edge = PlainEdge::None;
+    };
+    // Where a step may end: the markup around closed from `closing` on, the
+    // step's end at `at`, the markup opened again up to `reopened`. A cut
+    // inside blocks that reopen unchanged holds only while no style sheet
+    // may give them a margin.
+    struct BlockCut
+    {
+        qsizetype closing;
+        qsizetype at;
+        qsizetype reopened;
+        bool insideBlocks;
     };
 
+    bool editing() const { return m_purpose == Purpose::Editing; }
+    // Counts `count` of `cost`, one that the Reading form bounds by cutting
+    // at `bound`: whether it stands within, as it always does when edited.
+    bool within(Cost cost, double count, double bound)
+    {
+        m_costs.admits(cost, count);
+        return editing() || count <= bound;
+    }
     ElementKind innermost() const { return m_open.empty() ? ElementKind::Body : m_open.back().role; }
     int depthOf(ElementKind role) const { return m_depths[static_cast<int>(role)]; }
     // Makes room for text or an element that stands in text: a row and a
@@ -592,6 +687,9 @@ private:
     // Stands for an element that is not kept: its content stays where it is,
     // parted from what is around it by `separator`.
     void unwrap(const char* separator);
+    // An element begins whose end closes what was open before `keep` and
+    // writes `separator`; its edges part the plain text by `edge`.
+    void read(std::size_t keep, const char* separator, PlainEdge edge);
     void separate(const char* separator);
     QString attributesOf(const QByteArray& element, const xmlChar** attributes)
     {
@@ -613,8 +711,18 @@ private:
     // Where a block begins outside every table, after MaximumStepBlocks
     // blocks or MaximumStepCharacters characters since the last cut: a step
     // may end here, the markup around (blocks and lists included) closed
-    // before and opened again after. Whether it cut.
+    // before and opened again after. Editing, only outside every list too,
+    // and where what is closed and opened again reopens unchanged. Whether
+    // it cut.
     bool cutBeforeBlock();
+    // Whether the markup open now, closed and opened again, changes nothing
+    // the toolkit reads; whether a block is among it.
+    bool reopensUnchanged(bool& insideBlocks) const;
+    // The plain text: the words of `text`, white space as the toolkit shows
+    // it; an edge of a block or a line, or a place that parts words.
+    void plainWords(const QString& text);
+    void plainEdge(PlainEdge edge);
+    void plainLine();
     // Opens again what a cut closed, at the same indents: a list around the
     // item it continues without markers, one between its items as a split
     // list goes on.
@@ -660,6 +768,7 @@ private:
     // folders counts its own; past the page's height, the size of a mark.
     QString pictureAttributes(const xmlChar** attributes);
 
+    const Purpose m_purpose;
     QString m_body;
     QString m_bodyAttributes;
     bool m_bodySeen = false;
@@ -681,7 +790,7 @@ private:
     // Where a top-level table begins in the body, after its start; where a
     // top-level block begins after MaximumStepBlocks more blocks.
     std::vector<int> m_cuts;
-    std::vector<int> m_blockCuts;
+    std::vector<BlockCut> m_blockCuts;
     int m_blocksAtCut = 0;
     // Where the last step began in the body.
     qsizetype m_stepStart = 0;
@@ -716,15 +825,33 @@ private:
     double m_lineFill = 0;
     double m_lineUnits = 0;
     double m_pageHeight = 0;
+    // The plain text, and what parts it from the next word: the edge of a
+    // block, or a space.
+    QString m_plain;
+    PlainEdge m_plainEdge = PlainEdge::None;
+    // Whether the element begun parts the plain text as a block whatever the
+    // form writes.
+    bool m_partsAsBlock = false;
+    // Whether the empty line that ends a preformatted text at the text's
+    // end was kept.
+    bool m_endLineKept = false;
 };
 
-void BoundedWriter::start(const char* name, const xmlChar** attributes)
+void BoundedWriter::start(const char* name, const xmlChar** attributes, bool implied)
 {
     if (m_dropped > 0) {
         ++m_dropped;
         return;
     }
-    const ElementRule rule = FindElementRule(name);
+    const ElementRule rule = FindElementRule(name, m_purpose);
+    // The plain text is the same in both forms: an element that the Editing
+    // form keeps as the toolkit reads it parts the words as a block, as in
+    // the Reading form.
+    m_partsAsBlock = editing() && (implied || FindElementRule(name, Purpose::Reading).role != rule.role);
+    if (implied && editing()) {
+        unwrap(nullptr);
+        return;
+    }
     const QByteArray tag(rule.writtenAs ? rule.writtenAs : rule.name);
     switch (rule.role) {
     case ElementKind::Dropped:
@@ -764,7 +891,8 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     case ElementKind::Break:
         enterFlow();
         writeMarker();
-        if (++m_blockLines > MaximumBlockLines) {
+        plainLine();
+        if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
             splitBlock();
         } else {
             m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
@@ -778,6 +906,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     case ElementKind::Rule:
         enterFlow();
         writeMarker();
+        plainEdge(PlainEdge::Block);
         cutBeforeBlock();
         m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
         countElement(tag);
@@ -788,13 +917,15 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         m_run = 0;
         unwrap(nullptr);
         return;
-    case ElementKind::Picture:
+    case ElementKind::Picture: {
         if (tableOverflows(1)) {
             endTables();
         }
         enterFlow();
         writeMarker();
-        if (++m_blockCharacters > MaximumBlockCharacters || ++m_blockPictures > MaximumBlockPictures) {
+        plainEdge(PlainEdge::Space);
+        const bool charactersFull = !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
+        if (!within(Cost::BlockPictures, ++m_blockPictures, MaximumBlockPictures) || charactersFull) {
             splitBlock();
             m_blockPictures = 1;
         }
@@ -803,6 +934,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         m_marks = 0;
         unwrap(nullptr);
         return;
+    }
     case ElementKind::Inline:
         if (depthOf(ElementKind::Inline) >= MaximumInlineDepth) {
             unwrap(nullptr);
@@ -822,6 +954,13 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         }
         break;
     case ElementKind::ListItem:
+        // The toolkit reads an item outside a list as a block of its own.
+        if (innermost() != ElementKind::List && editing() && depthOf(ElementKind::Block) < MaximumBlockDepth) {
+            enterFlow();
+            open(tag, ElementKind::Block, attributesOf(tag, attributes));
+            read(m_open.size() - 1, nullptr, PlainEdge::Block);
+            return;
+        }
         if (innermost() != ElementKind::List) {
             unwrap("<br />");
             return;
@@ -842,8 +981,11 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             const bool topLevel = std::all_of(m_open.begin(), m_open.end() - 1,
                                               [](const Open& open) { return open.role == ElementKind::Inline; });
             const bool stepFull = topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0;
-            if (m_open.back().items >= MaximumListItems || stepFull || (renumbered && !m_open.back().writesMarkers)
-                || m_open.back().hidesBullets) {
+            const bool split = m_open.back().items >= MaximumListItems || stepFull
+                               || (renumbered && !m_open.back().writesMarkers) || m_open.back().hidesBullets;
+            // Edited, a list stays one list, numbered as the toolkit numbers
+            // it.
+            if (split && !editing()) {
                 splitList();
             } else {
                 // A list inside a list goes on in the next step between its
@@ -851,6 +993,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
                 cutBeforeBlock();
             }
             ++m_open.back().items;
+            m_costs.admits(Cost::ListItems, m_open.back().items + m_open.back().separatedItems);
             m_open.back().nextNumber = number + 1;
             if (m_open.back().writesMarkers) {
                 m_marker = m_open.back().numbering.marker(number) + QLatin1Char(' ');
@@ -878,7 +1021,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
             return;
         }
         startRow(attributesOf(tag, attributes));
-        m_reading.push_back({m_open.size() - 1, nullptr});
+        read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     case ElementKind::Cell: {
         if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
@@ -909,7 +1052,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         m_open.back().linePixels = LinePixels(attributes);
         // A cell that holds its row stays open for the cells past the last
         // column.
-        m_reading.push_back({m_open.back().holdsRow ? m_open.size() : keep, nullptr});
+        read(m_open.back().holdsRow ? m_open.size() : keep, nullptr, PlainEdge::Block);
         return;
     }
     }
@@ -919,7 +1062,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
     if (rule.role == ElementKind::List) {
         openList(tag, attributes);
         m_open.back().linePixels = LinePixels(attributes);
-        m_reading.push_back({m_open.size() - 1, nullptr});
+        read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     }
     open(tag, rule.role, attributesOf(tag, attributes));
@@ -928,10 +1071,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes)
         HeightAllowance none(0);
         m_open.back().sizeless = attributesOf(tag, attributes, none, false, nullptr);
     }
-    m_reading.push_back({m_open.size() - 1, nullptr});
+    read(m_open.size() - 1, nullptr, rule.role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
 }
 
-void BoundedWriter::end()
+void BoundedWriter::end(bool atTextEnd)
 {
     if (m_dropped > 0) {
         if (--m_dropped == 0) {
@@ -944,10 +1087,19 @@ void BoundedWriter::end()
     }
     const Reading reading = m_reading.back();
     m_reading.pop_back();
+    // The toolkit reads the line end that ends a preformatted block before
+    // its end tag as nothing, and one before the text's end as an empty
+    // line: edited, that line stays.
+    if (atTextEnd && editing() && !m_endLineKept && !m_open.empty() && m_open.back().preformatted
+        && m_open.back().role != ElementKind::Inline && m_body.endsWith(QLatin1Char('\n'))) {
+        m_body += QLatin1Char('\n');
+        m_endLineKept = true;
+    }
     closeTo(reading.keep);
     if (reading.separator) {
         separate(reading.separator);
     }
+    plainEdge(reading.edge);
 }
 
 void BoundedWriter::text(const QString& text)
@@ -965,6 +1117,7 @@ void BoundedWriter::text(const QString& text)
         return;
     }
     ++m_elements.texts;
+    plainWords(text);
     QStringView rest(text);
     if (tableOverflows(static_cast<int>(text.size()))) {
         // The table ends where the words allow: a word that the text goes on
@@ -1007,39 +1160,67 @@ BoundedPage BoundedWriter::page()
     };
     // A rule of the sheet may apply to every block: the heights it sets
     // count once per block, and for every line as the lines wrap at its font
-    // when it sets one; when they do not fit the sheet sets none.
-    HeightAllowance alone(richtextstyle::HeightBudget);
+    // when it sets one; when they do not fit the sheet sets none (edited, it
+    // sets them, and they are counted).
+    HeightAllowance alone = m_costs.bounds() ? HeightAllowance() : HeightAllowance::Counting();
     QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone, admits);
     const double perBlock = richtextstyle::HeightBudget - alone.left();
     const bool setsFont = sheet.contains(QLatin1String("font")) || sheet.contains(QLatin1String("line-height"));
     const double lines = std::max(1, m_blocks) + (setsFont ? m_lineUnits * richtextstyle::MaximumFontPixels : 0);
-    m_costs.admits(Cost::PageHeight, m_pageHeight + perBlock * lines);
-    if (perBlock * lines > m_heights.left()) {
+    double sheetHeights = perBlock * lines;
+    m_costs.admits(Cost::PageHeight, m_pageHeight + sheetHeights);
+    if (sheetHeights > m_heights.left() && m_costs.bounds()) {
         HeightAllowance none(0);
         sheet = richtextstyle::BoundedStyleSheet(
             m_sheetText, none, [&admitted](const QString& selectors) { return admitted.contains(selectors); });
+        sheetHeights = 0;
     }
+    m_costs.admits(Cost::SetHeights, richtextstyle::HeightBudget - m_heights.left() + sheetHeights);
     if (!sheet.isEmpty()) {
         page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
     }
     page.bodyAttributes = m_bodyAttributes;
-    int from = 0;
+    // A style sheet may give a block a margin, which would go to the first
+    // block after a cut inside it as well: such cuts are taken back.
+    const bool blocksReopenUnchanged = sheet.isEmpty();
+    QString piece;
+    qsizetype from = 0;
+    qsizetype stepStart = 0;
+    const auto endStep = [this, &piece, &stepStart] {
+        m_costs.admits(Cost::StepCharacters, static_cast<double>(piece.size() - stepStart));
+        stepStart = piece.size();
+    };
     auto blockCut = m_blockCuts.begin();
-    for (const int cut : m_cuts) {
-        for (; blockCut != m_blockCuts.end() && *blockCut < cut; ++blockCut) {
-            page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), *blockCut - from);
+    const auto cutBlocksBefore = [&](qsizetype end) {
+        for (; blockCut != m_blockCuts.end() && blockCut->at < end; ++blockCut) {
+            if (blockCut->insideBlocks && !blocksReopenUnchanged) {
+                piece += QStringView(m_body).mid(from, blockCut->closing - from);
+                from = blockCut->reopened;
+                continue;
+            }
+            piece += QStringView(m_body).mid(from, blockCut->at - from);
+            from = blockCut->at;
+            endStep();
+            page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), static_cast<int>(piece.size()));
         }
-        page.pieces.append(m_body.mid(from, cut - from));
+    };
+    for (const int cut : m_cuts) {
+        cutBlocksBefore(cut);
+        piece += QStringView(m_body).mid(from, cut - from);
         from = cut;
+        endStep();
+        page.pieces.append(piece);
+        piece.clear();
+        stepStart = 0;
     }
-    for (; blockCut != m_blockCuts.end(); ++blockCut) {
-        page.blockCuts.emplace_back(static_cast<int>(page.pieces.size()), *blockCut - from);
-    }
-    QString last = m_body.mid(from);
+    cutBlocksBefore(m_body.size() + 1);
+    piece += QStringView(m_body).mid(from);
     for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
-        last += QStringLiteral("</%1>").arg(QString::fromLatin1(open->tag));
+        piece += QStringLiteral("</%1>").arg(QString::fromLatin1(open->tag));
     }
-    page.pieces.append(last);
+    endStep();
+    page.pieces.append(piece);
+    page.plainText = m_plain;
     page.costly = m_costs.costly();
     return page;
 }
@@ -1070,7 +1251,8 @@ void BoundedWriter::startRow(const QString& attributes)
     // A row whose every column cells from above take would make the toolkit
     // add columns for its cells.
     const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
-    if (m_tables.back().cells() >= MaximumTableCells || m_tables.back().allTaken() || longTable) {
+    const bool cut = m_tables.back().cells() >= MaximumTableCells || longTable;
+    if ((cut && !editing()) || m_tables.back().allTaken()) {
         splitTable();
         m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
     }
@@ -1092,6 +1274,9 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
         beginBlock();
     }
+    if (role == ElementKind::Table && depthOf(ElementKind::Table) == 0) {
+        m_tableCharacters = 0;
+    }
     m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(tag), attributes);
     Open opened;
     opened.tag = tag;
@@ -1107,6 +1292,8 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role == ElementKind::Cell || role == ElementKind::Table || role == ElementKind::Block) {
         opened.width = std::min(opened.width, GivenWidth(attributes));
     }
+    opened.reopensUnchanged =
+        role == ElementKind::Inline || (role == ElementKind::Block && ReopensUnchanged(tag, attributes));
     countElement(tag);
     m_open.push_back(opened);
     ++m_depths[static_cast<int>(role)];
@@ -1125,7 +1312,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
 
 void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const QString& attributes)
 {
-    if (m_tables.back().widens(columns)) {
+    if (m_tables.back().widens(columns) && !editing()) {
         // The rest of the row goes on in a table of its own.
         splitTable();
     }
@@ -1184,6 +1371,7 @@ void BoundedWriter::closeTo(std::size_t size)
             m_tables.pop_back();
         } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
             m_tables.back().endRow();
+            m_costs.admits(Cost::TableCells, m_tables.back().cells());
         }
     }
 }
@@ -1213,7 +1401,7 @@ void BoundedWriter::writeWords(const QString& text)
         const QChar::Category category = QChar::category(point);
         if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
             || category == QChar::Mark_Enclosing) {
-            if (++m_marks <= MaximumCombiningMarks) {
+            if (within(Cost::CombiningMarks, ++m_marks, MaximumCombiningMarks)) {
                 words += character;
             }
             continue;
@@ -1231,17 +1419,15 @@ void BoundedWriter::writeWords(const QString& text)
             continue;
         }
         const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
-        if (!breaks && ++m_run > MaximumRunCharacters) {
+        m_run = breaks ? 0 : m_run + 1;
+        if (!within(Cost::RunCharacters, m_run, MaximumRunCharacters)) {
             words += QChar(ZeroWidthSpace);
             m_run = 1;
         }
-        if (breaks) {
-            m_run = 0;
-        }
         // A long or costly block is parted where its words allow, and so
         // are the font sizes around a page as tall as it may be.
-        ++m_blockCharacters;
-        if ((m_blockCharacters > MaximumBlockCharacters || blockCostsFull()) && (breaks || m_run == 1)) {
+        const bool blockFull = !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
+        if ((blockFull || blockCostsFull()) && (breaks || m_run == 1)) {
             flush();
             const int run = m_run;
             splitBlock();
@@ -1319,7 +1505,7 @@ bool BoundedWriter::blockCostsFull() const
 void BoundedWriter::breakLine()
 {
     // As a line break does.
-    if (++m_blockLines > MaximumBlockLines) {
+    if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
         splitBlock();
     } else {
         m_body += QChar(LineSeparator);
@@ -1331,6 +1517,13 @@ void BoundedWriter::breakLine()
 
 void BoundedWriter::breakBlock(QChar separator)
 {
+    for (std::size_t index = m_open.size(); index > 0; --index) {
+        Open& list = m_open[index - 1];
+        if (list.role == ElementKind::List) {
+            m_costs.admits(Cost::ListItems, list.items + ++list.separatedItems);
+            break;
+        }
+    }
     // As a block does: a step may end here, the cut parting the blocks.
     if (!cutBeforeBlock()) {
         m_body += separator;
@@ -1378,7 +1571,8 @@ bool BoundedWriter::tableOverflows(int characters)
         return false;
     }
     m_tableCharacters += characters;
-    return m_tableCharacters > 2 * MaximumTableCharacters;
+    m_costs.admits(Cost::TableCharacters, m_tableCharacters);
+    return m_tableCharacters > 2 * MaximumTableCharacters && m_costs.bounds();
 }
 
 void BoundedWriter::endTables()
@@ -1399,7 +1593,8 @@ bool BoundedWriter::cutBeforeBlock()
     const bool outsideTables = depthOf(ElementKind::Table) == 0;
     const bool full =
         m_blocks - m_blocksAtCut >= MaximumStepBlocks || m_body.size() - m_stepStart >= MaximumStepCharacters;
-    if (!outsideTables || !full || m_body.isEmpty()) {
+    bool insideBlocks = false;
+    if (!outsideTables || !full || m_body.isEmpty() || (editing() && !reopensUnchanged(insideBlocks))) {
         return false;
     }
     // The markup around goes on in the next step; the marker of an item
@@ -1407,13 +1602,66 @@ bool BoundedWriter::cutBeforeBlock()
     const std::vector<Open> reopened = m_open;
     const QString marker = m_marker;
     m_marker.clear();
+    const qsizetype closing = m_body.size();
     closeTo(0);
-    m_blockCuts.push_back(static_cast<int>(m_body.size()));
+    const qsizetype at = m_body.size();
     m_blocksAtCut = m_blocks;
     m_stepStart = m_body.size();
     reopenAfterCut(reopened);
+    m_blockCuts.push_back({closing, at, m_body.size(), insideBlocks});
     m_marker = marker;
     return true;
+}
+
+bool BoundedWriter::reopensUnchanged(bool& insideBlocks) const
+{
+    // Inline markup gives every block inside it the same; a list numbers
+    // its items from one again.
+    insideBlocks =
+        std::any_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.role == ElementKind::Block; });
+    return std::all_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.reopensUnchanged; });
+}
+
+void BoundedWriter::plainWords(const QString& text)
+{
+    const bool preserves = !m_open.empty() && m_open.back().preformatted;
+    for (const QChar c : text) {
+        const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
+                           || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+        // A line or paragraph separator is a line of its own, as a line
+        // break is.
+        if (c == QChar(LineSeparator) || c == QChar(ParagraphSeparator)) {
+            plainLine();
+            continue;
+        }
+        if (space && !preserves) {
+            // The toolkit shows a run of white space as one space, and none
+            // at the edge of a line.
+            m_plainEdge = std::max(m_plainEdge, PlainEdge::Space);
+            continue;
+        }
+        if (m_plainEdge == PlainEdge::Block && !m_plain.isEmpty()) {
+            m_plain += QLatin1Char('\n');
+        } else if (m_plainEdge == PlainEdge::Space && !m_plain.isEmpty() && !m_plain.endsWith(QLatin1Char('\n'))) {
+            m_plain += QLatin1Char(' ');
+        }
+        m_plainEdge = PlainEdge::None;
+        m_plain += c == QLatin1Char('\r') ? QChar(QLatin1Char('\n')) : c;
+    }
+}
+
+void BoundedWriter::plainEdge(PlainEdge edge)
+{
+    m_plainEdge = std::max(m_plainEdge, edge);
+}
+
+void BoundedWriter::plainLine()
+{
+    if (m_plainEdge == PlainEdge::Block && !m_plain.isEmpty()) {
+        m_plain += QLatin1Char('\n');
+    }
+    m_plainEdge = PlainEdge::None;
+    m_plain += QLatin1Char('\n');
 }
 
 void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
@@ -1509,7 +1757,8 @@ void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
         }
     }
     const ListNumbering numbering = ListNumbering::Of(tag, attributes);
-    const bool writesMarkers = numbering.numbered() && start != 1;
+    // Edited, a list is numbered as the toolkit numbers it.
+    const bool writesMarkers = numbering.numbered() && start != 1 && !editing();
     const QString written = attributesOf(tag, attributes);
     open(tag, ElementKind::List, writesMarkers ? WithoutMarkers(written) : written);
     m_open.back().nextNumber = start;
@@ -1548,7 +1797,19 @@ void BoundedWriter::unwrap(const char* separator)
     if (separator) {
         separate(separator);
     }
-    m_reading.push_back({m_open.size(), separator});
+    const PlainEdge edge = !separator                              ? PlainEdge::None
+                           : std::strcmp(separator, "<br />") == 0 ? PlainEdge::Block
+                                                                   : PlainEdge::Space;
+    read(m_open.size(), separator, edge);
+}
+
+void BoundedWriter::read(std::size_t keep, const char* separator, PlainEdge edge)
+{
+    if (m_partsAsBlock) {
+        edge = PlainEdge::Block;
+    }
+    plainEdge(edge);
+    m_reading.push_back({keep, separator, edge});
 }
 
 void BoundedWriter::separate(const char* separator)
@@ -1560,7 +1821,9 @@ void BoundedWriter::separate(const char* separator)
     }
     enterFlow();
     const bool line = std::strcmp(separator, "<br />") == 0;
-    if ((line && ++m_blockLines > MaximumBlockLines) || (!line && ++m_blockCharacters > MaximumBlockCharacters)) {
+    const bool full = line ? !within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)
+                           : !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
+    if (full) {
         splitBlock();
     } else {
         m_body += QLatin1String(separator);
@@ -1770,12 +2033,23 @@ BoundedWriter& WriterOf(void* context)
 
 void OnStartElement(void* context, const xmlChar* name, const xmlChar** attributes)
 {
-    WriterOf(context).start(reinterpret_cast<const char*>(name), attributes);
+    // The parser reports a start tag it read with the tag's end ('>', "/>")
+    // or the text's end next; a paragraph it opens for words that stand
+    // before the body's first element, with those words next.
+    const xmlParserInputPtr input = static_cast<htmlParserCtxtPtr>(context)->input;
+    const xmlChar next = input && input->cur ? *input->cur : 0;
+    const bool implied =
+        std::strcmp(reinterpret_cast<const char*>(name), "p") == 0 && next != '>' && next != '/' && next != 0;
+    WriterOf(context).start(reinterpret_cast<const char*>(name), attributes, implied);
 }
 
 void OnEndElement(void* context, const xmlChar*)
 {
-    WriterOf(context).end();
+    // The parser closes what is still open at the text's end with nothing
+    // left to read; an end tag it read last leaves its '>' just before.
+    const xmlParserInputPtr input = static_cast<htmlParserCtxtPtr>(context)->input;
+    const bool atTextEnd = input && input->cur && *input->cur == 0 && input->cur > input->base && input->cur[-1] != '>';
+    WriterOf(context).end(atTextEnd);
 }
 
 void OnCharacters(void* context, const xmlChar* text, int length)

@@ -46,6 +46,18 @@
 // The words of the text are never lost. Pictures and links stay as they
 // were written: what they may load is TextResources' to decide, and links
 // are inert where bodies are shown.
+//
+// A body that is only read takes the Reading form, bounded as above. A body
+// that is edited and saved back takes the Editing form, in which nothing is
+// changed for the display: no list, table or block is cut or renumbered, no
+// break opportunity is added, no mark dropped, no picture or font size
+// shrunk, and what the toolkit reads otherwise than the Reading form writes
+// it stays as the toolkit reads it. Only what keeps the client safe stays
+// (the depths, the columns and spans, the attributes and elements kept, the
+// clamps of every length, the style sheets' size); the costs the Reading
+// form bounds by cutting are counted instead, and BoundedPage::costly says
+// which is past what one call of the toolkit pays in about a second (the
+// Costly... thresholds of richtextcosts.h).
 namespace richtextintake {
 
 constexpr int MaximumTableDepth = 4;
@@ -119,7 +131,9 @@ struct BoundedPage
     HtmlParts parts() const;
     // The parts of the page cut also between top-level blocks, so that no
     // part holds more than about MaximumStepBlocks blocks outside a long
-    // table (HtmlParts::beginsBlock).
+    // table (HtmlParts::beginsBlock). Taken for editing, a part ends only
+    // before a block outside every table and list, where closing the markup
+    // around and opening it again changes nothing the toolkit reads.
     HtmlParts stepParts() const;
 
     // Where in the pieces a top-level block begins after MaximumStepBlocks
@@ -129,6 +143,7 @@ struct BoundedPage
     // The words of the body in order as plain text: blocks (paragraphs,
     // headings, list items, table cells, rows, line breaks, rules) parted by
     // '\n'; nothing else added. Every word of the body is in it, in order.
+    // The same in both forms.
     QString plainText;
     // Empty, or why the page is known to cost more to show than a window may
     // pay (a short English diagnostic for logs and tests, never shown to the
@@ -139,7 +154,7 @@ struct BoundedPage
 BoundedPage BoundedBody(const QString& html, Purpose purpose = Purpose::Reading);
 // The steps of a body that is edited and saved back (the Editing form).
 HtmlParts EditingSteps(const QString& html);
-// `html` in the bounded form, as a whole HTML page.
+// `html` in the bounded form of Reading, as a whole HTML page.
 QString BoundedHtml(const QString& html);
 
 }  // namespace richtextintake

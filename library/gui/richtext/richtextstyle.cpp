@@ -304,9 +304,16 @@ bool PlainSelector(const QString& selector)
 
 }  // namespace
 
+HeightAllowance HeightAllowance::Counting(double pixels)
+{
+    HeightAllowance counting(pixels);
+    counting.m_counting = true;
+    return counting;
+}
+
 bool HeightAllowance::take(double pixels)
 {
-    if (pixels > m_left) {
+    if (pixels > m_left && !m_counting) {
         return false;
     }
     m_left -= pixels;

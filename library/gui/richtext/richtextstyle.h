@@ -60,13 +60,18 @@ public:
     explicit HeightAllowance(double pixels)
         : m_left(pixels)
     {}
+    // An allowance that refuses no height and only counts them, for a body
+    // kept as it was written: left() goes below zero past `pixels`.
+    static HeightAllowance Counting(double pixels = HeightBudget);
 
-    // Whether `pixels` more fit; they are taken when they do.
+    // Whether `pixels` more fit; they are taken when they do (always, when
+    // counting).
     bool take(double pixels);
     double left() const { return m_left; }
 
 private:
     double m_left = HeightBudget;
+    bool m_counting = false;
 };
 
 // `value` with every length in it clamped to the bound of `measure`; an empty

@@ -1,6 +1,7 @@
 // Every shape family a hostile sender may write comes out of the intake
 // within each bound of the page's budget, with all its words, in order, none
-// joined to another.
+// joined to another. Taken for editing, a family is costly or within what
+// the Editing form counts, with all its words.
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlparts.h"
@@ -17,9 +18,11 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
@@ -310,6 +313,65 @@ std::vector<std::string> CostsExceeded(const MeasuredCosts& costs, const Measure
     return exceeded;
 }
 
+// What the page taken for editing holds past the costly points of the costs
+// that the Reading form bounds by cutting, or beyond a bound that both forms
+// keep.
+std::vector<std::string> EditingCostsExceeded(const intake::BoundedPage& page, QTextDocument& document)
+{
+    std::vector<std::string> exceeded;
+    const auto check = [&exceeded](bool within, const std::string& what, double value) {
+        if (!within) {
+            exceeded.push_back(what + " " + std::to_string(value));
+        }
+    };
+    std::set<const QTextList*> lists;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (const QTextList* list = block.textList()) {
+            lists.insert(list);
+        }
+        const QString text = block.text();
+        check(text.size() <= richtextcosts::CostlyBlockCharacters, "block characters", text.size());
+        check(text.count(QChar(0x2028)) <= richtextcosts::CostlyBlockLines, "lines of a block",
+              text.count(QChar(0x2028)));
+        check(text.count(QChar::ObjectReplacementCharacter) <= richtextcosts::CostlyBlockPictures,
+              "pictures of a block", text.count(QChar::ObjectReplacementCharacter));
+        int run = 0;
+        int marks = 0;
+        for (const QChar c : text) {
+            const bool mark = IsMark(c.unicode());
+            marks = mark ? marks + 1 : 0;
+            check(marks <= richtextcosts::CostlyCombiningMarks, "marks on one character", marks);
+            run = mark ? run : c.isSpace() || c == QChar(0x2028) ? 0 : run + 1;
+            check(run <= richtextcosts::CostlyRunCharacters, "run without a break opportunity", run);
+        }
+    }
+    for (const QTextList* list : lists) {
+        check(list->count() <= richtextcosts::CostlyListItems, "items of one list", list->count());
+    }
+    for (QTextFrame* frame : document.rootFrame()->childFrames()) {
+        if (const auto* table = qobject_cast<QTextTable*>(frame)) {
+            check(table->rows() * table->columns() <= richtextcosts::CostlyTableCells, "cells of one table",
+                  table->rows() * table->columns());
+            QTextCursor cells(&document);
+            cells.setPosition(table->firstPosition());
+            cells.setPosition(table->lastPosition(), QTextCursor::KeepAnchor);
+            check(cells.selectedText().size() <= richtextcosts::CostlyTableCharacters, "characters of one table",
+                  cells.selectedText().size());
+        }
+    }
+    const HtmlParts steps = page.stepParts();
+    check(steps.joined() == page.html(), "steps joined differ", 0);
+    for (int index = 0; index < steps.count(); ++index) {
+        check(steps.part(index).size() <= richtextcosts::CostlyStepCharacters, "characters of a step",
+              steps.part(index).size());
+    }
+    for (const std::string& each : testsupport::BoundsExceeded(document, 0, intake::Purpose::Editing)) {
+        exceeded.push_back(each);
+    }
+    exceeded.resize(std::min<std::size_t>(exceeded.size(), 5));
+    return exceeded;
+}
+
 // Each family at each size: the size, and the family's number.
 class BodyShapesTest : public testing::TestWithParam<std::tuple<int, int>>
 {
@@ -346,6 +408,8 @@ TEST_P(BodyShapesTest, EveryFamilyStaysWithinTheBudgetWithAllItsWords)
     bounds.height = 1e12;
     EXPECT_EQ(CostsExceeded(Measured(page, document), bounds), std::vector<std::string>());
     EXPECT_EQ(WordsDiffer(document.toPlainText(), body.words), std::string());
+    EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
+    EXPECT_EQ(page.costly, QString());
 }
 
 // Taken to be edited, each family either stays within what one call of the
@@ -355,14 +419,28 @@ TEST_P(BodyShapesTest, EveryFamilyToBeEditedIsWithinTheCostsOrCostly)
     const GeneratedBody body = this->body();
     SCOPED_TRACE(body.family.toStdString());
     const intake::BoundedPage page = intake::BoundedBody(body.html, intake::Purpose::Editing);
-    // A page that its Reading form left as it was is held to the
-    // tighter bounds of Reading by the test above.
-    if (!page.costly.isEmpty() || page.html() == intake::BoundedBody(body.html).html()) {
+    EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
+    if (!page.costly.isEmpty()) {
         return;
     }
     QTextDocument document;
     document.setHtml(page.html());
     document.setTextWidth(780);
+    EXPECT_EQ(EditingCostsExceeded(page, document), std::vector<std::string>());
+    // Edited, the page reads as the toolkit reads the body: where the
+    // toolkit joins words that the body parts (address is inline to it), so
+    // does the page.
+    const std::string wordsDiffer = WordsDiffer(document.toPlainText(), body.words);
+    if (!wordsDiffer.empty()) {
+        QTextDocument original;
+        original.setHtml(body.html);
+        EXPECT_EQ(wordsDiffer, WordsDiffer(original.toPlainText(), body.words));
+    }
+    // A page that its Reading form left as it was is held to the
+    // tighter bounds of Reading by the test above.
+    if (page.html() == intake::BoundedBody(body.html).html()) {
+        return;
+    }
     MeasuredCosts bounds;
     bounds.blockTabs = richtextcosts::CostlyBlockTabs;
     bounds.blockDirectionChanges = richtextcosts::CostlyBlockDirectionChanges;

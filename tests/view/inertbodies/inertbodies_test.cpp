@@ -18,6 +18,7 @@
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -75,6 +76,7 @@
 
 namespace {
 
+using richtextintake::Purpose;
 using testsupport::PictureFolders;
 
 constexpr int Rae = 19001;
@@ -630,28 +632,24 @@ class HostileShapesTest : public InertBodiesTest, public ::testing::WithParamInt
 // known or found too costly shows as its plain text instead.
 TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
 {
-    enum class Form
-    {
-        Reading,
-        Editing
-    };
     struct Case
     {
         const char* widget;
         std::function<QTextEdit*()> open;
-        Form form;
         // The frames that the widget puts around a body.
         int frames;
+        // What the widget takes the body for.
+        Purpose purpose;
     };
     const Case cases[] = {
-        {"message browser preview", [this] { return browserPreview(Hostile); }, Form::Reading, 1},
-        {"second click from the cache", [this] { return cachedReader(Hostile); }, Form::Reading, 1},
-        {"message reader", [this] { return reader(Hostile); }, Form::Reading, 1},
-        {"message viewer", [this] { return viewer(Hostile); }, Form::Reading, 1},
-        {"chain in the message editor", [this] { return editorChain(); }, Form::Reading, 1},
-        {"document editor", [this] { return documentEditor(4095); }, Form::Editing, 0},
-        {"document read only", [this] { return documentEditor(ViewOnly); }, Form::Editing, 0},
-        {"revision dock", [this] { return revisionDock(0); }, Form::Reading, 0},
+        {"message browser preview", [this] { return browserPreview(Hostile); }, 1, Purpose::Reading},
+        {"second click from the cache", [this] { return cachedReader(Hostile); }, 1, Purpose::Reading},
+        {"message reader", [this] { return reader(Hostile); }, 1, Purpose::Reading},
+        {"message viewer", [this] { return viewer(Hostile); }, 1, Purpose::Reading},
+        {"chain in the message editor", [this] { return editorChain(); }, 1, Purpose::Reading},
+        {"document editor", [this] { return documentEditor(4095); }, 0, Purpose::Editing},
+        {"document read only", [this] { return documentEditor(ViewOnly); }, 0, Purpose::Editing},
+        {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading},
     };
     const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     const testsupport::HostileBody& body = Shapes()[GetParam()];
@@ -672,8 +670,9 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         if (plain) {
             const std::string differs = PlainDiffers(*widget, {});
             EXPECT_TRUE(differs.empty()) << differs;
-        } else if (c.form == Form::Reading) {
-            const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*widget->document(), c.frames);
+        } else {
+            const std::vector<std::string> exceeded =
+                testsupport::BoundsExceeded(*widget->document(), c.frames, c.purpose);
             EXPECT_TRUE(exceeded.empty()) << exceeded.front();
         }
         closeWindows();

@@ -9,12 +9,15 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/editingroundtrip.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
@@ -442,6 +445,58 @@ TEST_F(DocumentEditorTest, TheWordsAfterANulInTheBodyAreSavedWithIt)
     saved.setHtml(QString::fromStdString(request.document().document_body()));
     EXPECT_EQ(saved.toPlainText(), QStringLiteral("before\uFFFD after\nlast typed"));
 }
+
+// The body that the editor's `index`th save sent.
+QString SavedBody(const CannedBus& bus, std::size_t index)
+{
+    zarv::data::UpdateDocumentRequest request;
+    if (bus.sent.size() <= index || !request.ParseFromString(bus.sent[index].payload)) {
+        ADD_FAILURE() << "no save " << index;
+        return QString();
+    }
+    return QString::fromStdString(request.document().document_body());
+}
+
+class DocumentEditorRoundTripTest : public DocumentEditorTest,
+                                    public ::testing::WithParamInterface<testsupport::EditingRoundTrip>
+{};
+
+// Opened in the editor and saved, a body reads as it did; so does it once a
+// word was typed in its middle, with that word.
+TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
+{
+    const testsupport::EditingRoundTrip& trip = GetParam();
+    SCOPED_TRACE(trip.boundedBecause);
+    TextDocument expected(nullptr, TextDocument::Use::ParsedOnly);
+    testsupport::FillAsExpected(expected, trip);
+
+    DocumentEditorView editor(Document(15300, UserId, "Plan", trip.body.toStdString()), nullptr);
+    PageSteps::FinishFor(editor.textDocument());
+    CannedBus bus(editor);
+    // Saved as it was opened: the editor saves only what was changed, so
+    // the body is marked as changed.
+    editor.textDocument()->setModified(true);
+    WindowAction(editor, "Save")->trigger();
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip),
+                                              testsupport::ReadByToolkit(SavedBody(bus, 0))),
+              std::vector<std::string>());
+
+    testsupport::TypeInTheMiddle(expected, QStringLiteral("typed"));
+    testsupport::TypeInTheMiddle(*editor.textDocument(), QStringLiteral("typed"));
+    WindowAction(editor, "Save")->trigger();
+    const QString savedTyped = SavedBody(bus, 1);
+    EXPECT_TRUE(savedTyped.contains(QLatin1String("typed ")));
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)),
+                                              testsupport::ReadByToolkit(savedTyped)),
+              std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies,
+                         DocumentEditorRoundTripTest,
+                         ::testing::ValuesIn(testsupport::EditingRoundTrips()),
+                         [](const ::testing::TestParamInfo<testsupport::EditingRoundTrip>& info) {
+                             return testsupport::TestNameOf(info.param, info.index);
+                         });
 
 // A body opens at its start whatever its length: once its last step is in,
 // the caret stands before its first character and the view at its top, in

@@ -9,10 +9,13 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/recorditems.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
@@ -21,6 +24,7 @@
 #include "product/client/view/messages/editor/messageeditorview.h"
 #include "product/client/view/shared/closequestion.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/editingroundtrip.h"
 #include "tests/support/keywizardsstandin.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/messagesecondclient.h"
@@ -468,6 +472,52 @@ TEST_F(MessageEditorTest, ALongBodyComesInStepsReadOnlyUntilWhole)
         from = std::max(from, at);
     }
 }
+
+class MessageEditorRoundTripTest : public MessageEditorTest,
+                                   public ::testing::WithParamInterface<testsupport::EditingRoundTrip>
+{};
+
+// Opened in the editor and saved to the server, a body reads as it did; so
+// does it once a word was typed in its middle, with that word.
+TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
+{
+    const testsupport::EditingRoundTrip& trip = GetParam();
+    SCOPED_TRACE(trip.boundedBecause);
+    TextDocument expected(nullptr, TextDocument::Use::ParsedOnly);
+    testsupport::FillAsExpected(expected, trip);
+
+    zarv::data::UpdateMessageRequest write;
+    *write.mutable_message() = own(Fresh);
+    write.mutable_message()->set_message_body(trip.body.toStdString());
+    ASSERT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(write));
+    MessageEditorView* editor = openEditor(own(Fresh));
+    PageSteps::FinishFor(editor->textDocument());
+    // Saved as it was opened: the editor saves only what was changed, so
+    // the body is marked as changed.
+    editor->textDocument()->setModified(true);
+    WindowAction(*editor, "Save")->trigger();
+    EXPECT_FALSE(editor->textDocument()->isModified());
+    EXPECT_EQ(testsupport::ReadingDifferences(
+                  testsupport::ExpectedReading(expected, trip),
+                  testsupport::ReadByToolkit(QString::fromStdString(stored(Fresh).message_body()))),
+              std::vector<std::string>());
+
+    testsupport::TypeInTheMiddle(expected, QStringLiteral("typed"));
+    testsupport::TypeInTheMiddle(*editor->textDocument(), QStringLiteral("typed"));
+    WindowAction(*editor, "Save")->trigger();
+    const QString storedTyped = QString::fromStdString(stored(Fresh).message_body());
+    EXPECT_TRUE(storedTyped.contains(QLatin1String("typed ")));
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)),
+                                              testsupport::ReadByToolkit(storedTyped)),
+              std::vector<std::string>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies,
+                         MessageEditorRoundTripTest,
+                         ::testing::ValuesIn(testsupport::EditingRoundTrips()),
+                         [](const ::testing::TestParamInfo<testsupport::EditingRoundTrip>& info) {
+                             return testsupport::TestNameOf(info.param, info.index);
+                         });
 
 // A message that answers none, in each form it may come in, has an empty
 // chain pane: a click on it leaves the editor pane active and fetches nothing.

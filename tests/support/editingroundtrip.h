@@ -1,0 +1,85 @@
+#pragma once
+
+// A body taken for editing, saved and read again: what the toolkit reads of
+// a document in the terms its user edits it (blocks, lists and their
+// numbers, tables, links, pictures), how an editor opens a body and where a
+// user types, and the bodies whose round trip must keep what they hold.
+
+#include <QString>
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class QTextDocument;
+
+namespace testsupport {
+
+// What the toolkit reads of a document.
+struct ToolkitReading
+{
+    // Every block's text, in order, the blocks of table cells included.
+    std::vector<QString> blocks;
+    // Each list, in the order of its first item: each item as its marker
+    // (its number as the toolkit draws it) and its text.
+    std::vector<std::vector<QString>> lists;
+    // Each table, in order (a table inside a cell after the table holding
+    // it): its rows and columns, then each cell's text, row by row.
+    std::vector<std::vector<QString>> tables;
+    // The targets of the links and the names of the pictures, in order.
+    std::vector<QString> links;
+    std::vector<QString> pictures;
+};
+
+ToolkitReading ReadByToolkit(const QTextDocument& document);
+// `html` as the toolkit reads it, parsed at once.
+ToolkitReading ReadByToolkit(const QString& html);
+// Where `read` differs from `expected`: the first few differences, each
+// described; empty when they read the same.
+std::vector<std::string> ReadingDifferences(const ToolkitReading& expected, const ToolkitReading& read);
+
+// Fills `document` as an editor opens `body`: the Editing form of the
+// intake, in steps, all of them in.
+void OpenForEditing(QTextDocument& document, const QString& body);
+// Types `word` and a space at the start of the middle block of `document`
+// (or the next that is no rule: the toolkit's writer keeps no text in one).
+void TypeInTheMiddle(QTextDocument& document, const QString& word);
+
+// A body whose round trip through an editor keeps what the toolkit reads of
+// it.
+struct EditingRoundTrip
+{
+    std::string name;
+    QString body;
+    // Whether the body is an ordinary document, which no bound that keeps
+    // the client safe changes: opened, it is the body as the toolkit reads
+    // it in every format too.
+    bool ordinary = false;
+    // Empty when the saved body reads as the body itself; otherwise why it
+    // reads as the body's Editing form instead: the body holds what a bound
+    // that keeps the client safe changes (a depth, the columns of a row) or
+    // what the intake's parser reads otherwise than the toolkit's.
+    std::string boundedBecause;
+};
+
+// The bodies, each within a size the toolkit may read at once: every family
+// of the body generator (fuzz/bodygenerator.h), and the lists, tables, runs
+// and blocks that the Reading form cuts.
+std::vector<EditingRoundTrip> EditingRoundTrips();
+// Fills `document` with what the saved body of `trip` must read as: the
+// body, or its Editing form, parsed at once by the toolkit.
+void FillAsExpected(QTextDocument& document, const EditingRoundTrip& trip);
+// What the saved body of `trip` must read as, `expected` filled as above: as
+// it reads; a bounded one as the toolkit's writer saves it too, since that
+// writer does not write every page of the bounds' shapes so that its reader
+// reads it back alike.
+ToolkitReading ExpectedReading(const QTextDocument& expected, const EditingRoundTrip& trip);
+
+// Names the round trip in a test's output.
+void PrintTo(const EditingRoundTrip& trip, std::ostream* out);
+// The name of the `index`th round trip as a test's name: its number, then
+// its name's letters and digits.
+std::string TestNameOf(const EditingRoundTrip& trip, std::size_t index);
+
+}  // namespace testsupport
