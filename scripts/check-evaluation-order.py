@@ -346,11 +346,20 @@ def counting_lambdas(code):
         if brace < 0:
             continue
         body = code[brace:matching(code, brace, "{", "}") + 1]
-        counts = re.search(r"\b\w+\s*" + COUNTED + r"|(?:\+\+|--)\s*\w", body) or re.search(
-            r"\b\w+\s*(?:\.|->)\s*(?:" + LIST_MOVES + r")\s*\(", body)
-        if counts and re.search(r"\breturn\s+[^;]", body):
+        moved = set(re.findall(r"\b(\w+)\s*" + COUNTED + r"|(?:\+\+|--)\s*(\w+)", body))
+        moved = {name for pair in moved for name in pair if name}
+        moved.update(re.findall(r"\b(\w+)\s*(?:\.|->)\s*(?:" + LIST_MOVES + r")\s*\(", body))
+        # A variable the lambda declares itself starts again at each call.
+        outside = {name for name in moved if not declared_in(body, name)}
+        if outside and re.search(r"\breturn\s+[^;]", body):
             found.add(match.group(1))
     return found
+
+
+def declared_in(body, name):
+    """Whether `body` declares the variable `name` (after a type, before its
+    initialiser or the end of its declaration)."""
+    return re.search(r"[\w>&*]\s+" + re.escape(name) + r"\s*(?:[=;{(\[:,)])", body) is not None
 
 
 class Group:

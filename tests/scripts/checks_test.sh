@@ -641,6 +641,7 @@ evaluation_order=(
     "fail tests/a.cpp|${words}class Fixture${nl}{${nl}    void fill() { Use(m_body.word(), m_body.word()); }${nl}    Words m_body;${nl}};"
     "fail tests/a.cpp|${words}class Derived : public Words${nl}{${nl}};${nl}void F(Derived& d)${nl}{${nl}    Use(d.word(), d.word());${nl}}"
     "fail tests/a.cpp|void F()${nl}{${nl}    int n = 0;${nl}    auto next = [&n] { return n++; };${nl}    Use(next(), next());${nl}}"
+    "pass tests/a.cpp|void F()${nl}{${nl}    const auto repeated = [](int times) {${nl}        int n = 0;${nl}        for (int i = 0; i < times; ++i) {${nl}            n += i;${nl}        }${nl}        return n;${nl}    };${nl}    Use(repeated(1) + repeated(2));${nl}}"
     "fail product/a.cpp|void F(QXmlStreamReader& reader)${nl}{${nl}    Use(reader.readElementText(), reader.readElementText());${nl}}"
     "fail product/testserver/a.cpp|void F(QList<int>& queue)${nl}{${nl}    Use(queue.takeFirst() - queue.takeFirst());${nl}}"
     "pass fuzz/a.cpp|$(in_fill 'const QString first = body.word();${nl}    const QString second = body.word();${nl}    Use(first, second);')"

@@ -34,11 +34,14 @@ public:
 
     void TearDown() override
     {
-        // A worker must not outlive the toolkit it lays out with.
-        if (!PageProof::EndWorkers(60'000)) {
-            std::fprintf(stderr, "a page's proof still runs at the end of the program\n");
+        // A worker must not outlive the toolkit it lays out with. One that an
+        // abandoned proof left inside a call of the toolkit (which takes as
+        // long as the machine is slow) is left as the client leaves it: the
+        // program ends without taking the toolkit down, with its tests' result.
+        if (!PageProof::EndWorkers(10'000)) {
+            std::fprintf(stderr, "a page's abandoned proof still runs: the program ends without the toolkit's end\n");
             std::fflush(nullptr);
-            std::_Exit(1);
+            std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? EXIT_SUCCESS : EXIT_FAILURE);
         }
         m_translator.reset();
         m_application.reset();

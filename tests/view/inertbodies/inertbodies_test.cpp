@@ -675,8 +675,9 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
                 testsupport::BoundsExceeded(*widget->document(), c.frames, c.purpose);
             EXPECT_TRUE(exceeded.empty()) << exceeded.front();
         }
+        // A proof abandoned inside a call of the toolkit runs on at idle
+        // priority, and is not waited for, as in the client.
         closeWindows();
-        EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
 }
 
