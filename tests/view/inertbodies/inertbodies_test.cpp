@@ -668,8 +668,7 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
             }
         }
         const bool plain = PlainShowing::Of(widget->document()) != nullptr;
-        EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words))
-            << (plain ? "shown plain" : "shown rich");
+        EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words)) << (plain ? "shown plain" : "shown rich");
         if (plain) {
             const std::string differs = PlainDiffers(*widget, {});
             EXPECT_TRUE(differs.empty()) << differs;
