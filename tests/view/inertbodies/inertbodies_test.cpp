@@ -18,7 +18,6 @@
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
-#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -76,7 +75,6 @@
 
 namespace {
 
-using richtextintake::Purpose;
 using testsupport::PictureFolders;
 
 constexpr int Rae = 19001;
@@ -624,30 +622,38 @@ const std::vector<testsupport::HostileBody>& Shapes()
 class HostileShapesTest : public InertBodiesTest, public ::testing::WithParamInterface<std::size_t>
 {};
 
-// Every hostile shape, in every widget that shows a body: the body shows
-// with its words, and the document the widget holds nests no deeper and
-// reaches no further than the bounds, once its last step is in.
+// Every hostile shape, in every widget that shows a body, proven as the
+// client proves it (on a worker, under its allowances): the body shows rich
+// or as its plain text, with its words either way. A reader's rich page nests
+// no deeper and reaches no further than the bounds, once its last step is in;
+// an editor holds the body as the toolkit reads it, cut for nothing, and one
+// known or found too costly shows as its plain text instead.
 TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
 {
+    enum class Form
+    {
+        Reading,
+        Editing
+    };
     struct Case
     {
         const char* widget;
         std::function<QTextEdit*()> open;
+        Form form;
         // The frames that the widget puts around a body.
         int frames;
-        // What the widget takes the body for.
-        Purpose purpose;
     };
     const Case cases[] = {
-        {"message browser preview", [this] { return browserPreview(Hostile); }, 1, Purpose::Reading},
-        {"second click from the cache", [this] { return cachedReader(Hostile); }, 1, Purpose::Reading},
-        {"message reader", [this] { return reader(Hostile); }, 1, Purpose::Reading},
-        {"message viewer", [this] { return viewer(Hostile); }, 1, Purpose::Reading},
-        {"chain in the message editor", [this] { return editorChain(); }, 1, Purpose::Reading},
-        {"document editor", [this] { return documentEditor(4095); }, 0, Purpose::Editing},
-        {"document read only", [this] { return documentEditor(ViewOnly); }, 0, Purpose::Editing},
-        {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading},
+        {"message browser preview", [this] { return browserPreview(Hostile); }, Form::Reading, 1},
+        {"second click from the cache", [this] { return cachedReader(Hostile); }, Form::Reading, 1},
+        {"message reader", [this] { return reader(Hostile); }, Form::Reading, 1},
+        {"message viewer", [this] { return viewer(Hostile); }, Form::Reading, 1},
+        {"chain in the message editor", [this] { return editorChain(); }, Form::Reading, 1},
+        {"document editor", [this] { return documentEditor(4095); }, Form::Editing, 0},
+        {"document read only", [this] { return documentEditor(ViewOnly); }, Form::Editing, 0},
+        {"revision dock", [this] { return revisionDock(0); }, Form::Reading, 0},
     };
+    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     const testsupport::HostileBody& body = Shapes()[GetParam()];
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
@@ -661,10 +667,17 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
                 QCoreApplication::processEvents();
             }
         }
-        EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words));
-        const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*widget->document(), c.frames, c.purpose);
-        EXPECT_TRUE(exceeded.empty()) << exceeded.front();
+        const bool plain = PlainShowing::Of(widget->document()) != nullptr;
+        EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words)) << (plain ? "shown plain" : "shown rich");
+        if (plain) {
+            const std::string differs = PlainDiffers(*widget, {});
+            EXPECT_TRUE(differs.empty()) << differs;
+        } else if (c.form == Form::Reading) {
+            const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*widget->document(), c.frames);
+            EXPECT_TRUE(exceeded.empty()) << exceeded.front();
+        }
         closeWindows();
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
 }
 
