@@ -495,9 +495,10 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
         emitPasteCount(said.value_or(0));
         return;
     }
-    m_pasteSteps->disconnect(this);
-    connect(m_pasteSteps, &PasteSteps::inserted, this,
-            [this, said](const QString& text) { emitPasteCount(said.value_or(CountOf(text))); });
+    // Only the count of the paste before goes: the note of a plain paste stays.
+    disconnect(m_pasteCounting);
+    m_pasteCounting = connect(m_pasteSteps, &PasteSteps::inserted, this,
+                              [this, said](const QString& text) { emitPasteCount(said.value_or(CountOf(text))); });
     m_pasteSteps->insert(richText);
 }
 

@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/abstracttextreader.h"
 
+#include <QMetaObject>
 #include <QTextListFormat>
 
 class AbstractTextEditorView;
@@ -110,6 +111,8 @@ private:
 
     // What comes in from elsewhere comes in steps.
     PasteSteps* const m_pasteSteps;
+    // What counts the paste coming in, once it is in.
+    QMetaObject::Connection m_pasteCounting;
 
     // Set by a left-button press: the text that the text edit asks for
     // before the button is released is for a drag.

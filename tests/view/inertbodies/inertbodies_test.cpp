@@ -55,8 +55,10 @@
 #include <QDateTime>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -591,10 +593,17 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
 {
     QTextEdit* editor = documentEditor(4095);
     ASSERT_NE(editor, nullptr);
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     QTextCursor end(editor->document());
     end.movePosition(QTextCursor::End);
     editor->setTextCursor(end);
+    // A rich paste before it leaves the note of a plain one as it was.
+    auto* earlier = new QMimeData;
+    earlier->setHtml(QStringLiteral("<p><b>Earlier words.</b></p>"));
+    QApplication::clipboard()->setMimeData(earlier);
+    testsupport::WindowAction(*editor->window(), "Paste")->trigger();
+    EXPECT_TRUE(
+        QTest::qWaitFor([editor] { return editor->toPlainText().contains(QStringLiteral("Earlier words.")); }, 60'000));
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
     QApplication::clipboard()->setMimeData(data);
@@ -603,6 +612,8 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
         QTest::qWaitFor([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }, 60'000));
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("Pasted cell.\nPasted words.")))
         << editor->toPlainText().toStdString();
+    const QString noted = static_cast<QMainWindow*>(editor->window())->statusBar()->currentMessage();
+    EXPECT_TRUE(noted.contains(QStringLiteral("pasted as plain text"))) << noted.toStdString();
     // Only the table of the body it was pasted into.
     int tables = 0;
     for (QTextFrame* frame : editor->document()->rootFrame()->childFrames()) {

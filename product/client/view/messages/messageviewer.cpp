@@ -165,10 +165,12 @@ QString BodyFrame(const ParsedPiece& body, int piece)
 class PieceFrames
 {
 public:
-    PieceFrames(HtmlParts body, int piece)
+    // The body is shared by all its pieces: a copy for each would cost the
+    // square of its pieces.
+    PieceFrames(std::shared_ptr<const HtmlParts> body, int piece)
         : m_body(std::move(body))
         , m_piece(piece)
-        , m_parts(std::max(1, static_cast<int>(m_body.part(piece).size() / PartCharacters)))
+        , m_parts(std::max(1, static_cast<int>(m_body->part(piece).size() / PartCharacters)))
         , m_unwritten(m_parts)
     {}
 
@@ -182,7 +184,7 @@ public:
         // the user's thread.
         const std::lock_guard<std::mutex> lock(m_writing);
         if (!m_parsed) {
-            m_parsed = std::make_unique<ParsedPiece>(m_body, m_piece);
+            m_parsed = std::make_unique<ParsedPiece>(*m_body, m_piece);
         }
         const int count = m_parsed->pieces->count();
         QString frames;
@@ -198,7 +200,7 @@ public:
 private:
     static constexpr int PartCharacters = PageSteps::StepCharacters;
 
-    const HtmlParts m_body;
+    const std::shared_ptr<const HtmlParts> m_body;
     const int m_piece;
     const int m_parts;
     int m_unwritten;
@@ -217,13 +219,14 @@ HtmlParts FramedBody(const std::string& body)
     if (body.empty()) {
         return frames;
     }
-    const HtmlParts bounded = richtextintake::BoundedBody(ViewerFromUtf8(body)).stepParts();
-    frames.setPlainText(bounded.plainText());
-    frames.setCostly(bounded.costly());
+    const auto bounded =
+        std::make_shared<const HtmlParts>(richtextintake::BoundedBody(ViewerFromUtf8(body)).stepParts());
+    frames.setPlainText(bounded->plainText());
+    frames.setCostly(bounded->costly());
     // A body that begins with a table begins with an empty step: it gets no
     // frame of its own, but a body that is nothing but one gets one.
-    for (int piece = 0; piece < bounded.count(); ++piece) {
-        if (piece == 0 && bounded.count() > 1 && bounded.part(0).trimmed().isEmpty()) {
+    for (int piece = 0; piece < bounded->count(); ++piece) {
+        if (piece == 0 && bounded->count() > 1 && bounded->part(0).trimmed().isEmpty()) {
             continue;
         }
         const auto written = std::make_shared<PieceFrames>(bounded, piece);
