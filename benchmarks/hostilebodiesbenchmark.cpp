@@ -1,27 +1,47 @@
-// Bodies that a hostile sender writes (the shapes that crashed or held the
-// client), the largest honest one (a table of 20,000 rows in 1 MiB), and
-// every family of shapes at a quarter, a half and the whole of the size
-// limit, on every road that fills a body: the message browser's preview,
-// the reader that its second click opens from the rendered page, the
-// message reader, the message editor's chain and its own body, the document
-// editor, the read-only document, the revision dock and a paste, with the
-// test server answering the addressee and chain requests (fixture
-// test.textproto, open session 7). Every family of the body fuzzer's
-// generator (fuzz/bodygenerator.cpp) goes the document editor's road at the
-// same three sizes. For a family, the time per byte
-// ("first_shown_ns_per_byte") must not grow with the size.
+// Bodies that a hostile sender writes on every road that fills a body: the
+// message browser's preview, the reader that its second click opens from the
+// rendered page, the message reader, the message editor's chain and its own
+// body, the document editor, the read-only document, the revision dock and a
+// paste, with the test server answering the addressee and chain requests
+// (fixture test.textproto, open session 7). The bodies are the shapes that
+// crashed or held the client and the largest honest one (a table of 20,000
+// rows in 1 MiB), every hand-written family below and every family of the
+// body fuzzer's generator (fuzz/bodygenerator.cpp), each family at a quarter,
+// a half and the whole of the size limit.
+//
+// Each road is taken twice: "proven" as the client does, each page proven on
+// a worker thread before it is shown and shown as its plain text when the
+// proof runs past its allowances; "refused", every page refused, so that the
+// plain form is timed on every road.
 //
 // The message windows read a message again from the server before they show
 // it, so each message road first stores its body's message on the server
 // (outside the time); the preview reads it as the browser does on a click.
 //
-// Each benchmark is one body on one road. Its time runs from the click (the
-// window's making) until the body is first painted, the reads included: the
-// user's wait, also in "first_shown_ms". "longest_hold_after_ms" is the
-// longest the window held input after that until the body stood whole and
-// laid out: the longest gap between two turns of the event loop, which a
-// timer of no interval marks. A body not whole within a minute ends its
-// benchmark with an error.
+// Each benchmark is one body on one road, named
+//     BM_ShowBody/<proof>/<road>/<shape>
+//     BM_ShowBody/<proof>/<road>/family/<family>/<bytes>
+//     BM_ShowBody/<proof>/<road>/generated/<family>/<bytes>
+// Its time runs from the click (the window's making) until the body stands
+// whole and laid out. "first_shown_ms" is the user's wait: from the click to
+// the first paint of the body (the window painted empty before does not
+// count), the reads included. "longest_hold_ms" is the longest the window
+// held input from the click until the body stood whole: the longest gap
+// between two turns of the event loop, which a timer of no interval marks
+// (the window's making is the first). "click_hold_ms" is the making alone.
+// "shown_plain" is 1 when the body ends shown as its plain text, 0 when rich.
+// "proof_ran_on_ms" is how long a proof abandoned by the road ran on after
+// its window closed, waited for outside the time so that it does not load the
+// next benchmark. For a family, "first_shown_ns_per_byte" must not grow with
+// the size. A body not whole within a minute ends its benchmark with an
+// error.
+//
+// The whole program takes hours; choose with --benchmark_filter, e.g.
+//     --benchmark_filter='^BM_ShowBody/proven/reader/'            one road
+//     --benchmark_filter='/generated/.*/1048576$'                 the generator at 1 MiB
+//     --benchmark_filter='^BM_ShowBody/refused/.*/family/paragraphs/'
+// and run it as a user's machine would, e.g. on two cores:
+//     QT_QPA_PLATFORM=offscreen taskset -c 0,1 hostilebodies_benchmark --benchmark_filter=...
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
@@ -30,8 +50,10 @@
 #include "library/common/codes.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
+#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
@@ -172,23 +194,39 @@ bool RunUntil(Condition condition)
     return true;
 }
 
-bool LaidOutWhole(QTextEdit* edit)
+// Whether steps are still to be appended to what `edit` shows.
+bool StepsPending(QTextEdit* edit)
 {
     if (const auto* reader = qobject_cast<TextReader*>(edit); reader && reader->pagePending()) {
-        return false;
+        return true;
     }
     for (const PageSteps* steps : edit->document()->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (steps->pending()) {
-            return false;
+            return true;
         }
     }
     for (const PasteSteps* steps : edit->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (steps->pending()) {
-            return false;
+            return true;
         }
     }
+    return false;
+}
+
+bool LaidOutWhole(QTextEdit* edit)
+{
     const QTextBlock last = edit->document()->lastBlock();
-    return last.layout() && last.layout()->lineCount() > 0;
+    return !StepsPending(edit) && last.layout() && last.layout()->lineCount() > 0;
+}
+
+// Why a body that is not shown whole is not.
+std::string NotWhole(QTextEdit* edit, bool painted)
+{
+    if (!painted) {
+        return "nothing of the body was painted within a minute";
+    }
+    return StepsPending(edit) ? "the body's steps were not all in within a minute"
+                              : "the body's end was not laid out within a minute";
 }
 
 // The message as its author (Bert, user 2) wrote it, with the rights to
@@ -300,6 +338,10 @@ public:
             incoming->setText(QStringLiteral("Closing words"));
             QGuiApplication::clipboard()->setMimeData(incoming);
             auto* editor = documentWindow(QString(), 4095)->findChild<DocumentEditor*>();
+            m_pastedPlain = false;
+            for (const PasteSteps* steps : editor->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QObject::connect(steps, &PasteSteps::insertingPlainText, editor, [this] { m_pastedPlain = true; });
+            }
             editor->pasteFromClipboard();
             return static_cast<QTextEdit*>(editor);
         };
@@ -332,10 +374,14 @@ public:
         };
     }
 
+    // Whether `edit` ends showing the body as its plain text.
+    bool shownPlain(const QTextEdit* edit) const { return m_pastedPlain || PlainShowing::Of(edit->document()); }
+
     void clear()
     {
         m_viewer.reset();
         m_window.reset();
+        m_pastedPlain = false;
     }
 
 private:
@@ -382,6 +428,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     zarv::data::Message m_listed;
     zarv::data::Message m_rendered;
+    bool m_pastedPlain = false;
 };
 
 FixtureSession& HostileSession()
@@ -390,7 +437,19 @@ FixtureSession& HostileSession()
     return session;
 }
 
+// Waits (up to a minute) until no proof runs any more; how long it took.
+qint64 ProofsEnded()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (PageProof::workersRunning() > 0 && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return clock.elapsed();
+}
+
 void BM_ShowBody(benchmark::State& state,
+                 PageProof::Mode proof,
                  Preparation prepare,
                  Road road,
                  const QString& body,
@@ -398,9 +457,14 @@ void BM_ShowBody(benchmark::State& state,
                  Roads* roads)
 {
     HostileSession();
-    Holds holdsAfter;
+    const PageProof::Mode before = PageProof::mode();
+    PageProof::setMode(proof);
+    Holds holds;
     qint64 firstShown = 0;
-    qint64 longestHoldAfter = 0;
+    qint64 longestHold = 0;
+    qint64 clickHold = 0;
+    qint64 ranOn = 0;
+    bool plain = false;
     for (auto _ : state) {
         state.PauseTiming();
         if (prepare) {
@@ -409,26 +473,38 @@ void BM_ShowBody(benchmark::State& state,
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        // A widget shown before the body reaches it is watched from then.
+        holds.start();
+        // A widget shown before the body reaches it is watched from then;
+        // what counts is a paint of the body, not of the empty window.
         QTextEdit* edit = road(body);
-        FirstPaint paint(edit->viewport());
+        clickHold = std::max(clickHold, clock.elapsed());
+        FirstPaint paint(edit->viewport(),
+                         [edit, roads] { return !edit->document()->isEmpty() || roads->shownPlain(edit); });
         edit->viewport()->update();
         const bool painted = RunUntil([&paint] { return paint.painted(); });
         firstShown = std::max(firstShown, clock.elapsed());
-        holdsAfter.start();
         const bool whole = painted && RunUntil([edit] { return LaidOutWhole(edit); });
-        longestHoldAfter = std::max(longestHoldAfter, holdsAfter.stop());
+        longestHold = std::max(longestHold, holds.stop());
         state.PauseTiming();
+        plain = plain || roads->shownPlain(edit);
+        const std::string failure = whole ? "the body's words are not shown (" + std::string(plain ? "plain" : "rich")
+                                                + ", first shown " + std::to_string(firstShown) + " ms, longest hold "
+                                                + std::to_string(longestHold) + " ms)"
+                                          : NotWhole(edit, painted);
         const bool shown = whole && edit->toPlainText().simplified().contains(words);
         roads->clear();
         QCoreApplication::processEvents();
-        if (!ResumeAfterCheck(state, whole, "the body was not whole within a minute")
-            || !ResumeAfterCheck(state, shown, "the body's words are not shown")) {
+        ranOn = std::max(ranOn, ProofsEnded());
+        if (!ResumeAfterCheck(state, shown, failure.c_str())) {
             break;
         }
     }
+    PageProof::setMode(before);
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
-    state.counters["longest_hold_after_ms"] = static_cast<double>(longestHoldAfter);
+    state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
+    state.counters["click_hold_ms"] = static_cast<double>(clickHold);
+    state.counters["shown_plain"] = plain ? 1 : 0;
+    state.counters["proof_ran_on_ms"] = static_cast<double>(ranOn);
     state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
     state.counters["first_shown_ns_per_byte"] =
         1e6 * static_cast<double>(firstShown) / std::max<double>(1, body.toUtf8().size());
@@ -458,37 +534,48 @@ int main(int argc, char** argv)
                                {"read_only_document", nullptr, roads.documentEditor(ViewOnly)},
                                {"revision_dock", nullptr, roads.revisionDock()},
                                {"paste", nullptr, roads.paste()}};
-    const auto add = [](const NamedRoad& road, const std::string& shape, const QString& html, const QString& words) {
-        const std::string title = std::string("BM_ShowBody/") + road.name + "/" + shape;
-        benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, road.prepare, road.road, html, words, &roads)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
+    struct NamedProof
+    {
+        const char* name;
+        PageProof::Mode mode;
     };
+    const NamedProof proofs[] = {{"proven", PageProof::Mode::Worker}, {"refused", PageProof::Mode::Refusing}};
+    struct NamedBody
+    {
+        std::string name;
+        QString html;
+        QString words;
+    };
+    std::vector<NamedBody> bodies;
     for (const testsupport::HostileBody& body : Bodies()) {
-        for (const NamedRoad& each : named) {
-            add(each, QString::fromLatin1(body.shape).replace(' ', '_').toStdString(), body.html, body.words);
-        }
+        bodies.push_back({QString::fromLatin1(body.shape).replace(' ', '_').toStdString(), body.html, body.words});
     }
     for (const Family& family : Families) {
         for (const std::size_t share : {4, 2, 1}) {
-            const QString html = FamilyBody(family, HostileMaximumBodyBytes / share);
-            for (const NamedRoad& each : named) {
-                add(each, std::string(family.name) + "/" + std::to_string(HostileMaximumBodyBytes / share), html,
-                    QStringLiteral("Closing words"));
-            }
+            bodies.push_back(
+                {std::string("family/") + family.name + "/" + std::to_string(HostileMaximumBodyBytes / share),
+                 FamilyBody(family, HostileMaximumBodyBytes / share), QStringLiteral("Closing words")});
         }
     }
-    // Every family of the fuzzer's generator, on the road that reads a body
-    // whole through the intake and the steps into an editor.
-    const NamedRoad& generated = named[5];
     for (const std::size_t share : {4, 2, 1}) {
         const int bytes = static_cast<int>(HostileMaximumBodyBytes / share);
         for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(bytes)) {
-            add(generated,
-                "generated/" + QString(body.family).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString() + "/"
-                    + std::to_string(bytes),
-                body.html, LastNumberedWord(body.words));
+            bodies.push_back({"generated/"
+                                  + QString(body.family).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString() + "/"
+                                  + std::to_string(bytes),
+                              body.html, LastNumberedWord(body.words)});
+        }
+    }
+    for (const NamedProof& proof : proofs) {
+        for (const NamedRoad& road : named) {
+            for (const NamedBody& body : bodies) {
+                const std::string title = std::string("BM_ShowBody/") + proof.name + "/" + road.name + "/" + body.name;
+                benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, proof.mode, road.prepare, road.road, body.html,
+                                             body.words, &roads)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(1);
+            }
         }
     }
     return RunBenchmarks(argc, argv);
