@@ -329,21 +329,32 @@ public:
         };
     }
 
-    // The body pasted into an empty document.
-    Road paste()
+    // An empty document open and taking input (a document editor is
+    // read-only until its body, even an empty one, is proven and shown),
+    // and the body on the clipboard.
+    Preparation emptyDocument()
     {
         return [this](const QString& body) {
             auto* incoming = new QMimeData;
             incoming->setHtml(body);
             incoming->setText(QStringLiteral("Closing words"));
             QGuiApplication::clipboard()->setMimeData(incoming);
-            auto* editor = documentWindow(QString(), 4095)->findChild<DocumentEditor*>();
+            m_pasteInto = documentWindow(QString(), 4095)->findChild<DocumentEditor*>();
+            RunUntil([this] { return !StepsPending(m_pasteInto); });
             m_pastedPlain = false;
-            for (const PasteSteps* steps : editor->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
-                QObject::connect(steps, &PasteSteps::insertingPlainText, editor, [this] { m_pastedPlain = true; });
+            for (const PasteSteps* steps :
+                 m_pasteInto->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QObject::connect(steps, &PasteSteps::insertingPlainText, m_pasteInto, [this] { m_pastedPlain = true; });
             }
-            editor->pasteFromClipboard();
-            return static_cast<QTextEdit*>(editor);
+        };
+    }
+
+    // The body pasted into the empty document.
+    Road paste()
+    {
+        return [this](const QString&) {
+            m_pasteInto->pasteFromClipboard();
+            return static_cast<QTextEdit*>(m_pasteInto);
         };
     }
 
@@ -428,6 +439,7 @@ private:
     std::unique_ptr<QWidget> m_window;
     zarv::data::Message m_listed;
     zarv::data::Message m_rendered;
+    DocumentEditor* m_pasteInto = nullptr;
     bool m_pastedPlain = false;
 };
 
@@ -533,7 +545,7 @@ int main(int argc, char** argv)
                                {"document_editor", nullptr, roads.documentEditor()},
                                {"read_only_document", nullptr, roads.documentEditor(ViewOnly)},
                                {"revision_dock", nullptr, roads.revisionDock()},
-                               {"paste", nullptr, roads.paste()}};
+                               {"paste", roads.emptyDocument(), roads.paste()}};
     struct NamedProof
     {
         const char* name;

@@ -10,12 +10,14 @@
 // rich reader's document nests no deeper and reaches no further than the
 // bounds, and the user's thread is never held longer than HoldObjective at
 // once (the intake, each step appended, the layout and the first paint): a
-// longer hold is a finding, whether the body shows rich or plain. A proof
-// abandoned for its allowances is not: its page shows plain. A run's
+// longer hold, again when the unit is shown a second time, is a finding,
+// whether the body shows rich or plain. A proof abandoned for its
+// allowances is not: its page shows plain. A run's
 // -timeout turns a unit that runs away altogether into a finding, and its
 // -rss_limit_mb a blow-up of memory.
 
 #include "benchmarks/eventloopholds.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
@@ -45,9 +47,11 @@
 namespace {
 
 // The longest the user's thread may be held at once. A step is proven on
-// the worker within 200 ms, and the toolkit's own code runs here as fast as
-// in a release build (only the client's code carries the sanitizers), so a
-// hold five times as long is a finding even on a loaded machine.
+// the worker within 200 ms, under the same sanitizers, so a hold five times
+// as long is a finding even on a loaded machine. The first use of a font or
+// a script reads the system's font files once, for seconds: a unit held
+// longer is shown again, and only a second hold over the objective is a
+// finding.
 constexpr qint64 HoldObjective = 1000;
 // How long a body may take to show whole: the proof's whole allowance,
 // then the plain page.
@@ -59,36 +63,44 @@ QApplication* BodyFuzzerApplication = nullptr;
 TextReader* BodyFuzzerReader = nullptr;
 QTextEdit* BodyFuzzerEditor = nullptr;
 
-[[noreturn]] void Finding(const char* form, const char* what, long long value)
+[[noreturn]] void Finding(const char* form, const std::string& what)
 {
-    std::fprintf(stderr, "%s form: %s (%lld)\n", form, what, value);
+    std::fprintf(stderr, "%s form: %s\n", form, what.c_str());
     std::abort();
 }
 
-// Shows a body through `start` in `edit` until `pending` says it is whole;
-// lays the document out whole and paints the first screen, and holds the
-// user's thread to the objective throughout.
-void ShowInSteps(const char* form,
-                 QTextEdit& edit,
-                 const std::function<void()>& start,
-                 const std::function<bool()>& pending)
+// What held the user's thread for `held` ms, when it is over the objective.
+std::string OverObjective(const char* what, qint64 held)
 {
-    Holds holds;
+    return held > HoldObjective ? std::string(what) + " held the user's thread " + std::to_string(held) + " ms"
+                                : std::string();
+}
+
+// Shows the steps that `intake` makes of a body through `show` in `edit`
+// until `pending` says it is whole; lays the document out whole and paints
+// the first screen. Returns what held the user's thread over the objective
+// (the intake, a turn of the event loop, the layout), or nothing.
+std::string ShowInSteps(const char* form,
+                        QTextEdit& edit,
+                        const std::function<HtmlParts()>& intake,
+                        const std::function<void(const HtmlParts&)>& show,
+                        const std::function<bool()>& pending)
+{
     QElapsedTimer clock;
     clock.start();
+    const HtmlParts parts = intake();
+    const qint64 intakeHold = clock.elapsed();
+    Holds holds;
     holds.start();
-    start();
+    show(parts);
     while (pending()) {
         if (clock.elapsed() > WholeObjective) {
-            Finding(form, "not whole within the objective, ms", clock.elapsed());
+            Finding(form, "not whole within " + std::to_string(WholeObjective) + " ms");
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     QCoreApplication::processEvents();
     const qint64 stepsHold = holds.stop();
-    if (stepsHold > HoldObjective) {
-        Finding(form, "the steps held the user's thread, ms", stepsHold);
-    }
     QElapsedTimer layout;
     layout.start();
     QTextDocument& document = *edit.document();
@@ -97,44 +109,49 @@ void ShowInSteps(const char* form,
     QPainter painter(&screen);
     document.drawContents(&painter, QRectF(0, 0, 800, 600));
     painter.end();
-    if (layout.elapsed() > HoldObjective) {
-        Finding(form, "the layout and first screen held the user's thread, ms", layout.elapsed());
-    }
+    const qint64 layoutHold = layout.elapsed();
     if (!(whole.height() >= 0)) {
-        Finding(form, "a page of no height", 0);
+        Finding(form, "a page of no height");
     }
+    for (const std::string& over : {OverObjective("the intake", intakeHold), OverObjective("a step", stepsHold),
+                                    OverObjective("the layout and first screen", layoutHold)}) {
+        if (!over.empty()) {
+            return over;
+        }
+    }
+    return std::string();
 }
 
-void ShowReading(const QString& body)
+std::string ShowReading(const QString& body)
 {
     TextReader& reader = *BodyFuzzerReader;
-    ShowInSteps(
-        "Reading", reader, [&reader, &body] { reader.showPage(richtextintake::BoundedBody(body).stepParts()); },
-        [&reader] { return reader.pagePending(); });
-    if (reader.pageShownPlain()) {
-        return;
+    const std::string over = ShowInSteps(
+        "Reading", reader, [&body] { return richtextintake::BoundedBody(body).stepParts(); },
+        [&reader](const HtmlParts& parts) { reader.showPage(parts); }, [&reader] { return reader.pagePending(); });
+    if (!reader.pageShownPlain()) {
+        const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*reader.document());
+        if (!exceeded.empty()) {
+            Finding("Reading", "beyond the bounds: " + exceeded.front());
+        }
     }
-    const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*reader.document());
-    if (!exceeded.empty()) {
-        std::fprintf(stderr, "beyond the bounds: %s\n", exceeded.front().c_str());
-        std::abort();
-    }
+    return over;
 }
 
 // As the document editor fills its body: steps into the document that the
 // editor shows.
-void ShowEditing(const QString& body)
+std::string ShowEditing(const QString& body)
 {
     QTextEdit& editor = *BodyFuzzerEditor;
     auto* document = new TextDocument(nullptr);
     auto* steps = new PageSteps(*document);
     steps->setViewer(&editor);
     editor.setDocument(document);
-    ShowInSteps(
-        "Editing", editor, [steps, &body] { steps->show(richtextintake::EditingSteps(body)); },
-        [steps] { return steps->pending(); });
+    const std::string over = ShowInSteps(
+        "Editing", editor, [&body] { return richtextintake::EditingSteps(body); },
+        [steps](const HtmlParts& parts) { steps->show(parts); }, [steps] { return steps->pending(); });
     editor.setDocument(nullptr);
     delete document;
+    return over;
 }
 
 }  // namespace
@@ -173,7 +190,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString body = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    ShowReading(body);
-    ShowEditing(body);
+    const struct
+    {
+        const char* name;
+        std::string (*show)(const QString&);
+    } forms[] = {{"Reading", ShowReading}, {"Editing", ShowEditing}};
+    for (const auto& form : forms) {
+        if (!form.show(body).empty()) {
+            const std::string again = form.show(body);
+            if (!again.empty()) {
+                Finding(form.name, again + ", shown a second time");
+            }
+        }
+    }
     return 0;
 }
