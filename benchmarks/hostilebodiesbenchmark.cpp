@@ -96,6 +96,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -460,15 +461,38 @@ qint64 ProofsEnded()
     return clock.elapsed();
 }
 
+// A body and the words that must show, written when its benchmark runs:
+// writing every body at start-up would take half a minute before a run that
+// a filter cuts to one.
+struct ShownBody
+{
+    QString html;
+    QString words;
+};
+using BodyWriter = std::function<ShownBody()>;
+
+// Opens a window of every kind once, so that the first benchmark does not
+// pay alone for what the toolkit loads at its first use (fonts, styles).
+void WarmUp(Roads& roads)
+{
+    const QString body = QStringLiteral("<p>Warm <b>words</b> <i>shown</i> once</p>");
+    for (const Road& road : {roads.documentEditor(), roads.messageEditor()}) {
+        QTextEdit* edit = road(body);
+        RunUntil([edit] { return LaidOutWhole(edit); });
+        roads.clear();
+    }
+    QCoreApplication::processEvents();
+}
+
 void BM_ShowBody(benchmark::State& state,
                  PageProof::Mode proof,
                  Preparation prepare,
                  Road road,
-                 const QString& body,
-                 const QString& words,
+                 const BodyWriter& write,
                  Roads* roads)
 {
     HostileSession();
+    const auto [body, words] = write();
     const PageProof::Mode before = PageProof::mode();
     PageProof::setMode(proof);
     Holds holds;
@@ -522,6 +546,26 @@ void BM_ShowBody(benchmark::State& state,
         1e6 * static_cast<double>(firstShown) / std::max<double>(1, body.toUtf8().size());
 }
 
+// Whether the command line's --benchmark_filter selects a benchmark of a
+// name, as the library reads it (a regular expression found anywhere in the
+// name; one that begins with '-' is left to the library).
+std::function<bool(const std::string&)> SelectedByFilter(int argc, char** argv)
+{
+    const std::string option = "--benchmark_filter=";
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument.rfind(option, 0) == 0) {
+            const std::string filter = argument.substr(option.size());
+            if (filter.empty() || filter == "all" || filter[0] == '-') {
+                break;
+            }
+            const auto expression = std::make_shared<std::regex>(filter, std::regex::extended);
+            return [expression](const std::string& name) { return std::regex_search(name, *expression); };
+        }
+    }
+    return [](const std::string&) { return true; };
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -555,40 +599,54 @@ int main(int argc, char** argv)
     struct NamedBody
     {
         std::string name;
-        QString html;
-        QString words;
+        BodyWriter write;
     };
     std::vector<NamedBody> bodies;
     for (const testsupport::HostileBody& body : Bodies()) {
-        bodies.push_back({QString::fromLatin1(body.shape).replace(' ', '_').toStdString(), body.html, body.words});
+        bodies.push_back({QString::fromLatin1(body.shape).replace(' ', '_').toStdString(), [body] {
+                              return ShownBody{body.html, body.words};
+                          }});
     }
     for (const Family& family : Families) {
         for (const std::size_t share : {4, 2, 1}) {
-            bodies.push_back(
-                {std::string("family/") + family.name + "/" + std::to_string(HostileMaximumBodyBytes / share),
-                 FamilyBody(family, HostileMaximumBodyBytes / share), QStringLiteral("Closing words")});
+            const std::size_t bytes = HostileMaximumBodyBytes / share;
+            bodies.push_back({std::string("family/") + family.name + "/" + std::to_string(bytes), [&family, bytes] {
+                                  return ShownBody{FamilyBody(family, bytes), QStringLiteral("Closing words")};
+                              }});
         }
     }
     for (const std::size_t share : {4, 2, 1}) {
         const int bytes = static_cast<int>(HostileMaximumBodyBytes / share);
-        for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(bytes)) {
-            bodies.push_back({"generated/"
-                                  + QString(body.family).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString() + "/"
-                                  + std::to_string(bytes),
-                              body.html, LastNumberedWord(body.words)});
+        for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
+            // The family's name, from a body of next to nothing.
+            const QString name = bodygenerator::GeneratedBodyOf(family, 1).family;
+            bodies.push_back({"generated/" + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString()
+                                  + "/" + std::to_string(bytes),
+                              [family, bytes] {
+                                  const bodygenerator::GeneratedBody body =
+                                      bodygenerator::GeneratedBodyOf(family, bytes);
+                                  return ShownBody{body.html, LastNumberedWord(body.words)};
+                              }});
         }
     }
+    // The library takes a minute to sort out eleven thousand benchmarks, so
+    // only those that the filter selects are registered.
+    const std::function<bool(const std::string&)> selected = SelectedByFilter(argc, argv);
     for (const NamedProof& proof : proofs) {
         for (const NamedRoad& road : named) {
             for (const NamedBody& body : bodies) {
                 const std::string title = std::string("BM_ShowBody/") + proof.name + "/" + road.name + "/" + body.name;
-                benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, proof.mode, road.prepare, road.road, body.html,
-                                             body.words, &roads)
+                if (!selected(title + "/iterations:1/real_time")) {
+                    continue;
+                }
+                benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, proof.mode, road.prepare, road.road,
+                                             body.write, &roads)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()
                     ->Iterations(1);
             }
         }
     }
+    WarmUp(roads);
     return RunBenchmarks(argc, argv);
 }

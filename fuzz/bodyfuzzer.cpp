@@ -49,10 +49,13 @@ namespace {
 // The longest the user's thread may be held at once. A step is proven on
 // the worker within 200 ms, under the same sanitizers, so a hold five times
 // as long is a finding even on a loaded machine. The first use of a font or
-// a script reads the system's font files once, for seconds: a unit held
-// longer is shown again, and only a second hold over the objective is a
+// a script reads the system's font files once, for seconds, and a proof
+// abandoned before runs on beside the thread: a unit held longer is shown
+// again once no proof runs, and only a second hold over the objective is a
 // finding.
 constexpr qint64 HoldObjective = 1000;
+// How long a unit waits for the proofs abandoned before it to end.
+constexpr int ProofsEndWait = 10000;
 // How long a body may take to show whole: the proof's whole allowance,
 // then the plain page.
 constexpr qint64 WholeObjective = 20000;
@@ -196,7 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string (*show)(const QString&);
     } forms[] = {{"Reading", ShowReading}, {"Editing", ShowEditing}};
     for (const auto& form : forms) {
+        PageProof::EndWorkers(ProofsEndWait);
         if (!form.show(body).empty()) {
+            PageProof::EndWorkers(ProofsEndWait);
             const std::string again = form.show(body);
             if (!again.empty()) {
                 Finding(form.name, again + ", shown a second time");
