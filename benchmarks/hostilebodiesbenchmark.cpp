@@ -36,9 +36,11 @@
 // the size. A body not whole within a minute ends its benchmark with an
 // error.
 //
-// The whole program takes hours; choose with --benchmark_filter, e.g.
+// The whole program takes hours; choose with --benchmark_filter (an
+// extended regular expression, found anywhere in the name, which ends in
+// "/iterations:1/real_time"), e.g.
 //     --benchmark_filter='^BM_ShowBody/proven/reader/'            one road
-//     --benchmark_filter='/generated/.*/1048576$'                 the generator at 1 MiB
+//     --benchmark_filter='/generated/.*/1048576/'                 the generator at 1 MiB
 //     --benchmark_filter='^BM_ShowBody/refused/.*/family/paragraphs/'
 // and run it as a user's machine would, e.g. on two cores:
 //     QT_QPA_PLATFORM=offscreen taskset -c 0,1 hostilebodies_benchmark --benchmark_filter=...
