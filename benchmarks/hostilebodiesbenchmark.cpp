@@ -345,9 +345,10 @@ public:
             m_pasteInto = documentWindow(QString(), 4095)->findChild<DocumentEditor*>();
             RunUntil([this] { return !StepsPending(m_pasteInto); });
             m_pastedPlain = false;
+            // Not through the editor: a paste disconnects the steps from it.
             for (const PasteSteps* steps :
                  m_pasteInto->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
-                QObject::connect(steps, &PasteSteps::insertingPlainText, m_pasteInto, [this] { m_pastedPlain = true; });
+                QObject::connect(steps, &PasteSteps::insertingPlainText, [this] { m_pastedPlain = true; });
             }
         };
     }

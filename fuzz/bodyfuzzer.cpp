@@ -54,8 +54,9 @@ namespace {
 // again once no proof runs, and only a second hold over the objective is a
 // finding.
 constexpr qint64 HoldObjective = 1000;
-// How long a unit waits for the proofs abandoned before it to end.
-constexpr int ProofsEndWait = 10000;
+// How long a unit waits for the proofs abandoned before it to end; one
+// still inside a call of the toolkit then runs on at idle priority.
+constexpr int ProofsEndWait = 3000;
 // How long a body may take to show whole: the proof's whole allowance,
 // then the plain page.
 constexpr qint64 WholeObjective = 20000;

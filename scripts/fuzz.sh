@@ -29,6 +29,13 @@ read -r -a targets <<<"${FUZZ_TARGETS:-reply_fuzzer logonreply_fuzzer body_fuzze
 # 1 Mi characters are shown in steps, which the plain page benchmark times):
 # under the sanitizers the toolkit lays one out in up to about 5 s, so one
 # over 20 s is a finding.
+# The body fuzzer frees far more than it keeps (a page, its proof on a
+# thread of its own, the toolkit's caches): the sanitizer keeps less of it
+# in quarantine and gives freed memory back, so that the memory limit finds
+# what one unit keeps or blows up rather than what the run once held.
+declare -A environment=(
+    [body_fuzzer]="ASAN_OPTIONS=quarantine_size_mb=64:allocator_release_to_os_interval_ms=1000"
+)
 declare -A options=(
     [reply_fuzzer]="-max_len=8192"
     [logonreply_fuzzer]="-max_len=8192"
@@ -53,6 +60,6 @@ for target in "${targets[@]}"; do
     [ -d "$build/seeds/$target" ] && seeds+=("$build/seeds/$target")
     echo "== $target: $seconds s"
     # shellcheck disable=SC2086
-    (cd "$build" && "$build/fuzz/$target" -max_total_time="$seconds" ${options[$target]} \
+    (cd "$build" && env ${environment[$target]:-} "$build/fuzz/$target" -max_total_time="$seconds" ${options[$target]} \
         -print_final_stats=1 "$corpus" "${seeds[@]}")
 done
