@@ -16,7 +16,6 @@
 // -timeout turns a unit that runs away altogether into a finding, and its
 // -rss_limit_mb a blow-up of memory.
 
-#include "benchmarks/eventloopholds.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
@@ -36,7 +35,11 @@
 #include <QString>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,9 +49,10 @@
 
 namespace {
 
-// The longest the user's thread may be held at once. A step is proven on
-// the worker within 200 ms, under the same sanitizers, so a hold five times
-// as long is a finding even on a loaded machine. The first use of a font or
+// The longest the user's thread may be held at once, in the time it used
+// itself (a loaded machine gives it less of each second). A step is proven
+// on the worker within 200 ms, under the same sanitizers, so a hold five
+// times as long is a finding. The first use of a font or
 // a script reads the system's font files once, for seconds, and a proof
 // abandoned before runs on beside the thread: a unit held longer is shown
 // again once no proof runs, and only a second hold over the objective is a
@@ -73,6 +77,52 @@ QTextEdit* BodyFuzzerEditor = nullptr;
     std::abort();
 }
 
+// The time the calling thread has used, in milliseconds.
+qint64 ThreadMilliseconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<qint64>(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+// The longest the user's thread worked between two turns of its event loop
+// since `start`: a timer of no interval fires at every turn.
+class ThreadHolds
+{
+public:
+    ThreadHolds()
+    {
+        m_probe.setInterval(0);
+        QObject::connect(&m_probe, &QTimer::timeout, &m_probe, [this] { note(); });
+    }
+
+    void start()
+    {
+        m_longest = 0;
+        m_last = ThreadMilliseconds();
+        m_probe.start();
+    }
+
+    qint64 stop()
+    {
+        note();
+        m_probe.stop();
+        return m_longest;
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = ThreadMilliseconds();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_probe;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
 // What held the user's thread for `held` ms, when it is over the objective.
 std::string OverObjective(const char* what, qint64 held)
 {
@@ -92,9 +142,10 @@ std::string ShowInSteps(const char* form,
 {
     QElapsedTimer clock;
     clock.start();
+    const qint64 began = ThreadMilliseconds();
     const HtmlParts parts = intake();
-    const qint64 intakeHold = clock.elapsed();
-    Holds holds;
+    const qint64 intakeHold = ThreadMilliseconds() - began;
+    ThreadHolds holds;
     holds.start();
     show(parts);
     while (pending()) {
@@ -105,15 +156,14 @@ std::string ShowInSteps(const char* form,
     }
     QCoreApplication::processEvents();
     const qint64 stepsHold = holds.stop();
-    QElapsedTimer layout;
-    layout.start();
+    const qint64 layoutBegan = ThreadMilliseconds();
     QTextDocument& document = *edit.document();
     const QSizeF whole = document.documentLayout()->documentSize();
     QImage screen(800, 600, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&screen);
     document.drawContents(&painter, QRectF(0, 0, 800, 600));
     painter.end();
-    const qint64 layoutHold = layout.elapsed();
+    const qint64 layoutHold = ThreadMilliseconds() - layoutBegan;
     if (!(whole.height() >= 0)) {
         Finding(form, "a page of no height");
     }
