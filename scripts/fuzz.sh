@@ -20,9 +20,11 @@ seconds="${1:-60}"
 read -r -a targets <<<"${FUZZ_TARGETS:-reply_fuzzer logonreply_fuzzer body_fuzzer plainpage_fuzzer}"
 # A body's layout is what may run away or blow up. The body fuzzer shows a
 # unit of up to 64 KiB as the windows do, each page proven on a worker first
-# (up to its whole allowance of 10 s, then shown plain), and itself finds a
-# hold of the user's thread over 1 s, or a unit not shown whole within 20 s;
-# a unit over 30 s, or over 2 GiB, is a finding of the run. (Seeds are
+# (up to its whole allowance of 10 s, then shown plain), in two forms, each
+# shown again when it held the user's thread over 1 s of its own time (the
+# fuzzer's finding if it does so again), and finds a form not shown whole
+# within 20 s; a unit over 100 s (what those allow, and the waits for the
+# proofs abandoned before), or over 2 GiB, is a finding of the run. (Seeds are
 # written up to 64 KiB; a body of 1 MiB is shown in steps, which the
 # hostile-bodies benchmark times on every road.) The plain form of a body is
 # read as UTF-16, a unit of up to 16 Ki code units (about a step;
@@ -39,7 +41,7 @@ declare -A environment=(
 declare -A options=(
     [reply_fuzzer]="-max_len=8192"
     [logonreply_fuzzer]="-max_len=8192"
-    [body_fuzzer]="-max_len=65536 -timeout=30 -rss_limit_mb=2048"
+    [body_fuzzer]="-max_len=65536 -timeout=100 -rss_limit_mb=2048"
     [plainpage_fuzzer]="-max_len=32768 -timeout=20 -rss_limit_mb=2048"
 )
 
