@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 // The longest the event loop was held since `start`: a timer of no
 // interval fires at every turn, and the longest gap between two firings (or
@@ -45,11 +47,16 @@ private:
     qint64 m_longest = 0;
 };
 
-// Notes the first paint of a widget after `arm`.
+// Notes the first paint of a widget after `arm`: the first at all, or the
+// first while `counts` holds (a paint of what the widget shows already).
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(QWidget* widget) { widget->installEventFilter(this); }
+    explicit FirstPaint(QWidget* widget, std::function<bool()> counts = nullptr)
+        : m_counts(std::move(counts))
+    {
+        widget->installEventFilter(this);
+    }
 
     void arm() { m_painted = false; }
     bool painted() const { return m_painted; }
@@ -57,10 +64,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        m_painted = m_painted || event->type() == QEvent::Paint;
+        m_painted = m_painted || (event->type() == QEvent::Paint && (!m_counts || m_counts()));
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    std::function<bool()> m_counts;
     bool m_painted = false;
 };

@@ -1,27 +1,49 @@
-// Bodies that a hostile sender writes (the shapes that crashed or held the
-// client), the largest honest one (a table of 20,000 rows in 1 MiB), and
-// every family of shapes at a quarter, a half and the whole of the size
-// limit, on every road that fills a body: the message browser's preview,
-// the reader that its second click opens from the rendered page, the
-// message reader, the message editor's chain and its own body, the document
-// editor, the read-only document, the revision dock and a paste, with the
-// test server answering the addressee and chain requests (fixture
-// test.textproto, open session 7). Every family of the body fuzzer's
-// generator (fuzz/bodygenerator.cpp) goes the document editor's road at the
-// same three sizes. For a family, the time per byte
-// ("first_shown_ns_per_byte") must not grow with the size.
+// Bodies that a hostile sender writes on every road that fills a body: the
+// message browser's preview, the reader that its second click opens from the
+// rendered page, the message reader, the message editor's chain and its own
+// body, the document editor, the read-only document, the revision dock and a
+// paste, with the test server answering the addressee and chain requests
+// (fixture test.textproto, open session 7). The bodies are the shapes that
+// crashed or held the client and the largest honest one (a table of 20,000
+// rows in 1 MiB), every hand-written family below and every family of the
+// body fuzzer's generator (fuzz/bodygenerator.cpp), each family at a quarter,
+// a half and the whole of the size limit.
+//
+// Each road is taken twice: "proven" as the client does, each page proven on
+// a worker thread before it is shown and shown as its plain text when the
+// proof runs past its allowances; "refused", every page refused, so that the
+// plain form is timed on every road.
 //
 // The message windows read a message again from the server before they show
 // it, so each message road first stores its body's message on the server
 // (outside the time); the preview reads it as the browser does on a click.
 //
-// Each benchmark is one body on one road. Its time runs from the click (the
-// window's making) until the body is first painted, the reads included: the
-// user's wait, also in "first_shown_ms". "longest_hold_after_ms" is the
-// longest the window held input after that until the body stood whole and
-// laid out: the longest gap between two turns of the event loop, which a
-// timer of no interval marks. A body not whole within a minute ends its
-// benchmark with an error.
+// Each benchmark is one body on one road, named
+//     BM_ShowBody/<proof>/<road>/<shape>
+//     BM_ShowBody/<proof>/<road>/family/<family>/<bytes>
+//     BM_ShowBody/<proof>/<road>/generated/<family>/<bytes>
+// Its time runs from the click (the window's making) until the body stands
+// whole and laid out. "first_shown_ms" is the user's wait: from the click to
+// the first paint of the body (the window painted empty before does not
+// count), the reads included. "longest_hold_ms" is the longest the window
+// held input from the click until the body stood whole: the longest gap
+// between two turns of the event loop, which a timer of no interval marks
+// (the window's making is the first). "click_hold_ms" is the making alone.
+// "shown_plain" is 1 when the body ends shown as its plain text, 0 when rich.
+// "proof_ran_on_ms" is how long a proof abandoned by the road ran on after
+// its window closed, waited for outside the time so that it does not load the
+// next benchmark. For a family, "first_shown_ns_per_byte" must not grow with
+// the size. A body not whole within a minute ends its benchmark with an
+// error.
+//
+// The whole program takes hours; choose with --benchmark_filter (an
+// extended regular expression, found anywhere in the name, which ends in
+// "/iterations:1/real_time"), e.g.
+//     --benchmark_filter='^BM_ShowBody/proven/reader/'            one road
+//     --benchmark_filter='/generated/.*/1048576/'                 the generator at 1 MiB
+//     --benchmark_filter='^BM_ShowBody/refused/.*/family/paragraphs/'
+// and run it as a user's machine would, e.g. on two cores:
+//     QT_QPA_PLATFORM=offscreen taskset -c 0,1 hostilebodies_benchmark --benchmark_filter=...
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
@@ -30,8 +52,10 @@
 #include "library/common/codes.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
+#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
@@ -74,6 +98,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -172,23 +197,39 @@ bool RunUntil(Condition condition)
     return true;
 }
 
-bool LaidOutWhole(QTextEdit* edit)
+// Whether steps are still to be appended to what `edit` shows.
+bool StepsPending(QTextEdit* edit)
 {
     if (const auto* reader = qobject_cast<TextReader*>(edit); reader && reader->pagePending()) {
-        return false;
+        return true;
     }
     for (const PageSteps* steps : edit->document()->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (steps->pending()) {
-            return false;
+            return true;
         }
     }
     for (const PasteSteps* steps : edit->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (steps->pending()) {
-            return false;
+            return true;
         }
     }
+    return false;
+}
+
+bool LaidOutWhole(QTextEdit* edit)
+{
     const QTextBlock last = edit->document()->lastBlock();
-    return last.layout() && last.layout()->lineCount() > 0;
+    return !StepsPending(edit) && last.layout() && last.layout()->lineCount() > 0;
+}
+
+// Why a body that is not shown whole is not.
+std::string NotWhole(QTextEdit* edit, bool painted)
+{
+    if (!painted) {
+        return "nothing of the body was painted within a minute";
+    }
+    return StepsPending(edit) ? "the body's steps were not all in within a minute"
+                              : "the body's end was not laid out within a minute";
 }
 
 // The message as its author (Bert, user 2) wrote it, with the rights to
@@ -291,17 +332,33 @@ public:
         };
     }
 
-    // The body pasted into an empty document.
-    Road paste()
+    // An empty document open and taking input (a document editor is
+    // read-only until its body, even an empty one, is proven and shown),
+    // and the body on the clipboard.
+    Preparation emptyDocument()
     {
         return [this](const QString& body) {
             auto* incoming = new QMimeData;
             incoming->setHtml(body);
             incoming->setText(QStringLiteral("Closing words"));
             QGuiApplication::clipboard()->setMimeData(incoming);
-            auto* editor = documentWindow(QString(), 4095)->findChild<DocumentEditor*>();
-            editor->pasteFromClipboard();
-            return static_cast<QTextEdit*>(editor);
+            m_pasteInto = documentWindow(QString(), 4095)->findChild<DocumentEditor*>();
+            RunUntil([this] { return !StepsPending(m_pasteInto); });
+            m_pastedPlain = false;
+            // Not through the editor: a paste disconnects the steps from it.
+            for (const PasteSteps* steps :
+                 m_pasteInto->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+                QObject::connect(steps, &PasteSteps::insertingPlainText, [this] { m_pastedPlain = true; });
+            }
+        };
+    }
+
+    // The body pasted into the empty document.
+    Road paste()
+    {
+        return [this](const QString&) {
+            m_pasteInto->pasteFromClipboard();
+            return static_cast<QTextEdit*>(m_pasteInto);
         };
     }
 
@@ -332,10 +389,14 @@ public:
         };
     }
 
+    // Whether `edit` ends showing the body as its plain text.
+    bool shownPlain(const QTextEdit* edit) const { return m_pastedPlain || PlainShowing::Of(edit->document()); }
+
     void clear()
     {
         m_viewer.reset();
         m_window.reset();
+        m_pastedPlain = false;
     }
 
 private:
@@ -382,6 +443,8 @@ private:
     std::unique_ptr<QWidget> m_window;
     zarv::data::Message m_listed;
     zarv::data::Message m_rendered;
+    DocumentEditor* m_pasteInto = nullptr;
+    bool m_pastedPlain = false;
 };
 
 FixtureSession& HostileSession()
@@ -390,17 +453,57 @@ FixtureSession& HostileSession()
     return session;
 }
 
+// Waits (up to a minute) until no proof runs any more; how long it took.
+qint64 ProofsEnded()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (PageProof::workersRunning() > 0 && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return clock.elapsed();
+}
+
+// A body and the words that must show, written when its benchmark runs:
+// writing every body at start-up would take half a minute before a run that
+// a filter cuts to one.
+struct ShownBody
+{
+    QString html;
+    QString words;
+};
+using BodyWriter = std::function<ShownBody()>;
+
+// Opens a window of every kind once, so that the first benchmark does not
+// pay alone for what the toolkit loads at its first use (fonts, styles).
+void WarmUp(Roads& roads)
+{
+    const QString body = QStringLiteral("<p>Warm <b>words</b> <i>shown</i> once</p>");
+    for (const Road& road : {roads.documentEditor(), roads.messageEditor()}) {
+        QTextEdit* edit = road(body);
+        RunUntil([edit] { return LaidOutWhole(edit); });
+        roads.clear();
+    }
+    QCoreApplication::processEvents();
+}
+
 void BM_ShowBody(benchmark::State& state,
+                 PageProof::Mode proof,
                  Preparation prepare,
                  Road road,
-                 const QString& body,
-                 const QString& words,
+                 const BodyWriter& write,
                  Roads* roads)
 {
     HostileSession();
-    Holds holdsAfter;
+    const auto [body, words] = write();
+    const PageProof::Mode before = PageProof::mode();
+    PageProof::setMode(proof);
+    Holds holds;
     qint64 firstShown = 0;
-    qint64 longestHoldAfter = 0;
+    qint64 longestHold = 0;
+    qint64 clickHold = 0;
+    qint64 ranOn = 0;
+    bool plain = false;
     for (auto _ : state) {
         state.PauseTiming();
         if (prepare) {
@@ -409,29 +512,61 @@ void BM_ShowBody(benchmark::State& state,
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        // A widget shown before the body reaches it is watched from then.
+        holds.start();
+        // A widget shown before the body reaches it is watched from then;
+        // what counts is a paint of the body, not of the empty window.
         QTextEdit* edit = road(body);
-        FirstPaint paint(edit->viewport());
+        clickHold = std::max(clickHold, clock.elapsed());
+        FirstPaint paint(edit->viewport(),
+                         [edit, roads] { return !edit->document()->isEmpty() || roads->shownPlain(edit); });
         edit->viewport()->update();
         const bool painted = RunUntil([&paint] { return paint.painted(); });
         firstShown = std::max(firstShown, clock.elapsed());
-        holdsAfter.start();
         const bool whole = painted && RunUntil([edit] { return LaidOutWhole(edit); });
-        longestHoldAfter = std::max(longestHoldAfter, holdsAfter.stop());
+        longestHold = std::max(longestHold, holds.stop());
         state.PauseTiming();
+        plain = plain || roads->shownPlain(edit);
+        const std::string failure = whole ? "the body's words are not shown (" + std::string(plain ? "plain" : "rich")
+                                                + ", first shown " + std::to_string(firstShown) + " ms, longest hold "
+                                                + std::to_string(longestHold) + " ms)"
+                                          : NotWhole(edit, painted);
         const bool shown = whole && edit->toPlainText().simplified().contains(words);
         roads->clear();
         QCoreApplication::processEvents();
-        if (!ResumeAfterCheck(state, whole, "the body was not whole within a minute")
-            || !ResumeAfterCheck(state, shown, "the body's words are not shown")) {
+        ranOn = std::max(ranOn, ProofsEnded());
+        if (!ResumeAfterCheck(state, shown, failure.c_str())) {
             break;
         }
     }
+    PageProof::setMode(before);
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
-    state.counters["longest_hold_after_ms"] = static_cast<double>(longestHoldAfter);
+    state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
+    state.counters["click_hold_ms"] = static_cast<double>(clickHold);
+    state.counters["shown_plain"] = plain ? 1 : 0;
+    state.counters["proof_ran_on_ms"] = static_cast<double>(ranOn);
     state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
     state.counters["first_shown_ns_per_byte"] =
         1e6 * static_cast<double>(firstShown) / std::max<double>(1, body.toUtf8().size());
+}
+
+// Whether the command line's --benchmark_filter selects a benchmark of a
+// name, as the library reads it (a regular expression found anywhere in the
+// name; one that begins with '-' is left to the library).
+std::function<bool(const std::string&)> SelectedByFilter(int argc, char** argv)
+{
+    const std::string option = "--benchmark_filter=";
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument.rfind(option, 0) == 0) {
+            const std::string filter = argument.substr(option.size());
+            if (filter.empty() || filter == "all" || filter[0] == '-') {
+                break;
+            }
+            const auto expression = std::make_shared<std::regex>(filter, std::regex::extended);
+            return [expression](const std::string& name) { return std::regex_search(name, *expression); };
+        }
+    }
+    return [](const std::string&) { return true; };
 }
 
 }  // namespace
@@ -457,39 +592,64 @@ int main(int argc, char** argv)
                                {"document_editor", nullptr, roads.documentEditor()},
                                {"read_only_document", nullptr, roads.documentEditor(ViewOnly)},
                                {"revision_dock", nullptr, roads.revisionDock()},
-                               {"paste", nullptr, roads.paste()}};
-    const auto add = [](const NamedRoad& road, const std::string& shape, const QString& html, const QString& words) {
-        const std::string title = std::string("BM_ShowBody/") + road.name + "/" + shape;
-        benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, road.prepare, road.road, html, words, &roads)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
+                               {"paste", roads.emptyDocument(), roads.paste()}};
+    struct NamedProof
+    {
+        const char* name;
+        PageProof::Mode mode;
     };
+    const NamedProof proofs[] = {{"proven", PageProof::Mode::Worker}, {"refused", PageProof::Mode::Refusing}};
+    struct NamedBody
+    {
+        std::string name;
+        BodyWriter write;
+    };
+    std::vector<NamedBody> bodies;
     for (const testsupport::HostileBody& body : Bodies()) {
-        for (const NamedRoad& each : named) {
-            add(each, QString::fromLatin1(body.shape).replace(' ', '_').toStdString(), body.html, body.words);
-        }
+        bodies.push_back({QString::fromLatin1(body.shape).replace(' ', '_').toStdString(), [body] {
+                              return ShownBody{body.html, body.words};
+                          }});
     }
     for (const Family& family : Families) {
         for (const std::size_t share : {4, 2, 1}) {
-            const QString html = FamilyBody(family, HostileMaximumBodyBytes / share);
-            for (const NamedRoad& each : named) {
-                add(each, std::string(family.name) + "/" + std::to_string(HostileMaximumBodyBytes / share), html,
-                    QStringLiteral("Closing words"));
+            const std::size_t bytes = HostileMaximumBodyBytes / share;
+            bodies.push_back({std::string("family/") + family.name + "/" + std::to_string(bytes), [&family, bytes] {
+                                  return ShownBody{FamilyBody(family, bytes), QStringLiteral("Closing words")};
+                              }});
+        }
+    }
+    for (const std::size_t share : {4, 2, 1}) {
+        const int bytes = static_cast<int>(HostileMaximumBodyBytes / share);
+        for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
+            // The family's name, from a body of next to nothing.
+            const QString name = bodygenerator::GeneratedBodyOf(family, 1).family;
+            bodies.push_back({"generated/" + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString()
+                                  + "/" + std::to_string(bytes),
+                              [family, bytes] {
+                                  const bodygenerator::GeneratedBody body =
+                                      bodygenerator::GeneratedBodyOf(family, bytes);
+                                  return ShownBody{body.html, LastNumberedWord(body.words)};
+                              }});
+        }
+    }
+    // The library takes a minute to sort out eleven thousand benchmarks, so
+    // only those that the filter selects are registered.
+    const std::function<bool(const std::string&)> selected = SelectedByFilter(argc, argv);
+    for (const NamedProof& proof : proofs) {
+        for (const NamedRoad& road : named) {
+            for (const NamedBody& body : bodies) {
+                const std::string title = std::string("BM_ShowBody/") + proof.name + "/" + road.name + "/" + body.name;
+                if (!selected(title + "/iterations:1/real_time")) {
+                    continue;
+                }
+                benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, proof.mode, road.prepare, road.road,
+                                             body.write, &roads)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(1);
             }
         }
     }
-    // Every family of the fuzzer's generator, on the road that reads a body
-    // whole through the intake and the steps into an editor.
-    const NamedRoad& generated = named[5];
-    for (const std::size_t share : {4, 2, 1}) {
-        const int bytes = static_cast<int>(HostileMaximumBodyBytes / share);
-        for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(bytes)) {
-            add(generated,
-                "generated/" + QString(body.family).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString() + "/"
-                    + std::to_string(bytes),
-                body.html, LastNumberedWord(body.words));
-        }
-    }
+    WarmUp(roads);
     return RunBenchmarks(argc, argv);
 }

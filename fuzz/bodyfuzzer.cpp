@@ -1,35 +1,212 @@
 // Arbitrary bytes as the body of a message or document that another user
-// wrote: they pass the intake, are laid out whole in a reader offscreen and
-// the first screen is painted, as the client shows a body.
+// wrote, shown as the windows show a body: the Reading form (the intake's
+// steps) in a reader offscreen, the Editing form in an editor's document,
+// each page proven on a worker thread first (PageProof, the client's own
+// allowances and clock), shown rich step by step as it is proven, or as its
+// plain page once the proof finds it too costly; then laid out whole and the
+// first screen painted.
 //
-// Beyond the sanitizers, every run checks what the intake promises: the
-// document the reader holds nests no deeper and reaches no further than the
-// bounds. A run's -timeout turns a layout that runs away into a finding,
-// and its -rss_limit_mb a blow-up of memory.
+// Beyond the sanitizers, every run checks what the client promises: the
+// rich reader's document nests no deeper and reaches no further than the
+// bounds, and the user's thread is never held longer than HoldObjective at
+// once (the intake, each step appended, the layout and the first paint): a
+// longer hold, again when the unit is shown a second time, is a finding,
+// whether the body shows rich or plain. A proof abandoned for its
+// allowances is not: its page shows plain. A run's
+// -timeout turns a unit that runs away altogether into a finding, and its
+// -rss_limit_mb a blow-up of memory.
 
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/boundeddocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The longest the user's thread may be held at once, in the time it used
+// itself (a loaded machine gives it less of each second). A step is proven
+// on the worker within 200 ms, under the same sanitizers, so a hold five
+// times as long is a finding. The first use of a font or
+// a script reads the system's font files once, for seconds, and a proof
+// abandoned before runs on beside the thread: a unit held longer is shown
+// again once no proof runs, and only a second hold over the objective is a
+// finding.
+constexpr qint64 HoldObjective = 1000;
+// How long a unit waits for the proofs abandoned before it to end; one
+// still inside a call of the toolkit then runs on at idle priority.
+constexpr int ProofsEndWait = 3000;
+// How long a body may take to show whole: the proof's whole allowance,
+// then the plain page.
+constexpr qint64 WholeObjective = 20000;
+
 // Made once and never destroyed: the toolkit's teardown at the process's
 // exit, after the fuzzer's own, reads what is gone by then.
 QApplication* BodyFuzzerApplication = nullptr;
 TextReader* BodyFuzzerReader = nullptr;
+QTextEdit* BodyFuzzerEditor = nullptr;
+
+[[noreturn]] void Finding(const char* form, const std::string& what)
+{
+    std::fprintf(stderr, "%s form: %s\n", form, what.c_str());
+    std::abort();
+}
+
+// The time the calling thread has used, in milliseconds.
+qint64 ThreadMilliseconds()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return static_cast<qint64>(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
+}
+
+// The longest the user's thread worked between two turns of its event loop
+// since `start`: a timer of no interval fires at every turn.
+class ThreadHolds
+{
+public:
+    ThreadHolds()
+    {
+        m_probe.setInterval(0);
+        QObject::connect(&m_probe, &QTimer::timeout, &m_probe, [this] { note(); });
+    }
+
+    void start()
+    {
+        m_longest = 0;
+        m_last = ThreadMilliseconds();
+        m_probe.start();
+    }
+
+    qint64 stop()
+    {
+        note();
+        m_probe.stop();
+        return m_longest;
+    }
+
+private:
+    void note()
+    {
+        const qint64 now = ThreadMilliseconds();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+
+    QTimer m_probe;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+};
+
+// What held the user's thread for `held` ms, when it is over the objective.
+std::string OverObjective(const char* what, qint64 held)
+{
+    return held > HoldObjective ? std::string(what) + " held the user's thread " + std::to_string(held) + " ms"
+                                : std::string();
+}
+
+// Shows the steps that `intake` makes of a body through `show` in `edit`
+// until `pending` says it is whole; lays the document out whole and paints
+// the first screen. Returns what held the user's thread over the objective
+// (the intake, a turn of the event loop, the layout), or nothing.
+std::string ShowInSteps(const char* form,
+                        QTextEdit& edit,
+                        const std::function<HtmlParts()>& intake,
+                        const std::function<void(const HtmlParts&)>& show,
+                        const std::function<bool()>& pending)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 began = ThreadMilliseconds();
+    const HtmlParts parts = intake();
+    const qint64 intakeHold = ThreadMilliseconds() - began;
+    ThreadHolds holds;
+    holds.start();
+    show(parts);
+    while (pending()) {
+        if (clock.elapsed() > WholeObjective) {
+            Finding(form, "not whole within " + std::to_string(WholeObjective) + " ms");
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    QCoreApplication::processEvents();
+    const qint64 stepsHold = holds.stop();
+    const qint64 layoutBegan = ThreadMilliseconds();
+    QTextDocument& document = *edit.document();
+    const QSizeF whole = document.documentLayout()->documentSize();
+    QImage screen(800, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&screen);
+    document.drawContents(&painter, QRectF(0, 0, 800, 600));
+    painter.end();
+    const qint64 layoutHold = ThreadMilliseconds() - layoutBegan;
+    if (!(whole.height() >= 0)) {
+        Finding(form, "a page of no height");
+    }
+    for (const std::string& over : {OverObjective("the intake", intakeHold), OverObjective("a step", stepsHold),
+                                    OverObjective("the layout and first screen", layoutHold)}) {
+        if (!over.empty()) {
+            return over;
+        }
+    }
+    return std::string();
+}
+
+std::string ShowReading(const QString& body)
+{
+    TextReader& reader = *BodyFuzzerReader;
+    const std::string over = ShowInSteps(
+        "Reading", reader, [&body] { return richtextintake::BoundedBody(body).stepParts(); },
+        [&reader](const HtmlParts& parts) { reader.showPage(parts); }, [&reader] { return reader.pagePending(); });
+    if (!reader.pageShownPlain()) {
+        const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*reader.document());
+        if (!exceeded.empty()) {
+            Finding("Reading", "beyond the bounds: " + exceeded.front());
+        }
+    }
+    return over;
+}
+
+// As the document editor fills its body: steps into the document that the
+// editor shows.
+std::string ShowEditing(const QString& body)
+{
+    QTextEdit& editor = *BodyFuzzerEditor;
+    auto* document = new TextDocument(nullptr);
+    auto* steps = new PageSteps(*document);
+    steps->setViewer(&editor);
+    editor.setDocument(document);
+    const std::string over = ShowInSteps(
+        "Editing", editor, [&body] { return richtextintake::EditingSteps(body); },
+        [steps](const HtmlParts& parts) { steps->show(parts); }, [steps] { return steps->pending(); });
+    editor.setDocument(nullptr);
+    delete document;
+    return over;
+}
 
 }  // namespace
 
@@ -45,28 +222,42 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     BodyFuzzerApplication = new QApplication(*argc, *argv);
+    PageProof::setMode(PageProof::Mode::Worker);
     BodyFuzzerReader = new TextReader(nullptr);
     BodyFuzzerReader->resize(800, 600);
     BodyFuzzerReader->setReadOnly(true);
+    BodyFuzzerReader->show();
+    BodyFuzzerEditor = new QTextEdit(nullptr);
+    BodyFuzzerEditor->resize(800, 600);
+    BodyFuzzerEditor->show();
+    // A proof abandoned inside one call of the toolkit may still run at the
+    // end: the process then leaves without taking the toolkit down.
+    std::atexit([] {
+        if (!PageProof::EndWorkers(10000)) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+    });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QString body = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    BodyFuzzerReader->setHtml(richtextintake::BoundedHtml(body));
-    QTextDocument& document = *BodyFuzzerReader->document();
-    document.setTextWidth(780);
-    // The whole layout, then the first screen.
-    const QSizeF whole = document.documentLayout()->documentSize();
-    QImage screen(800, 600, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&screen);
-    document.drawContents(&painter, QRectF(0, 0, 800, 600));
-    painter.end();
-    const std::vector<std::string> exceeded = testsupport::BoundsExceeded(document);
-    if (!exceeded.empty() || !(whole.height() >= 0)) {
-        std::fprintf(stderr, "beyond the bounds: %s\n", exceeded.empty() ? "height" : exceeded.front().c_str());
-        std::abort();
+    const struct
+    {
+        const char* name;
+        std::string (*show)(const QString&);
+    } forms[] = {{"Reading", ShowReading}, {"Editing", ShowEditing}};
+    for (const auto& form : forms) {
+        PageProof::EndWorkers(ProofsEndWait);
+        if (!form.show(body).empty()) {
+            PageProof::EndWorkers(ProofsEndWait);
+            const std::string again = form.show(body);
+            if (!again.empty()) {
+                Finding(form.name, again + ", shown a second time");
+            }
+        }
     }
     return 0;
 }

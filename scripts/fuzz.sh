@@ -18,18 +18,30 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 seconds="${1:-60}"
 read -r -a targets <<<"${FUZZ_TARGETS:-reply_fuzzer logonreply_fuzzer body_fuzzer plainpage_fuzzer}"
-# A body's layout is what may run away or blow up: the intake bounds its cost
-# per byte, so a unit of up to 64 KiB laid out whole over 5 s, or over 2 GiB,
-# is a finding. (Seeds up to 1 MiB are cut to that length; a body of 1 MiB
-# is shown in steps, which the hostile-bodies benchmark times.) The plain form
-# of a body is read as UTF-16, a unit of up to 16 Ki code units (about a step;
+# A body's layout is what may run away or blow up. The body fuzzer shows a
+# unit of up to 64 KiB as the windows do, each page proven on a worker first
+# (up to its whole allowance of 10 s, then shown plain), in two forms, each
+# shown again when it held the user's thread over 1 s of its own time (the
+# fuzzer's finding if it does so again), and finds a form not shown whole
+# within 20 s; a unit over 100 s (what those allow, and the waits for the
+# proofs abandoned before), or over 2 GiB, is a finding of the run. (Seeds are
+# written up to 64 KiB; a body of 1 MiB is shown in steps, which the
+# hostile-bodies benchmark times on every road.) The plain form of a body is
+# read as UTF-16, a unit of up to 16 Ki code units (about a step;
 # 1 Mi characters are shown in steps, which the plain page benchmark times):
 # under the sanitizers the toolkit lays one out in up to about 5 s, so one
 # over 20 s is a finding.
+# The body fuzzer frees far more than it keeps (a page, its proof on a
+# thread of its own, the toolkit's caches): the sanitizer keeps less of it
+# in quarantine and gives freed memory back, so that the memory limit finds
+# what one unit keeps or blows up rather than what the run once held.
+declare -A environment=(
+    [body_fuzzer]="ASAN_OPTIONS=quarantine_size_mb=64:allocator_release_to_os_interval_ms=1000"
+)
 declare -A options=(
     [reply_fuzzer]="-max_len=8192"
     [logonreply_fuzzer]="-max_len=8192"
-    [body_fuzzer]="-max_len=65536 -timeout=5 -rss_limit_mb=2048"
+    [body_fuzzer]="-max_len=65536 -timeout=100 -rss_limit_mb=2048"
     [plainpage_fuzzer]="-max_len=32768 -timeout=20 -rss_limit_mb=2048"
 )
 
@@ -50,6 +62,6 @@ for target in "${targets[@]}"; do
     [ -d "$build/seeds/$target" ] && seeds+=("$build/seeds/$target")
     echo "== $target: $seconds s"
     # shellcheck disable=SC2086
-    (cd "$build" && "$build/fuzz/$target" -max_total_time="$seconds" ${options[$target]} \
+    (cd "$build" && env ${environment[$target]:-} "$build/fuzz/$target" -max_total_time="$seconds" ${options[$target]} \
         -print_final_stats=1 "$corpus" "${seeds[@]}")
 done
