@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -55,6 +56,16 @@ inline std::vector<char32_t> PlainCodePoints(const QString& text)
         }
     }
     return points;
+}
+
+// The code points of `text`, a lone surrogate counted as one.
+inline qsizetype PlainCodePointCount(QStringView text)
+{
+    qsizetype count = text.size();
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        count -= text[at].isLowSurrogate() && text[at - 1].isHighSurrogate() ? 1 : 0;
+    }
+    return count;
 }
 
 // What the toolkit would read as other than a character of a line.
@@ -118,7 +129,7 @@ inline void CheckPlainBlocks(const QString& shown, std::vector<std::string>& fau
             QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, line);
             qsizetype stretchStart = 0;
             for (qsizetype next = breaks.toNextBoundary(); next != -1; next = breaks.toNextBoundary()) {
-                const std::size_t points = PlainCodePoints(line.mid(stretchStart, next - stretchStart)).size();
+                const qsizetype points = PlainCodePointCount(QStringView(line).mid(stretchStart, next - stretchStart));
                 if (points > PlainPage::MaximumRunCharacters + PlainPage::MaximumCombiningMarks + 1) {
                     faults.push_back(PlainFault("a run has no break opportunity", at + lineStart + stretchStart));
                 }
@@ -156,6 +167,9 @@ inline void CheckPlainBlocks(const QString& shown, std::vector<std::string>& fau
 // space, or a block separator of a cut); or what was replaced for showing, with the marks left out after it.
 inline bool StandsFor(QChar shown, const QString& original)
 {
+    if (original.size() == 1 && original.front() == shown) {
+        return true;
+    }
     if (original.isEmpty()) {
         return shown == QChar(0x200B) || shown == QLatin1Char('\n');
     }
