@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +19,7 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,18 +85,37 @@ struct PageProof::State
 
 namespace {
 
-// The states of every worker that runs, for the end of the process.
+// The states of every worker that runs, for the end of the process, and
+// the workers' threads. A thread whose work has ended still tears down what
+// the toolkit keeps for it (its font cache) as it exits: it is joined, so
+// that the process's end finds that gone.
 struct Workers
 {
     std::mutex mutex;
     std::condition_variable ended;
     std::set<std::shared_ptr<PageProof::State>> running;
+    std::vector<std::pair<std::shared_ptr<PageProof::State>, std::thread>> threads;
+
+    // Joins the threads whose work has ended; the caller holds the mutex,
+    // which such a thread no longer takes.
+    void joinEnded()
+    {
+        auto end = std::remove_if(threads.begin(), threads.end(), [this](auto& worker) {
+            if (running.count(worker.first) > 0) {
+                return false;
+            }
+            worker.second.join();
+            return true;
+        });
+        threads.erase(end, threads.end());
+    }
 };
 
+// Never destroyed: a thread still running at the process's end is left so.
 Workers& RunningWorkers()
 {
-    static Workers workers;
-    return workers;
+    static Workers* const workers = new Workers;
+    return *workers;
 }
 
 void SetUp(QTextDocument& document, const PageProof::Layout& layout)
@@ -233,8 +254,10 @@ bool PageProof::EndWorkers(int milliseconds)
     for (const std::shared_ptr<State>& state : workers.running) {
         state->abandoned = true;
     }
-    return workers.ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                  [&workers] { return workers.running.empty(); });
+    const bool ended = workers.ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                              [&workers] { return workers.running.empty(); });
+    workers.joinEnded();
+    return ended;
 }
 
 PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* parent)
@@ -265,16 +288,15 @@ PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* paren
     if (page.count() == 0) {
         return;
     }
-    {
-        Workers& workers = RunningWorkers();
-        const std::lock_guard<std::mutex> lock(workers.mutex);
-        workers.running.insert(m_state);
-    }
+    Workers& workers = RunningWorkers();
+    const std::lock_guard<std::mutex> workersLock(workers.mutex);
+    workers.joinEnded();
+    workers.running.insert(m_state);
     const std::lock_guard<std::mutex> lock(state.mutex);
     std::thread worker(RunWorker, m_state);
     state.thread = worker.native_handle();
     state.running = true;
-    worker.detach();
+    workers.threads.emplace_back(m_state, std::move(worker));
     m_watchdog.start(WatchMilliseconds, this);
 }
 
