@@ -2,9 +2,10 @@
 # Each check of the tree against a table of planted lines: a line that breaks
 # the rule the check keeps must fail it, a clean line of the same kind must
 # pass. Each case plants its one file in a scratch tree of its own and the
-# check is run there. A Python check judges all the trees of its table in one
-# process (tests/scripts/run_planted.py): an interpreter's start for each case
-# cost more than the judging.
+# check is run there: a bash check's cases a few at a time, while a Python
+# check judges all the trees of its table in one process
+# (tests/scripts/run_planted.py), as an interpreter's start for each case cost
+# more than the judging.
 #
 #   tests/scripts/checks_test.sh <source-dir> [<check>]
 #
@@ -39,18 +40,17 @@ new_tree() {
 }
 
 failures=0
-# case <check> <fail|pass> <file> <content>
+# case_of <tree> <check> <fail|pass> <file> <content>: prints why the case
+# was not judged as it should be, if it was not.
 case_of() {
-    local check=$1 expected=$2 file=$3 content=$4 tree outcome
-    new_tree tree
+    local tree=$1 check=$2 expected=$3 file=$4 content=$5 outcome
     mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/benchmarks" "$tree/fuzz" "$tree/${file%/*}"
     cp "$root/.clang-format" "$tree/"
     printf '%s\n' "$content" >"$tree/$file"
     if bash "$root/scripts/$check.sh" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
     if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: $check should $expected on $file:" >&2
-        printf '    %s\n' "$content" >&2
-        failures=$((failures + 1))
+        echo "FAILED: $check should $expected on $file:"
+        printf '    %s\n' "$content"
     fi
 }
 
@@ -319,16 +319,38 @@ include_groups=(
     "fail product/client/view/a.cpp #include <gtest/gtest.h>$nl#include <vector>"
 )
 
+# The cases of a bash check's table run this many at a time, each in its
+# scratch tree of its own: a run of the check is mostly its processes' start.
+together=3
 run_table() {
-    local check=$1 entry expected file content
+    local check=$1 entry expected file content reports tree index running=0
     shift
     wanted "$check" || return 0
+    new_tree reports
+    reports=$tree
+    mkdir -p "$reports"
+    index=0
     for entry in "$@"; do
         expected=${entry%% *}
         entry=${entry#* }
         file=${entry%% *}
         content=${entry#* }
-        case_of "$check" "$expected" "$file" "$content"
+        index=$((index + 1))
+        new_tree tree
+        case_of "$tree" "$check" "$expected" "$file" "$content" >"$reports/$index" &
+        running=$((running + 1))
+        if ((running >= together)); then
+            wait -n
+            running=$((running - 1))
+        fi
+    done
+    wait
+    # The reports in the order of the table.
+    for ((index = 1; index <= $#; index++)); do
+        if [[ -s $reports/$index ]]; then
+            cat "$reports/$index" >&2
+            failures=$((failures + 1))
+        fi
     done
 }
 run_table check-layering "${layering[@]}"
