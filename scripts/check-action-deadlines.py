@@ -265,7 +265,8 @@ def without_connections(body):
     return "".join(kept)
 
 
-def main(root):
+def main(argv):
+    root = pathlib.Path(argv[0] if argv else pathlib.Path(__file__).parent.parent)
     sources = {}
     for base in ROOTS:
         for path in sorted((root / base).rglob("*.cpp")) + sorted((root / base).rglob("*.h")):
@@ -321,4 +322,4 @@ def main(root):
 
 
 if __name__ == "__main__":
-    sys.exit(main(pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)))
+    sys.exit(main(sys.argv[1:]))

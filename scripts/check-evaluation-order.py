@@ -587,8 +587,8 @@ def read_sources(root):
     return sources
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..")
+def main(argv):
+    root = argv[0] if argv else os.path.join(HERE, "..")
     sources = read_sources(root)
     tree = Tree(sources)
     failures = 0
@@ -614,4 +614,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -95,8 +95,8 @@ def loops(needs):
     return groups
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+def main(argv):
+    root = argv[0] if argv else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     needs = unit_graph(os.path.realpath(root))
     groups = loops(needs)
     for group in groups:
@@ -111,4 +111,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

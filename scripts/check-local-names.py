@@ -272,11 +272,11 @@ def local_names(path):
     return names
 
 
-def main():
-    if len(sys.argv) != 2:
+def main(argv):
+    if len(argv) != 1:
         print(__doc__, file=sys.stderr)
         return 2
-    build = os.path.realpath(sys.argv[1])
+    build = os.path.realpath(argv[0])
     lists = os.path.join(build, "target-sources")
     if not os.path.isdir(lists):
         print(f"{lists}: no target lists; configure the build first", file=sys.stderr)
@@ -314,4 +314,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

@@ -108,8 +108,8 @@ def searches(root):
     return found
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+def main(argv):
+    root = argv[0] if argv else os.path.join(os.path.dirname(__file__), "..")
     found = searches(root)
     failures = 0
     for relative, number, text in found:
@@ -131,4 +131,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

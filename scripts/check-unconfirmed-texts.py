@@ -42,7 +42,8 @@ def texts(path):
     return found
 
 
-def main(root):
+def main(argv):
+    root = pathlib.Path(argv[0] if argv else pathlib.Path(__file__).parent.parent)
     failures = []
     pairs = {}
     for path in sorted((root / "resources/translations").glob("*.ts")):
@@ -77,4 +78,4 @@ def main(root):
 
 
 if __name__ == "__main__":
-    sys.exit(main(pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)))
+    sys.exit(main(sys.argv[1:]))

@@ -100,11 +100,11 @@ def namespace_scope_usings(path):
     return lines
 
 
-def main():
-    if len(sys.argv) != 2:
+def main(argv):
+    if len(argv) != 1:
         print(__doc__, file=sys.stderr)
         return 2
-    build = os.path.realpath(sys.argv[1])
+    build = os.path.realpath(argv[0])
     sources = batched_sources(build)
     if not os.path.isfile(os.path.join(build, "CMakeCache.txt")):
         print(f"{build}: not a build folder; configure the build first", file=sys.stderr)
@@ -182,4 +182,4 @@ def compile_error(entry, unity, path):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(sys.argv[1:]))

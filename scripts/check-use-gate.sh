@@ -58,17 +58,28 @@ sources() {
 found=$(sources "$ways_out")
 # A drop into a text widget: a file that names one and takes a drop.
 text_widget='\b(QTextEdit|QPlainTextEdit|QTextBrowser|AbstractTextReader|AbstractTextEditor|TextReader|TextEditor|DocumentEditor|MessageEditor)\b'
-for file in $(sources 'dropEvent|QDropEvent|QEvent::Drop\b' | cut -d: -f1 | sort -u); do
-    if grep -v '^\s*//' "$file" | grep -Eq "$text_widget"; then
-        found+=$'\n'$(grep -nE 'dropEvent|QDropEvent|QEvent::Drop\b' "$file" | grep -Ev '^[0-9]+:\s*(//|#include)' \
-            | sed "s|^|$file:|")
-    fi
-done
-found=$(sed '/^$/d' <<<"$found")
+drops=$(sources 'dropEvent|QDropEvent|QEvent::Drop\b')
+if [[ -n $drops ]]; then
+    declare -A dropping=()
+    while IFS= read -r line; do
+        dropping[${line%%:*}]=1
+    done <<<"$drops"
+    declare -A widgets=()
+    while IFS= read -r line; do
+        [[ -n $line ]] && widgets[${line%%:*}]=1
+    done < <(grep -HnE "$text_widget" "${!dropping[@]}" | grep -Ev '^[^:]+:[0-9]+:\s*//' || true)
+    while IFS= read -r line; do
+        if [[ -n ${widgets[${line%%:*}]:-} ]]; then
+            found+=$'\n'$line
+        fi
+    done <<<"$drops"
+fi
+# Every line found, but those of the files named above.
+exempt=
 for entry in "${allowed[@]}"; do
-    pattern=${entry%%    *}
-    found=$(grep -Ev "^${pattern}:" <<<"$found" || true)
+    exempt+="${exempt:+|}${entry%%    *}"
 done
+found=$(grep -Ev "^(${exempt}):|^$" <<<"$found" || true)
 if [[ -n $found ]]; then
     echo "$found" >&2
     echo "a text leaves, or comes into a record, outside the use gate: go through the text widgets' outlets (UseGate)" >&2
@@ -88,37 +99,43 @@ ungated=(
     "product/client/view/documents/browser/documentbrowsernavigation\.cpp    a document key listed in the browser, or chosen in a search whose gate was asked"
 )
 status=0
+unasked=
+for entry in "${ungated[@]}"; do
+    unasked+="${unasked:+|}${entry%%    *}"
+done
 for entry in "${gated_uses[@]}"; do
     call=${entry%%    *}
     use=${entry##*    }
-    files=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$call" library product \
-        | grep -Ev '^[^:]+:[0-9]+:\s*//' | cut -d: -f1 | sort -u || true)
-    for file in $files; do
-        named=false
-        for allowed_entry in "${ungated[@]}"; do
-            if [[ $file =~ ^${allowed_entry%%    *}$ ]]; then
-                named=true
-            fi
-        done
-        if ! $named && ! grep -v '^\s*//' "$file" | grep -E "$use" >/dev/null; then
+    declare -A calling=()
+    while IFS= read -r line; do
+        [[ -n $line ]] && calling[${line%%:*}]=1
+    done < <(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' "$call" library product \
+        | grep -Ev '^[^:]+:[0-9]+:\s*//' || true)
+    for file in "${!calling[@]}"; do
+        if ! [[ $file =~ ^(${unasked})$ ]] && ! grep -v '^\s*//' "$file" | grep -E "$use" >/dev/null; then
             echo "$file: $call without asking the gate for $use" >&2
             status=1
         fi
     done
+    unset calling
 done
 
 # A use judged when it takes effect: the sites where a dialog's choice is
-# used, each followed in its function by the gate's use.
-python3 - "$PWD" <<'PYTHON' || status=1
+# used, each followed in its function by the gate's use. The dialogs whose
+# choice is a use: where a file is written or a print goes, and the people or
+# records that a use goes to.
+dialogs='QFileDialog|QPrintDialog|QPageSetupDialog|SelectUsersDialog|SelectDocumentsDialog|FolderKeyDocumentSearchDialog'
+# A tree none of whose files names a dialog, a preview's paint request or an
+# editor's intake has no such site: the judging below is spared.
+if grep -rqE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' \
+    "$dialogs|paintRequested|insertFromMimeData" library product; then
+    python3 - "$PWD" "$dialogs" <<'PYTHON' || status=1
 import pathlib
 import re
 import sys
 
 root = pathlib.Path(sys.argv[1])
-
-# The dialogs whose choice is a use: where a file is written or a print
-# goes, and the people or records that a use goes to.
-DIALOGS = r"QFileDialog|QPrintDialog|QPageSetupDialog|SelectUsersDialog|SelectDocumentsDialog|FolderKeyDocumentSearchDialog"
+DIALOGS = sys.argv[2]
 DECLARED = re.compile(
     r"\b(?:" + DIALOGS + r")\b\s*[*&]?\s*(\w+)\s*[({;=]"
     r"|\b(\w+)\s*=\s*(?:std::make_unique|std::make_shared|new)\s*<?\s*(?:" + DIALOGS + r")\b")
@@ -211,4 +228,5 @@ for failure in failures:
     print(failure, file=sys.stderr)
 sys.exit(1 if failures else 0)
 PYTHON
+fi
 exit $status

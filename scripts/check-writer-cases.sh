@@ -36,6 +36,7 @@ exempt=(
     "BrowserFamily_openNewDocumentKeyFromKeyList SetBack: the opening clears the emphasis of the key as its own read returned it, never of the listed copy"
 )
 
+nl=$'\n'
 failures=0
 refuse() {
     echo "$1" >&2
@@ -83,9 +84,10 @@ exemption() {
 }
 
 # Whether a table's rows hold the writer, or the road (in its own form for
-# the situation or not).
-holds_writer() { grep -qE " $2\$" <<<"$1"; }
-holds_road() { grep -qE "^$2(Back|Gone)? " <<<"$1"; }
+# the situation or not). Names are letters, digits and underscores: a
+# pattern of bash matches them without a process for each question.
+holds_writer() { [[ $nl$1$nl == *" $2"$nl* ]]; }
+holds_road() { [[ $nl$1 == *"$nl$2 "* || $nl$1 == *"$nl${2}Back "* || $nl$1 == *"$nl${2}Gone "* ]]; }
 
 for writer in $writers; do
     holds_writer "$set_backs" "$writer" || exemption "$writer" SetBack ||
@@ -107,7 +109,7 @@ for entry in "${exempt[@]}"; do
     rows=$set_backs
     [[ $situation == Deleted ]] && rows=$deletions
     if [[ $subject == Update*Request ]]; then
-        grep -qx "$subject" <<<"$writers" || refuse "$0: $subject is no writer of check-update-writers' table: strike it"
+        [[ $nl$writers$nl == *"$nl$subject$nl"* ]] || refuse "$0: $subject is no writer of check-update-writers' table: strike it"
         ! holds_writer "$rows" "$subject" || refuse "$0: $subject has a $situation row: strike its entry"
     else
         ! holds_road "$rows" "$subject" || refuse "$0: $subject has a $situation row: strike its entry"

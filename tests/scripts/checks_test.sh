@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Each check of the tree against a table of planted lines: a line that breaks
 # the rule the check keeps must fail it, a clean line of the same kind must
-# pass. Each case plants its one file in a scratch tree and runs the check
-# there.
+# pass. Each case plants its one file in a scratch tree of its own and the
+# check is run there: a bash check's cases a few at a time, while a Python
+# check judges all the trees of its table in one process
+# (tests/scripts/run_planted.py), as an interpreter's start for each case cost
+# more than the judging.
 #
 #   tests/scripts/checks_test.sh <source-dir> [<check>]
 #
 # With a check named (check-layering), only its tables run: each check's
 # tables are a CTest test of their own, whose names tests/CMakeLists.txt reads
-# from the `run_table` and `wanted` lines below.
+# from the `run_table` and `wanted` lines below. With PLANTED_APART=1 in the
+# environment, a Python check judges each tree in a process of its own, as
+# on the real tree: the verdicts must be the same both ways.
 set -uo pipefail
 root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 only=${2:-}
@@ -16,7 +21,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 ran=0
-# Whether the tables of the check named run.
+# Whether the tables of the check named run. A table built by command
+# substitutions is built only when it runs: each costs a process.
 wanted() {
     if [[ -z $only || $only == "$1" ]]; then
         ran=1
@@ -25,20 +31,55 @@ wanted() {
     return 1
 }
 
+trees=0
+# new_tree <kind>: names a scratch folder of its own for the next case, in
+# `tree`; the case's mkdir makes it.
+new_tree() {
+    trees=$((trees + 1))
+    tree=$scratch/$1.$trees
+}
+
 failures=0
-# case <check> <fail|pass> <file> <content>
+# case_of <tree> <check> <fail|pass> <file> <content>: prints why the case
+# was not judged as it should be, if it was not.
 case_of() {
-    local check=$1 expected=$2 file=$3 content=$4 tree outcome
-    tree=$(mktemp -d "$scratch/tree.XXXX")
-    mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/benchmarks" "$tree/fuzz" "$tree/$(dirname "$file")"
+    local tree=$1 check=$2 expected=$3 file=$4 content=$5 outcome
+    mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/benchmarks" "$tree/fuzz" "$tree/${file%/*}"
     cp "$root/.clang-format" "$tree/"
     printf '%s\n' "$content" >"$tree/$file"
     if bash "$root/scripts/$check.sh" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
     if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: $check should $expected on $file:" >&2
-        printf '    %s\n' "$content" >&2
-        failures=$((failures + 1))
+        echo "FAILED: $check should $expected on $file:"
+        printf '    %s\n' "$content"
     fi
+}
+
+# The trees planted for a Python check, judged together by judge_planted.
+planted_trees=()
+planted_wanted=()
+planted_shown=()
+# plant <fail|pass> <the check's argument> <what the case is shown as>
+plant() {
+    planted_wanted+=("$1")
+    planted_trees+=("$2")
+    planted_shown+=("$3")
+}
+# judge_planted <check>: the check judges every tree planted since the last
+# call, in one process, which prints one verdict a line.
+judge_planted() {
+    local check=$1 index verdicts
+    mapfile -t verdicts < <(python3 "$root/tests/scripts/run_planted.py" ${PLANTED_APART:+--each} \
+        "$root/scripts/$check.py" "${planted_trees[@]}")
+    for index in "${!planted_trees[@]}"; do
+        if [[ ${verdicts[index]:-no verdict} != "${planted_wanted[index]}" ]]; then
+            echo "FAILED: $check should ${planted_wanted[index]} on:" >&2
+            printf '    %s\n' "${planted_shown[index]}" >&2
+            failures=$((failures + 1))
+        fi
+    done
+    planted_trees=()
+    planted_wanted=()
+    planted_shown=()
 }
 
 # The map of rooms: sibling windows, rooms beside or above, and paths that
@@ -278,16 +319,38 @@ include_groups=(
     "fail product/client/view/a.cpp #include <gtest/gtest.h>$nl#include <vector>"
 )
 
+# The cases of a bash check's table run this many at a time, each in its
+# scratch tree of its own: a run of the check is mostly its processes' start.
+together=3
 run_table() {
-    local check=$1 entry expected file content
+    local check=$1 entry expected file content reports tree index running=0
     shift
     wanted "$check" || return 0
+    new_tree reports
+    reports=$tree
+    mkdir -p "$reports"
+    index=0
     for entry in "$@"; do
         expected=${entry%% *}
         entry=${entry#* }
         file=${entry%% *}
         content=${entry#* }
-        case_of "$check" "$expected" "$file" "$content"
+        index=$((index + 1))
+        new_tree tree
+        case_of "$tree" "$check" "$expected" "$file" "$content" >"$reports/$index" &
+        running=$((running + 1))
+        if ((running >= together)); then
+            wait -n
+            running=$((running - 1))
+        fi
+    done
+    wait
+    # The reports in the order of the table.
+    for ((index = 1; index <= $#; index++)); do
+        if [[ -s $reports/$index ]]; then
+            cat "$reports/$index" >&2
+            failures=$((failures + 1))
+        fi
     done
 }
 run_table check-layering "${layering[@]}"
@@ -341,17 +404,14 @@ local_names=(
 wanted check-local-names && for entry in "${local_names[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
-    tree=$(mktemp -d "$scratch/names.XXXX")
+    new_tree names
     mkdir -p "$tree/build/target-sources"
     printf '%s\n' "${entry% | *}" >"$tree/first.cpp"
     printf '%s\n' "${entry#* | }" >"$tree/second.cpp"
     printf '%s\nfirst.cpp\nsecond.cpp\n' "$tree" >"$tree/build/target-sources/target.txt"
-    if python3 "$root/scripts/check-local-names.py" "$tree/build" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-local-names should $expected on: $entry" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree/build" "$entry"
 done
+wanted check-local-names && judge_planted check-local-names
 
 # Functions that send to the server in a loop or one request after another,
 # in one source: <fail|pass> <content>. A function's braces stand alone on
@@ -384,16 +444,12 @@ deadlines=(
 wanted check-action-deadlines && for entry in "${deadlines[@]}"; do
     expected=${entry%% *}
     content=${entry#* }
-    tree=$(mktemp -d "$scratch/deadlines.XXXX")
+    new_tree deadlines
     mkdir -p "$tree/library/gui" "$tree/product/client"
     printf '%s\n' "$content" >"$tree/product/client/a.cpp"
-    if python3 "$root/scripts/check-action-deadlines.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-action-deadlines should $expected on:" >&2
-        printf '    %s\n' "$content" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree" "$content"
 done
+wanted check-action-deadlines && judge_planted check-action-deadlines
 
 # Lines on a window's status bar, in one source: <fail|pass> <content>.
 failure_lines=(
@@ -407,16 +463,12 @@ failure_lines=(
 wanted check-failure-lines && for entry in "${failure_lines[@]}"; do
     expected=${entry%% *}
     content=${entry#* }
-    tree=$(mktemp -d "$scratch/lines.XXXX")
+    new_tree lines
     mkdir -p "$tree/library" "$tree/product/client"
     printf '%s\n' "$content" >"$tree/product/client/a.cpp"
-    if python3 "$root/scripts/check-failure-lines.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-failure-lines should $expected on:" >&2
-        printf '    %s\n' "$content" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree" "$content"
 done
+wanted check-failure-lines && judge_planted check-failure-lines
 
 # A write's not-done texts: <fail|pass> <translations> | <source>.
 ts_of() {
@@ -425,9 +477,9 @@ ts_of() {
         "$messages"
 }
 message_of() { printf '<message><source>%s</source><translation>%s</translation></message>' "$1" "$2"; }
-not_saved=$(message_of KeyNotSaved "The key of %1 was not saved.")
-may_not_be_saved=$(message_of KeyMayNotBeSaved "The key of %1 may not have been saved.")
-unconfirmed_texts=(
+wanted check-unconfirmed-texts && not_saved=$(message_of KeyNotSaved "The key of %1 was not saved.")
+wanted check-unconfirmed-texts && may_not_be_saved=$(message_of KeyMayNotBeSaved "The key of %1 may not have been saved.")
+wanted check-unconfirmed-texts && unconfirmed_texts=(
     "fail $not_saved | "
     "fail $(message_of KeysNotCreated "The keys could not be created for: %1") | "
     "fail $(message_of ChangesNotSaved "The changes to %1 were not saved.") | "
@@ -441,16 +493,13 @@ unconfirmed_texts=(
 wanted check-unconfirmed-texts && for entry in "${unconfirmed_texts[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
-    tree=$(mktemp -d "$scratch/texts.XXXX")
+    new_tree texts
     mkdir -p "$tree/resources/translations" "$tree/library" "$tree/product"
     ts_of "${entry% | *}" >"$tree/resources/translations/view_en.ts"
     printf '%s\n' "${entry#* | }" >"$tree/product/a.cpp"
-    if python3 "$root/scripts/check-unconfirmed-texts.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-unconfirmed-texts should $expected on: $entry" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree" "$entry"
 done
+wanted check-unconfirmed-texts && judge_planted check-unconfirmed-texts
 
 # A `using namespace` in a source of a unity batch: <fail|pass> <batched|alone> <source>.
 unity_batches=(
@@ -470,7 +519,7 @@ wanted check-unity-batches && for entry in "${unity_batches[@]}"; do
     entry=${entry#* }
     joins=${entry%% *}
     content=${entry#* }
-    tree=$(mktemp -d "$scratch/unity.XXXX")
+    new_tree unity
     mkdir -p "$tree/build/t.dir/Unity"
     : >"$tree/build/CMakeCache.txt"
     printf '%s\n' "$content" >"$tree/planted.cpp"
@@ -480,11 +529,7 @@ wanted check-unity-batches && for entry in "${unity_batches[@]}"; do
         echo "#include \"$tree/clean.cpp\""
         if [[ $joins == batched ]]; then echo "#include \"$tree/planted.cpp\""; fi
     } >"$tree/build/t.dir/Unity/unity_0_cxx.cxx"
-    if python3 "$root/scripts/check-unity-batches.py" "$tree/build" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-unity-batches should $expected on ($joins): $content" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree/build" "($joins): $content"
 done
 
 # A source that leans on a name an earlier source of its batch brought in:
@@ -500,7 +545,7 @@ unity_leans=(
 wanted check-unity-batches && for entry in "${unity_leans[@]}"; do
     expected=${entry%% *}
     content=${entry#* }
-    tree=$(mktemp -d "$scratch/leans.XXXX")
+    new_tree leans
     mkdir -p "$tree/build/t.dir/Unity"
     : >"$tree/build/CMakeCache.txt"
     printf 'namespace a {\nint Name();\n}\n' >"$tree/a.h"
@@ -510,12 +555,9 @@ wanted check-unity-batches && for entry in "${unity_leans[@]}"; do
     printf '#include "%s"\n#include "%s"\n' "$tree/first.cpp" "$tree/later.cpp" >"$unity"
     printf '[{"directory": "%s", "command": "c++ -std=c++17 -o t.o -c %s", "file": "%s"}]\n' \
         "$tree/build" "$unity" "$unity" >"$tree/build/compile_commands.json"
-    if python3 "$root/scripts/check-unity-batches.py" "$tree/build" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-unity-batches should $expected on the later source: $content" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree/build" "the later source: $content"
 done
+wanted check-unity-batches && judge_planted check-unity-batches
 
 # Include loops: <fail|pass> then files, each <path>=<include>, split by " | ".
 include_loops=(
@@ -532,19 +574,17 @@ wanted check-include-loops && for entry in "${include_loops[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     planted=$entry
-    tree=$(mktemp -d "$scratch/loops.XXXX")
+    new_tree loops
     while [[ -n $entry ]]; do
         file=${entry%% | *}
         [[ $entry == *" | "* ]] && entry=${entry#* | } || entry=
-        mkdir -p "$tree/$(dirname "${file%%=*}")"
+        path=${file%%=*}
+        mkdir -p "$tree/${path%/*}"
         printf '#include "%s"\n' "${file#*=}" >>"$tree/${file%%=*}"
     done
-    if python3 "$root/scripts/check-include-loops.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-include-loops should $expected on: $planted" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree" "$planted"
 done
+wanted check-include-loops && judge_planted check-include-loops
 
 # Searches of a text from a position: <fail|pass> <file>|<content>.
 text_scans=(
@@ -562,15 +602,12 @@ wanted check-text-scans && for entry in "${text_scans[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     file=${entry%%|*}
-    tree=$(mktemp -d "$scratch/scans.XXXX")
-    mkdir -p "$tree/library" "$tree/product" "$tree/$(dirname "$file")"
+    new_tree scans
+    mkdir -p "$tree/library" "$tree/product" "$tree/${file%/*}"
     printf '%s\n' "${entry#*|}" >"$tree/$file"
-    if python3 "$root/scripts/check-text-scans.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-text-scans should $expected on: $entry" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree" "$entry"
 done
+wanted check-text-scans && judge_planted check-text-scans
 
 # The writers' table against the writers of check-update-writers' table and
 # the update roads of the table of refused writes: <fail|pass> <cases> | <refused>.
@@ -584,11 +621,11 @@ rows_for() {
     done
     printf '%s' "$rows"
 }
-every_set_back=$(rows_for renameBack)
-every_deletion=$(rows_for rename)
+wanted check-writer-cases && every_set_back=$(rows_for renameBack)
+wanted check-writer-cases && every_deletion=$(rows_for rename)
 cases_of() { printf 'const SetBack SetBacks[] = {\n%s};\nconst Deleted Deletions[] = {\n%s};\n' "$1" "$2"; }
 refused_of() { printf 'const Write Table[] = {\n%s};\n' "$1"; }
-writer_cases=(
+wanted check-writer-cases && writer_cases=(
     "pass $(cases_of "$every_set_back" "$every_deletion") | "
     "fail $(cases_of "$every_set_back" "${every_deletion/UpdateFolderKeyRequest/UpdateFolderRequest}") | "
     "fail $(cases_of "" "$every_deletion") | "
@@ -603,7 +640,7 @@ writer_cases=(
 wanted check-writer-cases && for entry in "${writer_cases[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
-    tree=$(mktemp -d "$scratch/writers.XXXX")
+    new_tree writers
     mkdir -p "$tree/tests/view/refusals"
     printf '%s\n' "${entry% | *}" >"$tree/tests/view/refusals/writers_test.cpp"
     if [[ -n ${entry#* | } ]]; then
@@ -628,7 +665,7 @@ in_fill() {
     printf '%svoid Fill(Words& body, Words& other, Ids& ids, Page& page, bool odd)\n{\n    %s\n}' \
         "$words$ids$pages" "$statements"
 }
-evaluation_order=(
+wanted check-evaluation-order && evaluation_order=(
     "fail fuzz/a.cpp|$(in_fill 'body.add(QStringLiteral("%1 %2").arg(body.word(), body.word()));')"
     "fail fuzz/a.cpp|$(in_fill 'const QString both = body.word() + body.word();')"
     "fail fuzz/a.cpp|$(in_fill 'const QString both = QStringLiteral("%1 %2").arg(body.word()).arg(body.word());')"
@@ -661,16 +698,12 @@ wanted check-evaluation-order && for entry in "${evaluation_order[@]}"; do
     expected=${entry%% *}
     entry=${entry#* }
     file=${entry%%|*}
-    tree=$(mktemp -d "$scratch/order.XXXX")
-    mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/fuzz" "$tree/benchmarks" "$tree/$(dirname "$file")"
+    new_tree order
+    mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/fuzz" "$tree/benchmarks" "$tree/${file%/*}"
     printf '%s\n' "${entry#*|}" >"$tree/$file"
-    if python3 "$root/scripts/check-evaluation-order.py" "$tree" >/dev/null 2>&1; then outcome=pass; else outcome=fail; fi
-    if [[ $outcome != "$expected" ]]; then
-        echo "FAILED: check-evaluation-order should $expected on:" >&2
-        printf '    %s\n' "${entry#*|}" >&2
-        failures=$((failures + 1))
-    fi
+    plant "$expected" "$tree" "${entry#*|}"
 done
+wanted check-evaluation-order && judge_planted check-evaluation-order
 
 if ((ran == 0)); then
     echo "no table of $only" >&2
