@@ -10,6 +10,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+# The checks start the Python interpreter that install-deps.sh installed. A
+# version manager's shim put before it in PATH costs a second and more at
+# each start, where the interpreter itself takes a tenth of that.
+if [[ -x /usr/bin/python3 ]]; then
+    export PATH="/usr/bin:$PATH"
+fi
 
 build_dir=${QUENLARK_TEST_BUILD_DIR:-build/test}
 cores=$(nproc)
