@@ -474,14 +474,14 @@ TEST_F(MessageEditorTest, ALongBodyComesInStepsReadOnlyUntilWhole)
 }
 
 class MessageEditorRoundTripTest : public MessageEditorTest,
-                                   public ::testing::WithParamInterface<testsupport::EditingRoundTrip>
+                                   public ::testing::WithParamInterface<testsupport::EditingRoundTripCase>
 {};
 
 // Opened in the editor and saved to the server, a body reads as it did; so
 // does it once a word was typed in its middle, with that word.
 TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
 {
-    const testsupport::EditingRoundTrip& trip = GetParam();
+    const testsupport::EditingRoundTrip trip = GetParam().make();
     SCOPED_TRACE(trip.boundedBecause);
     TextDocument expected(nullptr, TextDocument::Use::ParsedOnly);
     testsupport::FillAsExpected(expected, trip);
@@ -514,8 +514,8 @@ TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
 
 INSTANTIATE_TEST_SUITE_P(Bodies,
                          MessageEditorRoundTripTest,
-                         ::testing::ValuesIn(testsupport::EditingRoundTrips()),
-                         [](const ::testing::TestParamInfo<testsupport::EditingRoundTrip>& info) {
+                         ::testing::ValuesIn(testsupport::EditingRoundTripCases()),
+                         [](const ::testing::TestParamInfo<testsupport::EditingRoundTripCase>& info) {
                              return testsupport::TestNameOf(info.param, info.index);
                          });
 
