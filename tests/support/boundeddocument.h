@@ -46,76 +46,120 @@ inline QString Repeated(const QString& text, int times)
     return repeated;
 }
 
+// A shape that crashed or held the client, within the size limit of a body:
+// made when it is used, so that a table of them costs nothing until its case
+// runs.
+struct HostileShape
+{
+    const char* shape;
+    QString (*html)();
+    const char* words;
+};
+
+inline const HostileShape HostileShapes[] = {
+    {"5000 nested tables",
+     [] {
+         return Repeated(QStringLiteral("<table><tr><td>"), 5000) + QStringLiteral("Deepest words")
+                + Repeated(QStringLiteral("</td></tr></table>"), 5000);
+     },
+     "Deepest words"},
+    {"30 nested tables",
+     [] {
+         return Repeated(QStringLiteral("<table><tr><td>"), 30) + QStringLiteral("Thirty deep")
+                + Repeated(QStringLiteral("</td></tr></table>"), 30);
+     },
+     "Thirty deep"},
+    {"cellpadding", [] { return QStringLiteral("<table cellpadding=\"100000000\"><tr><td>Padded</td></tr></table>"); },
+     "Padded"},
+    {"cellspacing", [] { return QStringLiteral("<table cellspacing=\"100000000\"><tr><td>Spaced</td></tr></table>"); },
+     "Spaced"},
+    {"padding on a cell",
+     [] { return QStringLiteral("<table><tr><td style=\"padding:100000000px\">Cell padding</td></tr></table>"); },
+     "Cell padding"},
+    {"margin on a table",
+     [] { return QStringLiteral("<table style=\"margin-top:100000000px\"><tr><td>Table margin</td></tr></table>"); },
+     "Table margin"},
+    {"huge sizes",
+     [] {
+         return QStringLiteral("<p style=\"font-size:100000000px; text-indent:-9e9px; margin-left:100000000pt; "
+                               "-qt-block-indent:100000000; line-height:1000000%\">Big words</p>"
+                               "<img src=\"pictures:none.png\" width=\"100000000\" height=\"100000000\">"
+                               "<table width=\"100000000\" border=\"100000000\"><tr><td width=\"100000000\" "
+                               "height=\"100000000\">Wide cell</td></tr></table>");
+     },
+     "Big words"},
+    {"20000 nested lists", [] { return Repeated(QStringLiteral("<ul><li>"), 20000) + QStringLiteral("Listed words"); },
+     "Listed words"},
+    {"20000 nested divs",
+     [] {
+         return Repeated(QStringLiteral("<div>"), 20000) + QStringLiteral("Divided words")
+                + Repeated(QStringLiteral("</div>"), 20000);
+     },
+     "Divided words"},
+    {"deep divs and stray ends",
+     [] {
+         return Repeated(QStringLiteral("<div>"), 20000) + Repeated(QStringLiteral("</span>"), 20000)
+                + QStringLiteral("Stray words");
+     },
+     "Stray words"},
+    {"a row of 100000 cells",
+     [] {
+         return QStringLiteral("<table><tr>") + Repeated(QStringLiteral("<td>c"), 100000)
+                + QStringLiteral("<td>Last cell</td></tr></table>");
+     },
+     "Last cell"},
+    {"spans into 64 columns in every row",
+     [] {
+         return QStringLiteral("<table>")
+                + Repeated(QStringLiteral("<tr>") + Repeated(QStringLiteral("<td rowspan=\"100000\">s</td>"), 64)
+                               + QStringLiteral("</tr>"),
+                           300)
+                + QStringLiteral("</table>Spanned words");
+     },
+     "Spanned words"},
+    {"bare cells, then rows",
+     [] {
+         return QStringLiteral("<table><td>a<td>b</tr>")
+                + Repeated(QStringLiteral("<tr><td>r</td><td>c</td></tr>"), 2000)
+                + QStringLiteral("</table>Bare words");
+     },
+     "Bare words"},
+    {"narrow rows, then a wide row",
+     [] {
+         return QStringLiteral("<table>") + Repeated(QStringLiteral("<tr><td>r</td><td>c</td></tr>"), 400)
+                + QStringLiteral("<tr>") + Repeated(QStringLiteral("<td>w</td>"), 64)
+                + QStringLiteral("</tr></table>Wide words");
+     },
+     "Wide words"},
+    {"titles",
+     [] {
+         return QStringLiteral("<p title=\"<img src=file:///etc/passwd>\">Titled <a href=\"#\" "
+                               "title=\"x\">link</a> <abbr title=\"y\">words</abbr></p>");
+     },
+     "Titled link words"},
+    {"style sheet",
+     [] {
+         return QStringLiteral("<style>td { padding: 100000000px } p { margin-top: 100000000px; font-size: 9999pt } "
+                               "@import url(file:///etc/passwd);</style><table><tr><td><p>Styled words</p></td></tr>"
+                               "</table>");
+     },
+     "Styled words"},
+};
+
+inline HostileBody HostileBodyOf(const HostileShape& shape)
+{
+    return {shape.shape, shape.html(), QString::fromLatin1(shape.words)};
+}
+
 // The shapes that crashed or held the client, each within the size limit of
 // a body.
 inline std::vector<HostileBody> HostileBodies()
 {
-    const QString row = Repeated(QStringLiteral("<td>c"), 100000);
-    return {
-        {"5000 nested tables",
-         Repeated(QStringLiteral("<table><tr><td>"), 5000) + QStringLiteral("Deepest words")
-             + Repeated(QStringLiteral("</td></tr></table>"), 5000),
-         QStringLiteral("Deepest words")},
-        {"30 nested tables",
-         Repeated(QStringLiteral("<table><tr><td>"), 30) + QStringLiteral("Thirty deep")
-             + Repeated(QStringLiteral("</td></tr></table>"), 30),
-         QStringLiteral("Thirty deep")},
-        {"cellpadding", QStringLiteral("<table cellpadding=\"100000000\"><tr><td>Padded</td></tr></table>"),
-         QStringLiteral("Padded")},
-        {"cellspacing", QStringLiteral("<table cellspacing=\"100000000\"><tr><td>Spaced</td></tr></table>"),
-         QStringLiteral("Spaced")},
-        {"padding on a cell",
-         QStringLiteral("<table><tr><td style=\"padding:100000000px\">Cell padding</td></tr></table>"),
-         QStringLiteral("Cell padding")},
-        {"margin on a table",
-         QStringLiteral("<table style=\"margin-top:100000000px\"><tr><td>Table margin</td></tr></table>"),
-         QStringLiteral("Table margin")},
-        {"huge sizes",
-         QStringLiteral("<p style=\"font-size:100000000px; text-indent:-9e9px; margin-left:100000000pt; "
-                        "-qt-block-indent:100000000; line-height:1000000%\">Big words</p>"
-                        "<img src=\"pictures:none.png\" width=\"100000000\" height=\"100000000\">"
-                        "<table width=\"100000000\" border=\"100000000\"><tr><td width=\"100000000\" "
-                        "height=\"100000000\">Wide cell</td></tr></table>"),
-         QStringLiteral("Big words")},
-        {"20000 nested lists", Repeated(QStringLiteral("<ul><li>"), 20000) + QStringLiteral("Listed words"),
-         QStringLiteral("Listed words")},
-        {"20000 nested divs",
-         Repeated(QStringLiteral("<div>"), 20000) + QStringLiteral("Divided words")
-             + Repeated(QStringLiteral("</div>"), 20000),
-         QStringLiteral("Divided words")},
-        {"deep divs and stray ends",
-         Repeated(QStringLiteral("<div>"), 20000) + Repeated(QStringLiteral("</span>"), 20000)
-             + QStringLiteral("Stray words"),
-         QStringLiteral("Stray words")},
-        {"a row of 100000 cells",
-         QStringLiteral("<table><tr>") + row + QStringLiteral("<td>Last cell</td></tr></table>"),
-         QStringLiteral("Last cell")},
-        {"spans into 64 columns in every row",
-         QStringLiteral("<table>")
-             + Repeated(QStringLiteral("<tr>") + Repeated(QStringLiteral("<td rowspan=\"100000\">s</td>"), 64)
-                            + QStringLiteral("</tr>"),
-                        300)
-             + QStringLiteral("</table>Spanned words"),
-         QStringLiteral("Spanned words")},
-        {"bare cells, then rows",
-         QStringLiteral("<table><td>a<td>b</tr>") + Repeated(QStringLiteral("<tr><td>r</td><td>c</td></tr>"), 2000)
-             + QStringLiteral("</table>Bare words"),
-         QStringLiteral("Bare words")},
-        {"narrow rows, then a wide row",
-         QStringLiteral("<table>") + Repeated(QStringLiteral("<tr><td>r</td><td>c</td></tr>"), 400)
-             + QStringLiteral("<tr>") + Repeated(QStringLiteral("<td>w</td>"), 64)
-             + QStringLiteral("</tr></table>Wide words"),
-         QStringLiteral("Wide words")},
-        {"titles",
-         QStringLiteral("<p title=\"<img src=file:///etc/passwd>\">Titled <a href=\"#\" "
-                        "title=\"x\">link</a> <abbr title=\"y\">words</abbr></p>"),
-         QStringLiteral("Titled link words")},
-        {"style sheet",
-         QStringLiteral("<style>td { padding: 100000000px } p { margin-top: 100000000px; font-size: 9999pt } "
-                        "@import url(file:///etc/passwd);</style><table><tr><td><p>Styled words</p></td></tr>"
-                        "</table>"),
-         QStringLiteral("Styled words")},
-    };
+    std::vector<HostileBody> bodies;
+    for (const HostileShape& shape : HostileShapes) {
+        bodies.push_back(HostileBodyOf(shape));
+    }
+    return bodies;
 }
 
 // What `document` holds beyond the bounds of the intake, described; empty

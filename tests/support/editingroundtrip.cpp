@@ -76,117 +76,160 @@ void Compare(const char* what,
                           + std::to_string(read.size()) + " where " + shown(expected, differ.first));
 }
 
-// Bodies of the shapes that the Reading form cuts, each read by the toolkit
-// at once within a second.
-std::vector<EditingRoundTrip> CutShapes()
+// `unit` `times` over, each "%1" in it the unit's number.
+QString RepeatedUnits(const QString& unit, int times)
 {
-    const auto repeated = [](const QString& unit, int times) {
-        QString text;
-        for (int n = 0; n < times; ++n) {
-            text += unit.contains(QLatin1String("%1")) ? unit.arg(n) : unit;
-        }
-        return text;
-    };
-    const auto items = [&repeated](int count) { return repeated(QStringLiteral("<li>Item %1</li>"), count); };
-    const QString paragraphs = repeated(QStringLiteral("<p>Paragraph %1 of words.</p>"), 490);
-    const QString nestedItems =
-        repeated(QStringLiteral("<li>Outer %1<ol><li>Inner a</li><li>Inner b</li><li>Inner c</li></ol></li>"), 40);
+    QString text;
+    for (int n = 0; n < times; ++n) {
+        text += unit.contains(QLatin1String("%1")) ? unit.arg(n) : unit;
+    }
+    return text;
+}
+
+QString ListItems(int count)
+{
+    return RepeatedUnits(QStringLiteral("<li>Item %1</li>"), count);
+}
+
+QString ManyParagraphs()
+{
+    return RepeatedUnits(QStringLiteral("<p>Paragraph %1 of words.</p>"), 490);
+}
+
+QString FiveCellRow()
+{
     QString row;
     for (int column = 0; column < 5; ++column) {
         row += QStringLiteral("<td>r%1c") + QString::number(column) + QStringLiteral("</td>");
     }
-    const QString token(2000, QLatin1Char('k'));
-    return {
-        {"a 30-item numbered list starting at block 491",
-         paragraphs + QStringLiteral("<ol>") + items(30) + QStringLiteral("</ol><p>After</p>"),
-         true,
-         {}},
-        {"a list of 600 items", QStringLiteral("<ol>") + items(600) + QStringLiteral("</ol>"), true, {}},
-        {"a list of 1,200 items after paragraphs",
-         paragraphs + QStringLiteral("<ol type=\"a\">") + items(1200) + QStringLiteral("</ol><p>After</p>"),
-         true,
-         {}},
-        {"nested numbered lists across a step's end",
-         paragraphs + QStringLiteral("<ol>") + nestedItems + QStringLiteral("</ol><p>After</p>"),
-         true,
-         {}},
-        {"a list starting at 5", QStringLiteral("<ol start=\"5\">") + items(12) + QStringLiteral("</ol>"), true, {}},
-        {"an item given its number",
-         QStringLiteral("<ol>") + items(3) + QStringLiteral("<li value=\"40\">Valued</li>") + items(3)
-             + QStringLiteral("</ol>"),
-         true,
-         {}},
-        {"a list of 600 bullets", QStringLiteral("<ul>") + items(600) + QStringLiteral("</ul>"), true, {}},
-        {"a 301-row table",
-         QStringLiteral("<table border=\"1\">") + repeated(QStringLiteral("<tr>") + row + QStringLiteral("</tr>"), 301)
-             + QStringLiteral("</table><p>After</p>"),
-         true,
-         {}},
-        {"a table whose row holds 70,000 characters",
-         QStringLiteral("<table><tr><td>a</td><td>") + repeated(QStringLiteral("word "), 14000)
-             + QStringLiteral("</td></tr><tr><td>last row</td><td>x</td></tr></table>"),
-         true,
-         {}},
-        {"a fragment of loose words before its blocks",
-         QStringLiteral("Hello Bob,<br><br>Loose <b>words</b> <address>at an address</address><div>Division</div>"
-                        "after<p>Paragraph</p>"),
-         true,
-         {}},
-        {"a 2,000-character token", QStringLiteral("<p>Token: ") + token + QStringLiteral(" end</p>"), true, {}},
-        {"a long paragraph",
-         QStringLiteral("<p>") + repeated(QStringLiteral("word%1 "), 6000) + QStringLiteral("</p>"),
-         true,
-         {}},
-        {"a block of 300 line breaks",
-         QStringLiteral("<p>") + repeated(QStringLiteral("line %1<br>"), 300) + QStringLiteral("</p>"),
-         true,
-         {}},
-        {"a block of 100 pictures",
-         QStringLiteral("<p>")
-             + repeated(QStringLiteral("<img src=\"pictures:p%1.png\" width=\"8\" height=\"8\">"), 100)
-             + QStringLiteral("</p>"),
-         true,
-         {}},
-        {"a character with 20 marks",
-         QStringLiteral("<p>Marked a") + QString(20, QChar(0x0301)) + QStringLiteral(" end</p>"),
-         true,
-         {}},
-        {"pictures and font sizes past the page's height",
-         repeated(QStringLiteral("<p><img src=\"x%1\" width=\"4096\" height=\"4096\"></p>"), 900)
-             + QStringLiteral("<font size=\"7\">") + repeated(QStringLiteral("<p>Big %1</p>"), 100)
-             + QStringLiteral("</font>"),
-         true,
-         {}},
-        {"paragraphs in markup that reopens unchanged",
-         QStringLiteral("<div style=\"font-family:serif; margin-left:20px\"><font color=\"#800000\"><span "
-                        "style=\"font-weight:700\">")
-             + repeated(QStringLiteral("<p>Paragraph %1</p><div>Division %1</div>"), 700)
-             + QStringLiteral("</span></font></div>"),
-         true,
-         {}},
-        {"paragraphs in markup that would not reopen unchanged",
-         QStringLiteral("<blockquote><div style=\"margin-top:20px\">")
-             + repeated(QStringLiteral("<p>Paragraph %1</p>"), 1200) + QStringLiteral("</div></blockquote>"),
-         true,
-         {}},
-        {"paragraphs in a division a style sheet gives margins",
-         QStringLiteral("<style>div { margin-top: 30px }</style><div>")
-             + repeated(QStringLiteral("<p>Paragraph %1</p>"), 1200) + QStringLiteral("</div>"),
-         true,
-         {}},
-        {"a body's attributes over many paragraphs",
-         QStringLiteral("<html><body style=\"font-size:14pt; color:#004000\" bgcolor=\"#ffffe0\">")
-             + repeated(QStringLiteral("<p>Paragraph %1</p>"), 1200) + QStringLiteral("</body></html>"),
-         true,
-         {}},
-        {"more than 64 columns",
-         QStringLiteral("<table><tr>") + repeated(QStringLiteral("<td>c%1</td>"), 70) + QStringLiteral("</tr></table>"),
-         false, "a row holds at most 64 columns: the cells past them go into its last cell"},
-        {"tables nested past their depth",
-         repeated(QStringLiteral("<table><tr><td>t%1 "), 6) + repeated(QStringLiteral("</td></tr></table>"), 6), false,
-         "tables nest at most 4 deep: a deeper one stays as its words"},
-    };
+    return row;
 }
+
+// A body of a shape that the Reading form cuts, read by the toolkit at once
+// within a second; made when its case runs.
+struct CutShape
+{
+    const char* name;
+    QString (*body)();
+    bool ordinary;
+    const char* boundedBecause;
+};
+
+const CutShape CutShapes[] = {
+    {"a 30-item numbered list starting at block 491",
+     [] { return ManyParagraphs() + QStringLiteral("<ol>") + ListItems(30) + QStringLiteral("</ol><p>After</p>"); },
+     true, ""},
+    {"a list of 600 items", [] { return QStringLiteral("<ol>") + ListItems(600) + QStringLiteral("</ol>"); }, true, ""},
+    {"a list of 1,200 items after paragraphs",
+     [] {
+         return ManyParagraphs() + QStringLiteral("<ol type=\"a\">") + ListItems(1200)
+                + QStringLiteral("</ol><p>After</p>");
+     },
+     true, ""},
+    {"nested numbered lists across a step's end",
+     [] {
+         return ManyParagraphs() + QStringLiteral("<ol>")
+                + RepeatedUnits(
+                    QStringLiteral("<li>Outer %1<ol><li>Inner a</li><li>Inner b</li><li>Inner c</li></ol></li>"), 40)
+                + QStringLiteral("</ol><p>After</p>");
+     },
+     true, ""},
+    {"a list starting at 5",
+     [] { return QStringLiteral("<ol start=\"5\">") + ListItems(12) + QStringLiteral("</ol>"); }, true, ""},
+    {"an item given its number",
+     [] {
+         return QStringLiteral("<ol>") + ListItems(3) + QStringLiteral("<li value=\"40\">Valued</li>") + ListItems(3)
+                + QStringLiteral("</ol>");
+     },
+     true, ""},
+    {"a list of 600 bullets", [] { return QStringLiteral("<ul>") + ListItems(600) + QStringLiteral("</ul>"); }, true,
+     ""},
+    {"a 301-row table",
+     [] {
+         return QStringLiteral("<table border=\"1\">")
+                + RepeatedUnits(QStringLiteral("<tr>") + FiveCellRow() + QStringLiteral("</tr>"), 301)
+                + QStringLiteral("</table><p>After</p>");
+     },
+     true, ""},
+    {"a table whose row holds 70,000 characters",
+     [] {
+         return QStringLiteral("<table><tr><td>a</td><td>") + RepeatedUnits(QStringLiteral("word "), 14000)
+                + QStringLiteral("</td></tr><tr><td>last row</td><td>x</td></tr></table>");
+     },
+     true, ""},
+    {"a fragment of loose words before its blocks",
+     [] {
+         return QStringLiteral("Hello Bob,<br><br>Loose <b>words</b> <address>at an address</address>"
+                               "<div>Division</div>after<p>Paragraph</p>");
+     },
+     true, ""},
+    {"a 2,000-character token",
+     [] { return QStringLiteral("<p>Token: ") + QString(2000, QLatin1Char('k')) + QStringLiteral(" end</p>"); }, true,
+     ""},
+    {"a long paragraph",
+     [] { return QStringLiteral("<p>") + RepeatedUnits(QStringLiteral("word%1 "), 6000) + QStringLiteral("</p>"); },
+     true, ""},
+    {"a block of 300 line breaks",
+     [] { return QStringLiteral("<p>") + RepeatedUnits(QStringLiteral("line %1<br>"), 300) + QStringLiteral("</p>"); },
+     true, ""},
+    {"a block of 100 pictures",
+     [] {
+         return QStringLiteral("<p>")
+                + RepeatedUnits(QStringLiteral("<img src=\"pictures:p%1.png\" width=\"8\" height=\"8\">"), 100)
+                + QStringLiteral("</p>");
+     },
+     true, ""},
+    {"a character with 20 marks",
+     [] { return QStringLiteral("<p>Marked a") + QString(20, QChar(0x0301)) + QStringLiteral(" end</p>"); }, true, ""},
+    {"pictures and font sizes past the page's height",
+     [] {
+         return RepeatedUnits(QStringLiteral("<p><img src=\"x%1\" width=\"4096\" height=\"4096\"></p>"), 900)
+                + QStringLiteral("<font size=\"7\">") + RepeatedUnits(QStringLiteral("<p>Big %1</p>"), 100)
+                + QStringLiteral("</font>");
+     },
+     true, ""},
+    {"paragraphs in markup that reopens unchanged",
+     [] {
+         return QStringLiteral("<div style=\"font-family:serif; margin-left:20px\"><font color=\"#800000\"><span "
+                               "style=\"font-weight:700\">")
+                + RepeatedUnits(QStringLiteral("<p>Paragraph %1</p><div>Division %1</div>"), 700)
+                + QStringLiteral("</span></font></div>");
+     },
+     true, ""},
+    {"paragraphs in markup that would not reopen unchanged",
+     [] {
+         return QStringLiteral("<blockquote><div style=\"margin-top:20px\">")
+                + RepeatedUnits(QStringLiteral("<p>Paragraph %1</p>"), 1200) + QStringLiteral("</div></blockquote>");
+     },
+     true, ""},
+    {"paragraphs in a division a style sheet gives margins",
+     [] {
+         return QStringLiteral("<style>div { margin-top: 30px }</style><div>")
+                + RepeatedUnits(QStringLiteral("<p>Paragraph %1</p>"), 1200) + QStringLiteral("</div>");
+     },
+     true, ""},
+    {"a body's attributes over many paragraphs",
+     [] {
+         return QStringLiteral("<html><body style=\"font-size:14pt; color:#004000\" bgcolor=\"#ffffe0\">")
+                + RepeatedUnits(QStringLiteral("<p>Paragraph %1</p>"), 1200) + QStringLiteral("</body></html>");
+     },
+     true, ""},
+    {"more than 64 columns",
+     [] {
+         return QStringLiteral("<table><tr>") + RepeatedUnits(QStringLiteral("<td>c%1</td>"), 70)
+                + QStringLiteral("</tr></table>");
+     },
+     false, "a row holds at most 64 columns: the cells past them go into its last cell"},
+    {"tables nested past their depth",
+     [] {
+         return RepeatedUnits(QStringLiteral("<table><tr><td>t%1 "), 6)
+                + RepeatedUnits(QStringLiteral("</td></tr></table>"), 6);
+     },
+     false, "tables nest at most 4 deep: a deeper one stays as its words"},
+};
+
+// The size of each generated body.
+constexpr int GeneratedBodyBytes = 8 * 1024;
 
 // The families of the generator whose bodies hold what a safety bound
 // changes, or what the intake's parser reads otherwise than the toolkit's,
@@ -301,27 +344,43 @@ void TypeInTheMiddle(QTextDocument& document, const QString& word)
     QTextCursor(block).insertText(word + QLatin1Char(' '));
 }
 
-std::vector<EditingRoundTrip> EditingRoundTrips()
+std::vector<EditingRoundTripCase> EditingRoundTripCases()
 {
-    std::vector<EditingRoundTrip> trips = CutShapes();
-    for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(8 * 1024)) {
-        EditingRoundTrip trip{"generated: " + body.family.toStdString(), body.html, false, {}};
-        for (const BoundedFamily& bounded : BoundedFamilies) {
-            if (body.family.contains(QRegularExpression(QString::fromLatin1(bounded.families)))) {
-                trip.boundedBecause = bounded.because;
-            }
-        }
-        trips.push_back(trip);
+    using Source = EditingRoundTripCase::Source;
+    std::vector<EditingRoundTripCase> trips;
+    for (const CutShape& shape : CutShapes) {
+        trips.push_back({Source::CutShape, static_cast<int>(trips.size()), 0, shape.name});
+    }
+    for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
+        // A body of one byte is made at once and bears its family's name.
+        const std::string name = bodygenerator::GeneratedBodyOf(family, 1).family.toStdString();
+        trips.push_back({Source::GeneratedFamily, family, GeneratedBodyBytes, "generated: " + name});
     }
     return trips;
 }
 
-void PrintTo(const EditingRoundTrip& trip, std::ostream* out)
+EditingRoundTrip EditingRoundTripCase::make() const
+{
+    if (source == Source::CutShape) {
+        const CutShape& shape = CutShapes[static_cast<std::size_t>(number)];
+        return {name, shape.body(), shape.ordinary, shape.boundedBecause};
+    }
+    const bodygenerator::GeneratedBody body = bodygenerator::GeneratedBodyOf(number, bytes);
+    EditingRoundTrip trip{name, body.html, false, {}};
+    for (const BoundedFamily& bounded : BoundedFamilies) {
+        if (body.family.contains(QRegularExpression(QString::fromLatin1(bounded.families)))) {
+            trip.boundedBecause = bounded.because;
+        }
+    }
+    return trip;
+}
+
+void PrintTo(const EditingRoundTripCase& trip, std::ostream* out)
 {
     *out << trip.name;
 }
 
-std::string TestNameOf(const EditingRoundTrip& trip, std::size_t index)
+std::string TestNameOf(const EditingRoundTripCase& trip, std::size_t index)
 {
     std::string name = std::to_string(index) + "_";
     for (const char c : trip.name) {

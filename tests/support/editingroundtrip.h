@@ -63,10 +63,32 @@ struct EditingRoundTrip
     std::string boundedBecause;
 };
 
-// The bodies, each within a size the toolkit may read at once: every family
-// of the body generator (fuzz/bodygenerator.h), and the lists, tables, runs
-// and blocks that the Reading form cuts.
-std::vector<EditingRoundTrip> EditingRoundTrips();
+// One round trip of the tables, as a test's parameter: named at once, its
+// body made only when its case runs (made for every case at once, the
+// bodies take a program's start a second).
+struct EditingRoundTripCase
+{
+    enum class Source
+    {
+        // A body of a shape that the Reading form cuts.
+        CutShape,
+        // A family of the body generator (fuzz/bodygenerator.h).
+        GeneratedFamily,
+    };
+    Source source = Source::CutShape;
+    // The shape's or the family's number.
+    int number = 0;
+    // The size of a generated body.
+    int bytes = 0;
+    std::string name;
+
+    EditingRoundTrip make() const;
+};
+
+// The round trips, each within a size the toolkit may read at once: every
+// family of the body generator, and the lists, tables, runs and blocks that
+// the Reading form cuts.
+std::vector<EditingRoundTripCase> EditingRoundTripCases();
 // Fills `document` with what the saved body of `trip` must read as: the
 // body, or its Editing form, parsed at once by the toolkit.
 void FillAsExpected(QTextDocument& document, const EditingRoundTrip& trip);
@@ -77,9 +99,9 @@ void FillAsExpected(QTextDocument& document, const EditingRoundTrip& trip);
 ToolkitReading ExpectedReading(const QTextDocument& expected, const EditingRoundTrip& trip);
 
 // Names the round trip in a test's output.
-void PrintTo(const EditingRoundTrip& trip, std::ostream* out);
+void PrintTo(const EditingRoundTripCase& trip, std::ostream* out);
 // The name of the `index`th round trip as a test's name: its number, then
 // its name's letters and digits.
-std::string TestNameOf(const EditingRoundTrip& trip, std::size_t index);
+std::string TestNameOf(const EditingRoundTripCase& trip, std::size_t index);
 
 }  // namespace testsupport

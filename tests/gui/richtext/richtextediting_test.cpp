@@ -33,14 +33,14 @@ using richtextintake::BoundedBody;
 using richtextintake::BoundedPage;
 using richtextintake::Purpose;
 
-class EditingRoundTripTest : public testing::TestWithParam<testsupport::EditingRoundTrip>
+class EditingRoundTripTest : public testing::TestWithParam<testsupport::EditingRoundTripCase>
 {};
 
 // Opened in an editor and saved, a body reads as it did; so does it once a
 // word was typed in its middle, with that word.
 TEST_P(EditingRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
 {
-    const testsupport::EditingRoundTrip& trip = GetParam();
+    const testsupport::EditingRoundTrip trip = GetParam().make();
     SCOPED_TRACE(trip.boundedBecause);
     TextDocument expected(nullptr, TextDocument::Use::ParsedOnly);
     testsupport::FillAsExpected(expected, trip);
@@ -69,8 +69,8 @@ TEST_P(EditingRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
 
 INSTANTIATE_TEST_SUITE_P(Bodies,
                          EditingRoundTripTest,
-                         testing::ValuesIn(testsupport::EditingRoundTrips()),
-                         [](const testing::TestParamInfo<testsupport::EditingRoundTrip>& info) {
+                         testing::ValuesIn(testsupport::EditingRoundTripCases()),
+                         [](const testing::TestParamInfo<testsupport::EditingRoundTripCase>& info) {
                              return testsupport::TestNameOf(info.param, info.index);
                          });
 

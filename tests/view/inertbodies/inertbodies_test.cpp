@@ -72,6 +72,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -626,12 +627,6 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
 // and shown in every widget: a suite of its own, since it takes minutes
 // under the sanitizers, with a case per shape so that the run can spread
 // the shapes over several processes (tests/view/CMakeLists.txt).
-const std::vector<testsupport::HostileBody>& Shapes()
-{
-    static const std::vector<testsupport::HostileBody> shapes = testsupport::HostileBodies();
-    return shapes;
-}
-
 class HostileShapesTest : public InertBodiesTest, public ::testing::WithParamInterface<std::size_t>
 {};
 
@@ -663,7 +658,7 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading},
     };
     const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
-    const testsupport::HostileBody& body = Shapes()[GetParam()];
+    const testsupport::HostileBody body = testsupport::HostileBodyOf(testsupport::HostileShapes[GetParam()]);
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
     for (const Case& c : cases) {
@@ -692,6 +687,8 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HostileShapesTest, ::testing::Range<std::size_t>(0, Shapes().size()));
+INSTANTIATE_TEST_SUITE_P(Shapes,
+                         HostileShapesTest,
+                         ::testing::Range<std::size_t>(0, std::size(testsupport::HostileShapes)));
 
 }  // namespace

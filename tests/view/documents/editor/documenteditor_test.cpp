@@ -458,14 +458,14 @@ QString SavedBody(const CannedBus& bus, std::size_t index)
 }
 
 class DocumentEditorRoundTripTest : public DocumentEditorTest,
-                                    public ::testing::WithParamInterface<testsupport::EditingRoundTrip>
+                                    public ::testing::WithParamInterface<testsupport::EditingRoundTripCase>
 {};
 
 // Opened in the editor and saved, a body reads as it did; so does it once a
 // word was typed in its middle, with that word.
 TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
 {
-    const testsupport::EditingRoundTrip& trip = GetParam();
+    const testsupport::EditingRoundTrip trip = GetParam().make();
     SCOPED_TRACE(trip.boundedBecause);
     TextDocument expected(nullptr, TextDocument::Use::ParsedOnly);
     testsupport::FillAsExpected(expected, trip);
@@ -493,8 +493,8 @@ TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
 
 INSTANTIATE_TEST_SUITE_P(Bodies,
                          DocumentEditorRoundTripTest,
-                         ::testing::ValuesIn(testsupport::EditingRoundTrips()),
-                         [](const ::testing::TestParamInfo<testsupport::EditingRoundTrip>& info) {
+                         ::testing::ValuesIn(testsupport::EditingRoundTripCases()),
+                         [](const ::testing::TestParamInfo<testsupport::EditingRoundTripCase>& info) {
                              return testsupport::TestNameOf(info.param, info.index);
                          });
 

@@ -213,13 +213,20 @@ protected:
     explicit MessageEditorTest(const std::vector<std::string>& faults = {})
         : m_server(m_log.start(faults))
     {}
+    // Under `shared`, a server that the suite's cases share, with none of
+    // the case's own.
+    explicit MessageEditorTest(const testsupport::TestServerProcess* shared)
+        : m_sharedServer(shared)
+    {}
 
     void SetUp() override
     {
         testsupport::PrepareClient();
-        ASSERT_NE(m_server->port(), 0);
+        const testsupport::TestServerProcess* server = m_server ? m_server.get() : m_sharedServer;
+        ASSERT_NE(server, nullptr) << "the suite's server did not start";
+        ASSERT_NE(server->port(), 0);
         // The server is started by the log, which keeps what it writes.
-        m_session.pointAt(m_server->port()).openSession(34).setUser(UnaRecord());
+        m_session.pointAt(server->port()).openSession(34).setUser(UnaRecord());
         m_tree = std::make_unique<ApplicationComponent>(
             nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
                          &ApplicationComponent::CreateViewManager<MessageEditorManager>});
@@ -374,6 +381,7 @@ protected:
     testsupport::TestSession m_session;
     ServerLog m_log;
     std::unique_ptr<testsupport::TestServerProcess> m_server;
+    const testsupport::TestServerProcess* m_sharedServer = nullptr;
     std::unique_ptr<ApplicationComponent> m_tree;
     std::vector<Recorded> m_requests;
     keyringtest::StandInWizards m_wizards{keyringtest::ViewingKeysBy{Una}};
@@ -473,15 +481,42 @@ TEST_F(MessageEditorTest, ALongBodyComesInStepsReadOnlyUntilWhole)
     }
 }
 
+// The round trips share one server, started once for the suite: each case
+// writes its body to Fresh before it opens it, and Fresh is the only record
+// a case changes.
 class MessageEditorRoundTripTest : public MessageEditorTest,
-                                   public ::testing::WithParamInterface<testsupport::EditingRoundTrip>
-{};
+                                   public ::testing::WithParamInterface<testsupport::EditingRoundTripCase>
+{
+protected:
+    MessageEditorRoundTripTest()
+        : MessageEditorTest(s_server.get())
+    {}
+
+    static void SetUpTestSuite()
+    {
+        s_log = std::make_unique<ServerLog>();
+        s_server = s_log->start({});
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_server.reset();
+        s_log.reset();
+    }
+
+private:
+    static std::unique_ptr<ServerLog> s_log;
+    static std::unique_ptr<testsupport::TestServerProcess> s_server;
+};
+
+std::unique_ptr<ServerLog> MessageEditorRoundTripTest::s_log;
+std::unique_ptr<testsupport::TestServerProcess> MessageEditorRoundTripTest::s_server;
 
 // Opened in the editor and saved to the server, a body reads as it did; so
 // does it once a word was typed in its middle, with that word.
 TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
 {
-    const testsupport::EditingRoundTrip& trip = GetParam();
+    const testsupport::EditingRoundTrip trip = GetParam().make();
     SCOPED_TRACE(trip.boundedBecause);
     TextDocument expected(nullptr, TextDocument::Use::ParsedOnly);
     testsupport::FillAsExpected(expected, trip);
@@ -514,8 +549,8 @@ TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
 
 INSTANTIATE_TEST_SUITE_P(Bodies,
                          MessageEditorRoundTripTest,
-                         ::testing::ValuesIn(testsupport::EditingRoundTrips()),
-                         [](const ::testing::TestParamInfo<testsupport::EditingRoundTrip>& info) {
+                         ::testing::ValuesIn(testsupport::EditingRoundTripCases()),
+                         [](const ::testing::TestParamInfo<testsupport::EditingRoundTripCase>& info) {
                              return testsupport::TestNameOf(info.param, info.index);
                          });
 
