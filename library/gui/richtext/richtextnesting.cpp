@@ -68,6 +68,26 @@ int EndRank(const QByteArray& name)
     return 100;
 }
 
+// Whether the parser may close the open element `open` of a table or
+// division at a start tag `name` that stands on it or on inline markup
+// above it.
+bool StartMayClose(const QByteArray& name, const QByteArray& open)
+{
+    if (name == "head") {
+        return true;
+    }
+    if (name == "tbody" || name == "tfoot") {
+        return IsOneOf(open, {"td", "th", "tr", "thead", "tbody", "tfoot"});
+    }
+    if (name == "tr") {
+        return IsOneOf(open, {"td", "th", "tr"});
+    }
+    if (name == "td" || name == "th") {
+        return IsOneOf(open, {"td", "th"});
+    }
+    return false;
+}
+
 // Whether a start tag `name` surely closes the open element `open`.
 bool StartCloses(const QByteArray& name, const QByteArray& open)
 {
@@ -180,6 +200,7 @@ private:
         while (!m_stack.empty() && StartCloses(name, m_stack.back().name)) {
             popTo(m_stack.size() - 1);
         }
+        doubtClosedBy(name);
         if (static_cast<int>(m_stack.size()) >= m_maximumDepth) {
             ++m_dropped[name];
             separate(name);
@@ -188,6 +209,52 @@ private:
         push(name);
         writeTag(open, close);
         return close;
+    }
+
+    // The parser closes the elements at the top of its stack that a start
+    // tag ends, which may reach a cell, row or table section that stays
+    // open here: from the lowest such one up, the elements here are no
+    // longer sure to stand in the parser.
+    void doubtClosedBy(const QByteArray& name)
+    {
+        if (!IsOneOf(name, {"head", "tbody", "tfoot", "tr", "td", "th"})) {
+            return;
+        }
+        int lowest = -1;
+        for (int place = static_cast<int>(m_stack.size()) - 1; place >= 0; --place) {
+            const Opened& open = m_stack.at(static_cast<std::size_t>(place));
+            if (StartMayClose(name, open.name)) {
+                lowest = place;
+            } else if (open.rank > EndRank("b")) {
+                break;
+            }
+        }
+        if (lowest >= 0) {
+            doubtFrom(lowest);
+        }
+    }
+
+    // The elements from `place` up may have been closed by the parser.
+    void doubtFrom(int place)
+    {
+        for (auto& [rank, tops] : m_sureRanked) {
+            while (!tops.empty() && tops.back() >= place) {
+                tops.pop_back();
+            }
+        }
+    }
+
+    // The innermost element of a rank higher than `rank` that the parser
+    // holds open too: an end tag of that rank closes nothing below it.
+    int sureBarrier(int rank) const
+    {
+        int barrier = -1;
+        for (const auto& [higher, tops] : m_sureRanked) {
+            if (higher > rank && !tops.empty()) {
+                barrier = std::max(barrier, tops.back());
+            }
+        }
+        return barrier;
     }
 
     // Where a tag that parts words is taken out, a space parts them still.
@@ -276,9 +343,18 @@ private:
         }
         if (place > barrier) {
             popTo(static_cast<std::size_t>(place));
+        } else if (place >= 0 && place < sureBarrier(rank)) {
+            // Open only below an element of a higher rank that surely
+            // stands in the parser too: the parser would search its stack
+            // down to it, twice, and ignore the tag.
+            return close;
         } else if (place < 0 && open != m_rawEnd
                    && !IsOneOf(name, {"html", "head", "body", "p", "br", "script", "style"})) {
             return close;
+        } else if (place < 0 && (IsOneOf(name, {"html", "head", "body"}) || (name == "p" && sureBarrier(rank) < 0))) {
+            // It may close what the parser opened itself (the document, its
+            // body, a paragraph of loose words), and all above it.
+            doubtFrom(0);
         }
         return pass(open, close);
     }
@@ -290,6 +366,7 @@ private:
         m_stack.push_back({name, rank});
         m_places[name].push_back(place);
         m_ranked[rank].push_back(place);
+        m_sureRanked[rank].push_back(place);
     }
 
     // Closes the open elements from `size` on.
@@ -301,6 +378,7 @@ private:
             m_ranked[top.rank].pop_back();
             m_stack.pop_back();
         }
+        doubtFrom(static_cast<int>(m_stack.size()));
     }
 
     // The end of a tag whose name ends at `from`: after the first '>' outside
@@ -363,6 +441,10 @@ private:
     std::map<QByteArray, std::vector<int>> m_places;
     std::map<int, std::vector<int>> m_ranked;
     std::map<QByteArray, int> m_dropped;
+    // The places of the elements of each rank that surely stand in the
+    // parser's stack as here, innermost last: one not among them may have
+    // been closed by the parser alone.
+    std::map<int, std::vector<int>> m_sureRanked;
     // Where the raw text of a script or a style ended: the end tag there
     // ends it for the parser.
     int m_rawEnd = -1;

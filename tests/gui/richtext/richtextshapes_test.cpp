@@ -512,7 +512,18 @@ struct ParserReading
     int depth = 0;
     int deepest = 0;
     int mostAttributes = 0;
+    // Every element opened and closed, with the text between, in order.
+    QStringList trace;
 };
+
+void TraceText(ParserReading& reading, const QString& text)
+{
+    if (!reading.trace.isEmpty() && reading.trace.back().startsWith(QLatin1Char('"'))) {
+        reading.trace.back() += text;
+    } else {
+        reading.trace.append(QLatin1Char('"') + text);
+    }
+}
 
 ParserReading& ReadingOf(void* context)
 {
@@ -524,8 +535,9 @@ ParserReading ParserReads(const QByteArray& html)
     ParserReading reading;
     htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(html.constData(), static_cast<int>(html.size()));
     htmlSAXHandler handler{};
-    handler.startElement = [](void* context, const xmlChar*, const xmlChar** attributes) {
+    handler.startElement = [](void* context, const xmlChar* name, const xmlChar** attributes) {
         ParserReading& reading = ReadingOf(context);
+        reading.trace.append(QLatin1Char('+') + QString::fromUtf8(reinterpret_cast<const char*>(name)));
         reading.deepest = std::max(reading.deepest, ++reading.depth);
         int count = 0;
         for (const xmlChar** at = attributes; at && at[0]; at += 2) {
@@ -533,9 +545,15 @@ ParserReading ParserReads(const QByteArray& html)
         }
         reading.mostAttributes = std::max(reading.mostAttributes, count);
     };
-    handler.endElement = [](void* context, const xmlChar*) { --ReadingOf(context).depth; };
+    handler.endElement = [](void* context, const xmlChar* name) {
+        ParserReading& reading = ReadingOf(context);
+        --reading.depth;
+        reading.trace.append(QLatin1Char('-') + QString::fromUtf8(reinterpret_cast<const char*>(name)));
+    };
     handler.characters = [](void* context, const xmlChar* text, int length) {
-        ReadingOf(context).text += QString::fromUtf8(reinterpret_cast<const char*>(text), length);
+        const QString characters = QString::fromUtf8(reinterpret_cast<const char*>(text), length);
+        ReadingOf(context).text += characters;
+        TraceText(ReadingOf(context), characters);
     };
     handler.comment = [](void* context, const xmlChar* text) {
         ReadingOf(context).comments.append(QString::fromUtf8(reinterpret_cast<const char*>(text)));
@@ -614,6 +632,86 @@ TEST(NestingPrePassTest, ReadsEveryConstructAsTheParserDoes)
         EXPECT_LE(limited.deepest, Depth + ParserAdds);
         EXPECT_EQ(limited.comments, whole.comments);
         EXPECT_EQ(limited.text.simplified(), whole.text.simplified());
+    }
+}
+
+// An end tag that the parser would search its open elements for and ignore
+// is taken out: one of an element open only below a table, cell, row or
+// division (the parser searches past them, twice, at every such tag), and
+// one of an element not open at all. The parser opens and closes the same
+// elements around the same text with or without it, and no end tag that it
+// ignores reaches it more than a few times.
+TEST(NestingPrePassTest, EndTagsTheParserIgnoresAreTakenOut)
+{
+    struct Shape
+    {
+        const char* opening;
+        const char* repeated;
+    };
+    const Shape shapes[] = {
+        {"<b><table><tr><td>", "w </b>"},
+        {"<p><table><tr><td>", "w </p>"},
+        {"<ul><li><table><tr><td>", "w </li></ul>"},
+        {"<dl><dd><table><tr><td>", "w </dd></dt></dl>"},
+        {"<div><table><tr><td>", "w </div>"},
+        {"<font><a><table><tr><td>", "w </font></a>"},
+        {"<form><table><tr><td>", "w </form>"},
+        {"<table><tr><td><table><tr><td>", "w </tr></td>"},
+        {"<table><tr><td><b>", "w </i></u></td></b>"},
+        {"<div>", "w </td></tbody></table>"},
+        {"<p><b><p>", "w </b>"},
+        {"<select><option>", "w </option></select>"},
+    };
+    // Elements that the parser or this pre-pass closes otherwise: the end
+    // tags after them are read as the parser reads them. After the body's
+    // end the parser may have closed every element open here: the end tags
+    // after it pass, and the parser's stack is as shallow as what follows;
+    // so do the ends of a paragraph where none is open here, which may end
+    // one that the parser opened itself.
+    struct Turn
+    {
+        const char* markup;
+        bool mayPassIgnored;
+    };
+    const Turn turns[] = {
+        {"", false},         {"</body>x", true},  {"</html>x", true},    {"<head>x", false},
+        {"<tbody>x", false}, {"<tfoot>x", false}, {"<tr>x", false},      {"<td>x", false},
+        {"</p>x", false},    {"</table>x", true}, {"x</td><td>", false},
+    };
+    for (const Shape& shape : shapes) {
+        for (const auto& [turn, mayPassIgnored] : turns) {
+            SCOPED_TRACE((QByteArray(shape.opening) + " " + shape.repeated + " " + turn).toStdString());
+            QByteArray html = QByteArray(shape.opening) + QByteArray("<span>").repeated(20);
+            for (int i = 0; i < 30; ++i) {
+                html += shape.repeated;
+            }
+            html += turn;
+            for (int i = 0; i < 30; ++i) {
+                html += shape.repeated;
+            }
+            html += "<b>end</b>";
+            const ParserReading whole = ParserReads(html);
+            const QByteArray limited = WithinNestingDepth(html, 128);
+            EXPECT_EQ(ParserReads(limited).trace, whole.trace);
+            // Only the end tags that close something reach the parser, and
+            // a few it may have closed already.
+            const int endTags = static_cast<int>(limited.count("</"));
+            const int closed = static_cast<int>(whole.trace.filter(QRegularExpression(QStringLiteral("^-"))).size());
+            if (!mayPassIgnored) {
+                EXPECT_LE(endTags, closed + 4);
+            }
+        }
+    }
+}
+
+// The pre-pass takes out only what the parser ignores: every family of
+// bodies, within the depth, is read as it was.
+TEST(NestingPrePassTest, EveryFamilyIsReadAsItWas)
+{
+    for (const GeneratedBody& body : bodygenerator::GeneratedBodies(4 * 1024)) {
+        SCOPED_TRACE(body.family.toStdString());
+        const QByteArray html = body.html.toUtf8();
+        EXPECT_EQ(ParserReads(WithinNestingDepth(html, 1 << 20)).trace, ParserReads(html).trace);
     }
 }
 
