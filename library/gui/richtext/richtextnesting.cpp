@@ -1,6 +1,7 @@
 #include "library/gui/richtext/richtextnesting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -28,11 +29,13 @@ bool IsOneOf(const QByteArray& name, std::initializer_list<const char*> names)
     return false;
 }
 
-// Elements that have no end and open nothing.
+// Elements that have no end and open nothing, as the parser reads them (it
+// reads names it does not know, and `embed`, as elements that hold what
+// follows them).
 bool IsVoid(const QByteArray& name)
 {
-    return IsOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input", "isindex",
-                          "link", "meta", "param", "source", "track", "wbr"});
+    return IsOneOf(name, {"area", "base", "basefont", "br", "col", "frame", "hr", "img", "input", "isindex", "link",
+                          "meta", "param"});
 }
 
 bool IsSpace(char c)
@@ -88,22 +91,71 @@ bool StartMayClose(const QByteArray& name, const QByteArray& open)
     return false;
 }
 
-// Whether a start tag `name` surely closes the open element `open`.
+// Whether a start tag `name` closes the open element `open` when it stands
+// at the top of the parser's stack: the parser closes the top element while
+// the new tag is one of its closers, as this table of the parser's own says.
+// (The ends of the document, its head and its body are left out: the parser
+// reads those tags where they stand out of place as nothing.)
 bool StartCloses(const QByteArray& name, const QByteArray& open)
 {
-    if (name == "p" || name == "li" || name == "option") {
-        return open == name;
-    }
-    if (name == "dt" || name == "dd") {
-        return open == "dt" || open == "dd";
-    }
-    if (name == "td" || name == "th") {
-        return open == "td" || open == "th";
-    }
-    if (name == "tr") {
-        return open == "td" || open == "th" || open == "tr";
-    }
-    return false;
+    struct Closers
+    {
+        const char* open;
+        std::initializer_list<const char*> closers;
+    };
+    static const Closers Table[] = {
+        {"a", {"a", "fieldset", "table", "td", "th"}},
+        {"address", {"dd", "dl", "dt", "form", "li", "ul"}},
+        {"b", {"center", "p", "td", "th"}},
+        {"big", {"p"}},
+        {"caption", {"col", "colgroup", "tbody", "tfoot", "thead", "tr"}},
+        {"colgroup", {"colgroup", "tbody", "tfoot", "thead", "tr"}},
+        {"dd", {"dt"}},
+        {"dir", {"dd", "dl", "dt", "form", "ul"}},
+        {"dl", {"form", "li"}},
+        {"dt", {"dd", "dl"}},
+        {"font", {"center", "td", "th"}},
+        {"form", {"form"}},
+        {"h1", {"fieldset", "form", "li", "p", "table"}},
+        {"h2", {"fieldset", "form", "li", "p", "table"}},
+        {"h3", {"fieldset", "form", "li", "p", "table"}},
+        {"h4", {"fieldset", "form", "li", "p", "table"}},
+        {"h5", {"fieldset", "form", "li", "p", "table"}},
+        {"h6", {"fieldset", "form", "li", "p", "table"}},
+        {"i", {"center", "p", "td", "th"}},
+        {"legend", {"fieldset"}},
+        {"li", {"li"}},
+        {"listing", {"dd", "dl", "dt", "fieldset", "form", "li", "table", "ul"}},
+        {"menu", {"dd", "dl", "dt", "form", "ul"}},
+        {"ol", {"form", "ul"}},
+        {"option", {"optgroup", "option"}},
+        {"p", {"address", "blockquote", "caption",  "center", "col",      "colgroup", "dd", "dir", "div",
+               "dl",      "dt",         "fieldset", "form",   "frameset", "h1",       "h2", "h3",  "h4",
+               "h5",      "h6",         "hr",       "li",     "listing",  "menu",     "ol", "p",   "pre",
+               "table",   "tbody",      "td",       "tfoot",  "th",       "title",    "tr", "ul",  "xmp"}},
+        {"pre", {"dd", "dl", "dt", "fieldset", "form", "li", "table", "ul"}},
+        {"s", {"p"}},
+        {"small", {"p"}},
+        {"span", {"td", "th"}},
+        {"strike", {"p"}},
+        {"tbody", {"tbody", "tfoot"}},
+        {"td", {"tbody", "td", "tfoot", "th", "tr"}},
+        {"tfoot", {"tbody"}},
+        {"th", {"tbody", "td", "tfoot", "th", "tr"}},
+        {"thead", {"tbody", "tfoot"}},
+        {"title", {"frameset"}},
+        {"tr", {"tbody", "tfoot", "tr"}},
+        {"tt", {"p"}},
+        {"u", {"p", "td", "th"}},
+        {"ul", {"address", "form", "menu", "ol", "pre"}},
+        {"xmp", {"dd", "dl", "dt", "fieldset", "form", "li", "table", "ul"}},
+    };
+    // In the order of the open elements' names.
+    const auto entry =
+        std::lower_bound(std::begin(Table), std::end(Table), open, [](const Closers& each, const QByteArray& key) {
+            return std::strcmp(each.open, key.constData()) < 0;
+        });
+    return entry != std::end(Table) && open == entry->open && IsOneOf(name, entry->closers);
 }
 
 class NestingLimiter
@@ -350,6 +402,10 @@ private:
             return close;
         } else if (place < 0 && open != m_rawEnd
                    && !IsOneOf(name, {"html", "head", "body", "p", "br", "script", "style"})) {
+            return close;
+        } else if (place < 0 && open != m_rawEnd && name == "p" && sureBarrier(rank) >= 0) {
+            // A paragraph that the parser opened itself stands below every
+            // element open here: this one closes nothing.
             return close;
         } else if (place < 0 && (IsOneOf(name, {"html", "head", "body"}) || (name == "p" && sureBarrier(rank) < 0))) {
             // It may close what the parser opened itself (the document, its

@@ -10,9 +10,10 @@
 //
 // The depth is counted as the parser counts it, or deeper: an end tag closes
 // what it would close for the parser (an end tag of lower rank closes no
-// table, cell or block above it), and a start tag closes only what surely
-// ends there (a paragraph, list item, cell or row right above one of its
-// own kind). Comments, declarations and the raw text of scripts and styles
+// table, cell or block above it), and a start tag closes the open element
+// right below it where the parser's table of such closings says so (a
+// paragraph at a heading, list or table, bold words at a paragraph, a list
+// item at another). Comments, declarations and the raw text of scripts and styles
 // pass as they are.
 //
 // The pre-pass reads comments, declarations, processing instructions and

@@ -715,6 +715,60 @@ TEST(NestingPrePassTest, EveryFamilyIsReadAsItWas)
     }
 }
 
+// A start tag that the parser reads as the end of the open element below it
+// (a heading or a list in a paragraph, a paragraph after bold words, a term
+// after a definition, an option in an option) ends it here too: an end tag of
+// the closed element then closes nothing, and the one of the element that
+// stands in its place still closes it.
+TEST(NestingPrePassTest, StartTagsThatCloseAnElementCloseItHereToo)
+{
+    const char* const shapes[] = {
+        "<p><h1>x</p></h1>y",
+        "<p><ul><li>x</p></li></ul>y",
+        "<b><p>x</b></p>y",
+        "<h2><p>x</h2></p>y",
+        "<li><li>x</li></li>y",
+        "<dl><dd>x<dd>y</dd></dd>z</dl>w",
+        "<dl><dt>x<dd>y</dt></dd>z</dl>w",
+        "<select><option>x<option>y</option></option>z</select>w",
+        "<a><table><tr><td>x</a></td></tr></table>y",
+        "<table><tr><td><span><td>x</span></td></tr></table>y",
+        "<pre><ul>x</pre></ul>y",
+        "<form><form>x</form></form>y",
+    };
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        const QByteArray html = QByteArray("<div>") + shape + "</div>end";
+        EXPECT_EQ(ParserReads(WithinNestingDepth(html, 128)).trace, ParserReads(html).trace);
+    }
+}
+
+// Every element that the parser knows, open at the top of its stack, meets
+// every start tag: where the parser closes it, the pre-pass does too, and
+// nowhere else.
+TEST(NestingPrePassTest, EveryStartTagClosesWhatTheParserCloses)
+{
+    const char* const names[] = {
+        "a",      "abbr",     "acronym",  "address",  "applet", "b",        "bdo",      "big",      "blockquote",
+        "button", "caption",  "center",   "cite",     "code",   "col",      "colgroup", "dd",       "del",
+        "dfn",    "dir",      "div",      "dl",       "dt",     "em",       "embed",    "fieldset", "font",
+        "form",   "frameset", "h1",       "h2",       "h3",     "h4",       "h5",       "h6",       "hr",
+        "i",      "iframe",   "ins",      "kbd",      "label",  "legend",   "li",       "listing",  "map",
+        "menu",   "nobr",     "noframes", "noscript", "object", "ol",       "optgroup", "option",   "p",
+        "pre",    "q",        "s",        "samp",     "select", "small",    "span",     "strike",   "strong",
+        "sub",    "sup",      "table",    "tbody",    "td",     "textarea", "tfoot",    "th",       "thead",
+        "title",  "tr",       "tt",       "u",        "ul",     "var",      "xmp",      "section",  "mark",
+    };
+    for (const char* open : names) {
+        for (const char* start : names) {
+            const QByteArray html =
+                QByteArray("<div><") + open + "><" + start + ">x</" + open + "></" + start + ">y</div>z";
+            SCOPED_TRACE(html.toStdString());
+            EXPECT_EQ(ParserReads(WithinNestingDepth(html, 128)).trace, ParserReads(html).trace);
+        }
+    }
+}
+
 // A tag reaches the parser with a bounded number of attributes of bounded
 // length; the words after it stay.
 TEST(NestingPrePassTest, TagsKeepFewAttributes)
