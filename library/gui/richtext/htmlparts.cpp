@@ -130,8 +130,20 @@ QString HtmlParts::marked() const
     return page;
 }
 
-HtmlParts HtmlParts::FromMarked(const QString& marked)
+std::optional<HtmlParts> HtmlParts::FromMarked(const std::string& markedUtf8)
 {
+    if (markedUtf8.size() > MarkedPageBytes) {
+        return std::nullopt;
+    }
+    return FromMarked(QString::fromStdString(markedUtf8));
+}
+
+std::optional<HtmlParts> HtmlParts::FromMarked(const QString& marked)
+{
+    // A page within the bound in UTF-8 is within it in UTF-16 units too.
+    if (static_cast<std::size_t>(marked.size()) > MarkedPageBytes) {
+        return std::nullopt;
+    }
     QString page = marked;
     QString plainText;
     const qsizetype plainAt = page.lastIndexOf(QLatin1String(PlainTextMark));

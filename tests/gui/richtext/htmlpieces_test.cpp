@@ -20,9 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -296,7 +299,9 @@ TEST(HtmlPartsTest, AMarkedPageReadsBackIntoTheSameParts)
                 page.appendPart(QStringLiteral("<table><tr><td>%1</td></tr></table>").arg(index));
             }
         }
-        const HtmlParts again = HtmlParts::FromMarked(page.marked());
+        const std::optional<HtmlParts> read = HtmlParts::FromMarked(page.marked());
+        ASSERT_TRUE(read);
+        const HtmlParts& again = *read;
         ASSERT_EQ(again.count(), page.count());
         for (int index = 0; index < page.count(); ++index) {
             EXPECT_EQ(again.part(index), page.part(index));
@@ -304,6 +309,36 @@ TEST(HtmlPartsTest, AMarkedPageReadsBackIntoTheSameParts)
         }
         EXPECT_EQ(again.joined(), page.joined());
     }
+}
+
+// A marked page is read again only up to MarkedPageBytes of UTF-8, measured
+// before it is decoded: a page of letters that take two bytes each is past
+// it at half as many characters.
+TEST(HtmlPartsTest, AMarkedPageIsReadOnlyWithinItsBound)
+{
+    constexpr std::size_t Bound = HtmlParts::MarkedPageBytes;
+    struct Case
+    {
+        std::string page;
+        bool read;
+    };
+    const std::string part = "<p>x</p><!--part--><table><tr><td>y</td></tr></table>";
+    const std::string twoBytes = "\xc3\xa9";
+    const Case cases[] = {
+        {part + std::string(Bound - part.size(), ' '), true},
+        {part + std::string(Bound - part.size() + 1, ' '), false},
+        {part + std::string(Bound - part.size() - 1, ' ') + twoBytes, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.page.size());
+        const std::optional<HtmlParts> read = HtmlParts::FromMarked(each.page);
+        EXPECT_EQ(read.has_value(), each.read);
+        if (read) {
+            EXPECT_EQ(read->count(), 2);
+        }
+    }
+    EXPECT_FALSE(HtmlParts::FromMarked(QString(static_cast<qsizetype>(Bound) + 1, QLatin1Char(' '))));
+    EXPECT_TRUE(HtmlParts::FromMarked(QString(static_cast<qsizetype>(Bound), QLatin1Char(' '))));
 }
 
 // Writing a body's frames is what costs: nothing is written before it is

@@ -171,7 +171,7 @@ std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDo
     // the top-level blocks of a step, and the cuts survive a marked page.
     const HtmlParts steps = page.stepParts();
     check(steps.joined() == page.html(), "steps joined differ", 0);
-    const HtmlParts marked = HtmlParts::FromMarked(steps.marked());
+    const HtmlParts marked = HtmlParts::FromMarked(steps.marked()).value_or(HtmlParts());
     check(marked.count() == steps.count(), "steps after marking", marked.count());
     for (int index = 0; index < steps.count() && index < marked.count(); ++index) {
         check(marked.beginsBlock(index) == steps.beginsBlock(index), "step beginning a block", index);
