@@ -130,6 +130,23 @@ QString HtmlParts::marked() const
     return page;
 }
 
+std::optional<std::string> HtmlParts::markedWithinBound() const
+{
+    // A UTF-8 page holds at least as many bytes as it holds UTF-16 units.
+    std::size_t units = static_cast<std::size_t>(m_envelopeStart.size() + m_envelopeEnd.size());
+    for (const std::shared_ptr<Segment>& segment : m_segments) {
+        units += static_cast<std::size_t>(segment->text().size());
+        if (units > MarkedPageBytes) {
+            return std::nullopt;
+        }
+    }
+    std::string page = marked().toStdString();
+    if (page.size() > MarkedPageBytes) {
+        return std::nullopt;
+    }
+    return page;
+}
+
 std::optional<HtmlParts> HtmlParts::FromMarked(const std::string& markedUtf8)
 {
     if (markedUtf8.size() > MarkedPageBytes) {

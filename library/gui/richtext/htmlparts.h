@@ -73,6 +73,9 @@ public:
     // than MarkedPageBytes bytes of UTF-8 (measured before it is read), or
     // as text more than as many UTF-16 units.
     static std::optional<HtmlParts> FromMarked(const std::string& markedUtf8);
+    // marked() in UTF-8 when FromMarked would read it again; nothing when it
+    // is longer (its parts are measured before the page is written out).
+    std::optional<std::string> markedWithinBound() const;
     static std::optional<HtmlParts> FromMarked(const QString& marked);
 
     // The HTML of the parts that one step takes from part `next` on (at

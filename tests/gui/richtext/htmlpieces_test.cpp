@@ -341,6 +341,34 @@ TEST(HtmlPartsTest, AMarkedPageIsReadOnlyWithinItsBound)
     EXPECT_TRUE(HtmlParts::FromMarked(QString(static_cast<qsizetype>(Bound), QLatin1Char(' '))));
 }
 
+// A page is handed on marked only when it can be read again: one whose parts
+// are past the bound, or whose UTF-8 is, is not written out.
+TEST(HtmlPartsTest, APageIsMarkedOnlyWithinTheBoundOfItsReading)
+{
+    constexpr qsizetype Bound = HtmlParts::MarkedPageBytes;
+    struct Case
+    {
+        QString last;
+        bool marked;
+    };
+    const Case cases[] = {
+        {QString(Bound / 2, QLatin1Char(' ')), true},
+        {QString(Bound, QLatin1Char(' ')), false},
+        {QString(Bound / 2, QChar(0xe9)), false},
+    };
+    for (const Case& each : cases) {
+        HtmlParts page;
+        page.append(QStringLiteral("<p>x</p>"));
+        page.appendPart(each.last);
+        const std::optional<std::string> marked = page.markedWithinBound();
+        EXPECT_EQ(marked.has_value(), each.marked) << each.last.size();
+        if (marked) {
+            EXPECT_EQ(*marked, page.marked().toStdString());
+            EXPECT_TRUE(HtmlParts::FromMarked(*marked));
+        }
+    }
+}
+
 // Writing a body's frames is what costs: nothing is written before it is
 // asked for, and a part that two pages share is written once.
 TEST(HtmlPartsTest, WritesEachPartOnceAndOnlyWhenItIsFirstAskedFor)
