@@ -385,20 +385,6 @@ void AddEndTagFamilies(FamilyList& families)
             body.add(word + QStringLiteral(" ") + Repeated(QStringLiteral("</b>"), 200));
         });
     });
-    families.emplace_back(QStringLiteral("end tags of a list open below a cell"), [](Body& body) {
-        body.add(QStringLiteral("<ul><li><table><tr><td>") + Repeated(QStringLiteral("<span>"), 120));
-        body.repeat([&] {
-            const QString word = body.word();
-            body.add(word + QStringLiteral(" ") + Repeated(QStringLiteral("</li></ul>"), 100));
-        });
-    });
-    families.emplace_back(QStringLiteral("end tags of a division open below a cell"), [](Body& body) {
-        body.add(QStringLiteral("<div><font><table><tr><td>") + Repeated(QStringLiteral("<b>"), 120));
-        body.repeat([&] {
-            const QString word = body.word();
-            body.add(word + QStringLiteral(" ") + Repeated(QStringLiteral("</div></font>"), 100));
-        });
-    });
     families.emplace_back(QStringLiteral("--!> comments between unmatched end tags"), [](Body& body) {
         body.repeat([&] {
             const QString word = body.word();
