@@ -98,6 +98,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -294,8 +295,13 @@ public:
         return [this](const QString& body) {
             m_rendered = AsHeldNow(StoredHostileMessage(body));
             const MessageViewer viewer;
-            m_rendered.set_message_chain_cache(
-                viewer.messageChainParts(m_rendered, false, false, false, false).first.marked().toStdString());
+            // As the browser hands it on: a page past the bound of its
+            // reading is not.
+            const std::optional<std::string> marked =
+                viewer.messageChainParts(m_rendered, false, false, false, false).first.markedWithinBound();
+            if (marked) {
+                m_rendered.set_message_chain_cache(*marked);
+            }
         };
     }
 

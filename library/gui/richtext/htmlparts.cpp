@@ -130,8 +130,37 @@ QString HtmlParts::marked() const
     return page;
 }
 
-HtmlParts HtmlParts::FromMarked(const QString& marked)
+std::optional<std::string> HtmlParts::markedWithinBound() const
 {
+    // A UTF-8 page holds at least as many bytes as it holds UTF-16 units.
+    std::size_t units = static_cast<std::size_t>(m_envelopeStart.size() + m_envelopeEnd.size());
+    for (const std::shared_ptr<Segment>& segment : m_segments) {
+        units += static_cast<std::size_t>(segment->text().size());
+        if (units > MarkedPageBytes) {
+            return std::nullopt;
+        }
+    }
+    std::string page = marked().toStdString();
+    if (page.size() > MarkedPageBytes) {
+        return std::nullopt;
+    }
+    return page;
+}
+
+std::optional<HtmlParts> HtmlParts::FromMarked(const std::string& markedUtf8)
+{
+    if (markedUtf8.size() > MarkedPageBytes) {
+        return std::nullopt;
+    }
+    return FromMarked(QString::fromStdString(markedUtf8));
+}
+
+std::optional<HtmlParts> HtmlParts::FromMarked(const QString& marked)
+{
+    // A page within the bound in UTF-8 is within it in UTF-16 units too.
+    if (static_cast<std::size_t>(marked.size()) > MarkedPageBytes) {
+        return std::nullopt;
+    }
     QString page = marked;
     QString plainText;
     const qsizetype plainAt = page.lastIndexOf(QLatin1String(PlainTextMark));

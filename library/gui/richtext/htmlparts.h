@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 // A rich-text page in parts, in order, whose long stretches are written only
@@ -59,7 +62,21 @@ public:
     // one), so that the page can be shown in parts again (FromMarked), and
     // its plain text after it, in a comment too.
     QString marked() const;
-    static HtmlParts FromMarked(const QString& marked);
+    // The most UTF-8 bytes of a marked page that is read again: four times
+    // the largest body. A page that the toolkit wrote back may be many times
+    // longer than the bodies it shows (a line of one letter, 2 bytes, is a
+    // block of 150), and reading it costs the user's thread in its length;
+    // past this, a window builds the page again from the bodies, as a
+    // first showing does.
+    static constexpr std::size_t MarkedPageBytes = 4 * 1024 * 1024;
+    // The page that marked() wrote, in parts again; nothing when it holds more
+    // than MarkedPageBytes bytes of UTF-8 (measured before it is read), or
+    // as text more than as many UTF-16 units.
+    static std::optional<HtmlParts> FromMarked(const std::string& markedUtf8);
+    // marked() in UTF-8 when FromMarked would read it again; nothing when it
+    // is longer (its parts are measured before the page is written out).
+    std::optional<std::string> markedWithinBound() const;
+    static std::optional<HtmlParts> FromMarked(const QString& marked);
 
     // The HTML of the parts that one step takes from part `next` on (at
     // least one), without the envelope; moves `next` past them.

@@ -1,6 +1,7 @@
 #include "library/gui/richtext/richtextnesting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -28,11 +29,13 @@ bool IsOneOf(const QByteArray& name, std::initializer_list<const char*> names)
     return false;
 }
 
-// Elements that have no end and open nothing.
+// Elements that have no end and open nothing, as the parser reads them (it
+// reads names it does not know, and `embed`, as elements that hold what
+// follows them).
 bool IsVoid(const QByteArray& name)
 {
-    return IsOneOf(name, {"area", "base", "basefont", "br", "col", "embed", "frame", "hr", "img", "input", "isindex",
-                          "link", "meta", "param", "source", "track", "wbr"});
+    return IsOneOf(name, {"area", "base", "basefont", "br", "col", "frame", "hr", "img", "input", "isindex", "link",
+                          "meta", "param"});
 }
 
 bool IsSpace(char c)
@@ -68,22 +71,91 @@ int EndRank(const QByteArray& name)
     return 100;
 }
 
-// Whether a start tag `name` surely closes the open element `open`.
-bool StartCloses(const QByteArray& name, const QByteArray& open)
+// Whether the parser may close the open element `open` of a table or
+// division at a start tag `name` that stands on it or on inline markup
+// above it.
+bool StartMayClose(const QByteArray& name, const QByteArray& open)
 {
-    if (name == "p" || name == "li" || name == "option") {
-        return open == name;
+    if (name == "head") {
+        return true;
     }
-    if (name == "dt" || name == "dd") {
-        return open == "dt" || open == "dd";
-    }
-    if (name == "td" || name == "th") {
-        return open == "td" || open == "th";
+    if (name == "tbody" || name == "tfoot") {
+        return IsOneOf(open, {"td", "th", "tr", "thead", "tbody", "tfoot"});
     }
     if (name == "tr") {
-        return open == "td" || open == "th" || open == "tr";
+        return IsOneOf(open, {"td", "th", "tr"});
+    }
+    if (name == "td" || name == "th") {
+        return IsOneOf(open, {"td", "th"});
     }
     return false;
+}
+
+// Whether a start tag `name` closes the open element `open` when it stands
+// at the top of the parser's stack: the parser closes the top element while
+// the new tag is one of its closers, as this table of the parser's own says.
+// (The ends of the document, its head and its body are left out: the parser
+// reads those tags where they stand out of place as nothing.)
+bool StartCloses(const QByteArray& name, const QByteArray& open)
+{
+    struct Closers
+    {
+        const char* open;
+        std::initializer_list<const char*> closers;
+    };
+    static const Closers Table[] = {
+        {"a", {"a", "fieldset", "table", "td", "th"}},
+        {"address", {"dd", "dl", "dt", "form", "li", "ul"}},
+        {"b", {"center", "p", "td", "th"}},
+        {"big", {"p"}},
+        {"caption", {"col", "colgroup", "tbody", "tfoot", "thead", "tr"}},
+        {"colgroup", {"colgroup", "tbody", "tfoot", "thead", "tr"}},
+        {"dd", {"dt"}},
+        {"dir", {"dd", "dl", "dt", "form", "ul"}},
+        {"dl", {"form", "li"}},
+        {"dt", {"dd", "dl"}},
+        {"font", {"center", "td", "th"}},
+        {"form", {"form"}},
+        {"h1", {"fieldset", "form", "li", "p", "table"}},
+        {"h2", {"fieldset", "form", "li", "p", "table"}},
+        {"h3", {"fieldset", "form", "li", "p", "table"}},
+        {"h4", {"fieldset", "form", "li", "p", "table"}},
+        {"h5", {"fieldset", "form", "li", "p", "table"}},
+        {"h6", {"fieldset", "form", "li", "p", "table"}},
+        {"i", {"center", "p", "td", "th"}},
+        {"legend", {"fieldset"}},
+        {"li", {"li"}},
+        {"listing", {"dd", "dl", "dt", "fieldset", "form", "li", "table", "ul"}},
+        {"menu", {"dd", "dl", "dt", "form", "ul"}},
+        {"ol", {"form", "ul"}},
+        {"option", {"optgroup", "option"}},
+        {"p", {"address", "blockquote", "caption",  "center", "col",      "colgroup", "dd", "dir", "div",
+               "dl",      "dt",         "fieldset", "form",   "frameset", "h1",       "h2", "h3",  "h4",
+               "h5",      "h6",         "hr",       "li",     "listing",  "menu",     "ol", "p",   "pre",
+               "table",   "tbody",      "td",       "tfoot",  "th",       "title",    "tr", "ul",  "xmp"}},
+        {"pre", {"dd", "dl", "dt", "fieldset", "form", "li", "table", "ul"}},
+        {"s", {"p"}},
+        {"small", {"p"}},
+        {"span", {"td", "th"}},
+        {"strike", {"p"}},
+        {"tbody", {"tbody", "tfoot"}},
+        {"td", {"tbody", "td", "tfoot", "th", "tr"}},
+        {"tfoot", {"tbody"}},
+        {"th", {"tbody", "td", "tfoot", "th", "tr"}},
+        {"thead", {"tbody", "tfoot"}},
+        {"title", {"frameset"}},
+        {"tr", {"tbody", "tfoot", "tr"}},
+        {"tt", {"p"}},
+        {"u", {"p", "td", "th"}},
+        {"ul", {"address", "form", "menu", "ol", "pre"}},
+        {"xmp", {"dd", "dl", "dt", "fieldset", "form", "li", "table", "ul"}},
+    };
+    // In the order of the open elements' names.
+    const auto entry =
+        std::lower_bound(std::begin(Table), std::end(Table), open, [](const Closers& each, const QByteArray& key) {
+            return std::strcmp(each.open, key.constData()) < 0;
+        });
+    return entry != std::end(Table) && open == entry->open && IsOneOf(name, entry->closers);
 }
 
 class NestingLimiter
@@ -180,6 +252,7 @@ private:
         while (!m_stack.empty() && StartCloses(name, m_stack.back().name)) {
             popTo(m_stack.size() - 1);
         }
+        doubtClosedBy(name);
         if (static_cast<int>(m_stack.size()) >= m_maximumDepth) {
             ++m_dropped[name];
             separate(name);
@@ -188,6 +261,52 @@ private:
         push(name);
         writeTag(open, close);
         return close;
+    }
+
+    // The parser closes the elements at the top of its stack that a start
+    // tag ends, which may reach a cell, row or table section that stays
+    // open here: from the lowest such one up, the elements here are no
+    // longer sure to stand in the parser.
+    void doubtClosedBy(const QByteArray& name)
+    {
+        if (!IsOneOf(name, {"head", "tbody", "tfoot", "tr", "td", "th"})) {
+            return;
+        }
+        int lowest = -1;
+        for (int place = static_cast<int>(m_stack.size()) - 1; place >= 0; --place) {
+            const Opened& open = m_stack.at(static_cast<std::size_t>(place));
+            if (StartMayClose(name, open.name)) {
+                lowest = place;
+            } else if (open.rank > EndRank("b")) {
+                break;
+            }
+        }
+        if (lowest >= 0) {
+            doubtFrom(lowest);
+        }
+    }
+
+    // The elements from `place` up may have been closed by the parser.
+    void doubtFrom(int place)
+    {
+        for (auto& [rank, tops] : m_sureRanked) {
+            while (!tops.empty() && tops.back() >= place) {
+                tops.pop_back();
+            }
+        }
+    }
+
+    // The innermost element of a rank higher than `rank` that the parser
+    // holds open too: an end tag of that rank closes nothing below it.
+    int sureBarrier(int rank) const
+    {
+        int barrier = -1;
+        for (const auto& [higher, tops] : m_sureRanked) {
+            if (higher > rank && !tops.empty()) {
+                barrier = std::max(barrier, tops.back());
+            }
+        }
+        return barrier;
     }
 
     // Where a tag that parts words is taken out, a space parts them still.
@@ -276,9 +395,22 @@ private:
         }
         if (place > barrier) {
             popTo(static_cast<std::size_t>(place));
+        } else if (place >= 0 && place < sureBarrier(rank)) {
+            // Open only below an element of a higher rank that surely
+            // stands in the parser too: the parser would search its stack
+            // down to it, twice, and ignore the tag.
+            return close;
         } else if (place < 0 && open != m_rawEnd
                    && !IsOneOf(name, {"html", "head", "body", "p", "br", "script", "style"})) {
             return close;
+        } else if (place < 0 && open != m_rawEnd && name == "p" && sureBarrier(rank) >= 0) {
+            // A paragraph that the parser opened itself stands below every
+            // element open here: this one closes nothing.
+            return close;
+        } else if (place < 0 && (IsOneOf(name, {"html", "head", "body"}) || (name == "p" && sureBarrier(rank) < 0))) {
+            // It may close what the parser opened itself (the document, its
+            // body, a paragraph of loose words), and all above it.
+            doubtFrom(0);
         }
         return pass(open, close);
     }
@@ -290,6 +422,7 @@ private:
         m_stack.push_back({name, rank});
         m_places[name].push_back(place);
         m_ranked[rank].push_back(place);
+        m_sureRanked[rank].push_back(place);
     }
 
     // Closes the open elements from `size` on.
@@ -301,6 +434,7 @@ private:
             m_ranked[top.rank].pop_back();
             m_stack.pop_back();
         }
+        doubtFrom(static_cast<int>(m_stack.size()));
     }
 
     // The end of a tag whose name ends at `from`: after the first '>' outside
@@ -363,6 +497,10 @@ private:
     std::map<QByteArray, std::vector<int>> m_places;
     std::map<int, std::vector<int>> m_ranked;
     std::map<QByteArray, int> m_dropped;
+    // The places of the elements of each rank that surely stand in the
+    // parser's stack as here, innermost last: one not among them may have
+    // been closed by the parser alone.
+    std::map<int, std::vector<int>> m_sureRanked;
     // Where the raw text of a script or a style ended: the end tag there
     // ends it for the parser.
     int m_rawEnd = -1;

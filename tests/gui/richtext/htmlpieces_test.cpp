@@ -20,9 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -296,13 +299,73 @@ TEST(HtmlPartsTest, AMarkedPageReadsBackIntoTheSameParts)
                 page.appendPart(QStringLiteral("<table><tr><td>%1</td></tr></table>").arg(index));
             }
         }
-        const HtmlParts again = HtmlParts::FromMarked(page.marked());
+        const std::optional<HtmlParts> read = HtmlParts::FromMarked(page.marked());
+        ASSERT_TRUE(read);
+        const HtmlParts& again = *read;
         ASSERT_EQ(again.count(), page.count());
         for (int index = 0; index < page.count(); ++index) {
             EXPECT_EQ(again.part(index), page.part(index));
             EXPECT_EQ(again.beginsBlock(index), page.beginsBlock(index));
         }
         EXPECT_EQ(again.joined(), page.joined());
+    }
+}
+
+// A marked page is read again only up to MarkedPageBytes of UTF-8, measured
+// before it is decoded: a page of letters that take two bytes each is past
+// it at half as many characters.
+TEST(HtmlPartsTest, AMarkedPageIsReadOnlyWithinItsBound)
+{
+    constexpr std::size_t Bound = HtmlParts::MarkedPageBytes;
+    struct Case
+    {
+        std::string page;
+        bool read;
+    };
+    const std::string part = "<p>x</p><!--part--><table><tr><td>y</td></tr></table>";
+    const std::string twoBytes = "\xc3\xa9";
+    const Case cases[] = {
+        {part + std::string(Bound - part.size(), ' '), true},
+        {part + std::string(Bound - part.size() + 1, ' '), false},
+        {part + std::string(Bound - part.size() - 1, ' ') + twoBytes, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.page.size());
+        const std::optional<HtmlParts> read = HtmlParts::FromMarked(each.page);
+        EXPECT_EQ(read.has_value(), each.read);
+        if (read) {
+            EXPECT_EQ(read->count(), 2);
+        }
+    }
+    EXPECT_FALSE(HtmlParts::FromMarked(QString(static_cast<qsizetype>(Bound) + 1, QLatin1Char(' '))));
+    EXPECT_TRUE(HtmlParts::FromMarked(QString(static_cast<qsizetype>(Bound), QLatin1Char(' '))));
+}
+
+// A page is handed on marked only when it can be read again: one whose parts
+// are past the bound, or whose UTF-8 is, is not written out.
+TEST(HtmlPartsTest, APageIsMarkedOnlyWithinTheBoundOfItsReading)
+{
+    constexpr qsizetype Bound = HtmlParts::MarkedPageBytes;
+    struct Case
+    {
+        QString last;
+        bool marked;
+    };
+    const Case cases[] = {
+        {QString(Bound / 2, QLatin1Char(' ')), true},
+        {QString(Bound, QLatin1Char(' ')), false},
+        {QString(Bound / 2, QChar(0xe9)), false},
+    };
+    for (const Case& each : cases) {
+        HtmlParts page;
+        page.append(QStringLiteral("<p>x</p>"));
+        page.appendPart(each.last);
+        const std::optional<std::string> marked = page.markedWithinBound();
+        EXPECT_EQ(marked.has_value(), each.marked) << each.last.size();
+        if (marked) {
+            EXPECT_EQ(*marked, page.marked().toStdString());
+            EXPECT_TRUE(HtmlParts::FromMarked(*marked));
+        }
     }
 }
 

@@ -394,7 +394,7 @@ TEST(RichTextIntakeTest, ABodyWithoutTablesFillsInStepsAsTheWholePage)
         EXPECT_EQ(stepped.toPlainText(), whole.toPlainText());
         EXPECT_EQ(stepped.toHtml(), whole.toHtml());
         // The marked form, as the second click keeps it, cuts the same.
-        EXPECT_EQ(HtmlParts::FromMarked(page.stepParts().marked()).joined(), page.html());
+        EXPECT_EQ(HtmlParts::FromMarked(page.stepParts().marked()).value_or(HtmlParts()).joined(), page.html());
     }
 }
 

@@ -171,7 +171,7 @@ std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDo
     // the top-level blocks of a step, and the cuts survive a marked page.
     const HtmlParts steps = page.stepParts();
     check(steps.joined() == page.html(), "steps joined differ", 0);
-    const HtmlParts marked = HtmlParts::FromMarked(steps.marked());
+    const HtmlParts marked = HtmlParts::FromMarked(steps.marked()).value_or(HtmlParts());
     check(marked.count() == steps.count(), "steps after marking", marked.count());
     for (int index = 0; index < steps.count() && index < marked.count(); ++index) {
         check(marked.beginsBlock(index) == steps.beginsBlock(index), "step beginning a block", index);
@@ -512,7 +512,18 @@ struct ParserReading
     int depth = 0;
     int deepest = 0;
     int mostAttributes = 0;
+    // Every element opened and closed, with the text between, in order.
+    QStringList trace;
 };
+
+void TraceText(ParserReading& reading, const QString& text)
+{
+    if (!reading.trace.isEmpty() && reading.trace.back().startsWith(QLatin1Char('"'))) {
+        reading.trace.back() += text;
+    } else {
+        reading.trace.append(QLatin1Char('"') + text);
+    }
+}
 
 ParserReading& ReadingOf(void* context)
 {
@@ -524,8 +535,9 @@ ParserReading ParserReads(const QByteArray& html)
     ParserReading reading;
     htmlParserCtxtPtr context = htmlCreateMemoryParserCtxt(html.constData(), static_cast<int>(html.size()));
     htmlSAXHandler handler{};
-    handler.startElement = [](void* context, const xmlChar*, const xmlChar** attributes) {
+    handler.startElement = [](void* context, const xmlChar* name, const xmlChar** attributes) {
         ParserReading& reading = ReadingOf(context);
+        reading.trace.append(QLatin1Char('+') + QString::fromUtf8(reinterpret_cast<const char*>(name)));
         reading.deepest = std::max(reading.deepest, ++reading.depth);
         int count = 0;
         for (const xmlChar** at = attributes; at && at[0]; at += 2) {
@@ -533,9 +545,15 @@ ParserReading ParserReads(const QByteArray& html)
         }
         reading.mostAttributes = std::max(reading.mostAttributes, count);
     };
-    handler.endElement = [](void* context, const xmlChar*) { --ReadingOf(context).depth; };
+    handler.endElement = [](void* context, const xmlChar* name) {
+        ParserReading& reading = ReadingOf(context);
+        --reading.depth;
+        reading.trace.append(QLatin1Char('-') + QString::fromUtf8(reinterpret_cast<const char*>(name)));
+    };
     handler.characters = [](void* context, const xmlChar* text, int length) {
-        ReadingOf(context).text += QString::fromUtf8(reinterpret_cast<const char*>(text), length);
+        const QString characters = QString::fromUtf8(reinterpret_cast<const char*>(text), length);
+        ReadingOf(context).text += characters;
+        TraceText(ReadingOf(context), characters);
     };
     handler.comment = [](void* context, const xmlChar* text) {
         ReadingOf(context).comments.append(QString::fromUtf8(reinterpret_cast<const char*>(text)));
@@ -614,6 +632,140 @@ TEST(NestingPrePassTest, ReadsEveryConstructAsTheParserDoes)
         EXPECT_LE(limited.deepest, Depth + ParserAdds);
         EXPECT_EQ(limited.comments, whole.comments);
         EXPECT_EQ(limited.text.simplified(), whole.text.simplified());
+    }
+}
+
+// An end tag that the parser would search its open elements for and ignore
+// is taken out: one of an element open only below a table, cell, row or
+// division (the parser searches past them, twice, at every such tag), and
+// one of an element not open at all. The parser opens and closes the same
+// elements around the same text with or without it, and no end tag that it
+// ignores reaches it more than a few times.
+TEST(NestingPrePassTest, EndTagsTheParserIgnoresAreTakenOut)
+{
+    struct Shape
+    {
+        const char* opening;
+        const char* repeated;
+    };
+    const Shape shapes[] = {
+        {"<b><table><tr><td>", "w </b>"},
+        {"<p><table><tr><td>", "w </p>"},
+        {"<ul><li><table><tr><td>", "w </li></ul>"},
+        {"<dl><dd><table><tr><td>", "w </dd></dt></dl>"},
+        {"<div><table><tr><td>", "w </div>"},
+        {"<font><a><table><tr><td>", "w </font></a>"},
+        {"<form><table><tr><td>", "w </form>"},
+        {"<table><tr><td><table><tr><td>", "w </tr></td>"},
+        {"<table><tr><td><b>", "w </i></u></td></b>"},
+        {"<div>", "w </td></tbody></table>"},
+        {"<p><b><p>", "w </b>"},
+        {"<select><option>", "w </option></select>"},
+    };
+    // Elements that the parser or this pre-pass closes otherwise: the end
+    // tags after them are read as the parser reads them. After the body's
+    // end the parser may have closed every element open here: the end tags
+    // after it pass, and the parser's stack is as shallow as what follows;
+    // so do the ends of a paragraph where none is open here, which may end
+    // one that the parser opened itself.
+    struct Turn
+    {
+        const char* markup;
+        bool mayPassIgnored;
+    };
+    const Turn turns[] = {
+        {"", false},         {"</body>x", true},  {"</html>x", true},    {"<head>x", false},
+        {"<tbody>x", false}, {"<tfoot>x", false}, {"<tr>x", false},      {"<td>x", false},
+        {"</p>x", false},    {"</table>x", true}, {"x</td><td>", false},
+    };
+    for (const Shape& shape : shapes) {
+        for (const auto& [turn, mayPassIgnored] : turns) {
+            SCOPED_TRACE((QByteArray(shape.opening) + " " + shape.repeated + " " + turn).toStdString());
+            QByteArray html = QByteArray(shape.opening) + QByteArray("<span>").repeated(20);
+            for (int i = 0; i < 30; ++i) {
+                html += shape.repeated;
+            }
+            html += turn;
+            for (int i = 0; i < 30; ++i) {
+                html += shape.repeated;
+            }
+            html += "<b>end</b>";
+            const ParserReading whole = ParserReads(html);
+            const QByteArray limited = WithinNestingDepth(html, 128);
+            EXPECT_EQ(ParserReads(limited).trace, whole.trace);
+            // Only the end tags that close something reach the parser, and
+            // a few it may have closed already.
+            const int endTags = static_cast<int>(limited.count("</"));
+            const int closed = static_cast<int>(whole.trace.filter(QRegularExpression(QStringLiteral("^-"))).size());
+            if (!mayPassIgnored) {
+                EXPECT_LE(endTags, closed + 4);
+            }
+        }
+    }
+}
+
+// The pre-pass takes out only what the parser ignores: every family of
+// bodies, within the depth, is read as it was.
+TEST(NestingPrePassTest, EveryFamilyIsReadAsItWas)
+{
+    for (const GeneratedBody& body : bodygenerator::GeneratedBodies(4 * 1024)) {
+        SCOPED_TRACE(body.family.toStdString());
+        const QByteArray html = body.html.toUtf8();
+        EXPECT_EQ(ParserReads(WithinNestingDepth(html, 1 << 20)).trace, ParserReads(html).trace);
+    }
+}
+
+// A start tag that the parser reads as the end of the open element below it
+// (a heading or a list in a paragraph, a paragraph after bold words, a term
+// after a definition, an option in an option) ends it here too: an end tag of
+// the closed element then closes nothing, and the one of the element that
+// stands in its place still closes it.
+TEST(NestingPrePassTest, StartTagsThatCloseAnElementCloseItHereToo)
+{
+    const char* const shapes[] = {
+        "<p><h1>x</p></h1>y",
+        "<p><ul><li>x</p></li></ul>y",
+        "<b><p>x</b></p>y",
+        "<h2><p>x</h2></p>y",
+        "<li><li>x</li></li>y",
+        "<dl><dd>x<dd>y</dd></dd>z</dl>w",
+        "<dl><dt>x<dd>y</dt></dd>z</dl>w",
+        "<select><option>x<option>y</option></option>z</select>w",
+        "<a><table><tr><td>x</a></td></tr></table>y",
+        "<table><tr><td><span><td>x</span></td></tr></table>y",
+        "<pre><ul>x</pre></ul>y",
+        "<form><form>x</form></form>y",
+    };
+    for (const char* shape : shapes) {
+        SCOPED_TRACE(shape);
+        const QByteArray html = QByteArray("<div>") + shape + "</div>end";
+        EXPECT_EQ(ParserReads(WithinNestingDepth(html, 128)).trace, ParserReads(html).trace);
+    }
+}
+
+// Every element that the parser knows, open at the top of its stack, meets
+// every start tag: where the parser closes it, the pre-pass does too, and
+// nowhere else.
+TEST(NestingPrePassTest, EveryStartTagClosesWhatTheParserCloses)
+{
+    const char* const names[] = {
+        "a",      "abbr",     "acronym",  "address",  "applet", "b",        "bdo",      "big",      "blockquote",
+        "button", "caption",  "center",   "cite",     "code",   "col",      "colgroup", "dd",       "del",
+        "dfn",    "dir",      "div",      "dl",       "dt",     "em",       "embed",    "fieldset", "font",
+        "form",   "frameset", "h1",       "h2",       "h3",     "h4",       "h5",       "h6",       "hr",
+        "i",      "iframe",   "ins",      "kbd",      "label",  "legend",   "li",       "listing",  "map",
+        "menu",   "nobr",     "noframes", "noscript", "object", "ol",       "optgroup", "option",   "p",
+        "pre",    "q",        "s",        "samp",     "select", "small",    "span",     "strike",   "strong",
+        "sub",    "sup",      "table",    "tbody",    "td",     "textarea", "tfoot",    "th",       "thead",
+        "title",  "tr",       "tt",       "u",        "ul",     "var",      "xmp",      "section",  "mark",
+    };
+    for (const char* open : names) {
+        for (const char* start : names) {
+            const QByteArray html =
+                QByteArray("<div><") + open + "><" + start + ">x</" + open + "></" + start + ">y</div>z";
+            SCOPED_TRACE(html.toStdString());
+            EXPECT_EQ(ParserReads(WithinNestingDepth(html, 128)).trace, ParserReads(html).trace);
+        }
     }
 }
 

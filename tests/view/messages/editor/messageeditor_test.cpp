@@ -13,6 +13,7 @@
 #include "library/gui/pickers/selectdocumentswidget.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "library/gui/pickers/selectuserswidget.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/richtext/pagesteps.h"
@@ -431,6 +432,18 @@ TEST_F(MessageEditorTest, TheBrowsersChainPageMakesNoChainRequestUntilAFilterCha
     EXPECT_FALSE(editor->getMessage().has_message_parent_chain_cache());
     box(editor, "filterPrinted")->setChecked(true);
     EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Question words."));
+}
+
+// A page too long to read cheaply is not read: the chain is built again
+// from the bodies.
+TEST_F(MessageEditorTest, ABrowsersChainPagePastItsBoundIsBuiltAgain)
+{
+    zarv::data::Message message = own(Draft);
+    message.set_message_parent_chain_cache("<p>Cached page.</p>" + std::string(HtmlParts::MarkedPageBytes, ' '));
+    MessageEditorView* editor = openEditor(message);
+    EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Question words."));
+    EXPECT_FALSE(ChainPane(*editor)->toPlainText().contains("Cached page."));
+    EXPECT_FALSE(editor->getMessage().has_message_parent_chain_cache());
 }
 
 TEST_F(MessageEditorTest, ANewMessageShowsAnEmptyReaderPaneWithTheBoxesDisabled)

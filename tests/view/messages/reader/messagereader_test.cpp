@@ -5,6 +5,7 @@
 // attachments and the manager's open, raise and close.
 
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -247,6 +248,18 @@ TEST_F(MessageReaderTest, TheBrowsersChainPageIsShownUntilTheFirstFilterChange)
     box(reader, "filterPrinted")->setChecked(true);
     EXPECT_TRUE(pane(reader).contains(ThirdWords));
     EXPECT_FALSE(pane(reader).contains("Cached page."));
+}
+
+// A page too long to read cheaply is not read: the chain is built again
+// from the bodies, as the browser built it.
+TEST_F(MessageReaderTest, ABrowsersChainPagePastItsBoundIsBuiltAgain)
+{
+    zarv::data::Message message = listed(Third);
+    message.set_message_chain_cache("<p>Cached page.</p>" + std::string(HtmlParts::MarkedPageBytes, ' '));
+    MessageReaderView* reader = openReader(message);
+    EXPECT_TRUE(pane(reader).contains(ThirdWords));
+    EXPECT_FALSE(pane(reader).contains("Cached page."));
+    EXPECT_FALSE(reader->getMessage().has_message_chain_cache());
 }
 
 TEST_F(MessageReaderTest, ReplyReplyToAllAndForwardFollowPermissionBitsEightToTen)

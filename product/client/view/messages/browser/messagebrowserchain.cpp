@@ -18,6 +18,9 @@
 
 #include <cstddef>
 #include <new>
+#include <optional>
+#include <string>
+#include <utility>
 
 using messagebrowser::IsReceived;
 
@@ -109,11 +112,14 @@ void MessageBrowserChain::open(zarv::data::Message message, const HtmlParts& pag
     // The page goes along only while every message of its chain is as it
     // showed them; the opening checks the message itself. A page that showed
     // as its plain text was never written whole: the window builds its own.
+    // Nor does one too long for the window to read again cheaply.
     if (!m_panes.chain->pageShownPlain() && ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(message))) {
-        if (IsReceived(message)) {
-            message.set_message_chain_cache(page.marked().toStdString());
-        } else {
-            message.set_message_parent_chain_cache(page.marked().toStdString());
+        if (std::optional<std::string> marked = page.markedWithinBound()) {
+            if (IsReceived(message)) {
+                message.set_message_chain_cache(std::move(*marked));
+            } else {
+                message.set_message_parent_chain_cache(std::move(*marked));
+            }
         }
     }
     m_messages.editMessage(message);

@@ -338,9 +338,13 @@ void MessageEditorView::initializeDocumentsListWidget()
 void MessageEditorView::initializeMessageReader()
 {
     if (m_message.has_message_parent_chain_cache()) {
-        chainReader()->showPage(HtmlParts::FromMarked(FromUtf8(m_message.message_parent_chain_cache())));
+        // One too long to read cheaply is built again from the bodies.
+        const std::optional<HtmlParts> page = HtmlParts::FromMarked(m_message.message_parent_chain_cache());
         m_message.clear_message_parent_chain_cache();
-        return;
+        if (page) {
+            chainReader()->showPage(*page);
+            return;
+        }
     }
     displayFilteredChain();
 }

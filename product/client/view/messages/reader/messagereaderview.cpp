@@ -239,10 +239,14 @@ void MessageReaderView::initializeMessageReader()
 {
     if (m_message.has_message_chain_cache()) {
         // The browser's rendering, shown once and in steps: later displays
-        // fetch afresh.
-        chainReader()->showPage(HtmlParts::FromMarked(ReaderFromUtf8(m_message.message_chain_cache())));
+        // fetch afresh. One too long to read cheaply is built again from
+        // the bodies, as the browser built it.
+        const std::optional<HtmlParts> page = HtmlParts::FromMarked(m_message.message_chain_cache());
         m_message.clear_message_chain_cache();
-        return;
+        if (page) {
+            chainReader()->showPage(*page);
+            return;
+        }
     }
     displayFilteredChain();
 }
