@@ -159,6 +159,12 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         state->stepBegan = began;
         if (state->hook) {
             state->hook(step);
+            // Abandoned while the hook held it: a step not begun is not
+            // begun at all, rather than run inside the toolkit at idle
+            // priority.
+            if (state->abandoned) {
+                break;
+            }
         }
         TextDocument document(nullptr);
         SetUp(document, state->layout);

@@ -546,8 +546,10 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
             const std::string differs = PlainDiffers(*widget, words);
             EXPECT_TRUE(differs.empty()) << differs;
             closeWindows();
+            // Released, the abandoned worker ends without beginning its step,
+            // whenever its idle priority lets it run: not waited for, as in
+            // the client.
             held.release();
-            EXPECT_TRUE(PageProof::EndWorkers(60'000));
         }
     }
 }
