@@ -3,7 +3,7 @@
 // documents, in no order): one row per document, its latest revision kept.
 // Ten times the records should cost about ten times as much.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 
 #include "selectdocumentreply3.pb.h"
@@ -72,5 +72,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -4,7 +4,7 @@
 // and an index of them; beside a bare loop that parses the same reply and
 // appends the same items to a plain list.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/core/lib/registry.h"
 #include "product/client/view/documents/browser/documentbrowserview.h"
 
@@ -120,5 +120,5 @@ int main(int argc, char** argv)
     user.set_user_id(101);
     user.set_user_folder_id(FolderId);
     ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUser(user);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -4,7 +4,7 @@
 // body. The audit never leaves the client and the router reads only the
 // record's id and name, so the two bodies should cost about the same.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "product/client/component/servicerouter.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
 
@@ -88,5 +88,5 @@ int main(int argc, char** argv)
     // The editor stores its geometry when it closes: not among the user's settings.
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -47,6 +47,7 @@
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "fuzz/bodygenerator.h"
 #include "library/common/codes.h"
@@ -657,5 +658,5 @@ int main(int argc, char** argv)
         }
     }
     WarmUp(roads);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

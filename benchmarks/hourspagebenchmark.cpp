@@ -3,7 +3,7 @@
 // bare loop of the same Time conversions for every region with the zones
 // built beforehand.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/core/lib/time.h"
 #include "library/core/lib/timezone.h"
 #include "library/core/lib/timezonedatabase.h"
@@ -115,5 +115,5 @@ int main(int argc, char** argv)
     Database().loadFromFile(tableName.toStdString());
     Database().setDefaultTimeZone("Europe/Berlin");
 
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

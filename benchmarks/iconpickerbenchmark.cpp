@@ -4,7 +4,7 @@
 // no drawing is rendered until the menu shows, which the third benchmark
 // does to every entry for comparison.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/gui/richtext/iconpicker.h"
 
 #include <QAction>
@@ -106,5 +106,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     InitializeClientResources();
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -12,7 +12,7 @@
 // pixels) its layout loops for good, and its benchmark shows that a page at
 // the threshold lays out quickly.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
@@ -181,5 +181,5 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     RegisterCalls();
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -4,7 +4,7 @@
 // item flags), no records, no fonts. Each fill ends when the columns have
 // been fitted, once, on return to the event loop.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/gui/framework/recorditems.h"
 #include "product/client/view/keys/keylisttrees.h"
 #include "product/client/view/keys/keyringpanes.h"
@@ -154,5 +154,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -5,7 +5,7 @@
 // MessageDispatcher round trips without parsing or page building.
 
 #include "benchmarks/fixturesession.h"
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
@@ -110,5 +110,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

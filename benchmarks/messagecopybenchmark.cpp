@@ -8,6 +8,7 @@
 // page's addressees and chain included): the cost that a copy must not pay.
 
 #include "benchmarks/fixturesession.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/gui/richtext/htmlparts.h"
@@ -187,5 +188,5 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

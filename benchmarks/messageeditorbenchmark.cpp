@@ -6,7 +6,7 @@
 // eight requests sent as bare MessageDispatcher round trips, and beside the
 // rich-text editor window that it builds on, made alone without a request.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/database/lib/dbid.h"
@@ -176,5 +176,5 @@ int main(int argc, char** argv)
     InitializeClientResources();
     // The editors store their geometry in a settings store of their own.
     testsupport::TemporarySettingsStore store(QStringLiteral("messageeditor_benchmark"));
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

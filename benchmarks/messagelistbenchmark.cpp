@@ -6,7 +6,7 @@
 // their contents once per burst, so the cost per row should not grow with
 // the size of the list.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/network/messagedispatcher.h"
@@ -137,5 +137,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

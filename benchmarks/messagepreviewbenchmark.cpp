@@ -14,6 +14,7 @@
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messageviewer.h"
@@ -187,5 +188,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

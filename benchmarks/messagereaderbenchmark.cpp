@@ -5,7 +5,7 @@
 // and the To and Cc addressees of each message shown), beside the same eight
 // requests sent as bare MessageDispatcher round trips.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
 #include "library/gui/richtext/textreader.h"
@@ -153,5 +153,5 @@ int main(int argc, char** argv)
     InitializeClientResources();
     // The readers store their geometry in a settings store of their own.
     testsupport::TemporarySettingsStore store(QStringLiteral("messagereader_benchmark"));
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

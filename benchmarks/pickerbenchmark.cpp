@@ -4,13 +4,15 @@
 // looked up in both lists before it is listed, so the cost should grow with
 // N, not with N x N.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/gui/pickers/selectuserswidget.h"
 
 #include "user3.pb.h"
 
 #include <QApplication>
 #include <QWidget>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -86,5 +88,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

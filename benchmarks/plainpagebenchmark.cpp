@@ -12,6 +12,7 @@
 // shown character costs, on pages of two sizes.
 
 #include "benchmarks/eventloopholds.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "fuzz/plaintextgenerator.h"
 #include "library/gui/richtext/plainpage.h"
@@ -175,5 +176,5 @@ int main(int argc, char** argv)
             ->UseRealTime()
             ->Iterations(1);
     }
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -8,7 +8,7 @@
 // constants come from here. The intake's own pre-pass is timed over end
 // tags that close nothing, per byte.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/gui/richtext/richtextcosts.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/richtextnesting.h"
@@ -212,5 +212,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -2,7 +2,7 @@
 // sorting suspended and it sorts once afterwards, so the time should grow
 // about linearly with the number of rows.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/search/searchresults.h"
 
@@ -70,5 +70,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -2,7 +2,7 @@
 // match must not lay the whole document out again, so the time should grow
 // about linearly with the number of matches.
 
-#include "benchmarks/runbenchmarks.h"
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "library/gui/richtext/replacedialog.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -107,5 +107,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

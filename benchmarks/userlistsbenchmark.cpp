@@ -16,6 +16,7 @@
 // lists before and destroying them after are not timed. The time of a fill
 // should grow about linearly with the number of rows.
 
+#include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/groups/usergroupmainpanelistwidget.h"
@@ -303,5 +304,5 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     InitializeClientResources();
-    return RunBenchmarks(argc, argv);
+    return RunApplicationBenchmarks(argc, argv);
 }

@@ -230,15 +230,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     BodyFuzzerEditor = new QTextEdit(nullptr);
     BodyFuzzerEditor->resize(800, 600);
     BodyFuzzerEditor->show();
-    // A proof abandoned inside one call of the toolkit may still run at the
-    // end: the process then leaves without taking the toolkit down.
-    std::atexit([] {
-        if (!PageProof::EndWorkers(10000)) {
-            std::fflush(nullptr);
-            std::_Exit(0);
-        }
-    });
     return 0;
+}
+
+// libFuzzer ends the process with exit(), here linked with --wrap=exit. A
+// proof abandoned inside one call of the toolkit may still run then, and the
+// toolkit's globals, destroyed at exit in the reverse order of their first
+// use, would go from under it: the process then leaves without them. (A
+// handler of atexit would run only after the globals first used after it.)
+extern "C" [[noreturn]] void __real_exit(int status);
+extern "C" [[noreturn]] void __wrap_exit(int status)
+{
+    PageProof::EndWorkersOrLeave(status, 10000);
+    __real_exit(status);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

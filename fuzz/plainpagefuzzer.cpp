@@ -7,6 +7,7 @@
 // text, and every word of the text is shown in order. A run's -timeout turns a layout that runs away into a
 // finding, and its -rss_limit_mb a blow-up of memory.
 
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpage.h"
 #include "tests/support/plainpageproperties.h"
 
@@ -44,6 +45,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     PlainFuzzerApplication = new QApplication(*argc, *argv);
     return 0;
+}
+
+// libFuzzer ends the process with exit(), here linked with --wrap=exit: not
+// under a page's proof that still runs (none does, unless a unit starts one).
+extern "C" [[noreturn]] void __real_exit(int status);
+extern "C" [[noreturn]] void __wrap_exit(int status)
+{
+    PageProof::EndWorkersOrLeave(status, 10000);
+    __real_exit(status);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -7,9 +7,6 @@
 
 #include <QtGlobal>
 
-#include <cstdio>
-#include <cstdlib>
-
 int main(int argc, char** argv)
 {
     if (!InstallSignalHandlers()) {
@@ -33,10 +30,7 @@ int main(int argc, char** argv)
     // toolkit) must not see the toolkit taken down under it: the client then
     // leaves without taking it down. Audit lines went to the system log as
     // they were written.
-    if (!PageProof::EndWorkers(2000)) {
-        std::fflush(nullptr);
-        std::_Exit(result);
-    }
+    PageProof::EndWorkersOrLeave(result, 2000);
     // The application component goes with it, stopping the clock first.
     delete application;
     return result;

@@ -1,5 +1,7 @@
 #include "product/client/signalhandling.h"
 
+#include "library/gui/richtext/pageproof.h"
+
 #include <QSocketNotifier>
 #include <QtGlobal>
 
@@ -99,6 +101,9 @@ bool InstallHandler(int signalNumber)
 [[noreturn]] void EndOnSignal(int signalNumber)
 {
     qCritical("Quenlark Client received %s signal!", signalNumber == SIGINT ? "SIGINT" : "SIGTERM");
+    // The toolkit's globals are destroyed at exit: not under a page's proof
+    // that still runs.
+    PageProof::EndWorkersOrLeave(1, 2000);
     std::exit(1);
 }
 

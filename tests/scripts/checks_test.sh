@@ -164,6 +164,23 @@ message_boxes=(
     "pass library/gui/framework/inputdialog.cpp QInputDialog::setLabelText(text);"
 )
 
+# Roads out of a program that could take the toolkit down under a page's
+# proof that still runs.
+program_ends=(
+    "fail benchmarks/a.cpp QApplication application(argc, argv);${nl}return RunBenchmarks(argc, argv);"
+    "fail tests/support/a.cpp m_application = std::make_unique<QApplication>(argc, argv);"
+    "fail fuzz/a.cpp Application = new QApplication(*argc, *argv);"
+    "fail product/client/a.cpp QGuiApplication app{argc, argv};"
+    "fail product/client/a.cpp std::exit(1);"
+    "fail library/gui/a.cpp if (failed) { exit(2); }"
+    "fail product/client/a.cpp QApplication application(argc, argv);${nl}// PageProof::EndWorkersOrLeave(result, 2000);"
+    "pass benchmarks/a.cpp QApplication application(argc, argv);${nl}return RunApplicationBenchmarks(argc, argv);"
+    "pass product/client/a.cpp std::exit(1); PageProof::EndWorkersOrLeave(1, 2000);"
+    "pass product/client/a.cpp QCoreApplication::exit(0); m_loop.exit(1); _exit(3); std::_Exit(4); __real_exit(5);"
+    "pass product/client/a.cpp QApplication* application = qApp; QApplication::beep();"
+    "pass benchmarks/barewindow.cpp QApplication application(argc, argv);"
+)
+
 # Update requests built outside the one writer of their record's kind.
 update_writers=(
     "fail product/client/view/messages/browser/a.cpp zarv::data::UpdateMessageRequest request;"
@@ -356,6 +373,7 @@ run_table() {
 run_table check-layering "${layering[@]}"
 run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
+run_table check-program-ends "${program_ends[@]}"
 run_table check-update-writers "${update_writers[@]}"
 run_table check-body-steps "${body_steps[@]}"
 run_table check-use-gate "${use_gate[@]}"

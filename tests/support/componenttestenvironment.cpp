@@ -2,10 +2,13 @@
 // client: the wait cursor needs a GUI application and the audit lines carry
 // the names.
 
+#include "library/gui/richtext/pageproof.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -24,7 +27,13 @@ public:
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     }
 
-    void TearDown() override { m_application.reset(); }
+    void TearDown() override
+    {
+        // Not under a page's proof that still runs (see GuiTestEnvironment).
+        PageProof::EndWorkersOrLeave(::testing::UnitTest::GetInstance()->Passed() ? EXIT_SUCCESS : EXIT_FAILURE,
+                                     10'000);
+        m_application.reset();
+    }
 
 private:
     std::unique_ptr<QApplication> m_application;

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -38,11 +37,8 @@ public:
         // abandoned proof left inside a call of the toolkit (which takes as
         // long as the machine is slow) is left as the client leaves it: the
         // program ends without taking the toolkit down, with its tests' result.
-        if (!PageProof::EndWorkers(10'000)) {
-            std::fprintf(stderr, "a page's abandoned proof still runs: the program ends without the toolkit's end\n");
-            std::fflush(nullptr);
-            std::_Exit(::testing::UnitTest::GetInstance()->Passed() ? EXIT_SUCCESS : EXIT_FAILURE);
-        }
+        PageProof::EndWorkersOrLeave(::testing::UnitTest::GetInstance()->Passed() ? EXIT_SUCCESS : EXIT_FAILURE,
+                                     10'000);
         m_translator.reset();
         m_application.reset();
     }

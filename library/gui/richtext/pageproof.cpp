@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -264,6 +266,15 @@ bool PageProof::EndWorkers(int milliseconds)
                                               [&workers] { return workers.running.empty(); });
     workers.joinEnded();
     return ended;
+}
+
+void PageProof::EndWorkersOrLeave(int status, int milliseconds)
+{
+    if (!EndWorkers(milliseconds)) {
+        std::fputs("A page's abandoned proof still runs: the program ends without the toolkit's end.\n", stderr);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
 }
 
 PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* parent)

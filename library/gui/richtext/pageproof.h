@@ -86,6 +86,12 @@ public:
     // the toolkit under a worker that still runs (at its end, it leaves
     // without taking it down).
     static bool EndWorkers(int milliseconds);
+    // Ends every worker within `milliseconds`, as EndWorkers; when one still
+    // runs, ends the process at once with `status`, its output flushed: the
+    // process's teardown (the toolkit's globals destroyed at exit) must not
+    // run under it. Every road by which a program that proves pages ends
+    // passes here first.
+    static void EndWorkersOrLeave(int status, int milliseconds);
 
     // Starts proving `page` as `layout` shows it.
     PageProof(const HtmlParts& page, const Layout& layout, QObject* parent = nullptr);

@@ -167,6 +167,26 @@ TEST_F(PageProofTest, ANewPageAbandonsTheProofOfTheOneBefore)
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
 }
 
+// The process's end destroys the toolkit's globals (the shaper's tables, the
+// fonts) that a proof left inside one call of the toolkit may still use: a
+// program ends through EndWorkersOrLeave, which goes on to the program's own
+// end once no worker runs, and else leaves at once with the status given.
+using PageProofDeathTest = PageProofTest;
+
+TEST_F(PageProofDeathTest, AProgramLeavesAtOnceWhileAProofStillRuns)
+{
+    PageProof::EndWorkersOrLeave(7, 0);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            HeldProofStep held(m_clock, 1, 0);
+            m_steps.show(PageOfSteps(3));
+            held.waitUntilReached();
+            PageProof::EndWorkersOrLeave(7, 0);
+        },
+        ::testing::ExitedWithCode(7), "proof still runs");
+}
+
 TEST(PageProofModes, RefusingShowsThePlainTextAtOnceAndTrustingTheRichPage)
 {
     QTextEdit edit;
