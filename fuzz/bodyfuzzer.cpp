@@ -1,15 +1,16 @@
 // Arbitrary bytes as the body of a message or document that another user
 // wrote, shown as the windows show a body: the Reading form (the intake's
 // steps) in a reader offscreen, the Editing form in an editor's document,
-// each page proven on a worker thread first (PageProof, the client's own
-// allowances and clock), shown rich step by step as it is proven, or as its
+// each page taken in and proven on a worker thread first (PageProof, the
+// client's own allowances and clock), shown rich step by step as it is
+// proven, or as its
 // plain page once the proof finds it too costly; then laid out whole and the
 // first screen painted.
 //
 // Beyond the sanitizers, every run checks what the client promises: the
 // rich reader's document nests no deeper and reaches no further than the
 // bounds, and the user's thread is never held longer than HoldObjective at
-// once (the intake, each step appended, the layout and the first paint): a
+// once (each step appended, the layout and the first paint): a
 // longer hold, again when the unit is shown a second time, is a finding,
 // whether the body shows rich or plain. A proof abandoned for its
 // allowances is not: its page shows plain. A run's
@@ -28,6 +29,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
@@ -130,24 +132,22 @@ std::string OverObjective(const char* what, qint64 held)
                                 : std::string();
 }
 
-// Shows the steps that `intake` makes of a body through `show` in `edit`
-// until `pending` says it is whole; lays the document out whole and paints
-// the first screen. Returns what held the user's thread over the objective
-// (the intake, a turn of the event loop, the layout), or nothing.
+// Shows the steps that `intake` makes of a body through `show` in `edit`, as
+// the windows do (the intake on the proof's worker), until `pending` says it
+// is whole; lays the document out whole and paints the first screen. Returns
+// what held the user's thread over the objective (a turn of the event loop,
+// the layout), or nothing.
 std::string ShowInSteps(const char* form,
                         QTextEdit& edit,
-                        const std::function<HtmlParts()>& intake,
-                        const std::function<void(const HtmlParts&)>& show,
+                        const PageProof::Build& intake,
+                        const std::function<void(const PageProof::Build&)>& show,
                         const std::function<bool()>& pending)
 {
     QElapsedTimer clock;
     clock.start();
-    const qint64 began = ThreadMilliseconds();
-    const HtmlParts parts = intake();
-    const qint64 intakeHold = ThreadMilliseconds() - began;
     ThreadHolds holds;
     holds.start();
-    show(parts);
+    show(intake);
     while (pending()) {
         if (clock.elapsed() > WholeObjective) {
             Finding(form, "not whole within " + std::to_string(WholeObjective) + " ms");
@@ -167,8 +167,13 @@ std::string ShowInSteps(const char* form,
     if (!(whole.height() >= 0)) {
         Finding(form, "a page of no height");
     }
-    for (const std::string& over : {OverObjective("the intake", intakeHold), OverObjective("a step", stepsHold),
-                                    OverObjective("the layout and first screen", layoutHold)}) {
+    if (std::getenv("BODY_FUZZER_HOLDS")) {
+        std::fprintf(stderr, "%s form: longest step %lld ms, layout %lld ms, %s\n", form,
+                     static_cast<long long>(stepsHold), static_cast<long long>(layoutHold),
+                     PlainShowing::Of(&document) ? "plain" : "rich");
+    }
+    for (const std::string& over :
+         {OverObjective("a step", stepsHold), OverObjective("the layout and first screen", layoutHold)}) {
         if (!over.empty()) {
             return over;
         }
@@ -180,8 +185,9 @@ std::string ShowReading(const QString& body)
 {
     TextReader& reader = *BodyFuzzerReader;
     const std::string over = ShowInSteps(
-        "Reading", reader, [&body] { return richtextintake::BoundedBody(body).stepParts(); },
-        [&reader](const HtmlParts& parts) { reader.showPage(parts); }, [&reader] { return reader.pagePending(); });
+        "Reading", reader, [body] { return richtextintake::BoundedBody(body).stepParts(); },
+        [&reader](const PageProof::Build& build) { reader.showPage(build); },
+        [&reader] { return reader.pagePending(); });
     if (!reader.pageShownPlain()) {
         const std::vector<std::string> exceeded = testsupport::BoundsExceeded(*reader.document());
         if (!exceeded.empty()) {
@@ -201,8 +207,8 @@ std::string ShowEditing(const QString& body)
     steps->setViewer(&editor);
     editor.setDocument(document);
     const std::string over = ShowInSteps(
-        "Editing", editor, [&body] { return richtextintake::EditingSteps(body); },
-        [steps](const HtmlParts& parts) { steps->show(parts); }, [steps] { return steps->pending(); });
+        "Editing", editor, [body] { return richtextintake::EditingSteps(body); },
+        [steps](const PageProof::Build& build) { steps->show(build); }, [steps] { return steps->pending(); });
     editor.setDocument(nullptr);
     delete document;
     return over;
@@ -223,6 +229,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     BodyFuzzerApplication = new QApplication(*argc, *argv);
     PageProof::setMode(PageProof::Mode::Worker);
+    // BODY_FUZZER_HOLDS=1 tells the holds of each form, and when each step's
+    // proof begins on the worker, for a unit replayed alone.
+    if (std::getenv("BODY_FUZZER_HOLDS")) {
+        PageProof::setStepHook([](int step) {
+            std::fprintf(stderr, "proof step %d begins at %lld ms\n", step,
+                         static_cast<long long>(QDateTime::currentMSecsSinceEpoch() % 100000));
+        });
+    }
     BodyFuzzerReader = new TextReader(nullptr);
     BodyFuzzerReader->resize(800, 600);
     BodyFuzzerReader->setReadOnly(true);

@@ -80,13 +80,39 @@ inline std::string PlainFault(const char* what, qsizetype at)
     return std::string(what) + " at " + std::to_string(at);
 }
 
+// The changes between left-to-right and right-to-left letters in `text`, and its tabs: each begins a run that the
+// toolkit shapes apart. A block separator begins no change.
+inline int PlainDirectionChanges(const QString& text)
+{
+    int changes = 0;
+    QChar::Direction direction = QChar::DirON;
+    for (const char32_t c : PlainCodePoints(text)) {
+        if (c == '\n' || c == QChar::ParagraphSeparator) {
+            direction = QChar::DirON;
+            continue;
+        }
+        const QChar::Direction strong = QChar::direction(c) == QChar::DirAL ? QChar::DirR : QChar::direction(c);
+        if (strong == QChar::DirL || strong == QChar::DirR) {
+            changes += direction != QChar::DirON && strong != direction ? 1 : 0;
+            direction = strong;
+        }
+        changes += c == '\t' ? 1 : 0;
+    }
+    return changes;
+}
+
 // The steps appended to an empty document give the shown form, a position of the document for each of its
-// characters; every step but the first begins with a block separator, and none is longer than a step.
+// characters; every step but the first begins with a block separator, and none is longer than a step, nor holds
+// more runs than a step and a block may.
 inline void CheckPlainSteps(const PlainPage& page, const QString& shown, std::vector<std::string>& faults)
 {
     QTextDocument document;
     for (int index = 0; index < page.stepCount(); ++index) {
         const QString step = page.step(index);
+        if (PlainDirectionChanges(step)
+            > PlainPage::MaximumStepRuns + PlainPage::MaximumRunCharacters + PlainPage::MaximumCombiningMarks) {
+            faults.push_back(PlainFault("a step changes direction too often", index));
+        }
         if (index > 0 && (step.isEmpty() || !IsPlainBlockSeparator(step.front()))) {
             faults.push_back(PlainFault("a step begins within a block", index));
         }

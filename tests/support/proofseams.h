@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -46,6 +48,38 @@ public:
 
 private:
     std::shared_ptr<std::atomic<qint64>> m_now;
+};
+
+// The threads that built the pages handed over as their Build while it
+// lives (PageProof::setBuildHook).
+class BuildingThreads
+{
+public:
+    BuildingThreads()
+        : m_threads(std::make_shared<Threads>())
+    {
+        PageProof::setBuildHook([threads = m_threads] {
+            const std::lock_guard<std::mutex> lock(threads->mutex);
+            threads->ids.push_back(std::this_thread::get_id());
+        });
+    }
+    ~BuildingThreads() { PageProof::setBuildHook(nullptr); }
+    BuildingThreads(const BuildingThreads&) = delete;
+    BuildingThreads& operator=(const BuildingThreads&) = delete;
+
+    std::vector<std::thread::id> ids() const
+    {
+        const std::lock_guard<std::mutex> lock(m_threads->mutex);
+        return m_threads->ids;
+    }
+
+private:
+    struct Threads
+    {
+        mutable std::mutex mutex;
+        std::vector<std::thread::id> ids;
+    };
+    std::shared_ptr<Threads> m_threads;
 };
 
 // Holds the worker before a chosen step of the first proof that reaches it

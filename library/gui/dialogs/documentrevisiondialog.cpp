@@ -48,7 +48,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString& documentName,
     m_contentTextEdit->setDocument(shown);
     auto* steps = new PageSteps(*shown);
     steps->setViewer(m_contentTextEdit);
-    steps->show(richtextintake::BoundedBody(m_content).stepParts());
+    steps->show([content = m_content] { return richtextintake::BoundedBody(content).stepParts(); });
     m_contentTextEdit->setReadOnly(true);
     m_contentTextEdit->setTextInteractionFlags(Qt::NoTextInteraction);
 

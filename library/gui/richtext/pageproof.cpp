@@ -38,6 +38,7 @@ struct ProofSeams
     PageProof::Mode mode = PageProof::Mode::Worker;
     PageProof::Clock clock;
     PageProof::StepHook hook;
+    PageProof::BuildHook buildHook;
 };
 
 ProofSeams& Seams()
@@ -55,20 +56,25 @@ qint64 MonotonicMilliseconds()
 }  // namespace
 
 // What the proof on the user's thread and its worker share. The worker
-// writes the progress; the user's thread reads it, and abandons.
+// writes the progress (and the page it builds, before `built`); the user's
+// thread reads it, and abandons.
 struct PageProof::State
 {
     HtmlParts page;
+    Build build;
+    BuildHook buildHook;
     Layout layout;
     Clock clock;
     StepHook hook;
 
+    std::atomic<bool> built{false};
     std::atomic<bool> abandoned{false};
     std::atomic<bool> costly{false};
     std::atomic<int> proven{0};
     // When the step being proven began; -1 between steps.
     std::atomic<qint64> stepBegan{-1};
-    qint64 began = 0;
+    // When the page was built, from which the allowances count.
+    std::atomic<qint64> began{0};
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -77,7 +83,10 @@ struct PageProof::State
     pthread_t thread{};
 
     qint64 now() const { return clock ? clock() : MonotonicMilliseconds(); }
-    bool ended() const { return costly || proven == page.count() || abandoned; }
+    // Whether the built page is to be proven: one that its building found
+    // too costly, or empty, is not.
+    bool provable() const { return page.count() > 0 && page.costly().isEmpty(); }
+    bool ended() const { return abandoned || costly || (built && (!provable() || proven == page.count())); }
     void notify()
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -197,7 +206,22 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
 
 static void RunWorker(std::shared_ptr<PageProof::State> state)
 {
-    Prove(state);
+    if (!state->built) {
+        if (state->buildHook) {
+            state->buildHook();
+        }
+        HtmlParts page = state->build();
+        {
+            const std::lock_guard<std::mutex> lock(state->mutex);
+            state->page = std::move(page);
+        }
+        state->began = state->now();
+        state->built = true;
+        state->notify();
+    }
+    if (state->provable()) {
+        Prove(state);
+    }
     {
         const std::lock_guard<std::mutex> lock(state->mutex);
         state->running = false;
@@ -248,6 +272,12 @@ void PageProof::setStepHook(StepHook hook)
     Seams().hook = std::move(hook);
 }
 
+void PageProof::setBuildHook(BuildHook hook)
+{
+    const std::lock_guard<std::mutex> lock(Seams().mutex);
+    Seams().buildHook = std::move(hook);
+}
+
 int PageProof::workersRunning()
 {
     Workers& workers = RunningWorkers();
@@ -281,8 +311,23 @@ PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* paren
     : QObject(parent)
     , m_state(std::make_shared<State>())
 {
+    m_state->page = page;
+    m_state->built = true;
+    m_builtReported = true;
+    start(layout);
+}
+
+PageProof::PageProof(Build build, const Layout& layout, QObject* parent)
+    : QObject(parent)
+    , m_state(std::make_shared<State>())
+{
+    m_state->build = std::move(build);
+    start(layout);
+}
+
+void PageProof::start(const Layout& layout)
+{
     State& state = *m_state;
-    state.page = page;
     state.layout = layout;
     Mode mode;
     {
@@ -290,19 +335,28 @@ PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* paren
         mode = Seams().mode;
         state.clock = Seams().clock;
         state.hook = Seams().hook;
+        state.buildHook = Seams().buildHook;
+    }
+    if (mode != Mode::Worker && !state.built) {
+        if (state.buildHook) {
+            state.buildHook();
+        }
+        state.page = state.build();
+        state.built = true;
+        m_builtReported = true;
     }
     state.began = state.now();
     switch (mode) {
     case Mode::Trusting:
-        state.proven = page.count();
+        state.proven = state.page.count();
         return;
     case Mode::Refusing:
-        state.costly = page.count() > 0;
+        state.costly = state.page.count() > 0;
         return;
     case Mode::Worker:
         break;
     }
-    if (page.count() == 0) {
+    if (state.built && state.page.count() == 0) {
         return;
     }
     Workers& workers = RunningWorkers();
@@ -324,6 +378,23 @@ PageProof::~PageProof()
     }
 }
 
+bool PageProof::built() const
+{
+    return m_state->built;
+}
+
+const HtmlParts& PageProof::page() const
+{
+    return m_state->page;
+}
+
+void PageProof::waitUntilBuilt()
+{
+    State& state = *m_state;
+    std::unique_lock<std::mutex> lock(state.mutex);
+    state.changed.wait(lock, [&state] { return state.built.load(); });
+}
+
 int PageProof::provenSteps() const
 {
     return m_state->proven;
@@ -331,7 +402,7 @@ int PageProof::provenSteps() const
 
 bool PageProof::whole() const
 {
-    return m_state->proven == m_state->page.count();
+    return m_state->built && m_state->proven == m_state->page.count();
 }
 
 bool PageProof::tooCostly() const
@@ -342,10 +413,11 @@ bool PageProof::tooCostly() const
 void PageProof::waitForVerdict()
 {
     State& state = *m_state;
+    waitUntilBuilt();
     // The watchdog's own judgement, without the event loop; what it finds
     // is for the caller to read, not told.
     judge();
-    while (!whole() && !tooCostly()) {
+    while (state.provable() && !whole() && !tooCostly()) {
         {
             std::unique_lock<std::mutex> lock(state.mutex);
             state.changed.wait_for(lock, std::chrono::milliseconds(WatchMilliseconds));
@@ -366,6 +438,13 @@ void PageProof::timerEvent(QTimerEvent* event)
 void PageProof::judge()
 {
     State& state = *m_state;
+    if (!state.built) {
+        return;
+    }
+    if (!state.provable()) {
+        m_watchdog.stop();
+        return;
+    }
     if (!state.costly && !whole()) {
         const qint64 now = state.now();
         const qint64 stepBegan = state.stepBegan;
@@ -386,6 +465,13 @@ void PageProof::watch()
 {
     judge();
     State& state = *m_state;
+    if (state.built && !m_builtReported) {
+        // The last thing done here: the receiver may end the proof. Its
+        // proven steps are told at the next look.
+        m_builtReported = true;
+        emit pageBuilt();
+        return;
+    }
     const int proven = state.proven;
     if (state.costly) {
         if (!m_costlyReported) {

@@ -16,7 +16,8 @@ class QTextDocument;
 class QTextEdit;
 class QTimerEvent;
 
-// The proof that a page is cheap enough to show. What another user wrote may
+// The proof that a page is cheap enough to show, and the building of the page
+// away from the user's thread. What another user wrote may
 // cost the toolkit's import and layout far more than its size says, in ways no
 // bound of the intake can list (style rules matched against every element,
 // formats, scripts, line heights...), and a text widget parses and lays out a
@@ -31,6 +32,11 @@ class QTimerEvent;
 // where it can (between steps and between the blocks it lays out), left to
 // run at the system's idle priority where it cannot (inside one call of the
 // toolkit), and never waited for.
+//
+// A page may be handed over as the function that builds it (the intake of a
+// body, whose cost grows with the body's length): the worker builds it first,
+// so that the user's thread pays for a body of any length nothing but its
+// copy. No allowance counts the building; they count from its end.
 //
 // The allowances are measured on a clock of the proof's own (a monotonic
 // clock; a test's clock through setClock), both by the worker, which times
@@ -79,6 +85,10 @@ public:
     // with the step's index.
     using StepHook = std::function<void(int step)>;
     static void setStepHook(StepHook hook);
+    // For tests: called on the thread that builds a page handed over as
+    // its Build, before it builds it.
+    using BuildHook = std::function<void()>;
+    static void setBuildHook(BuildHook hook);
     // The worker threads still running, abandoned ones included.
     static int workersRunning();
     // Abandons every proof and waits up to `milliseconds` for their threads
@@ -95,9 +105,21 @@ public:
 
     // Starts proving `page` as `layout` shows it.
     PageProof(const HtmlParts& page, const Layout& layout, QObject* parent = nullptr);
+    // Starts building the page by `build` and proving it as `layout` shows
+    // it: on the worker, or at once where proofs are made on the caller's
+    // thread. A page that build() finds too costly itself
+    // (HtmlParts::costly) or empty is not proven.
+    using Build = std::function<HtmlParts()>;
+    PageProof(Build build, const Layout& layout, QObject* parent = nullptr);
     // Abandons a proof still running.
     ~PageProof() override;
 
+    // Whether the page is built; then page() is the page.
+    bool built() const;
+    const HtmlParts& page() const;
+    // Holds the caller until the page is built (what building costs grows
+    // with the body's length, whatever it holds).
+    void waitUntilBuilt();
     // The steps proven so far, from the first on.
     int provenSteps() const;
     // Whether every step is proven.
@@ -112,6 +134,8 @@ public:
     struct State;
 
 signals:
+    // The page is built (never emitted for a page handed over whole).
+    void pageBuilt();
     // More steps are proven.
     void stepsProven();
     // The page is too costly; the proof was abandoned.
@@ -121,6 +145,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Builds the page at once where proofs are made on the caller's thread,
+    // and starts the worker where not.
+    void start(const Layout& layout);
     // Reads the worker's progress and the clock, and abandons a proof past
     // its allowance.
     void judge();
@@ -130,6 +157,7 @@ private:
 
     std::shared_ptr<State> m_state;
     int m_reported = 0;
+    bool m_builtReported = false;
     bool m_costlyReported = false;
     QBasicTimer m_watchdog;
 };

@@ -26,9 +26,29 @@ PageSteps::~PageSteps() = default;
 
 void PageSteps::show(const HtmlParts& page)
 {
+    begin();
+    m_page = page;
+    showBuilt(false);
+}
+
+void PageSteps::show(const PageProof::Build& build)
+{
+    begin();
+    m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
+    if (m_proof->built()) {
+        m_page = m_proof->page();
+        showBuilt(false);
+        return;
+    }
+    m_building = true;
+    connect(m_proof.get(), &PageProof::pageBuilt, this, &PageSteps::pageBuilt);
+    emit started();
+}
+
+void PageSteps::begin()
+{
     end();
     m_plain.reset();
-    m_page = page;
     m_next = 0;
     m_stepsShown = 0;
     m_whole = false;
@@ -39,7 +59,27 @@ void PageSteps::show(const HtmlParts& page)
     // Nothing shows until the first step is proven.
     clearContent();
     markShown();
+}
+
+void PageSteps::pageBuilt()
+{
+    if (!m_building) {
+        return;
+    }
+    m_building = false;
+    if (!stillShown()) {
+        end();
+        return;
+    }
+    m_page = m_proof->page();
+    // Said to begin as its building began.
+    showBuilt(true);
+}
+
+void PageSteps::showBuilt(bool saidStarted)
+{
     if (m_page.count() == 0) {
+        m_proof.reset();
         m_whole = true;
         emit whole();
         return;
@@ -47,7 +87,9 @@ void PageSteps::show(const HtmlParts& page)
     if (!m_page.costly().isEmpty()) {
         showPlainText();
     } else {
-        m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
+        if (!m_proof) {
+            m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
+        }
         connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
         connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
         if (m_proof->tooCostly()) {
@@ -56,13 +98,18 @@ void PageSteps::show(const HtmlParts& page)
             showFirstStep();
         }
     }
-    if (pending()) {
+    if (!saidStarted && pending()) {
         emit started();
     }
 }
 
 void PageSteps::finish()
 {
+    if (m_building) {
+        const utils::WaitCursor waiting(true);
+        m_proof->waitUntilBuilt();
+        pageBuilt();
+    }
     if (m_proof && !m_whole && !m_plain) {
         const utils::WaitCursor waiting(true);
         m_proof->waitForVerdict();
@@ -328,6 +375,7 @@ void PageSteps::setNotice(const QString& text)
 
 void PageSteps::end()
 {
+    m_building = false;
     m_timer.stop();
     m_proof.reset();
     m_whole = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pageproof.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -11,7 +12,6 @@
 
 #include <memory>
 
-class PageProof;
 class PlainPage;
 class QTimerEvent;
 
@@ -68,9 +68,14 @@ public:
     // proven, then its steps as they are proven, between turns of the event
     // loop; or its plain text, once it is found too costly.
     void show(const HtmlParts& page);
-    // Appends the rest of the page now: waits for the proof's verdict (no
-    // longer than its allowances leave), then appends what is left of the
-    // page or of its plain text.
+    // Replaces the content by the page that `build` makes, as show(page)
+    // does once it is made: away from the user's thread, where proofs are
+    // made there (a body's intake costs its length). The steps are pending
+    // meanwhile.
+    void show(const PageProof::Build& build);
+    // Appends the rest of the page now: waits for the page to be built and
+    // for the proof's verdict (no longer than its allowances leave), then
+    // appends what is left of the page or of its plain text.
     void finish();
     // Whether part of the page is still to be appended.
     bool pending() const;
@@ -98,6 +103,13 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Ends what the steps showed, and empties the content for a new page.
+    void begin();
+    // Takes the page that the proof built.
+    void pageBuilt();
+    // Shows m_page, proven by m_proof where it built it; `saidStarted` when
+    // started() was emitted as its building began.
+    void showBuilt(bool saidStarted);
     QTextDocument* document() const;
     QTextEdit* viewer() const;
     // Replaces the content by `html`, or by nothing.
@@ -134,6 +146,8 @@ private:
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;
     bool m_whole = true;
+    // The proof is building the page.
+    bool m_building = false;
     // From the start of the page to the end of what the steps appended: a
     // change that is not theirs moves it off the ends. Before the first
     // step, the document's revision when it was emptied.

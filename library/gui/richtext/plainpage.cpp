@@ -78,6 +78,54 @@ RunDirection DirectionOf(char32_t c)
     }
 }
 
+// The runs of one direction and script that the toolkit lays out apart (tabs, line separators and direction
+// controls each count as one), counted as the characters of blocks come.
+class RunCount
+{
+public:
+    // Counts the run that `c` begins, if it begins one.
+    void add(char32_t c)
+    {
+        if (c == '\t' || c == PlainLineSeparator || IsDirectionControl(c)) {
+            ++m_runs;
+            return;
+        }
+        bool changes = false;
+        const QChar::Script script = QChar::script(c);
+        if (script != QChar::Script_Common && script != QChar::Script_Inherited && script != QChar::Script_Unknown) {
+            changes = m_script != QChar::Script_Unknown && m_script != script;
+            m_script = script;
+        }
+        const RunDirection direction = DirectionOf(c);
+        if (direction != RunDirection::None) {
+            changes = changes || (m_direction != RunDirection::None && m_direction != direction);
+            m_direction = direction;
+        }
+        if (changes) {
+            ++m_runs;
+        }
+    }
+    // A new block: its first character begins no run of its own.
+    void newBlock()
+    {
+        m_script = QChar::Script_Unknown;
+        m_direction = RunDirection::None;
+    }
+    void reset()
+    {
+        m_runs = 0;
+        newBlock();
+    }
+    int runs() const { return m_runs; }
+    // The script of the last run, if any has one.
+    QChar::Script script() const { return m_script; }
+
+private:
+    int m_runs = 0;
+    QChar::Script m_script = QChar::Script_Unknown;
+    RunDirection m_direction = RunDirection::None;
+};
+
 // Whether the toolkit breaks a line after spaces that follow `c` (when a letter or a number follows them): after
 // a word or the punctuation that ends one, but not after an opening bracket or quotation mark, nor before some
 // letters after a closing bracket.
@@ -127,10 +175,8 @@ private:
         m_blockCharacters = 0;
         m_blockPoints = 0;
         m_blockLines = 0;
-        m_blockRuns = 0;
+        m_blockRuns.reset();
         m_run = 0;
-        m_script = QChar::Script_Unknown;
-        m_direction = RunDirection::None;
         m_cutDue = false;
         m_previous = '\n';
         m_wordBeforeSpaces = false;
@@ -170,7 +216,7 @@ private:
     bool breaksWithinThai(char32_t c) const
     {
         const QChar::Script script = QChar::script(c);
-        if (m_script == QChar::Script_Thai) {
+        if (m_blockRuns.script() == QChar::Script_Thai) {
             return script != QChar::Script_Common && script != QChar::Script_Inherited
                    && script != QChar::Script_Unknown && (script != QChar::Script_Thai || QChar::isLetter(c));
         }
@@ -185,40 +231,15 @@ private:
                || m_previous == PlainZeroWidthJoiner;
     }
 
-    // Counts the runs that `c` begins in the block.
-    void countRuns(char32_t c)
-    {
-        if (c == '\t' || c == PlainLineSeparator || IsDirectionControl(c)) {
-            ++m_blockRuns;
-            return;
-        }
-        bool changes = false;
-        const QChar::Script script = QChar::script(c);
-        if (script != QChar::Script_Common && script != QChar::Script_Inherited && script != QChar::Script_Unknown) {
-            changes = m_script != QChar::Script_Unknown && m_script != script;
-            m_script = script;
-        }
-        const RunDirection direction = DirectionOf(c);
-        if (direction != RunDirection::None) {
-            changes = changes || (m_direction != RunDirection::None && m_direction != direction);
-            m_direction = direction;
-        }
-        if (changes) {
-            ++m_blockRuns;
-        }
-    }
-
     PlainPage& m_page;
-    // The shown block being written: its UTF-16 units, characters, line separators and runs; the characters since
-    // the last break opportunity; the script and direction of its last run; whether it is to go on in the next
+    // The shown block being written: its UTF-16 units, characters, line separators and runs (with the script and
+    // direction of the last); the characters since the last break opportunity; whether it is to go on in the next
     // block at the next break opportunity.
     int m_blockCharacters = 0;
     int m_blockPoints = 0;
     int m_blockLines = 0;
-    int m_blockRuns = 0;
+    RunCount m_blockRuns;
     int m_run = 0;
-    QChar::Script m_script = QChar::Script_Unknown;
-    RunDirection m_direction = RunDirection::None;
     bool m_cutDue = false;
     // The character shown last, and whether the last before the spaces that end what is shown ends a word.
     char32_t m_previous = '\n';
@@ -269,7 +290,7 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
         return;
     }
     const bool mark = IsCombiningMark(c);
-    if (m_script == QChar::Script_Unknown && QChar::script(c) == QChar::Script_Thai) {
+    if (m_blockRuns.script() == QChar::Script_Unknown && QChar::script(c) == QChar::Script_Thai) {
         // What the block holds so far, of no script, goes with the Thai after it: its breaks are gone.
         m_run = m_blockPoints;
     }
@@ -298,8 +319,8 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
     ++m_run;
     ++m_blockPoints;
     m_blockCharacters += QChar::requiresSurrogates(c) ? 2 : 1;
-    countRuns(c);
-    m_cutDue = m_blockCharacters >= MaximumBlockCharacters || m_blockRuns >= MaximumBlockRuns;
+    m_blockRuns.add(c);
+    m_cutDue = m_blockCharacters >= MaximumBlockCharacters || m_blockRuns.runs() >= MaximumBlockRuns;
     if (c != ' ') {
         // A mark goes with the character it stands on, unless that is a space.
         m_wordBeforeSpaces = mark ? m_wordBeforeSpaces && m_previous != ' ' : EndsWord(c);
@@ -320,15 +341,24 @@ void PlainPage::Writer::cutSteps()
     std::vector<int>& starts = m_page.m_stepStarts;
     starts.push_back(0);
     int blocks = 1;
+    RunCount runs;
     for (int at = 0; at < static_cast<int>(shown.size()); ++at) {
-        if (!IsShownBlockSeparator(shown[at])) {
+        const QChar c = shown[at];
+        if (!IsShownBlockSeparator(c)) {
+            if (!c.isLowSurrogate()) {
+                const bool pair = c.isHighSurrogate() && at + 1 < shown.size() && shown[at + 1].isLowSurrogate();
+                runs.add(pair ? QChar::surrogateToUcs4(c, shown[at + 1]) : c.unicode());
+            }
             continue;
         }
-        if (at - starts.back() >= StepCharacters - LongestShownBlock || blocks >= MaximumStepBlocks) {
+        if (at - starts.back() >= StepCharacters - LongestShownBlock || blocks >= MaximumStepBlocks
+            || runs.runs() >= MaximumStepRuns - MaximumBlockRuns) {
             starts.push_back(at);
             blocks = 1;
+            runs.reset();
         } else {
             ++blocks;
+            runs.newBlock();
         }
     }
 }

@@ -25,12 +25,15 @@
 //   replacement character and the toolkit's own frame marks (U+FDD0, U+FDD1) as the replacement character
 //   U+FFFD. Line feeds and U+2029 stay block separators, U+2028 a line separator.
 //
-// A step holds whole shown blocks, at most StepCharacters characters and MaximumStepBlocks blocks.
+// A step holds whole shown blocks, at most StepCharacters characters and MaximumStepBlocks blocks, and about
+// MaximumStepRuns runs (a block's worth more at most): a step of one-letter runs of two directions costs the
+// toolkit a shaping of each.
 class PlainPage
 {
 public:
     static constexpr int StepCharacters = 16 * 1024;
     static constexpr int MaximumStepBlocks = 500;
+    static constexpr int MaximumStepRuns = 2048;
     static constexpr int MaximumBlockCharacters = 4096;
     static constexpr int MaximumBlockRuns = 256;
     static constexpr int MaximumBlockLines = 256;

@@ -27,6 +27,11 @@ void TextReader::showPage(const HtmlParts& page)
     m_pageSteps.show(page);
 }
 
+void TextReader::showPage(const PageProof::Build& build)
+{
+    m_pageSteps.show(build);
+}
+
 void TextReader::findText()
 {
     m_pageSteps.finish();

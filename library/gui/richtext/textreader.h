@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 
 #include <QPointer>
@@ -34,6 +35,9 @@ public:
 
     // Shows `page` in place of the content, in steps.
     void showPage(const HtmlParts& page);
+    // Shows the page that `build` makes, built away from the user's thread
+    // (PageSteps::show).
+    void showPage(const PageProof::Build& build);
     // Whether part of the page shown last is still to be appended.
     bool pagePending() const { return m_pageSteps.pending(); }
     // Whether the page shown last shows as its plain text.

@@ -19,10 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace {
 
+using testsupport::BuildingThreads;
 using testsupport::HeldProofStep;
 using testsupport::ProofClock;
 using testsupport::ScopedProofMode;
@@ -165,6 +170,74 @@ TEST_F(PageProofTest, ANewPageAbandonsTheProofOfTheOneBefore)
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
     QCoreApplication::processEvents();
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
+}
+
+// A page handed over as what builds it (a body's intake, which costs the
+// body's length) is built on the worker, never on the user's thread: the
+// steps are pending and show nothing until it is built, then show it as any
+// page; content that replaced it meanwhile stays.
+TEST_F(PageProofTest, APageIsBuiltAwayFromTheUsersThread)
+{
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "content replaced while it was built" : "shown once built");
+        const BuildingThreads building;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        QSignalSpy started(&m_steps, &PageSteps::started);
+        QSignalSpy whole(&m_steps, &PageSteps::whole);
+        // Built on the user's thread, it would hold it a minute and fail.
+        m_steps.show([released] {
+            released.wait_for(std::chrono::minutes(1));
+            return PageOfSteps(2);
+        });
+        EXPECT_TRUE(m_steps.pending());
+        EXPECT_EQ(started.count(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_edit.document()->isEmpty());
+        if (replaced) {
+            m_edit.setPlainText(QStringLiteral("other"));
+        }
+        release.set_value();
+        TurnUntil([&] { return !m_steps.pending() && PageProof::workersRunning() == 0; });
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_edit.toPlainText(), replaced ? QStringLiteral("other") : QStringLiteral("step0\nstep1"));
+        EXPECT_EQ(whole.count(), replaced ? 0 : 1);
+        EXPECT_EQ(started.count(), 1);
+        const std::vector<std::thread::id> threads = building.ids();
+        ASSERT_EQ(threads.size(), 1u);
+        EXPECT_NE(threads.front(), std::this_thread::get_id());
+    }
+}
+
+// finish() (export, print, find, a save) waits for the page to be built, then
+// for its verdict: a page that its building found too costly shows as its
+// plain text, an empty one as nothing.
+TEST_F(PageProofTest, FinishWaitsForThePageToBeBuilt)
+{
+    HtmlParts costly = PageOfSteps(2);
+    costly.setCostly(QStringLiteral("known"));
+    costly.setPlainText(QStringLiteral("plain words"));
+    struct Case
+    {
+        const char* name;
+        HtmlParts page;
+        QString shown;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"rich", PageOfSteps(3), QStringLiteral("step0\nstep1\nstep2"), false},
+        {"found too costly by its building", costly, QStringLiteral("plain words"), true},
+        {"empty", HtmlParts(), QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_steps.show([page = c.page] { return page; });
+        m_steps.finish();
+        EXPECT_FALSE(m_steps.pending());
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        EXPECT_EQ(m_edit.toPlainText(), c.shown);
+    }
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
 // The process's end destroys the toolkit's globals (the shaper's tables, the

@@ -148,6 +148,27 @@ TEST(PlainPageTest, GoesOnInTheNextBlockAfterAWordPastABound)
     }
 }
 
+// The toolkit shapes each run of one direction apart: a step of one-letter runs of two directions holds about
+// MaximumStepRuns of them, however few characters that is.
+TEST(PlainPageTest, AStepHoldsABoundedNumberOfRuns)
+{
+    const struct
+    {
+        const char* what;
+        QString text;
+        int steps;
+    } cases[] = {
+        {"one-letter runs of two directions", Times(QStringLiteral("a\u05D0"), 20000), 19},
+        {"words of both directions", Times(QStringLiteral("ab \u05D0\u05D1 "), 8000), 7},
+        {"tabs", Times(QStringLiteral("a\t"), 20000), 9},
+    };
+    for (const auto& each : cases) {
+        const PlainPage page(each.text);
+        EXPECT_GE(page.stepCount(), each.steps) << each.what;
+        EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(page)), "") << each.what;
+    }
+}
+
 // The toolkit leaves the breaks of a stretch of Thai, with what stands around it of no script, to its dictionary,
 // which finds none in these letters and takes away the break before the stretch.
 TEST(PlainPageTest, BreaksLongRunsWhereThaiTakesTheBreaksAway)

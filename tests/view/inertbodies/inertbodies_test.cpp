@@ -75,6 +75,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -648,16 +649,21 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         int frames;
         // What the widget takes the body for.
         Purpose purpose;
+        // Whether the widget's page is built (the body's intake) on the
+        // proof's worker rather than on the user's thread.
+        bool builtAway;
     };
     const Case cases[] = {
-        {"message browser preview", [this] { return browserPreview(Hostile); }, 1, Purpose::Reading},
-        {"second click from the cache", [this] { return cachedReader(Hostile); }, 1, Purpose::Reading},
-        {"message reader", [this] { return reader(Hostile); }, 1, Purpose::Reading},
-        {"message viewer", [this] { return viewer(Hostile); }, 1, Purpose::Reading},
-        {"chain in the message editor", [this] { return editorChain(); }, 1, Purpose::Reading},
-        {"document editor", [this] { return documentEditor(4095); }, 0, Purpose::Editing},
-        {"document read only", [this] { return documentEditor(ViewOnly); }, 0, Purpose::Editing},
-        {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading},
+        {"message browser preview", [this] { return browserPreview(Hostile); }, 1, Purpose::Reading, true},
+        // The page that the preview wrote, read again.
+        {"second click from the cache", [this] { return cachedReader(Hostile); }, 1, Purpose::Reading, false},
+        {"message reader", [this] { return reader(Hostile); }, 1, Purpose::Reading, true},
+        // The page as getMessageChain writes it, set at once.
+        {"message viewer", [this] { return viewer(Hostile); }, 1, Purpose::Reading, false},
+        {"chain in the message editor", [this] { return editorChain(); }, 1, Purpose::Reading, true},
+        {"document editor", [this] { return documentEditor(4095); }, 0, Purpose::Editing, true},
+        {"document read only", [this] { return documentEditor(ViewOnly); }, 0, Purpose::Editing, true},
+        {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading, true},
     };
     const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     const testsupport::HostileBody body = testsupport::HostileBodyOf(testsupport::HostileShapes[GetParam()]);
@@ -665,12 +671,20 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
     writeBodies(body.html);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widget);
+        const testsupport::BuildingThreads building;
         QTextEdit* widget = c.open();
         ASSERT_NE(widget, nullptr);
         PageSteps::FinishFor(widget->document());
         if (auto* reader = qobject_cast<TextReader*>(widget)) {
             while (reader->pagePending()) {
                 QCoreApplication::processEvents();
+            }
+        }
+        if (c.builtAway) {
+            const std::vector<std::thread::id> threads = building.ids();
+            EXPECT_FALSE(threads.empty());
+            for (const std::thread::id thread : threads) {
+                EXPECT_NE(thread, std::this_thread::get_id()) << "a body taken in on the user's thread";
             }
         }
         const bool plain = PlainShowing::Of(widget->document()) != nullptr;

@@ -80,11 +80,11 @@ MessageReaderMixin::FilterStates MessageReaderMixin::filterStates() const
             m_filterExportedToPdfFileCheckBox->isChecked(), m_filterPrintedCheckBox->isChecked()};
 }
 
-HtmlParts MessageReaderMixin::filteredPage(const zarv::data::Message& message,
-                                           std::optional<std::vector<zarv::data::Message>>* chain) const
+PageProof::Build MessageReaderMixin::filteredPage(const zarv::data::Message& message,
+                                                  std::optional<std::vector<zarv::data::Message>>* chain) const
 {
     const FilterStates states = filterStates();
-    return messageChainParts(message, states[0], states[1], states[2], states[3], chain).first;
+    return FirstPage(messageChainBuild(message, states[0], states[1], states[2], states[3], chain));
 }
 
 std::vector<zarv::data::Message>

@@ -3,7 +3,7 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/usegate.h"
-#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messageviewer.h"
 
@@ -135,11 +135,11 @@ private:
     // The four boxes' states, in the order of the boxes.
     using FilterStates = std::array<bool, 4>;
     FilterStates filterStates() const;
-    // The page of the message and its chain that the boxes allow now, and
-    // the messages of the chain it was built from (nothing when the chain
-    // could not be read).
-    HtmlParts filteredPage(const zarv::data::Message& message,
-                           std::optional<std::vector<zarv::data::Message>>* chain) const;
+    // The page of the message and its chain that the boxes allow now, read
+    // now and built by the function returned, and the messages of the chain
+    // it was built from (nothing when the chain could not be read).
+    PageProof::Build filteredPage(const zarv::data::Message& message,
+                                  std::optional<std::vector<zarv::data::Message>>* chain) const;
     // The messages of a page that the boxes let through, as their authors
     // left them: what the page shows of them.
     std::vector<zarv::data::Message> shownOf(const zarv::data::Message& message,

@@ -237,9 +237,18 @@ HtmlParts FramedBody(const std::string& body)
     return frames;
 }
 
+// One message's block as read: its lines, written already, and its body,
+// to be taken in when the page is built.
+struct BlockRead
+{
+    QString lines;
+    QString plainLines;
+    std::string body;
+};
+
 // The block of one message, its addressees fetched through the page's
 // requests.
-HtmlParts MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
+BlockRead ReadBlock(const zarv::data::Message& message, PageFetch& fetch)
 {
     // Both lookups of the addressees end by the page's deadline.
     const ActionDeadline lookups;
@@ -262,10 +271,16 @@ HtmlParts MessageBlock(const zarv::data::Message& message, PageFetch& fetch)
         lines += QStringLiteral("<b>Cc</b>: %1<br>").arg(ccNames.toHtmlEscaped());
         plainLines += QStringLiteral("\nCc: %1").arg(ccNames);
     }
+    return BlockRead{lines, plainLines, message.message_body()};
+}
+
+// The block with its body taken in: the body's cost grows with its length.
+HtmlParts MessageBlock(const BlockRead& read)
+{
     HtmlParts block;
-    block.append(lines);
-    block.appendPlainText(plainLines);
-    block.append(FramedBody(message.message_body()));
+    block.append(read.lines);
+    block.appendPlainText(read.plainLines);
+    block.append(FramedBody(read.body));
     return block;
 }
 
@@ -293,11 +308,12 @@ QString NotLoadedLine()
 
 }  // namespace
 
-// Both pages, and whether every request for them went through.
+// What both pages are built from, and whether every request for them went
+// through.
 struct MessageViewer::ChainPages
 {
-    HtmlParts own;
-    HtmlParts chain;
+    std::optional<BlockRead> own;
+    std::vector<BlockRead> chain;
     bool complete = true;
     // The messages of the chain, when it was read.
     std::optional<std::vector<zarv::data::Message>> links;
@@ -347,14 +363,14 @@ MessageViewer::buildChainPages(const zarv::data::Message& message, bool copy, bo
     ChainPages pages;
     PageFetch fetch;
     if (canDisplayMessage(message, copy, text, pdf, print)) {
-        pages.own = MessageBlock(message, fetch);
+        pages.own = ReadBlock(message, fetch);
     }
     const auto reply = fetch.chain(message.has_message_parent_id() ? message.message_parent_id() : 0);
     if (reply) {
         pages.links.emplace(reply->message().begin(), reply->message().end());
         for (const zarv::data::Message& link : reply->message()) {
             if (canDisplayMessage(link, copy, text, pdf, print)) {
-                pages.chain = Joined(pages.chain, MessageBlock(link, fetch));
+                pages.chain.push_back(ReadBlock(link, fetch));
             }
         }
     }
@@ -370,18 +386,40 @@ MessageViewer::messageChainParts(const zarv::data::Message& message,
                                  bool print,
                                  std::optional<std::vector<zarv::data::Message>>* chainShown) const
 {
-    ChainPages pages = buildChainPages(message, copy, text, pdf, print);
+    return messageChainBuild(message, copy, text, pdf, print, chainShown)();
+}
+
+MessageViewer::ChainBuild
+MessageViewer::messageChainBuild(const zarv::data::Message& message,
+                                 bool copy,
+                                 bool text,
+                                 bool pdf,
+                                 bool print,
+                                 std::optional<std::vector<zarv::data::Message>>* chainShown) const
+{
+    ChainPages read = buildChainPages(message, copy, text, pdf, print);
     if (chainShown) {
-        *chainShown = std::move(pages.links);
+        *chainShown = std::move(read.links);
     }
-    std::pair<HtmlParts, HtmlParts> parts{Joined(pages.own, pages.chain), pages.chain};
-    if (!pages.complete) {
-        for (HtmlParts* page : {&parts.first, &parts.second}) {
-            page->append(NotLoadedLine());
-            page->appendPlainText(NotLoadedText());
+    // Read once, built by whoever calls it (the proof's worker, for a
+    // reader): nothing in it asks the server or touches a window.
+    // Its own texts are looked up here, on the user's thread.
+    return [read = std::make_shared<const ChainPages>(std::move(read)), notLoadedLine = NotLoadedLine(),
+            notLoadedText = NotLoadedText()] {
+        HtmlParts own = read->own ? MessageBlock(*read->own) : HtmlParts();
+        HtmlParts chain;
+        for (const BlockRead& block : read->chain) {
+            chain = Joined(chain, MessageBlock(block));
         }
-    }
-    return parts;
+        std::pair<HtmlParts, HtmlParts> parts{Joined(own, chain), chain};
+        if (!read->complete) {
+            for (HtmlParts* page : {&parts.first, &parts.second}) {
+                page->append(notLoadedLine);
+                page->appendPlainText(notLoadedText);
+            }
+        }
+        return parts;
+    };
 }
 
 std::optional<std::vector<zarv::data::Message>> MessageViewer::ChainNow(const zarv::data::Message& message)
@@ -405,7 +443,7 @@ MessageViewer::getMessageChain(const zarv::data::Message& message, bool copy, bo
 void MessageViewer::displayMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print)
 {
     utils::WaitCursor waitCursor(true);
-    m_chainReader->showPage(messageChainParts(message, copy, text, pdf, print).first);
+    m_chainReader->showPage(FirstPage(messageChainBuild(message, copy, text, pdf, print)));
 }
 
 void MessageViewer::displayChainNotLoaded()
@@ -417,8 +455,13 @@ void MessageViewer::displayChainNotLoaded()
 QString FormatMessageReplyContent(const zarv::data::Message& message)
 {
     PageFetch fetch;
-    const QString block = MessageBlock(message, fetch).joined();
+    const QString block = MessageBlock(ReadBlock(message, fetch)).joined();
     return fetch.complete() ? block : block + NotLoadedLine();
+}
+
+PageProof::Build FirstPage(MessageViewer::ChainBuild build)
+{
+    return [build = std::move(build)] { return build().first; };
 }
 
 zarv::data::Message WithoutChainPages(zarv::data::Message message)

@@ -2,6 +2,7 @@
 
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/textreader.h"
 
 #include "message3.pb.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,7 +58,7 @@ public:
     // fetched, both pages end with a line that says so.
     std::pair<QString, QString>
     getMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print) const;
-    // The same pages in parts: the bodies are parsed now and written frame
+    // The same pages in parts: the bodies are taken in now and written frame
     // by frame only when a part is first asked for, once for both pages.
     // With `chainShown`, it is given the messages of the chain the pages were
     // built from, or nothing when the chain could not be read.
@@ -67,6 +69,17 @@ public:
                       bool pdf,
                       bool print,
                       std::optional<std::vector<zarv::data::Message>>* chainShown = nullptr) const;
+    // The same pages read from the server now and built by the function
+    // returned, which asks nothing more: a reader builds them on its proof's
+    // worker (TextReader::showPage), away from the user's thread, since
+    // taking in the bodies costs their length.
+    using ChainBuild = std::function<std::pair<HtmlParts, HtmlParts>()>;
+    ChainBuild messageChainBuild(const zarv::data::Message& message,
+                                 bool copy,
+                                 bool text,
+                                 bool pdf,
+                                 bool print,
+                                 std::optional<std::vector<zarv::data::Message>>* chainShown = nullptr) const;
     // The messages of the chain of `message` as the server holds them now;
     // nothing when they could not be read.
     static std::optional<std::vector<zarv::data::Message>> ChainNow(const zarv::data::Message& message);
@@ -93,6 +106,8 @@ private:
 // or restyle what follows it on a page. Fetches the TO and the CC addressees
 // from the server.
 QString FormatMessageReplyContent(const zarv::data::Message& message);
+// The first page (the message with its chain) that `build` builds.
+PageProof::Build FirstPage(MessageViewer::ChainBuild build);
 // The message without the chain pages that a message browser renders into
 // it for the window it opens: a record that the server hands over brings
 // none that a window may show as a page of the client's own.

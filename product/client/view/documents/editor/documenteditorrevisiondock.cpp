@@ -146,7 +146,8 @@ void DocumentEditorRevisionDock::showRevision(const zarv::data::SelectDocumentRe
 {
     m_revisionText->clear();
     if (revision.document_size() == 1) {
-        m_revisionSteps->show(
-            richtextintake::BoundedBody(DecodeDocumentBody(revision.document(0).document_body())).stepParts());
+        m_revisionSteps->show([body = DecodeDocumentBody(revision.document(0).document_body())] {
+            return richtextintake::BoundedBody(body).stepParts();
+        });
     }
 }

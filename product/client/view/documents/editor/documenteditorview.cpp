@@ -220,7 +220,10 @@ void DocumentEditorView::initializeDocumentEditor()
     // A body too costly to show with its formatting shows as its plain text,
     // which no save may write in its place: the body is not edited then.
     bodySteps->setPlainNotice(tr("BodyShownAsPlainText"));
-    bodySteps->show(richtextintake::EditingSteps(DecodeDocumentBody(m_document.document_body())));
+    // The body is taken in away from the user's thread: its cost grows with
+    // its length.
+    bodySteps->show(
+        [body = DecodeDocumentBody(m_document.document_body())] { return richtextintake::EditingSteps(body); });
     m_bodyWhole = !bodySteps->pending();
     m_bodyPlain = bodySteps->showsPlain();
     connect(bodySteps, &PageSteps::whole, this, &DocumentEditorView::bodyWhole);

@@ -90,7 +90,7 @@ void MessageBrowserChain::openWhenWritten()
 {
     QObject::disconnect(m_openWhenWhole);
     const zarv::data::Message message = m_cachedMessage;
-    const HtmlParts page = m_cachedPage;
+    const std::shared_ptr<const BuiltPage> page = m_cachedPage;
     // The chain pane writes the page step by step as it shows it; writing
     // what it has not shown yet all at once would hold the window for as
     // long as parsing the rest of the bodies takes. So a page still coming
@@ -105,16 +105,30 @@ void MessageBrowserChain::openWhenWritten()
     open(message, page);
 }
 
-void MessageBrowserChain::open(zarv::data::Message message, const HtmlParts& page)
+void MessageBrowserChain::BuiltPage::set(const HtmlParts& page)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_page = page;
+}
+
+std::optional<HtmlParts> MessageBrowserChain::BuiltPage::get() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_page;
+}
+
+void MessageBrowserChain::open(zarv::data::Message message, const std::shared_ptr<const BuiltPage>& page)
 {
     // The chain's read and the opening end by one deadline.
     const ActionDeadline opening;
     // The page goes along only while every message of its chain is as it
     // showed them; the opening checks the message itself. A page that showed
     // as its plain text was never written whole: the window builds its own.
-    // Nor does one too long for the window to read again cheaply.
-    if (!m_panes.chain->pageShownPlain() && ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(message))) {
-        if (std::optional<std::string> marked = page.markedWithinBound()) {
+    // Nor does one too long for the window to read again cheaply, nor one
+    // never built (the pane went on to other content first).
+    const std::optional<HtmlParts> built = page ? page->get() : std::nullopt;
+    if (built && !m_panes.chain->pageShownPlain() && ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(message))) {
+        if (std::optional<std::string> marked = built->markedWithinBound()) {
             if (IsReceived(message)) {
                 message.set_message_chain_cache(std::move(*marked));
             } else {
@@ -133,11 +147,15 @@ void MessageBrowserChain::renderChain(const zarv::data::Message& message)
     const ActionDeadline previewing;
     // Previewed as the server holds it now, not as it was listed.
     m_cachedMessage = AsHeldNow(message);
-    const auto [whole, parents] =
-        m_viewer.messageChainParts(m_cachedMessage, false, false, false, false, &m_cachedChain);
-    m_panes.chain->showPage(whole);
+    const MessageViewer::ChainBuild build =
+        m_viewer.messageChainBuild(m_cachedMessage, false, false, false, false, &m_cachedChain);
+    m_cachedPage = std::make_shared<BuiltPage>();
+    m_panes.chain->showPage([build, cached = m_cachedPage, received = IsReceived(m_cachedMessage)] {
+        const auto [whole, parents] = build();
+        cached->set(received ? whole : parents);
+        return whole;
+    });
     m_window.tellSilence(previewing);
-    m_cachedPage = IsReceived(m_cachedMessage) ? whole : parents;
     m_timer.start(static_cast<int>(m_interval.count()), &m_window);
 }
 
@@ -166,6 +184,6 @@ void MessageBrowserChain::timerEvent(QTimerEvent* event)
     }
     m_timer.stop();
     m_cachedMessage = zarv::data::Message();
-    m_cachedPage = HtmlParts();
+    m_cachedPage.reset();
     m_cachedChain.reset();
 }

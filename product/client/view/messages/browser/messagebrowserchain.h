@@ -9,6 +9,8 @@
 #include <QMetaObject>
 
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -56,7 +58,19 @@ private:
     // Opens the cached message with its page, once the chain pane has shown
     // the page whole.
     void openWhenWritten();
-    void open(zarv::data::Message message, const HtmlParts& page);
+    // The page that a second click hands on, built with the pane's page on
+    // the proof's worker: none until it is built.
+    class BuiltPage
+    {
+    public:
+        void set(const HtmlParts& page);
+        std::optional<HtmlParts> get() const;
+
+    private:
+        mutable std::mutex m_mutex;
+        std::optional<HtmlParts> m_page;
+    };
+    void open(zarv::data::Message message, const std::shared_ptr<const BuiltPage>& page);
 
     AbstractViewWindow& m_window;
     MessageBrowserModes& m_modes;
@@ -67,7 +81,7 @@ private:
     std::chrono::milliseconds m_interval = DefaultInterval;
     zarv::data::Message m_cachedMessage;
     // Written whole only when the message opens.
-    HtmlParts m_cachedPage;
+    std::shared_ptr<BuiltPage> m_cachedPage;
     // The messages of the chain that the page shows; nothing when the chain
     // could not be read, and the page never goes along.
     std::optional<std::vector<zarv::data::Message>> m_cachedChain;

@@ -209,7 +209,7 @@ void MessageBrowserReplies::messageUpdated(const BusReply&,
 {
     utils::WaitCursor waitCursor(true);
     m_panes.messages->updateMessageItem(request.message());
-    m_panes.chain->showPage(m_viewer.messageChainParts(request.message(), false, false, false, false).first);
+    m_panes.chain->showPage(FirstPage(m_viewer.messageChainBuild(request.message(), false, false, false, false)));
     setModeFromList();
 }
 

@@ -212,7 +212,9 @@ bool MessageEditorSaving::takeUpdate(const BusReply& bus, const zarv::data::Upda
         // body that the user did not edit shows as the server has it.
         const zarv::data::Message stored = AuthorFieldsOf(request.message());
         if (!m_document->isModified() && stored.message_body() != m_message.message_body()) {
-            PageSteps::Of(*m_document).show(richtextintake::EditingSteps(DecodeBody(stored.message_body())));
+            PageSteps::Of(*m_document).show([body = DecodeBody(stored.message_body())] {
+                return richtextintake::EditingSteps(body);
+            });
         }
         m_message = stored;
         m_subject->setText(FromUtf8(m_message.message_subject()));

@@ -324,7 +324,7 @@ void MessageEditorView::initializeMessageEditor()
     connect(&bodySteps, &PageSteps::shownPlain, m_textEditor, [this] { m_textEditor->setReadOnly(true); });
     connect(&bodySteps, &PageSteps::whole, m_textEditor,
             [this, &bodySteps] { m_textEditor->setReadOnly(bodySteps.showsPlain()); });
-    bodySteps.show(richtextintake::EditingSteps(DecodeBody(m_message.message_body())));
+    bodySteps.show([body = DecodeBody(m_message.message_body())] { return richtextintake::EditingSteps(body); });
     m_textDocument->setModified(false);
     m_textEditor->setFocus(Qt::OtherFocusReason);
     modificationChanged(false);
