@@ -92,6 +92,22 @@ struct PageProof::State
         const std::lock_guard<std::mutex> lock(mutex);
         changed.notify_all();
     }
+    // Builds the page, on whichever thread proves it; the allowances count
+    // from now on.
+    void buildPage()
+    {
+        if (buildHook) {
+            buildHook();
+        }
+        HtmlParts made = build();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            page = std::move(made);
+        }
+        began = now();
+        built = true;
+        notify();
+    }
 };
 
 namespace {
@@ -207,17 +223,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
 static void RunWorker(std::shared_ptr<PageProof::State> state)
 {
     if (!state->built) {
-        if (state->buildHook) {
-            state->buildHook();
-        }
-        HtmlParts page = state->build();
-        {
-            const std::lock_guard<std::mutex> lock(state->mutex);
-            state->page = std::move(page);
-        }
-        state->began = state->now();
-        state->built = true;
-        state->notify();
+        state->buildPage();
     }
     if (state->provable()) {
         Prove(state);
@@ -338,11 +344,7 @@ void PageProof::start(const Layout& layout)
         state.buildHook = Seams().buildHook;
     }
     if (mode != Mode::Worker && !state.built) {
-        if (state.buildHook) {
-            state.buildHook();
-        }
-        state.page = state.build();
-        state.built = true;
+        state.buildPage();
         m_builtReported = true;
     }
     state.began = state.now();

@@ -3,6 +3,8 @@
 #include <QChar>
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -106,15 +108,11 @@ public:
         }
     }
     // A new block: its first character begins no run of its own.
-    void newBlock()
-    {
-        m_script = QChar::Script_Unknown;
-        m_direction = RunDirection::None;
-    }
     void reset()
     {
         m_runs = 0;
-        newBlock();
+        m_script = QChar::Script_Unknown;
+        m_direction = RunDirection::None;
     }
     int runs() const { return m_runs; }
     // The script of the last run, if any has one.
@@ -170,8 +168,10 @@ private:
         shown += c;
     }
 
+    // Ends the shown block, before the block separator shown next.
     void endBlock()
     {
+        m_runsBeforeSeparators.push_back(m_blockRuns.runs());
         m_blockCharacters = 0;
         m_blockPoints = 0;
         m_blockLines = 0;
@@ -239,6 +239,8 @@ private:
     int m_blockPoints = 0;
     int m_blockLines = 0;
     RunCount m_blockRuns;
+    // The runs of each shown block that a block separator ends, in order.
+    std::vector<int> m_runsBeforeSeparators;
     int m_run = 0;
     bool m_cutDue = false;
     // The character shown last, and whether the last before the spaces that end what is shown ends a word.
@@ -341,24 +343,20 @@ void PlainPage::Writer::cutSteps()
     std::vector<int>& starts = m_page.m_stepStarts;
     starts.push_back(0);
     int blocks = 1;
-    RunCount runs;
+    int runs = 0;
+    std::size_t separator = 0;
     for (int at = 0; at < static_cast<int>(shown.size()); ++at) {
-        const QChar c = shown[at];
-        if (!IsShownBlockSeparator(c)) {
-            if (!c.isLowSurrogate()) {
-                const bool pair = c.isHighSurrogate() && at + 1 < shown.size() && shown[at + 1].isLowSurrogate();
-                runs.add(pair ? QChar::surrogateToUcs4(c, shown[at + 1]) : c.unicode());
-            }
+        if (!IsShownBlockSeparator(shown[at])) {
             continue;
         }
+        runs += m_runsBeforeSeparators[separator++];
         if (at - starts.back() >= StepCharacters - LongestShownBlock || blocks >= MaximumStepBlocks
-            || runs.runs() >= MaximumStepRuns - MaximumBlockRuns) {
+            || runs >= MaximumStepRuns - MaximumBlockRuns) {
             starts.push_back(at);
             blocks = 1;
-            runs.reset();
+            runs = 0;
         } else {
             ++blocks;
-            runs.newBlock();
         }
     }
 }
