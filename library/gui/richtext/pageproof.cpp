@@ -3,6 +3,7 @@
 #include "library/gui/richtext/textdocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -71,6 +72,11 @@ struct PageProof::State
     std::atomic<bool> abandoned{false};
     std::atomic<bool> costly{false};
     std::atomic<int> proven{0};
+    // The parts that the proven steps hold: a step takes one part or more.
+    std::atomic<int> provenParts{0};
+    // The first step, once proven, is taller than the view or followed by
+    // others.
+    std::atomic<bool> overflowsView{false};
     // When the step being proven began; -1 between steps.
     std::atomic<qint64> stepBegan{-1};
     // When the page was built, from which the allowances count.
@@ -86,7 +92,7 @@ struct PageProof::State
     // Whether the built page is to be proven: one that its building found
     // too costly, or empty, is not.
     bool provable() const { return page.count() > 0 && page.costly().isEmpty(); }
-    bool ended() const { return abandoned || costly || (built && (!provable() || proven == page.count())); }
+    bool ended() const { return abandoned || costly || (built && (!provable() || provenParts == page.count())); }
     void notify()
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -214,6 +220,13 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
             state->costly = true;
             break;
         }
+        if (step == 0) {
+            const qreal viewHeight = state->layout.viewHeight;
+            state->overflowsView =
+                next < page.count()
+                || (viewHeight > 0 && document.documentLayout()->documentSize().height() > viewHeight);
+        }
+        state->provenParts = next;
         ++state->proven;
         state->notify();
     }
@@ -249,6 +262,11 @@ PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QText
     qreal width = document.textWidth();
     if (viewer && viewer->isVisible()) {
         width = viewer->viewport()->width();
+        const QScrollBar* bar = viewer->verticalScrollBar();
+        if (viewer->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !bar->isVisible()) {
+            width -= bar->sizeHint().width();
+        }
+        layout.viewHeight = viewer->viewport()->height();
     }
     layout.textWidth = width > 0 ? width : UsualTextWidth;
     return layout;
@@ -351,6 +369,7 @@ void PageProof::start(const Layout& layout)
     switch (mode) {
     case Mode::Trusting:
         state.proven = state.page.count();
+        state.provenParts = state.page.count();
         return;
     case Mode::Refusing:
         state.costly = state.page.count() > 0;
@@ -404,7 +423,12 @@ int PageProof::provenSteps() const
 
 bool PageProof::whole() const
 {
-    return m_state->built && m_state->proven == m_state->page.count();
+    return m_state->built && m_state->provenParts == m_state->page.count();
+}
+
+bool PageProof::overflowsView() const
+{
+    return m_state->overflowsView;
 }
 
 bool PageProof::tooCostly() const

@@ -56,13 +56,18 @@ public:
     {
         QFont font;
         qreal textWidth = 600;
+        // The height of the view that will show the page; 0 when unknown.
+        qreal viewHeight = 0;
         qreal documentMargin = 4;
         qreal indentWidth = 40;
         QString defaultStyleSheet;
         QTextOption textOption;
     };
     // The layout of `document` as `viewer` shows it (or as it is, without
-    // one); an edit not laid out yet is taken as of the usual width.
+    // one); an edit not laid out yet is taken as of the usual width. A page
+    // is laid out beside the viewer's vertical scroll bar: one taller than
+    // the view is shown so (PageSteps), and one that fits lays out as cheaply
+    // a scroll bar's width wider.
     static Layout LayoutOf(const QTextDocument& document, const QTextEdit* viewer);
 
     // How proofs are made: by a worker thread (the client's way), or at once
@@ -124,6 +129,10 @@ public:
     int provenSteps() const;
     // Whether every step is proven.
     bool whole() const;
+    // Whether the page is taller than the view of Layout::viewHeight: its
+    // first step is, laid out, or steps follow it. Known once the first step
+    // is proven; false before, and where proofs are made at once.
+    bool overflowsView() const;
     // Whether the page was found too costly.
     bool tooCostly() const;
     // Holds the caller until the page is proven whole or found too costly:

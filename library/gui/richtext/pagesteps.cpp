@@ -22,7 +22,10 @@ PageSteps::PageSteps(QTextDocument& document)
     , m_target(&document)
 {}
 
-PageSteps::~PageSteps() = default;
+PageSteps::~PageSteps()
+{
+    releaseScrollBar(true);
+}
 
 void PageSteps::show(const HtmlParts& page)
 {
@@ -58,6 +61,7 @@ void PageSteps::begin()
     setNotice(QString());
     // Nothing shows until the first step is proven.
     clearContent();
+    releaseScrollBar(true);
     markShown();
 }
 
@@ -238,6 +242,7 @@ void PageSteps::putViewAtStart()
 void PageSteps::showFirstStep()
 {
     // A start without a character could not be told from cleared content.
+    showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
     do {
         first += m_page.stepContent(m_next);
@@ -319,6 +324,7 @@ void PageSteps::showPlainText()
     m_plain = std::make_shared<PlainPage>(m_page.plainText());
     m_plainStepsShown = 0;
     clearContent();
+    showScrollBarFirst(m_plain->stepCount() > 1);
     markShown();
     putViewAtStart();
     setNotice(plainNotice());
@@ -373,8 +379,42 @@ void PageSteps::setNotice(const QString& text)
     }
 }
 
+void PageSteps::showScrollBarFirst(bool tall)
+{
+    QTextEdit* edit = viewer();
+    if (!tall || !edit || edit->document() != document()) {
+        releaseScrollBar(true);
+        return;
+    }
+    if (m_scrollBarShown == edit) {
+        return;
+    }
+    releaseScrollBar(true);
+    if (edit->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+        m_scrollBarShown = edit;
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+}
+
+void PageSteps::releaseScrollBar(bool evenIfShort)
+{
+    QTextEdit* edit = m_scrollBarShown;
+    if (!edit) {
+        return;
+    }
+    const QScrollBar* bar = edit->verticalScrollBar();
+    if (!evenIfShort && bar->maximum() <= bar->minimum()) {
+        // A page that fits keeps the bar until the next: taking it away lays
+        // the page out again.
+        return;
+    }
+    m_scrollBarShown.clear();
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
 void PageSteps::end()
 {
+    releaseScrollBar(!m_whole);
     m_building = false;
     m_timer.stop();
     m_proof.reset();

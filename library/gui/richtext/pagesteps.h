@@ -43,6 +43,12 @@ class QTimerEvent;
 // (an editor's body, loaded while the editor shows it or another document)
 // go on whichever widget shows it, until its content is replaced. Neither
 // leaves anything in the document's undo history.
+//
+// A page taller than its view lays out beside the view's scroll bar. Left to
+// itself, the edit would lay the page out at its whole width, find that it
+// overflows, show the bar and lay it all out again, narrower: the steps show
+// the bar before such a page comes in (the proof knows), and leave it to the
+// edit again once the page is whole and overflows, when nothing moves.
 class PageSteps : public QObject
 {
     Q_OBJECT
@@ -128,6 +134,12 @@ private:
     void showPlainText();
     void appendPlainStep();
     void putViewAtStart();
+    // Shows the edit's vertical scroll bar before a page `tall` for its view
+    // comes in, or leaves the bar to the edit again before one that fits.
+    void showScrollBarFirst(bool tall);
+    // Leaves the bar to the edit again: at once (`evenIfShort`), or only if
+    // the page now overflows the view, so that the bar stays where it is.
+    void releaseScrollBar(bool evenIfShort);
     QString plainNotice() const;
     // The line above the text of the edit that shows the steps.
     void setNotice(const QString& text);
@@ -153,5 +165,7 @@ private:
     // step, the document's revision when it was emptied.
     QTextCursor m_shown;
     int m_emptiedRevision = -1;
+    // The edit whose vertical scroll bar the steps show, as needed before.
+    QPointer<QTextEdit> m_scrollBarShown;
     QBasicTimer m_timer;
 };

@@ -14,11 +14,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -137,6 +139,116 @@ TEST_F(PageProofTest, FinishWaitsForTheVerdictNoLongerThanTheAllowance)
     EXPECT_TRUE(m_steps.showsPlain());
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
     held.release();
+}
+
+// A step takes every part that goes on in its block: the proof is whole once
+// its steps hold every part, however many steps that makes.
+TEST_F(PageProofTest, APageOfStepsOfSeveralPartsIsProvenWhole)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(QStringLiteral("<p>one "));
+    page.appendPart(QStringLiteral("two "));
+    page.appendPart(QStringLiteral("three</p>"));
+    page.appendBlockPart(QStringLiteral("<p>four "));
+    page.appendPart(QStringLiteral("five</p>"));
+    page.setPlainText(QStringLiteral("one two three\nfour five"));
+    PageProof proof(page, PageProof::Layout{});
+    // Its clock stands still: only a proof that is whole has a verdict.
+    std::atomic<bool> returned{false};
+    std::thread moveClockOnce([this, &returned] {
+        for (int waited = 0; waited < 600 && !returned; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (!returned) {
+            m_clock.advance(PageProof::WholeAllowance + 1);
+        }
+    });
+    proof.waitForVerdict();
+    returned = true;
+    moveClockOnce.join();
+    EXPECT_TRUE(proof.whole());
+    EXPECT_FALSE(proof.tooCostly());
+    EXPECT_EQ(proof.provenSteps(), 2);
+
+    m_steps.show(page);
+    m_steps.finish();
+    EXPECT_FALSE(m_steps.showsPlain());
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("one two three\nfour five"));
+}
+
+// Counts the resizes of an edit's view while its document holds anything:
+// each lays out again everything shown.
+class ResizesWithContent : public QObject
+{
+public:
+    explicit ResizesWithContent(QTextEdit& edit)
+        : m_edit(edit)
+    {
+        edit.viewport()->installEventFilter(this);
+    }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && !m_edit.document()->isEmpty()) {
+            ++m_count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTextEdit& m_edit;
+    int m_count = 0;
+};
+
+// A page taller than its view is laid out once, beside the scroll bar, not
+// first at the view's whole width and again when the bar comes; the bar is
+// the edit's again once the page is in.
+TEST_F(PageProofTest, APageTallerThanItsViewIsLaidOutOnce)
+{
+    QString paragraphs;
+    QStringList lines;
+    for (int line = 0; line < 1200; ++line) {
+        if (line < 60) {
+            paragraphs += QStringLiteral("<p>line %1</p>").arg(line);
+        }
+        lines << QStringLiteral("line %1").arg(line);
+    }
+    HtmlParts oneTallStep;
+    oneTallStep.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    oneTallStep.appendPart(paragraphs);
+    HtmlParts plainInSteps = PageOfSteps(2);
+    plainInSteps.setPlainText(lines.join(QLatin1Char('\n')));
+    struct Case
+    {
+        const char* name;
+        HtmlParts page;
+        PageProof::Mode mode;
+        bool overflows;
+    };
+    const Case cases[] = {
+        {"one step, taller than the view", oneTallStep, PageProof::Mode::Worker, true},
+        {"steps that go on past the view", PageOfSteps(60), PageProof::Mode::Worker, true},
+        {"one step that fits", PageOfSteps(1), PageProof::Mode::Worker, false},
+        {"plain text in steps", plainInSteps, PageProof::Mode::Refusing, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ScopedProofMode mode(each.mode);
+        QTextEdit edit;
+        edit.resize(320, 200);
+        edit.show();
+        PageSteps steps(edit);
+        ResizesWithContent resizes(edit);
+        steps.show(each.page);
+        TurnUntil([&steps] { return !steps.pending(); });
+        EXPECT_FALSE(edit.document()->isEmpty());
+        EXPECT_EQ(resizes.count(), 0);
+        EXPECT_EQ(edit.verticalScrollBar()->isVisible(), each.overflows);
+        EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    }
 }
 
 TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
