@@ -81,6 +81,10 @@ struct PageProof::State
     std::atomic<qint64> stepBegan{-1};
     // When the page was built, from which the allowances count.
     std::atomic<qint64> began{0};
+    // The worker waits for the user's thread to lay a step out; what it
+    // waits is counted out of the allowances (moved on from `began` and
+    // `stepBegan` before this is false again).
+    std::atomic<bool> waitingForWindow{false};
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -161,19 +165,49 @@ void SetUp(QTextDocument& document, const PageProof::Layout& layout)
     document.setTextWidth(layout.textWidth);
 }
 
-// Lays out every block of `document`, looking between blocks at whether the
-// proof was abandoned; whether it went through.
-bool LaidOut(const QTextDocument& document, const std::atomic<bool>& abandoned)
+// The user's threads laying a step out now (PageProof::WindowLayout).
+std::atomic<int>& WindowLayouts()
 {
+    static std::atomic<int> layouts{0};
+    return layouts;
+}
+
+// Waits while a window lays a step out, and moves the allowances' starts on
+// by the wait.
+void WaitForTheWindows(PageProof::State& state)
+{
+    if (WindowLayouts() == 0) {
+        return;
+    }
+    state.waitingForWindow = true;
+    const qint64 from = state.now();
+    while (WindowLayouts() > 0 && !state.abandoned) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const qint64 waited = state.now() - from;
+    state.began += waited;
+    if (state.stepBegan >= 0) {
+        state.stepBegan += waited;
+    }
+    state.waitingForWindow = false;
+}
+
+// Lays out every block of `document`, looking between blocks at whether the
+// proof was abandoned and waiting while a window lays a step out; whether it
+// went through.
+bool LaidOut(const QTextDocument& document, PageProof::State& state)
+{
+    WaitForTheWindows(state);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     int blocks = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (++blocks % BlocksBetweenLooks == 0 && abandoned) {
+        if (++blocks % BlocksBetweenLooks == 0 && state.abandoned) {
             return false;
         }
+        WaitForTheWindows(state);
         layout->blockBoundingRect(block);
     }
-    return !abandoned;
+    return !state.abandoned;
 }
 
 }  // namespace
@@ -188,8 +222,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         if (state->abandoned) {
             break;
         }
-        const qint64 began = state->now();
-        state->stepBegan = began;
+        state->stepBegan = state->now();
         if (state->hook) {
             state->hook(step);
             // Abandoned while the hook held it: a step not begun is not
@@ -211,10 +244,10 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         } else {
             document.setHtml(page.stepPage(next));
         }
-        if (!LaidOut(document, state->abandoned)) {
+        if (!LaidOut(document, *state)) {
             break;
         }
-        const qint64 took = state->now() - began;
+        const qint64 took = state->now() - state->stepBegan;
         state->stepBegan = -1;
         if (took > PageProof::StepAllowance) {
             state->costly = true;
@@ -471,7 +504,8 @@ void PageProof::judge()
         m_watchdog.stop();
         return;
     }
-    if (!state.costly && !whole()) {
+    // What a worker waits for a window is no time of the proof's.
+    if (!state.costly && !whole() && !state.waitingForWindow) {
         const qint64 now = state.now();
         const qint64 stepBegan = state.stepBegan;
         const bool stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance;
@@ -525,4 +559,14 @@ void PageProof::abandon()
         parameters.sched_priority = 0;
         pthread_setschedparam(state.thread, SCHED_IDLE, &parameters);
     }
+}
+
+PageProof::WindowLayout::WindowLayout()
+{
+    ++WindowLayouts();
+}
+
+PageProof::WindowLayout::~WindowLayout()
+{
+    --WindowLayouts();
 }

@@ -108,6 +108,20 @@ public:
     // passes here first.
     static void EndWorkersOrLeave(int status, int milliseconds);
 
+    // Held by the user's thread while it lays a proven step out. The toolkit
+    // shapes text under one lock for every thread: a worker that laid out the
+    // next step meanwhile made the window pay up to twice what the proof had
+    // timed. Workers wait between the blocks they lay out while one is held,
+    // and count the wait out of their allowances.
+    class WindowLayout
+    {
+    public:
+        WindowLayout();
+        ~WindowLayout();
+        WindowLayout(const WindowLayout&) = delete;
+        WindowLayout& operator=(const WindowLayout&) = delete;
+    };
+
     // Starts proving `page` as `layout` shows it.
     PageProof(const HtmlParts& page, const Layout& layout, QObject* parent = nullptr);
     // Starts building the page by `build` and proving it as `layout` shows

@@ -244,10 +244,13 @@ void PageSteps::showFirstStep()
     // A start without a character could not be told from cleared content.
     showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
-    do {
-        first += m_page.stepContent(m_next);
-        setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
-    } while (document()->isEmpty() && m_next < m_page.count());
+    {
+        const PageProof::WindowLayout layingOut;
+        do {
+            first += m_page.stepContent(m_next);
+            setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
+        } while (document()->isEmpty() && m_next < m_page.count());
+    }
     m_stepsShown = 1;
     putViewAtStart();
     markShown();
@@ -282,7 +285,10 @@ bool PageSteps::appendStep()
     shown->setUndoRedoEnabled(false);
     QTextCursor tail(m_shown);
     tail.clearSelection();
-    tail.insertHtml(html);
+    {
+        const PageProof::WindowLayout layingOut;
+        tail.insertHtml(html);
+    }
     shown->setUndoRedoEnabled(undo);
     shown->setModified(modified);
     ++m_stepsShown;

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -249,6 +250,24 @@ TEST_F(PageProofTest, APageTallerThanItsViewIsLaidOutOnce)
         EXPECT_EQ(edit.verticalScrollBar()->isVisible(), each.overflows);
         EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     }
+}
+
+// While the user's thread lays a step out, the worker lays nothing out (the
+// toolkit shapes text under one lock for both); once the window is done, the
+// page is proven whole. (A worker that did not wait proves these three short
+// steps well within the tenth of a second that the window holds here; one
+// that waits passes at any speed.)
+TEST_F(PageProofTest, AWorkerWaitsWhileTheWindowLaysAStepOut)
+{
+    std::optional<PageProof::WindowLayout> window;
+    window.emplace();
+    PageProof proof(PageOfSteps(3), PageProof::Layout{});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(proof.provenSteps(), 0);
+    window.reset();
+    proof.waitForVerdict();
+    EXPECT_TRUE(proof.whole());
+    EXPECT_FALSE(proof.tooCostly());
 }
 
 TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
