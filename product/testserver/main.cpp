@@ -1,4 +1,5 @@
-// quenlark-test-server --fixture <file> [--port <n>] [--record <file>] [--fault <mode>[=<value>][@<major opcode>]]...
+// quenlark-test-server --fixture <file> [--port <n>] [--record <file>] [--parent <pid>]
+//                      [--fault <mode>[=<value>][@<major opcode>]]...
 //
 // The project's own server for tests and trials: listens on 127.0.0.1, answers
 // the log-on and the operations that the store supports, from an in-memory
@@ -8,6 +9,7 @@
 #include "product/testserver/server.h"
 #include "product/testserver/serverstate.h"
 
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr char Usage[] = "usage: quenlark-test-server --fixture <file> [--port <n>] [--record <file>]\n"
+                         "                            [--parent <pid>]\n"
                          "                            [--fault <mode>[=<value>][@<major opcode>]]...\n"
                          "faults: close-after-header-bytes=K close-mid-code flip-tag flip-code big-endian-header\n"
                          "        error-codes=M,m plain-body ivec-length=N atag-length=N huge-code-length\n"
@@ -31,6 +34,7 @@ struct Options
     std::string fixture;
     std::string record;
     unsigned short port = 0;
+    pid_t parent = 0;
     testserver::Faults faults;
 };
 
@@ -53,6 +57,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error)
                 return false;
             }
             options.port = static_cast<unsigned short>(port);
+        } else if (option == "--parent") {
+            char* end = nullptr;
+            const long parent = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || parent <= 0) {
+                error = "bad parent: " + value;
+                return false;
+            }
+            options.parent = static_cast<pid_t>(parent);
         } else if (option == "--record") {
             options.record = value;
         } else if (option == "--fault") {
@@ -91,6 +103,17 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGTERM, Stop);
     std::signal(SIGINT, Stop);
+    // A server started for a process (a test) stops when that process ends,
+    // even if it crashed: it would otherwise hold the process's output pipes
+    // open, and whoever reads them would wait for it.
+    if (options.parent != 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != options.parent) {
+            std::fprintf(stderr, "process %ld, which started the server, has ended\n",
+                         static_cast<long>(options.parent));
+            return 1;
+        }
+    }
 
     std::optional<testserver::Store> store = testserver::Store::Load(options.fixture, error);
     if (!store) {

@@ -3,9 +3,14 @@
 
 extern "C" {
 
+// The quarantine holds freed memory back from reuse, so that a use after the
+// free is caught. At the default 256 MB a test that builds large bodies
+// touches a quarter of a gigabyte of fresh pages and spends a fifth of its
+// time in page faults; 32 MB still holds back the last few of its bodies.
 const char* __asan_default_options()
 {
-    return "detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1";
+    return "detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:"
+           "quarantine_size_mb=32";
 }
 
 const char* __ubsan_default_options()

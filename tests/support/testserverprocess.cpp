@@ -4,21 +4,24 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace testsupport {
 namespace {
 
-// Start-up under the sanitizers takes a second or two; a server that has not
-// printed its port by then never will.
+// Start-up takes a tenth of a second, and seconds on a loaded machine; a server
+// that has not printed its port by then never will.
 constexpr auto StartTimeout = std::chrono::seconds(30);
 
 // Reads the first line of the pipe, waiting no longer than the deadline.
@@ -56,7 +59,10 @@ TestServerProcess::TestServerProcess(const std::vector<std::string>& faults, con
         ::close(record);
         m_recordPath = recordPath;
     }
-    std::vector<std::string> arguments = {QUENLARK_TEST_SERVER_PATH, "--fixture", fixture, "--port", "0"};
+    // The server stops when this process ends, even if it crashed: it would
+    // otherwise hold CTest's output pipe open until the test's time-out.
+    std::vector<std::string> arguments = {QUENLARK_TEST_SERVER_PATH, "--fixture", fixture, "--port", "0", "--parent",
+                                          std::to_string(::getpid())};
     if (!m_recordPath.empty()) {
         arguments.push_back("--record");
         arguments.push_back(m_recordPath);
@@ -76,25 +82,21 @@ TestServerProcess::TestServerProcess(const std::vector<std::string>& faults, con
         ADD_FAILURE() << "test server: no pipe";
         return;
     }
-    const pid_t parent = ::getpid();
-    m_pid = ::fork();
-    if (m_pid == 0) {
-        // A test that crashes must not leave its server running: the server
-        // would hold CTest's output pipe open until the test's time-out.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) {
-            ::_exit(127);
-        }
-        ::dup2(output[1], STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
+    // posix_spawn starts the server without copying this process's page
+    // tables, which under the sanitizers cost more than the server's start.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
-    if (m_pid < 0) {
+    if (spawned != 0) {
         ::close(output[0]);
-        ADD_FAILURE() << "test server: fork failed";
+        ADD_FAILURE() << "test server: " << QUENLARK_TEST_SERVER_PATH << " did not start: " << std::strerror(spawned);
         return;
     }
+    m_pid = pid;
 
     const std::string line = ReadFirstLine(output[0]);
     ::close(output[0]);

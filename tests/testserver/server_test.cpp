@@ -5,6 +5,7 @@
 #include "tests/testserver/rawclient.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -85,6 +86,8 @@ TEST(TestServerCommandLine, BadArgumentsAreRefusedWithTheReason)
         {fixture + " --fault delay-ms=-1", 2, "needs a valid value"},
         {fixture + " --fault trickle-ms=0", 2, "needs a valid value"},
         {fixture + " --fault session-id=2147483648", 2, "needs a valid value"},
+        {fixture + " --parent 0", 2, "bad parent: 0"},
+        {fixture + " --parent 1", 1, "process 1, which started the server, has ended"},
         {"--fixture /nonexistent.textproto", 1, "cannot read the fixture /nonexistent.textproto"},
     };
     for (const Case& bad : cases) {
@@ -101,6 +104,45 @@ TEST(TestServerCommandLine, SigtermStopsTheServerWithStatusZero)
     TestServerProcess server({"delay-ms=60000"});
     ASSERT_NE(0, server.port());
     EXPECT_EQ(0, server.stop());
+}
+
+// A test that crashes must not leave its server running: the server would
+// hold CTest's output pipe open until the test's time-out.
+TEST(TestServerCommandLine, StopsWhenTheProcessThatStartedItEnds)
+{
+    int portPipe[2];
+    ASSERT_EQ(0, ::pipe2(portPipe, O_CLOEXEC));
+    const pid_t child = ::fork();
+    ASSERT_LE(0, child);
+    if (child == 0) {
+        // Ends without stopping its server, as a crash would.
+        auto* server = new TestServerProcess;
+        const unsigned short port = server->port();
+        const bool written = ::write(portPipe[1], &port, sizeof port) == sizeof port;
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(portPipe[1]);
+    unsigned short port = 0;
+    ASSERT_EQ(static_cast<ssize_t>(sizeof port), ::read(portPipe[0], &port, sizeof port));
+    ::close(portPipe[0]);
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_NE(0, port);
+    // The server stops at once; a loaded machine may take a while to run it.
+    bool stopped = false;
+    for (int attempt = 0; attempt < 3000 && !stopped; ++attempt) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        stopped = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
+        ::close(socket);
+        if (!stopped) {
+            ::usleep(10'000);
+        }
+    }
+    EXPECT_TRUE(stopped);
 }
 
 TEST(TestServerListening, OnlyOnTheLoopbackAddress)
