@@ -70,16 +70,17 @@ const DraggedText* AsDraggedText(const QMimeData* source)
 // that is edited, since it becomes the user's document: nothing in it is
 // changed for the display; nothing when it holds none (no Markdown, pictures
 // or files come in).
-HtmlParts BoundedRichText(const QMimeData* source)
+// The rich text that `source` holds, if any.
+std::optional<QString> RichTextOf(const QMimeData* source)
 {
     const QString richText = QStringLiteral("application/x-qrichtext");
     if (source->hasFormat(richText)) {
-        return richtextintake::EditingSteps(QString::fromUtf8(source->data(richText)));
+        return QString::fromUtf8(source->data(richText));
     }
     if (source->hasHtml()) {
-        return richtextintake::EditingSteps(source->html());
+        return source->html();
     }
-    return HtmlParts();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -487,8 +488,8 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
         source->hasText() ? std::make_optional(CountOf(source->text())) : std::nullopt;
     // A paste still coming in is whole, and counted, before the next.
     m_pasteSteps->finish();
-    const HtmlParts richText = acceptRichText() ? BoundedRichText(source) : HtmlParts();
-    if (richText.isEmpty()) {
+    const std::optional<QString> richText = acceptRichText() ? RichTextOf(source) : std::nullopt;
+    if (!richText) {
         QMimeData plain;
         plain.setText(source->text());
         AbstractTextReader::insertFromMimeData(&plain);
@@ -499,7 +500,7 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
     disconnect(m_pasteCounting);
     m_pasteCounting = connect(m_pasteSteps, &PasteSteps::inserted, this,
                               [this, said](const QString& text) { emitPasteCount(said.value_or(CountOf(text))); });
-    m_pasteSteps->insert(richText);
+    m_pasteSteps->insert([html = *richText] { return richtextintake::EditingSteps(html); }, source->text());
 }
 
 void AbstractTextEditor::emitPasteCount(unsigned int count)

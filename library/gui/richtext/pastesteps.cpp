@@ -17,8 +17,31 @@ PasteSteps::~PasteSteps() = default;
 
 void PasteSteps::insert(const HtmlParts& page)
 {
-    finish();
+    begin();
     m_page = page;
+    prove();
+}
+
+void PasteSteps::insert(const PageProof::Build& build, const QString& plainText)
+{
+    begin();
+    m_emptyPageText = plainText;
+    m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    m_building = true;
+    if (m_proof->built()) {
+        pageBuilt();
+        return;
+    }
+    connect(m_proof.get(), &PageProof::pageBuilt, this, &PasteSteps::pageBuilt);
+}
+
+void PasteSteps::begin()
+{
+    finish();
+    m_page = HtmlParts();
+    m_proof.reset();
+    m_building = false;
+    m_emptyPageText.clear();
     m_next = 0;
     m_stepsIn = 0;
     m_plain = false;
@@ -34,11 +57,44 @@ void PasteSteps::insert(const HtmlParts& page)
     m_flagsHeld = m_flagsBefore & ~Qt::TextEditable;
     m_edit.setTextInteractionFlags(m_flagsHeld);
     m_held = true;
-    if (!page.costly().isEmpty()) {
+}
+
+void PasteSteps::pageBuilt()
+{
+    if (!m_building) {
+        return;
+    }
+    m_building = false;
+    if (m_at.document() != m_edit.document()) {
+        end();
+        return;
+    }
+    m_page = m_proof->page();
+    if (m_page.count() == 0) {
+        // Nothing rich came in: what came in is its plain text, as it was.
+        m_proof.reset();
+        m_page = HtmlParts();
+        m_page.setPlainText(m_emptyPageText);
+        m_plain = true;
+        insertPlainStep();
+        if (m_pending) {
+            m_timer.start(0, this);
+        }
+        return;
+    }
+    prove();
+}
+
+void PasteSteps::prove()
+{
+    if (!m_page.costly().isEmpty()) {
+        m_proof.reset();
         turnPlain();
         return;
     }
-    m_proof = std::make_unique<PageProof>(page, PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    if (!m_proof) {
+        m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    }
     connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
     connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::turnPlain);
     if (m_proof->tooCostly()) {
@@ -52,6 +108,11 @@ void PasteSteps::finish()
 {
     if (!m_pending) {
         return;
+    }
+    if (m_building) {
+        const utils::WaitCursor waiting(true);
+        m_proof->waitUntilBuilt();
+        pageBuilt();
     }
     if (m_proof && !m_plain) {
         const utils::WaitCursor waiting(true);
@@ -192,6 +253,7 @@ void PasteSteps::end()
     m_pending = false;
     m_timer.stop();
     m_proof.reset();
+    m_building = false;
     if (m_held && m_edit.textInteractionFlags() == m_flagsHeld) {
         m_edit.setTextInteractionFlags(m_flagsBefore);
     }

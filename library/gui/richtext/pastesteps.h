@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pageproof.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -9,7 +10,6 @@
 
 #include <memory>
 
-class PageProof;
 class QTextEdit;
 class QTimerEvent;
 
@@ -24,7 +24,9 @@ class QTimerEvent;
 // is read-only until the last step is in (an edit meanwhile could not be
 // told from the steps' inserting); the whole insertion is one step of the
 // undo history, and the cursor stands after it. A change of the edit's
-// document ends the steps.
+// document ends the steps. What comes in is read in (bounded and checked)
+// away from the user's thread too, as its proof builds it: that costs the
+// length of what is pasted, whatever it holds.
 class PasteSteps : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,10 @@ public:
 
     // Inserts `page` in place of the edit's selection.
     void insert(const HtmlParts& page);
+    // Inserts the page that `build` makes (on the proof's worker), or
+    // `plainText` where it makes an empty one, in place of the edit's
+    // selection.
+    void insert(const PageProof::Build& build, const QString& plainText);
     bool pending() const { return m_pending; }
     // Inserts the rest now: waits for the proof's verdict (no longer than its
     // allowances leave), then inserts what is left.
@@ -52,6 +58,13 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Begins an insertion in place of the edit's selection.
+    void begin();
+    // Takes the page that the proof built.
+    void pageBuilt();
+    // Proves m_page, or inserts its plain text if it is known to cost too
+    // much.
+    void prove();
     // Inserts the next step, when it is proven; whether one was.
     bool insertStep();
     void insertPlainStep();
@@ -68,6 +81,9 @@ private:
     QTextEdit& m_edit;
     HtmlParts m_page;
     std::unique_ptr<PageProof> m_proof;
+    // The proof builds the page; what goes in if it builds an empty one.
+    bool m_building = false;
+    QString m_emptyPageText;
     int m_next = 0;
     int m_stepsIn = 0;
     // Plain text: how much of the page's plain text is in.

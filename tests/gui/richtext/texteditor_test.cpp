@@ -3,6 +3,7 @@
 #include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/translationfixture.h"
 
@@ -29,6 +30,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -374,6 +377,42 @@ TEST_F(TextEditorTest, ALongPasteComesInStepsAsOneUndoStepCountedOnce)
     EXPECT_EQ(counts.all(), std::vector<std::string>{"paste:4"});
     m_editor.undo();
     EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("ab"));
+}
+
+// What comes in from elsewhere costs its length to read in, whatever it
+// holds: by the paste keys and by a drop, it is read in on the proof's worker,
+// and the window only inserts its proven steps.
+TEST_F(TextEditorTest, APasteOrADropIsReadInAwayFromTheUsersThread)
+{
+    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+    m_window.view().getPasteAction()->setEnabled(true);
+    const std::pair<const char*, std::function<void(QMimeData*)>> roads[] = {
+        {"paste keys",
+         [this](QMimeData* data) {
+             SystemClipboard()->setMimeData(data);
+             QTest::keySequence(&m_editor, QKeySequence::Paste);
+         }},
+        {"drop",
+         [this](QMimeData* data) {
+             EXPECT_TRUE(DropAt(m_editor, *data, 0));
+             delete data;
+         }},
+    };
+    for (const auto& [road, bringIn] : roads) {
+        SCOPED_TRACE(road);
+        m_window.setText(QStringLiteral("ab"), 1, 1);
+        const testsupport::BuildingThreads building;
+        auto* incoming = new QMimeData;
+        incoming->setHtml(QStringLiteral("<p><b>Brought</b> in</p>"));
+        bringIn(incoming);
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor.toPlainText().contains(QStringLiteral("Brought in")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_editor.isReadOnly(), 60000);
+        const std::vector<std::thread::id> threads = building.ids();
+        EXPECT_EQ(threads.size(), 1U);
+        for (const std::thread::id thread : threads) {
+            EXPECT_NE(thread, std::this_thread::get_id()) << "read in on the user's thread";
+        }
+    }
 }
 
 TEST_F(TextEditorTest, TheContextMenuHoldsTheWindowsActions)

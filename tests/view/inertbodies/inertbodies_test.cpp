@@ -12,6 +12,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
@@ -58,6 +59,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
@@ -262,6 +264,27 @@ protected:
         zarv::data::Document record = document();
         record.mutable_document_security_descriptor()->set_permissions(permissions);
         return shown(new DocumentEditorView(record, nullptr))->findChild<DocumentEditor*>();
+    }
+
+    // `html` pasted at the end of `editor`, once it is all in.
+    static QTextEdit* pasted(QTextEdit* editor, const QString& html)
+    {
+        auto* edit = qobject_cast<AbstractTextEditor*>(editor);
+        if (!edit) {
+            ADD_FAILURE() << "no editor to paste into";
+            return nullptr;
+        }
+        // The editor takes input once its own body is in.
+        PageSteps::FinishFor(edit->document());
+        EXPECT_TRUE(QTest::qWaitFor([edit] { return !edit->isReadOnly(); }, 60'000)) << "the editor stays read only";
+        edit->moveCursor(QTextCursor::End);
+        QSignalSpy whole(edit, &AbstractTextEditor::pasteBytesFromClipboard);
+        auto* data = new QMimeData;
+        data->setHtml(html);
+        QApplication::clipboard()->setMimeData(data);
+        testsupport::WindowAction(*edit->window(), "Paste")->trigger();
+        EXPECT_TRUE(whole.count() > 0 || whole.wait(600'000)) << "the paste never ended";
+        return edit;
     }
 
     // A revision in the editor's revision dock, by its place in the list
@@ -653,6 +676,7 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         // proof's worker rather than on the user's thread.
         bool builtAway;
     };
+    const testsupport::HostileBody body = testsupport::HostileBodyOf(testsupport::HostileShapes[GetParam()]);
     const Case cases[] = {
         {"message browser preview", [this] { return browserPreview(Hostile); }, 1, Purpose::Reading, true},
         // The page that the preview wrote, read again.
@@ -664,9 +688,23 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         {"document editor", [this] { return documentEditor(4095); }, 0, Purpose::Editing, true},
         {"document read only", [this] { return documentEditor(ViewOnly); }, 0, Purpose::Editing, true},
         {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading, true},
+        {"paste into the message editor",
+         [this, &body] {
+             // The editor's own body is in before the paste, whatever the
+             // machine's load makes of its proof.
+             QTextEdit* editor = nullptr;
+             {
+                 const testsupport::ProofClock standingStill;
+                 editor = messageEditor();
+                 if (editor) {
+                     PageSteps::FinishFor(editor->document());
+                 }
+             }
+             return pasted(editor, body.html);
+         },
+         0, Purpose::Editing, true},
     };
     const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
-    const testsupport::HostileBody body = testsupport::HostileBodyOf(testsupport::HostileShapes[GetParam()]);
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
     for (const Case& c : cases) {
