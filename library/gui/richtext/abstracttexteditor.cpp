@@ -66,11 +66,10 @@ const DraggedText* AsDraggedText(const QMimeData* source)
 }
 
 // The rich text of `source` that the editor takes in from elsewhere (the
-// toolkit's own form first, as the text edit reads it), in the bounded form
-// that is edited, since it becomes the user's document: nothing in it is
-// changed for the display; nothing when it holds none (no Markdown, pictures
-// or files come in).
-// The rich text that `source` holds, if any.
+// toolkit's own form first, as the text edit reads it); nothing when it holds
+// none (no Markdown, pictures or files come in). It is read in as a body that
+// is edited, since it becomes the user's document: nothing in it is changed
+// for the display.
 std::optional<QString> RichTextOf(const QMimeData* source)
 {
     const QString richText = QStringLiteral("application/x-qrichtext");

@@ -96,7 +96,9 @@ struct PageProof::State
     // Whether the built page is to be proven: one that its building found
     // too costly, or empty, is not.
     bool provable() const { return page.count() > 0 && page.costly().isEmpty(); }
-    bool ended() const { return abandoned || costly || (built && (!provable() || provenParts == page.count())); }
+    // Whether every step of the built page is proven (none, of an empty one).
+    bool provenWhole() const { return built && provenParts == page.count(); }
+    bool ended() const { return abandoned || costly || (built && !provable()) || provenWhole(); }
     void notify()
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -456,7 +458,7 @@ int PageProof::provenSteps() const
 
 bool PageProof::whole() const
 {
-    return m_state->built && m_state->provenParts == m_state->page.count();
+    return m_state->provenWhole();
 }
 
 bool PageProof::overflowsView() const

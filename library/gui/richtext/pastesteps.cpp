@@ -15,13 +15,6 @@ PasteSteps::PasteSteps(QTextEdit& edit)
 
 PasteSteps::~PasteSteps() = default;
 
-void PasteSteps::insert(const HtmlParts& page)
-{
-    begin();
-    m_page = page;
-    prove();
-}
-
 void PasteSteps::insert(const PageProof::Build& build, const QString& plainText)
 {
     begin();
@@ -73,13 +66,9 @@ void PasteSteps::pageBuilt()
     if (m_page.count() == 0) {
         // Nothing rich came in: what came in is its plain text, as it was.
         m_proof.reset();
-        m_page = HtmlParts();
         m_page.setPlainText(m_emptyPageText);
         m_plain = true;
-        insertPlainStep();
-        if (m_pending) {
-            m_timer.start(0, this);
-        }
+        insertPlainSteps();
         return;
     }
     prove();
@@ -88,12 +77,8 @@ void PasteSteps::pageBuilt()
 void PasteSteps::prove()
 {
     if (!m_page.costly().isEmpty()) {
-        m_proof.reset();
         turnPlain();
         return;
-    }
-    if (!m_proof) {
-        m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*m_edit.document(), &m_edit));
     }
     connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
     connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::turnPlain);
@@ -207,6 +192,11 @@ void PasteSteps::turnPlain()
     }
     m_text.clear();
     emit insertingPlainText();
+    insertPlainSteps();
+}
+
+void PasteSteps::insertPlainSteps()
+{
     insertPlainStep();
     if (m_pending) {
         m_timer.start(0, this);

@@ -36,8 +36,6 @@ public:
     explicit PasteSteps(QTextEdit& edit);
     ~PasteSteps() override;
 
-    // Inserts `page` in place of the edit's selection.
-    void insert(const HtmlParts& page);
     // Inserts the page that `build` makes (on the proof's worker), or
     // `plainText` where it makes an empty one, in place of the edit's
     // selection.
@@ -65,6 +63,9 @@ private:
     // Proves m_page, or inserts its plain text if it is known to cost too
     // much.
     void prove();
+    // Inserts m_page's plain text (m_plain), a step now and the rest between
+    // turns of the event loop.
+    void insertPlainSteps();
     // Inserts the next step, when it is proven; whether one was.
     bool insertStep();
     void insertPlainStep();

@@ -557,7 +557,7 @@ TEST(RichTextIntakeTest, ABodyWithoutTablesPastesInStepsAsAtOnce)
         auto* steps = new PasteSteps(stepped);
         QString inserted;
         QObject::connect(steps, &PasteSteps::inserted, [&inserted](const QString& text) { inserted = text; });
-        steps->insert(page.stepParts());
+        steps->insert([parts = page.stepParts()] { return parts; }, QString());
         ASSERT_TRUE(steps->pending());
         while (steps->pending()) {
             QCoreApplication::processEvents();
