@@ -40,6 +40,7 @@ struct ProofSeams
     PageProof::Clock clock;
     PageProof::StepHook hook;
     PageProof::BuildHook buildHook;
+    PageProof::LaidOutHook laidOutHook;
 };
 
 ProofSeams& Seams()
@@ -64,6 +65,7 @@ struct PageProof::State
     HtmlParts page;
     Build build;
     BuildHook buildHook;
+    LaidOutHook laidOutHook;
     Layout layout;
     Clock clock;
     StepHook hook;
@@ -155,6 +157,22 @@ Workers& RunningWorkers()
 {
     static Workers* const workers = new Workers;
     return *workers;
+}
+
+// `font` with data of its own. A font's engines are cached in the data that
+// its copies share, for one thread: a thread that finds them made by another
+// drops them and loads its own, under the font database's lock. A worker
+// that laid out with a copy of a window's font would make each of the two
+// load the font again for each run of text it shapes.
+QFont OwnCopy(const QFont& font)
+{
+    QFont own(font);
+    const uint resolved = own.resolveMask();
+    // A setter with nothing resolved always makes the data the font's own.
+    own.setResolveMask(0);
+    own.setKerning(own.kerning());
+    own.setResolveMask(resolved);
+    return own;
 }
 
 void SetUp(QTextDocument& document, const PageProof::Layout& layout)
@@ -255,6 +273,9 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
             state->costly = true;
             break;
         }
+        if (state->laidOutHook) {
+            state->laidOutHook(document);
+        }
         if (step == 0) {
             const qreal viewHeight = state->layout.viewHeight;
             state->overflowsView =
@@ -270,6 +291,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
 
 static void RunWorker(std::shared_ptr<PageProof::State> state)
 {
+    state->layout.font = OwnCopy(state->layout.font);
     if (!state->built) {
         state->buildPage();
     }
@@ -337,6 +359,12 @@ void PageProof::setBuildHook(BuildHook hook)
     Seams().buildHook = std::move(hook);
 }
 
+void PageProof::setLaidOutHook(LaidOutHook hook)
+{
+    const std::lock_guard<std::mutex> lock(Seams().mutex);
+    Seams().laidOutHook = std::move(hook);
+}
+
 int PageProof::workersRunning()
 {
     Workers& workers = RunningWorkers();
@@ -395,6 +423,7 @@ void PageProof::start(const Layout& layout)
         state.clock = Seams().clock;
         state.hook = Seams().hook;
         state.buildHook = Seams().buildHook;
+        state.laidOutHook = Seams().laidOutHook;
     }
     if (mode != Mode::Worker && !state.built) {
         state.buildPage();

@@ -94,6 +94,10 @@ public:
     // its Build, before it builds it.
     using BuildHook = std::function<void()>;
     static void setBuildHook(BuildHook hook);
+    // For tests: called on the worker thread with each step's document once
+    // it is laid out.
+    using LaidOutHook = std::function<void(const QTextDocument& document)>;
+    static void setLaidOutHook(LaidOutHook hook);
     // The worker threads still running, abandoned ones included.
     static int workersRunning();
     // Abandons every proof and waits up to `milliseconds` for their threads

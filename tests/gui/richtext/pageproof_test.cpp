@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -24,6 +25,8 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -268,6 +271,44 @@ TEST_F(PageProofTest, AWorkerWaitsWhileTheWindowLaysAStepOut)
     proof.waitForVerdict();
     EXPECT_TRUE(proof.whole());
     EXPECT_FALSE(proof.tooCostly());
+}
+
+// The worker lays a step out in the window's font, but with font data of its
+// own: the toolkit keeps a font's engines in the data its copies share, for
+// one thread, and a thread that finds them made by another loads its own. A
+// worker that shared the window's font data made both load the font again
+// for each run of text they shaped, and the window pay up to five times what
+// the proof had timed for the same step.
+TEST_F(PageProofTest, AWorkerLaysOutWithFontDataOfItsOwn)
+{
+    QFont windowFont(QStringLiteral("DejaVu Sans"), 11);
+    windowFont.setItalic(true);
+    m_edit.document()->setDefaultFont(windowFont);
+    const PageProof::Layout layout = PageProof::LayoutOf(*m_edit.document(), &m_edit);
+    ASSERT_TRUE(layout.font.isCopyOf(windowFont));
+    struct Seen
+    {
+        std::mutex mutex;
+        std::vector<QFont> fonts;
+    };
+    auto seen = std::make_shared<Seen>();
+    PageProof::setLaidOutHook([seen](const QTextDocument& document) {
+        const std::lock_guard<std::mutex> lock(seen->mutex);
+        seen->fonts.push_back(document.defaultFont());
+    });
+    PageProof proof(PageOfSteps(3), layout);
+    proof.waitForVerdict();
+    PageProof::setLaidOutHook(nullptr);
+    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(proof.whole());
+    const std::lock_guard<std::mutex> lock(seen->mutex);
+    ASSERT_FALSE(seen->fonts.empty());
+    for (const QFont& font : seen->fonts) {
+        EXPECT_FALSE(font.isCopyOf(windowFont));
+        EXPECT_EQ(font.family(), windowFont.family());
+        EXPECT_EQ(font.pointSizeF(), windowFont.pointSizeF());
+        EXPECT_TRUE(font.italic());
+    }
 }
 
 TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
