@@ -398,6 +398,9 @@ void PageSteps::showScrollBarFirst(bool tall)
     releaseScrollBar(true);
     if (edit->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
         m_scrollBarShown = edit;
+        // The edit tells of its end before it ends its children, this
+        // document among them: its bar is then no longer the steps' to leave.
+        m_scrollBarWatch = connect(edit, &QObject::destroyed, this, [this] { m_scrollBarShown.clear(); });
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 }
@@ -415,6 +418,7 @@ void PageSteps::releaseScrollBar(bool evenIfShort)
         return;
     }
     m_scrollBarShown.clear();
+    disconnect(m_scrollBarWatch);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 

@@ -165,7 +165,9 @@ private:
     // step, the document's revision when it was emptied.
     QTextCursor m_shown;
     int m_emptiedRevision = -1;
-    // The edit whose vertical scroll bar the steps show, as needed before.
+    // The edit whose vertical scroll bar the steps show, as needed before
+    // (forgotten as the edit begins to end).
     QPointer<QTextEdit> m_scrollBarShown;
+    QMetaObject::Connection m_scrollBarWatch;
     QBasicTimer m_timer;
 };

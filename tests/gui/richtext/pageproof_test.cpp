@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -309,6 +310,28 @@ TEST_F(PageProofTest, AWorkerLaysOutWithFontDataOfItsOwn)
         EXPECT_EQ(font.pointSizeF(), windowFont.pointSizeF());
         EXPECT_TRUE(font.italic());
     }
+}
+
+// A document may be a child of the edit that shows it (the revision
+// dialog's): the edit ends it as it ends, and the steps that fill it, which
+// hold the edit's bar for a tall page, leave the half-ended edit alone.
+// (Under the sanitizers, steps that left the bar to it fail here.)
+TEST_F(PageProofTest, StepsEndWithTheEditThatOwnsTheirDocument)
+{
+    auto* edit = new QTextEdit;
+    edit->resize(300, 100);
+    edit->show();
+    auto* document = new TextDocument(edit);
+    edit->setDocument(document);
+    auto* steps = new PageSteps(*document);
+    steps->setViewer(edit);
+    steps->show(PageOfSteps(3));
+    TurnUntil([&] { return !document->isEmpty(); });
+    ASSERT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    const QPointer<PageSteps> ended(steps);
+    delete edit;
+    EXPECT_TRUE(ended.isNull());
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
 TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
