@@ -63,6 +63,8 @@ qint64 MonotonicMilliseconds()
 struct PageProof::State
 {
     HtmlParts page;
+    // The part the proof begins from.
+    int fromPart = 0;
     Build build;
     BuildHook buildHook;
     LaidOutHook laidOutHook;
@@ -237,7 +239,7 @@ bool LaidOut(const QTextDocument& document, PageProof::State& state)
 static void Prove(const std::shared_ptr<PageProof::State>& state)
 {
     const HtmlParts& page = state->page;
-    int next = 0;
+    int next = state->fromPart;
     for (int step = 0; next < page.count(); ++step) {
         if (state->abandoned) {
             break;
@@ -254,7 +256,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         }
         TextDocument document(nullptr);
         SetUp(document, state->layout);
-        if (step == 0) {
+        if (next == 0) {
             // As the steps begin: parts until the page shows a character.
             QString first;
             do {
@@ -279,7 +281,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         if (step == 0) {
             const qreal viewHeight = state->layout.viewHeight;
             state->overflowsView =
-                next < page.count()
+                state->fromPart > 0 || next < page.count()
                 || (viewHeight > 0 && document.documentLayout()->documentSize().height() > viewHeight);
         }
         state->provenParts = next;
@@ -327,6 +329,16 @@ PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QText
     }
     layout.textWidth = width > 0 ? width : UsualTextWidth;
     return layout;
+}
+
+bool PageProof::Layout::laysOutAs(const Layout& other) const
+{
+    return textWidth == other.textWidth && font == other.font && documentMargin == other.documentMargin
+           && indentWidth == other.indentWidth && defaultStyleSheet == other.defaultStyleSheet
+           && textOption.wrapMode() == other.textOption.wrapMode()
+           && textOption.alignment() == other.textOption.alignment() && textOption.flags() == other.textOption.flags()
+           && textOption.tabStopDistance() == other.textOption.tabStopDistance()
+           && textOption.textDirection() == other.textOption.textDirection();
 }
 
 void PageProof::setMode(Mode mode)
@@ -394,11 +406,14 @@ void PageProof::EndWorkersOrLeave(int status, int milliseconds)
     }
 }
 
-PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* parent)
+PageProof::PageProof(const HtmlParts& page, const Layout& layout, int fromPart, QObject* parent)
     : QObject(parent)
+    , m_layout(layout)
     , m_state(std::make_shared<State>())
 {
     m_state->page = page;
+    m_state->fromPart = std::clamp(fromPart, 0, page.count());
+    m_state->provenParts = m_state->fromPart;
     m_state->built = true;
     m_builtReported = true;
     start(layout);
@@ -406,6 +421,7 @@ PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* paren
 
 PageProof::PageProof(Build build, const Layout& layout, QObject* parent)
     : QObject(parent)
+    , m_layout(layout)
     , m_state(std::make_shared<State>())
 {
     m_state->build = std::move(build);

@@ -62,6 +62,10 @@ public:
         qreal indentWidth = 40;
         QString defaultStyleSheet;
         QTextOption textOption;
+
+        // Whether a page laid out as `other` is laid out as here: at the
+        // same width, in the same font and style (the view's height aside).
+        bool laysOutAs(const Layout& other) const;
     };
     // The layout of `document` as `viewer` shows it (or as it is, without
     // one); an edit not laid out yet is taken as of the usual width. A page
@@ -126,8 +130,9 @@ public:
         WindowLayout& operator=(const WindowLayout&) = delete;
     };
 
-    // Starts proving `page` as `layout` shows it.
-    PageProof(const HtmlParts& page, const Layout& layout, QObject* parent = nullptr);
+    // Starts proving `page` as `layout` shows it, from part `fromPart` on
+    // (the rest of a page whose steps before were shown in another layout).
+    PageProof(const HtmlParts& page, const Layout& layout, int fromPart = 0, QObject* parent = nullptr);
     // Starts building the page by `build` and proving it as `layout` shows
     // it: on the worker, or at once where proofs are made on the caller's
     // thread. A page that build() finds too costly itself
@@ -137,19 +142,23 @@ public:
     // Abandons a proof still running.
     ~PageProof() override;
 
+    // The layout the steps are proven in.
+    const Layout& layout() const { return m_layout; }
     // Whether the page is built; then page() is the page.
     bool built() const;
     const HtmlParts& page() const;
     // Holds the caller until the page is built (what building costs grows
     // with the body's length, whatever it holds).
     void waitUntilBuilt();
-    // The steps proven so far, from the first on.
+    // The steps proven so far, from the first (at the part the proof began
+    // from) on.
     int provenSteps() const;
     // Whether every step is proven.
     bool whole() const;
     // Whether the page is taller than the view of Layout::viewHeight: its
-    // first step is, laid out, or steps follow it. Known once the first step
-    // is proven; false before, and where proofs are made at once.
+    // first step is, laid out, or steps follow it (or come before it).
+    // Known once the first step is proven; false before, and where proofs
+    // are made at once.
     bool overflowsView() const;
     // Whether the page was found too costly.
     bool tooCostly() const;
@@ -182,6 +191,7 @@ private:
     void watch();
     void abandon();
 
+    Layout m_layout;
     std::shared_ptr<State> m_state;
     int m_reported = 0;
     bool m_builtReported = false;

@@ -54,6 +54,7 @@ void PageSteps::begin()
     m_plain.reset();
     m_next = 0;
     m_stepsShown = 0;
+    m_stepsBeforeProof = 0;
     m_whole = false;
     if (QTextDocument* shown = document()) {
         PlainShowing::Unmark(*shown);
@@ -94,8 +95,7 @@ void PageSteps::showBuilt(bool saidStarted)
         if (!m_proof) {
             m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
         }
-        connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
-        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
+        connectProof();
         if (m_proof->tooCostly()) {
             showPlainText();
         } else if (m_proof->provenSteps() > 0) {
@@ -122,9 +122,20 @@ void PageSteps::finish()
         }
     }
     while (pending()) {
+        if (!m_plain && m_proof && !nextStepProven()) {
+            // The rest of the page, proven again in the window's layout.
+            const utils::WaitCursor waiting(true);
+            m_proof->waitForVerdict();
+            if (m_proof->tooCostly()) {
+                showPlainText();
+            } else if (!nextStepProven()) {
+                break;
+            }
+            continue;
+        }
         if (m_plain) {
             appendPlainStep();
-        } else if (!appendStep()) {
+        } else if (!appendStep() && nextStepProven()) {
             break;
         }
     }
@@ -239,8 +250,11 @@ void PageSteps::putViewAtStart()
     }
 }
 
-void PageSteps::showFirstStep()
+bool PageSteps::showFirstStep()
 {
+    if (reprovedForLayout()) {
+        return false;
+    }
     // A start without a character could not be told from cleared content.
     showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
@@ -258,14 +272,15 @@ void PageSteps::showFirstStep()
         m_whole = true;
         end();
         emit whole();
-    } else if (m_proof->provenSteps() > m_stepsShown) {
+    } else if (nextStepProven()) {
         m_timer.start(0, this);
     }
+    return true;
 }
 
 bool PageSteps::appendStep()
 {
-    if (m_whole || !m_proof || m_proof->provenSteps() <= m_stepsShown) {
+    if (m_whole || !nextStepProven()) {
         return false;
     }
     if (!stillShown()) {
@@ -273,8 +288,10 @@ bool PageSteps::appendStep()
         return false;
     }
     if (m_stepsShown == 0) {
-        showFirstStep();
-        return true;
+        return showFirstStep();
+    }
+    if (reprovedForLayout()) {
+        return false;
     }
     const QString html = m_page.stepPage(m_next);
     QTextDocument* shown = document();
@@ -298,6 +315,39 @@ bool PageSteps::appendStep()
         end();
         emit whole();
     }
+    return true;
+}
+
+bool PageSteps::nextStepProven() const
+{
+    return m_proof && m_proof->provenSteps() > m_stepsShown - m_stepsBeforeProof;
+}
+
+void PageSteps::connectProof()
+{
+    connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
+    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
+}
+
+bool PageSteps::reprovedForLayout()
+{
+    const PageProof::Layout layout = PageProof::LayoutOf(*document(), viewer());
+    if (!m_proof || m_proof->layout().laysOutAs(layout)) {
+        return false;
+    }
+    m_proof = std::make_unique<PageProof>(m_page, layout, m_next);
+    m_stepsBeforeProof = m_stepsShown;
+    connectProof();
+    if (m_proof->tooCostly()) {
+        showPlainText();
+        return true;
+    }
+    // Where proofs are made at once, the step is proven already.
+    if (nextStepProven()) {
+        return false;
+    }
+    // The proof starts the steps again.
+    m_timer.stop();
     return true;
 }
 

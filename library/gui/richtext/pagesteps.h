@@ -126,9 +126,19 @@ private:
     bool stillShown() const;
     // Marks what the document holds now as the steps'.
     void markShown();
-    void showFirstStep();
+    // Shows the first step, if the window lays it out as it was proven;
+    // whether it did.
+    bool showFirstStep();
     // Appends the next step if it is proven; whether one was appended.
     bool appendStep();
+    // Whether the proof has proven the step to be appended next.
+    bool nextStepProven() const;
+    void connectProof();
+    // Starts proving the rest of the page again when the window no longer
+    // lays it out as its proof did (the window was shown, or resized, since
+    // it began): a page may cost far more at another width. Whether it did,
+    // and the next step is not proven yet.
+    bool reprovedForLayout();
     void stepsProven();
     // Shows the page's plain text in place of whatever of it is shown.
     void showPlainText();
@@ -152,8 +162,10 @@ private:
     HtmlParts m_page;
     std::unique_ptr<PageProof> m_proof;
     int m_next = 0;
-    // The steps appended so far.
+    // The steps appended so far, and of them the ones appended before the
+    // proof began.
     int m_stepsShown = 0;
+    int m_stepsBeforeProof = 0;
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;

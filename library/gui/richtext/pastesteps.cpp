@@ -37,6 +37,7 @@ void PasteSteps::begin()
     m_emptyPageText.clear();
     m_next = 0;
     m_stepsIn = 0;
+    m_stepsBeforeProof = 0;
     m_plain = false;
     m_plainIn = 0;
     m_text.clear();
@@ -80,8 +81,7 @@ void PasteSteps::prove()
         turnPlain();
         return;
     }
-    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
-    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::turnPlain);
+    connectProof();
     if (m_proof->tooCostly()) {
         turnPlain();
     } else {
@@ -107,9 +107,20 @@ void PasteSteps::finish()
         }
     }
     while (m_pending) {
+        if (!m_plain && m_proof && !nextStepProven()) {
+            // The rest, proven again in the edit's layout.
+            const utils::WaitCursor waiting(true);
+            m_proof->waitForVerdict();
+            if (m_proof->tooCostly()) {
+                turnPlain();
+            } else if (!nextStepProven()) {
+                break;
+            }
+            continue;
+        }
         if (m_plain) {
             insertPlainStep();
-        } else if (!insertStep()) {
+        } else if (!insertStep() && nextStepProven()) {
             break;
         }
     }
@@ -152,7 +163,7 @@ void PasteSteps::proven()
 
 bool PasteSteps::insertStep()
 {
-    if (!m_pending || !m_proof || m_proof->provenSteps() <= m_stepsIn) {
+    if (!m_pending || !nextStepProven() || reprovedForLayout()) {
         return false;
     }
     // Read as the edit reads what comes in: pictures through its document.
@@ -165,6 +176,39 @@ bool PasteSteps::insertStep()
     if (m_next >= m_page.count()) {
         end();
     }
+    return true;
+}
+
+bool PasteSteps::nextStepProven() const
+{
+    return m_proof && m_proof->provenSteps() > m_stepsIn - m_stepsBeforeProof;
+}
+
+void PasteSteps::connectProof()
+{
+    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
+    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::turnPlain);
+}
+
+bool PasteSteps::reprovedForLayout()
+{
+    const PageProof::Layout layout = PageProof::LayoutOf(*m_edit.document(), &m_edit);
+    if (m_proof->layout().laysOutAs(layout)) {
+        return false;
+    }
+    m_proof = std::make_unique<PageProof>(m_page, layout, m_next);
+    m_stepsBeforeProof = m_stepsIn;
+    connectProof();
+    if (m_proof->tooCostly()) {
+        turnPlain();
+        return true;
+    }
+    // Where proofs are made at once, the step is proven already.
+    if (nextStepProven()) {
+        return false;
+    }
+    // The proof starts the steps again.
+    m_timer.stop();
     return true;
 }
 

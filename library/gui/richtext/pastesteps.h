@@ -68,6 +68,13 @@ private:
     void insertPlainSteps();
     // Inserts the next step, when it is proven; whether one was.
     bool insertStep();
+    // Whether the proof has proven the step to go in next.
+    bool nextStepProven() const;
+    void connectProof();
+    // Starts proving the rest again when the edit no longer lays it out as
+    // its proof did (it was resized since); whether it did, and the next
+    // step is not proven yet.
+    bool reprovedForLayout();
     void insertPlainStep();
     void proven();
     // Takes out the rich steps inserted so far and goes on with the plain
@@ -86,7 +93,9 @@ private:
     bool m_building = false;
     QString m_emptyPageText;
     int m_next = 0;
+    // The steps in, and of them the ones in before the proof began.
     int m_stepsIn = 0;
+    int m_stepsBeforeProof = 0;
     // Plain text: how much of the page's plain text is in.
     bool m_plain = false;
     qsizetype m_plainIn = 0;

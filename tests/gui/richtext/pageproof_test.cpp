@@ -6,6 +6,7 @@
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/textdocument.h"
@@ -14,14 +15,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFont>
 #include <QPointer>
+#include <QFont>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -30,6 +32,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -309,6 +312,90 @@ TEST_F(PageProofTest, AWorkerLaysOutWithFontDataOfItsOwn)
         EXPECT_EQ(font.family(), windowFont.family());
         EXPECT_EQ(font.pointSizeF(), windowFont.pointSizeF());
         EXPECT_TRUE(font.italic());
+    }
+}
+
+// Each step is shown in the layout it was proven in. A page may cost far
+// more at one width than at another, and a window is often shown (an editor
+// opened with its body) or resized after the proof of its page began: the
+// rest of the page is proven again at the width the window lays it out at,
+// whether it shows the page or takes it in as a paste.
+TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
+{
+    struct Road
+    {
+        const char* name;
+        // Starts the steps in the edit; whether they are pending.
+        std::function<std::function<bool()>(QTextEdit&)> start;
+    };
+    const std::vector<Road> roads = {
+        {"shown",
+         [](QTextEdit& edit) {
+             auto* steps = new PageSteps(*edit.document());
+             steps->setViewer(&edit);
+             steps->show(PageOfSteps(3));
+             return std::function<bool()>([steps] { return steps->pending(); });
+         }},
+        {"pasted",
+         [](QTextEdit& edit) {
+             auto* steps = new PasteSteps(edit);
+             steps->insert([] { return PageOfSteps(3); }, QString());
+             return std::function<bool()>([steps] { return steps->pending(); });
+         }},
+    };
+    struct Case
+    {
+        const char* change;
+        // The step held while the window changes, and the ones proven again.
+        int held;
+        std::vector<QString> provenAgain;
+    };
+    const std::vector<Case> cases = {
+        {"shown after its proof began", 0, {QStringLiteral("step0"), QStringLiteral("step1"), QStringLiteral("step2")}},
+        {"resized between steps", 1, {QStringLiteral("step1"), QStringLiteral("step2")}},
+    };
+    for (const Road& road : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ", " + c.change);
+            struct Proven
+            {
+                std::mutex mutex;
+                std::vector<std::pair<QString, qreal>> steps;
+            };
+            auto proven = std::make_shared<Proven>();
+            PageProof::setLaidOutHook([proven](const QTextDocument& document) {
+                const std::lock_guard<std::mutex> lock(proven->mutex);
+                // A step that begins a block begins with the break before it.
+                proven->steps.emplace_back(document.toPlainText().trimmed(), document.textWidth());
+            });
+            QTextEdit edit;
+            edit.resize(400, 300);
+            if (c.held > 0) {
+                edit.show();
+                QCoreApplication::processEvents();
+            }
+            HeldProofStep held(m_clock, c.held, 0);
+            const std::function<bool()> pending = road.start(edit);
+            held.waitUntilReached();
+            TurnUntil([&] { return c.held == 0 || edit.toPlainText() == QStringLiteral("step0"); });
+            const qreal before = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
+            edit.resize(600, 300);
+            edit.show();
+            QCoreApplication::processEvents();
+            const qreal after = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
+            ASSERT_NE(after, before);
+            held.release();
+            TurnUntil([&] { return !pending(); });
+            PageProof::setLaidOutHook(nullptr);
+            ASSERT_TRUE(PageProof::EndWorkers(60'000));
+            EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
+            const std::lock_guard<std::mutex> lock(proven->mutex);
+            for (const QString& step : c.provenAgain) {
+                EXPECT_NE(std::find(proven->steps.begin(), proven->steps.end(), std::make_pair(step, after)),
+                          proven->steps.end())
+                    << step.toStdString() << " was not proven at the width it is shown at";
+            }
+        }
     }
 }
 
