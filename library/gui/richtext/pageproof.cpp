@@ -1,6 +1,7 @@
 #include "library/gui/richtext/pageproof.h"
 
 #include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textresources.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -217,9 +218,11 @@ void WaitForTheWindows(PageProof::State& state)
 // Lays out every block of `document`, looking between blocks at whether the
 // proof was abandoned and waiting while a window lays a step out; whether it
 // went through.
-bool LaidOut(const QTextDocument& document, PageProof::State& state)
+bool LaidOut(QTextDocument& document, PageProof::State& state)
 {
     WaitForTheWindows(state);
+    // Its making lays the start of the document out.
+    TextResources::drawPicturesOf(document);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     int blocks = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -254,7 +257,10 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
                 break;
             }
         }
-        TextDocument document(nullptr);
+        // Laid out only once parsed: a document with a layout lays the
+        // start of what it parses out at once, where the worker could not
+        // wait for a window.
+        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
         SetUp(document, state->layout);
         if (next == 0) {
             // As the steps begin: parts until the page shows a character.
@@ -608,12 +614,21 @@ void PageProof::abandon()
     }
 }
 
-PageProof::WindowLayout::WindowLayout()
+PageProof::WindowLayout::WindowLayout(const QTextDocument* document)
+    : m_document(document)
 {
     ++WindowLayouts();
 }
 
+bool PageProof::WindowLayout::held()
+{
+    return WindowLayouts() > 0;
+}
+
 PageProof::WindowLayout::~WindowLayout()
 {
+    if (m_document) {
+        m_document->documentLayout()->blockBoundingRect(m_document->lastBlock());
+    }
     --WindowLayouts();
 }

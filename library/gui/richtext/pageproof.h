@@ -116,18 +116,26 @@ public:
     // passes here first.
     static void EndWorkersOrLeave(int status, int milliseconds);
 
-    // Held by the user's thread while it lays a proven step out. The toolkit
-    // shapes text under one lock for every thread: a worker that laid out the
-    // next step meanwhile made the window pay up to twice what the proof had
-    // timed. Workers wait between the blocks they lay out while one is held,
-    // and count the wait out of their allowances.
+    // Held by the user's thread while it puts a proven step into `document`,
+    // which it lays out whole before it lets go. The toolkit shapes text
+    // under one lock for every thread: a worker that laid out the next step
+    // meanwhile made the window pay up to twice what the proof had timed.
+    // Workers wait between the blocks they lay out while one is held, and
+    // count the wait out of their allowances. (Left to itself, the toolkit
+    // lays a new page out later, a part at each turn of the event loop, out
+    // of the guard.)
     class WindowLayout
     {
     public:
-        WindowLayout();
+        explicit WindowLayout(const QTextDocument* document);
+        // Whether a window lays a step out now.
+        static bool held();
         ~WindowLayout();
         WindowLayout(const WindowLayout&) = delete;
         WindowLayout& operator=(const WindowLayout&) = delete;
+
+    private:
+        const QTextDocument* m_document;
     };
 
     // Starts proving `page` as `layout` shows it, from part `fromPart` on

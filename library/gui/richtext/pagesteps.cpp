@@ -259,7 +259,7 @@ bool PageSteps::showFirstStep()
     showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
     {
-        const PageProof::WindowLayout layingOut;
+        const PageProof::WindowLayout layingOut(document());
         do {
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
@@ -303,7 +303,7 @@ bool PageSteps::appendStep()
     QTextCursor tail(m_shown);
     tail.clearSelection();
     {
-        const PageProof::WindowLayout layingOut;
+        const PageProof::WindowLayout layingOut(shown);
         tail.insertHtml(html);
     }
     shown->setUndoRedoEnabled(undo);

@@ -168,9 +168,13 @@ bool PasteSteps::insertStep()
     }
     // Read as the edit reads what comes in: pictures through its document.
     const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(m_page.stepPage(m_next), m_edit.document());
-    beginChange();
-    m_at.insertFragment(fragment);
-    m_at.endEditBlock();
+    {
+        // The document lays out what changed as the change ends.
+        const PageProof::WindowLayout layingOut(m_edit.document());
+        beginChange();
+        m_at.insertFragment(fragment);
+        m_at.endEditBlock();
+    }
     m_text += fragment.toPlainText();
     ++m_stepsIn;
     if (m_next >= m_page.count()) {

@@ -19,6 +19,9 @@
 #include <QFont>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -267,7 +270,7 @@ TEST_F(PageProofTest, APageTallerThanItsViewIsLaidOutOnce)
 TEST_F(PageProofTest, AWorkerWaitsWhileTheWindowLaysAStepOut)
 {
     std::optional<PageProof::WindowLayout> window;
-    window.emplace();
+    window.emplace(nullptr);
     PageProof proof(PageOfSteps(3), PageProof::Layout{});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(proof.provenSteps(), 0);
@@ -396,6 +399,42 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
                     << step.toStdString() << " was not proven at the width it is shown at";
             }
         }
+    }
+}
+
+// A window lays a proven step out whole while it holds the workers off. Left
+// to itself, the toolkit lays a new page out a part at each turn of the event
+// loop, where a worker proving the next step shapes text beside it under the
+// same lock and both pay for it.
+TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
+{
+    const ScopedProofMode trusting(PageProof::Mode::Trusting);
+    QStringList paragraphs;
+    for (int paragraph = 0; paragraph < 200; ++paragraph) {
+        paragraphs << QStringLiteral("<p>words of paragraph %1</p>").arg(paragraph);
+    }
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(paragraphs.join(QString()));
+    page.setPlainText(QStringLiteral("words"));
+    ASSERT_EQ(page.count(), 1);
+    const std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> roads = {
+        {"shown", [&page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
+        {"pasted", [&page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
+    };
+    for (const auto& [road, start] : roads) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        edit.resize(400, 300);
+        edit.show();
+        QCoreApplication::processEvents();
+        std::vector<bool> held;
+        QObject::connect(edit.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                         [&held] { held.push_back(PageProof::WindowLayout::held()); });
+        start(edit);
+        ASSERT_EQ(edit.document()->blockCount(), 200);
+        ASSERT_FALSE(held.empty());
+        EXPECT_EQ(std::count(held.begin(), held.end(), false), 0) << "laid out with no window's layout held";
     }
 }
 
