@@ -412,14 +412,12 @@ void PageProof::EndWorkersOrLeave(int status, int milliseconds)
     }
 }
 
-PageProof::PageProof(const HtmlParts& page, const Layout& layout, int fromPart, QObject* parent)
+PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* parent)
     : QObject(parent)
     , m_layout(layout)
     , m_state(std::make_shared<State>())
 {
     m_state->page = page;
-    m_state->fromPart = std::clamp(fromPart, 0, page.count());
-    m_state->provenParts = m_state->fromPart;
     m_state->built = true;
     m_builtReported = true;
     start(layout);
@@ -485,6 +483,28 @@ PageProof::~PageProof()
     }
 }
 
+bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
+{
+    if (!built() || m_layout.laysOutAs(layout)) {
+        return false;
+    }
+    if (!m_state->ended()) {
+        abandon();
+    }
+    const HtmlParts page = m_state->page;
+    m_state = std::make_shared<State>();
+    m_state->page = page;
+    m_state->built = true;
+    m_state->fromPart = std::clamp(fromPart, 0, page.count());
+    m_state->provenParts = m_state->fromPart;
+    m_layout = layout;
+    m_stepsBefore = stepsShown;
+    m_reported = 0;
+    m_costlyReported = false;
+    start(layout);
+    return true;
+}
+
 bool PageProof::built() const
 {
     return m_state->built;
@@ -504,7 +524,7 @@ void PageProof::waitUntilBuilt()
 
 int PageProof::provenSteps() const
 {
-    return m_state->proven;
+    return m_stepsBefore + m_state->proven;
 }
 
 bool PageProof::whole() const

@@ -138,9 +138,8 @@ public:
         const QTextDocument* m_document;
     };
 
-    // Starts proving `page` as `layout` shows it, from part `fromPart` on
-    // (the rest of a page whose steps before were shown in another layout).
-    PageProof(const HtmlParts& page, const Layout& layout, int fromPart = 0, QObject* parent = nullptr);
+    // Starts proving `page` as `layout` shows it.
+    PageProof(const HtmlParts& page, const Layout& layout, QObject* parent = nullptr);
     // Starts building the page by `build` and proving it as `layout` shows
     // it: on the worker, or at once where proofs are made on the caller's
     // thread. A page that build() finds too costly itself
@@ -150,16 +149,19 @@ public:
     // Abandons a proof still running.
     ~PageProof() override;
 
-    // The layout the steps are proven in.
-    const Layout& layout() const { return m_layout; }
+    // Where `layout` lays the page out otherwise than the proof does (the
+    // window was shown, or resized, since it began; a page may cost far more
+    // at another width), abandons the proof and proves the rest of the built
+    // page again in `layout`: from part `fromPart` on, after the `stepsShown`
+    // steps that went in before, which count as proven. Whether it did.
+    bool restartIn(const Layout& layout, int fromPart, int stepsShown);
     // Whether the page is built; then page() is the page.
     bool built() const;
     const HtmlParts& page() const;
     // Holds the caller until the page is built (what building costs grows
     // with the body's length, whatever it holds).
     void waitUntilBuilt();
-    // The steps proven so far, from the first (at the part the proof began
-    // from) on.
+    // The steps proven so far, from the first on.
     int provenSteps() const;
     // Whether every step is proven.
     bool whole() const;
@@ -201,6 +203,8 @@ private:
 
     Layout m_layout;
     std::shared_ptr<State> m_state;
+    // The steps before the part the proof began from.
+    int m_stepsBefore = 0;
     int m_reported = 0;
     bool m_builtReported = false;
     bool m_costlyReported = false;

@@ -54,7 +54,6 @@ void PageSteps::begin()
     m_plain.reset();
     m_next = 0;
     m_stepsShown = 0;
-    m_stepsBeforeProof = 0;
     m_whole = false;
     if (QTextDocument* shown = document()) {
         PlainShowing::Unmark(*shown);
@@ -95,7 +94,8 @@ void PageSteps::showBuilt(bool saidStarted)
         if (!m_proof) {
             m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
         }
-        connectProof();
+        connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
+        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
         if (m_proof->tooCostly()) {
             showPlainText();
         } else if (m_proof->provenSteps() > 0) {
@@ -320,24 +320,14 @@ bool PageSteps::appendStep()
 
 bool PageSteps::nextStepProven() const
 {
-    return m_proof && m_proof->provenSteps() > m_stepsShown - m_stepsBeforeProof;
-}
-
-void PageSteps::connectProof()
-{
-    connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
-    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
+    return m_proof && m_proof->provenSteps() > m_stepsShown;
 }
 
 bool PageSteps::reprovedForLayout()
 {
-    const PageProof::Layout layout = PageProof::LayoutOf(*document(), viewer());
-    if (!m_proof || m_proof->layout().laysOutAs(layout)) {
+    if (!m_proof || !m_proof->restartIn(PageProof::LayoutOf(*document(), viewer()), m_next, m_stepsShown)) {
         return false;
     }
-    m_proof = std::make_unique<PageProof>(m_page, layout, m_next);
-    m_stepsBeforeProof = m_stepsShown;
-    connectProof();
     if (m_proof->tooCostly()) {
         showPlainText();
         return true;

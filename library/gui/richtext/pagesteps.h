@@ -133,10 +133,8 @@ private:
     bool appendStep();
     // Whether the proof has proven the step to be appended next.
     bool nextStepProven() const;
-    void connectProof();
     // Starts proving the rest of the page again when the window no longer
-    // lays it out as its proof did (the window was shown, or resized, since
-    // it began): a page may cost far more at another width. Whether it did,
+    // lays it out as its proof did (PageProof::restartIn); whether it did,
     // and the next step is not proven yet.
     bool reprovedForLayout();
     void stepsProven();
@@ -162,10 +160,8 @@ private:
     HtmlParts m_page;
     std::unique_ptr<PageProof> m_proof;
     int m_next = 0;
-    // The steps appended so far, and of them the ones appended before the
-    // proof began.
+    // The steps appended so far.
     int m_stepsShown = 0;
-    int m_stepsBeforeProof = 0;
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;

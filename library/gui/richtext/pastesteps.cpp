@@ -37,7 +37,6 @@ void PasteSteps::begin()
     m_emptyPageText.clear();
     m_next = 0;
     m_stepsIn = 0;
-    m_stepsBeforeProof = 0;
     m_plain = false;
     m_plainIn = 0;
     m_text.clear();
@@ -81,7 +80,8 @@ void PasteSteps::prove()
         turnPlain();
         return;
     }
-    connectProof();
+    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
+    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::turnPlain);
     if (m_proof->tooCostly()) {
         turnPlain();
     } else {
@@ -185,24 +185,14 @@ bool PasteSteps::insertStep()
 
 bool PasteSteps::nextStepProven() const
 {
-    return m_proof && m_proof->provenSteps() > m_stepsIn - m_stepsBeforeProof;
-}
-
-void PasteSteps::connectProof()
-{
-    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
-    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::turnPlain);
+    return m_proof && m_proof->provenSteps() > m_stepsIn;
 }
 
 bool PasteSteps::reprovedForLayout()
 {
-    const PageProof::Layout layout = PageProof::LayoutOf(*m_edit.document(), &m_edit);
-    if (m_proof->layout().laysOutAs(layout)) {
+    if (!m_proof->restartIn(PageProof::LayoutOf(*m_edit.document(), &m_edit), m_next, m_stepsIn)) {
         return false;
     }
-    m_proof = std::make_unique<PageProof>(m_page, layout, m_next);
-    m_stepsBeforeProof = m_stepsIn;
-    connectProof();
     if (m_proof->tooCostly()) {
         turnPlain();
         return true;

@@ -70,9 +70,8 @@ private:
     bool insertStep();
     // Whether the proof has proven the step to go in next.
     bool nextStepProven() const;
-    void connectProof();
     // Starts proving the rest again when the edit no longer lays it out as
-    // its proof did (it was resized since); whether it did, and the next
+    // its proof did (PageProof::restartIn); whether it did, and the next
     // step is not proven yet.
     bool reprovedForLayout();
     void insertPlainStep();
@@ -93,9 +92,7 @@ private:
     bool m_building = false;
     QString m_emptyPageText;
     int m_next = 0;
-    // The steps in, and of them the ones in before the proof began.
     int m_stepsIn = 0;
-    int m_stepsBeforeProof = 0;
     // Plain text: how much of the page's plain text is in.
     bool m_plain = false;
     qsizetype m_plainIn = 0;

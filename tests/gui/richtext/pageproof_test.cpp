@@ -15,14 +15,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QFont>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
