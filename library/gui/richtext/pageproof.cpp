@@ -1,6 +1,7 @@
 #include "library/gui/richtext/pageproof.h"
 
 #include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textresources.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -40,6 +41,7 @@ struct ProofSeams
     PageProof::Clock clock;
     PageProof::StepHook hook;
     PageProof::BuildHook buildHook;
+    PageProof::LaidOutHook laidOutHook;
 };
 
 ProofSeams& Seams()
@@ -62,8 +64,11 @@ qint64 MonotonicMilliseconds()
 struct PageProof::State
 {
     HtmlParts page;
+    // The part the proof begins from.
+    int fromPart = 0;
     Build build;
     BuildHook buildHook;
+    LaidOutHook laidOutHook;
     Layout layout;
     Clock clock;
     StepHook hook;
@@ -157,6 +162,22 @@ Workers& RunningWorkers()
     return *workers;
 }
 
+// `font` with data of its own. A font's engines are cached in the data that
+// its copies share, for one thread: a thread that finds them made by another
+// drops them and loads its own, under the font database's lock. A worker
+// that laid out with a copy of a window's font would make each of the two
+// load the font again for each run of text it shapes.
+QFont OwnCopy(const QFont& font)
+{
+    QFont own(font);
+    const uint resolved = own.resolveMask();
+    // A setter with nothing resolved always makes the data the font's own.
+    own.setResolveMask(0);
+    own.setKerning(own.kerning());
+    own.setResolveMask(resolved);
+    return own;
+}
+
 void SetUp(QTextDocument& document, const PageProof::Layout& layout)
 {
     document.setDefaultFont(layout.font);
@@ -197,9 +218,11 @@ void WaitForTheWindows(PageProof::State& state)
 // Lays out every block of `document`, looking between blocks at whether the
 // proof was abandoned and waiting while a window lays a step out; whether it
 // went through.
-bool LaidOut(const QTextDocument& document, PageProof::State& state)
+bool LaidOut(QTextDocument& document, PageProof::State& state)
 {
     WaitForTheWindows(state);
+    // Its making lays the start of the document out.
+    TextResources::drawPicturesOf(document);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
     int blocks = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -219,7 +242,7 @@ bool LaidOut(const QTextDocument& document, PageProof::State& state)
 static void Prove(const std::shared_ptr<PageProof::State>& state)
 {
     const HtmlParts& page = state->page;
-    int next = 0;
+    int next = state->fromPart;
     for (int step = 0; next < page.count(); ++step) {
         if (state->abandoned) {
             break;
@@ -234,9 +257,12 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
                 break;
             }
         }
-        TextDocument document(nullptr);
+        // Laid out only once parsed: a document with a layout lays the
+        // start of what it parses out at once, where the worker could not
+        // wait for a window.
+        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
         SetUp(document, state->layout);
-        if (step == 0) {
+        if (next == 0) {
             // As the steps begin: parts until the page shows a character.
             QString first;
             do {
@@ -255,10 +281,13 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
             state->costly = true;
             break;
         }
+        if (state->laidOutHook) {
+            state->laidOutHook(document);
+        }
         if (step == 0) {
             const qreal viewHeight = state->layout.viewHeight;
             state->overflowsView =
-                next < page.count()
+                state->fromPart > 0 || next < page.count()
                 || (viewHeight > 0 && document.documentLayout()->documentSize().height() > viewHeight);
         }
         state->provenParts = next;
@@ -270,6 +299,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
 
 static void RunWorker(std::shared_ptr<PageProof::State> state)
 {
+    state->layout.font = OwnCopy(state->layout.font);
     if (!state->built) {
         state->buildPage();
     }
@@ -307,6 +337,16 @@ PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QText
     return layout;
 }
 
+bool PageProof::Layout::laysOutAs(const Layout& other) const
+{
+    return textWidth == other.textWidth && font == other.font && documentMargin == other.documentMargin
+           && indentWidth == other.indentWidth && defaultStyleSheet == other.defaultStyleSheet
+           && textOption.wrapMode() == other.textOption.wrapMode()
+           && textOption.alignment() == other.textOption.alignment() && textOption.flags() == other.textOption.flags()
+           && textOption.tabStopDistance() == other.textOption.tabStopDistance()
+           && textOption.textDirection() == other.textOption.textDirection();
+}
+
 void PageProof::setMode(Mode mode)
 {
     const std::lock_guard<std::mutex> lock(Seams().mutex);
@@ -335,6 +375,12 @@ void PageProof::setBuildHook(BuildHook hook)
 {
     const std::lock_guard<std::mutex> lock(Seams().mutex);
     Seams().buildHook = std::move(hook);
+}
+
+void PageProof::setLaidOutHook(LaidOutHook hook)
+{
+    const std::lock_guard<std::mutex> lock(Seams().mutex);
+    Seams().laidOutHook = std::move(hook);
 }
 
 int PageProof::workersRunning()
@@ -368,6 +414,7 @@ void PageProof::EndWorkersOrLeave(int status, int milliseconds)
 
 PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* parent)
     : QObject(parent)
+    , m_layout(layout)
     , m_state(std::make_shared<State>())
 {
     m_state->page = page;
@@ -378,6 +425,7 @@ PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* paren
 
 PageProof::PageProof(Build build, const Layout& layout, QObject* parent)
     : QObject(parent)
+    , m_layout(layout)
     , m_state(std::make_shared<State>())
 {
     m_state->build = std::move(build);
@@ -395,6 +443,7 @@ void PageProof::start(const Layout& layout)
         state.clock = Seams().clock;
         state.hook = Seams().hook;
         state.buildHook = Seams().buildHook;
+        state.laidOutHook = Seams().laidOutHook;
     }
     if (mode != Mode::Worker && !state.built) {
         state.buildPage();
@@ -434,6 +483,28 @@ PageProof::~PageProof()
     }
 }
 
+bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
+{
+    if (!built() || m_layout.laysOutAs(layout)) {
+        return false;
+    }
+    if (!m_state->ended()) {
+        abandon();
+    }
+    const HtmlParts page = m_state->page;
+    m_state = std::make_shared<State>();
+    m_state->page = page;
+    m_state->built = true;
+    m_state->fromPart = std::clamp(fromPart, 0, page.count());
+    m_state->provenParts = m_state->fromPart;
+    m_layout = layout;
+    m_stepsBefore = stepsShown;
+    m_reported = 0;
+    m_costlyReported = false;
+    start(layout);
+    return true;
+}
+
 bool PageProof::built() const
 {
     return m_state->built;
@@ -453,7 +524,7 @@ void PageProof::waitUntilBuilt()
 
 int PageProof::provenSteps() const
 {
-    return m_state->proven;
+    return m_stepsBefore + m_state->proven;
 }
 
 bool PageProof::whole() const
@@ -563,12 +634,21 @@ void PageProof::abandon()
     }
 }
 
-PageProof::WindowLayout::WindowLayout()
+PageProof::WindowLayout::WindowLayout(const QTextDocument* document)
+    : m_document(document)
 {
     ++WindowLayouts();
 }
 
+bool PageProof::WindowLayout::held()
+{
+    return WindowLayouts() > 0;
+}
+
 PageProof::WindowLayout::~WindowLayout()
 {
+    if (m_document) {
+        m_document->documentLayout()->blockBoundingRect(m_document->lastBlock());
+    }
     --WindowLayouts();
 }

@@ -62,6 +62,10 @@ public:
         qreal indentWidth = 40;
         QString defaultStyleSheet;
         QTextOption textOption;
+
+        // Whether a page laid out as `other` is laid out as here: at the
+        // same width, in the same font and style (the view's height aside).
+        bool laysOutAs(const Layout& other) const;
     };
     // The layout of `document` as `viewer` shows it (or as it is, without
     // one); an edit not laid out yet is taken as of the usual width. A page
@@ -94,6 +98,10 @@ public:
     // its Build, before it builds it.
     using BuildHook = std::function<void()>;
     static void setBuildHook(BuildHook hook);
+    // For tests: called on the worker thread with each step's document once
+    // it is laid out.
+    using LaidOutHook = std::function<void(const QTextDocument& document)>;
+    static void setLaidOutHook(LaidOutHook hook);
     // The worker threads still running, abandoned ones included.
     static int workersRunning();
     // Abandons every proof and waits up to `milliseconds` for their threads
@@ -108,18 +116,26 @@ public:
     // passes here first.
     static void EndWorkersOrLeave(int status, int milliseconds);
 
-    // Held by the user's thread while it lays a proven step out. The toolkit
-    // shapes text under one lock for every thread: a worker that laid out the
-    // next step meanwhile made the window pay up to twice what the proof had
-    // timed. Workers wait between the blocks they lay out while one is held,
-    // and count the wait out of their allowances.
+    // Held by the user's thread while it puts a proven step into `document`,
+    // which it lays out whole before it lets go. The toolkit shapes text
+    // under one lock for every thread: a worker that laid out the next step
+    // meanwhile made the window pay up to twice what the proof had timed.
+    // Workers wait between the blocks they lay out while one is held, and
+    // count the wait out of their allowances. (Left to itself, the toolkit
+    // lays a new page out later, a part at each turn of the event loop, out
+    // of the guard.)
     class WindowLayout
     {
     public:
-        WindowLayout();
+        explicit WindowLayout(const QTextDocument* document);
+        // Whether a window lays a step out now.
+        static bool held();
         ~WindowLayout();
         WindowLayout(const WindowLayout&) = delete;
         WindowLayout& operator=(const WindowLayout&) = delete;
+
+    private:
+        const QTextDocument* m_document;
     };
 
     // Starts proving `page` as `layout` shows it.
@@ -133,6 +149,12 @@ public:
     // Abandons a proof still running.
     ~PageProof() override;
 
+    // Where `layout` lays the page out otherwise than the proof does (the
+    // window was shown, or resized, since it began; a page may cost far more
+    // at another width), abandons the proof and proves the rest of the built
+    // page again in `layout`: from part `fromPart` on, after the `stepsShown`
+    // steps that went in before, which count as proven. Whether it did.
+    bool restartIn(const Layout& layout, int fromPart, int stepsShown);
     // Whether the page is built; then page() is the page.
     bool built() const;
     const HtmlParts& page() const;
@@ -144,8 +166,9 @@ public:
     // Whether every step is proven.
     bool whole() const;
     // Whether the page is taller than the view of Layout::viewHeight: its
-    // first step is, laid out, or steps follow it. Known once the first step
-    // is proven; false before, and where proofs are made at once.
+    // first step is, laid out, or steps follow it (or come before it).
+    // Known once the first step is proven; false before, and where proofs
+    // are made at once.
     bool overflowsView() const;
     // Whether the page was found too costly.
     bool tooCostly() const;
@@ -178,7 +201,10 @@ private:
     void watch();
     void abandon();
 
+    Layout m_layout;
     std::shared_ptr<State> m_state;
+    // The steps before the part the proof began from.
+    int m_stepsBefore = 0;
     int m_reported = 0;
     bool m_builtReported = false;
     bool m_costlyReported = false;

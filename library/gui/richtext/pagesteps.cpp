@@ -122,9 +122,20 @@ void PageSteps::finish()
         }
     }
     while (pending()) {
+        if (!m_plain && m_proof && !nextStepProven()) {
+            // The rest of the page, proven again in the window's layout.
+            const utils::WaitCursor waiting(true);
+            m_proof->waitForVerdict();
+            if (m_proof->tooCostly()) {
+                showPlainText();
+            } else if (!nextStepProven()) {
+                break;
+            }
+            continue;
+        }
         if (m_plain) {
             appendPlainStep();
-        } else if (!appendStep()) {
+        } else if (!appendStep() && nextStepProven()) {
             break;
         }
     }
@@ -239,13 +250,16 @@ void PageSteps::putViewAtStart()
     }
 }
 
-void PageSteps::showFirstStep()
+bool PageSteps::showFirstStep()
 {
+    if (reprovedForLayout()) {
+        return false;
+    }
     // A start without a character could not be told from cleared content.
     showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
     {
-        const PageProof::WindowLayout layingOut;
+        const PageProof::WindowLayout layingOut(document());
         do {
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
@@ -258,14 +272,15 @@ void PageSteps::showFirstStep()
         m_whole = true;
         end();
         emit whole();
-    } else if (m_proof->provenSteps() > m_stepsShown) {
+    } else if (nextStepProven()) {
         m_timer.start(0, this);
     }
+    return true;
 }
 
 bool PageSteps::appendStep()
 {
-    if (m_whole || !m_proof || m_proof->provenSteps() <= m_stepsShown) {
+    if (m_whole || !nextStepProven()) {
         return false;
     }
     if (!stillShown()) {
@@ -273,8 +288,10 @@ bool PageSteps::appendStep()
         return false;
     }
     if (m_stepsShown == 0) {
-        showFirstStep();
-        return true;
+        return showFirstStep();
+    }
+    if (reprovedForLayout()) {
+        return false;
     }
     const QString html = m_page.stepPage(m_next);
     QTextDocument* shown = document();
@@ -286,7 +303,7 @@ bool PageSteps::appendStep()
     QTextCursor tail(m_shown);
     tail.clearSelection();
     {
-        const PageProof::WindowLayout layingOut;
+        const PageProof::WindowLayout layingOut(shown);
         tail.insertHtml(html);
     }
     shown->setUndoRedoEnabled(undo);
@@ -298,6 +315,29 @@ bool PageSteps::appendStep()
         end();
         emit whole();
     }
+    return true;
+}
+
+bool PageSteps::nextStepProven() const
+{
+    return m_proof && m_proof->provenSteps() > m_stepsShown;
+}
+
+bool PageSteps::reprovedForLayout()
+{
+    if (!m_proof || !m_proof->restartIn(PageProof::LayoutOf(*document(), viewer()), m_next, m_stepsShown)) {
+        return false;
+    }
+    if (m_proof->tooCostly()) {
+        showPlainText();
+        return true;
+    }
+    // Where proofs are made at once, the step is proven already.
+    if (nextStepProven()) {
+        return false;
+    }
+    // The proof starts the steps again.
+    m_timer.stop();
     return true;
 }
 
@@ -398,6 +438,9 @@ void PageSteps::showScrollBarFirst(bool tall)
     releaseScrollBar(true);
     if (edit->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
         m_scrollBarShown = edit;
+        // The edit tells of its end before it ends its children, this
+        // document among them: its bar is then no longer the steps' to leave.
+        m_scrollBarWatch = connect(edit, &QObject::destroyed, this, [this] { m_scrollBarShown.clear(); });
         edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 }
@@ -415,6 +458,7 @@ void PageSteps::releaseScrollBar(bool evenIfShort)
         return;
     }
     m_scrollBarShown.clear();
+    disconnect(m_scrollBarWatch);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 

@@ -126,9 +126,17 @@ private:
     bool stillShown() const;
     // Marks what the document holds now as the steps'.
     void markShown();
-    void showFirstStep();
+    // Shows the first step, if the window lays it out as it was proven;
+    // whether it did.
+    bool showFirstStep();
     // Appends the next step if it is proven; whether one was appended.
     bool appendStep();
+    // Whether the proof has proven the step to be appended next.
+    bool nextStepProven() const;
+    // Starts proving the rest of the page again when the window no longer
+    // lays it out as its proof did (PageProof::restartIn); whether it did,
+    // and the next step is not proven yet.
+    bool reprovedForLayout();
     void stepsProven();
     // Shows the page's plain text in place of whatever of it is shown.
     void showPlainText();
@@ -165,7 +173,9 @@ private:
     // step, the document's revision when it was emptied.
     QTextCursor m_shown;
     int m_emptiedRevision = -1;
-    // The edit whose vertical scroll bar the steps show, as needed before.
+    // The edit whose vertical scroll bar the steps show, as needed before
+    // (forgotten as the edit begins to end).
     QPointer<QTextEdit> m_scrollBarShown;
+    QMetaObject::Connection m_scrollBarWatch;
     QBasicTimer m_timer;
 };

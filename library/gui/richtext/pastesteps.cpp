@@ -107,9 +107,20 @@ void PasteSteps::finish()
         }
     }
     while (m_pending) {
+        if (!m_plain && m_proof && !nextStepProven()) {
+            // The rest, proven again in the edit's layout.
+            const utils::WaitCursor waiting(true);
+            m_proof->waitForVerdict();
+            if (m_proof->tooCostly()) {
+                turnPlain();
+            } else if (!nextStepProven()) {
+                break;
+            }
+            continue;
+        }
         if (m_plain) {
             insertPlainStep();
-        } else if (!insertStep()) {
+        } else if (!insertStep() && nextStepProven()) {
             break;
         }
     }
@@ -152,19 +163,46 @@ void PasteSteps::proven()
 
 bool PasteSteps::insertStep()
 {
-    if (!m_pending || !m_proof || m_proof->provenSteps() <= m_stepsIn) {
+    if (!m_pending || !nextStepProven() || reprovedForLayout()) {
         return false;
     }
     // Read as the edit reads what comes in: pictures through its document.
     const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(m_page.stepPage(m_next), m_edit.document());
-    beginChange();
-    m_at.insertFragment(fragment);
-    m_at.endEditBlock();
+    {
+        // The document lays out what changed as the change ends.
+        const PageProof::WindowLayout layingOut(m_edit.document());
+        beginChange();
+        m_at.insertFragment(fragment);
+        m_at.endEditBlock();
+    }
     m_text += fragment.toPlainText();
     ++m_stepsIn;
     if (m_next >= m_page.count()) {
         end();
     }
+    return true;
+}
+
+bool PasteSteps::nextStepProven() const
+{
+    return m_proof && m_proof->provenSteps() > m_stepsIn;
+}
+
+bool PasteSteps::reprovedForLayout()
+{
+    if (!m_proof->restartIn(PageProof::LayoutOf(*m_edit.document(), &m_edit), m_next, m_stepsIn)) {
+        return false;
+    }
+    if (m_proof->tooCostly()) {
+        turnPlain();
+        return true;
+    }
+    // Where proofs are made at once, the step is proven already.
+    if (nextStepProven()) {
+        return false;
+    }
+    // The proof starts the steps again.
+    m_timer.stop();
     return true;
 }
 

@@ -68,6 +68,12 @@ private:
     void insertPlainSteps();
     // Inserts the next step, when it is proven; whether one was.
     bool insertStep();
+    // Whether the proof has proven the step to go in next.
+    bool nextStepProven() const;
+    // Starts proving the rest again when the edit no longer lays it out as
+    // its proof did (PageProof::restartIn); whether it did, and the next
+    // step is not proven yet.
+    bool reprovedForLayout();
     void insertPlainStep();
     void proven();
     // Takes out the rich steps inserted so far and goes on with the plain

@@ -6,6 +6,7 @@
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/textdocument.h"
@@ -14,18 +15,27 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringList>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,7 +270,7 @@ TEST_F(PageProofTest, APageTallerThanItsViewIsLaidOutOnce)
 TEST_F(PageProofTest, AWorkerWaitsWhileTheWindowLaysAStepOut)
 {
     std::optional<PageProof::WindowLayout> window;
-    window.emplace();
+    window.emplace(nullptr);
     PageProof proof(PageOfSteps(3), PageProof::Layout{});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(proof.provenSteps(), 0);
@@ -268,6 +278,186 @@ TEST_F(PageProofTest, AWorkerWaitsWhileTheWindowLaysAStepOut)
     proof.waitForVerdict();
     EXPECT_TRUE(proof.whole());
     EXPECT_FALSE(proof.tooCostly());
+}
+
+// The worker lays a step out in the window's font, but with font data of its
+// own: the toolkit keeps a font's engines in the data its copies share, for
+// one thread, and a thread that finds them made by another loads its own. A
+// worker that shared the window's font data made both load the font again
+// for each run of text they shaped, and the window pay up to five times what
+// the proof had timed for the same step.
+TEST_F(PageProofTest, AWorkerLaysOutWithFontDataOfItsOwn)
+{
+    QFont windowFont(QStringLiteral("DejaVu Sans"), 11);
+    windowFont.setItalic(true);
+    m_edit.document()->setDefaultFont(windowFont);
+    const PageProof::Layout layout = PageProof::LayoutOf(*m_edit.document(), &m_edit);
+    ASSERT_TRUE(layout.font.isCopyOf(windowFont));
+    struct Seen
+    {
+        std::mutex mutex;
+        std::vector<QFont> fonts;
+    };
+    auto seen = std::make_shared<Seen>();
+    PageProof::setLaidOutHook([seen](const QTextDocument& document) {
+        const std::lock_guard<std::mutex> lock(seen->mutex);
+        seen->fonts.push_back(document.defaultFont());
+    });
+    PageProof proof(PageOfSteps(3), layout);
+    proof.waitForVerdict();
+    PageProof::setLaidOutHook(nullptr);
+    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(proof.whole());
+    const std::lock_guard<std::mutex> lock(seen->mutex);
+    ASSERT_FALSE(seen->fonts.empty());
+    for (const QFont& font : seen->fonts) {
+        EXPECT_FALSE(font.isCopyOf(windowFont));
+        EXPECT_EQ(font.family(), windowFont.family());
+        EXPECT_EQ(font.pointSizeF(), windowFont.pointSizeF());
+        EXPECT_TRUE(font.italic());
+    }
+}
+
+// Each step is shown in the layout it was proven in. A page may cost far
+// more at one width than at another, and a window is often shown (an editor
+// opened with its body) or resized after the proof of its page began: the
+// rest of the page is proven again at the width the window lays it out at,
+// whether it shows the page or takes it in as a paste.
+TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
+{
+    struct Road
+    {
+        const char* name;
+        // Starts the steps in the edit; whether they are pending.
+        std::function<std::function<bool()>(QTextEdit&)> start;
+    };
+    const std::vector<Road> roads = {
+        {"shown",
+         [](QTextEdit& edit) {
+             auto* steps = new PageSteps(*edit.document());
+             steps->setViewer(&edit);
+             steps->show(PageOfSteps(3));
+             return std::function<bool()>([steps] { return steps->pending(); });
+         }},
+        {"pasted",
+         [](QTextEdit& edit) {
+             auto* steps = new PasteSteps(edit);
+             steps->insert([] { return PageOfSteps(3); }, QString());
+             return std::function<bool()>([steps] { return steps->pending(); });
+         }},
+    };
+    struct Case
+    {
+        const char* change;
+        // The step held while the window changes, and the ones proven again.
+        int held;
+        std::vector<QString> provenAgain;
+    };
+    const std::vector<Case> cases = {
+        {"shown after its proof began", 0, {QStringLiteral("step0"), QStringLiteral("step1"), QStringLiteral("step2")}},
+        {"resized between steps", 1, {QStringLiteral("step1"), QStringLiteral("step2")}},
+    };
+    for (const Road& road : roads) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(road.name) + ", " + c.change);
+            struct Proven
+            {
+                std::mutex mutex;
+                std::vector<std::pair<QString, qreal>> steps;
+            };
+            auto proven = std::make_shared<Proven>();
+            PageProof::setLaidOutHook([proven](const QTextDocument& document) {
+                const std::lock_guard<std::mutex> lock(proven->mutex);
+                // A step that begins a block begins with the break before it.
+                proven->steps.emplace_back(document.toPlainText().trimmed(), document.textWidth());
+            });
+            QTextEdit edit;
+            edit.resize(400, 300);
+            if (c.held > 0) {
+                edit.show();
+                QCoreApplication::processEvents();
+            }
+            HeldProofStep held(m_clock, c.held, 0);
+            const std::function<bool()> pending = road.start(edit);
+            held.waitUntilReached();
+            TurnUntil([&] { return c.held == 0 || edit.toPlainText() == QStringLiteral("step0"); });
+            const qreal before = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
+            edit.resize(600, 300);
+            edit.show();
+            QCoreApplication::processEvents();
+            const qreal after = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
+            ASSERT_NE(after, before);
+            held.release();
+            TurnUntil([&] { return !pending(); });
+            PageProof::setLaidOutHook(nullptr);
+            ASSERT_TRUE(PageProof::EndWorkers(60'000));
+            EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
+            const std::lock_guard<std::mutex> lock(proven->mutex);
+            for (const QString& step : c.provenAgain) {
+                EXPECT_NE(std::find(proven->steps.begin(), proven->steps.end(), std::make_pair(step, after)),
+                          proven->steps.end())
+                    << step.toStdString() << " was not proven at the width it is shown at";
+            }
+        }
+    }
+}
+
+// A window lays a proven step out whole while it holds the workers off. Left
+// to itself, the toolkit lays a new page out a part at each turn of the event
+// loop, where a worker proving the next step shapes text beside it under the
+// same lock and both pay for it.
+TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
+{
+    const ScopedProofMode trusting(PageProof::Mode::Trusting);
+    QStringList paragraphs;
+    for (int paragraph = 0; paragraph < 200; ++paragraph) {
+        paragraphs << QStringLiteral("<p>words of paragraph %1</p>").arg(paragraph);
+    }
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(paragraphs.join(QString()));
+    page.setPlainText(QStringLiteral("words"));
+    ASSERT_EQ(page.count(), 1);
+    const std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> roads = {
+        {"shown", [&page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
+        {"pasted", [&page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
+    };
+    for (const auto& [road, start] : roads) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        edit.resize(400, 300);
+        edit.show();
+        QCoreApplication::processEvents();
+        std::vector<bool> held;
+        QObject::connect(edit.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                         [&held] { held.push_back(PageProof::WindowLayout::held()); });
+        start(edit);
+        ASSERT_EQ(edit.document()->blockCount(), 200);
+        ASSERT_FALSE(held.empty());
+        EXPECT_EQ(std::count(held.begin(), held.end(), false), 0) << "laid out with no window's layout held";
+    }
+}
+
+// A document may be a child of the edit that shows it (the revision
+// dialog's): the edit ends it as it ends, and the steps that fill it, which
+// hold the edit's bar for a tall page, leave the half-ended edit alone.
+// (Under the sanitizers, steps that left the bar to it fail here.)
+TEST_F(PageProofTest, StepsEndWithTheEditThatOwnsTheirDocument)
+{
+    auto* edit = new QTextEdit;
+    edit->resize(300, 100);
+    edit->show();
+    auto* document = new TextDocument(edit);
+    edit->setDocument(document);
+    auto* steps = new PageSteps(*document);
+    steps->setViewer(edit);
+    steps->show(PageOfSteps(3));
+    TurnUntil([&] { return !document->isEmpty(); });
+    ASSERT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    const QPointer<PageSteps> ended(steps);
+    delete edit;
+    EXPECT_TRUE(ended.isNull());
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
 TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
