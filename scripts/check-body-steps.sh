@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when rich text may be parsed into a text document, or a document
-# handed to a widget, outside the table below. A body (a message, a chain
+# handed to a widget, or plain text put into one, outside the tables below. A body (a message, a chain
 # page, a document, a revision, what is pasted or dropped) is parsed and laid
 # out in steps (library/gui/richtext/pagesteps.h) of a bounded size: one call
 # that parses a whole body holds the window for as long as the body takes,
@@ -43,46 +43,88 @@ sites=(
     "product/client/view/keys/wizards/createkeyconfirmationwizardpages.cpp|m_summaryTextEdit->setHtml(summary())|the client's own sentences and a date"
 )
 
+# Plain text reaches a text document only in steps that bound what one call
+# lays out: the toolkit lays a paragraph out whole, in a time that grows with
+# the square of its changes of direction and of a stretch of it without a
+# break opportunity, so a megabyte of letters that change direction holds the
+# window for minutes. A body shown plain goes in as the steps of its plain page
+# (library/gui/richtext/plainpage.h), a paste as the proven steps of its plain
+# text (plainpaste.h); every other site says why what it puts in is bounded.
+# file|text of the call's line|why what it puts in is bounded
+plain_sites=(
+    "library/gui/richtext/pagesteps.cpp|tail.insertText(m_plain->step(|one step of a plain page"
+    "library/gui/richtext/pastesteps.cpp|m_at.insertText(text)|one step of a plain paste, once proven whole"
+    "library/gui/richtext/abstracttexteditor.cpp|void AbstractTextEditor::insertFromMimeData(|the editor's intake, which hands what comes in to PasteSteps"
+    "library/gui/richtext/abstracttexteditor.cpp|AbstractTextReader::insertFromMimeData(source)|a move within the editor: text it lays out already"
+    "library/gui/richtext/abstracttextreader.cpp|plainText.setPlainText(plain->text())|a document written to a file, never laid out"
+    "library/gui/richtext/abstracttextreader.cpp|QTextDocumentFragment::fromPlainText(plain->original(|a fragment that leaves, never laid out"
+    "library/gui/richtext/richtextintake.cpp|parts.setPlainText(plainText)|a page's plain form, not a document"
+    "library/gui/richtext/htmlparts.cpp|parts.setPlainText(plainText)|a page's plain form, not a document"
+    "product/client/view/messages/messageviewer.cpp|frames.setPlainText(bounded->plainText())|a page's plain form, not a document"
+    "library/gui/richtext/spellcheckerdialog.cpp|m_wordCursor.insertText(suggestion->text())|a dictionary's word"
+    "library/gui/richtext/spellcheckerdialog.cpp|m_wordCursor.insertText(replacement.value())|the word the user typed"
+    "library/gui/richtext/replacedialog.cpp|cursor.insertText(m_replaceWithLineEdit->text())|the text the user typed"
+    "library/gui/richtext/replacedialog.cpp|match.insertText(replacement)|the text the user typed"
+    "library/gui/framework/textdialog.cpp|m_textEdit->setPlainText(text)|the client's own notice"
+    "product/client/view/account/restoredocumentwizard.cpp|m_confirmationTextEdit->setPlainText(QString())|an empty text"
+    "product/client/view/account/restoredocumentwizard.cpp|m_confirmationTextEdit->setPlainText(|the client's sentence, its names cut (ShownBeginning)"
+    "product/client/view/console/abstractconsoleview.cpp|cursor.insertText(FailedOutcome, failed)|the client's own word"
+    "product/client/view/console/abstractconsoleview.cpp|cursor.insertText(parts.at(index), QTextCharFormat())|a part of an audit line, cut (ShownBeginning)"
+)
+
 failures=0
-# Every call, comments aside: file:line:text.
-calls=$(grep -rnE --include='*.cpp' --include='*.h' \
-    '(\.|->|::)(setHtml|insertHtml|fromHtml|setMarkdown|insertMarkdown|setDocument)\(' library product \
-    | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true)
-
-while IFS= read -r call; do
-    [[ -z $call ]] && continue
-    file=${call%%:*}
-    text=${call#*:*:}
-    listed=false
-    for site in "${sites[@]}"; do
-        IFS='|' read -r siteFile siteText _ <<<"$site"
-        if [[ $file == "$siteFile" && $text == *"$siteText"* ]]; then
-            listed=true
-            break
-        fi
-    done
-    if ! $listed; then
-        echo "$call" >&2
-        echo "  parses rich text outside the steps: hand a body to PageSteps, or list why this site is bounded" >&2
-        failures=$((failures + 1))
-    fi
-done <<<"$calls"
-
-for site in "${sites[@]}"; do
-    IFS='|' read -r siteFile siteText _ <<<"$site"
-    found=false
+# judge <calls> <what a call outside the table does> <the table's name>:
+# every call stands in the table, and every site of the table is a call.
+judge() {
+    local calls=$1 advice=$2
+    local -n table=$3
+    local call file text listed site siteFile siteText found
     while IFS= read -r call; do
         [[ -z $call ]] && continue
-        if [[ ${call%%:*} == "$siteFile" && ${call#*:*:} == *"$siteText"* ]]; then
-            found=true
-            break
+        file=${call%%:*}
+        text=${call#*:*:}
+        listed=false
+        for site in "${table[@]}"; do
+            IFS='|' read -r siteFile siteText _ <<<"$site"
+            if [[ $file == "$siteFile" && $text == *"$siteText"* ]]; then
+                listed=true
+                break
+            fi
+        done
+        if ! $listed; then
+            echo "$call" >&2
+            echo "  $advice" >&2
+            failures=$((failures + 1))
         fi
     done <<<"$calls"
-    if ! $found && [[ -e $siteFile ]]; then
-        echo "$siteFile: no call holds '$siteText' any more: strike it from the table" >&2
-        failures=$((failures + 1))
-    fi
-done
+
+    for site in "${table[@]}"; do
+        IFS='|' read -r siteFile siteText _ <<<"$site"
+        found=false
+        while IFS= read -r call; do
+            [[ -z $call ]] && continue
+            if [[ ${call%%:*} == "$siteFile" && ${call#*:*:} == *"$siteText"* ]]; then
+                found=true
+                break
+            fi
+        done <<<"$calls"
+        if ! $found && [[ -e $siteFile ]]; then
+            echo "$siteFile: no call holds '$siteText' any more: strike it from the table" >&2
+            failures=$((failures + 1))
+        fi
+    done
+}
+
+# Every call, comments aside: file:line:text.
+calls_of() {
+    grep -rnE --include='*.cpp' --include='*.h' "(\\.|->|::)($1)\\(" library product \
+        | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true
+}
+
+judge "$(calls_of 'setHtml|insertHtml|fromHtml|setMarkdown|insertMarkdown|setDocument')" \
+    "parses rich text outside the steps: hand a body to PageSteps, or list why this site is bounded" sites
+judge "$(calls_of 'setPlainText|insertPlainText|fromPlainText|insertText|insertFromMimeData')" \
+    "puts plain text into a document outside the steps: show it as a PlainPage, paste it by PasteSteps, or list why this site is bounded" plain_sites
 
 # A body is handed over in parts, never as one page to parse at once.
 if found=$(grep -rn --include='*.cpp' --include='*.h' 'BoundedHtml(' library product \

@@ -35,6 +35,10 @@
         <translation>What was pasted was too costly to show with its formatting: it was pasted as plain text.</translation>
     </message>
     <message>
+        <source>PasteTooCostly</source>
+        <translation>What was pasted was too costly to lay out in the editor, even as plain text: nothing was pasted.</translation>
+    </message>
+    <message>
         <source>SetColumnWidthDialogTitle</source>
         <translation>Set Column Width</translation>
     </message>

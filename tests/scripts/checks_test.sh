@@ -217,6 +217,12 @@ body_steps=(
     "fail product/client/view/a.cpp PageSteps::Of(document).show(richtextintake::BoundedBody(body).parts());"
     "fail library/gui/richtext/a.cpp return richtextintake::BoundedBody(source->html()).parts();"
     "pass product/client/view/a.cpp // edit->setHtml(body) would hold the window"
+    "fail library/gui/richtext/abstracttexteditor.cpp AbstractTextReader::insertFromMimeData(&plain);"
+    "fail product/client/view/messages/a.cpp m_reader->setPlainText(QString::fromStdString(message.message_body()));"
+    "fail product/client/view/console/abstractconsoleview.cpp cursor.insertText(line);"
+    "fail library/gui/richtext/a.cpp cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));"
+    "pass library/gui/richtext/pastesteps.cpp m_at.insertText(text); f = QTextDocumentFragment::fromHtml(step);"
+    "fail library/gui/richtext/pastesteps.cpp m_at.insertText(m_page.plainText());"
 )
 
 # A text that leaves (clipboard, primary selection, drag, printer, preview,

@@ -103,6 +103,10 @@ public:
             if (proving != step || (gate->reached && holds == Holds::FirstProof) || gate->released) {
                 return;
             }
+            gate->changed.wait(lock, [&gate] { return !gate->closed || gate->released; });
+            if (gate->released) {
+                return;
+            }
             clock.advance(takes);
             gate->reached = true;
             gate->changed.notify_all();
@@ -123,6 +127,19 @@ public:
         std::unique_lock<std::mutex> lock(m_gate->mutex);
         m_gate->changed.wait(lock, [this] { return m_gate->reached; });
     }
+    // The step waits, before it moves the clock, until open() (or release()):
+    // it comes only once the test has seen what the steps before did.
+    void holdUntilOpened()
+    {
+        const std::lock_guard<std::mutex> lock(m_gate->mutex);
+        m_gate->closed = true;
+    }
+    void open()
+    {
+        const std::lock_guard<std::mutex> lock(m_gate->mutex);
+        m_gate->closed = false;
+        m_gate->changed.notify_all();
+    }
     void release()
     {
         const std::lock_guard<std::mutex> lock(m_gate->mutex);
@@ -137,6 +154,7 @@ private:
         std::condition_variable changed;
         bool reached = false;
         bool released = false;
+        bool closed = false;
     };
     std::shared_ptr<Gate> m_gate;
 };

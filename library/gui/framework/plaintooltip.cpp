@@ -1,5 +1,7 @@
 #include "library/gui/framework/plaintooltip.h"
 
+#include "library/gui/framework/shownbeginning.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QModelIndex>
@@ -15,15 +17,7 @@ QString Shown(const QString& text)
     if (text.isEmpty()) {
         return QString();
     }
-    QString kept = text;
-    if (kept.size() > MaximumLength) {
-        kept.truncate(MaximumLength);
-        // Never half a surrogate pair.
-        if (kept.back().isHighSurrogate()) {
-            kept.chop(1);
-        }
-        kept += QStringLiteral("...");
-    }
+    const QString kept = ShownBeginning(text);
     // Escaped and in a paragraph, which the toolkit takes for markup: every
     // character of the text shows as itself.
     return Qt::convertFromPlainText(kept, Qt::WhiteSpaceNormal);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/gui/framework/shownbeginning.h"
+
 class QAbstractItemView;
 class QHelpEvent;
 class QString;
@@ -12,8 +14,9 @@ class QWidget;
 // beginning when it is very long, so that a tool tip stays cheap.
 namespace plaintooltip {
 
-// The longest text a tool tip shows; a longer one ends in "...".
-inline constexpr int MaximumLength = 2000;
+// The longest text a tool tip shows; a longer one ends in "..."
+// (ShownBeginning).
+inline constexpr int MaximumLength = ShownBeginningLength;
 
 // `text` in the form that the toolkit's tool tip shows as typed; empty for
 // an empty text.

@@ -93,6 +93,8 @@ AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
     connect(this, &QTextEdit::cursorPositionChanged, this, &AbstractTextEditor::handleCursorPositionChanged);
     connect(m_pasteSteps, &PasteSteps::insertingPlainText, this,
             [this] { m_view->statusBar()->showMessage(tr("PastedAsPlainText"), PastedAsPlainTextShown); });
+    connect(m_pasteSteps, &PasteSteps::refused, this,
+            [this] { m_view->statusBar()->showMessage(tr("PasteTooCostly"), PastedAsPlainTextShown); });
 }
 
 void AbstractTextEditor::copyToClipboard()
@@ -487,19 +489,17 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
         source->hasText() ? std::make_optional(CountOf(source->text())) : std::nullopt;
     // A paste still coming in is whole, and counted, before the next.
     m_pasteSteps->finish();
-    const std::optional<QString> richText = acceptRichText() ? RichTextOf(source) : std::nullopt;
-    if (!richText) {
-        QMimeData plain;
-        plain.setText(source->text());
-        AbstractTextReader::insertFromMimeData(&plain);
-        emitPasteCount(said.value_or(0));
-        return;
-    }
-    // Only the count of the paste before goes: the note of a plain paste stays.
+    // Only the count of the paste before goes: the note of a plain paste
+    // stays. A paste too costly to go in is not counted.
     disconnect(m_pasteCounting);
     m_pasteCounting = connect(m_pasteSteps, &PasteSteps::inserted, this,
                               [this, said](const QString& text) { emitPasteCount(said.value_or(CountOf(text))); });
-    m_pasteSteps->insert([html = *richText] { return richtextintake::EditingSteps(html); }, source->text());
+    const std::optional<QString> richText = acceptRichText() ? RichTextOf(source) : std::nullopt;
+    if (richText) {
+        m_pasteSteps->insert([html = *richText] { return richtextintake::EditingSteps(html); }, source->text());
+    } else {
+        m_pasteSteps->insertPlain(source->text());
+    }
 }
 
 void AbstractTextEditor::emitPasteCount(unsigned int count)

@@ -424,8 +424,13 @@ PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* paren
 }
 
 PageProof::PageProof(Build build, const Layout& layout, QObject* parent)
+    : PageProof(std::move(build), layout, Form::Rich, parent)
+{}
+
+PageProof::PageProof(Build build, const Layout& layout, Form form, QObject* parent)
     : QObject(parent)
     , m_layout(layout)
+    , m_form(form)
     , m_state(std::make_shared<State>())
 {
     m_state->build = std::move(build);
@@ -444,6 +449,9 @@ void PageProof::start(const Layout& layout)
         state.hook = Seams().hook;
         state.buildHook = Seams().buildHook;
         state.laidOutHook = Seams().laidOutHook;
+    }
+    if (mode == Mode::Refusing && m_form == Form::Plain) {
+        mode = Mode::Trusting;
     }
     if (mode != Mode::Worker && !state.built) {
         state.buildPage();

@@ -75,9 +75,9 @@ public:
     static Layout LayoutOf(const QTextDocument& document, const QTextEdit* viewer);
 
     // How proofs are made: by a worker thread (the client's way), or at once
-    // on the caller's thread, judging every page cheap (Trusting) or too
-    // costly (Refusing), for tests that are about something else or about
-    // the plain form.
+    // on the caller's thread, judging every page cheap (Trusting) or every
+    // rich page too costly and every plain one cheap (Refusing), for tests
+    // that are about something else or about the plain form.
     enum class Mode
     {
         Worker,
@@ -85,6 +85,13 @@ public:
         Refusing
     };
     static void setMode(Mode mode);
+    // What a page is: rich text, or a plain text that goes into an edit as
+    // it is (PlainPaste), whose proof decides whether it goes in at all.
+    enum class Form
+    {
+        Rich,
+        Plain
+    };
     static Mode mode();
     // For tests: the clock of the allowances, in milliseconds; the system's
     // monotonic clock when empty.
@@ -146,6 +153,7 @@ public:
     // (HtmlParts::costly) or empty is not proven.
     using Build = std::function<HtmlParts()>;
     PageProof(Build build, const Layout& layout, QObject* parent = nullptr);
+    PageProof(Build build, const Layout& layout, Form form, QObject* parent = nullptr);
     // Abandons a proof still running.
     ~PageProof() override;
 
@@ -202,6 +210,7 @@ private:
     void abandon();
 
     Layout m_layout;
+    Form m_form = Form::Rich;
     std::shared_ptr<State> m_state;
     // The steps before the part the proof began from.
     int m_stepsBefore = 0;

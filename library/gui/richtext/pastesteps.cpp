@@ -3,6 +3,7 @@
 #include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/pageproof.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -28,6 +29,12 @@ void PasteSteps::insert(const PageProof::Build& build, const QString& plainText)
     connect(m_proof.get(), &PageProof::pageBuilt, this, &PasteSteps::pageBuilt);
 }
 
+void PasteSteps::insertPlain(const QString& text)
+{
+    begin();
+    startPlain(text, false);
+}
+
 void PasteSteps::begin()
 {
     finish();
@@ -38,7 +45,9 @@ void PasteSteps::begin()
     m_next = 0;
     m_stepsIn = 0;
     m_plain = false;
-    m_plainIn = 0;
+    m_plainPaste.reset();
+    m_fromRich = false;
+    m_refused = false;
     m_text.clear();
     m_begun = false;
     m_pending = true;
@@ -46,6 +55,7 @@ void PasteSteps::begin()
     // the one before.
     m_at = m_edit.textCursor();
     m_start = m_at.selectionStart();
+    m_selectionEnd = m_at.selectionEnd();
     m_flagsBefore = m_edit.textInteractionFlags();
     m_flagsHeld = m_flagsBefore & ~Qt::TextEditable;
     m_edit.setTextInteractionFlags(m_flagsHeld);
@@ -57,6 +67,10 @@ void PasteSteps::pageBuilt()
     if (!m_building) {
         return;
     }
+    if (m_plain) {
+        plainBuilt();
+        return;
+    }
     m_building = false;
     if (m_at.document() != m_edit.document()) {
         end();
@@ -65,10 +79,7 @@ void PasteSteps::pageBuilt()
     m_page = m_proof->page();
     if (m_page.count() == 0) {
         // Nothing rich came in: what came in is its plain text, as it was.
-        m_proof.reset();
-        m_page.setPlainText(m_emptyPageText);
-        m_plain = true;
-        insertPlainSteps();
+        startPlain(m_emptyPageText, false);
         return;
     }
     prove();
@@ -81,7 +92,7 @@ void PasteSteps::prove()
         return;
     }
     connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
-    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::turnPlain);
+    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::tooCostly);
     if (m_proof->tooCostly()) {
         turnPlain();
     } else {
@@ -89,38 +100,82 @@ void PasteSteps::prove()
     }
 }
 
-void PasteSteps::finish()
+void PasteSteps::startPlain(const QString& text, bool fromRich)
 {
-    if (!m_pending) {
+    m_proof.reset();
+    m_timer.stop();
+    m_plain = true;
+    m_fromRich = fromRich;
+    m_next = 0;
+    m_stepsIn = 0;
+    if (text.isEmpty()) {
+        end();
         return;
     }
-    if (m_building) {
-        const utils::WaitCursor waiting(true);
-        m_proof->waitUntilBuilt();
-        pageBuilt();
+    // What the first and the last paragraph join, in the block the paste goes
+    // into.
+    QTextCursor at = m_at;
+    at.setPosition(m_at.selectionStart());
+    const QString before = at.block().text().left(at.positionInBlock());
+    at.setPosition(m_at.selectionEnd());
+    const QString after = at.block().text().mid(at.positionInBlock());
+    auto made = std::make_shared<std::optional<PlainPaste>>();
+    m_plainPaste = made;
+    m_proof = std::make_unique<PageProof>(
+        [made, text, before, after] {
+            made->emplace(text, before, after);
+            return (*made)->proofPage();
+        },
+        PageProof::LayoutOf(*m_edit.document(), &m_edit), PageProof::Form::Plain);
+    m_building = true;
+    if (m_proof->built()) {
+        plainBuilt();
+        return;
     }
-    if (m_proof && !m_plain) {
-        const utils::WaitCursor waiting(true);
-        m_proof->waitForVerdict();
-        if (m_proof->tooCostly()) {
-            turnPlain();
-        }
+    connect(m_proof.get(), &PageProof::pageBuilt, this, &PasteSteps::pageBuilt);
+}
+
+void PasteSteps::plainBuilt()
+{
+    m_building = false;
+    if (m_at.document() != m_edit.document()) {
+        end();
+        return;
     }
+    if (!m_proof->page().costly().isEmpty()) {
+        refuse();
+        return;
+    }
+    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
+    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::tooCostly);
+    if (m_proof->tooCostly()) {
+        refuse();
+    } else {
+        proven();
+    }
+}
+
+void PasteSteps::finish()
+{
     while (m_pending) {
-        if (!m_plain && m_proof && !nextStepProven()) {
-            // The rest, proven again in the edit's layout.
+        if (m_building) {
+            const utils::WaitCursor waiting(true);
+            m_proof->waitUntilBuilt();
+            pageBuilt();
+            continue;
+        }
+        if (!nextStepProven()) {
             const utils::WaitCursor waiting(true);
             m_proof->waitForVerdict();
             if (m_proof->tooCostly()) {
-                turnPlain();
-            } else if (!nextStepProven()) {
+                tooCostly();
+                continue;
+            }
+            if (!nextStepProven()) {
                 break;
             }
-            continue;
         }
-        if (m_plain) {
-            insertPlainStep();
-        } else if (!insertStep() && nextStepProven()) {
+        if (!insertStep() && nextStepProven()) {
             break;
         }
     }
@@ -136,16 +191,14 @@ void PasteSteps::timerEvent(QTimerEvent* event)
         end();
         return;
     }
-    if (m_plain) {
-        insertPlainStep();
-    } else if (!insertStep()) {
+    if (!insertStep()) {
         m_timer.stop();
     }
 }
 
 void PasteSteps::proven()
 {
-    if (!m_pending || m_plain) {
+    if (!m_pending || !nextStepProven()) {
         return;
     }
     if (m_at.document() != m_edit.document()) {
@@ -166,18 +219,41 @@ bool PasteSteps::insertStep()
     if (!m_pending || !nextStepProven() || reprovedForLayout()) {
         return false;
     }
-    // Read as the edit reads what comes in: pictures through its document.
-    const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(m_page.stepPage(m_next), m_edit.document());
-    {
-        // The document lays out what changed as the change ends.
-        const PageProof::WindowLayout layingOut(m_edit.document());
-        beginChange();
-        m_at.insertFragment(fragment);
-        m_at.endEditBlock();
+    if (m_at.document() != m_edit.document()) {
+        end();
+        return false;
     }
-    m_text += fragment.toPlainText();
+    int count = 0;
+    if (m_plain) {
+        const PlainPaste& paste = **m_plainPaste;
+        const QString& text = paste.step(m_next++);
+        count = paste.stepCount();
+        {
+            const PageProof::WindowLayout layingOut(m_edit.document());
+            beginChange();
+            m_at.insertText(text);
+            m_at.endEditBlock();
+        }
+        m_text += text;
+        if (m_fromRich && m_stepsIn == 0) {
+            emit insertingPlainText();
+        }
+    } else {
+        // Read as the edit reads what comes in: pictures through its document.
+        const QTextDocumentFragment fragment =
+            QTextDocumentFragment::fromHtml(m_page.stepPage(m_next), m_edit.document());
+        count = m_page.count();
+        {
+            // The document lays out what changed as the change ends.
+            const PageProof::WindowLayout layingOut(m_edit.document());
+            beginChange();
+            m_at.insertFragment(fragment);
+            m_at.endEditBlock();
+        }
+        m_text += fragment.toPlainText();
+    }
     ++m_stepsIn;
-    if (m_next >= m_page.count()) {
+    if (m_next >= count) {
         end();
     }
     return true;
@@ -185,7 +261,12 @@ bool PasteSteps::insertStep()
 
 bool PasteSteps::nextStepProven() const
 {
-    return m_proof && m_proof->provenSteps() > m_stepsIn;
+    if (!m_proof || m_building) {
+        return false;
+    }
+    // A plain text goes in only once proven whole (its proof's first step
+    // may hold its first steps, when they show no character).
+    return m_plain ? m_proof->whole() : m_proof->provenSteps() > m_stepsIn;
 }
 
 bool PasteSteps::reprovedForLayout()
@@ -194,7 +275,7 @@ bool PasteSteps::reprovedForLayout()
         return false;
     }
     if (m_proof->tooCostly()) {
-        turnPlain();
+        tooCostly();
         return true;
     }
     // Where proofs are made at once, the step is proven already.
@@ -204,6 +285,15 @@ bool PasteSteps::reprovedForLayout()
     // The proof starts the steps again.
     m_timer.stop();
     return true;
+}
+
+void PasteSteps::tooCostly()
+{
+    if (m_plain) {
+        refuse();
+    } else {
+        turnPlain();
+    }
 }
 
 void PasteSteps::turnPlain()
@@ -217,10 +307,42 @@ void PasteSteps::turnPlain()
         end();
         return;
     }
-    m_plain = true;
+    // What came in with its formatting goes out again: the paste is its
+    // plain text alone.
+    takeOut();
+    startPlain(m_page.plainText(), true);
+}
+
+void PasteSteps::refuse()
+{
+    if (!m_pending) {
+        return;
+    }
+    m_proof.reset();
+    m_timer.stop();
+    if (m_begun && m_at.document() == m_edit.document()) {
+        QTextDocument& document = *m_edit.document();
+        if (document.isUndoAvailable()) {
+            // The insertion's one step of the undo history, taken back: the
+            // document, the selection it replaced and whether it was modified
+            // are as they were, and nothing of it is left to redo.
+            document.undo();
+            document.clearUndoRedoStacks(QTextDocument::RedoStack);
+            m_at.setPosition(m_start);
+            m_at.setPosition(m_selectionEnd, QTextCursor::KeepAnchor);
+        } else {
+            takeOut();
+        }
+    }
+    m_stepsIn = 0;
+    m_text.clear();
+    m_refused = true;
+    end();
+}
+
+void PasteSteps::takeOut()
+{
     if (m_stepsIn > 0) {
-        // What came in with its formatting goes out again: the paste is its
-        // plain text alone.
         const int end = m_at.position();
         m_at.setPosition(m_start);
         m_at.setPosition(end, QTextCursor::KeepAnchor);
@@ -228,39 +350,8 @@ void PasteSteps::turnPlain()
         m_at.removeSelectedText();
         m_at.endEditBlock();
     }
+    m_stepsIn = 0;
     m_text.clear();
-    emit insertingPlainText();
-    insertPlainSteps();
-}
-
-void PasteSteps::insertPlainSteps()
-{
-    insertPlainStep();
-    if (m_pending) {
-        m_timer.start(0, this);
-    }
-}
-
-void PasteSteps::insertPlainStep()
-{
-    const QString& plain = m_page.plainText();
-    const QString step = plain.mid(m_plainIn, HtmlParts::StepCharacters);
-    m_plainIn += step.size();
-    insertText(step);
-    if (m_plainIn >= plain.size()) {
-        end();
-    }
-}
-
-void PasteSteps::insertText(const QString& text)
-{
-    if (text.isEmpty()) {
-        return;
-    }
-    beginChange();
-    m_at.insertText(text);
-    m_at.endEditBlock();
-    m_text += text;
 }
 
 void PasteSteps::beginChange()
@@ -282,6 +373,7 @@ void PasteSteps::end()
     m_timer.stop();
     m_proof.reset();
     m_building = false;
+    m_plainPaste.reset();
     if (m_held && m_edit.textInteractionFlags() == m_flagsHeld) {
         m_edit.setTextInteractionFlags(m_flagsBefore);
     }
@@ -292,5 +384,9 @@ void PasteSteps::end()
     m_page = HtmlParts();
     const QString text = m_text;
     m_text.clear();
-    emit inserted(text);
+    if (m_refused) {
+        emit refused();
+    } else {
+        emit inserted(text);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/plainpaste.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -9,24 +10,29 @@
 #include <QTextCursor>
 
 #include <memory>
+#include <optional>
 
 class QTextEdit;
 class QTimerEvent;
 
-// Inserts rich text from elsewhere (a paste, a drop) at the edit's cursor in
+// Inserts text from elsewhere (a paste, a drop) at the edit's cursor in
 // steps, as PageSteps shows a page: each step only once its proof
 // (PageProof) found it cheap, the first as soon as it is, and every turn of
 // the event loop the next, each of about HtmlParts::StepCharacters characters
 // of HTML, so that a long paste holds the window no longer than one step.
-// What is pasted becomes the user's document, so a paste whose proof runs
-// past its allowance goes in as its plain text, as it was, in steps of the
-// same size: the rich steps already in are taken out again first. The edit
-// is read-only until the last step is in (an edit meanwhile could not be
-// told from the steps' inserting); the whole insertion is one step of the
-// undo history, and the cursor stands after it. A change of the edit's
-// document ends the steps. What comes in is read in (bounded and checked)
-// away from the user's thread too, as its proof builds it: that costs the
-// length of what is pasted, whatever it holds.
+// What is pasted becomes the user's document, so a rich paste whose proof
+// runs past its allowance goes in as its plain text, as it was (the rich
+// steps already in are taken out again first), and never cut for showing:
+// the plain text is proven too, in steps of whole paragraphs (PlainPaste),
+// and goes in once proven whole. A plain text too costly for the edit to lay
+// out (a paragraph that would hold the window, and every key typed in it,
+// past a step's allowance) does not go in at all: the document is as it was. The edit is read-only until
+// the last step is in (an edit meanwhile could not be told from the steps'
+// inserting); the whole insertion is one step of the undo history, and the
+// cursor stands after it. A change of the edit's document ends the steps.
+// What comes in is read in (bounded and checked) away from the user's thread
+// too, as its proof builds it: that costs the length of what is pasted,
+// whatever it holds.
 class PasteSteps : public QObject
 {
     Q_OBJECT
@@ -40,6 +46,8 @@ public:
     // `plainText` where it makes an empty one, in place of the edit's
     // selection.
     void insert(const PageProof::Build& build, const QString& plainText);
+    // Inserts `text` as plain text in place of the edit's selection.
+    void insertPlain(const QString& text);
     bool pending() const { return m_pending; }
     // Inserts the rest now: waits for the proof's verdict (no longer than its
     // allowances leave), then inserts what is left.
@@ -48,9 +56,12 @@ public:
 signals:
     // The steps ended, having inserted `text` (as plain text).
     void inserted(const QString& text);
-    // What is pasted costs too much to show with its formatting: it goes in
-    // as its plain text.
+    // What is pasted costs too much to show with its formatting: its plain
+    // text went in, in its place.
     void insertingPlainText();
+    // What is pasted costs too much to lay out even as plain text: nothing
+    // went in.
+    void refused();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -63,23 +74,31 @@ private:
     // Proves m_page, or inserts its plain text if it is known to cost too
     // much.
     void prove();
-    // Inserts m_page's plain text (m_plain), a step now and the rest between
-    // turns of the event loop.
-    void insertPlainSteps();
+    // Goes on with `text` as plain text: proves it, in place of the edit's
+    // selection or of what went in before. `fromRich`: in place of a rich
+    // paste too costly to show.
+    void startPlain(const QString& text, bool fromRich);
+    void plainBuilt();
     // Inserts the next step, when it is proven; whether one was.
     bool insertStep();
-    // Whether the proof has proven the step to go in next.
+    // Whether the proof has proven the step to go in next: for a plain
+    // text, every step.
     bool nextStepProven() const;
     // Starts proving the rest again when the edit no longer lays it out as
     // its proof did (PageProof::restartIn); whether it did, and the next
     // step is not proven yet.
     bool reprovedForLayout();
-    void insertPlainStep();
     void proven();
+    // The proof found the page too costly.
+    void tooCostly();
     // Takes out the rich steps inserted so far and goes on with the plain
     // text.
     void turnPlain();
-    void insertText(const QString& text);
+    // Takes back what went in (the selection it replaced comes back), and
+    // ends.
+    void refuse();
+    // Takes out the steps inserted so far.
+    void takeOut();
     // Begins a change of the insertion: the first begins its undo step,
     // every later one joins it.
     void beginChange();
@@ -93,12 +112,17 @@ private:
     QString m_emptyPageText;
     int m_next = 0;
     int m_stepsIn = 0;
-    // Plain text: how much of the page's plain text is in.
+    // Plain text: its steps, which its proof's build makes; whether it
+    // replaces a rich paste.
     bool m_plain = false;
-    qsizetype m_plainIn = 0;
+    std::shared_ptr<std::optional<PlainPaste>> m_plainPaste;
+    bool m_fromRich = false;
+    bool m_refused = false;
     bool m_pending = false;
-    // Where the insertion began, and the cursor after what is in.
+    // Where the insertion began (the selection it replaces), and the cursor
+    // after what is in.
     int m_start = 0;
+    int m_selectionEnd = 0;
     QTextCursor m_at;
     // What the edit let the user do before, and while the steps go on: a
     // change of them meanwhile (the window's rights) is kept.

@@ -1,5 +1,7 @@
 #include "library/gui/richtext/plainpage.h"
 
+#include "library/gui/richtext/runcount.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -28,12 +30,6 @@ bool IsCombiningMark(char32_t c)
            || category == QChar::Mark_Enclosing;
 }
 
-// The embeddings, overrides and isolates, each of which opens or closes a run of its own.
-bool IsDirectionControl(char32_t c)
-{
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
-}
-
 // The character shown for `c`, a character of the text other than a carriage return: `c` itself, unless the
 // toolkit would read it as other than a character of a line. A NUL, a C1 control (which has no symbol), the
 // object replacement character (which the toolkit lays out as an object) and the toolkit's frame marks (which it
@@ -52,77 +48,6 @@ char32_t ShownCharacter(char32_t c)
     }
     return c;
 }
-
-// The direction a character gives the run it stands in: none for a neutral one.
-enum class RunDirection
-{
-    None,
-    LeftToRight,
-    RightToLeft,
-    EuropeanNumber,
-    ArabicNumber
-};
-
-RunDirection DirectionOf(char32_t c)
-{
-    switch (QChar::direction(c)) {
-    case QChar::DirL:
-        return RunDirection::LeftToRight;
-    case QChar::DirR:
-    case QChar::DirAL:
-        return RunDirection::RightToLeft;
-    case QChar::DirEN:
-        return RunDirection::EuropeanNumber;
-    case QChar::DirAN:
-        return RunDirection::ArabicNumber;
-    default:
-        return RunDirection::None;
-    }
-}
-
-// The runs of one direction and script that the toolkit lays out apart (tabs, line separators and direction
-// controls each count as one), counted as the characters of blocks come.
-class RunCount
-{
-public:
-    // Counts the run that `c` begins, if it begins one.
-    void add(char32_t c)
-    {
-        if (c == '\t' || c == PlainLineSeparator || IsDirectionControl(c)) {
-            ++m_runs;
-            return;
-        }
-        bool changes = false;
-        const QChar::Script script = QChar::script(c);
-        if (script != QChar::Script_Common && script != QChar::Script_Inherited && script != QChar::Script_Unknown) {
-            changes = m_script != QChar::Script_Unknown && m_script != script;
-            m_script = script;
-        }
-        const RunDirection direction = DirectionOf(c);
-        if (direction != RunDirection::None) {
-            changes = changes || (m_direction != RunDirection::None && m_direction != direction);
-            m_direction = direction;
-        }
-        if (changes) {
-            ++m_runs;
-        }
-    }
-    // A new block: its first character begins no run of its own.
-    void reset()
-    {
-        m_runs = 0;
-        m_script = QChar::Script_Unknown;
-        m_direction = RunDirection::None;
-    }
-    int runs() const { return m_runs; }
-    // The script of the last run, if any has one.
-    QChar::Script script() const { return m_script; }
-
-private:
-    int m_runs = 0;
-    QChar::Script m_script = QChar::Script_Unknown;
-    RunDirection m_direction = RunDirection::None;
-};
 
 // Whether the toolkit breaks a line after spaces that follow `c` (when a letter or a number follows them): after
 // a word or the punctuation that ends one, but not after an opening bracket or quotation mark, nor before some

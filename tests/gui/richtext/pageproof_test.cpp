@@ -8,6 +8,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainpaste.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/textdocument.h"
 #include "tests/support/proofseams.h"
@@ -21,6 +22,8 @@
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
 
@@ -316,6 +319,70 @@ TEST_F(PageProofTest, AWorkerLaysOutWithFontDataOfItsOwn)
         EXPECT_EQ(font.pointSizeF(), windowFont.pointSizeF());
         EXPECT_TRUE(font.italic());
     }
+}
+
+// A plain paste goes in in steps of whole paragraphs, each proven as the
+// edit lays it out: the edit lays a paragraph out whole each time it grows,
+// so a step that cut one would cost the window more than its proof timed.
+// The first paragraph is proven with the text before the cursor, which it
+// joins, the last with the text after it, and a paragraph longer than a
+// step whole.
+TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
+{
+    QString longParagraph;
+    while (longParagraph.size() < 2 * PlainPaste::StepCharacters) {
+        longParagraph += QStringLiteral("words ");
+    }
+    struct Seen
+    {
+        std::mutex mutex;
+        QStringList blocks;
+    };
+    auto seen = std::make_shared<Seen>();
+    PageProof::setLaidOutHook([seen](const QTextDocument& document) {
+        const std::lock_guard<std::mutex> lock(seen->mutex);
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            seen->blocks << block.text();
+        }
+    });
+    m_edit.setPlainText(QStringLiteral("BeforeAfter"));
+    QTextCursor cursor(m_edit.document());
+    cursor.setPosition(6);
+    m_edit.setTextCursor(cursor);
+    auto* steps = new PasteSteps(m_edit);
+    steps->insertPlain(QStringLiteral("first\n%1\nlast").arg(longParagraph));
+    TurnUntil([steps] { return !steps->pending(); });
+    PageProof::setLaidOutHook(nullptr);
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("Beforefirst\n%1\nlastAfter").arg(longParagraph));
+    const std::lock_guard<std::mutex> lock(seen->mutex);
+    for (const QString& joined : {QStringLiteral("Beforefirst"), longParagraph, QStringLiteral("lastAfter")}) {
+        EXPECT_TRUE(seen->blocks.contains(joined)) << joined.left(20).toStdString();
+    }
+    // Nothing else: no part of a paragraph, no paragraph without what it
+    // joins (but the text after the cursor alone after a step that is not
+    // the last, and the empty block that a step after the first begins with).
+    const QStringList proven{QStringLiteral("Beforefirst"), longParagraph, QStringLiteral("lastAfter"),
+                             QStringLiteral("After"), QString()};
+    for (const QString& block : seen->blocks) {
+        EXPECT_TRUE(proven.contains(block)) << block.left(20).toStdString() << " (" << block.size() << ")";
+    }
+}
+
+// A plain paste into an empty document that begins with empty paragraphs:
+// its proof's first step holds every step up to one that shows a character,
+// and the paste still goes in whole.
+TEST_F(PageProofTest, APlainPasteThatBeginsWithEmptyParagraphsGoesInWhole)
+{
+    QString paragraph;
+    while (paragraph.size() < PlainPaste::StepCharacters) {
+        paragraph += QStringLiteral("words ");
+    }
+    const QString pasted = QStringLiteral("\n\n") + paragraph + QStringLiteral("\nlast");
+    auto* steps = new PasteSteps(m_edit);
+    steps->insertPlain(pasted);
+    TurnUntil([steps] { return !steps->pending(); });
+    EXPECT_FALSE(steps->pending());
+    EXPECT_EQ(m_edit.toPlainText(), pasted);
 }
 
 // Each step is shown in the layout it was proven in. A page may cost far

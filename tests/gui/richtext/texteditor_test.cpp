@@ -1,5 +1,8 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/pastesteps.h"
+#include "library/gui/richtext/plainpaste.h"
 #include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
@@ -16,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +43,9 @@ namespace {
 using testsupport::DragSelection;
 using testsupport::DropAt;
 using testsupport::EndDrags;
+using testsupport::HeldProofStep;
+using testsupport::ProofClock;
+using testsupport::ScopedProofMode;
 using testsupport::TextEditorWindow;
 
 QClipboard* SystemClipboard()
@@ -181,6 +188,116 @@ TEST_F(TextEditorTest, ClipboardAndPrintCountUtf16Characters)
         paste(m_editor);
         EXPECT_EQ(counts.all(), c.counts) << c.name;
         EXPECT_EQ(m_editor.toPlainText(), QString::fromUtf8(c.documentAfter)) << c.name;
+    }
+}
+
+// What is pasted becomes the user's document, so it goes in only as the
+// editor can lay it out. A paste whose plain text holds a paragraph too
+// costly to lay out (past the bound of direction changes that change direction, or whose
+// proof runs past its allowance), whether it came as plain text or as rich
+// text too costly to show, leaves the document as it was: its text, the
+// selection it was to replace, unmodified and nothing to redo, nothing
+// counted, and the window says so. A cheap one goes in whole, as it was.
+TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
+{
+    // Letters that change direction at each one: the toolkit lays a
+    // paragraph of them out in a time that grows with the square of their
+    // number.
+    QString changing;
+    while (changing.size() <= 2 * PlainPaste::MaximumDirectionChanges) {
+        changing += QLatin1Char('a');
+        changing += QChar(0x05D0);
+    }
+    // Paragraphs of ordinary words, over two steps.
+    QString paragraphs;
+    while (paragraphs.size() <= PlainPaste::StepCharacters * 3 / 2) {
+        paragraphs += QStringLiteral("Ordinary words of a paragraph.\n");
+    }
+    paragraphs.chop(1);
+    const QString ordinary = QString::fromUtf8("one\r\ntwo\xE2\x80\xA9three");
+    const auto asPlain = [](const QString& text) { return [text] { SystemClipboard()->setText(text); }; };
+    const auto asRich = [](const QString& text) {
+        return [text] {
+            auto* incoming = new QMimeData;
+            incoming->setHtml(
+                QStringLiteral("<p>%1</p>").arg(QString(text).replace(QLatin1Char('\n'), QStringLiteral("</p><p>"))));
+            SystemClipboard()->setMimeData(incoming);
+        };
+    };
+    enum class Proofs
+    {
+        Trusted,
+        RichRefused,
+        // Every proof's first step.
+        PastAllowance,
+        // Every proof's second step, once the first step is in.
+        PastAllowanceAfterAStep
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fill;
+        Proofs proofs;
+        // What goes in, or nothing.
+        std::optional<QString> pasted;
+    };
+    const Case cases[] = {
+        {"plain text", asPlain(ordinary), Proofs::Trusted, QStringLiteral("one\ntwo\nthree")},
+        {"plain text over steps", asPlain(paragraphs), Proofs::Trusted, paragraphs},
+        {"rich text too costly to show", asRich(paragraphs), Proofs::RichRefused, paragraphs},
+        {"plain text past the bound of direction changes", asPlain(changing), Proofs::Trusted, std::nullopt},
+        {"rich text past the bound of direction changes", asRich(changing), Proofs::RichRefused, std::nullopt},
+        {"plain text past its allowance", asPlain(ordinary), Proofs::PastAllowance, std::nullopt},
+        {"rich text, then its plain text, past their allowances", asRich(paragraphs), Proofs::PastAllowance,
+         std::nullopt},
+        // The rich step in replaced the selection.
+        {"rich text with a step in, then its plain text, past their allowances", asRich(paragraphs),
+         Proofs::PastAllowanceAfterAStep, std::nullopt},
+    };
+    const QString before = QStringLiteral("keep [selected] end");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedProofMode mode(c.proofs == Proofs::Trusted       ? PageProof::Mode::Trusting
+                                   : c.proofs == Proofs::RichRefused ? PageProof::Mode::Refusing
+                                                                     : PageProof::Mode::Worker);
+        ProofClock clock;
+        std::optional<HeldProofStep> held;
+        if (c.proofs == Proofs::PastAllowance) {
+            held.emplace(clock, 0, PageProof::FirstStepAllowance + 1, HeldProofStep::Holds::EveryProof);
+        } else if (c.proofs == Proofs::PastAllowanceAfterAStep) {
+            held.emplace(clock, 1, PageProof::StepAllowance + 1, HeldProofStep::Holds::EveryProof);
+            held->holdUntilOpened();
+        }
+        m_window.setText(before, 5, 15);
+        m_editor.document()->setModified(false);
+        m_window.view().statusBar()->clearMessage();
+        c.fill();
+        Counts counts(m_editor);
+        m_editor.pasteFromClipboard();
+        if (c.proofs == Proofs::PastAllowanceAfterAStep) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return m_editor.toPlainText().contains(QStringLiteral("Ordinary")); },
+                                        60'000));
+            held->open();
+        }
+        auto* steps = m_editor.findChild<PasteSteps*>();
+        ASSERT_NE(steps, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([steps] { return !steps->pending(); }, 60'000));
+        const QString noted = m_window.view().statusBar()->currentMessage();
+        if (c.pasted) {
+            EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("keep %1 end").arg(*c.pasted));
+            EXPECT_EQ(counts.all().size(), 1U);
+            EXPECT_FALSE(noted.contains(QStringLiteral("nothing was pasted"))) << noted.toStdString();
+        } else {
+            EXPECT_EQ(m_editor.toPlainText(), before);
+            EXPECT_EQ(m_editor.textCursor().selectedText(), QStringLiteral("[selected]"));
+            EXPECT_FALSE(m_editor.document()->isModified());
+            EXPECT_FALSE(m_editor.document()->isRedoAvailable());
+            EXPECT_EQ(counts.all(), std::vector<std::string>{});
+            EXPECT_TRUE(noted.contains(QStringLiteral("nothing was pasted"))) << noted.toStdString();
+        }
+        EXPECT_TRUE(m_editor.textInteractionFlags() & Qt::TextEditable);
+        held.reset();
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/linguist.h"
+#include "library/gui/framework/shownbeginning.h"
 #include "product/client/view/account/restoredocumentlookups.h"
 #include "product/client/view/account/restoredocumentselectdocumentwizardpage.h"
 #include "product/client/view/account/restoredocumentselectfolderwizardpage.h"
@@ -121,8 +122,9 @@ void RestoreDocumentConfirmationWizardPage::initializePage()
                                ? Linguist::tr("HomeFolder")
                                : wizard()->property("documentFolderName").toString();
     // One substitution, so that a name holding "%2" stays as it is.
-    m_confirmationTextEdit->setPlainText(
-        tr("ConfirmationText").arg(QString::fromStdString(document.document_name()), RevisionText(document), folder));
+    m_confirmationTextEdit->setPlainText(tr("ConfirmationText")
+                                             .arg(ShownBeginning(QString::fromStdString(document.document_name())),
+                                                  RevisionText(document), ShownBeginning(folder)));
 }
 
 bool RestoreDocumentConfirmationWizardPage::validatePage()

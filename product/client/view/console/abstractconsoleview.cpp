@@ -3,6 +3,7 @@
 #include "library/common/ercodenames.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/shownbeginning.h"
 #include "product/client/view/console/networksettingsdialog.h"
 
 #include <QAction>
@@ -129,7 +130,7 @@ void AbstractConsoleView::initializeLogTextEdit()
 void AbstractConsoleView::receiveEvent(const common::Evcode majorEvcode, const common::Evcode, const std::string& event)
 {
     if (majorEvcode == common::EventLogged && m_viewLogAction->isChecked() && !event.empty()) {
-        appendLogLine(LogLinePrefix() + QString::fromStdString(event));
+        appendLogLine(ShownBeginning(LogLinePrefix() + QString::fromStdString(event)));
     }
 }
 

@@ -1,0 +1,101 @@
+#include "library/gui/richtext/plainpaste.h"
+
+#include "library/gui/richtext/runcount.h"
+
+#include <QChar>
+#include <QLatin1String>
+#include <QStringView>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace {
+
+// The characters that QTextCursor::insertText takes for the end of a block: a carriage return (with the line feed
+// after it, if one follows), a line feed, a paragraph separator and the toolkit's frame marks.
+bool EndsBlock(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar(0xFDD0)
+           || c == QChar(0xFDD1);
+}
+
+}  // namespace
+
+PlainPaste::PlainPaste(const QString& text, const QString& before, const QString& after)
+{
+    QString step;
+    QStringList shown;
+    const auto endStep = [&] {
+        m_steps.append(step);
+        proveStep(shown);
+        step.clear();
+        shown.clear();
+    };
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype end = from;
+        while (end < text.size() && !EndsBlock(text.at(end))) {
+            ++end;
+        }
+        const QStringView paragraph = QStringView(text).mid(from, end - from);
+        if (!step.isEmpty() && step.size() + paragraph.size() > StepCharacters) {
+            // The steps before hold the separators after their paragraphs: the text after the cursor goes on
+            // in a block of its own as the edit lays each out.
+            if (!after.isEmpty()) {
+                shown.append(after);
+            }
+            endStep();
+        }
+        step += paragraph;
+        shown.append((m_steps.isEmpty() && shown.isEmpty() ? before : QString()) + paragraph.toString());
+        if (end == text.size()) {
+            shown.last() += after;
+            break;
+        }
+        from =
+            end
+            + (text.at(end) == QLatin1Char('\r') && end + 1 < text.size() && text.at(end + 1) == QLatin1Char('\n') ? 2
+                                                                                                                   : 1);
+        step += QStringView(text).mid(end, from - end);
+    }
+    endStep();
+}
+
+void PlainPaste::proveStep(const QStringList& paragraphs)
+{
+    QString html;
+    for (const QString& paragraph : paragraphs) {
+        const QString why = costOf(paragraph);
+        if (!why.isEmpty() && m_proofPage.costly().isEmpty()) {
+            m_proofPage.setCostly(why);
+        }
+        html += QLatin1String("<p style=\"white-space:pre-wrap\">") + paragraph.toHtmlEscaped() + QLatin1String("</p>");
+    }
+    if (m_proofPage.isEmpty()) {
+        m_proofPage.appendPart(html);
+    } else {
+        m_proofPage.appendBlockPart(html);
+    }
+}
+
+QString PlainPaste::costOf(const QString& paragraph)
+{
+    RunCount runs;
+    for (const char32_t c : QStringView(paragraph).toUcs4()) {
+        runs.add(c);
+    }
+    if (runs.directionChanges() > MaximumDirectionChanges) {
+        return QStringLiteral("a paragraph of %1 changes of direction").arg(runs.directionChanges());
+    }
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+    qsizetype last = 0;
+    qsizetype longest = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+        longest = std::max(longest, at - last);
+        last = at;
+    }
+    if (longest > MaximumUnbrokenCharacters) {
+        return QStringLiteral("%1 characters without a break opportunity").arg(longest);
+    }
+    return {};
+}

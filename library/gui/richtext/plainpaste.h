@@ -1,0 +1,44 @@
+#pragma once
+
+#include "library/gui/richtext/htmlparts.h"
+
+#include <QString>
+#include <QStringList>
+
+// A plain text pasted into an edit, in steps of whole paragraphs, with the page that proves what each step costs
+// the edit to lay out (PageProof). The edit lays a paragraph out whole each time it changes, in a time that grows
+// with the square of its changes between left-to-right and right-to-left and of a stretch of it without a break
+// opportunity: a megabyte of letters that change direction would hold the window for minutes, and every key typed
+// in it after as long. So a step never cuts a paragraph (one longer than a step is a step of its own), and a
+// paragraph of more than MaximumDirectionChanges such changes, or of a stretch of more than
+// MaximumUnbrokenCharacters characters without a break opportunity, makes the page too costly (HtmlParts::costly)
+// without a proof, whose worker could not stop inside such a layout (and would run on for seconds and more).
+//
+// The text goes in at a cursor, between the text `before` it and `after` it in its block. Each step but the last
+// ends with the separator after its last paragraph, so that it goes in before `after`, which it moves on into a
+// block of its own; the first paragraph joins `before`, the last `after`. The page proves each step as the edit
+// lays it out: its paragraphs, the first with `before`, and `after`, at the end of the last paragraph of the last
+// step, or in a paragraph of its own after the paragraphs of the others.
+class PlainPaste
+{
+public:
+    static constexpr int StepCharacters = HtmlParts::StepCharacters;
+    static constexpr int MaximumDirectionChanges = 32 * 1024;
+    static constexpr int MaximumUnbrokenCharacters = 64 * 1024;
+
+    PlainPaste(const QString& text, const QString& before, const QString& after);
+    // A part for each step.
+    const HtmlParts& proofPage() const { return m_proofPage; }
+    int stepCount() const { return static_cast<int>(m_steps.size()); }
+    // What step `index` inserts; the steps in order are the text as it was.
+    const QString& step(int index) const { return m_steps.at(index); }
+
+private:
+    // Adds the paragraphs that the edit lays out for a step to the page.
+    void proveStep(const QStringList& paragraphs);
+    // Why `paragraph` is known to cost too much to lay out, or nothing.
+    static QString costOf(const QString& paragraph);
+
+    HtmlParts m_proofPage;
+    QStringList m_steps;
+};
