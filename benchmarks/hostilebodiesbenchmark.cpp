@@ -29,7 +29,9 @@
 // held input from the click until the body stood whole: the longest gap
 // between two turns of the event loop, which a timer of no interval marks
 // (the window's making is the first). "click_hold_ms" is the making alone.
-// "shown_plain" is 1 when the body ends shown as its plain text, 0 when rich.
+// "shown_plain" is 1 when the body ends shown as its plain text, 0 when rich;
+// "paste_refused" is 1 when a paste was too costly to go in even as plain
+// text (nothing is shown then, and the time runs until it was refused).
 // "proof_ran_on_ms" is how long a proof abandoned by the road ran on after
 // its window closed, waited for outside the time so that it does not load the
 // next benchmark. For a family, "first_shown_ns_per_byte" must not grow with
@@ -352,10 +354,12 @@ public:
             m_pasteInto = documentWindow(QString(), 4095)->findChild<DocumentEditor*>();
             RunUntil([this] { return !StepsPending(m_pasteInto); });
             m_pastedPlain = false;
+            m_pasteRefused = false;
             // Not through the editor: a paste disconnects the steps from it.
             for (const PasteSteps* steps :
                  m_pasteInto->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
                 QObject::connect(steps, &PasteSteps::insertingPlainText, [this] { m_pastedPlain = true; });
+                QObject::connect(steps, &PasteSteps::refused, [this] { m_pasteRefused = true; });
             }
         };
     }
@@ -398,12 +402,15 @@ public:
 
     // Whether `edit` ends showing the body as its plain text.
     bool shownPlain(const QTextEdit* edit) const { return m_pastedPlain || PlainShowing::Of(edit->document()); }
+    // Whether the paste was too costly to go in even as plain text.
+    bool refused() const { return m_pasteRefused; }
 
     void clear()
     {
         m_viewer.reset();
         m_window.reset();
         m_pastedPlain = false;
+        m_pasteRefused = false;
     }
 
 private:
@@ -452,6 +459,7 @@ private:
     zarv::data::Message m_rendered;
     DocumentEditor* m_pasteInto = nullptr;
     bool m_pastedPlain = false;
+    bool m_pasteRefused = false;
 };
 
 FixtureSession& HostileSession()
@@ -511,6 +519,7 @@ void BM_ShowBody(benchmark::State& state,
     qint64 clickHold = 0;
     qint64 ranOn = 0;
     bool plain = false;
+    bool refused = false;
     for (auto _ : state) {
         state.PauseTiming();
         if (prepare) {
@@ -527,17 +536,19 @@ void BM_ShowBody(benchmark::State& state,
         FirstPaint paint(edit->viewport(),
                          [edit, roads] { return !edit->document()->isEmpty() || roads->shownPlain(edit); });
         edit->viewport()->update();
-        const bool painted = RunUntil([&paint] { return paint.painted(); });
+        // A paste too costly to go in ends with nothing shown.
+        const bool painted = RunUntil([&paint, roads] { return paint.painted() || roads->refused(); });
         firstShown = std::max(firstShown, clock.elapsed());
-        const bool whole = painted && RunUntil([edit] { return LaidOutWhole(edit); });
+        const bool whole = painted && RunUntil([edit, roads] { return roads->refused() || LaidOutWhole(edit); });
         longestHold = std::max(longestHold, holds.stop());
         state.PauseTiming();
         plain = plain || roads->shownPlain(edit);
+        refused = refused || roads->refused();
         const std::string failure = whole ? "the body's words are not shown (" + std::string(plain ? "plain" : "rich")
                                                 + ", first shown " + std::to_string(firstShown) + " ms, longest hold "
                                                 + std::to_string(longestHold) + " ms)"
                                           : NotWhole(edit, painted);
-        const bool shown = whole && edit->toPlainText().simplified().contains(words);
+        const bool shown = whole && (roads->refused() || edit->toPlainText().simplified().contains(words));
         roads->clear();
         QCoreApplication::processEvents();
         ranOn = std::max(ranOn, ProofsEnded());
@@ -550,6 +561,7 @@ void BM_ShowBody(benchmark::State& state,
     state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
     state.counters["click_hold_ms"] = static_cast<double>(clickHold);
     state.counters["shown_plain"] = plain ? 1 : 0;
+    state.counters["paste_refused"] = refused ? 1 : 0;
     state.counters["proof_ran_on_ms"] = static_cast<double>(ranOn);
     state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
     state.counters["first_shown_ns_per_byte"] =
