@@ -32,7 +32,7 @@ void PasteSteps::insert(const PageProof::Build& build, const QString& plainText)
 void PasteSteps::insertPlain(const QString& text)
 {
     begin();
-    startPlain(text, false);
+    startPlain(text);
 }
 
 void PasteSteps::begin()
@@ -46,7 +46,6 @@ void PasteSteps::begin()
     m_stepsIn = 0;
     m_plain = false;
     m_plainPaste.reset();
-    m_fromRich = false;
     m_refused = false;
     m_text.clear();
     m_begun = false;
@@ -67,45 +66,38 @@ void PasteSteps::pageBuilt()
     if (!m_building) {
         return;
     }
-    if (m_plain) {
-        plainBuilt();
-        return;
-    }
     m_building = false;
     if (m_at.document() != m_edit.document()) {
         end();
         return;
     }
-    m_page = m_proof->page();
-    if (m_page.count() == 0) {
-        // Nothing rich came in: what came in is its plain text, as it was.
-        startPlain(m_emptyPageText, false);
-        return;
+    if (!m_plain) {
+        m_page = m_proof->page();
+        if (m_page.count() == 0) {
+            // Nothing rich came in: what came in is its plain text, as it was.
+            startPlain(m_emptyPageText);
+            return;
+        }
     }
     prove();
 }
 
 void PasteSteps::prove()
 {
-    if (!m_page.costly().isEmpty()) {
-        turnPlain();
+    if (!m_proof->page().costly().isEmpty() || m_proof->tooCostly()) {
+        tooCostly();
         return;
     }
     connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
     connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::tooCostly);
-    if (m_proof->tooCostly()) {
-        turnPlain();
-    } else {
-        proven();
-    }
+    proven();
 }
 
-void PasteSteps::startPlain(const QString& text, bool fromRich)
+void PasteSteps::startPlain(const QString& text)
 {
     m_proof.reset();
     m_timer.stop();
     m_plain = true;
-    m_fromRich = fromRich;
     m_next = 0;
     m_stepsIn = 0;
     if (text.isEmpty()) {
@@ -129,30 +121,10 @@ void PasteSteps::startPlain(const QString& text, bool fromRich)
         PageProof::LayoutOf(*m_edit.document(), &m_edit), PageProof::Form::Plain);
     m_building = true;
     if (m_proof->built()) {
-        plainBuilt();
+        pageBuilt();
         return;
     }
     connect(m_proof.get(), &PageProof::pageBuilt, this, &PasteSteps::pageBuilt);
-}
-
-void PasteSteps::plainBuilt()
-{
-    m_building = false;
-    if (m_at.document() != m_edit.document()) {
-        end();
-        return;
-    }
-    if (!m_proof->page().costly().isEmpty()) {
-        refuse();
-        return;
-    }
-    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
-    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::tooCostly);
-    if (m_proof->tooCostly()) {
-        refuse();
-    } else {
-        proven();
-    }
 }
 
 void PasteSteps::finish()
@@ -235,7 +207,8 @@ bool PasteSteps::insertStep()
             m_at.endEditBlock();
         }
         m_text += text;
-        if (m_fromRich && m_stepsIn == 0) {
+        // In place of a rich page too costly to show.
+        if (m_page.count() > 0 && m_stepsIn == 0) {
             emit insertingPlainText();
         }
     } else {
@@ -310,7 +283,7 @@ void PasteSteps::turnPlain()
     // What came in with its formatting goes out again: the paste is its
     // plain text alone.
     takeOut();
-    startPlain(m_page.plainText(), true);
+    startPlain(m_page.plainText());
 }
 
 void PasteSteps::refuse()

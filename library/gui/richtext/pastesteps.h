@@ -71,14 +71,12 @@ private:
     void begin();
     // Takes the page that the proof built.
     void pageBuilt();
-    // Proves m_page, or inserts its plain text if it is known to cost too
-    // much.
+    // Proves the built page, or goes on as when its proof finds it too
+    // costly if it is known to be.
     void prove();
     // Goes on with `text` as plain text: proves it, in place of the edit's
-    // selection or of what went in before. `fromRich`: in place of a rich
-    // paste too costly to show.
-    void startPlain(const QString& text, bool fromRich);
-    void plainBuilt();
+    // selection or of what went in before.
+    void startPlain(const QString& text);
     // Inserts the next step, when it is proven; whether one was.
     bool insertStep();
     // Whether the proof has proven the step to go in next: for a plain
@@ -112,11 +110,10 @@ private:
     QString m_emptyPageText;
     int m_next = 0;
     int m_stepsIn = 0;
-    // Plain text: its steps, which its proof's build makes; whether it
-    // replaces a rich paste.
+    // Plain text: its steps, which its proof's build makes. m_page is then
+    // empty, or the rich page too costly to show that it replaces.
     bool m_plain = false;
     std::shared_ptr<std::optional<PlainPaste>> m_plainPaste;
-    bool m_fromRich = false;
     bool m_refused = false;
     bool m_pending = false;
     // Where the insertion began (the selection it replaces), and the cursor

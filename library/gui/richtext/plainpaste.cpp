@@ -38,7 +38,7 @@ PlainPaste::PlainPaste(const QString& text, const QString& before, const QString
             ++end;
         }
         const QStringView paragraph = QStringView(text).mid(from, end - from);
-        if (!step.isEmpty() && step.size() + paragraph.size() > StepCharacters) {
+        if (!shown.isEmpty() && (step.size() + paragraph.size() > StepCharacters || shown.size() >= StepParagraphs)) {
             // The steps before hold the separators after their paragraphs: the text after the cursor goes on
             // in a block of its own as the edit lays each out.
             if (!after.isEmpty()) {

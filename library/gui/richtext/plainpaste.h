@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/plainpage.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,7 +23,10 @@
 class PlainPaste
 {
 public:
+    // A step holds at most this many characters, or one paragraph longer,
+    // and this many paragraphs: the edit pays for each block it lays out.
     static constexpr int StepCharacters = HtmlParts::StepCharacters;
+    static constexpr int StepParagraphs = PlainPage::MaximumStepBlocks;
     static constexpr int MaximumDirectionChanges = 32 * 1024;
     static constexpr int MaximumUnbrokenCharacters = 64 * 1024;
 

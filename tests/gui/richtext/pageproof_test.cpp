@@ -368,6 +368,28 @@ TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
     }
 }
 
+// A step of a plain paste holds a bounded number of paragraphs, however
+// short: the edit pays for each block it lays out.
+TEST_F(PageProofTest, APlainPasteOfManyShortParagraphsGoesInInStepsOfFew)
+{
+    auto most = std::make_shared<std::atomic<int>>(0);
+    PageProof::setLaidOutHook(
+        [most](const QTextDocument& document) { *most = std::max(most->load(), document.blockCount()); });
+    QStringList paragraphs;
+    for (int paragraph = 0; paragraph < 3 * PlainPaste::StepParagraphs; ++paragraph) {
+        paragraphs << QStringLiteral("p%1").arg(paragraph);
+    }
+    auto* steps = new PasteSteps(m_edit);
+    steps->insertPlain(paragraphs.join(QLatin1Char('\n')));
+    TurnUntil([steps] { return !steps->pending(); });
+    PageProof::setLaidOutHook(nullptr);
+    EXPECT_EQ(m_edit.toPlainText(), paragraphs.join(QLatin1Char('\n')));
+    // A step's paragraphs, and the empty block that a step after the first
+    // begins with.
+    EXPECT_GT(most->load(), 0);
+    EXPECT_LE(most->load(), PlainPaste::StepParagraphs + 1);
+}
+
 // A plain paste into an empty document that begins with empty paragraphs:
 // its proof's first step holds every step up to one that shows a character,
 // and the paste still goes in whole.

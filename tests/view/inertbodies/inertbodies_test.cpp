@@ -18,6 +18,7 @@
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textreader.h"
@@ -266,9 +267,12 @@ protected:
         return shown(new DocumentEditorView(record, nullptr))->findChild<DocumentEditor*>();
     }
 
-    // `html` pasted at the end of `editor`, once it is all in.
-    static QTextEdit* pasted(QTextEdit* editor, const QString& html)
+    // `html` pasted at the end of `editor`, once it is all in, or once it is
+    // refused as too costly to lay out even as plain text (`refused`): the
+    // editor then holds what it held.
+    static QTextEdit* pasted(QTextEdit* editor, const QString& html, bool& refused)
     {
+        refused = false;
         auto* edit = qobject_cast<AbstractTextEditor*>(editor);
         if (!edit) {
             ADD_FAILURE() << "no editor to paste into";
@@ -278,12 +282,21 @@ protected:
         PageSteps::FinishFor(edit->document());
         EXPECT_TRUE(QTest::qWaitFor([edit] { return !edit->isReadOnly(); }, 60'000)) << "the editor stays read only";
         edit->moveCursor(QTextCursor::End);
+        const QString before = edit->toPlainText();
         QSignalSpy whole(edit, &AbstractTextEditor::pasteBytesFromClipboard);
+        auto* steps = edit->findChild<PasteSteps*>();
+        EXPECT_NE(steps, nullptr);
+        QSignalSpy refusal(steps, &PasteSteps::refused);
         auto* data = new QMimeData;
         data->setHtml(html);
         QApplication::clipboard()->setMimeData(data);
         testsupport::WindowAction(*edit->window(), "Paste")->trigger();
-        EXPECT_TRUE(whole.count() > 0 || whole.wait(600'000)) << "the paste never ended";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return whole.count() > 0 || refusal.count() > 0; }, 600'000))
+            << "the paste never ended";
+        refused = refusal.count() > 0;
+        if (refused) {
+            EXPECT_EQ(edit->toPlainText(), before);
+        }
         return edit;
     }
 
@@ -677,6 +690,9 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         bool builtAway;
     };
     const testsupport::HostileBody body = testsupport::HostileBodyOf(testsupport::HostileShapes[GetParam()]);
+    // A paste too costly to lay out even as plain text (on a slow machine)
+    // goes in not at all.
+    bool pasteRefused = false;
     const Case cases[] = {
         {"message browser preview", [this] { return browserPreview(Hostile); }, 1, Purpose::Reading, true},
         // The page that the preview wrote, read again.
@@ -689,7 +705,7 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         {"document read only", [this] { return documentEditor(ViewOnly); }, 0, Purpose::Editing, true},
         {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading, true},
         {"paste into the message editor",
-         [this, &body] {
+         [this, &body, &pasteRefused] {
              // The editor's own body is in before the paste, whatever the
              // machine's load makes of its proof.
              QTextEdit* editor = nullptr;
@@ -700,7 +716,7 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
                      PageSteps::FinishFor(editor->document());
                  }
              }
-             return pasted(editor, body.html);
+             return pasted(editor, body.html, pasteRefused);
          },
          0, Purpose::Editing, true},
     };
@@ -724,6 +740,10 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
             for (const std::thread::id thread : threads) {
                 EXPECT_NE(thread, std::this_thread::get_id()) << "a body taken in on the user's thread";
             }
+        }
+        if (pasteRefused) {
+            closeWindows();
+            continue;
         }
         const bool plain = PlainShowing::Of(widget->document()) != nullptr;
         EXPECT_TRUE(widget->toPlainText().simplified().contains(body.words)) << (plain ? "shown plain" : "shown rich");
