@@ -1,6 +1,7 @@
 // Arbitrary UTF-16 text (every code unit reachable: NULs, controls, lone surrogates) as the plain form of a body:
 // it is made a PlainPage, whose steps are appended to a document laid out at a reader's width, and the first
-// screen is painted, as the client shows a body whose rich form costs too much.
+// screen is painted, as the client shows a body whose rich form costs too much. The same text is cut into the
+// steps of a plain paste (PlainPaste), as the editor takes a paste too costly to show with its formatting.
 //
 // Beyond the sanitizers, every run checks what the page promises (tests/support/plainpageproperties.h): the steps
 // appended give the shown form, every shown block is within each bound, every shown position leads back to the
@@ -9,6 +10,7 @@
 
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainpaste.h"
 #include "tests/support/plainpageproperties.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -26,6 +28,37 @@
 #include <vector>
 
 namespace {
+
+// What a plain paste of `text` promises: its steps in order are the text; a step holds at most StepParagraphs
+// paragraphs, and more than StepCharacters characters (a paragraph's separator after them aside) only as one
+// paragraph; the page that proves them has a part for each.
+std::string PlainPasteFault(const QString& text)
+{
+    const PlainPaste paste(text, QStringLiteral("Before"), QStringLiteral("After"));
+    if (paste.proofPage().count() != paste.stepCount()) {
+        return "a plain paste's proof has not a part for each step";
+    }
+    QString joined;
+    for (int index = 0; index < paste.stepCount(); ++index) {
+        const QString& step = paste.step(index);
+        joined += step;
+        int paragraphs = 1;
+        for (qsizetype at = 0; at + 1 < step.size(); ++at) {
+            const bool crlf = step.at(at) == QLatin1Char('\r') && step.at(at + 1) == QLatin1Char('\n');
+            paragraphs += PlainPaste::EndsBlock(step.at(at)) && !crlf ? 1 : 0;
+        }
+        if (paragraphs > PlainPaste::StepParagraphs) {
+            return "a plain paste's step of " + std::to_string(paragraphs) + " paragraphs";
+        }
+        if (paragraphs > 1 && step.size() > PlainPaste::StepCharacters + 2) {
+            return "a plain paste's step of " + std::to_string(step.size()) + " characters";
+        }
+    }
+    if (joined != text) {
+        return "a plain paste's steps are not the text";
+    }
+    return {};
+}
 
 // Made once and never destroyed: the toolkit's teardown at the process's exit, after the fuzzer's own, reads
 // what is gone by then.
@@ -76,7 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QPainter painter(&screen);
     document.drawContents(&painter, QRectF(0, 0, 800, 600));
     painter.end();
-    const std::vector<std::string> faults = testsupport::PlainPageFaults(page, static_cast<unsigned int>(size));
+    std::vector<std::string> faults = testsupport::PlainPageFaults(page, static_cast<unsigned int>(size));
+    if (const std::string fault = PlainPasteFault(text); !fault.empty()) {
+        faults.push_back(fault);
+    }
     if (!faults.empty()) {
         std::fprintf(stderr, "a promise broken: %s\n", faults.front().c_str());
         std::abort();

@@ -9,17 +9,11 @@
 
 #include <algorithm>
 
-namespace {
-
-// The characters that QTextCursor::insertText takes for the end of a block: a carriage return (with the line feed
-// after it, if one follows), a line feed, a paragraph separator and the toolkit's frame marks.
-bool EndsBlock(QChar c)
+bool PlainPaste::EndsBlock(QChar c)
 {
     return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator || c == QChar(0xFDD0)
            || c == QChar(0xFDD1);
 }
-
-}  // namespace
 
 PlainPaste::PlainPaste(const QString& text, const QString& before, const QString& after)
 {

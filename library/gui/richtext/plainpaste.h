@@ -31,6 +31,10 @@ public:
     static constexpr int MaximumUnbrokenCharacters = 64 * 1024;
 
     PlainPaste(const QString& text, const QString& before, const QString& after);
+    // Whether QTextCursor::insertText takes `c` for the end of a block: a
+    // carriage return (with the line feed after it, if one follows), a line
+    // feed, a paragraph separator and the toolkit's frame marks.
+    static bool EndsBlock(QChar c);
     // A part for each step.
     const HtmlParts& proofPage() const { return m_proofPage; }
     int stepCount() const { return static_cast<int>(m_steps.size()); }
