@@ -38,6 +38,7 @@ void PageSteps::show(const PageProof::Build& build)
 {
     begin();
     m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
+    m_proof->paceByWindow();
     if (m_proof->built()) {
         m_page = m_proof->page();
         showBuilt(false);
@@ -93,6 +94,7 @@ void PageSteps::showBuilt(bool saidStarted)
     } else {
         if (!m_proof) {
             m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
+            m_proof->paceByWindow();
         }
         connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
         connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
@@ -265,6 +267,9 @@ bool PageSteps::showFirstStep()
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
         } while (document()->isEmpty() && m_next < m_page.count());
     }
+    if (m_proof) {
+        m_proof->partsTaken(m_next);
+    }
     m_stepsShown = 1;
     putViewAtStart();
     markShown();
@@ -306,6 +311,7 @@ bool PageSteps::appendStep()
         const PageProof::WindowLayout layingOut(shown);
         tail.insertHtml(html);
     }
+    m_proof->partsTaken(m_next);
     shown->setUndoRedoEnabled(undo);
     shown->setModified(modified);
     ++m_stepsShown;

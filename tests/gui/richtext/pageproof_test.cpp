@@ -79,6 +79,24 @@ void TurnUntil(const std::function<bool()>& done)
     }
 }
 
+// The two roads by which a window takes a page in: shown in its edit, and
+// pasted into it.
+std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> RoadsOf(const HtmlParts& page)
+{
+    return {
+        {"shown", [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
+        {"pasted", [page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
+    };
+}
+
+// An edit shown and laid out, as a window's.
+void ShowLaidOut(QTextEdit& edit)
+{
+    edit.resize(400, 300);
+    edit.show();
+    QCoreApplication::processEvents();
+}
+
 class PageProofTest : public ::testing::Test
 {
 protected:
@@ -507,16 +525,10 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
     page.appendPart(paragraphs.join(QString()));
     page.setPlainText(QStringLiteral("words"));
     ASSERT_EQ(page.count(), 1);
-    const std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> roads = {
-        {"shown", [&page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
-        {"pasted", [&page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
-    };
-    for (const auto& [road, start] : roads) {
+    for (const auto& [road, start] : RoadsOf(page)) {
         SCOPED_TRACE(road);
         QTextEdit edit;
-        edit.resize(400, 300);
-        edit.show();
-        QCoreApplication::processEvents();
+        ShowLaidOut(edit);
         std::vector<bool> held;
         QObject::connect(edit.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
                          [&held] { held.push_back(PageProof::WindowLayout::held()); });
@@ -524,6 +536,56 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
         ASSERT_EQ(edit.document()->blockCount(), 200);
         ASSERT_FALSE(held.empty());
         EXPECT_EQ(std::count(held.begin(), held.end(), false), 0) << "laid out with no window's layout held";
+    }
+}
+
+// A proof goes on to a step only once its window has taken in the step
+// before: the toolkit loads fonts and shapes text under locks that every
+// thread shares, and the making of a step's layout lays out its start in one
+// call, so a worker proving the next step while the window laid one out made
+// the window pay up to twice what the proof had timed. (A worker that went
+// on at once stands at its second step before the window's watchdog has
+// looked.)
+TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
+{
+    // Four paragraphs, each a plain paste's step of its own.
+    QStringList paragraphs;
+    for (int paragraph = 0; paragraph < 4; ++paragraph) {
+        paragraphs << QStringLiteral("step%1 ").arg(paragraph).repeated(PlainPaste::StepCharacters / 10);
+    }
+    const QString plain = paragraphs.join(QLatin1Char('\n'));
+    auto roads = RoadsOf(PageOfSteps(4));
+    roads.emplace_back("pasted plain", [plain](QTextEdit& edit) { (new PasteSteps(edit))->insertPlain(plain); });
+    for (const auto& [road, start] : roads) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        ShowLaidOut(edit);
+        // The paragraphs the window shows, read on the worker.
+        auto shown = std::make_shared<std::atomic<int>>(0);
+        QObject::connect(edit.document(), &QTextDocument::contentsChanged,
+                         [&edit, shown] { *shown = edit.document()->isEmpty() ? 0 : edit.document()->blockCount(); });
+        struct Begun
+        {
+            std::mutex mutex;
+            std::vector<std::pair<int, int>> steps;
+        };
+        auto begun = std::make_shared<Begun>();
+        PageProof::setStepHook([begun, shown](int step) {
+            const std::lock_guard<std::mutex> lock(begun->mutex);
+            begun->steps.emplace_back(step, shown->load());
+        });
+        start(edit);
+        TurnUntil([&edit] {
+            return edit.document()->blockCount() == 4 && edit.toPlainText().endsWith(QStringLiteral("step3 "));
+        });
+        PageProof::setStepHook(nullptr);
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_TRUE(edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2\nstep3") || edit.toPlainText() == plain);
+        const std::lock_guard<std::mutex> lock(begun->mutex);
+        ASSERT_EQ(begun->steps.size(), 4U);
+        for (const auto& [step, shownParagraphs] : begun->steps) {
+            EXPECT_GE(shownParagraphs, step) << "step " << step << " proven beside the window";
+        }
     }
 }
 
