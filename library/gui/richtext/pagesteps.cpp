@@ -135,7 +135,9 @@ void PageSteps::finish()
             }
             continue;
         }
-        if (m_plain) {
+        if (m_emptying) {
+            emptyStep();
+        } else if (m_plain) {
             appendPlainStep();
         } else if (!appendStep() && nextStepProven()) {
             break;
@@ -173,7 +175,9 @@ void PageSteps::timerEvent(QTimerEvent* event)
         QObject::timerEvent(event);
         return;
     }
-    if (m_plain) {
+    if (m_emptying) {
+        emptyStep();
+    } else if (m_plain) {
         appendPlainStep();
     } else if (!appendStep() && !m_whole) {
         // The next step is not proven yet: the proof starts the timer again.
@@ -375,12 +379,46 @@ void PageSteps::showPlainText()
     m_timer.stop();
     m_plain = std::make_shared<PlainPage>(m_page.plainText());
     m_plainStepsShown = 0;
+    setNotice(plainNotice());
+    emit shownPlain();
+    m_emptying = true;
+    emptyStep();
+}
+
+void PageSteps::emptyStep()
+{
+    if (!stillShown()) {
+        end();
+        return;
+    }
+    QTextDocument* shown = document();
+    // What was shown of the rich page goes from its end, a bounded number of
+    // blocks at each turn: freeing a laid-out block costs about a
+    // microsecond, and the steps may have shown hundreds of thousands.
+    const int blocks = shown->blockCount();
+    if (blocks > EmptyingBlocks) {
+        const bool undo = shown->isUndoRedoEnabled();
+        const bool modified = shown->isModified();
+        shown->setUndoRedoEnabled(false);
+        QTextCursor tail(shown);
+        tail.movePosition(QTextCursor::End);
+        tail.setPosition(shown->findBlockByNumber(blocks - EmptyingBlocks).position(), QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+        shown->setUndoRedoEnabled(undo);
+        shown->setModified(modified);
+        markShown();
+        // (A cut from inside a table takes the whole table out.) A cut that
+        // took no block out would never end: what is left goes at once.
+        if (shown->blockCount() < blocks) {
+            m_timer.start(0, this);
+            return;
+        }
+    }
+    m_emptying = false;
     clearContent();
     showScrollBarFirst(m_plain->stepCount() > 1);
     markShown();
     putViewAtStart();
-    setNotice(plainNotice());
-    emit shownPlain();
     appendPlainStep();
     if (!m_whole) {
         m_timer.start(0, this);
@@ -472,6 +510,7 @@ void PageSteps::end()
 {
     releaseScrollBar(!m_whole);
     m_building = false;
+    m_emptying = false;
     m_timer.stop();
     m_proof.reset();
     m_whole = true;

@@ -55,6 +55,10 @@ class PageSteps : public QObject
 
 public:
     static constexpr int StepCharacters = HtmlParts::StepCharacters;
+    // The blocks taken out of the document at each turn as it is emptied for
+    // the plain text of a page found too costly after steps of it were
+    // shown.
+    static constexpr int EmptyingBlocks = 20000;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
@@ -138,8 +142,11 @@ private:
     // and the next step is not proven yet.
     bool reprovedForLayout();
     void stepsProven();
-    // Shows the page's plain text in place of whatever of it is shown.
+    // Shows the page's plain text in place of whatever of it is shown: empties
+    // the document first, in steps (emptyStep), then appends the plain text's
+    // steps.
     void showPlainText();
+    void emptyStep();
     void appendPlainStep();
     void putViewAtStart();
     // Shows the edit's vertical scroll bar before a page `tall` for its view
@@ -165,6 +172,9 @@ private:
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;
+    // What was shown of the page is being taken out before its plain text
+    // comes in.
+    bool m_emptying = false;
     bool m_whole = true;
     // The proof is building the page.
     bool m_building = false;

@@ -589,6 +589,55 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
     }
 }
 
+// A page found too costly after many of its steps were shown gives way to its
+// plain text a bounded number of blocks at a time: the toolkit frees every
+// laid-out block of a document it clears in one call, about a microsecond
+// each, and the steps may have shown hundreds of thousands.
+TEST_F(PageProofTest, AShownPageGivesWayToItsPlainTextInBoundedTurns)
+{
+    constexpr int Steps = 25;
+    constexpr int StepParagraphs = 1000;
+    static_assert(Steps * StepParagraphs > PageSteps::EmptyingBlocks);
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step <= Steps; ++step) {
+        QString paragraphs;
+        for (int paragraph = 0; paragraph < StepParagraphs; ++paragraph) {
+            paragraphs += QStringLiteral("<p>w%1</p>").arg(paragraph);
+            words << QStringLiteral("w%1").arg(paragraph);
+        }
+        if (step == 0) {
+            page.appendPart(paragraphs);
+        } else {
+            page.appendBlockPart(paragraphs);
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    // Every step is shown but the last, which runs past its allowance.
+    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
+    int blocks = 0;
+    int mostShown = 0;
+    int mostTakenOut = 0;
+    QObject::connect(m_edit.document(), &QTextDocument::contentsChanged, [&] {
+        const int now = m_edit.document()->blockCount();
+        mostShown = std::max(mostShown, now);
+        mostTakenOut = std::max(mostTakenOut, blocks - now);
+        blocks = now;
+    });
+    m_steps.show(page);
+    held.waitUntilReached();
+    TurnUntil([&] { return m_steps.showsPlain(); });
+    ASSERT_EQ(mostShown, Steps * StepParagraphs);
+    held.release();
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_EQ(m_edit.toPlainText(), page.plainText());
+    EXPECT_LE(mostTakenOut, PageSteps::EmptyingBlocks);
+    EXPECT_FALSE(m_edit.document()->isModified());
+    EXPECT_FALSE(m_edit.document()->isUndoAvailable());
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+}
+
 // A document may be a child of the edit that shows it (the revision
 // dialog's): the edit ends it as it ends, and the steps that fill it, which
 // hold the edit's bar for a tall page, leave the half-ended edit alone.
