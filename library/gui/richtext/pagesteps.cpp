@@ -31,22 +31,57 @@ void PageSteps::show(const HtmlParts& page)
 {
     begin();
     m_page = page;
-    showBuilt(false);
+    startOnceShown([this](bool saidStarted) { showBuilt(saidStarted); });
 }
 
 void PageSteps::show(const PageProof::Build& build)
 {
     begin();
-    m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
-    m_proof->paceByWindow();
-    if (m_proof->built()) {
-        m_page = m_proof->page();
-        showBuilt(false);
+    startOnceShown([this, build](bool saidStarted) {
+        m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
+        m_proof->paceByWindow();
+        if (m_proof->built()) {
+            m_page = m_proof->page();
+            showBuilt(saidStarted);
+            return;
+        }
+        m_building = true;
+        connect(m_proof.get(), &PageProof::pageBuilt, this, &PageSteps::pageBuilt);
+        if (!saidStarted) {
+            emit started();
+        }
+    });
+}
+
+void PageSteps::startOnceShown(const std::function<void(bool saidStarted)>& start)
+{
+    const QTextEdit* edit = viewer();
+    if (PageProof::mode() != PageProof::Mode::Worker || !edit || edit->isVisible()) {
+        start(false);
         return;
     }
-    m_building = true;
-    connect(m_proof.get(), &PageProof::pageBuilt, this, &PageSteps::pageBuilt);
+    // A window is made before it is shown: a proof begun in the usual width
+    // of an edit not laid out yet would be abandoned as the window shows,
+    // and might go on inside one call of the toolkit beside the proof that
+    // replaces it, and beside the window. The window shows before the next
+    // turn of the event loop; one that does not is proven as it is then.
+    m_deferredStart = [start] { start(true); };
+    m_startTimer.start(0, this);
     emit started();
+}
+
+void PageSteps::startDeferred()
+{
+    m_startTimer.stop();
+    const std::function<void()> start = std::exchange(m_deferredStart, nullptr);
+    if (!start) {
+        return;
+    }
+    if (!stillShown()) {
+        end();
+        return;
+    }
+    start();
 }
 
 void PageSteps::begin()
@@ -111,6 +146,7 @@ void PageSteps::showBuilt(bool saidStarted)
 
 void PageSteps::finish()
 {
+    startDeferred();
     if (m_building) {
         const utils::WaitCursor waiting(true);
         m_proof->waitUntilBuilt();
@@ -171,6 +207,10 @@ PageSteps& PageSteps::Of(QTextDocument& document)
 
 void PageSteps::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_startTimer.timerId()) {
+        startDeferred();
+        return;
+    }
     if (event->timerId() != m_timer.timerId()) {
         QObject::timerEvent(event);
         return;
@@ -511,6 +551,8 @@ void PageSteps::end()
     releaseScrollBar(!m_whole);
     m_building = false;
     m_emptying = false;
+    m_startTimer.stop();
+    m_deferredStart = nullptr;
     m_timer.stop();
     m_proof.reset();
     m_whole = true;

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
 
 class PlainPage;
@@ -115,6 +116,11 @@ protected:
 private:
     // Ends what the steps showed, and empties the content for a new page.
     void begin();
+    // Runs `start` (the making of the page's proof) now, or once the viewer
+    // is shown (the next turn of the event loop; finish() does not wait):
+    // with `saidStarted` when started() was emitted as it waited.
+    void startOnceShown(const std::function<void(bool saidStarted)>& start);
+    void startDeferred();
     // Takes the page that the proof built.
     void pageBuilt();
     // Shows m_page, proven by m_proof where it built it; `saidStarted` when
@@ -188,4 +194,7 @@ private:
     QPointer<QTextEdit> m_scrollBarShown;
     QMetaObject::Connection m_scrollBarWatch;
     QBasicTimer m_timer;
+    // The start of the proof, waiting for the viewer to be shown.
+    std::function<void()> m_deferredStart;
+    QBasicTimer m_startTimer;
 };

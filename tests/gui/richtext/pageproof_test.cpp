@@ -79,12 +79,14 @@ void TurnUntil(const std::function<bool()>& done)
     }
 }
 
-// The two roads by which a window takes a page in: shown in its edit, and
-// pasted into it.
+// The roads by which a window takes a page in: shown in its edit (handed
+// over built, or as the function that builds it), and pasted into it.
 std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> RoadsOf(const HtmlParts& page)
 {
     return {
         {"shown", [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
+        {"built and shown",
+         [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show([page] { return page; }); }},
         {"pasted", [page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
     };
 }
@@ -509,6 +511,44 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
     }
 }
 
+// A window is made, its page handed to the steps, and then shown, in one turn
+// of the event loop: its proof begins once it is shown, in the width it shows
+// the page at. (One begun at once, in the usual width of an edit not laid out
+// yet, was abandoned as the window showed, inside a call of the toolkit it
+// could not leave, beside the proof that replaced it and the window.)
+TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
+{
+    const std::vector<std::pair<const char*, std::function<void(PageSteps&)>>> roads = {
+        {"built", [](PageSteps& steps) { steps.show(PageOfSteps(3)); }},
+        {"to be built", [](PageSteps& steps) { steps.show([] { return PageOfSteps(3); }); }},
+    };
+    for (const auto& [road, start] : roads) {
+        SCOPED_TRACE(road);
+        struct Proven
+        {
+            std::mutex mutex;
+            std::vector<qreal> widths;
+        };
+        auto proven = std::make_shared<Proven>();
+        PageProof::setLaidOutHook([proven](const QTextDocument& document) {
+            const std::lock_guard<std::mutex> lock(proven->mutex);
+            proven->widths.push_back(document.textWidth());
+        });
+        QTextEdit edit;
+        auto* steps = new PageSteps(*edit.document());
+        steps->setViewer(&edit);
+        start(*steps);
+        ShowLaidOut(edit);
+        const qreal shownWidth = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
+        TurnUntil([steps] { return !steps->pending(); });
+        PageProof::setLaidOutHook(nullptr);
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
+        const std::lock_guard<std::mutex> lock(proven->mutex);
+        EXPECT_EQ(proven->widths, std::vector<qreal>(3, shownWidth));
+    }
+}
+
 // A window lays a proven step out whole while it holds the workers off. Left
 // to itself, the toolkit lays a new page out a part at each turn of the event
 // loop, where a worker proving the next step shapes text beside it under the
@@ -575,12 +615,13 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
             begun->steps.emplace_back(step, shown->load());
         });
         start(edit);
-        TurnUntil([&edit] {
-            return edit.document()->blockCount() == 4 && edit.toPlainText().endsWith(QStringLiteral("step3 "));
-        });
+        const auto whole = [&edit, &plain] {
+            return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2\nstep3") || edit.toPlainText() == plain;
+        };
+        TurnUntil(whole);
         PageProof::setStepHook(nullptr);
         ASSERT_TRUE(PageProof::EndWorkers(60'000));
-        EXPECT_TRUE(edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2\nstep3") || edit.toPlainText() == plain);
+        EXPECT_TRUE(whole());
         const std::lock_guard<std::mutex> lock(begun->mutex);
         ASSERT_EQ(begun->steps.size(), 4U);
         for (const auto& [step, shownParagraphs] : begun->steps) {
