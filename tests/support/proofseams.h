@@ -2,9 +2,11 @@
 
 #include "library/gui/richtext/pageproof.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -121,11 +123,16 @@ public:
     HeldProofStep(const HeldProofStep&) = delete;
     HeldProofStep& operator=(const HeldProofStep&) = delete;
 
-    // Waits until the worker stands at the step.
+    // Waits until the worker stands at the step, turning the event loop: a
+    // window takes each proven step in before its proof goes on to the next.
     void waitUntilReached()
     {
         std::unique_lock<std::mutex> lock(m_gate->mutex);
-        m_gate->changed.wait(lock, [this] { return m_gate->reached; });
+        while (!m_gate->changed.wait_for(lock, std::chrono::milliseconds(1), [this] { return m_gate->reached; })) {
+            lock.unlock();
+            QCoreApplication::processEvents();
+            lock.lock();
+        }
     }
     // The step waits, before it moves the clock, until open() (or release()):
     // it comes only once the test has seen what the steps before did.

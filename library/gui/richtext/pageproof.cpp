@@ -4,10 +4,16 @@
 #include "library/gui/richtext/textresources.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QRectF>
 #include <QScrollBar>
+#include <QSizeF>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QTimerEvent>
 
 #include <pthread.h>
@@ -29,10 +35,10 @@ namespace {
 
 // How often the user's thread looks at a proof's progress.
 constexpr int WatchMilliseconds = 10;
-// The blocks laid out between two looks at whether the proof was abandoned.
-constexpr int BlocksBetweenLooks = 16;
 // The width of an edit that is not laid out yet, about a window's.
 constexpr qreal UsualTextWidth = 600;
+// The height of the view of an edit that is not shown yet, about a window's.
+constexpr qreal UsualViewHeight = 700;
 
 struct ProofSeams
 {
@@ -90,6 +96,10 @@ struct PageProof::State
     // waits is counted out of the allowances (moved on from `began` and
     // `stepBegan` before this is false again).
     std::atomic<bool> waitingForWindow{false};
+    // The window takes in what is proven before more is proven
+    // (PageProof::paceByWindow), and has taken in the parts before this one.
+    std::atomic<bool> paced{false};
+    std::atomic<int> takenParts{0};
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -215,24 +225,62 @@ void WaitForTheWindows(PageProof::State& state)
     state.waitingForWindow = false;
 }
 
-// Lays out every block of `document`, looking between blocks at whether the
-// proof was abandoned and waiting while a window lays a step out; whether it
-// went through.
+// Waits, where the proof is paced by its window, until the window has taken
+// in every part proven so far, and moves the allowances' starts on by the
+// wait.
+void WaitForTheStepsTaken(PageProof::State& state)
+{
+    const auto takenOrGone = [&state] {
+        return !state.paced || state.takenParts >= state.provenParts || state.abandoned;
+    };
+    if (takenOrGone()) {
+        return;
+    }
+    state.waitingForWindow = true;
+    const qint64 from = state.now();
+    {
+        std::unique_lock<std::mutex> lock(state.mutex);
+        // The process's end abandons every proof without a word to this one.
+        while (!state.changed.wait_for(lock, std::chrono::milliseconds(10), takenOrGone)) {
+        }
+    }
+    state.began += state.now() - from;
+    state.waitingForWindow = false;
+}
+
+// Lays out every block of `document`, looking before each block at whether
+// the proof was abandoned and waiting while a window lays a step out;
+// whether it went through. (The making of the layout lays out the start of
+// the document, up to some two thousand pixels, in one call.)
 bool LaidOut(QTextDocument& document, PageProof::State& state)
 {
     WaitForTheWindows(state);
-    // Its making lays the start of the document out.
     TextResources::drawPicturesOf(document);
     QAbstractTextDocumentLayout* layout = document.documentLayout();
-    int blocks = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (++blocks % BlocksBetweenLooks == 0 && state.abandoned) {
+        WaitForTheWindows(state);
+        if (state.abandoned) {
             return false;
         }
-        WaitForTheWindows(state);
         layout->blockBoundingRect(block);
     }
     return !state.abandoned;
+}
+
+// Paints what of `document`, a step that comes below `above` pixels of the
+// steps before it, shows in the view, as the window paints it with the step.
+// Every font of a view painted anew draws its glyphs first.
+void PaintShown(QTextDocument& document, const PageProof::Layout& layout, qreal above)
+{
+    const qreal viewHeight = layout.viewHeight > 0 ? layout.viewHeight : UsualViewHeight;
+    const qreal shown = std::min(viewHeight - above, document.documentLayout()->documentSize().height());
+    if (shown < 1) {
+        return;
+    }
+    QImage view(QSizeF(layout.textWidth, shown).toSize(), QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::white);
+    QPainter painter(&view);
+    document.drawContents(&painter, QRectF(0, 0, layout.textWidth, shown));
 }
 
 }  // namespace
@@ -243,7 +291,19 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
 {
     const HtmlParts& page = state->page;
     int next = state->fromPart;
+    // The formats of the steps proven so far, as the window's document keeps
+    // them once it shows those steps: each holds its font, whose engines the
+    // toolkit's cache of this thread then keeps in use. That cache sweeps
+    // every engine it holds at each new one once it holds a few hundred, so
+    // a step of new fonts costs more after many fonts than after few.
+    std::vector<QList<QTextFormat>> formatsShown;
+    // The height of the steps proven so far.
+    qreal above = 0;
     for (int step = 0; next < page.count(); ++step) {
+        // The toolkit loads fonts and shapes text under locks that every
+        // thread shares: a step laid out beside the window's made the window
+        // pay up to twice what the proof had timed.
+        WaitForTheStepsTaken(*state);
         if (state->abandoned) {
             break;
         }
@@ -275,6 +335,8 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         if (!LaidOut(document, *state)) {
             break;
         }
+        PaintShown(document, state->layout, above);
+        above += document.documentLayout()->documentSize().height();
         const qint64 took = state->now() - state->stepBegan;
         state->stepBegan = -1;
         if (took > PageProof::StepAllowance) {
@@ -284,6 +346,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         if (state->laidOutHook) {
             state->laidOutHook(document);
         }
+        formatsShown.push_back(document.allFormats());
         if (step == 0) {
             const qreal viewHeight = state->layout.viewHeight;
             state->overflowsView =
@@ -458,6 +521,7 @@ void PageProof::start(const Layout& layout)
         m_builtReported = true;
     }
     state.began = state.now();
+    state.paced = m_paced;
     switch (mode) {
     case Mode::Trusting:
         state.proven = state.page.count();
@@ -505,6 +569,7 @@ bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
     m_state->built = true;
     m_state->fromPart = std::clamp(fromPart, 0, page.count());
     m_state->provenParts = m_state->fromPart;
+    m_state->takenParts = m_state->fromPart;
     m_layout = layout;
     m_stepsBefore = stepsShown;
     m_reported = 0;
@@ -530,9 +595,26 @@ void PageProof::waitUntilBuilt()
     state.changed.wait(lock, [&state] { return state.built.load(); });
 }
 
+void PageProof::paceByWindow()
+{
+    m_paced = true;
+    m_state->paced = true;
+}
+
+void PageProof::partsTaken(int parts)
+{
+    m_state->takenParts = parts;
+    m_state->notify();
+}
+
 int PageProof::provenSteps() const
 {
     return m_stepsBefore + m_state->proven;
+}
+
+int PageProof::provenParts() const
+{
+    return m_state->provenParts;
 }
 
 bool PageProof::whole() const
@@ -553,6 +635,10 @@ bool PageProof::tooCostly() const
 void PageProof::waitForVerdict()
 {
     State& state = *m_state;
+    // The caller takes the steps in only once the verdict is in.
+    m_paced = false;
+    state.paced = false;
+    state.notify();
     waitUntilBuilt();
     // The watchdog's own judgement, without the event loop; what it finds
     // is for the caller to read, not told.
@@ -635,6 +721,7 @@ void PageProof::abandon()
     // A worker inside one call of the toolkit cannot stop: it goes on only
     // where nothing else would run.
     const std::lock_guard<std::mutex> lock(state.mutex);
+    state.changed.notify_all();
     if (state.running) {
         sched_param parameters{};
         parameters.sched_priority = 0;

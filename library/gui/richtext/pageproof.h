@@ -23,8 +23,8 @@ class QTimerEvent;
 // formats, scripts, line heights...), and a text widget parses and lays out a
 // step in one call on the user's thread. So before a window shows a page, a
 // worker thread builds and lays out the same steps, one by one, in a document
-// set up as the one that will show them, with its pictures as images, and
-// times each. A step is proven when it took no longer than StepAllowance;
+// set up as the one that will show them, with its pictures as images, paints
+// what of them shows in the view, and times each. A step is proven when it took no longer than StepAllowance;
 // the page is too costly once a step takes longer, the first step is not
 // proven within FirstStepAllowance of the start or the whole page within
 // WholeAllowance. The window shows only proven steps; a page found too
@@ -124,13 +124,14 @@ public:
     static void EndWorkersOrLeave(int status, int milliseconds);
 
     // Held by the user's thread while it puts a proven step into `document`,
-    // which it lays out whole before it lets go. The toolkit shapes text
-    // under one lock for every thread: a worker that laid out the next step
-    // meanwhile made the window pay up to twice what the proof had timed.
-    // Workers wait between the blocks they lay out while one is held, and
-    // count the wait out of their allowances. (Left to itself, the toolkit
-    // lays a new page out later, a part at each turn of the event loop, out
-    // of the guard.)
+    // which it lays out whole before it lets go. The toolkit loads fonts and
+    // shapes text under locks that every thread shares: a worker that laid
+    // out a step meanwhile made the window pay up to twice what the proof
+    // had timed. Workers (of other windows' pages too; a window's own is
+    // paced by it) wait before the blocks they lay out while one is held,
+    // and count the wait out of their allowances. (Left to itself, the
+    // toolkit lays a new page out later, a part at each turn of the event
+    // loop, out of the guard.)
     class WindowLayout
     {
     public:
@@ -169,8 +170,18 @@ public:
     // Holds the caller until the page is built (what building costs grows
     // with the body's length, whatever it holds).
     void waitUntilBuilt();
+    // Paces the proof by the window that takes its steps in: the worker
+    // proves a step only once the window has taken in every part proven
+    // before (partsTaken), so that the two never lay out at once. Until the
+    // caller waits for the verdict.
+    void paceByWindow();
+    // The window has taken in, and laid out, the page's parts before
+    // `parts`.
+    void partsTaken(int parts);
     // The steps proven so far, from the first on.
     int provenSteps() const;
+    // The parts of the page that the steps proven so far hold.
+    int provenParts() const;
     // Whether every step is proven.
     bool whole() const;
     // Whether the page is taller than the view of Layout::viewHeight: its
@@ -217,5 +228,6 @@ private:
     int m_reported = 0;
     bool m_builtReported = false;
     bool m_costlyReported = false;
+    bool m_paced = false;
     QBasicTimer m_watchdog;
 };

@@ -31,21 +31,57 @@ void PageSteps::show(const HtmlParts& page)
 {
     begin();
     m_page = page;
-    showBuilt(false);
+    startOnceShown([this](bool saidStarted) { showBuilt(saidStarted); });
 }
 
 void PageSteps::show(const PageProof::Build& build)
 {
     begin();
-    m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
-    if (m_proof->built()) {
-        m_page = m_proof->page();
-        showBuilt(false);
+    startOnceShown([this, build](bool saidStarted) {
+        m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
+        m_proof->paceByWindow();
+        if (m_proof->built()) {
+            m_page = m_proof->page();
+            showBuilt(saidStarted);
+            return;
+        }
+        m_building = true;
+        connect(m_proof.get(), &PageProof::pageBuilt, this, &PageSteps::pageBuilt);
+        if (!saidStarted) {
+            emit started();
+        }
+    });
+}
+
+void PageSteps::startOnceShown(const std::function<void(bool saidStarted)>& start)
+{
+    const QTextEdit* edit = viewer();
+    if (PageProof::mode() != PageProof::Mode::Worker || !edit || edit->isVisible()) {
+        start(false);
         return;
     }
-    m_building = true;
-    connect(m_proof.get(), &PageProof::pageBuilt, this, &PageSteps::pageBuilt);
+    // A window is made before it is shown: a proof begun in the usual width
+    // of an edit not laid out yet would be abandoned as the window shows,
+    // and might go on inside one call of the toolkit beside the proof that
+    // replaces it, and beside the window. The window shows before the next
+    // turn of the event loop; one that does not is proven as it is then.
+    m_deferredStart = [start] { start(true); };
+    m_startTimer.start(0, this);
     emit started();
+}
+
+void PageSteps::startDeferred()
+{
+    m_startTimer.stop();
+    const std::function<void()> start = std::exchange(m_deferredStart, nullptr);
+    if (!start) {
+        return;
+    }
+    if (!stillShown()) {
+        end();
+        return;
+    }
+    start();
 }
 
 void PageSteps::begin()
@@ -93,6 +129,7 @@ void PageSteps::showBuilt(bool saidStarted)
     } else {
         if (!m_proof) {
             m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
+            m_proof->paceByWindow();
         }
         connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
         connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
@@ -109,6 +146,7 @@ void PageSteps::showBuilt(bool saidStarted)
 
 void PageSteps::finish()
 {
+    startDeferred();
     if (m_building) {
         const utils::WaitCursor waiting(true);
         m_proof->waitUntilBuilt();
@@ -133,7 +171,9 @@ void PageSteps::finish()
             }
             continue;
         }
-        if (m_plain) {
+        if (m_emptying) {
+            emptyStep();
+        } else if (m_plain) {
             appendPlainStep();
         } else if (!appendStep() && nextStepProven()) {
             break;
@@ -167,11 +207,17 @@ PageSteps& PageSteps::Of(QTextDocument& document)
 
 void PageSteps::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_startTimer.timerId()) {
+        startDeferred();
+        return;
+    }
     if (event->timerId() != m_timer.timerId()) {
         QObject::timerEvent(event);
         return;
     }
-    if (m_plain) {
+    if (m_emptying) {
+        emptyStep();
+    } else if (m_plain) {
         appendPlainStep();
     } else if (!appendStep() && !m_whole) {
         // The next step is not proven yet: the proof starts the timer again.
@@ -265,6 +311,9 @@ bool PageSteps::showFirstStep()
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
         } while (document()->isEmpty() && m_next < m_page.count());
     }
+    if (m_proof) {
+        m_proof->partsTaken(m_next);
+    }
     m_stepsShown = 1;
     putViewAtStart();
     markShown();
@@ -306,6 +355,7 @@ bool PageSteps::appendStep()
         const PageProof::WindowLayout layingOut(shown);
         tail.insertHtml(html);
     }
+    m_proof->partsTaken(m_next);
     shown->setUndoRedoEnabled(undo);
     shown->setModified(modified);
     ++m_stepsShown;
@@ -369,12 +419,46 @@ void PageSteps::showPlainText()
     m_timer.stop();
     m_plain = std::make_shared<PlainPage>(m_page.plainText());
     m_plainStepsShown = 0;
+    setNotice(plainNotice());
+    emit shownPlain();
+    m_emptying = true;
+    emptyStep();
+}
+
+void PageSteps::emptyStep()
+{
+    if (!stillShown()) {
+        end();
+        return;
+    }
+    QTextDocument* shown = document();
+    // What was shown of the rich page goes from its end, a bounded number of
+    // blocks at each turn: freeing a laid-out block costs about a
+    // microsecond, and the steps may have shown hundreds of thousands.
+    const int blocks = shown->blockCount();
+    if (blocks > EmptyingBlocks) {
+        const bool undo = shown->isUndoRedoEnabled();
+        const bool modified = shown->isModified();
+        shown->setUndoRedoEnabled(false);
+        QTextCursor tail(shown);
+        tail.movePosition(QTextCursor::End);
+        tail.setPosition(shown->findBlockByNumber(blocks - EmptyingBlocks).position(), QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+        shown->setUndoRedoEnabled(undo);
+        shown->setModified(modified);
+        markShown();
+        // (A cut from inside a table takes the whole table out.) A cut that
+        // took no block out would never end: what is left goes at once.
+        if (shown->blockCount() < blocks) {
+            m_timer.start(0, this);
+            return;
+        }
+    }
+    m_emptying = false;
     clearContent();
     showScrollBarFirst(m_plain->stepCount() > 1);
     markShown();
     putViewAtStart();
-    setNotice(plainNotice());
-    emit shownPlain();
     appendPlainStep();
     if (!m_whole) {
         m_timer.start(0, this);
@@ -466,6 +550,9 @@ void PageSteps::end()
 {
     releaseScrollBar(!m_whole);
     m_building = false;
+    m_emptying = false;
+    m_startTimer.stop();
+    m_deferredStart = nullptr;
     m_timer.stop();
     m_proof.reset();
     m_whole = true;

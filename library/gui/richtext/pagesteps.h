@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <functional>
 #include <memory>
 
 class PlainPage;
@@ -55,6 +56,10 @@ class PageSteps : public QObject
 
 public:
     static constexpr int StepCharacters = HtmlParts::StepCharacters;
+    // The blocks taken out of the document at each turn as it is emptied for
+    // the plain text of a page found too costly after steps of it were
+    // shown.
+    static constexpr int EmptyingBlocks = 20000;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
@@ -111,6 +116,11 @@ protected:
 private:
     // Ends what the steps showed, and empties the content for a new page.
     void begin();
+    // Runs `start` (the making of the page's proof) now, or once the viewer
+    // is shown (the next turn of the event loop; finish() does not wait):
+    // with `saidStarted` when started() was emitted as it waited.
+    void startOnceShown(const std::function<void(bool saidStarted)>& start);
+    void startDeferred();
     // Takes the page that the proof built.
     void pageBuilt();
     // Shows m_page, proven by m_proof where it built it; `saidStarted` when
@@ -138,8 +148,11 @@ private:
     // and the next step is not proven yet.
     bool reprovedForLayout();
     void stepsProven();
-    // Shows the page's plain text in place of whatever of it is shown.
+    // Shows the page's plain text in place of whatever of it is shown: empties
+    // the document first, in steps (emptyStep), then appends the plain text's
+    // steps.
     void showPlainText();
+    void emptyStep();
     void appendPlainStep();
     void putViewAtStart();
     // Shows the edit's vertical scroll bar before a page `tall` for its view
@@ -165,6 +178,9 @@ private:
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;
+    // What was shown of the page is being taken out before its plain text
+    // comes in.
+    bool m_emptying = false;
     bool m_whole = true;
     // The proof is building the page.
     bool m_building = false;
@@ -178,4 +194,7 @@ private:
     QPointer<QTextEdit> m_scrollBarShown;
     QMetaObject::Connection m_scrollBarWatch;
     QBasicTimer m_timer;
+    // The start of the proof, waiting for the viewer to be shown.
+    std::function<void()> m_deferredStart;
+    QBasicTimer m_startTimer;
 };

@@ -21,6 +21,7 @@ void PasteSteps::insert(const PageProof::Build& build, const QString& plainText)
     begin();
     m_emptyPageText = plainText;
     m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    m_proof->paceByWindow();
     m_building = true;
     if (m_proof->built()) {
         pageBuilt();
@@ -119,6 +120,7 @@ void PasteSteps::startPlain(const QString& text)
             return (*made)->proofPage();
         },
         PageProof::LayoutOf(*m_edit.document(), &m_edit), PageProof::Form::Plain);
+    m_proof->paceByWindow();
     m_building = true;
     if (m_proof->built()) {
         pageBuilt();
@@ -225,6 +227,7 @@ bool PasteSteps::insertStep()
         }
         m_text += fragment.toPlainText();
     }
+    m_proof->partsTaken(m_next);
     ++m_stepsIn;
     if (m_next >= count) {
         end();
@@ -237,9 +240,9 @@ bool PasteSteps::nextStepProven() const
     if (!m_proof || m_building) {
         return false;
     }
-    // A plain text goes in only once proven whole (its proof's first step
-    // may hold its first steps, when they show no character).
-    return m_plain ? m_proof->whole() : m_proof->provenSteps() > m_stepsIn;
+    // A plain text's steps are its proof's parts (the proof's first step
+    // takes parts until one shows a character).
+    return m_plain ? m_proof->provenParts() > m_next : m_proof->provenSteps() > m_stepsIn;
 }
 
 bool PasteSteps::reprovedForLayout()

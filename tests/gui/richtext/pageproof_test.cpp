@@ -79,6 +79,26 @@ void TurnUntil(const std::function<bool()>& done)
     }
 }
 
+// The roads by which a window takes a page in: shown in its edit (handed
+// over built, or as the function that builds it), and pasted into it.
+std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> RoadsOf(const HtmlParts& page)
+{
+    return {
+        {"shown", [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
+        {"built and shown",
+         [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show([page] { return page; }); }},
+        {"pasted", [page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
+    };
+}
+
+// An edit shown and laid out, as a window's.
+void ShowLaidOut(QTextEdit& edit)
+{
+    edit.resize(400, 300);
+    edit.show();
+    QCoreApplication::processEvents();
+}
+
 class PageProofTest : public ::testing::Test
 {
 protected:
@@ -491,6 +511,44 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
     }
 }
 
+// A window is made, its page handed to the steps, and then shown, in one turn
+// of the event loop: its proof begins once it is shown, in the width it shows
+// the page at. (One begun at once, in the usual width of an edit not laid out
+// yet, was abandoned as the window showed, inside a call of the toolkit it
+// could not leave, beside the proof that replaced it and the window.)
+TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
+{
+    const std::vector<std::pair<const char*, std::function<void(PageSteps&)>>> roads = {
+        {"built", [](PageSteps& steps) { steps.show(PageOfSteps(3)); }},
+        {"to be built", [](PageSteps& steps) { steps.show([] { return PageOfSteps(3); }); }},
+    };
+    for (const auto& [road, start] : roads) {
+        SCOPED_TRACE(road);
+        struct Proven
+        {
+            std::mutex mutex;
+            std::vector<qreal> widths;
+        };
+        auto proven = std::make_shared<Proven>();
+        PageProof::setLaidOutHook([proven](const QTextDocument& document) {
+            const std::lock_guard<std::mutex> lock(proven->mutex);
+            proven->widths.push_back(document.textWidth());
+        });
+        QTextEdit edit;
+        auto* steps = new PageSteps(*edit.document());
+        steps->setViewer(&edit);
+        start(*steps);
+        ShowLaidOut(edit);
+        const qreal shownWidth = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
+        TurnUntil([steps] { return !steps->pending(); });
+        PageProof::setLaidOutHook(nullptr);
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
+        const std::lock_guard<std::mutex> lock(proven->mutex);
+        EXPECT_EQ(proven->widths, std::vector<qreal>(3, shownWidth));
+    }
+}
+
 // A window lays a proven step out whole while it holds the workers off. Left
 // to itself, the toolkit lays a new page out a part at each turn of the event
 // loop, where a worker proving the next step shapes text beside it under the
@@ -507,16 +565,10 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
     page.appendPart(paragraphs.join(QString()));
     page.setPlainText(QStringLiteral("words"));
     ASSERT_EQ(page.count(), 1);
-    const std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> roads = {
-        {"shown", [&page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
-        {"pasted", [&page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
-    };
-    for (const auto& [road, start] : roads) {
+    for (const auto& [road, start] : RoadsOf(page)) {
         SCOPED_TRACE(road);
         QTextEdit edit;
-        edit.resize(400, 300);
-        edit.show();
-        QCoreApplication::processEvents();
+        ShowLaidOut(edit);
         std::vector<bool> held;
         QObject::connect(edit.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
                          [&held] { held.push_back(PageProof::WindowLayout::held()); });
@@ -525,6 +577,106 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
         ASSERT_FALSE(held.empty());
         EXPECT_EQ(std::count(held.begin(), held.end(), false), 0) << "laid out with no window's layout held";
     }
+}
+
+// A proof goes on to a step only once its window has taken in the step
+// before: the toolkit loads fonts and shapes text under locks that every
+// thread shares, and the making of a step's layout lays out its start in one
+// call, so a worker proving the next step while the window laid one out made
+// the window pay up to twice what the proof had timed. (A worker that went
+// on at once stands at its second step before the window's watchdog has
+// looked.)
+TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
+{
+    // Four paragraphs, each a plain paste's step of its own.
+    QStringList paragraphs;
+    for (int paragraph = 0; paragraph < 4; ++paragraph) {
+        paragraphs << QStringLiteral("step%1 ").arg(paragraph).repeated(PlainPaste::StepCharacters / 10);
+    }
+    const QString plain = paragraphs.join(QLatin1Char('\n'));
+    auto roads = RoadsOf(PageOfSteps(4));
+    roads.emplace_back("pasted plain", [plain](QTextEdit& edit) { (new PasteSteps(edit))->insertPlain(plain); });
+    for (const auto& [road, start] : roads) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        ShowLaidOut(edit);
+        // The paragraphs the window shows, read on the worker.
+        auto shown = std::make_shared<std::atomic<int>>(0);
+        QObject::connect(edit.document(), &QTextDocument::contentsChanged,
+                         [&edit, shown] { *shown = edit.document()->isEmpty() ? 0 : edit.document()->blockCount(); });
+        struct Begun
+        {
+            std::mutex mutex;
+            std::vector<std::pair<int, int>> steps;
+        };
+        auto begun = std::make_shared<Begun>();
+        PageProof::setStepHook([begun, shown](int step) {
+            const std::lock_guard<std::mutex> lock(begun->mutex);
+            begun->steps.emplace_back(step, shown->load());
+        });
+        start(edit);
+        const auto whole = [&edit, &plain] {
+            return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2\nstep3") || edit.toPlainText() == plain;
+        };
+        TurnUntil(whole);
+        PageProof::setStepHook(nullptr);
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_TRUE(whole());
+        const std::lock_guard<std::mutex> lock(begun->mutex);
+        ASSERT_EQ(begun->steps.size(), 4U);
+        for (const auto& [step, shownParagraphs] : begun->steps) {
+            EXPECT_GE(shownParagraphs, step) << "step " << step << " proven beside the window";
+        }
+    }
+}
+
+// A page found too costly after many of its steps were shown gives way to its
+// plain text a bounded number of blocks at a time: the toolkit frees every
+// laid-out block of a document it clears in one call, about a microsecond
+// each, and the steps may have shown hundreds of thousands.
+TEST_F(PageProofTest, AShownPageGivesWayToItsPlainTextInBoundedTurns)
+{
+    constexpr int Steps = 25;
+    constexpr int StepParagraphs = 1000;
+    static_assert(Steps * StepParagraphs > PageSteps::EmptyingBlocks);
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step <= Steps; ++step) {
+        QString paragraphs;
+        for (int paragraph = 0; paragraph < StepParagraphs; ++paragraph) {
+            paragraphs += QStringLiteral("<p>w%1</p>").arg(paragraph);
+            words << QStringLiteral("w%1").arg(paragraph);
+        }
+        if (step == 0) {
+            page.appendPart(paragraphs);
+        } else {
+            page.appendBlockPart(paragraphs);
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    // Every step is shown but the last, which runs past its allowance.
+    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
+    int blocks = 0;
+    int mostShown = 0;
+    int mostTakenOut = 0;
+    QObject::connect(m_edit.document(), &QTextDocument::contentsChanged, [&] {
+        const int now = m_edit.document()->blockCount();
+        mostShown = std::max(mostShown, now);
+        mostTakenOut = std::max(mostTakenOut, blocks - now);
+        blocks = now;
+    });
+    m_steps.show(page);
+    held.waitUntilReached();
+    TurnUntil([&] { return m_steps.showsPlain(); });
+    ASSERT_EQ(mostShown, Steps * StepParagraphs);
+    held.release();
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_EQ(m_edit.toPlainText(), page.plainText());
+    EXPECT_LE(mostTakenOut, PageSteps::EmptyingBlocks);
+    EXPECT_FALSE(m_edit.document()->isModified());
+    EXPECT_FALSE(m_edit.document()->isUndoAvailable());
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
 // A document may be a child of the edit that shows it (the revision

@@ -248,6 +248,9 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
         {"plain text past the bound of direction changes", asPlain(changing), Proofs::Trusted, std::nullopt},
         {"rich text past the bound of direction changes", asRich(changing), Proofs::RichRefused, std::nullopt},
         {"plain text past its allowance", asPlain(ordinary), Proofs::PastAllowance, std::nullopt},
+        // Its first step went in, and shows, before its proof was whole.
+        {"plain text with a step in, past its allowance", asPlain(paragraphs), Proofs::PastAllowanceAfterAStep,
+         std::nullopt},
         {"rich text, then its plain text, past their allowances", asRich(paragraphs), Proofs::PastAllowance,
          std::nullopt},
         // The rich step in replaced the selection.
