@@ -24,14 +24,14 @@ class QTimerEvent;
 // step in one call on the user's thread. So before a window shows a page, a
 // worker thread builds and lays out the same steps, one by one, in a document
 // set up as the one that will show them, with its pictures as images, paints
-// what of them shows in the view, and times each. A step is proven when it took no longer than StepAllowance;
-// the page is too costly once a step takes longer, the first step is not
-// proven within FirstStepAllowance of the start or the whole page within
-// WholeAllowance. The window shows only proven steps; a page found too
-// costly is shown as its plain text, and its proof is abandoned: told to stop
-// where it can (between steps and between the blocks it lays out), left to
-// run at the system's idle priority where it cannot (inside one call of the
-// toolkit), and never waited for.
+// what of them shows in the view, and times each. A step is proven when it
+// took no longer than StepAllowance; the page is too costly once a step takes
+// longer, the first step is not proven within FirstStepAllowance of the start
+// or the whole page within WholeAllowance. The window shows only proven
+// steps; a page found too costly is shown as its plain text, and its proof is
+// abandoned: told to stop where it can (between steps and between the blocks
+// it lays out), left to run at the system's idle priority where it cannot
+// (inside one call of the toolkit), and never waited for.
 //
 // A page may be handed over as the function that builds it (the intake of a
 // body, whose cost grows with the body's length): the worker builds it first,

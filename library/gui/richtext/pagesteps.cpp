@@ -13,6 +13,36 @@
 
 #include <utility>
 
+namespace {
+
+// A change of the steps' own, as setHtml makes it: it keeps no history in the
+// document and leaves the document as modified as it was.
+class OwnChange
+{
+public:
+    explicit OwnChange(QTextDocument& document)
+        : m_document(document)
+        , m_undo(document.isUndoRedoEnabled())
+        , m_modified(document.isModified())
+    {
+        document.setUndoRedoEnabled(false);
+    }
+    ~OwnChange()
+    {
+        m_document.setUndoRedoEnabled(m_undo);
+        m_document.setModified(m_modified);
+    }
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+
+private:
+    QTextDocument& m_document;
+    const bool m_undo;
+    const bool m_modified;
+};
+
+}  // namespace
+
 PageSteps::PageSteps(QTextEdit& edit)
     : m_edit(&edit)
 {}
@@ -344,20 +374,14 @@ bool PageSteps::appendStep()
     }
     const QString html = m_page.stepPage(m_next);
     QTextDocument* shown = document();
-    // As setHtml does, the page keeps no history of its own making and
-    // leaves the document as modified as it was.
-    const bool undo = shown->isUndoRedoEnabled();
-    const bool modified = shown->isModified();
-    shown->setUndoRedoEnabled(false);
-    QTextCursor tail(m_shown);
-    tail.clearSelection();
     {
+        const OwnChange change(*shown);
+        QTextCursor tail(m_shown);
+        tail.clearSelection();
         const PageProof::WindowLayout layingOut(shown);
         tail.insertHtml(html);
     }
     m_proof->partsTaken(m_next);
-    shown->setUndoRedoEnabled(undo);
-    shown->setModified(modified);
     ++m_stepsShown;
     markShown();
     if (m_next >= m_page.count()) {
@@ -437,15 +461,13 @@ void PageSteps::emptyStep()
     // microsecond, and the steps may have shown hundreds of thousands.
     const int blocks = shown->blockCount();
     if (blocks > EmptyingBlocks) {
-        const bool undo = shown->isUndoRedoEnabled();
-        const bool modified = shown->isModified();
-        shown->setUndoRedoEnabled(false);
-        QTextCursor tail(shown);
-        tail.movePosition(QTextCursor::End);
-        tail.setPosition(shown->findBlockByNumber(blocks - EmptyingBlocks).position(), QTextCursor::KeepAnchor);
-        tail.removeSelectedText();
-        shown->setUndoRedoEnabled(undo);
-        shown->setModified(modified);
+        {
+            const OwnChange change(*shown);
+            QTextCursor tail(shown);
+            tail.movePosition(QTextCursor::End);
+            tail.setPosition(shown->findBlockByNumber(blocks - EmptyingBlocks).position(), QTextCursor::KeepAnchor);
+            tail.removeSelectedText();
+        }
         markShown();
         // (A cut from inside a table takes the whole table out.) A cut that
         // took no block out would never end: what is left goes at once.
@@ -476,14 +498,12 @@ void PageSteps::appendPlainStep()
     }
     QTextDocument* shown = document();
     if (m_plainStepsShown < m_plain->stepCount()) {
-        const bool undo = shown->isUndoRedoEnabled();
-        const bool modified = shown->isModified();
-        shown->setUndoRedoEnabled(false);
-        QTextCursor tail(shown);
-        tail.movePosition(QTextCursor::End);
-        tail.insertText(m_plain->step(m_plainStepsShown++));
-        shown->setUndoRedoEnabled(undo);
-        shown->setModified(modified);
+        {
+            const OwnChange change(*shown);
+            QTextCursor tail(shown);
+            tail.movePosition(QTextCursor::End);
+            tail.insertText(m_plain->step(m_plainStepsShown++));
+        }
         markShown();
     }
     PlainShowing::Mark(*shown, m_plain, plainNotice());
