@@ -308,6 +308,21 @@ html_writers=(
     "pass product/client/view/a.cpp // m_body.toHtml() would lose the lists without markers"
     "pass product/client/view/a.cpp const QString escaped = name.toHtmlEscaped();"
 )
+# Waits for an outcome under a limit of wall-clock time.
+test_waits=(
+    "fail tests/view/a.cpp EXPECT_TRUE(QTest::qWaitFor([&] { return !steps->pending(); }, 60000));"
+    "fail tests/gui/a.cpp ASSERT_TRUE(qWaitFor([edit] { return !edit->isReadOnly(); }));"
+    "fail tests/gui/a.cpp const QDeadlineTimer deadline(60000);"
+    "fail tests/support/a.cpp QElapsedTimer waited; waited.start(); while (!done() && waited.elapsed() < 60'000) {}"
+    "fail tests/support/a.cpp const auto deadline = std::chrono::steady_clock::now() + StartTimeout;"
+    "fail tests/support/wizard.cpp QElapsedTimer timer;"
+    "pass tests/view/a.cpp testsupport::TurnUntil([&] { return !steps->pending(); });"
+    "pass tests/gui/a.cpp ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));"
+    "pass tests/network/a.cpp EXPECT_GE(std::chrono::steady_clock::now() - start, deadline);"
+    "pass tests/gui/a.cpp // QTest::qWaitFor would give up on a loaded machine"
+    "pass tests/support/wizardpagetestsupport.cpp QElapsedTimer timer;"
+    "pass tests/support/turnuntil.h while (!QTest::qWaitFor(done, 1000)) {}"
+)
 document_bodies=(
     "fail product/client/view/a.cpp dialog.show(QString::fromStdString(revision->document_body()));"
     "fail product/client/view/a.cpp const QString html = QString::fromUtf8(document.document_body().c_str());"
@@ -385,6 +400,7 @@ run_table check-body-steps "${body_steps[@]}"
 run_table check-use-gate "${use_gate[@]}"
 run_table check-document-bodies "${document_bodies[@]}"
 run_table check-html-writers "${html_writers[@]}"
+run_table check-test-waits "${test_waits[@]}"
 run_table check-format "${format[@]}"
 run_table check-format "${include_groups[@]}"
 

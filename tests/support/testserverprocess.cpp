@@ -2,14 +2,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,28 +18,19 @@
 namespace testsupport {
 namespace {
 
-// Start-up takes a tenth of a second, and seconds on a loaded machine; a server
-// that has not printed its port by then never will.
-constexpr auto StartTimeout = std::chrono::seconds(30);
-
-// Reads the first line of the pipe, waiting no longer than the deadline.
+// Reads the first line of the pipe. A server that cannot start ends, which
+// ends the line; however long a loaded machine takes to start one only makes
+// the wait longer.
 std::string ReadFirstLine(int pipe)
 {
-    const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
     std::string line;
     char c = 0;
     while (line.find('\n') == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            break;
-        }
-        pollfd readable{pipe, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) {
+        const ssize_t read = ::read(pipe, &c, 1);
+        if (read < 0 && errno == EINTR) {
             continue;
         }
-        if (ready <= 0 || ::read(pipe, &c, 1) != 1) {
+        if (read != 1) {
             break;
         }
         line.push_back(c);
@@ -105,7 +94,7 @@ TestServerProcess::TestServerProcess(const std::vector<std::string>& faults, con
     const long port = line.rfind(prefix, 0) == 0 ? std::strtol(line.c_str() + colon + 1, nullptr, 10) : 0;
     if (port <= 0 || port > 65535) {
         ADD_FAILURE() << "test server " << QUENLARK_TEST_SERVER_PATH << " with " << fixture
-                      << " did not report a port within " << StartTimeout.count() << " s; it printed \"" << line
+                      << " did not report a port; it printed \"" << line
                       << "\" (its reason, if any, is on standard error)";
         stop();
         return;

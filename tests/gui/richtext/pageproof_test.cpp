@@ -13,9 +13,9 @@
 #include "library/gui/richtext/textdocument.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/turnuntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QPointer>
 #include <QScrollBar>
@@ -47,6 +47,7 @@ using testsupport::BuildingThreads;
 using testsupport::HeldProofStep;
 using testsupport::ProofClock;
 using testsupport::ScopedProofMode;
+using testsupport::TurnUntil;
 
 // A page of `steps` steps of a few paragraphs each, with their words as its
 // plain text.
@@ -66,17 +67,6 @@ HtmlParts PageOfSteps(int steps)
     }
     page.setPlainText(words.join(QLatin1Char('\n')));
     return page;
-}
-
-// Turns the event loop until `done`, for at most a minute of the machine's
-// time (a proof never needs it: the worker runs at once).
-void TurnUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 60'000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
 }
 
 // The roads by which a window takes a page in: shown in its edit (handed

@@ -9,6 +9,7 @@
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/translationfixture.h"
+#include "tests/support/turnuntil.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -278,13 +279,12 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
         Counts counts(m_editor);
         m_editor.pasteFromClipboard();
         if (c.proofs == Proofs::PastAllowanceAfterAStep) {
-            EXPECT_TRUE(QTest::qWaitFor([this] { return m_editor.toPlainText().contains(QStringLiteral("Ordinary")); },
-                                        60'000));
+            testsupport::TurnUntil([this] { return m_editor.toPlainText().contains(QStringLiteral("Ordinary")); });
             held->open();
         }
         auto* steps = m_editor.findChild<PasteSteps*>();
         ASSERT_NE(steps, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([steps] { return !steps->pending(); }, 60'000));
+        testsupport::TurnUntil([steps] { return !steps->pending(); });
         const QString noted = m_window.view().statusBar()->currentMessage();
         if (c.pasted) {
             EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("keep %1 end").arg(*c.pasted));

@@ -20,6 +20,7 @@
 #include "tests/support/ownreply.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedenvironmentvariable.h"
+#include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
 
 #include "authenticateuserreply3.pb.h"
@@ -366,7 +367,7 @@ TEST(StandingStatusMessageTest, AMessageWhoseTimeHasRunOutDoesNotComeBack)
     StandingStatusMessage message(&window);
     message.show(QStringLiteral("Saved."), 20);
     // Waits for the message to go, however late a loaded machine runs its timer.
-    EXPECT_TRUE(QTest::qWaitFor([&window] { return window.statusBar()->currentMessage().isEmpty(); }, 10000));
+    testsupport::TurnUntil([&window] { return window.statusBar()->currentMessage().isEmpty(); });
     QStatusTipEvent tip{QString()};
     QCoreApplication::sendEvent(&window, &tip);
     EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty());

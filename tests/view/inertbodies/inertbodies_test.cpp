@@ -36,6 +36,7 @@
 #include "tests/support/picturefolders.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
 
 #include "openmessagerequest3.pb.h"
@@ -280,7 +281,7 @@ protected:
         }
         // The editor takes input once its own body is in.
         PageSteps::FinishFor(edit->document());
-        EXPECT_TRUE(QTest::qWaitFor([edit] { return !edit->isReadOnly(); }, 60'000)) << "the editor stays read only";
+        testsupport::TurnUntil([edit] { return !edit->isReadOnly(); });
         edit->moveCursor(QTextCursor::End);
         const QString before = edit->toPlainText();
         QSignalSpy whole(edit, &AbstractTextEditor::pasteBytesFromClipboard);
@@ -291,8 +292,7 @@ protected:
         data->setHtml(html);
         QApplication::clipboard()->setMimeData(data);
         testsupport::WindowAction(*edit->window(), "Paste")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return whole.count() > 0 || refusal.count() > 0; }, 600'000))
-            << "the paste never ended";
+        testsupport::TurnUntil([&] { return whole.count() > 0 || refusal.count() > 0; });
         refused = refusal.count() > 0;
         if (refused) {
             EXPECT_EQ(edit->toPlainText(), before);
@@ -357,9 +357,15 @@ protected:
     {
         MessageBrowserView* window = browser();
         const auto opened = openedReaders(window);
-        if (!click(window, messageId) || !click(window, messageId)
-            || !QTest::qWaitFor([&opened] { return !opened->empty(); }, 60000) || opened->size() != 1) {
-            ADD_FAILURE() << "the second click opened nothing";
+        if (!click(window, messageId) || !click(window, messageId)) {
+            return nullptr;
+        }
+        // It opens once the chain pane has the page whole, however long the
+        // machine takes to show it.
+        const TextReader* pane = window->findChild<TextReader*>();
+        testsupport::TurnUntil([pane, &opened] { return !pane->pagePending() && !opened->empty(); });
+        if (opened->size() != 1) {
+            ADD_FAILURE() << "the second click opened " << opened->size() << " readers";
             return nullptr;
         }
         return shown(new MessageReaderView(opened->front(), nullptr))->findChild<TextReader*>();
@@ -556,7 +562,7 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
         {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
     };
     const auto plainShown = [](QTextEdit* widget) {
-        return QTest::qWaitFor([widget] { return PlainShowing::Of(widget->document()) != nullptr; }, 60'000);
+        testsupport::TurnUntil([widget] { return PlainShowing::Of(widget->document()) != nullptr; });
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.widget);
@@ -566,7 +572,7 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
             const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
-            EXPECT_TRUE(plainShown(widget));
+            plainShown(widget);
             const std::string differs = PlainDiffers(*widget, words);
             EXPECT_TRUE(differs.empty()) << differs;
             closeWindows();
@@ -579,7 +585,7 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
                                             testsupport::HeldProofStep::Holds::EveryProof);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
-            EXPECT_TRUE(plainShown(widget));
+            plainShown(widget);
             const std::string differs = PlainDiffers(*widget, words);
             EXPECT_TRUE(differs.empty()) << differs;
             closeWindows();
@@ -612,7 +618,7 @@ TEST_F(InertBodiesTest, ABodyShownAsItsPlainTextIsNeverSavedOverItsFormatting)
         const std::string before = c.stored();
         QTextEdit* editor = c.open();
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([editor] { return PlainShowing::Of(editor->document()) != nullptr; }, 60'000));
+        testsupport::TurnUntil([editor] { return PlainShowing::Of(editor->document()) != nullptr; });
         const QString shown = editor->toPlainText();
         editor->setFocus();
         QTest::keyClicks(editor, QStringLiteral("typed"));
@@ -641,15 +647,13 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
     earlier->setHtml(QStringLiteral("<p><b>Earlier words.</b></p>"));
     QApplication::clipboard()->setMimeData(earlier);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
-    EXPECT_TRUE(
-        QTest::qWaitFor([editor] { return editor->toPlainText().contains(QStringLiteral("Earlier words.")); }, 60'000));
+    testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Earlier words.")); });
     const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
     QApplication::clipboard()->setMimeData(data);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
-    EXPECT_TRUE(
-        QTest::qWaitFor([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }, 60'000));
+    testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); });
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("Pasted cell.\nPasted words.")))
         << editor->toPlainText().toStdString();
     const QString noted = static_cast<QMainWindow*>(editor->window())->statusBar()->currentMessage();

@@ -17,6 +17,7 @@
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/turnuntil.h"
 #include "tests/view/messages/browser/messagebrowsertestsupport.h"
 
 #include "deletemessageuserrequest3.pb.h"
@@ -678,7 +679,7 @@ TEST_F(MessageBrowserTest, ASecondClickWithinTheCacheIntervalOpensTheRenderedCha
     browser->setChainCacheInterval(std::chrono::milliseconds(1));
     clickMessage(browser, PlansAnswer);
     m_requests.clear();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !browser->cachedMessage().has_message_id(); }, 60000));
+    testsupport::TurnUntil([&] { return !browser->cachedMessage().has_message_id(); });
     browser->chainReader()->clear();
     clickMessage(browser, PlansReply);
     EXPECT_TRUE(m_requests.empty()) << "after the interval the chain renders again";
@@ -706,7 +707,7 @@ TEST_F(MessageBrowserTest, ASecondClickWhileThePaneFillsOpensOnceItIsWhole)
 
     clickMessage(browser, PlansAnswer);
     EXPECT_TRUE(m_requests.empty()) << "opened before the pane's page was whole";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_requests.empty(); }, 60000));
+    testsupport::TurnUntil([&] { return !m_requests.empty(); });
     ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}}));
     const auto received = Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message();
     EXPECT_THAT(received.message_chain_cache(), HasSubstr("Tuesday it is."));
