@@ -335,17 +335,18 @@ bool PageSteps::showFirstStep()
     showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
     {
-        const PageProof::WindowLayout layingOut(document());
+        const PageProof::WindowLayout layingOut(document(), viewer(), 0);
         do {
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
         } while (document()->isEmpty() && m_next < m_page.count());
+        // The view is painted at its start, as it shows the page.
+        putViewAtStart();
     }
     if (m_proof) {
         m_proof->partsTaken(m_next);
     }
     m_stepsShown = 1;
-    putViewAtStart();
     markShown();
     if (m_next >= m_page.count()) {
         m_whole = true;
@@ -378,7 +379,7 @@ bool PageSteps::appendStep()
         const OwnChange change(*shown);
         QTextCursor tail(m_shown);
         tail.clearSelection();
-        const PageProof::WindowLayout layingOut(shown);
+        const PageProof::WindowLayout layingOut(shown, viewer(), tail.position());
         tail.insertHtml(html);
     }
     m_proof->partsTaken(m_next);

@@ -203,7 +203,7 @@ bool PasteSteps::insertStep()
         const QString& text = paste.step(m_next++);
         count = paste.stepCount();
         {
-            const PageProof::WindowLayout layingOut(m_edit.document());
+            const PageProof::WindowLayout layingOut(m_edit.document(), &m_edit, m_at.selectionStart());
             beginChange();
             m_at.insertText(text);
             m_at.endEditBlock();
@@ -220,7 +220,7 @@ bool PasteSteps::insertStep()
         count = m_page.count();
         {
             // The document lays out what changed as the change ends.
-            const PageProof::WindowLayout layingOut(m_edit.document());
+            const PageProof::WindowLayout layingOut(m_edit.document(), &m_edit, m_at.selectionStart());
             beginChange();
             m_at.insertFragment(fragment);
             m_at.endEditBlock();

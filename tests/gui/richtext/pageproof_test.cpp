@@ -16,7 +16,9 @@
 #include "tests/support/turnuntil.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
+#include <QObject>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -26,6 +28,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,7 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,14 +73,47 @@ HtmlParts PageOfSteps(int steps)
     return page;
 }
 
+// Calls `seen` as each event of `type` comes to `watched`, before it is
+// handled.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject& watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type)
+        , m_seen(std::move(seen))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type) {
+            m_seen();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
+
+// Steps into the document of `edit`, which shows them, as a window's are.
+PageSteps* StepsShownIn(QTextEdit& edit)
+{
+    auto* steps = new PageSteps(*edit.document());
+    steps->setViewer(&edit);
+    return steps;
+}
+
 // The roads by which a window takes a page in: shown in its edit (handed
 // over built, or as the function that builds it), and pasted into it.
 std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> RoadsOf(const HtmlParts& page)
 {
     return {
-        {"shown", [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
-        {"built and shown",
-         [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show([page] { return page; }); }},
+        {"shown", [page](QTextEdit& edit) { StepsShownIn(edit)->show(page); }},
+        {"built and shown", [page](QTextEdit& edit) { StepsShownIn(edit)->show([page] { return page; }); }},
         {"pasted", [page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
     };
 }
@@ -616,6 +653,36 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
         ASSERT_EQ(begun->steps.size(), 4U);
         for (const auto& [step, shownParagraphs] : begun->steps) {
             EXPECT_GE(shownParagraphs, step) << "step " << step << " proven beside the window";
+        }
+    }
+}
+
+// A step that shows in the view is painted as the window takes it in, while
+// the workers wait: painted at the next turn, beside a worker proving the
+// next step (or another window's page) under the toolkit's shared font
+// locks, it cost the window up to seven times the proof's paint.
+TEST_F(PageProofTest, AStepThatShowsIsPaintedWhileTheWorkersWait)
+{
+    auto roads = RoadsOf(PageOfSteps(3));
+    roads.emplace_back("pasted plain", [](QTextEdit& edit) {
+        (new PasteSteps(edit))->insertPlain(QStringLiteral("step0\nstep1\nstep2"));
+    });
+    for (const auto& [road, start] : roads) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        ShowLaidOut(edit);
+        // Each text that the view showed, and whether the workers waited as
+        // it was first painted.
+        std::map<QString, bool> firstPaints;
+        EventWatch paints(*edit.viewport(), QEvent::Paint, [&edit, &firstPaints] {
+            firstPaints.emplace(edit.toPlainText(), PageProof::WindowLayout::held());
+        });
+        start(edit);
+        TurnUntil([&edit] { return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2"); });
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_EQ(firstPaints.count(QStringLiteral("step0\nstep1\nstep2")), 1U) << "the whole page never painted";
+        for (const auto& [text, held] : firstPaints) {
+            EXPECT_TRUE(text.isEmpty() || held) << "painted with the workers running: " << text.toStdString();
         }
     }
 }
