@@ -162,7 +162,7 @@ void PageSteps::showBuilt(bool saidStarted)
             m_proof->paceByWindow();
         }
         connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
-        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
+        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::foundTooCostly);
         if (m_proof->tooCostly()) {
             showPlainText();
         } else if (m_proof->provenSteps() > 0) {
@@ -353,7 +353,7 @@ bool PageSteps::showFirstStep()
         end();
         emit whole();
     } else if (nextStepProven()) {
-        m_timer.start(0, this);
+        m_timer.start(this);
     }
     return true;
 }
@@ -423,15 +423,16 @@ void PageSteps::stepsProven()
             end();
             return;
         }
-        if (m_stepsShown == 0) {
-            showFirstStep();
-        } else {
-            m_timer.start(0, this);
-        }
+        m_timer.start(this);
     }
 }
 
-void PageSteps::showPlainText()
+void PageSteps::foundTooCostly()
+{
+    showPlainText(FirstStep::AtATurn);
+}
+
+void PageSteps::showPlainText(FirstStep first)
 {
     if (m_whole || m_plain) {
         return;
@@ -447,7 +448,11 @@ void PageSteps::showPlainText()
     setNotice(plainNotice());
     emit shownPlain();
     m_emptying = true;
-    emptyStep();
+    if (first == FirstStep::AtATurn) {
+        m_timer.start(this);
+    } else {
+        emptyStep();
+    }
 }
 
 void PageSteps::emptyStep()
@@ -473,7 +478,7 @@ void PageSteps::emptyStep()
         // (A cut from inside a table takes the whole table out.) A cut that
         // took no block out would never end: what is left goes at once.
         if (shown->blockCount() < blocks) {
-            m_timer.start(0, this);
+            m_timer.start(this);
             return;
         }
     }
@@ -484,7 +489,7 @@ void PageSteps::emptyStep()
     putViewAtStart();
     appendPlainStep();
     if (!m_whole) {
-        m_timer.start(0, this);
+        m_timer.start(this);
     }
 }
 

@@ -89,7 +89,7 @@ void PasteSteps::prove()
         tooCostly();
         return;
     }
-    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
+    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::provenOnTheWorker);
     connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::tooCostly);
     proven();
 }
@@ -184,7 +184,14 @@ void PasteSteps::proven()
         insertStep();
     }
     if (m_pending && !m_timer.isActive()) {
-        m_timer.start(0, this);
+        m_timer.start(this);
+    }
+}
+
+void PasteSteps::provenOnTheWorker()
+{
+    if (m_pending && nextStepProven() && !m_timer.isActive()) {
+        m_timer.start(this);
     }
 }
 

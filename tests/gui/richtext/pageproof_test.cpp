@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <future>
 #include <map>
@@ -684,6 +685,39 @@ TEST_F(PageProofTest, AStepThatShowsIsPaintedWhileTheWorkersWait)
         for (const auto& [text, held] : firstPaints) {
             EXPECT_TRUE(text.isEmpty() || held) << "painted with the workers running: " << text.toStdString();
         }
+    }
+}
+
+// Windows that show pages at once take their steps in turns, one step at
+// each turn of the event loop: the toolkit fires every timer that is due in
+// one turn, and windows that each took a step at every firing of a timer of
+// their own held the user's thread for the sum of their steps.
+TEST_F(PageProofTest, WindowsShowingPagesAtOnceTakeOneStepATurn)
+{
+    const ScopedProofMode trusting(PageProof::Mode::Trusting);
+    // A window on each road.
+    const auto roads = RoadsOf(PageOfSteps(5));
+    std::vector<std::unique_ptr<QTextEdit>> edits;
+    for (std::size_t window = 0; window < roads.size(); ++window) {
+        edits.push_back(std::make_unique<QTextEdit>());
+    }
+    const auto shown = [&edits] {
+        int paragraphs = 0;
+        for (const auto& edit : edits) {
+            paragraphs += edit->document()->isEmpty() ? 0 : edit->document()->blockCount();
+        }
+        return paragraphs;
+    };
+    for (std::size_t window = 0; window < roads.size(); ++window) {
+        roads[window].second(*edits[window]);
+    }
+    const int whole = 5 * static_cast<int>(roads.size());
+    int before = shown();
+    for (int turn = 0; shown() < whole; ++turn) {
+        ASSERT_LT(turn, 1000) << "the steps stopped at " << shown() << " paragraphs";
+        QCoreApplication::processEvents();
+        EXPECT_LE(shown() - before, 1) << "steps of several windows in turn " << turn;
+        before = shown();
     }
 }
 
