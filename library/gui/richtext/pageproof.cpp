@@ -15,7 +15,6 @@
 #include <QTextEdit>
 #include <QTextFormat>
 #include <QTimerEvent>
-#include <QWidget>
 
 #include <pthread.h>
 #include <sched.h>
@@ -730,10 +729,8 @@ void PageProof::abandon()
     }
 }
 
-PageProof::WindowLayout::WindowLayout(const QTextDocument* document, QTextEdit* view, int at)
+PageProof::WindowLayout::WindowLayout(const QTextDocument* document)
     : m_document(document)
-    , m_view(view)
-    , m_at(at)
 {
     ++WindowLayouts();
 }
@@ -746,15 +743,7 @@ bool PageProof::WindowLayout::held()
 PageProof::WindowLayout::~WindowLayout()
 {
     if (m_document) {
-        QAbstractTextDocumentLayout* layout = m_document->documentLayout();
-        layout->blockBoundingRect(m_document->lastBlock());
-        // A step below the view changes nothing it shows: a page finished
-        // at once paints its view once, not once for each step.
-        if (m_view && m_view->isVisible() && m_view->document() == m_document
-            && layout->blockBoundingRect(m_document->findBlock(m_at)).top()
-                   < m_view->verticalScrollBar()->value() + m_view->viewport()->height()) {
-            m_view->viewport()->repaint();
-        }
+        m_document->documentLayout()->blockBoundingRect(m_document->lastBlock());
     }
     --WindowLayouts();
 }

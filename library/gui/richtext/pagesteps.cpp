@@ -162,7 +162,7 @@ void PageSteps::showBuilt(bool saidStarted)
             m_proof->paceByWindow();
         }
         connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
-        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::foundTooCostly);
+        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
         if (m_proof->tooCostly()) {
             showPlainText();
         } else if (m_proof->provenSteps() > 0) {
@@ -335,25 +335,24 @@ bool PageSteps::showFirstStep()
     showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
     {
-        const PageProof::WindowLayout layingOut(document(), viewer(), 0);
+        const PageProof::WindowLayout layingOut(document());
         do {
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
         } while (document()->isEmpty() && m_next < m_page.count());
-        // The view is painted at its start, as it shows the page.
-        putViewAtStart();
     }
     if (m_proof) {
         m_proof->partsTaken(m_next);
     }
     m_stepsShown = 1;
+    putViewAtStart();
     markShown();
     if (m_next >= m_page.count()) {
         m_whole = true;
         end();
         emit whole();
     } else if (nextStepProven()) {
-        m_timer.start(this);
+        m_timer.start(0, this);
     }
     return true;
 }
@@ -379,7 +378,7 @@ bool PageSteps::appendStep()
         const OwnChange change(*shown);
         QTextCursor tail(m_shown);
         tail.clearSelection();
-        const PageProof::WindowLayout layingOut(shown, viewer(), tail.position());
+        const PageProof::WindowLayout layingOut(shown);
         tail.insertHtml(html);
     }
     m_proof->partsTaken(m_next);
@@ -423,16 +422,15 @@ void PageSteps::stepsProven()
             end();
             return;
         }
-        m_timer.start(this);
+        if (m_stepsShown == 0) {
+            showFirstStep();
+        } else {
+            m_timer.start(0, this);
+        }
     }
 }
 
-void PageSteps::foundTooCostly()
-{
-    showPlainText(FirstStep::AtATurn);
-}
-
-void PageSteps::showPlainText(FirstStep first)
+void PageSteps::showPlainText()
 {
     if (m_whole || m_plain) {
         return;
@@ -448,11 +446,7 @@ void PageSteps::showPlainText(FirstStep first)
     setNotice(plainNotice());
     emit shownPlain();
     m_emptying = true;
-    if (first == FirstStep::AtATurn) {
-        m_timer.start(this);
-    } else {
-        emptyStep();
-    }
+    emptyStep();
 }
 
 void PageSteps::emptyStep()
@@ -478,7 +472,7 @@ void PageSteps::emptyStep()
         // (A cut from inside a table takes the whole table out.) A cut that
         // took no block out would never end: what is left goes at once.
         if (shown->blockCount() < blocks) {
-            m_timer.start(this);
+            m_timer.start(0, this);
             return;
         }
     }
@@ -489,7 +483,7 @@ void PageSteps::emptyStep()
     putViewAtStart();
     appendPlainStep();
     if (!m_whole) {
-        m_timer.start(this);
+        m_timer.start(0, this);
     }
 }
 

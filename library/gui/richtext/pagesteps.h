@@ -2,7 +2,6 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/turntimer.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -148,19 +147,11 @@ private:
     // lays it out as its proof did (PageProof::restartIn); whether it did,
     // and the next step is not proven yet.
     bool reprovedForLayout();
-    // The worker proved steps, or found the page too costly: what it shows
-    // comes in at a turn of the window's steps (m_timer).
     void stepsProven();
-    void foundTooCostly();
     // Shows the page's plain text in place of whatever of it is shown: empties
     // the document first, in steps (emptyStep), then appends the plain text's
-    // steps; the first step now, or at the next turn of the steps.
-    enum class FirstStep
-    {
-        Now,
-        AtATurn,
-    };
-    void showPlainText(FirstStep first = FirstStep::Now);
+    // steps.
+    void showPlainText();
     void emptyStep();
     void appendPlainStep();
     void putViewAtStart();
@@ -202,8 +193,7 @@ private:
     // (forgotten as the edit begins to end).
     QPointer<QTextEdit> m_scrollBarShown;
     QMetaObject::Connection m_scrollBarWatch;
-    // A step at each firing, in turns with every other window's steps.
-    TurnTimer m_timer;
+    QBasicTimer m_timer;
     // The start of the proof, waiting for the viewer to be shown.
     std::function<void()> m_deferredStart;
     QBasicTimer m_startTimer;
