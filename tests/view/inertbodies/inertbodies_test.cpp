@@ -360,12 +360,12 @@ protected:
         if (!click(window, messageId) || !click(window, messageId)) {
             return nullptr;
         }
-        // It opens once the chain pane has the page whole, however long the
-        // machine takes to show it.
+        // It opens in the call that makes the chain pane's page whole, however
+        // long the machine takes to show it.
         const TextReader* pane = window->findChild<TextReader*>();
-        testsupport::TurnUntil([pane, &opened] { return !pane->pagePending() && !opened->empty(); });
+        testsupport::TurnUntil([pane, &opened] { return !pane->pagePending() || !opened->empty(); });
         if (opened->size() != 1) {
-            ADD_FAILURE() << "the second click opened " << opened->size() << " readers";
+            ADD_FAILURE() << "the second click opened nothing";
             return nullptr;
         }
         return shown(new MessageReaderView(opened->front(), nullptr))->findChild<TextReader*>();
