@@ -170,13 +170,12 @@ public:
     // Holds the caller until the page is built (what building costs grows
     // with the body's length, whatever it holds).
     void waitUntilBuilt();
-    // Paces the proof by the window that takes its steps in: the worker
-    // proves a step only once the window has taken in every part proven
-    // before (partsTaken), so that the two never lay out at once. Until the
-    // caller waits for the verdict.
-    void paceByWindow();
     // The window has taken in, and laid out, the page's parts before
-    // `parts`.
+    // `parts`. A proof is paced by the window that takes its steps in, from
+    // its start until the caller waits for the verdict: the worker proves a
+    // step only once the window has taken in every part proven before, so
+    // that the two never lay out at once. (Paced only once made, a worker
+    // that had proven its first step went on beside the window.)
     void partsTaken(int parts);
     // The steps proven so far, from the first on.
     int provenSteps() const;
@@ -228,6 +227,6 @@ private:
     int m_reported = 0;
     bool m_builtReported = false;
     bool m_costlyReported = false;
-    bool m_paced = false;
+    bool m_paced = true;
     QBasicTimer m_watchdog;
 };

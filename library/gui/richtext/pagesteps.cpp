@@ -69,7 +69,6 @@ void PageSteps::show(const PageProof::Build& build)
     begin();
     startOnceShown([this, build](bool saidStarted) {
         m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
-        m_proof->paceByWindow();
         if (m_proof->built()) {
             m_page = m_proof->page();
             showBuilt(saidStarted);
@@ -159,7 +158,6 @@ void PageSteps::showBuilt(bool saidStarted)
     } else {
         if (!m_proof) {
             m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
-            m_proof->paceByWindow();
         }
         connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
         connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);

@@ -21,7 +21,6 @@ void PasteSteps::insert(const PageProof::Build& build, const QString& plainText)
     begin();
     m_emptyPageText = plainText;
     m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*m_edit.document(), &m_edit));
-    m_proof->paceByWindow();
     m_building = true;
     if (m_proof->built()) {
         pageBuilt();
@@ -120,7 +119,6 @@ void PasteSteps::startPlain(const QString& text)
             return (*made)->proofPage();
         },
         PageProof::LayoutOf(*m_edit.document(), &m_edit), PageProof::Form::Plain);
-    m_proof->paceByWindow();
     m_building = true;
     if (m_proof->built()) {
         pageBuilt();

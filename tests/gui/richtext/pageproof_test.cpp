@@ -569,6 +569,28 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
     }
 }
 
+// A proof is paced by its window from its start. (Paced by a call made once
+// it was made, a worker that had proven its first step by then went on to
+// the next beside the window.)
+TEST_F(PageProofTest, AProofIsPacedByItsWindowFromItsStart)
+{
+    auto taken = std::make_shared<std::atomic<bool>>(false);
+    auto besideTheWindow = std::make_shared<std::atomic<bool>>(false);
+    PageProof::setStepHook([taken, besideTheWindow](int step) {
+        if (step > 0 && !*taken) {
+            *besideTheWindow = true;
+        }
+    });
+    PageProof proof(PageOfSteps(3), PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    TurnUntil([&proof] { return proof.provenSteps() >= 1; });
+    EXPECT_FALSE(*besideTheWindow) << "the second step begun before the window took the first";
+    *taken = true;
+    proof.partsTaken(1);
+    proof.waitForVerdict();
+    PageProof::setStepHook(nullptr);
+    EXPECT_TRUE(proof.whole());
+}
+
 // A proof goes on to a step only once its window has taken in the step
 // before: the toolkit loads fonts and shapes text under locks that every
 // thread shares, and the making of a step's layout lays out its start in one
