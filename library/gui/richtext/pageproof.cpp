@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QTextFormat>
 #include <QTimerEvent>
+#include <QWidget>
 
 #include <pthread.h>
 #include <sched.h>
@@ -740,8 +741,10 @@ void PageProof::abandon()
     }
 }
 
-PageProof::WindowLayout::WindowLayout(const QTextDocument* document)
+PageProof::WindowLayout::WindowLayout(const QTextDocument* document, QTextEdit* view, int at)
     : m_document(document)
+    , m_view(view)
+    , m_at(at)
 {
     ++WindowLayouts();
 }
@@ -754,7 +757,15 @@ bool PageProof::WindowLayout::held()
 PageProof::WindowLayout::~WindowLayout()
 {
     if (m_document) {
-        m_document->documentLayout()->blockBoundingRect(m_document->lastBlock());
+        QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+        layout->blockBoundingRect(m_document->lastBlock());
+        // A step below the view changes nothing it shows: a page finished
+        // at once paints its view once, not once for each step.
+        if (m_view && m_view->isVisible() && m_view->document() == m_document
+            && layout->blockBoundingRect(m_document->findBlock(m_at)).top()
+                   < m_view->verticalScrollBar()->value() + m_view->viewport()->height()) {
+            m_view->viewport()->repaint();
+        }
     }
     --WindowLayouts();
 }
