@@ -277,5 +277,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
+    // The unit ends with no worker in flight: libFuzzer's leak check at its
+    // end reported the layout of a proof still running or ending then as
+    // leaked, where the same unit alone leaks nothing.
+    PageProof::EndWorkers(ProofsEndWait);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QTextFormat>
 #include <QTimerEvent>
+#include <QWidget>
 
 #include <pthread.h>
 #include <sched.h>
@@ -82,9 +83,20 @@ struct PageProof::State
     std::atomic<bool> built{false};
     std::atomic<bool> abandoned{false};
     std::atomic<bool> costly{false};
-    std::atomic<int> proven{0};
-    // The parts that the proven steps hold: a step takes one part or more.
-    std::atomic<int> provenParts{0};
+    // What is proven, in one record that the worker writes at once: a look
+    // that found the page whole by its parts, before the steps were counted,
+    // stopped the watchdog without telling the last step, and the window
+    // waited for it for ever.
+    // (Aligned to its size, it is read and written without a lock.)
+    struct alignas(8) Progress
+    {
+        int steps = 0;
+        // The parts that the proven steps hold: a step takes one part or
+        // more.
+        int parts = 0;
+    };
+    std::atomic<Progress> progress{Progress{}};
+    static_assert(std::atomic<Progress>::is_always_lock_free);
     // The first step, once proven, is taller than the view or followed by
     // others.
     std::atomic<bool> overflowsView{false};
@@ -97,7 +109,7 @@ struct PageProof::State
     // `stepBegan` before this is false again).
     std::atomic<bool> waitingForWindow{false};
     // The window takes in what is proven before more is proven
-    // (PageProof::paceByWindow), and has taken in the parts before this one.
+    // (PageProof::partsTaken), and has taken in the parts before this one.
     std::atomic<bool> paced{false};
     std::atomic<int> takenParts{0};
 
@@ -112,7 +124,8 @@ struct PageProof::State
     // too costly, or empty, is not.
     bool provable() const { return page.count() > 0 && page.costly().isEmpty(); }
     // Whether every step of the built page is proven (none, of an empty one).
-    bool provenWhole() const { return built && provenParts == page.count(); }
+    bool provenWhole() const { return provenWhole(progress); }
+    bool provenWhole(const Progress& read) const { return built && read.parts == page.count(); }
     bool ended() const { return abandoned || costly || (built && !provable()) || provenWhole(); }
     void notify()
     {
@@ -231,7 +244,7 @@ void WaitForTheWindows(PageProof::State& state)
 void WaitForTheStepsTaken(PageProof::State& state)
 {
     const auto takenOrGone = [&state] {
-        return !state.paced || state.takenParts >= state.provenParts || state.abandoned;
+        return !state.paced || state.takenParts >= state.progress.load().parts || state.abandoned;
     };
     if (takenOrGone()) {
         return;
@@ -353,8 +366,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
                 state->fromPart > 0 || next < page.count()
                 || (viewHeight > 0 && document.documentLayout()->documentSize().height() > viewHeight);
         }
-        state->provenParts = next;
-        ++state->proven;
+        state->progress = PageProof::State::Progress{state->progress.load().steps + 1, next};
         state->notify();
     }
     state->notify();
@@ -524,8 +536,7 @@ void PageProof::start(const Layout& layout)
     state.paced = m_paced;
     switch (mode) {
     case Mode::Trusting:
-        state.proven = state.page.count();
-        state.provenParts = state.page.count();
+        state.progress = State::Progress{state.page.count(), state.page.count()};
         return;
     case Mode::Refusing:
         state.costly = state.page.count() > 0;
@@ -568,7 +579,7 @@ bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
     m_state->page = page;
     m_state->built = true;
     m_state->fromPart = std::clamp(fromPart, 0, page.count());
-    m_state->provenParts = m_state->fromPart;
+    m_state->progress = State::Progress{0, m_state->fromPart};
     m_state->takenParts = m_state->fromPart;
     m_layout = layout;
     m_stepsBefore = stepsShown;
@@ -595,12 +606,6 @@ void PageProof::waitUntilBuilt()
     state.changed.wait(lock, [&state] { return state.built.load(); });
 }
 
-void PageProof::paceByWindow()
-{
-    m_paced = true;
-    m_state->paced = true;
-}
-
 void PageProof::partsTaken(int parts)
 {
     m_state->takenParts = parts;
@@ -609,12 +614,12 @@ void PageProof::partsTaken(int parts)
 
 int PageProof::provenSteps() const
 {
-    return m_stepsBefore + m_state->proven;
+    return m_stepsBefore + m_state->progress.load().steps;
 }
 
 int PageProof::provenParts() const
 {
-    return m_state->provenParts;
+    return m_state->progress.load().parts;
 }
 
 bool PageProof::whole() const
@@ -650,6 +655,7 @@ void PageProof::waitForVerdict()
         }
         judge();
     }
+    m_watchdog.stop();
 }
 
 void PageProof::timerEvent(QTimerEvent* event)
@@ -664,11 +670,7 @@ void PageProof::timerEvent(QTimerEvent* event)
 void PageProof::judge()
 {
     State& state = *m_state;
-    if (!state.built) {
-        return;
-    }
-    if (!state.provable()) {
-        m_watchdog.stop();
+    if (!state.built || !state.provable()) {
         return;
     }
     // What a worker waits for a window is no time of the proof's.
@@ -676,15 +678,12 @@ void PageProof::judge()
         const qint64 now = state.now();
         const qint64 stepBegan = state.stepBegan;
         const bool stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance;
-        const bool firstOver = state.proven == 0 && now - state.began > FirstStepAllowance;
+        const bool firstOver = state.progress.load().steps == 0 && now - state.began > FirstStepAllowance;
         const bool wholeOver = now - state.began > WholeAllowance;
         if (stepOver || firstOver || wholeOver) {
             state.costly = true;
             abandon();
         }
-    }
-    if (state.costly || whole()) {
-        m_watchdog.stop();
     }
 }
 
@@ -692,23 +691,36 @@ void PageProof::watch()
 {
     judge();
     State& state = *m_state;
-    if (state.built && !m_builtReported) {
-        // The last thing done here: the receiver may end the proof. Its
-        // proven steps are told at the next look.
+    if (!state.built) {
+        return;
+    }
+    if (!m_builtReported) {
+        // The last thing done here: the receiver may end the proof. It reads
+        // what is proven so far itself; what follows is told at the next
+        // look.
         m_builtReported = true;
         emit pageBuilt();
         return;
     }
-    const int proven = state.proven;
+    if (!state.provable()) {
+        m_watchdog.stop();
+        return;
+    }
     if (state.costly) {
+        m_watchdog.stop();
         if (!m_costlyReported) {
             m_costlyReported = true;
             emit foundTooCostly();
         }
         return;
     }
-    if (proven > m_reported) {
-        m_reported = proven;
+    // The look that ends the watch tells every step it read.
+    const State::Progress progress = state.progress;
+    if (state.provenWhole(progress)) {
+        m_watchdog.stop();
+    }
+    if (progress.steps > m_reported) {
+        m_reported = progress.steps;
         emit stepsProven();
     }
 }
@@ -729,8 +741,10 @@ void PageProof::abandon()
     }
 }
 
-PageProof::WindowLayout::WindowLayout(const QTextDocument* document)
+PageProof::WindowLayout::WindowLayout(const QTextDocument* document, QTextEdit* view, int at)
     : m_document(document)
+    , m_view(view)
+    , m_at(at)
 {
     ++WindowLayouts();
 }
@@ -743,7 +757,15 @@ bool PageProof::WindowLayout::held()
 PageProof::WindowLayout::~WindowLayout()
 {
     if (m_document) {
-        m_document->documentLayout()->blockBoundingRect(m_document->lastBlock());
+        QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+        layout->blockBoundingRect(m_document->lastBlock());
+        // A step below the view changes nothing it shows: a page finished
+        // at once paints its view once, not once for each step.
+        if (m_view && m_view->isVisible() && m_view->document() == m_document
+            && layout->blockBoundingRect(m_document->findBlock(m_at)).top()
+                   < m_view->verticalScrollBar()->value() + m_view->viewport()->height()) {
+            m_view->viewport()->repaint();
+        }
     }
     --WindowLayouts();
 }

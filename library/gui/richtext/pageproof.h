@@ -47,7 +47,12 @@ class PageProof : public QObject
     Q_OBJECT
 
 public:
-    static constexpr qint64 StepAllowance = 200;
+    // Three quarters of the 200 ms that a window may be held for a step: the
+    // window lays the step out and paints it again, and pays up to a third
+    // more than the worker did where its thread's font cache holds the
+    // fonts of every window (the toolkit sweeps them all at each new one).
+    // An ordinary step of 500 blocks takes 5-70 ms.
+    static constexpr qint64 StepAllowance = 150;
     static constexpr qint64 FirstStepAllowance = 1000;
     static constexpr qint64 WholeAllowance = 10000;
 
@@ -124,18 +129,21 @@ public:
     static void EndWorkersOrLeave(int status, int milliseconds);
 
     // Held by the user's thread while it puts a proven step into `document`,
-    // which it lays out whole before it lets go. The toolkit loads fonts and
-    // shapes text under locks that every thread shares: a worker that laid
-    // out a step meanwhile made the window pay up to twice what the proof
-    // had timed. Workers (of other windows' pages too; a window's own is
-    // paced by it) wait before the blocks they lay out while one is held,
-    // and count the wait out of their allowances. (Left to itself, the
-    // toolkit lays a new page out later, a part at each turn of the event
-    // loop, out of the guard.)
+    // which it lays out whole before it lets go, and paints when the step
+    // shows in `view` or moves what it shows (the step goes in at position
+    // `at`). The toolkit loads fonts and shapes text under locks that every
+    // thread shares: a worker that laid out a step meanwhile made the window
+    // pay up to twice what the proof had timed, and one that ran while the
+    // window painted the step at the next turn up to seven times the proof's
+    // paint. Workers (of other windows' pages too; a window's own is paced by
+    // it) wait before the blocks they lay out while one is held, and count
+    // the wait out of their allowances. (Left to itself, the toolkit lays a
+    // new page out later, a part at each turn of the event loop, out of the
+    // guard.)
     class WindowLayout
     {
     public:
-        explicit WindowLayout(const QTextDocument* document);
+        explicit WindowLayout(const QTextDocument* document, QTextEdit* view = nullptr, int at = 0);
         // Whether a window lays a step out now.
         static bool held();
         ~WindowLayout();
@@ -144,6 +152,8 @@ public:
 
     private:
         const QTextDocument* m_document;
+        QTextEdit* m_view;
+        int m_at;
     };
 
     // Starts proving `page` as `layout` shows it.
@@ -170,13 +180,12 @@ public:
     // Holds the caller until the page is built (what building costs grows
     // with the body's length, whatever it holds).
     void waitUntilBuilt();
-    // Paces the proof by the window that takes its steps in: the worker
-    // proves a step only once the window has taken in every part proven
-    // before (partsTaken), so that the two never lay out at once. Until the
-    // caller waits for the verdict.
-    void paceByWindow();
     // The window has taken in, and laid out, the page's parts before
-    // `parts`.
+    // `parts`. A proof is paced by the window that takes its steps in, from
+    // its start until the caller waits for the verdict: the worker proves a
+    // step only once the window has taken in every part proven before, so
+    // that the two never lay out at once. (Paced only once made, a worker
+    // that had proven its first step went on beside the window.)
     void partsTaken(int parts);
     // The steps proven so far, from the first on.
     int provenSteps() const;
@@ -228,6 +237,6 @@ private:
     int m_reported = 0;
     bool m_builtReported = false;
     bool m_costlyReported = false;
-    bool m_paced = false;
+    bool m_paced = true;
     QBasicTimer m_watchdog;
 };

@@ -69,7 +69,6 @@ void PageSteps::show(const PageProof::Build& build)
     begin();
     startOnceShown([this, build](bool saidStarted) {
         m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
-        m_proof->paceByWindow();
         if (m_proof->built()) {
             m_page = m_proof->page();
             showBuilt(saidStarted);
@@ -159,10 +158,9 @@ void PageSteps::showBuilt(bool saidStarted)
     } else {
         if (!m_proof) {
             m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
-            m_proof->paceByWindow();
         }
         connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
-        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::showPlainText);
+        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::foundTooCostly);
         if (m_proof->tooCostly()) {
             showPlainText();
         } else if (m_proof->provenSteps() > 0) {
@@ -335,24 +333,25 @@ bool PageSteps::showFirstStep()
     showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
     {
-        const PageProof::WindowLayout layingOut(document());
+        const PageProof::WindowLayout layingOut(document(), viewer(), 0);
         do {
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
         } while (document()->isEmpty() && m_next < m_page.count());
+        // The view is painted at its start, as it shows the page.
+        putViewAtStart();
     }
     if (m_proof) {
         m_proof->partsTaken(m_next);
     }
     m_stepsShown = 1;
-    putViewAtStart();
     markShown();
     if (m_next >= m_page.count()) {
         m_whole = true;
         end();
         emit whole();
     } else if (nextStepProven()) {
-        m_timer.start(0, this);
+        m_timer.start(this);
     }
     return true;
 }
@@ -378,7 +377,7 @@ bool PageSteps::appendStep()
         const OwnChange change(*shown);
         QTextCursor tail(m_shown);
         tail.clearSelection();
-        const PageProof::WindowLayout layingOut(shown);
+        const PageProof::WindowLayout layingOut(shown, viewer(), tail.position());
         tail.insertHtml(html);
     }
     m_proof->partsTaken(m_next);
@@ -422,15 +421,16 @@ void PageSteps::stepsProven()
             end();
             return;
         }
-        if (m_stepsShown == 0) {
-            showFirstStep();
-        } else {
-            m_timer.start(0, this);
-        }
+        m_timer.start(this);
     }
 }
 
-void PageSteps::showPlainText()
+void PageSteps::foundTooCostly()
+{
+    showPlainText(FirstStep::AtATurn);
+}
+
+void PageSteps::showPlainText(FirstStep first)
 {
     if (m_whole || m_plain) {
         return;
@@ -446,7 +446,11 @@ void PageSteps::showPlainText()
     setNotice(plainNotice());
     emit shownPlain();
     m_emptying = true;
-    emptyStep();
+    if (first == FirstStep::AtATurn) {
+        m_timer.start(this);
+    } else {
+        emptyStep();
+    }
 }
 
 void PageSteps::emptyStep()
@@ -472,7 +476,7 @@ void PageSteps::emptyStep()
         // (A cut from inside a table takes the whole table out.) A cut that
         // took no block out would never end: what is left goes at once.
         if (shown->blockCount() < blocks) {
-            m_timer.start(0, this);
+            m_timer.start(this);
             return;
         }
     }
@@ -483,7 +487,7 @@ void PageSteps::emptyStep()
     putViewAtStart();
     appendPlainStep();
     if (!m_whole) {
-        m_timer.start(0, this);
+        m_timer.start(this);
     }
 }
 

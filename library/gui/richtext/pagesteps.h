@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/turntimer.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -147,11 +148,19 @@ private:
     // lays it out as its proof did (PageProof::restartIn); whether it did,
     // and the next step is not proven yet.
     bool reprovedForLayout();
+    // The worker proved steps, or found the page too costly: what it shows
+    // comes in at a turn of the window's steps (m_timer).
     void stepsProven();
+    void foundTooCostly();
     // Shows the page's plain text in place of whatever of it is shown: empties
     // the document first, in steps (emptyStep), then appends the plain text's
-    // steps.
-    void showPlainText();
+    // steps; the first step now, or at the next turn of the steps.
+    enum class FirstStep
+    {
+        Now,
+        AtATurn,
+    };
+    void showPlainText(FirstStep first = FirstStep::Now);
     void emptyStep();
     void appendPlainStep();
     void putViewAtStart();
@@ -193,7 +202,8 @@ private:
     // (forgotten as the edit begins to end).
     QPointer<QTextEdit> m_scrollBarShown;
     QMetaObject::Connection m_scrollBarWatch;
-    QBasicTimer m_timer;
+    // A step at each firing, in turns with every other window's steps.
+    TurnTimer m_timer;
     // The start of the proof, waiting for the viewer to be shown.
     std::function<void()> m_deferredStart;
     QBasicTimer m_startTimer;

@@ -21,7 +21,6 @@ void PasteSteps::insert(const PageProof::Build& build, const QString& plainText)
     begin();
     m_emptyPageText = plainText;
     m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*m_edit.document(), &m_edit));
-    m_proof->paceByWindow();
     m_building = true;
     if (m_proof->built()) {
         pageBuilt();
@@ -89,7 +88,7 @@ void PasteSteps::prove()
         tooCostly();
         return;
     }
-    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::proven);
+    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::provenOnTheWorker);
     connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::tooCostly);
     proven();
 }
@@ -120,7 +119,6 @@ void PasteSteps::startPlain(const QString& text)
             return (*made)->proofPage();
         },
         PageProof::LayoutOf(*m_edit.document(), &m_edit), PageProof::Form::Plain);
-    m_proof->paceByWindow();
     m_building = true;
     if (m_proof->built()) {
         pageBuilt();
@@ -184,7 +182,14 @@ void PasteSteps::proven()
         insertStep();
     }
     if (m_pending && !m_timer.isActive()) {
-        m_timer.start(0, this);
+        m_timer.start(this);
+    }
+}
+
+void PasteSteps::provenOnTheWorker()
+{
+    if (m_pending && nextStepProven() && !m_timer.isActive()) {
+        m_timer.start(this);
     }
 }
 
@@ -203,7 +208,7 @@ bool PasteSteps::insertStep()
         const QString& text = paste.step(m_next++);
         count = paste.stepCount();
         {
-            const PageProof::WindowLayout layingOut(m_edit.document());
+            const PageProof::WindowLayout layingOut(m_edit.document(), &m_edit, m_at.selectionStart());
             beginChange();
             m_at.insertText(text);
             m_at.endEditBlock();
@@ -220,7 +225,7 @@ bool PasteSteps::insertStep()
         count = m_page.count();
         {
             // The document lays out what changed as the change ends.
-            const PageProof::WindowLayout layingOut(m_edit.document());
+            const PageProof::WindowLayout layingOut(m_edit.document(), &m_edit, m_at.selectionStart());
             beginChange();
             m_at.insertFragment(fragment);
             m_at.endEditBlock();

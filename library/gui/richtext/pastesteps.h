@@ -3,8 +3,8 @@
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpaste.h"
+#include "library/gui/richtext/turntimer.h"
 
-#include <QBasicTimer>
 #include <QObject>
 #include <QString>
 #include <QTextCursor>
@@ -86,7 +86,10 @@ private:
     // its proof did (PageProof::restartIn); whether it did, and the next
     // step is not proven yet.
     bool reprovedForLayout();
+    // Steps proven: the first goes in at once when the proof was made at
+    // once, and every other at a turn of the window's steps (m_timer).
     void proven();
+    void provenOnTheWorker();
     // The proof found the page too costly.
     void tooCostly();
     // Takes out the rich steps inserted so far and goes on with the plain
@@ -129,5 +132,6 @@ private:
     // The plain text inserted so far; the first step begins the undo step.
     QString m_text;
     bool m_begun = false;
-    QBasicTimer m_timer;
+    // A step at each firing, in turns with every other window's steps.
+    TurnTimer m_timer;
 };

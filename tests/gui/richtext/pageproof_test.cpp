@@ -16,7 +16,9 @@
 #include "tests/support/turnuntil.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
+#include <QObject>
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -26,14 +28,17 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -69,14 +74,47 @@ HtmlParts PageOfSteps(int steps)
     return page;
 }
 
+// Calls `seen` as each event of `type` comes to `watched`, before it is
+// handled.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject& watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type)
+        , m_seen(std::move(seen))
+    {
+        watched.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == m_type) {
+            m_seen();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
+
+// Steps into the document of `edit`, which shows them, as a window's are.
+PageSteps* StepsShownIn(QTextEdit& edit)
+{
+    auto* steps = new PageSteps(*edit.document());
+    steps->setViewer(&edit);
+    return steps;
+}
+
 // The roads by which a window takes a page in: shown in its edit (handed
 // over built, or as the function that builds it), and pasted into it.
 std::vector<std::pair<const char*, std::function<void(QTextEdit&)>>> RoadsOf(const HtmlParts& page)
 {
     return {
-        {"shown", [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show(page); }},
-        {"built and shown",
-         [page](QTextEdit& edit) { (new PageSteps(*edit.document()))->show([page] { return page; }); }},
+        {"shown", [page](QTextEdit& edit) { StepsShownIn(edit)->show(page); }},
+        {"built and shown", [page](QTextEdit& edit) { StepsShownIn(edit)->show([page] { return page; }); }},
         {"pasted", [page](QTextEdit& edit) { (new PasteSteps(edit))->insert([page] { return page; }, QString()); }},
     };
 }
@@ -569,6 +607,28 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
     }
 }
 
+// A proof is paced by its window from its start. (Paced by a call made once
+// it was made, a worker that had proven its first step by then went on to
+// the next beside the window.)
+TEST_F(PageProofTest, AProofIsPacedByItsWindowFromItsStart)
+{
+    auto taken = std::make_shared<std::atomic<bool>>(false);
+    auto besideTheWindow = std::make_shared<std::atomic<bool>>(false);
+    PageProof::setStepHook([taken, besideTheWindow](int step) {
+        if (step > 0 && !*taken) {
+            *besideTheWindow = true;
+        }
+    });
+    PageProof proof(PageOfSteps(3), PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    TurnUntil([&proof] { return proof.provenSteps() >= 1; });
+    EXPECT_FALSE(*besideTheWindow) << "the second step begun before the window took the first";
+    *taken = true;
+    proof.partsTaken(1);
+    proof.waitForVerdict();
+    PageProof::setStepHook(nullptr);
+    EXPECT_TRUE(proof.whole());
+}
+
 // A proof goes on to a step only once its window has taken in the step
 // before: the toolkit loads fonts and shapes text under locks that every
 // thread shares, and the making of a step's layout lays out its start in one
@@ -617,6 +677,69 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
         for (const auto& [step, shownParagraphs] : begun->steps) {
             EXPECT_GE(shownParagraphs, step) << "step " << step << " proven beside the window";
         }
+    }
+}
+
+// A step that shows in the view is painted as the window takes it in, while
+// the workers wait: painted at the next turn, beside a worker proving the
+// next step (or another window's page) under the toolkit's shared font
+// locks, it cost the window up to seven times the proof's paint.
+TEST_F(PageProofTest, AStepThatShowsIsPaintedWhileTheWorkersWait)
+{
+    auto roads = RoadsOf(PageOfSteps(3));
+    roads.emplace_back("pasted plain", [](QTextEdit& edit) {
+        (new PasteSteps(edit))->insertPlain(QStringLiteral("step0\nstep1\nstep2"));
+    });
+    for (const auto& [road, start] : roads) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        ShowLaidOut(edit);
+        // Each text that the view showed, and whether the workers waited as
+        // it was first painted.
+        std::map<QString, bool> firstPaints;
+        EventWatch paints(*edit.viewport(), QEvent::Paint, [&edit, &firstPaints] {
+            firstPaints.emplace(edit.toPlainText(), PageProof::WindowLayout::held());
+        });
+        start(edit);
+        TurnUntil([&edit] { return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2"); });
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_EQ(firstPaints.count(QStringLiteral("step0\nstep1\nstep2")), 1U) << "the whole page never painted";
+        for (const auto& [text, held] : firstPaints) {
+            EXPECT_TRUE(text.isEmpty() || held) << "painted with the workers running: " << text.toStdString();
+        }
+    }
+}
+
+// Windows that show pages at once take their steps in turns, one step at
+// each turn of the event loop: the toolkit fires every timer that is due in
+// one turn, and windows that each took a step at every firing of a timer of
+// their own held the user's thread for the sum of their steps.
+TEST_F(PageProofTest, WindowsShowingPagesAtOnceTakeOneStepATurn)
+{
+    const ScopedProofMode trusting(PageProof::Mode::Trusting);
+    // A window on each road.
+    const auto roads = RoadsOf(PageOfSteps(5));
+    std::vector<std::unique_ptr<QTextEdit>> edits;
+    for (std::size_t window = 0; window < roads.size(); ++window) {
+        edits.push_back(std::make_unique<QTextEdit>());
+    }
+    const auto shown = [&edits] {
+        int paragraphs = 0;
+        for (const auto& edit : edits) {
+            paragraphs += edit->document()->isEmpty() ? 0 : edit->document()->blockCount();
+        }
+        return paragraphs;
+    };
+    for (std::size_t window = 0; window < roads.size(); ++window) {
+        roads[window].second(*edits[window]);
+    }
+    const int whole = 5 * static_cast<int>(roads.size());
+    int before = shown();
+    for (int turn = 0; shown() < whole; ++turn) {
+        ASSERT_LT(turn, 1000) << "the steps stopped at " << shown() << " paragraphs";
+        QCoreApplication::processEvents();
+        EXPECT_LE(shown() - before, 1) << "steps of several windows in turn " << turn;
+        before = shown();
     }
 }
 
