@@ -150,7 +150,15 @@ bool Faults::add(const std::string& mode, std::string& error)
 {
     const std::size_t at = mode.rfind('@');
     if (at != std::string::npos) {
-        const std::string opcodes = mode.substr(at + 1);
+        std::string opcodes = mode.substr(at + 1);
+        std::optional<int> nth;
+        if (const std::size_t hash = opcodes.find('#'); hash != std::string::npos) {
+            if (!SetNumber(opcodes.substr(hash + 1), 1, INT_MAX, nth)) {
+                error = "fault " + mode + " needs a count from 1 after #";
+                return false;
+            }
+            opcodes.resize(hash);
+        }
         const std::size_t slash = opcodes.find('/');
         long long majorOpcode = 0;
         long long minorOpcode = 0;
@@ -166,7 +174,7 @@ bool Faults::add(const std::string& mode, std::string& error)
         limited.push_back(
             {static_cast<int>(majorOpcode),
              slash != std::string::npos ? std::optional<int>(static_cast<int>(minorOpcode)) : std::nullopt,
-             mode.substr(0, at)});
+             mode.substr(0, at), nth});
         return true;
     }
     const std::size_t equals = mode.find('=');
@@ -188,13 +196,21 @@ bool Faults::add(const std::string& mode, std::string& error)
     return false;
 }
 
-Faults Faults::forOpcode(int majorOpcode, std::optional<int> minorOpcode) const
+Faults Faults::forOpcode(int majorOpcode, std::optional<int> minorOpcode, std::vector<int>* seen) const
 {
     Faults faults = *this;
     faults.limited.clear();
+    if (seen) {
+        seen->resize(limited.size(), 0);
+    }
     std::string error;
-    for (const Limited& each : limited) {
-        if (each.majorOpcode == majorOpcode && (!each.minorOpcode || each.minorOpcode == minorOpcode)) {
+    for (std::size_t index = 0; index < limited.size(); ++index) {
+        const Limited& each = limited[index];
+        if (each.majorOpcode != majorOpcode || (each.minorOpcode && each.minorOpcode != minorOpcode)) {
+            continue;
+        }
+        const int count = seen ? ++(*seen)[index] : 0;
+        if (!each.nth || *each.nth == count) {
             faults.add(each.mode, error);
         }
     }

@@ -56,12 +56,15 @@ struct Faults
     // Modes written "mode@M": they apply only to the replies of major opcode
     // M; "mode@M/m" only to those of major opcode M and minor opcode m (a
     // window's read that another part of the client answers, not the
-    // listings of the same operation).
+    // listings of the same operation). Either followed by "#N" applies only
+    // to the N-th of those replies (from 1), so that one read of a sequence
+    // of the same operation fails and the others are answered.
     struct Limited
     {
         int majorOpcode;
         std::optional<int> minorOpcode;
         std::string mode;
+        std::optional<int> nth;
     };
     std::vector<Limited> limited;
 
@@ -72,8 +75,11 @@ struct Faults
     bool add(const std::string& mode, std::string& error);
 
     // The faults of a reply to a request of this major opcode (and, for the
-    // modes limited to one, this minor opcode).
-    Faults forOpcode(int majorOpcode, std::optional<int> minorOpcode = std::nullopt) const;
+    // modes limited to one, this minor opcode). `seen` counts, for each
+    // limited mode, the requests it matched so far (the N of "#N"); without
+    // it a mode limited to its N-th reply applies to none.
+    Faults
+    forOpcode(int majorOpcode, std::optional<int> minorOpcode = std::nullopt, std::vector<int>* seen = nullptr) const;
 
     // The payload and codes to answer instead of running the operation, for
     // the refusal modes; nothing otherwise. The payload is a reply of the

@@ -134,8 +134,8 @@ bool Server::serve(int connection)
         std::fprintf(stderr, "request refused: %s\n", error.c_str());
         return true;
     }
-    const Faults faults =
-        m_faults.forOpcode(static_cast<int>(request.header.majorOpcode), static_cast<int>(request.header.minorOpcode));
+    const Faults faults = m_faults.forOpcode(static_cast<int>(request.header.majorOpcode),
+                                             static_cast<int>(request.header.minorOpcode), &m_limitedSeen);
     if (faults.noReply) {
         return true;
     }

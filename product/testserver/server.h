@@ -39,6 +39,8 @@ private:
     int m_socket = -1;
     // The requests that hang-after has counted so far.
     int m_hangCounted = 0;
+    // The requests that each mode limited to opcodes has matched so far.
+    std::vector<int> m_limitedSeen;
     // The connections of the requests left hanging, open until the process
     // ends.
     std::vector<int> m_hanging;

@@ -16,6 +16,7 @@
 #include "product/client/view/keys/keylistviews.h"
 #include "product/client/view/keys/keymanagers.h"
 #include "product/client/view/keys/keyringpanes.h"
+#include "product/client/view/keys/wizards/createkeywizards.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/exchangeendings.h"
 #include "tests/support/keyringtestsupport.h"
@@ -939,6 +940,82 @@ TEST_P(KeyringBatchTest, AnActionPaysOneDeadlineAndNamesEveryKeyNotDone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyringBatchTest, ::testing::ValuesIn(BatchCases));
+
+// File > New builds the key wizard, whose pages read the holders of the
+// record's keys and the users to choose from as it is built. Against a server
+// that stops answering those reads, the keyring says so, once, before
+// anything opens, and no wizard opens; a server that answers opens it.
+struct NewKeyCase
+{
+    const char* what;
+    std::vector<std::string> faults;
+    bool folder;
+    bool opens;
+    const char* status;
+};
+
+void PrintTo(const NewKeyCase& each, std::ostream* out)
+{
+    *out << each.what;
+}
+
+const NewKeyCase NewKeyCases[] = {
+    // The first listing of the keys opened the keyring; the wizard's read
+    // of the holders is not answered.
+    {"document keyring, silent at the holders",
+     {HangAfter(1, common::SelectDocumentKey)},
+     false,
+     false,
+     "No reply from the server."},
+    {"folder keyring, silent at the holders",
+     {HangAfter(1, common::SelectFolderKey)},
+     true,
+     false,
+     "No reply from the server."},
+    {"document keyring, answered", {}, false, true, ""},
+};
+
+class KeyringNewKeyTest : public KeyringSessionTest, public ::testing::WithParamInterface<NewKeyCase>
+{
+protected:
+    KeyringNewKeyTest()
+        : KeyringSessionTest(GetParam().faults)
+    {}
+};
+
+TEST_P(KeyringNewKeyTest, AWizardOpensOnlyOnceItsReadsWereAnswered)
+{
+    const NewKeyCase& each = GetParam();
+    m_session.setWait(std::chrono::milliseconds(1500));
+    if (each.folder) {
+        openFolderKeyring();
+    } else {
+        openDocumentKeyring();
+    }
+    ASSERT_EQ(1u, Open<KeyringView>().size());
+    KeyringView* keyring = Open<KeyringView>()[0];
+    testsupport::ExchangeEndings endings;
+    testsupport::DialogGuard guard;
+    bool opened = false;
+    if (each.opens) {
+        guard.allow<CreateDocumentKeyWizard>();
+        testsupport::WhenModal<CreateDocumentKeyWizard>([&opened](CreateDocumentKeyWizard* wizard) {
+            opened = true;
+            wizard->reject();
+        });
+    }
+    if (each.folder) {
+        static_cast<FolderKeyringView*>(keyring)->newKey();
+    } else {
+        static_cast<DocumentKeyringView*>(keyring)->newKey();
+    }
+    EXPECT_EQ(each.opens, opened);
+    EXPECT_LE(endings.deadlinesPassed(), 1u);
+    EXPECT_TRUE(endings.afterTheFirstDeadline().empty());
+    EXPECT_EQ(QString::fromUtf8(each.status), keyring->statusBar()->currentMessage());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyringNewKeyTest, ::testing::ValuesIn(NewKeyCases));
 
 // The keys Kit holds, listed, then narrowed by Ann in another client before
 // Kit opens Budget from the list: the key the server returns is judged, so

@@ -12,6 +12,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
+#include "library/gui/richtext/textreader.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -172,6 +173,36 @@ protected:
         emit m_browser->deliverRequest(view, common::Untagged, request.SerializeAsString());
     }
 
+public:
+    MessageBrowserView* openBrowser()
+    {
+        emit m_browser->deliverRequest(common::OpenMessageBrowserView, common::Untagged, std::string());
+        const auto browsers = OpenWindows<MessageBrowserView>();
+        EXPECT_EQ(browsers.size(), 1u);
+        m_window = browsers.empty() ? nullptr : browsers.front();
+        return static_cast<MessageBrowserView*>(m_window);
+    }
+
+    // The reader of a message that the user received, opened as a browser
+    // opens it.
+    MessageReaderView* openReaderOf(int userId, int messageId)
+    {
+        open(Listed(userId, messageId, true), common::OpenMessageReaderView);
+        const auto readers = OpenWindows<MessageReaderView>();
+        EXPECT_EQ(readers.size(), 1u);
+        m_window = readers.empty() ? nullptr : readers.front();
+        return static_cast<MessageReaderView*>(m_window);
+    }
+
+    // Clicks the message's row once, as the user does to preview it.
+    static void clickRow(MessageBrowserView* browser, int messageId)
+    {
+        QTreeWidgetItem* row = browser->mainPane()->findMessageItem(messageId);
+        ASSERT_NE(row, nullptr) << messageId;
+        emit static_cast<QTreeWidget*>(browser->mainPane())->itemClicked(row, 0);
+    }
+
+protected:
     // One deadline passed, in an exchange of `majorOpcode`, and nothing was
     // asked after it.
     void expectOneDeadline(common::Opcode majorOpcode) const
@@ -185,6 +216,8 @@ protected:
     std::unique_ptr<ApplicationComponent> m_tree;
     AbstractViewWindow* m_browser = nullptr;
     testsupport::ExchangeEndings m_endings;
+    // The window that the test acts in.
+    AbstractViewWindow* m_window = nullptr;
 };
 
 // Opening a window whose lookups meet a server that stops answering at one
@@ -337,6 +370,7 @@ zarv::data::Document Attachable(int id, const char* name)
 }
 
 class StoppedActionTest;
+class FailedMessageReadTest;
 
 // One user action of the message windows that makes several exchanges,
 // against a server that stops answering at one of them.
@@ -370,15 +404,6 @@ public:
                               {GetParam().fault})
     {}
 
-    MessageBrowserView* openBrowser()
-    {
-        emit m_browser->deliverRequest(common::OpenMessageBrowserView, common::Untagged, std::string());
-        const auto browsers = OpenWindows<MessageBrowserView>();
-        EXPECT_EQ(browsers.size(), 1u);
-        m_window = browsers.empty() ? nullptr : browsers.front();
-        return static_cast<MessageBrowserView*>(m_window);
-    }
-
     MessageEditorView* openEditor(int messageId)
     {
         open(Listed(GetParam().userId, messageId, false), common::OpenMessageEditorView);
@@ -399,22 +424,7 @@ public:
         browser->mainPane()->updateMessageItem(permission, 0);
     }
 
-    MessageReaderView* openReader(int messageId)
-    {
-        open(Listed(GetParam().userId, messageId, true), common::OpenMessageReaderView);
-        const auto readers = OpenWindows<MessageReaderView>();
-        EXPECT_EQ(readers.size(), 1u);
-        m_window = readers.empty() ? nullptr : readers.front();
-        return static_cast<MessageReaderView*>(m_window);
-    }
-
-    // Clicks the message's row once, as the user does to preview it.
-    static void clickRow(MessageBrowserView* browser, int messageId)
-    {
-        QTreeWidgetItem* row = browser->mainPane()->findMessageItem(messageId);
-        ASSERT_NE(row, nullptr) << messageId;
-        emit static_cast<QTreeWidget*>(browser->mainPane())->itemClicked(row, 0);
-    }
+    MessageReaderView* openReader(int messageId) { return openReaderOf(GetParam().userId, messageId); }
 
     void startAction() { m_endings.clear(); }
 
@@ -439,7 +449,6 @@ public:
         ADD_FAILURE() << "no folder " << messageFolderId;
     }
 
-    AbstractViewWindow* m_window = nullptr;
     testsupport::MessageBoxes m_boxes;
 };
 
@@ -596,5 +605,122 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       "The message Plans may not have been marked read. No reply from the server."}),
     [](const ::testing::TestParamInfo<StoppedAction>& info) { return info.param.name; });
+
+// A window that shows a message with its chain reads the message first, then
+// its chain. When the message's read fails, however it fails, the chain is
+// not read: the pane shows no chain without the message, and the window says
+// why with the shared failure line, which stands in place of an earlier one
+// (nothing later in the same action takes it away).
+struct FailedMessageRead
+{
+    const char* name;
+    const char* fixture;
+    int sessionId;
+    int userId;
+    int messageFolderId;
+    // Fails the message's read, the N-th SelectMessage of the test
+    // ("…@46#N"), and answers every other.
+    std::string fault;
+    // Opens the window, then, once the test has counted the requests so
+    // far, reads the message and its chain again.
+    void (*act)(FailedMessageReadTest& test);
+    const char* told;
+};
+
+void PrintTo(const FailedMessageRead& read, std::ostream* out)
+{
+    *out << read.name;
+}
+
+class FailedMessageReadTest : public MessageDeadlineTest, public ::testing::WithParamInterface<FailedMessageRead>
+{
+public:
+    FailedMessageReadTest()
+        : MessageDeadlineTest(GetParam().fixture,
+                              GetParam().sessionId,
+                              User(GetParam().userId, GetParam().messageFolderId),
+                              {GetParam().fault})
+    {}
+
+    // The window shows a line from an earlier action, and the server's
+    // requests are counted from here.
+    void startAction()
+    {
+        ASSERT_NE(m_window, nullptr);
+        m_window->showFailureLine(QString(), QStringLiteral("An earlier line."));
+        m_receivedBefore = m_session.server().receivedRequests().size();
+    }
+
+    // The chain requests that reached the server since startAction().
+    int chainReadsSinceStart() const
+    {
+        int count = 0;
+        const auto received = m_session.server().receivedRequests();
+        for (std::size_t index = m_receivedBefore; index < received.size(); ++index) {
+            zarv::data::SelectMessageRequest request;
+            if (received[index].majorOpcode == common::SelectMessage && request.ParseFromString(received[index].payload)
+                && request.has_message_chain_id()) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+private:
+    std::size_t m_receivedBefore = 0;
+};
+
+// The line that a chain pane shows when part of the conversation could not
+// be loaded.
+const QString ChainNotLoadedText = QStringLiteral("Part of this conversation could not be loaded.");
+
+TEST_P(FailedMessageReadTest, TheChainIsNotReadAndTheFailureIsSaid)
+{
+    const FailedMessageRead& read = GetParam();
+    read.act(*this);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_NE(m_window, nullptr);
+    EXPECT_EQ(chainReadsSinceStart(), 0) << "the chain was read after the message's read failed";
+    EXPECT_EQ(m_window->statusBar()->currentMessage(), QString::fromUtf8(read.told));
+    EXPECT_EQ(m_window->findChild<TextReader*>()->toPlainText(), ChainNotLoadedText);
+}
+
+void PreviewMessage(FailedMessageReadTest& test)
+{
+    MessageBrowserView* browser = test.openBrowser();
+    browser->messagesSelected();
+    test.startAction();
+    FailedMessageReadTest::clickRow(browser, MiaReply);
+}
+
+void TickFilterBox(FailedMessageReadTest& test)
+{
+    MessageReaderView* reader = test.openReaderOf(Ida, Third);
+    test.startAction();
+    reader->findChild<QCheckBox*>(QStringLiteral("filterPrinted"))->setChecked(true);
+}
+
+// The browser lists her messages with the first SelectMessage, and reads the
+// clicked one with the second; the reader reads the message and its chain as
+// it opens, and the message again with the third.
+INSTANTIATE_TEST_SUITE_P(
+    MessageWindows,
+    FailedMessageReadTest,
+    ::testing::Values(FailedMessageRead{"BrowserRowClickRefused", "messagebrowser.textproto", 14, Mia, MiaRoot,
+                                        "refuse-codes=4,1@46#2", PreviewMessage,
+                                        "The server refused the request (code 4)."},
+                      FailedMessageRead{"BrowserRowClickCutOff", "messagebrowser.textproto", 14, Mia, MiaRoot,
+                                        "close-mid-code@46#2", PreviewMessage, "No reply from the server."},
+                      FailedMessageRead{"BrowserRowClickUnanswered", "messagebrowser.textproto", 14, Mia, MiaRoot,
+                                        "hang@46#2", PreviewMessage, "No reply from the server."},
+                      FailedMessageRead{"ReaderFilterBoxRefused", "messagereader.textproto", 17, Ida, 0,
+                                        "refuse-codes=4,1@46#3", TickFilterBox,
+                                        "The server refused the request (code 4)."},
+                      FailedMessageRead{"ReaderFilterBoxCutOff", "messagereader.textproto", 17, Ida, 0,
+                                        "close-mid-code@46#3", TickFilterBox, "No reply from the server."},
+                      FailedMessageRead{"ReaderFilterBoxUnanswered", "messagereader.textproto", 17, Ida, 0, "hang@46#3",
+                                        TickFilterBox, "No reply from the server."}),
+    [](const ::testing::TestParamInfo<FailedMessageRead>& info) { return info.param.name; });
 
 }  // namespace

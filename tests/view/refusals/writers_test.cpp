@@ -10,6 +10,8 @@
 //   listing. The window that sent says so once, in words; the record's row
 //   goes (or, for an editor, nothing asks about it any more); no write goes
 //   out; and the window then closes without asking about the record again.
+//   Every delete road meets this situation too: its delete goes out at
+//   most once, and is never told as refused.
 //
 // Each row names the writer of check-update-writers' table whose request the
 // road builds; scripts/check-update-writers.sh fails on a writer of its
@@ -717,7 +719,8 @@ struct Deleted
     bool offersCopy = false;
     // The write goes once, and the server's refusal has the window read the
     // record (a body, which the user edits whole and nothing judges against
-    // the server's copy).
+    // the server's copy; a delete, which the server refuses in words of its
+    // own when the record is gone).
     bool refusedFirst = false;
 };
 
@@ -787,6 +790,27 @@ const Deleted Deletions[] = {
 
     {ROAD(GroupFamily, editGroup), "UpdateUserGroupRequest", Other::Gwen, DeleteFriends, common::UpdateUserGroup,
      "user_group_group_id: 10020"},
+
+    // A delete of what another session deleted: the server refuses it, and
+    // the window reads the record to tell why; a keyring reads the key
+    // before, as its writes do (a folder key's delete has no reply to refuse
+    // it in).
+    {ROAD(BrowserFamily, deleteFolder), "DeleteFolderRequest", Other::Family, DeleteLetters, common::DeleteFolder,
+     "folder_id: 1111", false, true},
+    {ROAD(BrowserFamily, deleteDocument), "DeleteDocumentRequest", Other::Family, DeleteReadme, common::DeleteDocument,
+     "document_id: 1500", false, true},
+    {ROAD(KeyringFamily, deleteDocumentKey), "DeleteDocumentKeyRequest", Other::Family, DeleteZoesDocumentKey,
+     common::DeleteDocumentKey, "user_id: 32003"},
+    {ROAD(KeyringFamily, deleteFolderKey), "DeleteFolderKeyRequest", Other::Family, DeleteZoesFolderKey,
+     common::DeleteFolderKey, "user_id: 32003"},
+    {ROAD(MessageFamily, deleteMessageFolder), "DeleteMessageFolderRequest", Other::Mia, DeleteEmpty,
+     common::DeleteMessageFolder, "message_folder_id: 14103", false, true},
+    {ROAD(MessageFamily, deleteOwnMessage), "DeleteMessageRequest", Other::Mia, DeleteDraft, common::DeleteMessage,
+     "message_id: 14504", false, true},
+    {ROAD(MessageFamily, deleteReceivedMessage), "DeleteMessageUserRequest", Other::Mia, DeleteMiasWelcome,
+     common::DeleteMessageUser, "message_id: 14505", false, true},
+    {ROAD(GroupFamily, deleteGroup), "DeleteUserGroupRequest", Other::Gwen, DeleteFriends, common::DeleteUserGroup,
+     "user_group_group_id: 10020", false, true},
 };
 
 #undef ROAD

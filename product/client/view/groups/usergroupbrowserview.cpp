@@ -350,22 +350,33 @@ void UserGroupBrowserView::newUserGroup()
 
 void UserGroupBrowserView::newUser(const zarv::data::UserGroup& userGroup)
 {
-    // Without the members the picker would offer them again.
-    const auto members = usergroupbrowserview::GetGroupUsers(userGroup);
-    tellOutcome(members.verdict());
-    if (!members) {
-        return;
+    zarv::data::Users users;
+    {
+        // The reads of the members and of the users to choose from end by
+        // one deadline: after a server that stopped answering them the
+        // browser says so, once, and the picker does not open.
+        ActionDeadline opening;
+        // Without the members the picker would offer them again.
+        const auto members = usergroupbrowserview::GetGroupUsers(userGroup);
+        tellOutcome(members.verdict());
+        if (!members) {
+            return;
+        }
+        SelectUsersDialog dialog(this);
+        for (const zarv::data::User& member : *members) {
+            dialog.addExcludedUser(member.user_id());
+        }
+        dialog.addExcludedUserGroup(userGroup.user_group_group_id());
+        dialog.init();
+        if (opening.serverSilent()) {
+            tellSilence(opening);
+            return;
+        }
+        if (opening.userAnswers([&dialog] { return dialog.exec(); }) != QDialog::Accepted) {
+            return;
+        }
+        users = dialog.selectedUsers();
     }
-    SelectUsersDialog dialog(this);
-    for (const zarv::data::User& member : *members) {
-        dialog.addExcludedUser(member.user_id());
-    }
-    dialog.addExcludedUserGroup(userGroup.user_group_group_id());
-    dialog.init();
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const zarv::data::Users users = dialog.selectedUsers();
     if (users.user().empty()) {
         return;
     }

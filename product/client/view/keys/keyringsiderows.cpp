@@ -563,9 +563,25 @@ void KeyringSideRows<Side>::deleteRow(QTreeWidgetItem* keyRow)
     if (box.exec() != MessageBox::Ok) {
         return;
     }
-    m_window.sendChanges([&key](ChangeBatch& batch) {
-        batch.send(Side::Delete, common::Untagged, Side::deletion(key),
-                   KeyNotDone(Side::Delete, Side::holderName(key)));
+    m_window.sendChanges([this, keyRow, &key](ChangeBatch& batch) {
+        const ChangeNotDone notDeleted = KeyNotDone(Side::Delete, Side::holderName(key));
+        // The key as the server holds it now, read after the owner's answer:
+        // the server refuses the delete of a key that another session deleted
+        // in words that say nothing of why (and a folder key's delete has no
+        // reply to refuse it in), so a key found gone is said so and its row
+        // goes, and nothing is sent.
+        const Key loaded = Side::loaded(keyRow);
+        const auto listing =
+            ServerCall(Side::Select, common::Untagged).call<typename Side::SelectReply>(Side::current(loaded));
+        if (!listing) {
+            batch.fail(notDeleted.refused, listing.failureText());
+            return;
+        }
+        if (!Side::found(*listing, Side::holderId(loaded))) {
+            dropGone(keyRow, ChangeNotDone(), batch);
+            return;
+        }
+        batch.send(Side::Delete, common::Untagged, Side::deletion(key), notDeleted);
     });
 }
 

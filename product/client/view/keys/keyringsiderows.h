@@ -260,7 +260,8 @@ private:
     // onto the server's.
     static Key writeOnto(QTreeWidgetItem* keyRow, Key write, const Key& current);
     // Drops the row whose key is gone, or every row when the record is gone,
-    // saying why in `batch`.
+    // saying why in `batch` (after `notSaved`'s refused form, when it has
+    // one).
     void dropGone(QTreeWidgetItem* keyRow, const ChangeNotDone& notSaved, ChangeBatch& batch);
     QTreeWidgetItem* rowOfHolder(int holderId) const;
 

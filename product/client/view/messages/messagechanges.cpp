@@ -253,15 +253,33 @@ zarv::data::Message WithMessageFieldsOf(const zarv::data::Message& listed, const
     return message;
 }
 
-zarv::data::Message AsHeldNow(const zarv::data::Message& listed)
+namespace {
+
+zarv::data::Message MessageAsRead(const zarv::data::Message& listed, const MessageNow& now)
 {
-    const MessageNow now = MessageNow::Read(listed.message_id());
     if (now.held()) {
         return WithMessageFieldsOf(listed, now.message());
     }
     zarv::data::Message withheld = listed;
     withheld.mutable_message_security_descriptor()->set_permissions(0);
     return withheld;
+}
+
+}  // namespace
+
+zarv::data::Message AsHeldNow(const zarv::data::Message& listed)
+{
+    return MessageAsRead(listed, MessageNow::Read(listed.message_id()));
+}
+
+std::optional<zarv::data::Message> ReadAsHeldNow(const zarv::data::Message& listed, QString& notRead)
+{
+    const MessageNow now = MessageNow::Read(listed.message_id());
+    if (!now.held() && !now.gone()) {
+        notRead = now.failureText();
+        return std::nullopt;
+    }
+    return MessageAsRead(listed, now);
 }
 
 int PermissionsOf(const zarv::data::Message& message)

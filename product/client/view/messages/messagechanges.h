@@ -186,6 +186,10 @@ zarv::data::Message WithMessageFieldsOf(const zarv::data::Message& listed, const
 // deleted, with no permission at all, so that nothing of it is shown or let
 // out on the strength of the listed copy.
 zarv::data::Message AsHeldNow(const zarv::data::Message& listed);
+// The same when the read was done; nothing when it was not (refused, cut off
+// or unanswered), which says nothing of the message, with why in `notRead`:
+// what would be read after it (its chain) is not read then.
+std::optional<zarv::data::Message> ReadAsHeldNow(const zarv::data::Message& listed, QString& notRead);
 
 // The permission word of a message, 0 without one.
 int PermissionsOf(const zarv::data::Message& message);

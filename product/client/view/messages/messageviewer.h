@@ -86,12 +86,12 @@ public:
     // Replaces the reader's content by the first page, under a wait cursor:
     // its start at once, the rest in steps while the window takes input.
     void displayMessageChain(const zarv::data::Message& message, bool copy, bool text, bool pdf, bool print);
-
-protected:
-    TextReader* chainReader() const { return m_chainReader; }
     // Replaces the reader's content by the line that says the conversation
     // could not be loaded.
     void displayChainNotLoaded();
+
+protected:
+    TextReader* chainReader() const { return m_chainReader; }
 
 private:
     struct ChainPages;

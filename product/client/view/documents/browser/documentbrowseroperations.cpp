@@ -334,6 +334,9 @@ bool DocumentBrowserOperations::confirmDeletion(int deletion, const std::string&
 void DocumentBrowserOperations::deleteFolder(const zarv::data::Folder& folder)
 {
     if (confirmDeletion(FolderDeletion, folder.folder_name())) {
+        // The delete and the read that a refusal of it makes, to tell a
+        // folder deleted elsewhere, end by one deadline.
+        const ActionDeadline deleting;
         // The audit line of a deletion names the folder by its id and name.
         zarv::data::DeleteFolderRequest request;
         request.set_folder_id(folder.folder_id());
@@ -345,6 +348,7 @@ void DocumentBrowserOperations::deleteFolder(const zarv::data::Folder& folder)
 void DocumentBrowserOperations::deleteDocument(const zarv::data::Document& document)
 {
     if (confirmDeletion(DocumentDeletion, document.document_name())) {
+        const ActionDeadline deleting;
         zarv::data::DeleteDocumentRequest request;
         request.set_document_id(document.document_id());
         request.set_document_name(document.document_name());

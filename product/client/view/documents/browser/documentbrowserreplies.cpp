@@ -8,6 +8,7 @@
 #include "product/client/view/documents/browser/documentbrowsertexts.h"
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
+#include "product/client/view/documents/documentchanges.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,15 @@ using browser::DocumentItem;
 using browser::FolderItem;
 
 namespace {
+
+// Whether a delete that was not done may have met a record that another
+// session deleted: the server refuses such a delete in its own words (no
+// data found, nothing deleted), which say nothing of why. A reply that never
+// came, or could not be read, says nothing of the record.
+bool RefusedDeleteMayMeanGone(const ReplyVerdict& verdict)
+{
+    return verdict.outcome() == ReplyVerdict::Outcome::Refused || verdict.outcome() == ReplyVerdict::Outcome::Failed;
+}
 
 // The sentence of the change of `bus`, the record named `name`.
 ChangeNotDone ChangeNotDoneOf(const BusReply& bus, const std::string& name)
@@ -114,10 +124,24 @@ void DocumentBrowserReplies::documentDeleted(const BusReply& bus,
                                              const ReplyVerdict& verdict)
 {
     if (!verdict.accepted()) {
+        if (RefusedDeleteMayMeanGone(verdict) && gone(DocumentNow(request.document_id()), "DocumentDeletedElsewhere")) {
+            m_mainPane.removeDocumentItem(request.document_id());
+            return;
+        }
         reportRefusedChange(bus, verdict, QString(), request.document_name());
         return;
     }
     m_mainPane.removeDocumentItem(request.document_id());
+}
+
+template <typename Now>
+bool DocumentBrowserReplies::gone(const Now& now, const char* goneText)
+{
+    if (!now || now->has_value()) {
+        return false;
+    }
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), browser::Tr(goneText));
+    return true;
 }
 
 void DocumentBrowserReplies::reportRefusedChange(const BusReply& bus,
@@ -139,6 +163,9 @@ void DocumentBrowserReplies::folderDeleted(const BusReply& bus,
                                            const ReplyVerdict& verdict)
 {
     if (verdict.accepted()) {
+        m_mainPane.removeFolderItem(request.folder_id());
+    } else if (verdict.sqlc() != common::ForeignKeyViolation && RefusedDeleteMayMeanGone(verdict)
+               && gone(FolderNow(request.folder_id()), "FolderDeletedElsewhere")) {
         m_mainPane.removeFolderItem(request.folder_id());
     } else {
         reportRefusedChange(bus, verdict,

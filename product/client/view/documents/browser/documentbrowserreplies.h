@@ -61,6 +61,12 @@ private:
                              const ReplyVerdict& verdict,
                              const QString& clash,
                              const std::string& name);
+    // Whether the read of the record that this browser's delete named, made
+    // once the server refused the delete, found the record deleted
+    // elsewhere; if so, says it in `goneText`. A read not done tells
+    // nothing: the refusal is told.
+    template <typename Now>
+    bool gone(const Now& now, const char* goneText);
 
     void documentsListed(const BusReply& bus, const zarv::data::SelectDocumentReply& reply);
     void foldersListed(const BusReply& bus, const zarv::data::SelectFolderReply& reply);

@@ -1,5 +1,7 @@
 #include "product/client/view/keys/wizards/keywizards.h"
 
+#include "library/gui/framework/abstractmainwindow.h"
+#include "library/gui/framework/servercall.h"
 #include "library/gui/pickers/selectuserswidget.h"
 #include "product/client/view/keys/wizards/createkeywizards.h"
 #include "product/client/view/keys/wizards/selectkeyuserwizardpages.h"
@@ -17,7 +19,24 @@ auto Run(Wizard& wizard, Read read) -> std::optional<decltype(read(wizard))>
     return read(wizard);
 }
 
-// The wizards of the key windows, each run modally over its caller.
+// Whether a wizard just built may open. Its pages read what they offer (the
+// holders, the users to choose from) as it is built, within `opening`: after
+// a server that stopped answering them, the window that asked says so, once,
+// and nothing opens.
+bool MayOpen(const ActionDeadline& opening, QWidget* parent)
+{
+    if (!opening.serverSilent()) {
+        return true;
+    }
+    if (auto* window = parent ? qobject_cast<AbstractMainWindow*>(parent->window()) : nullptr) {
+        window->tellSilence(opening);
+    }
+    return false;
+}
+
+// The wizards of the key windows, each run modally over its caller; those
+// whose pages read from the server open only once the reads were answered,
+// and the time the user takes in them is not the reads' deadline.
 class ModalKeyWizards final : public KeyWizards
 {
 public:
@@ -27,17 +46,27 @@ public:
                        QWidget* parent,
                        const std::vector<zarv::data::User>& holders) override
     {
+        ActionDeadline opening;
         CreateDocumentKeyWizard wizard(documentId, documentName, parent);
+        if (!MayOpen(opening, parent)) {
+            return std::nullopt;
+        }
         for (const zarv::data::User& holder : holders) {
             wizard.getSelectDocumentKeyUserWizardPage()->m_selectUsersWidget->addUser(holder);
         }
-        return Run(wizard, [](const CreateDocumentKeyWizard& done) { return done.documentKeys(); });
+        return opening.userAnswers(
+            [&wizard] { return Run(wizard, [](const CreateDocumentKeyWizard& done) { return done.documentKeys(); }); });
     }
     std::optional<QList<zarv::data::FolderKey>>
     createFolderKeys(int folderId, const QString& folderName, QWidget* parent) override
     {
+        ActionDeadline opening;
         CreateFolderKeyWizard wizard(folderId, folderName, parent);
-        return Run(wizard, [](const CreateFolderKeyWizard& done) { return done.folderKeys(); });
+        if (!MayOpen(opening, parent)) {
+            return std::nullopt;
+        }
+        return opening.userAnswers(
+            [&wizard] { return Run(wizard, [](const CreateFolderKeyWizard& done) { return done.folderKeys(); }); });
     }
     std::optional<ActiveHoursChoice>
     setActiveHours(const QString& objectName, const QString& holderName, QWidget* parent) override

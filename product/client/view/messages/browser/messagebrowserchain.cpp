@@ -145,8 +145,22 @@ void MessageBrowserChain::renderChain(const zarv::data::Message& message)
     // The message's read and its chain's are one action: a server that
     // stopped answering holds the click for one deadline, and is told.
     const ActionDeadline previewing;
-    // Previewed as the server holds it now, not as it was listed.
-    m_cachedMessage = AsHeldNow(message);
+    // Previewed as the server holds it now, not as it was listed. A read
+    // that was not done (refused, cut off or unanswered) ends the preview
+    // there: the chain is not read, the pane shows no page of another
+    // message, and the window says why.
+    QString notRead;
+    const std::optional<zarv::data::Message> held = ReadAsHeldNow(message, notRead);
+    if (!held) {
+        m_cachedMessage = message;
+        m_cachedPage.reset();
+        m_cachedChain.reset();
+        m_viewer.displayChainNotLoaded();
+        m_window.showFailureLine(QString(), notRead);
+        m_timer.start(static_cast<int>(m_interval.count()), &m_window);
+        return;
+    }
+    m_cachedMessage = *held;
     const MessageViewer::ChainBuild build =
         m_viewer.messageChainBuild(m_cachedMessage, false, false, false, false, &m_cachedChain);
     m_cachedPage = std::make_shared<BuiltPage>();

@@ -22,10 +22,11 @@
 #include <QIcon>
 #include <QLineEdit>
 
-#include <algorithm>
+#include <optional>
 #include <string>
 
 using messagebrowser::ChangeText;
+using messagebrowser::MayHaveMetADeletion;
 using messagebrowser::SendChange;
 
 namespace {
@@ -89,29 +90,21 @@ void MessageBrowserFolders::editMessageFolder(const zarv::data::MessageFolder& m
     // The name goes onto the folder as the server holds it now: the read and
     // the rename end by one deadline.
     const ActionDeadline renaming;
-    zarv::data::SelectMessageFolderRequest read;
-    read.set_message_folder_id(messageFolderId);
-    const auto folders = ServerCall(common::SelectMessageFolder).call<zarv::data::SelectMessageFolderReply>(read);
-    if (!folders) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notRenamed.refused, folders.failureText());
+    const auto now = folderNow(messageFolderId);
+    if (!now) {
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notRenamed.refused, now.failureText());
         return;
     }
-    const auto now = std::find_if(folders->message_folder().begin(), folders->message_folder().end(),
-                                  [messageFolderId](const zarv::data::MessageFolder& each) {
-                                      return each.message_folder_id() == messageFolderId;
-                                  });
-    if (now == folders->message_folder().end()) {
+    if (!now->has_value()) {
         // Nothing is left to rename, nor to show.
-        m_panes.folders->removeMessageFolderItem(messageFolderId);
-        m_panes.messages->removeMessageFolderMessageItems(messageFolderId);
-        m_modes.enter(MessageBrowserModes::MessageFolderDeleted);
+        dropFolder(messageFolderId);
         m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notRenamed.refused,
                              messagebrowser::Tr("MessageFolderDeletedElsewhere"));
         return;
     }
-    if (now->message_folder_name() == name.toStdString()) {
+    if ((*now)->message_folder_name() == name.toStdString()) {
         // The server holds this name already: the tree shows it so.
-        m_panes.folders->updateMessageFolderItem(*now);
+        m_panes.folders->updateMessageFolderItem(**now);
         return;
     }
     zarv::data::UpdateMessageFolderRequest request;
@@ -130,16 +123,55 @@ void MessageBrowserFolders::deleteMessageFolder(const zarv::data::MessageFolder&
     if (box.exec() != MessageBox::Ok) {
         return;
     }
+    const int messageFolderId = messageFolder.message_folder_id();
+    // The delete and the read that a refusal of it makes end by one deadline.
+    const ActionDeadline deleting;
     zarv::data::DeleteMessageFolderRequest request;
-    request.set_message_folder_id(messageFolder.message_folder_id());
+    request.set_message_folder_id(messageFolderId);
     // A folder that is not empty is refused with a box of its own, which
     // every browser shows; any other failure is told here.
     const ChangeNotDone notDeleted =
         ChangeText("MessageFolderNotDeleted", "MessageFolderMayNotBeDeleted", messageFolder.message_folder_name());
     const ReplyVerdict verdict = SendChange(m_window, common::DeleteMessageFolder, common::Untagged, request,
                                             notDeleted, AbstractMainWindow::NotDone::TellLater);
-    if (!verdict.accepted() && verdict.sqlc() != common::ForeignKeyViolation) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(verdict),
-                             ReplyFailureText(verdict));
+    if (verdict.accepted() || verdict.sqlc() == common::ForeignKeyViolation) {
+        return;
     }
+    // The server refuses the delete of a folder that another session deleted
+    // in its own words (nothing deleted): the folder is read to tell which.
+    if (MayHaveMetADeletion(verdict)) {
+        const auto now = folderNow(messageFolderId);
+        if (now && !now->has_value()) {
+            dropFolder(messageFolderId);
+            m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(),
+                                 messagebrowser::Tr("MessageFolderDeletedElsewhere"));
+            return;
+        }
+    }
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(verdict),
+                         ReplyFailureText(verdict));
+}
+
+ServerResult<std::optional<zarv::data::MessageFolder>> MessageBrowserFolders::folderNow(int messageFolderId)
+{
+    using Now = std::optional<zarv::data::MessageFolder>;
+    zarv::data::SelectMessageFolderRequest read;
+    read.set_message_folder_id(messageFolderId);
+    const auto folders = ServerCall(common::SelectMessageFolder).call<zarv::data::SelectMessageFolderReply>(read);
+    if (!folders) {
+        return ServerResult<Now>(std::nullopt, folders.verdict());
+    }
+    for (const zarv::data::MessageFolder& each : folders->message_folder()) {
+        if (each.message_folder_id() == messageFolderId) {
+            return ServerResult<Now>(Now(each), folders.verdict());
+        }
+    }
+    return ServerResult<Now>(Now(), folders.verdict());
+}
+
+void MessageBrowserFolders::dropFolder(int messageFolderId)
+{
+    m_panes.folders->removeMessageFolderItem(messageFolderId);
+    m_panes.messages->removeMessageFolderMessageItems(messageFolderId);
+    m_modes.enter(MessageBrowserModes::MessageFolderDeleted);
 }

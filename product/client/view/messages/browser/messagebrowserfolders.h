@@ -1,8 +1,11 @@
 #pragma once
 
+#include "library/gui/framework/servercall.h"
 #include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "messagefolder3.pb.h"
+
+#include <optional>
 
 class AbstractViewWindow;
 class MessageBrowserModes;
@@ -12,7 +15,8 @@ class MessageBrowserModes;
 // change the trees of every open browser. A rename is judged against the
 // folder read just before it is sent: a name that the server holds already
 // is not sent again, and a folder deleted elsewhere is said so and goes from
-// this browser.
+// this browser. A delete that the server refuses reads the folder: one that
+// another session deleted is said so and goes from this browser too.
 class MessageBrowserFolders
 {
 public:
@@ -23,6 +27,13 @@ public:
     void deleteMessageFolder(const zarv::data::MessageFolder& messageFolder);
 
 private:
+    // The folder as the server holds it now: none when the server holds no
+    // folder of the id; no result when the read was not done.
+    static ServerResult<std::optional<zarv::data::MessageFolder>> folderNow(int messageFolderId);
+    // Takes a folder found deleted elsewhere, and its messages, from the
+    // browser.
+    void dropFolder(int messageFolderId);
+
     AbstractViewWindow& m_window;
     MessageBrowserModes& m_modes;
     const MessageBrowserPanes m_panes;

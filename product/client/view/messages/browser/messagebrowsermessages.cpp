@@ -39,6 +39,7 @@
 
 using messagebrowser::ChangeText;
 using messagebrowser::IsReceived;
+using messagebrowser::MayHaveMetADeletion;
 using messagebrowser::Send;
 using messagebrowser::SendChange;
 
@@ -61,6 +62,17 @@ bool IsForeignKeyRefusal(const ReplyVerdict& verdict)
 QString OwnCopyDeletedText(const zarv::data::Message& message)
 {
     return messagebrowser::Tr("OwnCopyDeletedElsewhere").arg(QString::fromStdString(message.message_subject()));
+}
+
+// The words for the message of the row, or for a received one the user's own
+// copy, found deleted elsewhere by a read now; empty when the read finds it,
+// or is not done.
+QString DeletedElsewhereText(const zarv::data::Message& message)
+{
+    if (IsReceived(message)) {
+        return AddresseeNow::Read(message.message_id()).gone() ? OwnCopyDeletedText(message) : QString();
+    }
+    return MessageNow::Read(message.message_id()).gone() ? MessageDeletedText(message) : QString();
 }
 
 }  // namespace
@@ -220,6 +232,8 @@ void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
     // every browser shows; any other failure is told here.
     const ChangeNotDone notDeleted =
         ChangeText("MessageNotDeleted", "MessageMayNotBeDeleted", message.message_subject());
+    // The delete and the read that a refusal of it makes end by one deadline.
+    const ActionDeadline deleting;
     ReplyVerdict verdict = ReplyVerdict::NoReplyArrived();
     if (IsReceived(message)) {
         zarv::data::DeleteMessageUserRequest request;
@@ -238,10 +252,20 @@ void MessageBrowserMessages::deleteMessage(const zarv::data::Message& message)
         verdict = SendChange(m_window, common::DeleteMessage, common::Untagged, request, notDeleted,
                              AbstractMainWindow::NotDone::TellLater);
     }
-    if (!verdict.accepted() && !IsForeignKeyRefusal(verdict)) {
-        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(verdict),
-                             ReplyFailureText(verdict));
+    if (verdict.accepted() || IsForeignKeyRefusal(verdict)) {
+        return;
     }
+    // The server refuses the delete of what another session deleted in its
+    // own words (nothing deleted), which say nothing of why: the message, or
+    // the user's own copy of a received one, is read to tell which.
+    const QString gone = MayHaveMetADeletion(verdict) ? DeletedElsewhereText(message) : QString();
+    if (!gone.isEmpty()) {
+        m_panes.messages->removeMessageItem(message.message_id());
+        m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, QString(), gone);
+        return;
+    }
+    m_window.tellNotDone(AbstractMainWindow::NotDone::OnStatusBar, notDeleted.textFor(verdict),
+                         ReplyFailureText(verdict));
 }
 
 void MessageBrowserMessages::rowClicked(const QTreeWidgetItem* row)

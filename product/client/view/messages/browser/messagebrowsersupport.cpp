@@ -66,4 +66,9 @@ void ClearStatus(AbstractViewWindow& window)
     }
 }
 
+bool MayHaveMetADeletion(const ReplyVerdict& verdict)
+{
+    return verdict.outcome() == ReplyVerdict::Outcome::Refused || verdict.outcome() == ReplyVerdict::Outcome::Failed;
+}
+
 }  // namespace messagebrowser

@@ -63,6 +63,12 @@ ReplyVerdict SendChange(AbstractViewWindow& window,
                         const ChangeNotDone& what,
                         AbstractMainWindow::NotDone where = AbstractMainWindow::NotDone::OnStatusBar);
 
+// Whether a delete that was not done may have met what another session
+// deleted: the server refuses such a delete in its own words (nothing
+// deleted, no data found), which say nothing of why, so the record is read to
+// tell. A reply that never came, or could not be read, says nothing of it.
+bool MayHaveMetADeletion(const ReplyVerdict& verdict);
+
 // Empties the window's status line: an outcome that replaces one before.
 void ClearStatus(AbstractViewWindow& window);
 

@@ -345,8 +345,22 @@ void MessageReaderView::displayFilteredChain()
 {
     // The message's read and its chain's end by one deadline.
     const ActionDeadline showing;
-    // Shown and judged as its author leaves it now.
-    displayFilteredMessageChain(AsHeldNow(m_message));
+    // Shown and judged as its author leaves it now. A read that was not done
+    // (refused, cut off or unanswered) ends the showing there: the chain is
+    // not read, the pane shows no page built under other boxes, and the
+    // window says why; a server that stopped answering is said once, by the
+    // action that met it (a box's change, the opening).
+    QString notRead;
+    const std::optional<zarv::data::Message> held = ReadAsHeldNow(m_message, notRead);
+    if (!held) {
+        forgetShownChain();
+        displayChainNotLoaded();
+        if (!showing.serverSilent()) {
+            showFailureLine(QString(), notRead);
+        }
+        return;
+    }
+    displayFilteredMessageChain(*held);
 }
 
 void MessageReaderView::messageWithdrawn()
