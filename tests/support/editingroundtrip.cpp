@@ -6,8 +6,14 @@
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 
+#include <QBrush>
+#include <QDebug>
+#include <QFont>
 #include <QHash>
+#include <QMetaEnum>
+#include <QMetaType>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -19,12 +25,15 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QTextTableCell>
+#include <QVariant>
 
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -74,6 +83,220 @@ void Compare(const char* what,
     differences.push_back(std::string(what) + " " + std::to_string(differ.first - expected.begin()) + " of "
                           + std::to_string(expected.size()) + " reads " + shown(read, differ.second) + " of "
                           + std::to_string(read.size()) + " where " + shown(expected, differ.first));
+}
+
+// Whether `value` is what the toolkit takes for property `property` when a
+// format does not hold it: false, zero, nothing, no brush; the direction of
+// the text, the normal weight,
+// the family and size of `font`, the document's default font (the toolkit's
+// writer writes them out on the body).
+bool IsAbsentValue(int property, const QVariant& value, const QFont& font)
+{
+    switch (property) {
+    case QTextFormat::LayoutDirection:
+        return value.toInt() == Qt::LayoutDirectionAuto;
+    case QTextFormat::FontWeight:
+        return value.toInt() == QFont::Normal;
+    case QTextFormat::FontFamilies:
+        return value.toStringList() == QStringList(font.family());
+    case QTextFormat::FontPointSize:
+        return value.toDouble() == font.pointSizeF();
+    default:
+        break;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return !value.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble() == 0;
+    case QMetaType::QString:
+        return value.toString().isEmpty();
+    case QMetaType::QStringList:
+        return value.toStringList().isEmpty();
+    case QMetaType::QBrush:
+        return value.value<QBrush>().style() == Qt::NoBrush;
+    default:
+        return (value.metaType().flags() & QMetaType::IsEnumeration) && value.toLongLong() == 0;
+    }
+}
+
+QString ValueText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 6);
+    case QMetaType::QString:
+        return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+    case QMetaType::QStringList:
+        return QLatin1Char('"') + value.toStringList().join(QLatin1String("\", \"")) + QLatin1Char('"');
+    default:
+        break;
+    }
+    // An enumeration reads as its number, however it was set.
+    if (value.metaType().flags() & QMetaType::IsEnumeration) {
+        return QString::number(value.toLongLong());
+    }
+    QString text;
+    QDebug(&text).nospace().noquote() << value;
+    return text;
+}
+
+// Every property of `format` but its object's index (a number of its
+// document's own), and those holding what the toolkit takes for them when
+// absent.
+FormatProperties PropertiesOf(const QTextFormat& format, const QFont& font)
+{
+    FormatProperties properties;
+    const QMap<int, QVariant> all = format.properties();
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        if (it.key() != QTextFormat::ObjectIndex && !IsAbsentValue(it.key(), it.value(), font)) {
+            properties.emplace(it.key(), ValueText(it.value()));
+        }
+    }
+    return properties;
+}
+
+void ReadFrameFormats(const QTextFrame& frame, const QFont& font, std::vector<FormatProperties>& frames)
+{
+    for (const QTextFrame* child : frame.childFrames()) {
+        frames.push_back(PropertiesOf(child->frameFormat(), font));
+        if (const auto* table = qobject_cast<const QTextTable*>(child)) {
+            for (int row = 0; row < table->rows(); ++row) {
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() == row && cell.column() == column) {
+                        frames.push_back(PropertiesOf(cell.format(), font));
+                    }
+                }
+            }
+        }
+        ReadFrameFormats(*child, font, frames);
+    }
+}
+
+// Where a format stands.
+enum class FormatPlace
+{
+    Block,
+    // A block's own character format (what an empty block and a list's
+    // marker take), beside its runs'.
+    BlockChars,
+    Run,
+    // A list's, a frame's, a table's or a cell's.
+    Object,
+};
+
+// A property that a body saved through the toolkit's HTML does not keep,
+// where it does not (-1: every property there), and why. Any other loss
+// fails the round trip.
+struct UncarriedFormat
+{
+    FormatPlace place;
+    int property;
+    const char* because;
+};
+
+const UncarriedFormat UncarriedFormats[] = {
+    {FormatPlace::Block, QTextFormat::LayoutDirection,
+     "the toolkit reads every block of a page in <html> (as its writer and the intake write a page) as left to right "
+     "when it has no direction of its own: no HTML says 'auto'"},
+    {FormatPlace::Object, QTextFormat::LayoutDirection, "as a block's"},
+    {FormatPlace::Block, QTextFormat::BlockNonBreakableLines,
+     "the toolkit reads no white-space mode in a page marked as its own (qrichtext), which its writer writes"},
+    {FormatPlace::Block, QTextFormat::BlockQuoteLevel, "the writer writes a quotation's margins, not its level"},
+    {FormatPlace::Block, QTextFormat::BlockAlignment,
+     "the writer writes no left alignment and no absolute one (a header cell's, a <center>'s: centred either way)"},
+    {FormatPlace::Block, QTextFormat::BackgroundBrush,
+     "the writer writes a cell's background on the cell, not again on its blocks"},
+    {FormatPlace::BlockChars, -1, "the writer writes a block's runs, not the block's own character format"},
+    {FormatPlace::Object, QTextFormat::FontWeight, "the writer writes a header cell's bold on its runs, not the cell"},
+    {FormatPlace::Run, QTextFormat::FontSizeAdjustment, "the writer writes no size for the largest <font size=7>"},
+    {FormatPlace::Run, QTextFormat::FontPixelSize,
+     "the writer leaves out a pixel size that a block's own (a heading's) stands beside"},
+    {FormatPlace::Run, QTextFormat::FontFamilies,
+     "the writer writes a block that does not wrap as <pre>, which the reader gives a fixed-pitch font"},
+    {FormatPlace::Run, QTextFormat::IsAnchor, "the writer writes no anchor that has neither a target nor a name"},
+    {FormatPlace::Run, QTextFormat::FontLetterSpacing, "the writer writes no letter spacing of 1%"},
+    {FormatPlace::Run, QTextFormat::FontLetterSpacingType, "as the letter spacing"},
+    {FormatPlace::Object, QTextFormat::FontPixelSize, "the writer writes a cell's font size on its runs, not the cell"},
+    {FormatPlace::Run, QTextFormat::AnchorName, "the writer writes an anchor's name on its first character"},
+    {FormatPlace::Run, QTextFormat::ImageName,
+     "words typed before a picture take its format, which the writer writes as words"},
+    {FormatPlace::Run, QTextFormat::ImageWidth, "as the picture's name"},
+    {FormatPlace::Run, QTextFormat::ImageHeight, "as the picture's name"},
+};
+
+FormatProperties Carried(FormatProperties properties, FormatPlace place)
+{
+    for (const UncarriedFormat& uncarried : UncarriedFormats) {
+        if (uncarried.place != place) {
+            continue;
+        }
+        if (uncarried.property < 0) {
+            return {};
+        }
+        properties.erase(uncarried.property);
+    }
+    return properties;
+}
+
+std::string PropertyName(int property)
+{
+    const char* name = QMetaEnum::fromType<QTextFormat::Property>().valueToKey(property);
+    return name ? std::string(name) : "property 0x" + QString::number(property, 16).toStdString();
+}
+
+// The first properties in which `read` differs from `expected`, described
+// under `what`.
+void CompareProperties(const std::string& what,
+                       const FormatProperties& expected,
+                       const FormatProperties& read,
+                       std::vector<std::string>& differences)
+{
+    const auto shown = [](const FormatProperties& properties, int property) {
+        const auto found = properties.find(property);
+        return found == properties.end() ? std::string("(none)") : found->second.left(80).toStdString();
+    };
+    std::map<int, bool> properties;
+    for (const auto& [property, value] : expected) {
+        properties[property] = true;
+    }
+    for (const auto& [property, value] : read) {
+        properties[property] = true;
+    }
+    for (const auto& [property, any] : properties) {
+        const std::string was = shown(expected, property);
+        const std::string is = shown(read, property);
+        if (was != is) {
+            differences.push_back(what + ": " + PropertyName(property) + " reads " + is + " where " + was);
+        }
+    }
+}
+
+void CompareFormatLists(const char* what,
+                        const std::vector<FormatProperties>& expected,
+                        const std::vector<FormatProperties>& read,
+                        std::vector<std::string>& differences)
+{
+    if (expected.size() != read.size()) {
+        differences.push_back(std::to_string(read.size()) + " " + what + " formats where "
+                              + std::to_string(expected.size()));
+    }
+    for (std::size_t index = 0; index < std::min(expected.size(), read.size()); ++index) {
+        CompareProperties(std::string(what) + " " + std::to_string(index), expected[index], read[index], differences);
+    }
 }
 
 // `unit` `times` over, each "%1" in it the unit's number.
@@ -214,6 +437,43 @@ const CutShape CutShapes[] = {
                 + RepeatedUnits(QStringLiteral("<p>Paragraph %1</p>"), 1200) + QStringLiteral("</body></html>");
      },
      true, ""},
+    {"preformatted texts of long lines",
+     [] {
+         return QStringLiteral("<pre>") + RepeatedUnits(QStringLiteral("long%1 "), 120) + QStringLiteral("\nshort\n")
+                + RepeatedUnits(QStringLiteral("word%1 "), 90) + QStringLiteral("</pre><p>After</p><pre>")
+                + RepeatedUnits(QStringLiteral("second%1 "), 80) + QStringLiteral("</pre>");
+     },
+     true, ""},
+    {"preformatted texts with carriage returns",
+     [] {
+         return QStringLiteral("<pre>one\rtwo\r\nthree\nfour\r\r\nfive</pre><p>After</p>"
+                               "<p style=\"white-space:pre\">six\rseven\r\neight</p>"
+                               "<pre>a<b>b\rc</b>\r\n</pre><p>End</p>");
+     },
+     true, ""},
+    {"paragraphs right to left",
+     [] {
+         return QStringLiteral("<p style=\"direction: rtl\">Styled right to left</p>"
+                               "<p dir=\"rtl\">Marked right to left</p>"
+                               "<div style=\"direction:rtl; text-align:left\">Division</div>"
+                               "<p style=\"direction: ltr\">Styled left to right</p><p dir=\"ltr\">Marked</p>"
+                               "<ul><li style=\"direction:rtl\">Item</li></ul>"
+                               "<table><tr><td style=\"direction:rtl\">Cell</td></tr></table>"
+                               "<h2 style=\"direction: rtl\">Heading</h2><p>Last</p>");
+     },
+     // Opened, a style's direction is the block's (the toolkit reads only
+     // dir).
+     false, ""},
+    {"header cells aligned vertically",
+     [] {
+         return QStringLiteral("<table border=\"1\"><tr><th valign=\"top\">top</th><th valign=\"middle\">middle</th>"
+                               "<th valign=\"bottom\">bottom</th><th valign=\"baseline\">baseline</th>"
+                               "<th style=\"vertical-align: bottom\">styled</th><th>plain</th></tr>"
+                               "<tr><td valign=\"top\">top</td><td style=\"vertical-align:middle\">middle</td>"
+                               "<td valign=\"bottom\">bottom</td><td>plain</td><th valign=\"top\" "
+                               "align=\"right\">both</th><td>x</td></tr></table><p>After</p>");
+     },
+     true, ""},
     {"more than 64 columns",
      [] {
          return QStringLiteral("<table><tr>") + RepeatedUnits(QStringLiteral("<td>c%1</td>"), 70)
@@ -328,6 +588,109 @@ std::vector<std::string> ReadingDifferences(const ToolkitReading& expected, cons
     return differences;
 }
 
+FormatReading ReadFormatsByToolkit(const QTextDocument& document)
+{
+    FormatReading reading;
+    const QFont font = document.defaultFont();
+    QHash<const QTextList*, bool> lists;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        BlockFormats formats{
+            block.text(), PropertiesOf(block.blockFormat(), font), PropertiesOf(block.charFormat(), font), {}};
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            FormatProperties chars = PropertiesOf(fragment.charFormat(), font);
+            // Runs whose formats differ only in what reads alike are one.
+            if (!formats.runs.empty() && formats.runs.back().second == chars) {
+                formats.runs.back().first += fragment.text();
+            } else {
+                formats.runs.emplace_back(fragment.text(), std::move(chars));
+            }
+        }
+        reading.blocks.push_back(std::move(formats));
+        const QTextList* list = block.textList();
+        if (list && !lists.contains(list)) {
+            lists.insert(list, true);
+            reading.lists.push_back(PropertiesOf(list->format(), font));
+        }
+    }
+    reading.frames.push_back(PropertiesOf(document.rootFrame()->frameFormat(), font));
+    ReadFrameFormats(*document.rootFrame(), font, reading.frames);
+    return reading;
+}
+
+FormatReading ReadFormatsByToolkit(const QString& html)
+{
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    document.setHtml(html);
+    return ReadFormatsByToolkit(document);
+}
+
+FormatReading CarriedFormats(const FormatReading& reading)
+{
+    FormatReading carried;
+    for (const BlockFormats& block : reading.blocks) {
+        BlockFormats kept{
+            block.text, Carried(block.block, FormatPlace::Block), Carried(block.chars, FormatPlace::BlockChars), {}};
+        for (const auto& [text, chars] : block.runs) {
+            FormatProperties run = Carried(chars, FormatPlace::Run);
+            if (!kept.runs.empty() && kept.runs.back().second == run) {
+                kept.runs.back().first += text;
+            } else {
+                kept.runs.emplace_back(text, std::move(run));
+            }
+        }
+        carried.blocks.push_back(std::move(kept));
+    }
+    for (const FormatProperties& list : reading.lists) {
+        carried.lists.push_back(Carried(list, FormatPlace::Object));
+    }
+    for (const FormatProperties& frame : reading.frames) {
+        carried.frames.push_back(Carried(frame, FormatPlace::Object));
+    }
+    return carried;
+}
+
+std::vector<std::string> FormatDifferences(const FormatReading& expected, const FormatReading& read)
+{
+    std::vector<std::string> differences;
+    if (expected.blocks.size() != read.blocks.size()) {
+        differences.push_back(std::to_string(read.blocks.size()) + " blocks where "
+                              + std::to_string(expected.blocks.size()));
+    }
+    for (std::size_t index = 0; index < std::min(expected.blocks.size(), read.blocks.size()); ++index) {
+        const BlockFormats& was = expected.blocks[index];
+        const BlockFormats& is = read.blocks[index];
+        const std::string what = "block " + std::to_string(index) + " \"" + was.text.left(40).toStdString() + "\"";
+        CompareProperties(what + " block format", was.block, is.block, differences);
+        CompareProperties(what + " char format", was.chars, is.chars, differences);
+        if (was.runs.size() != is.runs.size()) {
+            differences.push_back(what + ": " + std::to_string(is.runs.size()) + " runs where "
+                                  + std::to_string(was.runs.size()));
+        }
+        for (std::size_t run = 0; run < std::min(was.runs.size(), is.runs.size()); ++run) {
+            const std::string runWhat =
+                what + " run " + std::to_string(run) + " \"" + was.runs[run].first.left(20).toStdString() + "\"";
+            if (was.runs[run].first != is.runs[run].first) {
+                differences.push_back(runWhat + " reads \"" + is.runs[run].first.left(20).toStdString() + "\"");
+            }
+            CompareProperties(runWhat, was.runs[run].second, is.runs[run].second, differences);
+        }
+        // A fault repeats on every block after it.
+        if (differences.size() >= 5) {
+            break;
+        }
+    }
+    differences.resize(std::min<std::size_t>(differences.size(), 5));
+    // Those of the lists, tables and cells are told beside those of the
+    // blocks.
+    std::vector<std::string> objects;
+    CompareFormatLists("list", expected.lists, read.lists, objects);
+    CompareFormatLists("frame", expected.frames, read.frames, objects);
+    differences.insert(differences.end(), objects.begin(),
+                       objects.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(objects.size(), 5)));
+    return differences;
+}
+
 void OpenForEditing(QTextDocument& document, const QString& body)
 {
     PageSteps& steps = PageSteps::Of(document);
@@ -394,6 +757,18 @@ void FillAsExpected(QTextDocument& document, const EditingRoundTrip& trip)
     document.setHtml(trip.boundedBecause.empty()
                          ? trip.body
                          : richtextintake::BoundedBody(trip.body, richtextintake::Purpose::Editing).html());
+}
+
+void FillFormatsAsExpected(QTextDocument& document, const EditingRoundTrip& trip)
+{
+    document.setHtml(trip.ordinary ? trip.body
+                                   : richtextintake::BoundedBody(trip.body, richtextintake::Purpose::Editing).html());
+}
+
+FormatReading ExpectedFormats(const QTextDocument& formats, const EditingRoundTrip& trip)
+{
+    return CarriedFormats(trip.boundedBecause.empty() ? ReadFormatsByToolkit(formats)
+                                                      : ReadFormatsByToolkit(DocumentHtml(formats)));
 }
 
 ToolkitReading ExpectedReading(const QTextDocument& expected, const EditingRoundTrip& trip)

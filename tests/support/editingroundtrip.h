@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <cstddef>
+#include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QTextDocument;
@@ -38,6 +40,47 @@ ToolkitReading ReadByToolkit(const QString& html);
 // Where `read` differs from `expected`: the first few differences, each
 // described; empty when they read the same.
 std::vector<std::string> ReadingDifferences(const ToolkitReading& expected, const ToolkitReading& read);
+
+// What the toolkit holds of a document's formats: every property of every
+// format, as a map of the property's number to its value written out, so
+// that a property lost anywhere shows whatever it is. A property the format
+// does not hold and one holding the value the toolkit takes for it when it
+// is absent (no indent, no weight but the normal one) read alike.
+using FormatProperties = std::map<int, QString>;
+
+struct BlockFormats
+{
+    QString text;
+    FormatProperties block;
+    FormatProperties chars;
+    // The block's runs of characters of one format: their text and format.
+    std::vector<std::pair<QString, FormatProperties>> runs;
+};
+
+struct FormatReading
+{
+    // Every block, in order, the blocks of table cells included.
+    std::vector<BlockFormats> blocks;
+    // Each list's format, in the order of its first item.
+    std::vector<FormatProperties> lists;
+    // The root frame's format, then each frame's and table's in order (one
+    // inside a cell after the table holding it), each table's cells after
+    // it, row by row, a spanning cell where it begins.
+    std::vector<FormatProperties> frames;
+};
+
+FormatReading ReadFormatsByToolkit(const QTextDocument& document);
+// `html` as the toolkit reads it, parsed at once.
+FormatReading ReadFormatsByToolkit(const QString& html);
+// Where the formats of `read` differ from those of `expected`: the first few
+// properties that differ, each described with its block or object; empty
+// when every format holds the same.
+std::vector<std::string> FormatDifferences(const FormatReading& expected, const FormatReading& read);
+
+// `reading` without what a body saved through the toolkit's HTML does not
+// keep (each with its reason, in editingroundtrip.cpp): compared so, a
+// saved body that loses any other format fails.
+FormatReading CarriedFormats(const FormatReading& reading);
 
 // Fills `document` as an editor opens `body`: the Editing form of the
 // intake, in steps, all of them in.
@@ -92,6 +135,15 @@ std::vector<EditingRoundTripCase> EditingRoundTripCases();
 // Fills `document` with what the saved body of `trip` must read as: the
 // body, or its Editing form, parsed at once by the toolkit.
 void FillAsExpected(QTextDocument& document, const EditingRoundTrip& trip);
+// Fills `document` with what every format of the opened and saved body of
+// `trip` must read as: an ordinary body as the toolkit reads it; any other
+// as its Editing form reads, parsed at once (its bounds clamp lengths, drop
+// titles and give a style's direction as the block's).
+void FillFormatsAsExpected(QTextDocument& document, const EditingRoundTrip& trip);
+// What every format the toolkit keeps of the saved body of `trip` must read
+// as, `formats` filled as above: as it reads (a bounded one as the toolkit's
+// writer saves it too, as ExpectedReading).
+FormatReading ExpectedFormats(const QTextDocument& formats, const EditingRoundTrip& trip);
 // What the saved body of `trip` must read as, `expected` filled as above: as
 // it reads; a bounded one as the toolkit's writer saves it too, since that
 // writer does not write every page of the bounds' shapes so that its reader

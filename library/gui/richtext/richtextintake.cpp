@@ -123,17 +123,18 @@ constexpr ElementRule ElementRules[] = {
 // The elements that the toolkit reads otherwise than the Reading form
 // writes them, as it reads them: an edited body keeps them so. The toolkit
 // knows none of these but address, which it shows as italic words in their
-// line.
+// line; del, ins and strike it shows as plain words.
 constexpr ElementRule EditedElementRules[] = {
-    {"address", ElementKind::Inline, nullptr},     {"article", ElementKind::Unwrapped, nullptr},
-    {"aside", ElementKind::Unwrapped, nullptr},    {"details", ElementKind::Unwrapped, nullptr},
-    {"fieldset", ElementKind::Unwrapped, nullptr}, {"figcaption", ElementKind::Unwrapped, nullptr},
-    {"figure", ElementKind::Unwrapped, nullptr},   {"footer", ElementKind::Unwrapped, nullptr},
-    {"form", ElementKind::Unwrapped, nullptr},     {"header", ElementKind::Unwrapped, nullptr},
-    {"legend", ElementKind::Unwrapped, nullptr},   {"main", ElementKind::Unwrapped, nullptr},
-    {"nav", ElementKind::Unwrapped, nullptr},      {"section", ElementKind::Unwrapped, nullptr},
-    {"summary", ElementKind::Unwrapped, nullptr},  {"dir", ElementKind::Unwrapped, nullptr},
-    {"menu", ElementKind::Unwrapped, nullptr},
+    {"del", ElementKind::Inline, nullptr},           {"ins", ElementKind::Inline, nullptr},
+    {"strike", ElementKind::Inline, nullptr},        {"address", ElementKind::Inline, nullptr},
+    {"article", ElementKind::Unwrapped, nullptr},    {"aside", ElementKind::Unwrapped, nullptr},
+    {"details", ElementKind::Unwrapped, nullptr},    {"fieldset", ElementKind::Unwrapped, nullptr},
+    {"figcaption", ElementKind::Unwrapped, nullptr}, {"figure", ElementKind::Unwrapped, nullptr},
+    {"footer", ElementKind::Unwrapped, nullptr},     {"form", ElementKind::Unwrapped, nullptr},
+    {"header", ElementKind::Unwrapped, nullptr},     {"legend", ElementKind::Unwrapped, nullptr},
+    {"main", ElementKind::Unwrapped, nullptr},       {"nav", ElementKind::Unwrapped, nullptr},
+    {"section", ElementKind::Unwrapped, nullptr},    {"summary", ElementKind::Unwrapped, nullptr},
+    {"dir", ElementKind::Unwrapped, nullptr},        {"menu", ElementKind::Unwrapped, nullptr},
 };
 
 ElementRule FindElementRule(const char* name, Purpose purpose)
@@ -1839,10 +1840,20 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
                                     richtextcosts::FormatValues* values)
 {
     QString written;
+    // A style's direction stands for the element's dir, before its own.
+    QString styleDirection;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        if (std::strcmp(reinterpret_cast<const char*>(at[0]), "style") == 0 && at[1]) {
+            styleDirection = richtextstyle::StyleDirection(FromXml(at[1]));
+        }
+    }
+    if (!styleDirection.isEmpty()) {
+        written += QStringLiteral(" dir=\"%1\"").arg(styleDirection);
+    }
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
         const char* name = reinterpret_cast<const char*>(at[0]);
         const AttributeRule* rule = FindAttributeRule(name, element);
-        if (!rule) {
+        if (!rule || (!styleDirection.isEmpty() && std::strcmp(name, "dir") == 0)) {
             continue;
         }
         const QString value = at[1] ? FromXml(at[1]).trimmed() : QString();

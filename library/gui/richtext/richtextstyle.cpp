@@ -414,6 +414,22 @@ QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcos
     return bounded.trimmed();
 }
 
+QString StyleDirection(const QString& style)
+{
+    QString direction;
+    for (const QString& declaration : SplitOutside(style, QLatin1Char(';'))) {
+        const int colon = static_cast<int>(declaration.indexOf(QLatin1Char(':')));
+        if (colon <= 0 || declaration.left(colon).trimmed().toLower() != QLatin1String("direction")) {
+            continue;
+        }
+        const QString value = declaration.mid(colon + 1).trimmed().toLower();
+        if (value == QLatin1String("rtl") || value == QLatin1String("ltr")) {
+            direction = value;
+        }
+    }
+    return direction;
+}
+
 QString BoundedStyleSheet(const QString& sheet,
                           HeightAllowance& heights,
                           const std::function<bool(const QString& selectors)>& admits)

@@ -88,6 +88,12 @@ QString ClampedLengths(const QString& value, Measure measure, double* pixels = n
 // left out.
 QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcosts::FormatValues* values = nullptr);
 
+// The direction an inline style gives ("rtl" or "ltr", its last declaration
+// of `direction`), or an empty text. The toolkit reads no CSS direction, only
+// the dir attribute: the intake gives the element the style's direction as
+// its dir, as a browser reads it.
+QString StyleDirection(const QString& style);
+
 // A style sheet (the content of a style element) bounded in rules and size,
 // its selectors plain, its declarations as BoundedStyle leaves them; no
 // at-rules. A rule is kept only when `admits`, when given, admits its

@@ -18,11 +18,14 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,20 +53,35 @@ TEST_P(EditingRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     if (trip.ordinary) {
         EXPECT_EQ(opened.toHtml(), expected.toHtml());
     }
+    // Every format the toolkit read of the body, opened and saved.
+    TextDocument formats(nullptr, TextDocument::Use::ParsedOnly);
+    testsupport::FillFormatsAsExpected(formats, trip);
+    const testsupport::FormatReading expectedFormats = testsupport::ExpectedFormats(formats, trip);
+    EXPECT_EQ(testsupport::FormatDifferences(testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(formats)),
+                                             testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(opened))),
+              std::vector<std::string>());
     const QString saved = DocumentHtml(opened);
     EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip),
                                               testsupport::ReadByToolkit(saved)),
+              std::vector<std::string>());
+    EXPECT_EQ(testsupport::FormatDifferences(expectedFormats,
+                                             testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(saved))),
               std::vector<std::string>());
 
     // The word goes where the user types it, in both; both are saved, as the
     // toolkit's writer keeps what it may of each alike.
     testsupport::TypeInTheMiddle(expected, QStringLiteral("typed"));
+    testsupport::TypeInTheMiddle(formats, QStringLiteral("typed"));
     testsupport::TypeInTheMiddle(opened, QStringLiteral("typed"));
     const QString savedTyped = DocumentHtml(opened);
     EXPECT_TRUE(savedTyped.contains(QLatin1String("typed ")));
     EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)),
                                               testsupport::ReadByToolkit(savedTyped)),
               std::vector<std::string>());
+    EXPECT_EQ(
+        testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
+                                       testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(savedTyped))),
+        std::vector<std::string>());
     EXPECT_TRUE(DocumentHtml(expected).contains(QLatin1String("typed ")));
 }
 
@@ -73,6 +91,74 @@ INSTANTIATE_TEST_SUITE_P(Bodies,
                          [](const testing::TestParamInfo<testsupport::EditingRoundTripCase>& info) {
                              return testsupport::TestNameOf(info.param, info.index);
                          });
+
+std::vector<int> BlockDirections(const QTextDocument& document)
+{
+    std::vector<int> read;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        read.push_back(block.blockFormat().layoutDirection());
+    }
+    return read;
+}
+
+// The toolkit reads a block's direction only from its dir attribute: the
+// intake gives an element the direction of its style as its dir, the
+// style's before the attribute, and the editor saves it so.
+TEST(EditingElementsTest, AStylesDirectionIsTheBlocksDirection)
+{
+    const struct
+    {
+        const char* styled;
+        const char* marked;
+    } bodies[] = {
+        {"<p style=\"direction: rtl\">a</p><p>b</p>", "<p dir=\"rtl\">a</p><p>b</p>"},
+        {"<p style=\"color:red; DIRECTION:RTL\">a</p>", "<p style=\"color:red\" dir=\"rtl\">a</p>"},
+        {"<p dir=\"ltr\" style=\"direction: rtl\">a</p>", "<p dir=\"rtl\">a</p>"},
+        {"<p dir=\"rtl\" style=\"direction:ltr\">a</p>", "<p dir=\"ltr\">a</p>"},
+        {"<div style=\"direction:rtl\">a<p>b</p></div>", "<div dir=\"rtl\">a<p>b</p></div>"},
+        {"<ul><li style=\"direction:rtl\">a</li></ul>", "<ul><li dir=\"rtl\">a</li></ul>"},
+        {"<h2 style=\"direction: rtl\">a</h2>", "<h2 dir=\"rtl\">a</h2>"},
+        {"<p style=\"direction: inherit\">a</p>", "<p>a</p>"},
+    };
+    for (const auto& [styled, marked] : bodies) {
+        SCOPED_TRACE(styled);
+        // In a page as the intake writes it.
+        TextDocument expected(nullptr, TextDocument::Use::ParsedOnly);
+        expected.setHtml(QStringLiteral("<html><body>%1</body></html>").arg(QLatin1String(marked)));
+        TextDocument opened(nullptr, TextDocument::Use::ParsedOnly);
+        testsupport::OpenForEditing(opened, QString::fromLatin1(styled));
+        EXPECT_EQ(testsupport::FormatDifferences(testsupport::ReadFormatsByToolkit(expected),
+                                                 testsupport::ReadFormatsByToolkit(opened)),
+                  std::vector<std::string>());
+        TextDocument saved(nullptr, TextDocument::Use::ParsedOnly);
+        saved.setHtml(DocumentHtml(opened));
+        EXPECT_EQ(BlockDirections(saved), BlockDirections(expected));
+    }
+}
+
+// The elements the toolkit shows as plain words (del, ins, strike) open as
+// plain words in the editor: every format of every element reads in the
+// Editing form as the toolkit reads it.
+TEST(EditingElementsTest, EveryElementsFormatsReadAsTheToolkitReadsThem)
+{
+    const char* const elements[] = {"b", "del", "ins", "strike", "s",   "u",  "font", "span",
+                                    "q", "h1",  "pre", "p",      "div", "th", "td"};
+    for (const char* element : elements) {
+        const bool cell = std::strcmp(element, "th") == 0 || std::strcmp(element, "td") == 0;
+        const QString html =
+            (cell ? QStringLiteral("<table><tr><%1 valign=\"bottom\" class=\"c\">a <b>bold</b></%1><%1 "
+                                   "style=\"vertical-align:top\">z</%1></tr></table>")
+                  : QStringLiteral("<p>x<%1 class=\"c\">a <b>bold</b></%1>y</p>"))
+                .arg(QLatin1String(element));
+        SCOPED_TRACE(html.toStdString());
+        TextDocument opened(nullptr, TextDocument::Use::ParsedOnly);
+        testsupport::OpenForEditing(opened, html);
+        EXPECT_EQ(
+            testsupport::FormatDifferences(testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(html)),
+                                           testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(opened))),
+            std::vector<std::string>());
+    }
+}
 
 // The characters of `plain` that are no white space (nor the toolkit's
 // mark of a picture), and where its words end among them.

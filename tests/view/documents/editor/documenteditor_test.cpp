@@ -473,15 +473,28 @@ TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     DocumentEditorView editor(Document(15300, UserId, "Plan", trip.body.toStdString()), nullptr);
     PageSteps::FinishFor(editor.textDocument());
     CannedBus bus(editor);
+    // Every format the toolkit read of the body, opened and saved.
+    TextDocument formats(nullptr, TextDocument::Use::ParsedOnly);
+    testsupport::FillFormatsAsExpected(formats, trip);
+    const testsupport::FormatReading expectedFormats = testsupport::ExpectedFormats(formats, trip);
+    EXPECT_EQ(testsupport::FormatDifferences(
+                  testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(formats)),
+                  testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(*editor.textDocument()))),
+              std::vector<std::string>());
     // Saved as it was opened: the editor saves only what was changed, so
     // the body is marked as changed.
     editor.textDocument()->setModified(true);
     WindowAction(editor, "Save")->trigger();
+    const QString saved = SavedBody(bus, 0);
     EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip),
-                                              testsupport::ReadByToolkit(SavedBody(bus, 0))),
+                                              testsupport::ReadByToolkit(saved)),
+              std::vector<std::string>());
+    EXPECT_EQ(testsupport::FormatDifferences(expectedFormats,
+                                             testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(saved))),
               std::vector<std::string>());
 
     testsupport::TypeInTheMiddle(expected, QStringLiteral("typed"));
+    testsupport::TypeInTheMiddle(formats, QStringLiteral("typed"));
     testsupport::TypeInTheMiddle(*editor.textDocument(), QStringLiteral("typed"));
     WindowAction(editor, "Save")->trigger();
     const QString savedTyped = SavedBody(bus, 1);
@@ -489,6 +502,10 @@ TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)),
                                               testsupport::ReadByToolkit(savedTyped)),
               std::vector<std::string>());
+    EXPECT_EQ(
+        testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
+                                       testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(savedTyped))),
+        std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies,

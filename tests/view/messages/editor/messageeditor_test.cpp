@@ -540,17 +540,29 @@ TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
     ASSERT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(write));
     MessageEditorView* editor = openEditor(own(Fresh));
     PageSteps::FinishFor(editor->textDocument());
+    // Every format the toolkit read of the body, opened and stored.
+    TextDocument formats(nullptr, TextDocument::Use::ParsedOnly);
+    testsupport::FillFormatsAsExpected(formats, trip);
+    const testsupport::FormatReading expectedFormats = testsupport::ExpectedFormats(formats, trip);
+    EXPECT_EQ(testsupport::FormatDifferences(
+                  testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(formats)),
+                  testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(*editor->textDocument()))),
+              std::vector<std::string>());
     // Saved as it was opened: the editor saves only what was changed, so
     // the body is marked as changed.
     editor->textDocument()->setModified(true);
     WindowAction(*editor, "Save")->trigger();
     EXPECT_FALSE(editor->textDocument()->isModified());
-    EXPECT_EQ(testsupport::ReadingDifferences(
-                  testsupport::ExpectedReading(expected, trip),
-                  testsupport::ReadByToolkit(QString::fromStdString(stored(Fresh).message_body()))),
+    const QString storedBody = QString::fromStdString(stored(Fresh).message_body());
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip),
+                                              testsupport::ReadByToolkit(storedBody)),
+              std::vector<std::string>());
+    EXPECT_EQ(testsupport::FormatDifferences(
+                  expectedFormats, testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(storedBody))),
               std::vector<std::string>());
 
     testsupport::TypeInTheMiddle(expected, QStringLiteral("typed"));
+    testsupport::TypeInTheMiddle(formats, QStringLiteral("typed"));
     testsupport::TypeInTheMiddle(*editor->textDocument(), QStringLiteral("typed"));
     WindowAction(*editor, "Save")->trigger();
     const QString storedTyped = QString::fromStdString(stored(Fresh).message_body());
@@ -558,6 +570,10 @@ TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
     EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)),
                                               testsupport::ReadByToolkit(storedTyped)),
               std::vector<std::string>());
+    EXPECT_EQ(
+        testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
+                                       testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(storedTyped))),
+        std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies,
