@@ -508,6 +508,30 @@ wanted check-failure-lines && for entry in "${failure_lines[@]}"; do
     printf '%s\n' "$content" >"$tree/product/client/a.cpp"
     plant "$expected" "$tree" "$content"
 done
+# An allowance names its function and the words of its line: a line beside
+# it in the same function or file is judged on its own.
+# <fail|pass> <file>|<content>
+editor_start="AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)$nl    : AbstractTextReader(view)$nl{$nl"
+plain_notice="    connect(m_steps, &PasteSteps::insertingPlainText, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"PastedAsPlainText\"), Shown); });$nl    connect(m_steps, &PasteSteps::refused, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"PasteTooCostly\"), Shown); });$nl"
+failure_sites=(
+    "fail library/gui/richtext/abstracttexteditor.cpp|$editor_start$plain_notice    connect(m_steps, &PasteSteps::refused, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"NothingPasted\"), Shown); });$nl}"
+    "pass library/gui/richtext/abstracttexteditor.cpp|$editor_start$plain_notice}"
+    "fail library/gui/richtext/abstracttexteditor.cpp|$editor_start$plain_notice}${nl}void AbstractTextEditor::pasteRefused()$nl{$nl    m_view->statusBar()->showMessage(tr(\"NothingPasted\"), Shown);$nl}"
+    "fail library/gui/framework/usegate.cpp|void UseGate::refused(const Verdict& verdict)$nl{$nl    m_window.statusBar()->showMessage(verdict.why);$nl}"
+    "fail product/client/a.cpp|void View::listed(const Result& reply)$nl{$nl    auto* line = findChild<StandingStatusMessage*>();$nl    line->show(reply.failureText());$nl}"
+    "fail product/client/a.cpp|void View::listed(const Result& reply)$nl{$nl    statusBar()$nl        ->showMessage(reply.failureText());$nl}"
+    "pass product/client/a.cpp|void View::listed(const Result& reply)$nl{$nl    /* statusBar()->showMessage(reply.failureText());$nl       m_line->show(text); */$nl    showFailureLine(QString(), reply.failureText());$nl}"
+    "pass product/client/a.cpp|void View::listed(const Result& reply)$nl{$nl    log(\"statusBar()->showMessage(reply.failureText());\");$nl}"
+)
+wanted check-failure-lines && for entry in "${failure_sites[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%%|*}
+    new_tree lines
+    mkdir -p "$tree/library" "$tree/product/client" "$tree/${file%/*}"
+    printf '%s\n' "${entry#*|}" >"$tree/$file"
+    plant "$expected" "$tree" "$entry"
+done
 wanted check-failure-lines && judge_planted check-failure-lines
 
 # A write's not-done texts: <fail|pass> <translations> | <source>.
