@@ -179,7 +179,27 @@ program_ends=(
     "pass product/client/a.cpp QCoreApplication::exit(0); m_loop.exit(1); _exit(3); std::_Exit(4); __real_exit(5);"
     "pass product/client/a.cpp QApplication* application = qApp; QApplication::beep();"
     "pass benchmarks/barewindow.cpp QApplication application(argc, argv);"
+    "fail product/client/a.cpp if (failed) { ::exit(2); }"
+    "fail product/client/a.cpp if (failed) { std :: exit (2); }"
+    "fail product/client/a.cpp return failed ? (exit(2), 1) : 0;"
+    "fail product/client/a.cpp QApplication application(argc, argv);${nl}/* PageProof::EndWorkersOrLeave(result, 2000); */"
+    "fail product/client/a.cpp QApplication application(argc, argv);${nl}/* a gate${nl}   PageProof::EndWorkersOrLeave(result, 2000); */"
+    "fail product/client/a.cpp log(\"PageProof::EndWorkersOrLeave\"); ::exit(1);"
+    "fail tests/support/a.cpp auto application = std::make_unique<QApplication>(argc, argv); // RunApplicationBenchmarks"
+    "pass product/client/a.cpp ::exit(1); /* ends its proofs first */ PageProof::EndWorkersOrLeave(1, 2000);"
+    "pass product/client/a.cpp QCoreApplication :: exit(0); m_loop . exit(1); loop->exit(2); QApplication::exit(3);"
+    "pass product/client/a.cpp // ::exit(2) would take the toolkit down${nl}const char* why = \"exit(2)\";"
 )
+wanted check-program-ends && for entry in "${program_ends[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%% *}
+    new_tree ends
+    mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/benchmarks" "$tree/fuzz" "$tree/${file%/*}"
+    printf '%s\n' "${entry#* }" >"$tree/$file"
+    plant "$expected" "$tree" "$entry"
+done
+wanted check-program-ends && judge_planted check-program-ends
 
 # Update requests built outside the one writer of their record's kind.
 update_writers=(
@@ -394,7 +414,6 @@ run_table() {
 run_table check-layering "${layering[@]}"
 run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
-run_table check-program-ends "${program_ends[@]}"
 run_table check-update-writers "${update_writers[@]}"
 run_table check-body-steps "${body_steps[@]}"
 run_table check-use-gate "${use_gate[@]}"
