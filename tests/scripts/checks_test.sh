@@ -719,6 +719,10 @@ wanted check-writer-cases && writer_cases=(
     "fail $(cases_of "$every_set_back$(row_of BrowserFamily moveFolderBack UpdateFolderRequest)" "$every_deletion") | "
     "fail $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, UpdateFolder, common::MoveFolder)},")"
     "pass $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, InsertFolder, Untagged)},")"
+    "fail $(cases_of "$every_set_back" "${every_deletion/UpdateFolderKeyRequest/UpdateFolderRequest}// $(row_of Family rename UpdateFolderKeyRequest)") | "
+    "fail $(cases_of "$every_set_back" "${every_deletion/UpdateFolderKeyRequest/UpdateFolderRequest}/*$nl$(row_of Family rename UpdateFolderKeyRequest)$nl*/") | "
+    "fail $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, UpdateFolder, 0)}, // {WRITE(Family, rename, UpdateFolder, 0)},")"
+    "pass $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "// {WRITE(Family, move, UpdateFolder, common::MoveFolder)},")"
 )
 wanted check-writer-cases && for entry in "${writer_cases[@]}"; do
     expected=${entry%% *}
