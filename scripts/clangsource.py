@@ -385,7 +385,7 @@ def _judge_one(index):
     try:
         return judge(paths[index], flags)
     except Exception as error:  # A source that cannot be read at all is told, not hidden.
-        return [("error", str(paths[index]), 0, repr(error))]
+        return [(0, 0, f"{paths[index]}: {error!r}")]
 
 
 def parsed_each(paths, judge, flags, processes=None):
