@@ -547,6 +547,22 @@ deadlines=(
     "pass void View::chooseOne(const Row& row, bool received)$nl{$nl    if (received) {$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl    } else {$nl        sendRequest(common::SelectMessage, common::Untagged, row);$nl    }$nl}"
     "pass void View::chooseOne(const Row& row, bool received)$nl{$nl    if (received) {$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl        return;$nl    }$nl    sendRequest(common::SelectMessage, common::Untagged, row);$nl}"
     "pass class Writer$nl{${nl}public:$nl    void users(int id) { m_ids.push_back(id); }$nl};${nl}void Block(Writer& writer)$nl{$nl    writer.users(1);$nl    writer.users(2);$nl}"
+    # A send in a return, through an auto variable or a lambda held in one,
+    # and a case that falls into the next.
+    "fail void View::openTwo(const Row& row)$nl{$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl    return sendRequest(common::SelectMessage, common::Untagged, row);$nl}"
+    "fail ${open_one}bool View::openTwo(const Row& row)$nl{$nl    const MessageNow now = MessageNow::Read(row.id());$nl    return now.held() && (openOne(row), true);$nl}"
+    "pass ${open_one}bool View::openEither(const Row& row, bool received)$nl{$nl    if (received) {$nl        return sendRequest(common::SelectMessageUser, common::Untagged, row);$nl    }$nl    openOne(row);$nl}"
+    "pass bool View::choose(const Row& row)$nl{$nl    switch (row.kind()) {$nl    case Kind::Read:$nl        return sendRequest(common::SelectMessageUser, common::Untagged, row);$nl    case Kind::List:$nl        return sendRequest(common::SelectMessage, common::Untagged, row);$nl    }$nl}"
+    "fail class PageFetch$nl{${nl}public:$nl    void users(int id)$nl    {$nl        ServerCall(common::SelectMessageUser).call<Reply>(id);$nl    }$nl};${nl}void Block(int first)$nl{$nl    auto fetch = PageFetch();$nl    fetch.users(first);$nl    fetch.users(first + 1);$nl}"
+    "fail class PageFetch$nl{${nl}public:$nl    void users(int id)$nl    {$nl        ServerCall(common::SelectMessageUser).call<Reply>(id);$nl    }$nl};${nl}void View::block(int first)$nl{$nl    auto& fetch = m_fetch;$nl    fetch.users(first);$nl    fetch.users(first + 1);$nl}${nl}class View$nl{$nl    PageFetch m_fetch;$nl};"
+    "fail class PageFetch$nl{${nl}public:$nl    void users(int id)$nl    {$nl        ServerCall(common::SelectMessageUser).call<Reply>(id);$nl    }$nl};${nl}void Block(int first)$nl{$nl    auto fetch = std::make_unique<PageFetch>();$nl    fetch->users(first);$nl    fetch->users(first + 1);$nl}"
+    "pass class PageList$nl{${nl}public:$nl    void users(int id) { m_ids.push_back(id); }$nl};${nl}void Block(int first)$nl{$nl    auto list = PageList();$nl    list.users(first);$nl    list.users(first + 1);$nl}"
+    "fail void View::openTwice(const Row& row)$nl{$nl    const auto open = [this, &row] { sendRequest(common::SelectDocument, common::Untagged, row); };$nl    open();$nl    open();$nl}"
+    "pass void View::openLater(const Row& row)$nl{$nl    const auto open = [this, &row] { sendRequest(common::SelectDocument, common::Untagged, row); };$nl    m_retry = open;$nl    open();$nl}"
+    "fail void View::read(const Row& row)$nl{$nl    switch (row.kind()) {$nl    case Kind::Read:$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl        [[fallthrough]];$nl    case Kind::List:$nl        sendRequest(common::SelectMessage, common::Untagged, row);$nl        break;$nl    }$nl}"
+    "pass void View::read(const Row& row)$nl{$nl    switch (row.kind()) {$nl    case Kind::Read:$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl        break;$nl    case Kind::List:$nl        sendRequest(common::SelectMessage, common::Untagged, row);$nl        break;$nl    }$nl}"
+    "pass void View::openOne(const Row& row)$nl{$nl    log(\"sendRequest(a); sendRequest(b);\", '\"');$nl    /* sendRequest(common::SelectDocument, common::Untagged, row); */$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl}"
+    "pass void View::logOff(const Row& row)$nl{$nl    const MessageDispatcher::SharedDeadline deadline;$nl    sendRequest(common::InsertDictionary, common::Untagged, row);$nl    sendRequest(common::TerminateUserSession, common::Untagged, row);$nl}"
 )
 wanted check-action-deadlines && for entry in "${deadlines[@]}"; do
     expected=${entry%% *}
