@@ -844,6 +844,17 @@ wanted check-evaluation-order && evaluation_order=(
     "pass tests/a.cpp|class Roads${nl}{${nl}public:${nl}    std::function<int()> road()${nl}    {${nl}        return [this] { return m_taken++; };${nl}    }${nl}    int m_taken = 0;${nl}};${nl}void F(Roads& roads)${nl}{${nl}    Use(roads.road(), roads.road());${nl}}"
     "pass tests/a.cpp|class Icons${nl}{${nl}public:${nl}    QIcon icon(const QString& path)${nl}    {${nl}        if (!m_icons.contains(path)) {${nl}            m_icons.insert(path, QIcon(path));${nl}        }${nl}        return m_icons.value(path);${nl}    }${nl}    QHash<QString, QIcon> m_icons;${nl}};${nl}void F(Icons& icons)${nl}{${nl}    Use(icons.icon(a), icons.icon(b));${nl}}"
     "pass product/testserver/a.cpp|${words}void F(Account* account)${nl}{${nl}    Use(account->word(), account->word());${nl}}"
+    # Two draws through a helper or a lambda.
+    "fail tests/a.cpp|${words}QString Next(Words& words)${nl}{${nl}    return words.word();${nl}}${nl}void F(Words& body)${nl}{${nl}    Use(Next(body), Next(body));${nl}}"
+    "fail tests/a.cpp|${words}QString NextOf(Words* words)${nl}{${nl}    return words->word();${nl}}${nl}QString Deeper(Words& words)${nl}{${nl}    return NextOf(&words);${nl}}${nl}void F(Words& body)${nl}{${nl}    const QString both = Deeper(body) + body.word();${nl}}"
+    "fail tests/a.cpp|${ids}int Take(int& n)${nl}{${nl}    return n++;${nl}}${nl}void F()${nl}{${nl}    int n = 0;${nl}    Use(Take(n), Take(n));${nl}}"
+    "pass tests/a.cpp|${words}QString Next(Words& words)${nl}{${nl}    return words.word();${nl}}${nl}void F(Words& body, Words& other)${nl}{${nl}    Use(Next(body), Next(other));${nl}}"
+    "pass tests/a.cpp|${words}QString Copied(Words words)${nl}{${nl}    return words.word();${nl}}${nl}void F(Words& body)${nl}{${nl}    Use(Copied(body), Copied(body));${nl}}"
+    "fail fuzz/a.cpp|$(in_fill 'const auto next = [&body] { return body.word(); };${nl}    Use(next(), next());')"
+    "fail fuzz/a.cpp|$(in_fill 'const auto take = [](Words& words) { return words.word(); };${nl}    Use(take(body), take(body));')"
+    "fail fuzz/a.cpp|$(in_fill 'auto id = [&ids]() -> int { return ids.next(); };${nl}    Use(id() + id());')"
+    "pass fuzz/a.cpp|$(in_fill 'const auto take = [](Words& words) { return words.word(); };${nl}    Use(take(body), take(other));')"
+    "pass fuzz/a.cpp|$(in_fill 'const auto fresh = [] { Words words; return words.word(); };${nl}    Use(fresh(), fresh());')"
 )
 wanted check-evaluation-order && for entry in "${evaluation_order[@]}"; do
     expected=${entry%% *}
