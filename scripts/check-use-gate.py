@@ -26,7 +26,9 @@ by their function, with why. An entry that names no site left fails.
 A search through a key that another user gave, and a document opened from a
 message through the user's key to it, are uses too: a file that runs a
 key's search dialog, or opens a document key, asks its gate for that use
-(Use::Search, Use::OpenAttachment) or is named below with why it need not.
+(Use::Search, Use::OpenAttachment), or the site is named below, by its
+function, with why it need not. So is a function whose dialog's choice needs
+no judgement (a picture to insert, the user's own group).
 
 A use is judged at the moment it takes effect. A function that runs a file
 or print dialog (exec, open or show; the dialog held by value, by pointer or
@@ -338,26 +340,44 @@ GATED_USES = (
     (re.compile(r"\bDocumentKeyOpener\s*[({]"), re.compile(r"\bUse\s*::\s*(?:OpenAttachment|Search)\b"),
      "Use::OpenAttachment"),
 )
-# <path pattern> <why it need not ask>
+# <path> <function, or the member a header declares> <why it need not ask>
 UNGATED = (
-    (r"library/gui/keys/keyopeners\.(h|cpp)", "the opener itself"),
-    (r"library/gui/search/documentsearchdialogs\.(h|cpp)", "the dialog itself, run by the browser's search"),
-    (r"product/client/view/keys/keylistviews\.cpp", "the keys given to the user, each opened by its own opener's "
-     "judgement"),
-    (r"product/client/view/documents/browser/documentbrowsernavigation\.cpp",
+    ("library/gui/keys/keyopeners.h", "DocumentKeyOpener", "the opener itself"),
+    ("library/gui/keys/keyopeners.cpp", "DocumentKeyOpener", "the opener itself"),
+    ("library/gui/search/documentsearchdialogs.h", "FolderKeyDocumentSearchDialog",
+     "the dialog itself, run by the browser's search"),
+    ("library/gui/search/documentsearchdialogs.cpp", "FolderKeyDocumentSearchDialog",
+     "the dialog itself, run by the browser's search"),
+    ("product/client/view/keys/keylistviews.cpp", "DocumentKeysView::openDocument",
+     "the keys given to the user, each opened by its own opener's judgement"),
+    ("product/client/view/documents/browser/documentbrowsernavigation.cpp",
+     "DocumentBrowserNavigation::openDocumentKey",
      "a document key listed in the browser, or chosen in a search whose gate was asked"),
 )
 
 
+def named_in(entries, relative, where):
+    """Whether an entry (path, function, why) names the site."""
+    for path, function, _ in entries:
+        short = "::" not in function or "::" not in where
+        if path == relative and (function == where or short and function.split("::")[-1] == where.split("::")[-1]):
+            return True
+    return False
+
+
 def gated_uses(root, sources):
+    """A file that makes a key's search dialog or opener names the gate's
+    use for it, but at the sites named with why."""
     status = 0
     for source in sources:
-        if any(re.fullmatch(pattern, source.relative) for pattern, _ in UNGATED):
-            continue
         for call, use, name in GATED_USES:
-            if call.search(source.code) and not use.search(source.code):
-                print(f"{source.relative}: {call.pattern} without asking the gate for {name}", file=sys.stderr)
-                status = 1
+            if use.search(source.code):
+                continue
+            for match in call.finditer(source.code):
+                if not named_in(UNGATED, source.relative, source.where(match.start())):
+                    print(f"{source.relative}:{clangsource.line_of(source.code, match.start())}: {name.split('::')[-1]} "
+                          f"without asking the gate for {name}", file=sys.stderr)
+                    status = 1
     return status
 
 
@@ -375,14 +395,16 @@ STATIC_RUN = re.compile(r"\bQFileDialog\s*::\s*get\w+\s*\(")
 PREVIEW = re.compile(r"\bpaintRequested\b")
 # The gate's use named, or the judge of who a reply may be addressed to.
 JUDGED = re.compile(r"\bUse\s*::\s*\w+|\bAddableUsersOf\s*\(")
-# <path pattern> <why its dialogs need no judgement after them>
+# <path> <function> <why its dialogs need no judgement after them>
 UNJUDGED = (
-    (r"library/gui/richtext/texteditor\.cpp", "the picture dialog opens a picture to insert: nothing leaves"),
-    (r"product/client/view/console/picturedirectoriesdialog\.cpp", "a folder to find pictures in"),
-    (r"product/client/view/groups/usergroupbrowserview\.cpp", "the members of the user's own group"),
-    (r"product/client/view/messages/editor/messageeditorattachments\.cpp",
+    ("library/gui/richtext/texteditor.cpp", "TextEditor::insertPicture",
+     "the picture dialog opens a picture to insert: nothing leaves"),
+    ("product/client/view/console/picturedirectoriesdialog.cpp", "PictureDirectoriesDialog::addDirectory",
+     "a folder to find pictures in"),
+    ("product/client/view/groups/usergroupbrowserview.cpp", "UserGroupBrowserView::newUser",
+     "the members of the user's own group"),
+    ("product/client/view/messages/editor/messageeditorattachments.cpp", "MessageEditorAttachments::attach",
      "the user's own documents, attached to his own message"),
-    (r"library/gui/(pickers|search)/\w+\.(h|cpp)", "the dialogs themselves"),
 )
 
 
@@ -392,16 +414,16 @@ def judged_uses(root, sources):
         text = source.code
         if not re.search(DIALOGS + r"|paintRequested|insertFromMimeData", text):
             continue
-        defined = [(f.short, text[f.start:f.end + 1], f.start) for f in source.defined]
+        defined = [(f.short, text[f.start:f.end + 1], f.start, f.qualified) for f in source.defined]
         # The functions of the file that name the gate's use: a call of one
         # after the dialog judges the use there.
-        judging = {name for name, body, _ in defined if name and JUDGED.search(body)}
+        judging = {name for name, body, _, _ in defined if name and JUDGED.search(body)}
         # Called on this object: not a base's or another object's function of
         # the same name (QTextEdit::print).
         judged_after = re.compile(JUDGED.pattern + "".join(r"|(?<![\w:.>])" + re.escape(name) + r"\s*\("
                                                           for name in sorted(judging)))
-        unjudged = any(re.fullmatch(pattern, source.relative) for pattern, _ in UNJUDGED)
-        for name, body, at in defined:
+        for name, body, at, qualified in defined:
+            unjudged = named_in(UNJUDGED, source.relative, qualified)
             if name == "insertFromMimeData" and not re.search(r"\bUse\s*::\s*Paste\b", body):
                 failures.append(f"{source.relative}:{clangsource.line_of(text, at)}: a paste or drop comes in "
                                 "without asking the gate for Use::Paste")
