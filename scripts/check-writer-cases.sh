@@ -45,14 +45,19 @@ refuse() {
 
 # The text of a table, from the line that opens it to the line that closes
 # it, on one line: its code, a row written in a comment counting for none.
+# Each file's code is read once.
+declare -A code_of=()
+for file in "$cases" "$refused"; do
+    if [[ -f $file ]]; then code_of[$file]=$(python3 "$scripts/clangsource.py" code --keep-strings "$file"); fi
+done
 table_of() {
     local file=$1 opening=$2
-    [[ -f $file ]] || return 0
-    python3 "$scripts/clangsource.py" code --keep-strings "$file" | awk -v opening="$opening" '
+    [[ -n ${code_of[$file]:-} ]] || return 0
+    awk -v opening="$opening" '
         index($0, opening) { inside = 1 }
         inside { printf "%s ", $0 }
         inside && /^};/ { exit }
-    '
+    ' <<<"${code_of[$file]}"
 }
 
 # "road writer" of every row of a table of the writers' cases.
