@@ -190,15 +190,34 @@ def resolved_sites(path, flags):
     ci = clangsource.cindex()
     unit = clangsource.parse(path, flags)
     found = []
+    resolved = set()
+    held = (ci.CursorKind.PARM_DECL, ci.CursorKind.VAR_DECL, ci.CursorKind.FIELD_DECL)
     for cursor in clangsource.walk_file(unit, path):
-        if cursor.kind != ci.CursorKind.CALL_EXPR or cursor.spelling not in ("save", "setValue"):
+        if cursor.spelling not in ("save", "setValue"):
+            continue
+        if cursor.kind in (ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.MEMBER_REF_EXPR) and cursor.referenced is not None \
+                and cursor.referenced.kind in held:
+            # A function held in a variable of that name (std::function).
+            resolved.add(cursor.location.line)
+            continue
+        if cursor.kind != ci.CursorKind.CALL_EXPR:
             continue
         method = cursor.referenced
         if method is None:
             continue
+        resolved.add(cursor.location.line)
         owner = clangsource.owner_of(method)
         if (owner, cursor.spelling) in RESOLVED:
             found.append((cursor.location.line, cursor.location.column, f"{owner}::{cursor.spelling}"))
+    # A call that the parse could not resolve (a header the build generates
+    # is missing) is not taken for harmless.
+    code = clangsource.code_of(pathlib.Path(path).read_text(encoding="utf-8", errors="replace"))
+    for match in RESOLVED_CANDIDATE.finditer(code):
+        line = clangsource.line_of(code, match.start(1))
+        if line not in resolved and clangsource.function_at(clangsource.functions(code), match.start(1)):
+            found.append((line, 1, f"{match.group(1)} not resolved: build the generated headers first "
+                                   "(cmake --build <build> --target quenlark_proto)"))
+            resolved.add(line)
     return found
 
 

@@ -396,7 +396,7 @@ def parsed_each(paths, judge, flags, processes=None):
     if not paths:
         return []
     _JOB = (judge, paths, flags)
-    processes = processes or min(len(paths), max(1, (os.cpu_count() or 2)), 4)
+    processes = processes or min(len(paths), max(1, len(os.sched_getaffinity(0))), 4)
     if processes == 1 or len(paths) == 1:
         return [_judge_one(index) for index in range(len(paths))]
     with multiprocessing.get_context("fork").Pool(processes) as pool:
