@@ -65,12 +65,14 @@ WAYS_OUT = re.compile("|".join((
     r"\bQImageWriter\b", r"\bQSaveFile\b", r"\bQTemporaryFile\b", r"\bQTemporaryDir\b",
     # A write mode, whatever names its enumeration (QIODevice, QIODeviceBase, QFile, OpenModeFlag).
     r"::\s*(?:WriteOnly|ReadWrite|Append|Truncate|NewOnly)\b",
-    r"\bQFile\s*::\s*(?:copy|link|rename)\b", r"\b(?:basic_)?o?fstream\b", r"\b(?:basic_)?filebuf\b",
+    r"\bQFile\s*::\s*(?:copy|link|rename)\b", r"\b(?:basic_|w)?o?fstream\b", r"\b(?:basic_|w)?filebuf\b",
     r"\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\b", r"(?<![\w.>])(?:std\s*::\s*|::\s*)?(?:popen|tmpfile|mkstemp\w*|creat"
     r"|system|execv\w*|execl\w*|posix_spawn\w*)\s*\(",
     r"\bQProcess\b", r"\bQDesktopServices\b",
     r"\bgrab\s*\(\s*\)\s*(?:\.|->)\s*save\s*\(",
     r"\binsertFromMimeData\b", r"\bcanInsertFromMimeData\b", r"\bpaste\s*\(\s*\)",
+    # A paste reached through a pointer to it (connect, invokeMethod).
+    r"&\s*(?:\w+\s*::\s*)+paste\b",
 )))
 # The C library's opening of a file: a way out unless its mode is a literal
 # that only reads.
