@@ -8,10 +8,14 @@ A function that sends more than once, one request after another (a read and
 then the write it judges, a message's read and then its chain's) or in a
 loop over chosen rows, results, windows or fields, must therefore make an
 ActionDeadline or a ChangeBatch before its first send (before the loop), or be
-handed one. Actions nest: one made inside another joins its deadline, so
+handed one; a sequence that must end together under the dispatcher's one
+SharedDeadline (the log-off) is under one deadline too. Actions nest: one made inside another joins its deadline, so
 a function that sends twice makes its own even when its callers made one
 too. A connection made in it is no send, nor are two sends that a return,
-a break, a case, an else or the user's answer to a dialog parts. The functions whose sends the user's
+a break, an else or the user's answer to a dialog parts: a send in the
+return's own expression still follows the one before it, and a case falls
+into the next unless a break or a return ends it. A lambda held in a
+variable sends where it is called. The functions whose sends the user's
 answer parts into actions of their own are named one by one with why.
 
 The functions that send are found from the code's own sites: every function
@@ -21,14 +25,20 @@ nothing changes, every function that calls one of them: by a name of two
 words or more (a call by a name that several functions share counts when one
 of them sends), and a method of one word (`fetch.users(...)`,
 `m_hold->check()`) by its class, where the class of what it is called on is
-declared beside the call or among its class's members.
+declared beside the call or among its class's members (an `auto` variable
+is of the class it is made of, or of the variable it is given).
 
     scripts/check-action-deadlines.py [source-dir]
 """
 
+import functools
+import os
 import pathlib
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clangsource  # noqa: E402
 
 ROOTS = ("library/gui", "product/client")
 # <path> <function> <why its sends are actions of their own>: two actions
@@ -40,28 +50,30 @@ SEPARATE = (
      "the save of the ticked rows asks the user first; the listing after it is an action of its own"),
     ("product/client/view/messages/browser/messagebrowserloading.cpp", "messageFolderItemSelected",
      "the save of the ticked rows asks the user first; the listing after it is an action of its own"),
+    ("product/client/view/messages/editor/messageeditorclosing.cpp", "mayClose",
+     "the key check ends in the user's answer to what the keys lack; the save runs after the answer to the close "
+     "question, an action of its own"),
 )
 DIRECT_SEND = re.compile(
     r"\b(sendRequest|sendOwnChange|SendChange|Send|ServerCall|MessageNow::Read|deliverRequest)\s*[(<]"
     r"|\bServerCall\s+\w+\s*[({]|\bbatch\.send\s*\(")
 LOOP = re.compile(r"\b(for|while)\s*\(|\bForEachWindow\s*<")
 # An action made here, or one handed in by the caller.
-ACTION = re.compile(r"\b(ActionDeadline|ChangeBatch)\s+\w+\s*[({;]|\b(ActionDeadline|ChangeBatch)\s*&\s*\w+\s*[,)]")
+ACTION = re.compile(r"\b(ActionDeadline|ChangeBatch|SharedDeadline)\s+\w+\s*[({;]"
+                    r"|\b(ActionDeadline|ChangeBatch)\s*&\s*\w+\s*[,)]")
 # A connection made in a loop sends nothing then: its slot runs later, as
 # an action of its own.
 CONNECTION = re.compile(r"\bconnect\s*\(")
 DEFINITION = re.compile(r"(?:(\w+)::)?(~?\w+)\s*\([^;{}]*\)[^;{}]*$", re.S)
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
 # A name of two words or more (openMessage, SelectMessageUsers): a word alone
 # (open, list, add) is shared with the toolkit's and the library's methods.
 DISTINCT = re.compile(r"[a-z0-9][A-Z]")
-STRING = re.compile(r'"(?:\\.|[^"\\\n])*"')
 
 
 def strip(text):
-    """The code without comments and string literals, lines kept."""
-    text = COMMENT.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
-    return STRING.sub('""', text)
+    """The code without comments and string literals, lines kept, read as
+    the compiler reads them (raw strings, character literals)."""
+    return clangsource.code_of(text)
 
 
 def matching_brace(text, open_at):
@@ -147,25 +159,79 @@ def loop_body(text, at):
 MEMBER_CALL = re.compile(r"(?:\b(\w+)\s*(\.|->)|\b(\w+)\s*::|(?<![\w.>:]))\s*(\w+)\s*\(")
 
 
-def declared_type(variable, texts):
+def declared_type(variable, texts, depth=0):
     """The class a variable is declared of in one of the texts (a local, a
-    parameter, a member), or None."""
-    pattern = re.compile(r"\b([A-Z]\w*)\s*(?:<[^<>;{}]*>)?\s*(?:const\s*)?[&*]?\s*(?:const\s+)?"
-                         + re.escape(variable) + r"\s*[;,)=({\[]")
+    parameter, a member), or None. A variable declared `auto` is of the
+    class it is made of (Class(...), new Class, make_unique<Class>), or of
+    the variable it is given."""
     for text in texts:
-        found = pattern.search(text)
+        given, found = declared_in(variable, text)
+        if given:
+            if given[0][0].isupper() and given[1] in "({>":
+                return given[0]
+            if given[1] == ";" and depth < 3:
+                return declared_type(given[0], texts, depth + 1)
+            return None
         if found:
-            return found.group(1)
+            return found
     return None
 
 
+@functools.lru_cache(maxsize=None)
+def declaration_patterns(variable):
+    return (re.compile(r"\b([A-Z]\w*)\s*(?:<[^<>;{}]*>)?\s*(?:const\s*)?[&*]?\s*(?:const\s+)?"
+                       + re.escape(variable) + r"\s*[;,)=({\[]"),
+            re.compile(r"\bauto\s*(?:const\s*)?[&*]{0,2}\s*(?:const\s+)?" + re.escape(variable)
+                       + r"\s*=\s*(?:new\s+|(?:std\s*::\s*)?make_(?:unique|shared)\s*<\s*)?(?:\w+\s*::\s*)*(\w+)"
+                       + r"\s*(\(|\{|>|;|\.|->)"))
+
+
+@functools.lru_cache(maxsize=65536)
+def declared_in(variable, text):
+    """What the text declares the variable as: ((name, what follows) of an
+    `auto` one's maker, or None), (its class, or None)."""
+    pattern, inferred = declaration_patterns(variable)
+    given = inferred.search(text)
+    if given:
+        return (given.group(1), given.group(2)), None
+    found = pattern.search(text)
+    return None, found.group(1) if found else None
+
+
+LAMBDA = re.compile(r"\b(?:auto|std\s*::\s*function\s*<[^;{}]*>)\s*(?:const\s*)?&?\s*(\w+)\s*=\s*\[[^\]]*\]"
+                    r"\s*(?:\([^)]*\))?[^{;]*\{")
+
+
 ANSWER = re.compile(r"(?:\.|->)exec\s*\(|\buserAnswers\s*\(")
-LEAVES = re.compile(r"\b(return|break|continue|throw|case|default)\b")
+LEAVES = re.compile(r"\b(return|break|continue|throw)\b")
+# A statement that returns or throws, after the labels of its case.
+RETURNED = re.compile(r"\s*(?:(?:case\b(?:[^;:]|::)*|default\s*):(?!:)\s*)*(?:return|throw)\b")
+
+
+def statement_start(body, at):
+    """Where the statement that holds the position starts."""
+    return max(body.rfind(";", 0, at), body.rfind("{", 0, at), body.rfind("}", 0, at)) + 1
+
+
+def statement_end(body, at):
+    """Where the statement that starts at or holds the position ends: its
+    `;` outside brackets."""
+    depth = 0
+    for index in range(at, len(body)):
+        char = body[index]
+        if char in "([{":
+            depth += 1
+        elif char in ")]}":
+            depth -= 1
+        elif char == ";" and depth <= 0:
+            return index
+    return len(body)
 
 
 def follows(body, first, then):
     """Whether the send at `then` can run after the one at `first`: no
-    return, break, case or else parts them at the level of the first."""
+    return, break or else parts them at the level of the first (a send in
+    the return's own expression still runs; a case falls into the next)."""
     # A send made in the arguments of another is part of it.
     parens = 0
     for at in range(first, then):
@@ -176,6 +242,10 @@ def follows(body, first, then):
         return False
     # The user's answer to a dialog parts two actions.
     if ANSWER.search(body, first, then):
+        return False
+    # A send that is returned or thrown leaves its function.
+    if RETURNED.match(body, statement_start(body, first)) \
+            and statement_end(body, first) < then:
         return False
     depth = 0
     at = first
@@ -188,7 +258,7 @@ def follows(body, first, then):
             if depth < 0 and re.match(r"\s*else\b", body[at + 1:]):
                 return False
         elif depth <= 0 and (char.isalpha() or char == "_") and not (body[at - 1].isalnum() or body[at - 1] == "_"):
-            if LEAVES.match(body, at) and body[at:at + 7] != "default" or re.match(r"default\s*:", body[at:]):
+            if LEAVES.match(body, at) and statement_end(body, at) < then:
                 return False
         at += 1
     return True
@@ -222,6 +292,16 @@ class Sends:
         sends is sent later, as an action of its own."""
         body = without_connections(function)
         sites = {m.end() - 1 for m in DIRECT_SEND.finditer(body)}
+        # A lambda held in a variable sends where it is called, not where
+        # it is made.
+        for held in LAMBDA.finditer(body):
+            close = matching_brace(body, held.end() - 1)
+            inside = [at for at in sites if held.end() <= at <= close]
+            inner = self.sites(body[held.end() - 1:close + 1], header, owner) if not inside else inside
+            sites.difference_update(inside)
+            if inner:
+                called = re.compile(r"\b" + held.group(1) + r"\s*\(")
+                sites.update(m.end() - 1 for m in called.finditer(body, close))
         for call in MEMBER_CALL.finditer(body):
             variable, _, qualifier, name = call.groups()
             if variable == "emit" or re.search(r"\bemit\s*$", body[:call.start(4)]):

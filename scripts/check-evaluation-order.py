@@ -22,7 +22,12 @@ that the next call gives another result:
   `push_back`, `take...`, `pop...`, `std::exchange`), or a reader of the
   table below that it reads on; a function that calls such a function of its
   own object draws too, and so does a named lambda that counts what it
-  captured. All are found from the code;
+  captured, or that draws from something it captured. All are found from
+  the code;
+- a call of a helper (a function of the tree or a named lambda) that draws
+  from what it is handed by reference or pointer: it draws from the
+  caller's argument (`Next(body)` draws from `body`), however deep the
+  helpers that hand it on;
 - a variable counted in place (`n++`, `--left`, `n += 2`);
 - the library's readers and generators of the table below (a reader's next
   element, a stream's next line, a list's taken element, a random number).
@@ -153,7 +158,8 @@ def without_lambda_bodies(body):
 
 
 class Function:
-    def __init__(self, name, owner, returns, const, start, end, body):
+    def __init__(self, name, owner, returns, const, start, end, body, parameters=""):
+        self.parameters = parameters
         self.name = name
         self.owner = owner
         self.returns = returns
@@ -218,7 +224,8 @@ class Source:
             end = matching(code, at, "{", "}")
             qualifier = re.findall(r"(\w+)\s*::", named.group(1))
             owner = qualifier[-1] if qualifier else self.class_at(at)
-            yield Function(named.group(2), owner, returns, "const" in head.group(1), at, end, code[at:end + 1])
+            yield Function(named.group(2), owner, returns, "const" in head.group(1), at, end, code[at:end + 1],
+                           code[open_at + 1:close])
 
     def owner_at(self, at):
         """The class whose code runs at `at`, or None."""
@@ -286,6 +293,55 @@ class Tree:
         self.plain -= self.drawing
         self.drawing_names = {name for _, name in self.drawing}
         self.plain_names = {name for _, name in self.plain}
+        # A helper, or a named lambda, that draws from what it is handed by
+        # reference draws from its caller's argument: the indices of those
+        # parameters, by name. A named lambda that draws from what it
+        # captured draws on each call.
+        self.through = {}
+        helpers = [(f.name, f.parameters, without_lambda_bodies(f.body)) for source in sources
+                   for f in source.functions if f.returns and not f.const]
+        for source in sources:
+            for name, parameters, body in named_lambdas(source.code):
+                helpers.append((name, parameters, body))
+                if self.body_draws(body, parameters):
+                    source.lambdas.add(name)
+        changed = True
+        while changed:
+            changed = False
+            for name, parameters, body in helpers:
+                for index, parameter in enumerate(parameter_names(parameters)):
+                    if parameter and index not in self.through.get(name, set()) and self.draws_from(body, parameter):
+                        self.through.setdefault(name, set()).add(index)
+                        changed = True
+
+    def drawing_call(self, name):
+        return name in LIBRARY_DRAWS or name in self.drawing_names and name not in self.plain_names
+
+    def draws_from(self, body, variable):
+        """Whether the body draws from the variable: a draw called on it, it
+        counted, or it handed to a helper that draws from what it is given."""
+        name = re.escape(variable)
+        if any(self.drawing_call(call) for call in re.findall(r"(?<![\w.>])" + name + r"\s*(?:\.|->)\s*(\w+)\s*\(", body)):
+            return True
+        if re.search(r"(?<![\w.>])" + name + r"\s*" + COUNTED + r"|(?:\+\+|--)\s*" + name + r"\b", body):
+            return True
+        for call in re.finditer(r"(?<![\w.>:])(\w+)\s*\(", body):
+            drawn = self.through.get(call.group(1))
+            if drawn:
+                close = matching(body, call.end() - 1, "(", ")")
+                arguments = local_names.top_level_split(body[call.end():close])
+                if any(index < len(arguments) and argument_source(arguments[index]) == variable for index in drawn):
+                    return True
+        return False
+
+    def body_draws(self, body, parameters):
+        """Whether a lambda's body draws from what it captured (not from its
+        own parameters nor its own locals)."""
+        own = set(parameter_names(parameters))
+        for receiver, call in re.findall(r"(?<![\w.>])(\w+)\s*(?:\.|->)\s*(\w+)\s*\(", body):
+            if receiver not in own and not declared_in(body, receiver) and self.drawing_call(call):
+                return True
+        return any((None, call) in self.drawing for call in re.findall(r"(?<![\w.>:])(\w+)\s*\(", body))
 
     def lineage(self, kind):
         seen = []
@@ -354,6 +410,36 @@ def counting_lambdas(code):
         if outside and re.search(r"\breturn\s+[^;]", body):
             found.add(match.group(1))
     return found
+
+
+def parameter_names(parameters):
+    """The names of the parameters taken by reference or pointer (a copy
+    drawn from is the callee's own), '' for the others, in order."""
+    names = []
+    for parameter in local_names.top_level_split(parameters):
+        parameter = parameter.split("=")[0].strip()
+        found = re.search(r"(\w+)\s*(?:\[[^\]]*\])?$", parameter)
+        taken = ("&" in parameter or "*" in parameter) and "const" not in parameter.split()
+        names.append(found.group(1) if found and taken and found.group(1) != parameter else "")
+    return names
+
+
+def named_lambdas(code):
+    """(name, parameters, body) of each lambda made by `auto name = [...]`."""
+    found = []
+    for match in re.finditer(r"\bauto\s*&?\s*(\w+)\s*=\s*\[[^\[\]]*\]\s*(?:\(([^()]*)\))?", code):
+        brace = code.find("{", match.end())
+        if brace < 0 or ";" in code[match.end():brace]:
+            continue
+        found.append((match.group(1), match.group(2) or "", code[brace:matching(code, brace, "{", "}") + 1]))
+    return found
+
+
+def argument_source(argument):
+    """The variable an argument hands over: `body`, `&body`, `*body`,
+    `std::ref(body)`."""
+    argument = re.sub(r"^\s*(?:std\s*::\s*ref\s*\((.*)\))\s*$", r"\1", argument.strip())
+    return argument.strip().lstrip("&*").strip()
 
 
 def declared_in(body, name):
@@ -529,6 +615,12 @@ class Statement:
                     receiver, qualifier = receiver_of(items, index)
                     if self.tree.draws(self.source, at, receiver, qualifier, text):
                         drawn[(receiver, at, text)] += 1
+                    # A helper that draws from what it is handed draws from
+                    # the caller's argument.
+                    handed = split(arguments.items, ",")
+                    for drawn_index in sorted(self.tree.through.get(text, ())):
+                        if drawn_index < len(handed) and handed[drawn_index]:
+                            drawn[(argument_source(text_of(handed[drawn_index])), at, text)] += 1
                     children.append(drawn)
                     index = after
                     continue

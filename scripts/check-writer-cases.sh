@@ -44,15 +44,20 @@ refuse() {
 }
 
 # The text of a table, from the line that opens it to the line that closes
-# it, on one line.
+# it, on one line: its code, a row written in a comment counting for none.
+# Each file's code is read once.
+declare -A code_of=()
+for file in "$cases" "$refused"; do
+    if [[ -f $file ]]; then code_of[$file]=$(python3 "$scripts/clangsource.py" code --keep-strings "$file"); fi
+done
 table_of() {
     local file=$1 opening=$2
-    [[ -f $file ]] || return 0
+    [[ -n ${code_of[$file]:-} ]] || return 0
     awk -v opening="$opening" '
         index($0, opening) { inside = 1 }
         inside { printf "%s ", $0 }
         inside && /^};/ { exit }
-    ' "$file"
+    ' <<<"${code_of[$file]}"
 }
 
 # "road writer" of every row of a table of the writers' cases.
@@ -65,7 +70,8 @@ set_backs=$(rows_of "const SetBack SetBacks[]")
 deletions=$(rows_of "const Deleted Deletions[]")
 
 # The writers of check-update-writers' table.
-writers=$(awk '/^writers=\(/ { inside = 1; next } inside && /^\)/ { exit } inside' "$scripts/check-update-writers.sh" |
+writers=$(awk '/^writers=\(/ { inside = 1; next } inside && /^\)/ { exit } inside && !/^[[:space:]]*#/' \
+    "$scripts/check-update-writers.sh" |
     grep -oE '"Update[A-Za-z0-9]*Request ' | tr -d '" ')
 
 # The update roads of the table of refused writes.

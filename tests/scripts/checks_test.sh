@@ -179,7 +179,27 @@ program_ends=(
     "pass product/client/a.cpp QCoreApplication::exit(0); m_loop.exit(1); _exit(3); std::_Exit(4); __real_exit(5);"
     "pass product/client/a.cpp QApplication* application = qApp; QApplication::beep();"
     "pass benchmarks/barewindow.cpp QApplication application(argc, argv);"
+    "fail product/client/a.cpp if (failed) { ::exit(2); }"
+    "fail product/client/a.cpp if (failed) { std :: exit (2); }"
+    "fail product/client/a.cpp return failed ? (exit(2), 1) : 0;"
+    "fail product/client/a.cpp QApplication application(argc, argv);${nl}/* PageProof::EndWorkersOrLeave(result, 2000); */"
+    "fail product/client/a.cpp QApplication application(argc, argv);${nl}/* a gate${nl}   PageProof::EndWorkersOrLeave(result, 2000); */"
+    "fail product/client/a.cpp log(\"PageProof::EndWorkersOrLeave\"); ::exit(1);"
+    "fail tests/support/a.cpp auto application = std::make_unique<QApplication>(argc, argv); // RunApplicationBenchmarks"
+    "pass product/client/a.cpp ::exit(1); /* ends its proofs first */ PageProof::EndWorkersOrLeave(1, 2000);"
+    "pass product/client/a.cpp QCoreApplication :: exit(0); m_loop . exit(1); loop->exit(2); QApplication::exit(3);"
+    "pass product/client/a.cpp // ::exit(2) would take the toolkit down${nl}const char* why = \"exit(2)\";"
 )
+wanted check-program-ends && for entry in "${program_ends[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%% *}
+    new_tree ends
+    mkdir -p "$tree/library" "$tree/product" "$tree/tests" "$tree/benchmarks" "$tree/fuzz" "$tree/${file%/*}"
+    printf '%s\n' "${entry#* }" >"$tree/$file"
+    plant "$expected" "$tree" "$entry"
+done
+wanted check-program-ends && judge_planted check-program-ends
 
 # Update requests built outside the one writer of their record's kind.
 update_writers=(
@@ -242,8 +262,9 @@ use_gate=(
     "fail product/client/view/messages/reader/a.cpp QSaveFile file(fileName);"
     "fail product/client/view/messages/reader/a.cpp file.open(QIODevice::WriteOnly);"
     "fail library/gui/framework/a.cpp QMimeData data;"
-    "pass library/gui/framework/usegate.cpp QGuiApplication::clipboard()->setMimeData(data);"
-    "pass library/gui/richtext/abstracttextreader.cpp QPrinter printer(QPrinter::HighResolution);"
+    "fail library/gui/framework/usegate.cpp QGuiApplication::clipboard()->setMimeData(data);"
+    "fail library/gui/richtext/abstracttextreader.cpp QPrinter printer(QPrinter::HighResolution);"
+    "pass library/gui/richtext/abstracttextreader.cpp AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)${nl}{${nl}    QPrinter copy(QPrinter::HighResolution);${nl}}"
     "pass product/client/view/messages/reader/a.cpp m_outputs.print();"
     "pass product/client/view/messages/reader/a.cpp void dropEvent(QDropEvent* event) override;"
     "pass product/client/view/messages/reader/a.cpp bool accepted(const QMimeData& data) const;"
@@ -256,7 +277,8 @@ use_gate=(
     "fail product/client/view/messages/reader/a.cpp if (!useGate().admits(Use::Copy)) return;${nl}DocumentKeyOpener(key).open(this);"
     "pass product/client/view/messages/reader/a.cpp if (!useGate().admits(Use::OpenAttachment)) return;${nl}DocumentKeyOpener(key).open(this);"
     "pass product/client/view/documents/browser/a.cpp if (!m_useGate->admits(Use::Search)) return;${nl}FolderKeyDocumentSearchDialog dialog(key, &m_window);"
-    "pass product/client/view/keys/keylistviews.cpp DocumentKeyOpener(documentKey).open(this);"
+    "pass product/client/view/keys/keylistviews.cpp void DocumentKeysView::openDocument(const Key& documentKey)${nl}{${nl}    DocumentKeyOpener(documentKey).open(this);${nl}}"
+    "fail product/client/view/keys/keylistviews.cpp void DocumentKeysView::openFromMessage(const Key& documentKey)${nl}{${nl}    DocumentKeyOpener(documentKey).open(this);${nl}}"
     "pass product/client/view/messages/reader/a.cpp // DocumentKeyOpener(key) opens it"
     "fail product/client/view/messages/reader/a.cpp QPdfWriter writer(fileName);"
     "fail product/client/view/messages/reader/a.cpp QImageWriter writer(fileName);"
@@ -280,15 +302,16 @@ use_gate=(
     "pass product/client/view/documents/editor/a.cpp std::ifstream in(path);"
     "pass library/security/a.cpp const File file(std::fopen(fileName.c_str(), \"r\"));"
     "pass product/client/view/documents/editor/a.cpp emit pasteFromClipboard();"
-    "pass product/testserver/requestlog.cpp m_file = std::fopen(path.c_str(), \"we\");"
-    "pass library/gui/framework/resourcecopy.cpp QString CopyResource(const QString& name, QTemporaryFile& file);"
-    "fail library/gui/richtext/abstracttextreader.cpp void R::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QFileDialog dialog(this, title, pathName);${nl}    dialog.setAcceptMode(QFileDialog::AcceptSave);${nl}    if (dialog.exec() != QDialog::Accepted) {${nl}        return;${nl}    }${nl}    QTextDocumentWriter writer(dialog.selectedFiles().constFirst());${nl}    writer.write(document());${nl}}"
-    "pass library/gui/richtext/abstracttextreader.cpp void R::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QFileDialog dialog(this, title, pathName);${nl}    if (dialog.exec() != QDialog::Accepted || !admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QTextDocumentWriter writer(dialog.selectedFiles().constFirst());${nl}}"
-    "fail library/gui/richtext/abstracttextreader.cpp void R::exportToPdfFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToPdfFile)) {${nl}        return;${nl}    }${nl}    const QString fileName = QFileDialog::getSaveFileName(this, title, pathName);${nl}    writePdf(fileName);${nl}}"
-    "fail library/gui/richtext/abstracttextreader.cpp void R::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    QPrintDialog dialog(&printer, this);${nl}    if (dialog.exec() == QDialog::Accepted) {${nl}        reportPrint(printOn(&printer));${nl}    }${nl}}${nl}${nl}R::Printed R::printOn(QPrinter* printer)${nl}{${nl}    QTextEdit::print(printer);${nl}    return Printed::Done;${nl}}"
-    "pass library/gui/richtext/abstracttextreader.cpp void R::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    QPrintDialog dialog(&printer, this);${nl}    if (dialog.exec() == QDialog::Accepted) {${nl}        reportPrint(printOn(&printer));${nl}    }${nl}}${nl}${nl}R::Printed R::printOn(QPrinter* printer)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return Printed::Withheld;${nl}    }${nl}    QTextEdit::print(printer);${nl}    return Printed::Done;${nl}}"
-    "fail library/gui/richtext/abstracttextreader.cpp void R::printPreview(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);${nl}    connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { QTextEdit::print(target); });${nl}    dialog->exec();${nl}}${nl}${nl}void R::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}}"
-    "pass library/gui/richtext/abstracttextreader.cpp void R::printPreview(const QString&)${nl}{${nl}    const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);${nl}    connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {${nl}        if (admits(Use::Print)) {${nl}            QTextEdit::print(target);${nl}        }${nl}    });${nl}    dialog->exec();${nl}}"
+    "pass product/testserver/requestlog.cpp void RequestLog::open(const std::string& path)${nl}{${nl}    m_file = std::fopen(path.c_str(), \"we\");${nl}}"
+    "fail product/testserver/requestlog.cpp void RequestLog::append(const std::string& path)${nl}{${nl}    m_file = std::fopen(path.c_str(), \"ae\");${nl}}"
+    "pass library/gui/framework/resourcecopy.cpp QString CopyResourceToTempororyFile(const QString& name, QTemporaryFile& file);"
+    "fail library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QFileDialog dialog(this, title, pathName);${nl}    dialog.setAcceptMode(QFileDialog::AcceptSave);${nl}    if (dialog.exec() != QDialog::Accepted) {${nl}        return;${nl}    }${nl}    QTextDocumentWriter writer(dialog.selectedFiles().constFirst());${nl}    writer.write(document());${nl}}"
+    "pass library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QFileDialog dialog(this, title, pathName);${nl}    if (dialog.exec() != QDialog::Accepted || !admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QTextDocumentWriter writer(dialog.selectedFiles().constFirst());${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::exportToPdfFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToPdfFile)) {${nl}        return;${nl}    }${nl}    const QString fileName = QFileDialog::getSaveFileName(this, title, pathName);${nl}    writePdf(fileName);${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    QPrintDialog dialog(&printer, this);${nl}    if (dialog.exec() == QDialog::Accepted) {${nl}        reportPrint(printOn(&printer));${nl}    }${nl}}${nl}${nl}AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)${nl}{${nl}    QTextEdit::print(printer);${nl}    return Printed::Done;${nl}}"
+    "pass library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    QPrintDialog dialog(&printer, this);${nl}    if (dialog.exec() == QDialog::Accepted) {${nl}        reportPrint(printOn(&printer));${nl}    }${nl}}${nl}${nl}AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return Printed::Withheld;${nl}    }${nl}    QTextEdit::print(printer);${nl}    return Printed::Done;${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::printPreview(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}    const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);${nl}    connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { QTextEdit::print(target); });${nl}    dialog->exec();${nl}}${nl}${nl}void AbstractTextReader::print(const QString&)${nl}{${nl}    if (!admits(Use::Print)) {${nl}        return;${nl}    }${nl}}"
+    "pass library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::printPreview(const QString&)${nl}{${nl}    const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);${nl}    connect(dialog.get(), &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {${nl}        if (admits(Use::Print)) {${nl}            QTextEdit::print(target);${nl}        }${nl}    });${nl}    dialog->exec();${nl}}"
     "fail product/client/view/messages/editor/messageeditoraddressees.cpp bool A::addUsers(const zarv::data::Message& message)${nl}{${nl}    const auto addable = AddableUsersOf(message);${nl}    SelectUsersDialog dialog(&m_window);${nl}    if (action.userAnswers([&dialog] { return dialog.exec(); }) != QDialog::Accepted) {${nl}        return false;${nl}    }${nl}    send(dialog.selectedUsers(), *addable);${nl}}"
     "pass product/client/view/messages/editor/messageeditoraddressees.cpp bool A::addUsers(const zarv::data::Message& message)${nl}{${nl}    SelectUsersDialog dialog(&m_window);${nl}    if (action.userAnswers([&dialog] { return dialog.exec(); }) != QDialog::Accepted) {${nl}        return false;${nl}    }${nl}    const auto addable = AddableUsersOf(message);${nl}    send(dialog.selectedUsers(), *addable);${nl}}"
     "fail product/client/view/documents/browser/a.cpp void S::runThroughKey()${nl}{${nl}    if (!m_useGate->admits(Use::Search)) {${nl}        return;${nl}    }${nl}    FolderKeyDocumentSearchDialog dialog(key, &m_window);${nl}    if (dialog.exec() == QDialog::Accepted) {${nl}        open(dialog.selectedDocumentKeys());${nl}    }${nl}}"
@@ -296,7 +319,61 @@ use_gate=(
     "pass library/gui/richtext/abstracttexteditor.cpp void AbstractTextEditor::insertFromMimeData(const QMimeData* source)${nl}{${nl}    if (!pasteAllowed() || !admits(Use::Paste)) {${nl}        return;${nl}    }${nl}    QTextEdit::insertFromMimeData(source);${nl}}"
     "fail library/gui/richtext/a.cpp void E::choose()${nl}{${nl}    const QString fileName = QFileDialog::getOpenFileName(this, title, start);${nl}    insert(fileName);${nl}}"
     "pass library/gui/richtext/texteditor.cpp void TextEditor::insertPicture()${nl}{${nl}    const QString fileName = QFileDialog::getOpenFileName(this, title, start);${nl}    insert(fileName);${nl}}"
+    "fail library/gui/richtext/texteditor.cpp void TextEditor::exportPicture()${nl}{${nl}    const QString fileName = QFileDialog::getSaveFileName(this, title, start);${nl}    writePicture(fileName);${nl}}"
+    "fail product/client/view/documents/editor/a.cpp file.open(QIODeviceBase::OpenModeFlag::WriteOnly);"
+    "fail product/client/view/documents/editor/a.cpp file.open(QIODevice::OpenModeFlag(QIODevice::OpenModeFlag::Append));"
+    "fail product/client/view/documents/editor/a.cpp std::basic_ofstream<char> out(path);"
+    "fail product/client/view/documents/editor/a.cpp std::basic_filebuf<char> buffer;"
+    "fail product/client/view/documents/editor/a.cpp FILE* out = std::fopen(path, mode);"
+    "fail product/client/view/documents/editor/a.cpp FILE* out = fopen(path, \"r+\");"
+    "fail product/client/view/documents/editor/a.cpp FILE* out = freopen(path, \"w\", stdout);"
+    "fail product/client/view/documents/editor/a.cpp FILE* out = ::fdopen(fd, \"a\");"
+    "pass product/client/view/documents/editor/a.cpp FILE* in = fdopen(fd, \"rb\"); // fopen(path, \"w\")"
+    "fail product/client/view/documents/editor/a.cpp #include <QImage>${nl}void Keep(const QImage& picture, const QString& path)${nl}{${nl}    picture.save(path);${nl}}"
+    "fail product/client/view/documents/editor/a.cpp #include <QWidget>${nl}void Keep(QWidget& view, const QString& path)${nl}{${nl}    const QPixmap shot = view.grab();${nl}    shot.save(path, \"PNG\");${nl}}"
+    "fail product/client/view/documents/editor/a.cpp void Keep(QWidget* view, const QString& path)${nl}{${nl}    view->grab().save(path);${nl}}"
+    "pass product/client/view/documents/editor/a.cpp #include <QString>${nl}class Saver${nl}{${nl}public:${nl}    bool save(const QString& path);${nl}};${nl}void Keep(Saver& saver, const QString& path)${nl}{${nl}    saver.save(path);${nl}}"
+    "fail product/client/view/documents/editor/a.cpp #include \"generated.pb.h\"${nl}void Keep(const Record& record, const QString& path)${nl}{${nl}    record.picture().save(path);${nl}}"
+    "pass product/client/view/documents/editor/a.cpp #include <QString>${nl}#include <functional>${nl}void Ask(const std::function<bool()>& save)${nl}{${nl}    if (save()) {${nl}        return;${nl}    }${nl}}"
+    "fail product/client/view/documents/editor/a.cpp void Paste(QObject* editor)${nl}{${nl}    QMetaObject::invokeMethod(editor, \"paste\", Qt::QueuedConnection);${nl}}"
+    "fail product/client/view/documents/editor/a.cpp connect(m_pasteAction, &QAction::triggered, m_textEditor, &QTextEdit::paste);"
+    "fail product/client/view/documents/editor/a.cpp QMetaObject::invokeMethod(m_textEditor, &AbstractTextEditor::paste, Qt::QueuedConnection);"
+    "pass product/client/view/documents/editor/a.cpp connect(m_pasteAction, &QAction::triggered, m_textEditor, &AbstractTextEditor::pasteFromClipboard);"
+    "fail product/client/view/documents/editor/a.cpp std::wofstream out(path);"
+    "fail product/client/view/documents/editor/a.cpp void Copy(QObject* reader)${nl}{${nl}    QMetaObject::invokeMethod(reader, \"copy\");${nl}}"
+    "pass product/client/view/documents/editor/a.cpp void Refresh(QObject* view)${nl}{${nl}    QMetaObject::invokeMethod(view, \"refresh\"); // \"paste\"${nl}}"
+    "fail product/client/view/documents/editor/a.cpp QDesktopServices::openUrl(QUrl::fromLocalFile(path));"
+    "fail product/client/view/messages/reader/a.cpp QProcess::startDetached(QStringLiteral(\"lp\"), {path});"
+    "fail product/client/view/messages/reader/a.cpp std::system(command.c_str());"
+    "fail product/client/view/messages/editor/a.cpp #include <QSettings>${nl}void Keep(const QString& body)${nl}{${nl}    QSettings settings;${nl}    settings.setValue(QStringLiteral(\"draft\"), body);${nl}}"
+    "fail product/client/view/messages/editor/a.cpp #include <QSettings>${nl}class Drafts : public QSettings${nl}{${nl}};${nl}void Keep(Drafts& drafts, const QString& body)${nl}{${nl}    drafts.setValue(QStringLiteral(\"draft\"), body);${nl}}"
+    "pass product/client/view/messages/editor/a.cpp class Settings;${nl}class Meter${nl}{${nl}public:${nl}    void setValue(int value);${nl}};${nl}void Keep(Meter& meter)${nl}{${nl}    meter.setValue(3);${nl}}"
+    "pass library/gui/dialogs/messagebrowseroptionsdialog.cpp #include <QSettings>${nl}class MessageBrowserOptionsDialog${nl}{${nl}    void saveValues();${nl}};${nl}void MessageBrowserOptionsDialog::saveValues()${nl}{${nl}    QSettings().setValue(QStringLiteral(\"mode\"), 1);${nl}}"
+    "fail product/client/view/documents/browser/a.cpp class Rows : public QListWidget${nl}{${nl}    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;${nl}};"
+    "fail product/client/view/documents/browser/a.cpp QMimeData* Rows::mimeData(const QList<QListWidgetItem*>& items) const${nl}{${nl}    return nullptr;${nl}}"
+    "fail product/client/view/documents/browser/a.cpp Rows::Rows(QWidget* parent)${nl}    : QListWidget(parent)${nl}{${nl}    setDragEnabled(true);${nl}}"
+    "pass product/client/view/documents/browser/a.cpp void Rows::dropped(QDropEvent* event)${nl}{${nl}    take(event->mimeData());${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::copyLink(const QString& link)${nl}{${nl}    QGuiApplication::clipboard()->setText(link);${nl}}"
+    "fail library/gui/richtext/abstracttexteditor.cpp void AbstractTextEditor::keepDraft()${nl}{${nl}    QSaveFile file(m_draftName);${nl}}"
+    "pass library/gui/richtext/abstracttexteditor.cpp void AbstractTextEditor::pasteFromClipboard()${nl}{${nl}    if (QGuiApplication::clipboard()->mimeData()) {${nl}        paste();${nl}    }${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    std::unique_ptr<QFileDialog> dialog(new QFileDialog(this, title, pathName));${nl}    if (dialog->exec() != QDialog::Accepted) {${nl}        return;${nl}    }${nl}    QTextDocumentWriter writer(dialog->selectedFiles().constFirst());${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QScopedPointer<QFileDialog> dialog(new QFileDialog(this));${nl}    if (dialog->exec() == QDialog::Accepted) {${nl}        QTextDocumentWriter(dialog->selectedFiles().constFirst()).write(document());${nl}    }${nl}}"
+    "pass library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::exportToTextFile(const QString& pathName)${nl}{${nl}    std::unique_ptr<QFileDialog> dialog(new QFileDialog(this, title, pathName));${nl}    if (dialog->exec() != QDialog::Accepted || !admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    QTextDocumentWriter writer(dialog->selectedFiles().constFirst());${nl}}"
+    "fail library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::exportToTextFile(const QString& pathName)${nl}{${nl}    if (!admits(Use::ExportToTextFile)) {${nl}        return;${nl}    }${nl}    auto* dialog = new QFileDialog(this, title, pathName);${nl}    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& name) {${nl}        QTextDocumentWriter(name).write(document());${nl}    });${nl}    dialog->open();${nl}}"
+    "pass library/gui/richtext/abstracttextreader.cpp void AbstractTextReader::exportToTextFile(const QString& pathName)${nl}{${nl}    auto* dialog = new QFileDialog(this, title, pathName);${nl}    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& name) {${nl}        if (admits(Use::ExportToTextFile)) {${nl}            QTextDocumentWriter(name).write(document());${nl}        }${nl}    });${nl}    dialog->open();${nl}}"
+    "fail product/client/view/messages/editor/messageeditoraddressees.cpp bool A::addUsers(const zarv::data::Message& message)${nl}{${nl}    const auto addable = AddableUsersOf(message);${nl}    const auto dialog = std::make_shared<SelectUsersDialog>(&m_window);${nl}    dialog->show();${nl}}"
 )
+
+wanted check-use-gate && for entry in "${use_gate[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%% *}
+    new_tree gate
+    mkdir -p "$tree/library" "$tree/product" "$tree/${file%/*}"
+    printf '%s\n' "${entry#* }" >"$tree/$file"
+    plant "$expected" "$tree" "$entry"
+done
+wanted check-use-gate && judge_planted check-use-gate
 
 # Document bodies decoded anywhere but in DecodeDocumentBody.
 html_writers=(
@@ -394,10 +471,8 @@ run_table() {
 run_table check-layering "${layering[@]}"
 run_table check-item-roles "${item_roles[@]}"
 run_table check-message-boxes "${message_boxes[@]}"
-run_table check-program-ends "${program_ends[@]}"
 run_table check-update-writers "${update_writers[@]}"
 run_table check-body-steps "${body_steps[@]}"
-run_table check-use-gate "${use_gate[@]}"
 run_table check-document-bodies "${document_bodies[@]}"
 run_table check-html-writers "${html_writers[@]}"
 run_table check-test-waits "${test_waits[@]}"
@@ -480,6 +555,22 @@ deadlines=(
     "pass void View::chooseOne(const Row& row, bool received)$nl{$nl    if (received) {$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl    } else {$nl        sendRequest(common::SelectMessage, common::Untagged, row);$nl    }$nl}"
     "pass void View::chooseOne(const Row& row, bool received)$nl{$nl    if (received) {$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl        return;$nl    }$nl    sendRequest(common::SelectMessage, common::Untagged, row);$nl}"
     "pass class Writer$nl{${nl}public:$nl    void users(int id) { m_ids.push_back(id); }$nl};${nl}void Block(Writer& writer)$nl{$nl    writer.users(1);$nl    writer.users(2);$nl}"
+    # A send in a return, through an auto variable or a lambda held in one,
+    # and a case that falls into the next.
+    "fail void View::openTwo(const Row& row)$nl{$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl    return sendRequest(common::SelectMessage, common::Untagged, row);$nl}"
+    "fail ${open_one}bool View::openTwo(const Row& row)$nl{$nl    const MessageNow now = MessageNow::Read(row.id());$nl    return now.held() && (openOne(row), true);$nl}"
+    "pass ${open_one}bool View::openEither(const Row& row, bool received)$nl{$nl    if (received) {$nl        return sendRequest(common::SelectMessageUser, common::Untagged, row);$nl    }$nl    openOne(row);$nl}"
+    "pass bool View::choose(const Row& row)$nl{$nl    switch (row.kind()) {$nl    case Kind::Read:$nl        return sendRequest(common::SelectMessageUser, common::Untagged, row);$nl    case Kind::List:$nl        return sendRequest(common::SelectMessage, common::Untagged, row);$nl    }$nl}"
+    "fail class PageFetch$nl{${nl}public:$nl    void users(int id)$nl    {$nl        ServerCall(common::SelectMessageUser).call<Reply>(id);$nl    }$nl};${nl}void Block(int first)$nl{$nl    auto fetch = PageFetch();$nl    fetch.users(first);$nl    fetch.users(first + 1);$nl}"
+    "fail class PageFetch$nl{${nl}public:$nl    void users(int id)$nl    {$nl        ServerCall(common::SelectMessageUser).call<Reply>(id);$nl    }$nl};${nl}void View::block(int first)$nl{$nl    auto& fetch = m_fetch;$nl    fetch.users(first);$nl    fetch.users(first + 1);$nl}${nl}class View$nl{$nl    PageFetch m_fetch;$nl};"
+    "fail class PageFetch$nl{${nl}public:$nl    void users(int id)$nl    {$nl        ServerCall(common::SelectMessageUser).call<Reply>(id);$nl    }$nl};${nl}void Block(int first)$nl{$nl    auto fetch = std::make_unique<PageFetch>();$nl    fetch->users(first);$nl    fetch->users(first + 1);$nl}"
+    "pass class PageList$nl{${nl}public:$nl    void users(int id) { m_ids.push_back(id); }$nl};${nl}void Block(int first)$nl{$nl    auto list = PageList();$nl    list.users(first);$nl    list.users(first + 1);$nl}"
+    "fail void View::openTwice(const Row& row)$nl{$nl    const auto open = [this, &row] { sendRequest(common::SelectDocument, common::Untagged, row); };$nl    open();$nl    open();$nl}"
+    "pass void View::openLater(const Row& row)$nl{$nl    const auto open = [this, &row] { sendRequest(common::SelectDocument, common::Untagged, row); };$nl    m_retry = open;$nl    open();$nl}"
+    "fail void View::read(const Row& row)$nl{$nl    switch (row.kind()) {$nl    case Kind::Read:$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl        [[fallthrough]];$nl    case Kind::List:$nl        sendRequest(common::SelectMessage, common::Untagged, row);$nl        break;$nl    }$nl}"
+    "pass void View::read(const Row& row)$nl{$nl    switch (row.kind()) {$nl    case Kind::Read:$nl        sendRequest(common::SelectMessageUser, common::Untagged, row);$nl        break;$nl    case Kind::List:$nl        sendRequest(common::SelectMessage, common::Untagged, row);$nl        break;$nl    }$nl}"
+    "pass void View::openOne(const Row& row)$nl{$nl    log(\"sendRequest(a); sendRequest(b);\", '\"');$nl    /* sendRequest(common::SelectDocument, common::Untagged, row); */$nl    sendRequest(common::SelectDocument, common::Untagged, row);$nl}"
+    "pass void View::logOff(const Row& row)$nl{$nl    const MessageDispatcher::SharedDeadline deadline;$nl    sendRequest(common::InsertDictionary, common::Untagged, row);$nl    sendRequest(common::TerminateUserSession, common::Untagged, row);$nl}"
 )
 wanted check-action-deadlines && for entry in "${deadlines[@]}"; do
     expected=${entry%% *}
@@ -507,6 +598,30 @@ wanted check-failure-lines && for entry in "${failure_lines[@]}"; do
     mkdir -p "$tree/library" "$tree/product/client"
     printf '%s\n' "$content" >"$tree/product/client/a.cpp"
     plant "$expected" "$tree" "$content"
+done
+# An allowance names its function and the words of its line: a line beside
+# it in the same function or file is judged on its own.
+# <fail|pass> <file>|<content>
+editor_start="AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)$nl    : AbstractTextReader(view)$nl{$nl"
+plain_notice="    connect(m_steps, &PasteSteps::insertingPlainText, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"PastedAsPlainText\"), Shown); });$nl    connect(m_steps, &PasteSteps::refused, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"PasteTooCostly\"), Shown); });$nl"
+failure_sites=(
+    "fail library/gui/richtext/abstracttexteditor.cpp|$editor_start$plain_notice    connect(m_steps, &PasteSteps::refused, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"NothingPasted\"), Shown); });$nl}"
+    "pass library/gui/richtext/abstracttexteditor.cpp|$editor_start$plain_notice}"
+    "fail library/gui/richtext/abstracttexteditor.cpp|$editor_start$plain_notice}${nl}void AbstractTextEditor::pasteRefused()$nl{$nl    m_view->statusBar()->showMessage(tr(\"NothingPasted\"), Shown);$nl}"
+    "fail library/gui/framework/usegate.cpp|void UseGate::refused(const Verdict& verdict)$nl{$nl    m_window.statusBar()->showMessage(verdict.why);$nl}"
+    "fail product/client/a.cpp|void View::listed(const Result& reply)$nl{$nl    auto* line = findChild<StandingStatusMessage*>();$nl    line->show(reply.failureText());$nl}"
+    "fail product/client/a.cpp|void View::listed(const Result& reply)$nl{$nl    statusBar()$nl        ->showMessage(reply.failureText());$nl}"
+    "pass product/client/a.cpp|void View::listed(const Result& reply)$nl{$nl    /* statusBar()->showMessage(reply.failureText());$nl       m_line->show(text); */$nl    showFailureLine(QString(), reply.failureText());$nl}"
+    "pass product/client/a.cpp|void View::listed(const Result& reply)$nl{$nl    log(\"statusBar()->showMessage(reply.failureText());\");$nl}"
+)
+wanted check-failure-lines && for entry in "${failure_sites[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%%|*}
+    new_tree lines
+    mkdir -p "$tree/library" "$tree/product/client" "$tree/${file%/*}"
+    printf '%s\n' "${entry#*|}" >"$tree/$file"
+    plant "$expected" "$tree" "$entry"
 done
 wanted check-failure-lines && judge_planted check-failure-lines
 
@@ -676,6 +791,10 @@ wanted check-writer-cases && writer_cases=(
     "fail $(cases_of "$every_set_back$(row_of BrowserFamily moveFolderBack UpdateFolderRequest)" "$every_deletion") | "
     "fail $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, UpdateFolder, common::MoveFolder)},")"
     "pass $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, InsertFolder, Untagged)},")"
+    "fail $(cases_of "$every_set_back" "${every_deletion/UpdateFolderKeyRequest/UpdateFolderRequest}// $(row_of Family rename UpdateFolderKeyRequest)") | "
+    "fail $(cases_of "$every_set_back" "${every_deletion/UpdateFolderKeyRequest/UpdateFolderRequest}/*$nl$(row_of Family rename UpdateFolderKeyRequest)$nl*/") | "
+    "fail $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "{WRITE(Family, move, UpdateFolder, 0)}, // {WRITE(Family, rename, UpdateFolder, 0)},")"
+    "pass $(cases_of "$every_set_back" "$every_deletion") | $(refused_of "// {WRITE(Family, move, UpdateFolder, common::MoveFolder)},")"
 )
 wanted check-writer-cases && for entry in "${writer_cases[@]}"; do
     expected=${entry%% *}
@@ -733,6 +852,17 @@ wanted check-evaluation-order && evaluation_order=(
     "pass tests/a.cpp|class Roads${nl}{${nl}public:${nl}    std::function<int()> road()${nl}    {${nl}        return [this] { return m_taken++; };${nl}    }${nl}    int m_taken = 0;${nl}};${nl}void F(Roads& roads)${nl}{${nl}    Use(roads.road(), roads.road());${nl}}"
     "pass tests/a.cpp|class Icons${nl}{${nl}public:${nl}    QIcon icon(const QString& path)${nl}    {${nl}        if (!m_icons.contains(path)) {${nl}            m_icons.insert(path, QIcon(path));${nl}        }${nl}        return m_icons.value(path);${nl}    }${nl}    QHash<QString, QIcon> m_icons;${nl}};${nl}void F(Icons& icons)${nl}{${nl}    Use(icons.icon(a), icons.icon(b));${nl}}"
     "pass product/testserver/a.cpp|${words}void F(Account* account)${nl}{${nl}    Use(account->word(), account->word());${nl}}"
+    # Two draws through a helper or a lambda.
+    "fail tests/a.cpp|${words}QString Next(Words& words)${nl}{${nl}    return words.word();${nl}}${nl}void F(Words& body)${nl}{${nl}    Use(Next(body), Next(body));${nl}}"
+    "fail tests/a.cpp|${words}QString NextOf(Words* words)${nl}{${nl}    return words->word();${nl}}${nl}QString Deeper(Words& words)${nl}{${nl}    return NextOf(&words);${nl}}${nl}void F(Words& body)${nl}{${nl}    const QString both = Deeper(body) + body.word();${nl}}"
+    "fail tests/a.cpp|${ids}int Take(int& n)${nl}{${nl}    return n++;${nl}}${nl}void F()${nl}{${nl}    int n = 0;${nl}    Use(Take(n), Take(n));${nl}}"
+    "pass tests/a.cpp|${words}QString Next(Words& words)${nl}{${nl}    return words.word();${nl}}${nl}void F(Words& body, Words& other)${nl}{${nl}    Use(Next(body), Next(other));${nl}}"
+    "pass tests/a.cpp|${words}QString Copied(Words words)${nl}{${nl}    return words.word();${nl}}${nl}void F(Words& body)${nl}{${nl}    Use(Copied(body), Copied(body));${nl}}"
+    "fail fuzz/a.cpp|$(in_fill 'const auto next = [&body] { return body.word(); };${nl}    Use(next(), next());')"
+    "fail fuzz/a.cpp|$(in_fill 'const auto take = [](Words& words) { return words.word(); };${nl}    Use(take(body), take(body));')"
+    "fail fuzz/a.cpp|$(in_fill 'auto id = [&ids]() -> int { return ids.next(); };${nl}    Use(id() + id());')"
+    "pass fuzz/a.cpp|$(in_fill 'const auto take = [](Words& words) { return words.word(); };${nl}    Use(take(body), take(other));')"
+    "pass fuzz/a.cpp|$(in_fill 'const auto fresh = [] { Words words; return words.word(); };${nl}    Use(fresh(), fresh());')"
 )
 wanted check-evaluation-order && for entry in "${evaluation_order[@]}"; do
     expected=${entry%% *}

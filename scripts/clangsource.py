@@ -1,0 +1,429 @@
+#!/usr/bin/env python3
+"""The sources as the checks read them: the code without its comments and
+string literals (positions and lines kept), the functions it defines, and,
+where a pattern cannot tell what a call reaches, the source parsed by
+libclang with the flags the build gives it.
+
+A check picks its candidate files with a cheap text search first and parses
+only those; `parsed_each` spreads them over a few processes.
+
+    scripts/clangsource.py code [--keep-strings] <file>...
+
+prints each file's code, as the checks read it, to the standard output.
+"""
+
+import functools
+import glob
+import importlib.machinery
+import importlib.util
+import json
+import multiprocessing
+import os
+import pathlib
+import re
+import shlex
+import sys
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
+
+
+def code_of(text, keep_strings=False):
+    """The text with each comment, and each string or character literal
+    (unless keep_strings), blanked to spaces: lines and positions kept, the
+    quotes of a literal left in place. Raw strings, escapes, a backslash that
+    continues a line comment and digit separators (1'000) are read as the
+    compiler reads them."""
+    out = list(text)
+    n = len(text)
+    i = 0
+
+    def blank(start, end):
+        for at in range(start, end):
+            if out[at] != "\n":
+                out[at] = " "
+
+    while i < n:
+        c = text[i]
+        if c == "/" and i + 1 < n and text[i + 1] == "/":
+            end = i
+            while end < n and text[end] != "\n":
+                end += 2 if text[end] == "\\" and end + 1 < n and text[end + 1] == "\n" else 1
+            blank(i, end)
+            i = end
+        elif c == "/" and i + 1 < n and text[i + 1] == "*":
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            blank(i, end)
+            i = end
+        elif c == '"':
+            raw = re.search(r"(?:\bu8|\bu|\bU|\bL)?R$", text[max(0, i - 3):i])
+            if raw and (i - len(raw.group(0)) == 0 or not (text[i - len(raw.group(0)) - 1].isalnum()
+                                                          or text[i - len(raw.group(0)) - 1] == "_")):
+                opening = text.find("(", i)
+                delimiter = text[i + 1:opening]
+                end = text.find(")" + delimiter + '"', opening)
+                end = n if end < 0 else end + len(delimiter) + 2
+            else:
+                end = i + 1
+                while end < n and text[end] != '"' and text[end] != "\n":
+                    end += 2 if text[end] == "\\" else 1
+                end = min(end + 1, n)
+            if not keep_strings:
+                blank(i + 1, end - 1)
+            i = end
+        elif c == "'":
+            # A digit separator sits inside a number: 1'000, 0x1'F.
+            before = i - 1
+            while before >= 0 and (text[before].isalnum() or text[before] in "_."):
+                before -= 1
+            if i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_") and text[before + 1].isdigit():
+                i += 1
+                continue
+            end = i + 1
+            while end < n and text[end] != "'" and text[end] != "\n":
+                end += 2 if text[end] == "\\" else 1
+            end = min(end + 1, n)
+            if not keep_strings:
+                blank(i + 1, end - 1)
+            i = end
+        else:
+            i += 1
+    return "".join(out)
+
+
+def line_of(text, at):
+    return text.count("\n", 0, at) + 1
+
+
+def matching(text, open_at, opening="{", closing="}"):
+    """Where the bracket opened at `open_at` closes (in code, not raw text)."""
+    depth = 0
+    for index in range(open_at, len(text)):
+        if text[index] == opening:
+            depth += 1
+        elif text[index] == closing:
+            depth -= 1
+            if depth == 0:
+                return index
+    return len(text) - 1
+
+
+NOT_FUNCTIONS = {"if", "for", "while", "switch", "catch", "return", "sizeof", "decltype", "alignof", "noexcept",
+                 "static_assert", "defined", "Q_DECLARE_METATYPE"}
+FUNCTION_HEADER = re.compile(
+    r"((?:~?\w+\s*::\s*)*~?(?:operator\s*(?:\(\)|[^\s(]+)|\w+))\s*\((?:[^;{}]|\{[^;{}]*\})*\)"
+    r"(?:\s*(?:const|override|final|noexcept(?:\([^)]*\))?|mutable|&|&&|->[^;{}]*|=\s*default))*\s*$", re.S)
+SCOPE = re.compile(r"\b(namespace|class|struct|union)\b(?:\s+\[\[[^\]]*\]\])?\s*(\w*)[^;{}()]*$|\bextern\s+\"C\"\s*$")
+ACCESS = re.compile(r"\b(?:public|protected|private|signals|Q_SIGNALS|slots|Q_SLOTS)\s*(?:slots\s*)?:(?!:)")
+
+
+class Function:
+    """A function defined in a source: its name as written (Class::name for
+    one defined outside its class), its class, where its header starts and
+    its body's braces."""
+
+    def __init__(self, name, owner, header, start, end):
+        self.name = name
+        self.owner = owner
+        self.header = header
+        self.start = start
+        self.end = end
+
+    @property
+    def short(self):
+        return self.name.split("::")[-1]
+
+    @property
+    def qualified(self):
+        if "::" in self.name or not self.owner:
+            return self.name
+        return self.owner + "::" + self.name
+
+
+def functions(code):
+    """Every function defined in the code (comments and strings blanked) at
+    the top of a namespace or in a class, in order; a lambda or a local class
+    belongs to the function it stands in."""
+    found = []
+
+    def scan(start, end, owner):
+        header = start
+        at = start
+        while at < end:
+            char = code[at]
+            if char == ";":
+                header = at + 1
+            elif char == "}":
+                header = at + 1
+            elif char == "{":
+                text = ACCESS.sub(" ", re.sub(r"^\s*#.*$", "", code[header:at], flags=re.M))
+                close = matching(code, at)
+                stripped = text.rstrip()
+                scope = SCOPE.search(text)
+                if re.search(r"\)\s*:[^;]*[\w>]\s*$", stripped) and not scope:
+                    # A member's braced initialiser in a constructor's list.
+                    at = close + 1
+                    continue
+                if re.search(r"\benum\b", text):
+                    pass
+                elif scope:
+                    kind = scope.group(1)
+                    scan(at + 1, close, scope.group(2) if kind in ("class", "struct", "union") else owner)
+                else:
+                    # A constructor's initialiser list follows its parameters.
+                    parts = re.split(r"\)\s*:(?!:)", text, maxsplit=1)
+                    candidate = parts[0] + ")" if len(parts) > 1 else text
+                    match = FUNCTION_HEADER.search(candidate.rstrip())
+                    if match and match.group(1).split("::")[-1].strip() not in NOT_FUNCTIONS:
+                        name = re.sub(r"\s+", "", match.group(1))
+                        found.append(Function(name, owner, header, at, close))
+                at = close + 1
+                header = at
+                continue
+            at += 1
+
+    scan(0, len(code), None)
+    return found
+
+
+def function_at(defined, at):
+    """The function whose body holds the position, or None."""
+    for function in defined:
+        if function.start <= at <= function.end:
+            return function
+    return None
+
+
+# What libclang needs: Debian's bindings (python3-clang-14) for the system's
+# Python, read from their folder when this Python does not find them.
+BINDINGS = ("/usr/lib/python3/dist-packages",)
+LIBRARIES = ("/usr/lib/llvm-14/lib/libclang-14.so.1", "/usr/lib/llvm-14/lib/libclang.so.1",
+             "/usr/lib/x86_64-linux-gnu/libclang-14.so.1")
+
+
+@functools.lru_cache(maxsize=None)
+def cindex():
+    try:
+        import clang.cindex as module
+    except ImportError:
+        spec = importlib.machinery.PathFinder.find_spec("clang", list(BINDINGS))
+        if spec is None:
+            raise
+        package = importlib.util.module_from_spec(spec)
+        sys.modules["clang"] = package
+        spec.loader.exec_module(package)
+        import clang.cindex as module
+    if not module.Config.loaded:
+        for library in LIBRARIES:
+            if os.path.exists(library):
+                module.Config.set_library_file(library)
+                break
+    return module
+
+
+def qt_includes():
+    dirs = []
+    for base in ("/usr/include/x86_64-linux-gnu/qt6", "/usr/include/aarch64-linux-gnu/qt6", "/usr/include/qt6"):
+        if os.path.isdir(base):
+            dirs.append(base)
+            dirs += sorted(glob.glob(os.path.join(base, "Qt*")))
+            break
+    return ["-I" + d for d in dirs]
+
+
+# Flags that only a compiler's run needs, or that name a precompiled header.
+DROPPED_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ", "--output"}
+DROPPED = re.compile(r"^(-c|-MD|-MMD|-Winvalid-pch|-fpch-\S*|-Werror\S*|-fsanitize\S*|-fno-sanitize\S*|-fcolor\S*"
+                     r"|-fdiagnostics-color\S*)$")
+
+
+def clean_arguments(arguments, source):
+    kept = []
+    items = list(arguments[1:])
+    index = 0
+    while index < len(items):
+        item = items[index]
+        if item in DROPPED_WITH_VALUE:
+            index += 2
+            continue
+        if item == "-Xclang" and index + 1 < len(items) and items[index + 1] in ("-include-pch", "-include"):
+            following = items[index + 3] if index + 3 < len(items) else ""
+            if "pch" in following or following.endswith(".hxx"):
+                index += 4
+                continue
+        if item in ("-include", "-include-pch") and index + 1 < len(items) and (
+                "pch" in items[index + 1] or items[index + 1].endswith(".hxx")):
+            index += 2
+            continue
+        if DROPPED.match(item) or item == source or os.path.basename(item) == os.path.basename(source):
+            index += 1
+            continue
+        kept.append(item)
+        index += 1
+    return kept
+
+
+UNITY_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+class Flags:
+    """The flags each source is parsed with: those of compile_commands.json
+    in the build folder (a source of a unity batch takes its batch's flags,
+    the precompiled header left out), or, with no build, the tree's root and
+    the Qt headers. A header takes the flags of its source beside it."""
+
+    def __init__(self, root, build=None):
+        self.root = str(pathlib.Path(root).resolve())
+        self.by_source = {}
+        self.by_dir = {}
+        self.directory = {}
+        database = self.find_database(build)
+        if database:
+            self.read(database)
+        self.default = ["-x", "c++", "-std=c++17", "-fPIC", "-I" + self.root] + qt_includes()
+
+    def find_database(self, build):
+        candidates = []
+        if build:
+            candidates.append(os.path.join(build, "compile_commands.json"))
+        candidates += sorted(glob.glob(os.path.join(self.root, "build", "*", "compile_commands.json")),
+                             key=os.path.getmtime, reverse=True)
+        for candidate in candidates:
+            if os.path.isfile(candidate):
+                return candidate
+        return None
+
+    def read(self, database):
+        with open(database, encoding="utf-8") as handle:
+            entries = json.load(handle)
+        for entry in entries:
+            directory = entry.get("directory", ".")
+            file = os.path.normpath(os.path.join(directory, entry["file"]))
+            arguments = entry.get("arguments") or shlex.split(entry.get("command", ""))
+            flags = ["-x", "c++"] + clean_arguments(arguments, entry["file"])
+            sources = [file]
+            if re.search(r"/Unity/unity_\d+_cxx\.cxx$", file) and os.path.isfile(file):
+                with open(file, encoding="utf-8", errors="replace") as handle:
+                    sources = [os.path.normpath(os.path.join(os.path.dirname(file), included))
+                               for included in UNITY_INCLUDE.findall(handle.read())]
+            for source in sources:
+                if source.startswith(self.root) and source not in self.by_source:
+                    self.by_source[source] = flags
+                    self.directory[source] = directory
+                    self.by_dir.setdefault(os.path.dirname(source), (flags, directory))
+
+    def of(self, path):
+        path = os.path.abspath(str(path))
+        if path in self.by_source:
+            return self.by_source[path], self.directory[path]
+        stem = os.path.splitext(path)[0]
+        for suffix in (".cpp", ".cc", ".cxx"):
+            if stem + suffix in self.by_source:
+                return self.by_source[stem + suffix], self.directory[stem + suffix]
+        if os.path.dirname(path) in self.by_dir:
+            return self.by_dir[os.path.dirname(path)]
+        if self.by_source:
+            first = next(iter(self.by_source))
+            return self.by_source[first], self.directory[first]
+        return self.default, self.root
+
+
+def parse(path, flags):
+    """The translation unit of the source, parsed with its flags; a header
+    the tree has not generated yet (a protocol's, a form's) leaves the parts
+    that use it unresolved, the rest stands."""
+    ci = cindex()
+    arguments, directory = flags.of(path)
+    arguments = list(arguments)
+    # Relative include folders are the build's.
+    arguments = [("-I" + os.path.join(directory, a[2:])) if a.startswith("-I") and not os.path.isabs(a[2:])
+                 else a for a in arguments]
+    if str(path).endswith((".h", ".hpp")):
+        arguments = ["-x", "c++-header"] + [a for a in arguments if a not in ("-x", "c++")]
+    arguments.append("-Wno-everything")
+    index = ci.Index.create()
+    return index.parse(str(path), args=arguments,
+                       options=ci.TranslationUnit.PARSE_INCOMPLETE)
+
+
+def walk(cursor):
+    """Every cursor under this one, in order."""
+    stack = [cursor]
+    while stack:
+        current = stack.pop()
+        yield current
+        stack.extend(reversed(list(current.get_children())))
+
+
+def walk_file(unit, path):
+    """Every cursor of the translation unit that the source itself holds
+    (not its headers'), in order."""
+    name = os.path.abspath(str(path))
+    for top in unit.cursor.get_children():
+        location = top.location
+        if location.file is not None and os.path.abspath(location.file.name) == name:
+            yield from walk(top)
+
+
+def in_file(cursor, path):
+    location = cursor.location
+    return location.file is not None and os.path.samefile(location.file.name, path) \
+        if location.file is not None and os.path.exists(location.file.name) else False
+
+
+def owner_of(cursor):
+    """The class a declaration belongs to, as 'Class' (or '')."""
+    parent = cursor.semantic_parent
+    return parent.spelling if parent is not None else ""
+
+
+_JOB = None
+
+
+def _judge_one(index):
+    judge, paths, flags = _JOB
+    try:
+        return judge(paths[index], flags)
+    except Exception as error:  # A source that cannot be read at all is told, not hidden.
+        return [(0, 0, f"{paths[index]}: {error!r}")]
+
+
+def parsed_each(paths, judge, flags, processes=None):
+    """judge(path, flags) for each path, spread over a few processes (the
+    results are plain values), in the order of the paths."""
+    global _JOB
+    paths = list(paths)
+    if not paths:
+        return []
+    _JOB = (judge, paths, flags)
+    processes = processes or min(len(paths), max(1, len(os.sched_getaffinity(0))), 4)
+    if processes == 1 or len(paths) == 1:
+        return [_judge_one(index) for index in range(len(paths))]
+    with multiprocessing.get_context("fork").Pool(processes) as pool:
+        return pool.map(_judge_one, range(len(paths)), chunksize=1)
+
+
+def sources(root, bases, suffixes=SOURCE_SUFFIXES):
+    """The sources under the folders of the root, sorted."""
+    root = pathlib.Path(root)
+    found = []
+    for base in bases:
+        folder = root / base
+        if folder.is_dir():
+            found += [p for p in folder.rglob("*") if p.suffix in suffixes and p.is_file()]
+    return sorted(found)
+
+
+def main(argv):
+    if not argv or argv[0] != "code":
+        print(__doc__, file=sys.stderr)
+        return 2
+    keep = "--keep-strings" in argv
+    for name in [a for a in argv[1:] if a != "--keep-strings"]:
+        with open(name, encoding="utf-8", errors="replace") as handle:
+            sys.stdout.write(code_of(handle.read(), keep_strings=keep))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
