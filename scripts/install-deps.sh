@@ -18,6 +18,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev lld clang-format-14
+  python3-clang-14
   python3
 )
 # npm fetches the icon set that the editors insert (resources/contenticons);
