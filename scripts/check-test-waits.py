@@ -16,11 +16,19 @@ Given a build folder (one with compile_commands.json), the sources are its
 CMake source folder's and each is read with the flags the build compiles it
 with; given a source folder, with the system's Qt and GoogleTest headers.
 
-Qt's test macros are found in the text: they are names, and no other name
-spells them. Every other wait is found in what the code calls, as the
-compiler reads it (libclang): a wait through an `auto` variable, a spy held
-by a smart pointer or a process reached through a reference is the same
-call. Only the files whose text names a wait are parsed.
+Qt's test macros (QTRY_*, QVERIFY*, QCOMPARE*, QFAIL, QSKIP, QEXPECT_FAIL...)
+are found in the text: they are names, and no other name spells them. Every
+other wait is found in what the code calls, as the compiler reads it
+(libclang): a wait through an `auto` variable, a spy held by a smart pointer
+or a process reached through a reference is the same call. Refused: a spy's
+wait, QTest::qWait, qWaitFor and qWaitForWindow*, a device's or process's
+waitFor* with a time or the default one (-1 waits without), a sleep
+(std::this_thread, usleep, QThread, qSleep), QThread::wait with a time, a
+timed wait of the standard library (a condition's or future's wait_for),
+QElapsedTimer and QDeadlineTimer, a std::chrono clock's now(), and an event
+loop that a timer ends. Only the files whose text names one of these are
+parsed, and a file libclang cannot read without errors fails the check: an
+unresolved call names no callee.
 """
 import glob
 import json
@@ -96,8 +104,8 @@ QT_TEST_MACRO = re.compile(
 WAIT_NAME = re.compile(
     r"\b(qWait\w*|qSleep|sleep_for|sleep_until|u?sleep|nanosleep|msleep|QDeadlineTimer|QElapsedTimer|"
     r"elapsed|hasExpired|remainingTime)\b|"
-    r"\b(wait|wait_for|wait_until|try_lock_for|try_lock_until|try_acquire_for|try_acquire_until|waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection)|now)"
-    r"\s*\(")
+    r"\b(wait|wait_for|wait_until|try_lock_for|try_lock_until|try_acquire_for|try_acquire_until|now|"
+    r"waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection))\s*\(")
 # A timer ends an event loop by its quit() or exit().
 LOOP_TIMER = (re.compile(r"\bsingleShot\b"), re.compile(r"\b(quit|exit)\b"))
 
@@ -135,7 +143,7 @@ def parse_flags(arguments):
     """The flags of a compile command that say how the source reads: its
     defines, include folders and language, without the precompiled header."""
     flags, keep_next = [], False
-    for index, argument in enumerate(arguments[1:], 1):
+    for argument in arguments[1:]:
         if keep_next:
             flags.append(argument)
             keep_next = False
