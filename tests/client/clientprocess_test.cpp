@@ -43,7 +43,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished();
+            m_process.waitForFinished(-1);
         }
     }
 
@@ -53,7 +53,7 @@ public:
     {
         m_process.setReadChannel(QProcess::StandardError);
         while (!m_errors.contains("qt.qpa.backingstore:") && m_process.state() == QProcess::Running) {
-            m_process.waitForReadyRead(100);
+            m_process.waitForReadyRead(-1);
             m_errors += m_process.readAllStandardError();
         }
         m_process.setReadChannel(QProcess::StandardOutput);
@@ -67,7 +67,7 @@ public:
     bool waitForOutput(const QByteArray& text)
     {
         while (!m_output.contains(text) && m_process.state() != QProcess::NotRunning) {
-            m_process.waitForReadyRead(100);
+            m_process.waitForReadyRead(-1);
             m_output += m_process.readAllStandardOutput();
         }
         return m_output.contains(text);

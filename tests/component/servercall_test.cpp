@@ -16,6 +16,7 @@
 #include "tests/support/hexbytes.h"
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/turnuntil.h"
 
 #include "dictionary3.pb.h"
 #include "selectdictionaryreply3.pb.h"
@@ -304,10 +305,7 @@ TEST_F(ServerCallTest, PaintsWhatWaitsBeforeItBlocksAndHandlesNothingElse)
     layout->addWidget(edit);
     label->setText(QStringLiteral("Ready"));
     window.show();
-    for (int tries = 0; tries < 100 && label->paints == 0; ++tries) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    ASSERT_GT(label->paints, 0);
+    ASSERT_TRUE(testsupport::TurnUntil([label] { return label->paints > 0; }));
 
     // The state the user left the window in waits to be painted; a key, a
     // timer and a posted call wait as well.

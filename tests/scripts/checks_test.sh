@@ -385,20 +385,64 @@ html_writers=(
     "pass product/client/view/a.cpp // m_body.toHtml() would lose the lists without markers"
     "pass product/client/view/a.cpp const QString escaped = name.toHtmlEscaped();"
 )
-# Waits for an outcome under a limit of wall-clock time.
+# Waits for an outcome under a limit of wall-clock time, and Qt's test
+# macros, which return from a gtest body unseen. Each case is a source of its
+# own, read as the compiler reads it: a wait through a variable, a pointer or
+# a reference is the same call.
+qt="#include <QEventLoop>${nl}#include <QObject>${nl}#include <QProcess>${nl}#include <QSignalSpy>${nl}#include <QTest>${nl}"
+qt+="#include <QThread>${nl}#include <QTimer>${nl}#include <QWidget>${nl}#include <functional>${nl}#include <memory>${nl}"
+std="#include <chrono>${nl}#include <condition_variable>${nl}#include <future>${nl}#include <mutex>${nl}#include <thread>${nl}"
+std+="#include <unistd.h>${nl}"
+gtest="#include <gtest/gtest.h>${nl}#include <functional>${nl}"
+turn="namespace testsupport { bool TurnUntil(const std::function<bool()>& done); }${nl}"
 test_waits=(
-    "fail tests/view/a.cpp EXPECT_TRUE(QTest::qWaitFor([&] { return !steps->pending(); }, 60000));"
-    "fail tests/gui/a.cpp ASSERT_TRUE(qWaitFor([edit] { return !edit->isReadOnly(); }));"
-    "fail tests/gui/a.cpp const QDeadlineTimer deadline(60000);"
-    "fail tests/support/a.cpp QElapsedTimer waited; waited.start(); while (!done() && waited.elapsed() < 60'000) {}"
-    "fail tests/support/a.cpp const auto deadline = std::chrono::steady_clock::now() + StartTimeout;"
-    "fail tests/support/wizard.cpp QElapsedTimer timer;"
-    "pass tests/view/a.cpp testsupport::TurnUntil([&] { return !steps->pending(); });"
-    "pass tests/gui/a.cpp ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));"
-    "pass tests/network/a.cpp EXPECT_GE(std::chrono::steady_clock::now() - start, deadline);"
-    "pass tests/gui/a.cpp // QTest::qWaitFor would give up on a loaded machine"
-    "pass tests/support/wizardpagetestsupport.cpp QElapsedTimer timer;"
-    "pass tests/support/turnuntil.h while (!QTest::qWaitFor(done, 1000)) {}"
+    "fail tests/view/a_test.cpp ${qt}${gtest}TEST(A, B) { bool done = false; QTRY_VERIFY_WITH_TIMEOUT(done, 60000); }"
+    "fail tests/view/a_test.cpp ${qt}${gtest}TEST(A, B) { int n = 0; QTRY_COMPARE(n, 1); }"
+    "fail tests/view/a_test.cpp ${qt}${gtest}TEST(A, B) { QVERIFY(true); }"
+    "fail tests/view/a_test.cpp ${qt}${gtest}TEST(A, B) { QCOMPARE(1, 1); }"
+    "fail tests/view/a_test.cpp ${qt}${gtest}TEST(A, B) { QFAIL(\"no\"); }"
+    "fail tests/view/a_test.cpp ${qt}${gtest}TEST(A, B) { QSKIP(\"later\"); }"
+    "fail tests/view/a_test.cpp ${qt}${gtest}TEST(A, B) { QEXPECT_FAIL(\"\", \"known\", Continue); }"
+    "fail tests/support/a.cpp ${qt}void Check(bool shown) { QVERIFY2(shown, \"not shown\"); }"
+    "fail tests/gui/a.cpp ${qt}void f(QObject* o) { QSignalSpy spy(o, &QObject::destroyed); spy.wait(); }"
+    "fail tests/gui/a.cpp ${qt}void f(QObject* o) { auto spy = std::make_unique<QSignalSpy>(o, &QObject::destroyed); spy->wait(100); }"
+    "fail tests/gui/a.cpp ${qt}void f() { QTest::qWait(50); }"
+    "fail tests/gui/a.cpp ${qt}void f(bool& done) { QTest::qWaitFor([&] { return done; }, 60000); }"
+    "fail tests/gui/a.cpp ${qt}using namespace QTest; void f(bool& done) { qWaitFor([&] { return done; }); }"
+    "fail tests/gui/a.cpp ${qt}#define WAIT_UNTIL(c) QTest::qWaitFor([&] { return c; })${nl}void f(bool& done) { WAIT_UNTIL(done); }"
+    "fail tests/gui/a.cpp ${qt}void f(QWidget& w) { QTest::qWaitForWindowExposed(&w); }"
+    "fail tests/client/a.cpp ${qt}void f(QProcess& p) { p.waitForStarted(1000); }"
+    "fail tests/client/a.cpp ${qt}void f(QProcess& p) { p.waitForFinished(); }"
+    "fail tests/client/a.cpp ${qt}void f(std::unique_ptr<QProcess>& owned) { auto& p = *owned; while (p.state() == QProcess::Running) { p.waitForReadyRead(100); } }"
+    "fail tests/client/a.cpp ${qt}void f(QProcess& p) { QIODevice& device = p; device.waitForBytesWritten(100); }"
+    "fail tests/gui/a.cpp #include <QDeadlineTimer>${nl}void f() { const QDeadlineTimer deadline(60000); }"
+    "fail tests/support/a.cpp #include <QElapsedTimer>${nl}bool done(); void f() { QElapsedTimer waited; waited.start(); while (!done() && waited.elapsed() < 60000) {} }"
+    "fail tests/support/a.cpp #include <QElapsedTimer>${nl}QElapsedTimer& Started(); bool f() { auto& t = Started(); return t.hasExpired(100); }"
+    "fail tests/support/a.cpp ${std}bool done(); void f() { const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60); while (!done() && std::chrono::steady_clock::now() < deadline) {} }"
+    "fail tests/network/a.cpp ${std}${gtest}TEST(A, B) { const auto start = std::chrono::steady_clock::now(); EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)); }"
+    "fail tests/network/a.cpp ${std}using Clock = std::chrono::system_clock; Clock::time_point f() { return Clock::now(); }"
+    "fail tests/network/a.cpp ${std}bool done(); void f() { while (!done()) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); } }"
+    "fail tests/testserver/a.cpp ${std}bool done(); void f() { for (int i = 0; i < 100 && !done(); ++i) { ::usleep(10000); } }"
+    "fail tests/gui/a.cpp ${qt}bool done(); void f() { while (!done()) { QThread::msleep(10); } }"
+    "fail tests/gui/a.cpp ${qt}void f(QThread* worker) { worker->wait(1000); }"
+    "fail tests/gui/a.cpp ${qt}void f() { QEventLoop loop; QTimer::singleShot(5000, &loop, &QEventLoop::quit); loop.exec(); }"
+    "fail tests/gui/a.cpp ${qt}void f() { auto loop = std::make_shared<QEventLoop>(); QTimer::singleShot(5000, [loop] { loop->quit(); }); loop->exec(); }"
+    "fail tests/support/a.cpp ${std}bool f(std::mutex& m, std::condition_variable& c, bool& done) { std::unique_lock<std::mutex> lock(m); return c.wait_for(lock, std::chrono::seconds(5), [&] { return done; }); }"
+    "fail tests/support/a.cpp ${std}void f(std::shared_future<void> f) { f.wait_for(std::chrono::minutes(1)); }"
+    "fail tests/support/turnuntil.h ${qt}namespace testsupport { inline bool Other(const std::function<bool()>& done) { return QTest::qWaitFor(done, 1000); } }"
+    "fail tests/support/wizardpagetestsupport.cpp #include <QElapsedTimer>${nl}namespace wizardtest { void Other() { QElapsedTimer timer; timer.start(); } }"
+    "pass tests/view/a_test.cpp ${gtest}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); }"
+    "pass tests/view/a_test.cpp ${gtest}TEST(A, B) { EXPECT_EQ(1, 1); ASSERT_TRUE(true); }"
+    "pass tests/support/turnuntil.h ${qt}namespace testsupport { inline bool TurnUntil(const std::function<bool()>& done) { while (!QTest::qWaitFor(done, 1000)) {} return true; } }"
+    "pass tests/support/wizardpagetestsupport.cpp #include <QElapsedTimer>${nl}namespace wizardtest { void Settle() { QElapsedTimer timer; timer.start(); } }"
+    "pass tests/gui/a.cpp // QTest::qWaitFor would give up on a loaded machine, and so would QTRY_VERIFY${nl}void f() {}"
+    "pass tests/gui/a.cpp const char* Name() { return \"QVERIFY QTest::qWait(50)\"; }"
+    "pass tests/client/a.cpp ${qt}void f(QProcess& p) { p.waitForStarted(-1); p.waitForReadyRead(-1); p.waitForFinished(-1); }"
+    "pass tests/gui/a.cpp ${qt}void f(QThread* worker) { worker->wait(); }"
+    "pass tests/gui/a.cpp ${qt}class Steps { public: void wait(); void waitForVerdict(); }; void f(Steps& s) { s.wait(); s.waitForVerdict(); }"
+    "pass tests/gui/a.cpp ${qt}#include <QDialog>${nl}void f(QDialog* dialog) { QTimer::singleShot(0, dialog, &QDialog::reject); }"
+    "pass tests/support/a.cpp ${std}void f(std::mutex& m, std::condition_variable& c, bool& done) { std::unique_lock<std::mutex> lock(m); c.wait(lock, [&] { return done; }); }"
+    "pass tests/network/a.cpp ${std}struct TestClock { std::chrono::milliseconds now() const; }; bool f(const TestClock& clock, std::chrono::milliseconds start) { return clock.now() - start >= std::chrono::seconds(1); }"
 )
 document_bodies=(
     "fail product/client/view/a.cpp dialog.show(QString::fromStdString(revision->document_body()));"
@@ -475,7 +519,6 @@ run_table check-update-writers "${update_writers[@]}"
 run_table check-body-steps "${body_steps[@]}"
 run_table check-document-bodies "${document_bodies[@]}"
 run_table check-html-writers "${html_writers[@]}"
-run_table check-test-waits "${test_waits[@]}"
 run_table check-format "${format[@]}"
 run_table check-format "${include_groups[@]}"
 
@@ -874,6 +917,16 @@ wanted check-evaluation-order && for entry in "${evaluation_order[@]}"; do
     plant "$expected" "$tree" "${entry#*|}"
 done
 wanted check-evaluation-order && judge_planted check-evaluation-order
+
+wanted check-test-waits && for entry in "${test_waits[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    new_tree waits
+    mkdir -p "$tree/$(dirname "${entry%% *}")"
+    printf '%s\n' "${entry#* }" >"$tree/${entry%% *}"
+    plant "$expected" "$tree" "$entry"
+done
+wanted check-test-waits && judge_planted check-test-waits
 
 if ((ran == 0)); then
     echo "no table of $only" >&2

@@ -129,20 +129,22 @@ TEST(TestServerCommandLine, StopsWhenTheProcessThatStartedItEnds)
     ASSERT_EQ(child, ::waitpid(child, &status, 0));
     ASSERT_NE(0, port);
     // The server stops at once; a loaded machine may take a while to run it.
+    // While it runs it takes each connection, and its end closes them: the
+    // read waits for that end with no time of its own, and a server that
+    // never stops is the test's time-out.
     bool stopped = false;
-    for (int attempt = 0; attempt < 3000 && !stopped; ++attempt) {
-        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    while (!stopped) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         stopped = ::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0;
-        ::close(socket);
-        if (!stopped) {
-            ::usleep(10'000);
+        char byte = 0;
+        while (!stopped && ::read(socket, &byte, 1) > 0) {
         }
+        ::close(socket);
     }
-    EXPECT_TRUE(stopped);
 }
 
 TEST(TestServerListening, OnlyOnTheLoopbackAddress)

@@ -7,6 +7,7 @@
 #include "library/gui/richtext/plainshowing.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimerEvent>

@@ -15,6 +15,7 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/turnuntil.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
@@ -216,19 +217,9 @@ TEST_F(PageProofTest, APageOfStepsOfSeveralPartsIsProvenWhole)
     page.appendPart(QStringLiteral("five</p>"));
     page.setPlainText(QStringLiteral("one two three\nfour five"));
     PageProof proof(page, PageProof::Layout{});
-    // Its clock stands still: only a proof that is whole has a verdict.
-    std::atomic<bool> returned{false};
-    std::thread moveClockOnce([this, &returned] {
-        for (int waited = 0; waited < 600 && !returned; ++waited) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        if (!returned) {
-            m_clock.advance(PageProof::WholeAllowance + 1);
-        }
-    });
+    // Its clock stands still: only a proof that is whole has a verdict, and
+    // one that never is ends at the test's time-out.
     proof.waitForVerdict();
-    returned = true;
-    moveClockOnce.join();
     EXPECT_TRUE(proof.whole());
     EXPECT_FALSE(proof.tooCostly());
     EXPECT_EQ(proof.provenSteps(), 2);
@@ -860,9 +851,10 @@ TEST_F(PageProofTest, APageIsBuiltAwayFromTheUsersThread)
         std::shared_future<void> released = release.get_future().share();
         QSignalSpy started(&m_steps, &PageSteps::started);
         QSignalSpy whole(&m_steps, &PageSteps::whole);
-        // Built on the user's thread, it would hold it a minute and fail.
+        // Built on the user's thread, it would hold it for good: the test's
+        // time-out.
         m_steps.show([released] {
-            released.wait_for(std::chrono::minutes(1));
+            released.wait();
             return PageOfSteps(2);
         });
         EXPECT_TRUE(m_steps.pending());

@@ -11,6 +11,7 @@
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/editorviewwindow.h"
 #include "tests/gui/richtext/texteditorwindow.h"
+#include "tests/support/turnuntil.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -110,7 +112,7 @@ protected:
     {
         shown.window->resize(500, 300);
         shown.window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.window.get()));
+        ASSERT_TRUE(testsupport::TurnUntil([&shown] { return shown.window->windowHandle()->isExposed(); }));
         shown.edit->setPlainText(QStringLiteral("first second third"));
         Clipboard()->clear(QClipboard::Selection);
     }
@@ -260,7 +262,7 @@ TEST_F(PrimarySelectionTest, EachSelectionThatLeavesIsOneCopyAndNoneWithCopyRefu
                 edit->setUseGate(gate);
                 window->resize(500, 300);
                 window->show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+                ASSERT_TRUE(testsupport::TurnUntil([&window] { return window->windowHandle()->isExposed(); }));
                 edit->setPlainText(QStringLiteral("first second third"));
                 Clipboard()->clear(QClipboard::Selection);
                 QSignalSpy copies(edit, &AbstractTextReader::copyBytesToClipboard);

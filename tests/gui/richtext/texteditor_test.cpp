@@ -483,7 +483,7 @@ TEST_F(TextEditorTest, ALongPasteComesInStepsAsOneUndoStepCountedOnce)
     QTest::keySequence(&m_editor, QKeySequence::Paste);
     EXPECT_TRUE(m_editor.isReadOnly()) << "the rest of the paste was not left for later turns";
     EXPECT_TRUE(counts.all().empty()) << "counted before the paste was whole";
-    QTRY_VERIFY_WITH_TIMEOUT(!m_editor.isReadOnly(), 60000);
+    ASSERT_TRUE(testsupport::TurnUntil([this] { return !m_editor.isReadOnly(); }));
 
     const QString text = m_editor.toPlainText();
     EXPECT_TRUE(text.startsWith(QLatin1Char('a'))) << text.left(20).toStdString();
@@ -525,8 +525,9 @@ TEST_F(TextEditorTest, APasteOrADropIsReadInAwayFromTheUsersThread)
         auto* incoming = new QMimeData;
         incoming->setHtml(QStringLiteral("<p><b>Brought</b> in</p>"));
         bringIn(incoming);
-        QTRY_VERIFY_WITH_TIMEOUT(m_editor.toPlainText().contains(QStringLiteral("Brought in")), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_editor.isReadOnly(), 60000);
+        ASSERT_TRUE(
+            testsupport::TurnUntil([this] { return m_editor.toPlainText().contains(QStringLiteral("Brought in")); }));
+        ASSERT_TRUE(testsupport::TurnUntil([this] { return !m_editor.isReadOnly(); }));
         const std::vector<std::thread::id> threads = building.ids();
         EXPECT_EQ(threads.size(), 1U);
         for (const std::thread::id thread : threads) {

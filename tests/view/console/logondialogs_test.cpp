@@ -6,6 +6,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/temporarysettingsstore.h"
+#include "tests/support/turnuntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QVariant>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -331,7 +333,7 @@ TEST_F(LogonDialogTest, OptionsShowAndHideTheNetworkRowsAndTheDialogFollows)
     NetworkSettings().setServerName(QStringLiteral("host"));
     LogonDialog dialog(nullptr);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(testsupport::TurnUntil([&dialog] { return dialog.windowHandle()->isExposed(); }));
     const int closedHeight = dialog.height();
 
     Options(dialog)->setChecked(true);
@@ -388,7 +390,7 @@ TEST_F(LogonDialogTest, TabFollowsTheRowsFromTopToBottom)
 {
     LogonDialog dialog(nullptr);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(testsupport::TurnUntil([&dialog] { return dialog.isActiveWindow(); }));
     const std::vector<QWidget*> order{UserName(dialog),   Password(dialog), ServerName(dialog),
                                       ServerPort(dialog), TimeZone(dialog), Button(dialog, QStringLiteral("OK"))};
     ASSERT_EQ(QApplication::focusWidget(), order.front());

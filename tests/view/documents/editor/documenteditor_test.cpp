@@ -22,6 +22,7 @@
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
@@ -530,8 +531,9 @@ TEST_F(DocumentEditorTest, ALongBodyOpensAtItsStartOnceWhole)
         editor.resize(800, 600);
         editor.show();
         DocumentEditor& text = TextEditorOf(editor);
-        QTRY_VERIFY_WITH_TIMEOUT(text.document()->toPlainText().endsWith(QStringLiteral("Paragraph 2999 of the plan.")),
-                                 60000);
+        ASSERT_TRUE(testsupport::TurnUntil([&text] {
+            return text.document()->toPlainText().endsWith(QStringLiteral("Paragraph 2999 of the plan."));
+        }));
         QApplication::processEvents();
         EXPECT_EQ(text.textCursor().position(), 0);
         EXPECT_EQ(text.verticalScrollBar()->value(), 0);

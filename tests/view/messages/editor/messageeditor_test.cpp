@@ -36,6 +36,7 @@
 #include "tests/support/secondclient.h"
 #include "tests/support/sessionkey.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
 
 #include "deletedocumentrequest3.pb.h"
@@ -481,7 +482,7 @@ TEST_F(MessageEditorTest, ALongBodyComesInStepsReadOnlyUntilWhole)
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isReadOnly()) << "the whole body came in one hold";
     EXPECT_FALSE(text->document()->isModified());
-    QTRY_VERIFY_WITH_TIMEOUT(!text->isReadOnly(), 60000);
+    ASSERT_TRUE(testsupport::TurnUntil([text] { return !text->isReadOnly(); }));
     EXPECT_FALSE(text->document()->isModified());
     EXPECT_EQ(text->textCursor().position(), 0) << "the caret stands at the start";
     EXPECT_EQ(text->verticalScrollBar()->value(), 0) << "the view shows the start";

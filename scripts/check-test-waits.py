@@ -1,0 +1,416 @@
+#!/usr/bin/env python3
+"""Fails when a test waits under a limit of wall-clock time. A machine slower
+or busier than the one the test was written on runs past the limit, and the
+test fails for the machine's sake; a Qt test macro in a gtest body is worse:
+when it fails it returns from the body unseen, and the test passes. A wait
+for the client's own work turns the event loop through
+testsupport::TurnUntil (tests/support/turnuntil.h) with a gtest assertion on
+its outcome, or waits on the thing itself with no time of its own; a wait
+that never ends is the test's time-out. A deadline of the client's own is
+counted through its seams (a clock the test drives, the transport's count of
+expiries).
+
+    scripts/check-test-waits.py [<build-dir> | <source-dir>]
+
+Given a build folder (one with compile_commands.json), the sources are its
+CMake source folder's and each is read with the flags the build compiles it
+with; given a source folder, with the system's Qt and GoogleTest headers.
+
+Qt's test macros (QTRY_*, QVERIFY*, QCOMPARE*, QFAIL, QSKIP, QEXPECT_FAIL...)
+are found in the text: they are names, and no other name spells them. Every
+other wait is found in what the code calls, as the compiler reads it
+(libclang): a wait through an `auto` variable, a spy held by a smart pointer
+or a process reached through a reference is the same call. Refused: a spy's
+wait, QTest::qWait, qWaitFor and qWaitForWindow*, a device's or process's
+waitFor* with a time or the default one (-1 waits without), a sleep
+(std::this_thread, usleep, QThread, qSleep), QThread::wait with a time, a
+timed wait of the standard library (a condition's or future's wait_for),
+QElapsedTimer and QDeadlineTimer, a std::chrono clock's now(), and an event
+loop that a timer ends. Only the files whose text names one of these are
+parsed, and a file libclang cannot read without errors fails the check: an
+unresolved call names no callee.
+"""
+import glob
+import json
+import multiprocessing
+import os
+import re
+import shlex
+import sys
+
+# The waits that may stay, each by file, function and form, with why: they
+# wait for no outcome, or are the helper every other wait goes through.
+ALLOWED = [
+    ("tests/support/turnuntil.h", "testsupport::TurnUntil", "qWaitFor",
+     "the wait itself: it turns the loop a second at a time for as long as it takes"),
+    ("tests/support/proofseams.h", "testsupport::HeldProofStep::waitUntilReached", "timed wait",
+     "turns the event loop between looks at the worker's step, a millisecond at a time, with no limit"),
+    ("tests/support/scriptedresolver.h", "testsupport::ScriptedResolver::resolve", "timed wait",
+     "the scripted lookup's own length, cut short by release(); it waits for no outcome"),
+    ("tests/support/wizardpagetestsupport.cpp", "wizardtest::Settle", "QElapsedTimer",
+     "lets a wizard's queued events run for a fixed while; it waits for no outcome"),
+    ("tests/support/exchangeclock.h", "testsupport::ExchangeClock", "clock",
+     "the clock that tests drive: it counts the time spent in exchanges, and waits for nothing"),
+    ("tests/gui/richtext/pageproof_test.cpp", "PageProofTest_AWorkerWaitsWhileTheWindowLaysAStepOut_Test::TestBody",
+     "sleep", "gives a worker that would not wait the time to prove a step; one that waits passes at any speed"),
+    ("tests/view/inertbodies/inertbodies_test.cpp", "InertBodiesTest::writeBodies", "sleep",
+     "waits for the server's clock to pass the second of the last write: the clock is the outcome, with no limit"),
+    ("tests/view/messages/editor/messageeditor_test.cpp",
+     "MessageEditorTest_AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachmentsShowNothing_Test::TestBody", "qWait",
+     "gives a box that must not show the time to show; it waits for no outcome"),
+    ("tests/view/messages/browser/messagebrowserwindow_test.cpp",
+     "messagebrowsertest::MessageBrowserTest_ASecondClickWhileThePaneFillsOpensOnceItIsWhole_Test::TestBody", "qWait",
+     "gives a second opening that must not happen the time to happen; it waits for no outcome"),
+    ("tests/network/exchange_test.cpp",
+     "ServerExchange_WhatTheClientDoesBetweenExchangesSpendsNoneOfASharedDeadline_Test::TestBody", "sleep",
+     "the client's own work between exchanges, longer than the deadline; it waits for no outcome"),
+    ("tests/network/exchange_test.cpp", "ServerExchange_TheTestsClockStandsStillBetweenExchanges_Test::TestBody",
+     "sleep", "the client's own work before it asks, longer than the deadline; it waits for no outcome"),
+    ("tests/component/servercall_test.cpp", "ActionDeadlineTest_TheUsersAnswerIsNotTheServersTime_Test::TestBody",
+     "sleep", "the user's time to answer, longer than the deadline; it waits for no outcome"),
+    ("tests/client/clientprocess_test.cpp",
+     "ClientProcess_SigintAndSigtermEndTheClientWithStatusOneAndAMessage_Test::TestBody", "sleep",
+     "lets the client's event loop run before the signal, which must end it wherever it stands"),
+    ("tests/client/clientprocess_test.cpp",
+     "ClientProcess_SigtermWhileARequestWaitsForTheServerEndsTheClient_Test::TestBody", "sleep",
+     "lets the request reach its wait before the signal, which must end the client wherever it stands"),
+    ("tests/client/clientprocess_test.cpp", "ClientProcess_SigpipeDoesNotEndTheClient_Test::TestBody", "waitFor",
+     "gives a client that SIGPIPE would end the time to end; it waits for no outcome"),
+    # The client's own deadlines are real time on the wire: these measure
+    # that an exchange lasted at least its deadline, which a slower machine
+    # only lengthens.
+    ("tests/network/exchange_test.cpp",
+     "ServerExchange_TrickledReplyFailsAtTheDeadlineOfTheWholeExchange_Test::TestBody", "clock",
+     "measures that the exchange lasted its deadline, a lower bound; it waits for nothing"),
+    ("tests/network/exchange_test.cpp", "ServerExchange_ExchangesUnderASharedDeadlineEndTogetherByIt_Test::TestBody",
+     "clock", "measures that the exchanges lasted their deadline, a lower bound; it waits for nothing"),
+    ("tests/network/resolution_test.cpp", "Resolution_SlowLookupIsBoundedByTheExchangesOneDeadline_Test::TestBody",
+     "clock", "measures that the exchange lasted the lookup or the deadline, a lower bound; it waits for nothing"),
+    ("tests/testserver/faults_test.cpp", "TestServerFaultDelay_HoldsTheReplyBack_Test::TestBody", "clock",
+     "measures that the server held its reply, a lower bound; it waits for nothing"),
+    ("tests/testserver/faults_test.cpp", "TestServerFaultTrickle_SendsTheWholeReplyAByteAtATime_Test::TestBody",
+     "clock", "measures that the server trickled its reply, a lower bound; it waits for nothing"),
+    ("tests/network/frame_test.cpp", "Frame_SilentPeerEndsTheReceiveAtTheTimeOut_Test::TestBody", "clock",
+     "tells the frame's own time-out (half a second) from the channel's (twenty seconds): an upper bound"
+     " forty times the wait, until the frame's wait can be counted through a seam"),
+]
+
+# Qt's test macros, each of which returns from the function it is in.
+QT_TEST_MACRO = re.compile(
+    r"\b(QTRY_[A-Z_]+|QVERIFY[A-Z0-9_]*|QCOMPARE[A-Z_]*|QFAIL|QSKIP|QEXPECT_FAIL|QFETCH[A-Z_]*|QWARN|"
+    r"QTEST[A-Z_]*|QBENCHMARK[A-Z_]*|QFINDTESTDATA)\b")
+# The names through which a file can wait: the files that name none are not
+# parsed.
+WAIT_NAME = re.compile(
+    r"\b(qWait\w*|qSleep|sleep_for|sleep_until|u?sleep|nanosleep|msleep|QDeadlineTimer|QElapsedTimer|"
+    r"elapsed|hasExpired|remainingTime)\b|"
+    r"\b(wait|wait_for|wait_until|try_lock_for|try_lock_until|try_acquire_for|try_acquire_until|now|"
+    r"waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection))\s*\(")
+# A timer ends an event loop by its quit() or exit().
+LOOP_TIMER = (re.compile(r"\bsingleShot\b"), re.compile(r"\b(quit|exit)\b"))
+
+COMMENT_OR_LITERAL = re.compile(
+    r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def blank(match):
+    """A comment or literal made empty, keeping the lines it spans."""
+    text = match.group(0)
+    return ("" if text.startswith("/") else '""') + "\n" * text.count("\n")
+
+
+def code_of(text):
+    """The source without comments, literals and #include lines."""
+    text = COMMENT_OR_LITERAL.sub(blank, text)
+    return re.sub(r"^[ \t]*#[ \t]*include[^\n]*", "", text, flags=re.M)
+
+
+def sources(root):
+    found = []
+    for folder, _, files in os.walk(os.path.join(root, "tests")):
+        found += [os.path.join(folder, name) for name in files if name.endswith((".cpp", ".h"))]
+    return sorted(found)
+
+
+# ---------------------------------------------------------------- flags
+
+
+def command_of(entry):
+    return entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+
+
+def parse_flags(arguments):
+    """The flags of a compile command that say how the source reads: its
+    defines, include folders and language, without the precompiled header."""
+    flags, keep_next = [], False
+    for argument in arguments[1:]:
+        if keep_next:
+            flags.append(argument)
+            keep_next = False
+        elif argument in ("-I", "-isystem", "-D", "-U", "-iquote", "-idirafter"):
+            flags.append(argument)
+            keep_next = True
+        elif argument.startswith(("-I", "-D", "-U", "-std=", "-isystem", "-iquote")) or \
+                argument in ("-fPIC", "-fPIE", "-fpic", "-fpie"):
+            flags.append(argument)
+    return flags
+
+
+def pairs(flags):
+    """The flags, each with the value that follows it."""
+    joined, index = [], 0
+    while index < len(flags):
+        if flags[index] in ("-I", "-isystem", "-D", "-U", "-iquote", "-idirafter") and index + 1 < len(flags):
+            joined.append((flags[index], flags[index + 1]))
+            index += 2
+        else:
+            joined.append((flags[index],))
+            index += 1
+    return joined
+
+
+def database_flags(build):
+    """Each source of the build with its flags: a unity batch lends its
+    flags to every source it includes."""
+    with open(os.path.join(build, "compile_commands.json")) as file:
+        entries = json.load(file)
+    flags = {}
+    for entry in entries:
+        path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+        entry_flags = parse_flags(command_of(entry))
+        if re.search(r"unity_\d+_cxx\.cxx$", path) and os.path.exists(path):
+            with open(path) as batch:
+                for included in re.findall(r'^#include "([^"]+)"', batch.read(), re.M):
+                    flags[os.path.normpath(included)] = entry_flags
+        else:
+            flags[path] = entry_flags
+    return flags
+
+
+def system_flags(root):
+    """The system's Qt 6 and GoogleTest headers, for a tree no build has
+    configured."""
+    flags = ["-std=c++17", "-fPIC", "-I" + root, "-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_WIDGETS_LIB"]
+    for base in sorted(glob.glob("/usr/include/*/qt6")) + sorted(glob.glob("/usr/include/qt6")):
+        flags += ["-isystem", base]
+        flags += ["-isystem" + module for module in sorted(glob.glob(base + "/Qt*"))]
+        break
+    return flags
+
+
+def source_root(build):
+    with open(os.path.join(build, "CMakeCache.txt")) as cache:
+        for line in cache:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                return line.split("=", 1)[1].strip()
+    raise SystemExit(build + ": no CMAKE_HOME_DIRECTORY in CMakeCache.txt")
+
+
+# ---------------------------------------------------------------- libclang
+
+
+def load_clang():
+    try:
+        import clang.cindex as cindex
+    except ImportError:
+        # Debian's python3-clang-14 installs for the system's interpreter.
+        sys.path.append("/usr/lib/python3/dist-packages")
+        import clang.cindex as cindex
+    if not cindex.Config.loaded:
+        for library in sorted(glob.glob("/usr/lib/llvm-14/lib/libclang-14.so*")) + \
+                sorted(glob.glob("/usr/lib/*/libclang-14.so*")):
+            cindex.Config.set_library_file(library)
+            break
+    return cindex
+
+
+def qualified(cursor):
+    """The declaration's name with its namespaces and classes, inline
+    namespaces of the standard library left out."""
+    parts = []
+    while cursor is not None and cursor.kind.name != "TRANSLATION_UNIT":
+        name = cursor.spelling
+        if name and not (name.startswith("__") or name in ("_V2",)):
+            parts.append(name)
+        cursor = cursor.semantic_parent
+    return "::".join(reversed(parts))
+
+
+FUNCTIONS = {"FUNCTION_DECL", "CXX_METHOD", "CONSTRUCTOR", "DESTRUCTOR", "FUNCTION_TEMPLATE",
+             "CONVERSION_FUNCTION"}
+PROCESS_CLASSES = {"QIODevice", "QProcess", "QAbstractSocket", "QTcpSocket", "QLocalSocket", "QUdpSocket",
+                   "QSslSocket", "QFileDevice", "QSerialPort"}
+SLEEPS = {"std::this_thread::sleep_for", "std::this_thread::sleep_until", "usleep", "sleep", "nanosleep",
+          "QThread::sleep", "QThread::msleep", "QThread::usleep", "QTest::qSleep"}
+
+
+# The standard library's waits with a time: a condition, a future, a timed
+# lock.
+TIMED_WAITS = {"wait_for", "wait_until", "try_lock_for", "try_lock_until", "try_acquire_for", "try_acquire_until"}
+
+
+def tokens_of(cursor):
+    return [token.spelling for token in cursor.get_tokens()]
+
+
+def no_limit(argument):
+    """Whether an argument spells a wait without a time of its own."""
+    text = "".join(tokens_of(argument))
+    return text in ("-1", "QDeadlineTimer::Forever", "QDeadlineTimer(QDeadlineTimer::Forever)",
+                    "std::numeric_limits<unsigned long>::max()", "ULONG_MAX")
+
+
+def explicit_arguments(call, path):
+    """The arguments written at the call, without the defaulted ones."""
+    return [argument for argument in call.get_arguments()
+            if argument.extent.start.file is not None and argument.extent.start.file.name == path
+            and list(argument.get_tokens())]
+
+
+def refers_to_loop_quit(cursor):
+    for node in cursor.walk_preorder():
+        referenced = node.referenced
+        if referenced is not None and referenced.kind.name == "CXX_METHOD" and \
+                qualified(referenced) in ("QEventLoop::quit", "QEventLoop::exit"):
+            return True
+    return False
+
+
+def judge_call(call, path):
+    """The form of wait a call makes, and why it is one; None for no wait."""
+    callee = call.referenced
+    if callee is None:
+        return None
+    name = qualified(callee)
+    short = callee.spelling
+    owner = name.rsplit("::", 1)[0] if "::" in name else ""
+    if name == "QSignalSpy::wait":
+        return ("QSignalSpy::wait", "a spy's wait gives up after a time, five seconds when none is given")
+    if name in ("QTest::qWait",):
+        return ("qWait", "waits a fixed time for whatever it waits for")
+    if name == "QTest::qWaitFor":
+        return ("qWaitFor", "gives up after a time, five seconds when none is given")
+    if name in ("QTest::qWaitForWindowExposed", "QTest::qWaitForWindowActive"):
+        return ("qWaitForWindow", "gives up after a time, five seconds when none is given")
+    if name in SLEEPS:
+        return ("sleep", "a sleep is a guess at how long the work takes")
+    if short.startswith("waitFor") and owner in PROCESS_CLASSES:
+        arguments = explicit_arguments(call, path)
+        if arguments and no_limit(arguments[0]):
+            return None
+        return ("waitFor", "gives up after a time, thirty seconds when none is given: pass -1")
+    if name == "QThread::wait":
+        arguments = explicit_arguments(call, path)
+        if not arguments or no_limit(arguments[0]):
+            return None
+        return ("QThread::wait", "a thread's wait with a time gives up after it")
+    if owner in ("QElapsedTimer", "QDeadlineTimer"):
+        return (owner, "a bound of wall-clock time")
+    if short == "now" and owner.startswith("std::chrono::"):
+        return ("clock", "the wall clock read as a bound")
+    if name.startswith("std::") and short in TIMED_WAITS:
+        return ("timed wait", "gives up after its time")
+    if name == "QTimer::singleShot" and refers_to_loop_quit(call):
+        return ("QEventLoop", "an event loop ended by a timer gives up after its time")
+    return None
+
+
+def findings_in(job):
+    """Every wait in one file: (line, function, form, why)."""
+    path, flags = job
+    cindex = load_clang()
+    index = cindex.Index.create()
+    arguments = flags + ["-x", "c++", "-Wno-everything"]
+    options = cindex.TranslationUnit.PARSE_INCOMPLETE
+    try:
+        unit = index.parse(path, args=arguments, options=options)
+    except cindex.TranslationUnitLoadError:
+        return [(0, "", "unread", "libclang could not read the file")]
+    # A call the compiler cannot resolve names no callee: a file read with
+    # errors would hide the waits it makes.
+    found = [(diagnostic.location.line, "", "unread", "libclang cannot read it: " + diagnostic.spelling)
+             for diagnostic in unit.diagnostics if diagnostic.severity >= cindex.Diagnostic.Error]
+
+    def visit(cursor, function):
+        for child in cursor.get_children():
+            location = child.location
+            if location.file is None or location.file.name != path:
+                continue
+            kind = child.kind.name
+            inner = function
+            if kind in FUNCTIONS and child.is_definition():
+                inner = qualified(child)
+            elif kind in ("CLASS_DECL", "STRUCT_DECL", "CLASS_TEMPLATE") and not function:
+                inner = qualified(child)
+            if kind == "CALL_EXPR":
+                verdict = judge_call(child, path)
+                if verdict:
+                    found.append((location.line, inner, verdict[0], verdict[1]))
+            elif kind == "TYPE_REF":
+                referenced = child.referenced
+                if referenced is not None and qualified(referenced) in ("QElapsedTimer", "QDeadlineTimer"):
+                    found.append((location.line, inner, qualified(referenced), "a bound of wall-clock time"))
+            visit(child, inner)
+
+    visit(unit.cursor, "")
+    return found
+
+
+def allowed(relative, function, form):
+    for path, owner, allowed_form, _ in ALLOWED:
+        if path == relative and allowed_form == form and (function == owner or function.startswith(owner + "::")):
+            return True
+    return False
+
+
+def main(argv):
+    where = os.path.abspath(argv[0] if argv else os.path.join(os.path.dirname(__file__), ".."))
+    if os.path.exists(os.path.join(where, "compile_commands.json")):
+        root = os.path.abspath(source_root(where))
+        known = database_flags(where)
+    else:
+        root, known = where, {}
+    # A header, or a source no target compiles, is read with every flag
+    # the tests are compiled with.
+    fallback = []
+    for path, flags in sorted(known.items()):
+        if path.startswith(os.path.join(root, "tests") + os.sep):
+            fallback += [flag for flag in pairs(flags) if flag not in fallback]
+    fallback = [part for flag in fallback for part in flag] or system_flags(root)
+
+    problems = []
+    jobs = []
+    for path in sources(root):
+        relative = os.path.relpath(path, root)
+        with open(path, encoding="utf-8", errors="replace") as file:
+            code = code_of(file.read())
+        for number, line in enumerate(code.split("\n"), 1):
+            for match in QT_TEST_MACRO.finditer(line):
+                problems.append(f"{relative}:{number}: {match.group(1)}: a Qt test macro returns from the function "
+                                "when it fails, and the gtest body passes: assert on testsupport::TurnUntil")
+        if WAIT_NAME.search(code) or all(name.search(code) for name in LOOP_TIMER):
+            jobs.append((path, known.get(path, fallback)))
+
+    if jobs:
+        workers = min(len(jobs), os.cpu_count() or 1)
+        if workers > 1:
+            with multiprocessing.get_context("fork").Pool(workers) as pool:
+                results = pool.map(findings_in, jobs, chunksize=1)
+        else:
+            results = [findings_in(job) for job in jobs]
+        for (path, _), found in zip(jobs, results):
+            relative = os.path.relpath(path, root)
+            for line, function, form, why in found:
+                if not allowed(relative, function, form):
+                    problems.append(f"{relative}:{line}: {form} in {function or 'file scope'}: {why}")
+
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        print("  a wait under a wall-clock limit: wait through testsupport::TurnUntil (tests/support/turnuntil.h)"
+              " and assert on its outcome", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
