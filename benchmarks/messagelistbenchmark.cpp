@@ -35,7 +35,6 @@ namespace {
 
 constexpr int UserId = 1;
 constexpr int FolderId = 11;
-constexpr int OtherUserId = 2;
 
 // A data set of two accounts, with `count` messages from the first to the
 // second in the first's folder, and the first's session 3 open.

@@ -88,7 +88,6 @@ using richtextintake::Purpose;
 using testsupport::PictureFolders;
 
 constexpr int Rae = 19001;
-constexpr int Forged = 19601;
 constexpr int Hostile = 19602;
 constexpr int Answer = 19603;
 constexpr int Cached = 19604;
