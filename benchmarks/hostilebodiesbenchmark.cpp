@@ -157,6 +157,20 @@ const Family Families[] = {
     {"many_style_sheets", "", "<style>p.c%1 { color: red }</style><p>w%1</p>", "<p>Closing words</p>"},
     {"nested_lists", "", "<ul><li>%1", "<p>Closing words</p>"},
     {"headings", "", "Alpha<h1>Beta%1</h1>", "<p>Closing words</p>"},
+    // Lines the toolkit lays out at a cost each: a plain form of many tiny
+    // blocks, of runs of two directions, of scripts without spaces.
+    {"tall_lines", "<div style=\"font-size:96px\">", "w%1<br>", "</div><p>Closing words</p>"},
+    {"one_letter_lines", "<pre>", "a\n", "</pre><p>Closing words</p>"},
+    {"paragraph_separators", "<p>", "a\u2029", "</p><p>Closing words</p>"},
+    {"line_separators", "<p>", "a\u2028", "</p><p>Closing words</p>"},
+    {"letters_of_two_directions", "<p>", "a\u05D0", " Closing words</p>"},
+    {"thai", "<p>", "\u0E01\u0E32\u0E23", " Closing words</p>"},
+    {"khmer", "<p>", "\u1780\u17B6\u179A", " Closing words</p>"},
+    {"ideographs", "<p>", "\u4E00\u4E8C", " Closing words</p>"},
+    {"control_characters", "<pre>",
+     "\x01"
+     "a\x1b",
+     "</pre><p>Closing words</p>"},
 };
 
 // The family's body of about `bytes` bytes (as UTF-8).
