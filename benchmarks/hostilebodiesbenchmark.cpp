@@ -160,6 +160,8 @@ const Family Families[] = {
     // Lines the toolkit lays out at a cost each: a plain form of many tiny
     // blocks, of runs of two directions, of scripts without spaces.
     {"tall_lines", "<div style=\"font-size:96px\">", "w%1<br>", "</div><p>Closing words</p>"},
+    {"tall_line_height", "", "<p style=\"line-height:96px\">w%1</p>", "<p>Closing words</p>"},
+    {"tall_paragraphs", "", "<p style=\"height:96px;margin-bottom:96px\">w%1</p>", "<p>Closing words</p>"},
     {"one_letter_lines", "<pre>", "a\n", "</pre><p>Closing words</p>"},
     {"paragraph_separators", "<p>", "a\u2029", "</p><p>Closing words</p>"},
     {"line_separators", "<p>", "a\u2028", "</p><p>Closing words</p>"},
