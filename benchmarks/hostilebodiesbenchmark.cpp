@@ -282,6 +282,17 @@ zarv::data::Message StoredHostileMessage(const QString& body)
     return listed;
 }
 
+// Waits (up to a minute) until no proof runs any more; how long it took.
+qint64 ProofsEnded()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (PageProof::workersRunning() > 0 && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return clock.elapsed();
+}
+
 // A road: makes the widget that shows the body, and returns its text edit.
 // What it makes lives until the next road is taken. What the road's click
 // follows (the first click that rendered the page) is prepared before the
@@ -308,19 +319,28 @@ public:
         };
     }
 
-    // The page that the first click rendered and wrote whole.
+    // The page that the first click rendered and the pane showed whole.
     Preparation firstClick()
     {
         return [this](const QString& body) {
             m_rendered = AsHeldNow(StoredHostileMessage(body));
-            const MessageViewer viewer;
-            // As the browser hands it on: a page past the bound of its
-            // reading is not.
-            const std::optional<std::string> marked =
-                viewer.messageChainParts(m_rendered, false, false, false, false).first.markedWithinBound();
-            if (marked) {
+            const Viewer pane;
+            const HtmlParts page = pane.messageChainParts(m_rendered, false, false, false, false).first;
+            pane.reader()->showPage(page);
+            RunUntil([&pane] { return !pane.reader()->pagePending(); });
+            // As the browser hands it on: a page that the pane showed as
+            // its plain text as that alone, and one past the bound of its
+            // reading not at all.
+            HtmlParts handedOn = page;
+            if (pane.reader()->pageShownPlain()) {
+                handedOn = HtmlParts();
+                handedOn.setPlainText(page.plainText());
+            }
+            if (const std::optional<std::string> marked = handedOn.markedWithinBound()) {
                 m_rendered.set_message_chain_cache(*marked);
             }
+            QCoreApplication::processEvents();
+            ProofsEnded();
         };
     }
 
@@ -482,17 +502,6 @@ FixtureSession& HostileSession()
 {
     static FixtureSession session("test.textproto", 7);
     return session;
-}
-
-// Waits (up to a minute) until no proof runs any more; how long it took.
-qint64 ProofsEnded()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (PageProof::workersRunning() > 0 && clock.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return clock.elapsed();
 }
 
 // A body and the words that must show, written when its benchmark runs:
