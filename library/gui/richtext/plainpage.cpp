@@ -46,7 +46,7 @@ Strong StrongOf(char32_t c)
 }
 
 // A control of the direction of what follows it, which the toolkit ends only at the end of a block.
-bool IsDirectionControl(char32_t c)
+bool ControlsDirection(char32_t c)
 {
     return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
@@ -324,7 +324,7 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
     if (m_blockStrong == Strong::None) {
         m_blockStrong = StrongOf(c);
     }
-    m_blockDirectionControls = m_blockDirectionControls || IsDirectionControl(c);
+    m_blockDirectionControls = m_blockDirectionControls || ControlsDirection(c);
     m_cutDue = m_blockCharacters >= MaximumBlockCharacters || m_blockRuns.runs() >= MaximumBlockRuns;
     if (c != ' ') {
         // A mark goes with the character it stands on, unless that is a space.

@@ -40,7 +40,7 @@ struct PlainShape
 };
 
 // `unit` repeated up to `characters` UTF-16 units.
-QString Repeated(const QString& unit, int characters)
+QString RepeatedUpTo(const QString& unit, int characters)
 {
     QString text;
     text.reserve(characters + unit.size());
@@ -77,7 +77,7 @@ std::vector<PlainShape> PlainShapes(int characters, int generated)
     };
     std::vector<PlainShape> shapes;
     for (const auto& each : units) {
-        shapes.push_back({each.name, Repeated(each.unit, characters)});
+        shapes.push_back({each.name, RepeatedUpTo(each.unit, characters)});
     }
     for (const plaintextgenerator::GeneratedText& text : plaintextgenerator::GeneratedTexts(generated, 7, 2)) {
         shapes.push_back({text.kind, text.text});
@@ -170,7 +170,7 @@ HtmlParts PlainTextPage(const QString& text, bool costlyInTheIntake)
 }
 
 // A road that shows a page: shows it, and returns the edit that shows it and whether its steps are pending.
-struct Shown
+struct ShownOnRoad
 {
     QTextEdit* edit;
     std::function<bool()> pending;
@@ -178,7 +178,7 @@ struct Shown
 struct PlainRoad
 {
     const char* name;
-    std::function<Shown(const HtmlParts& page)> show;
+    std::function<ShownOnRoad(const HtmlParts& page)> show;
 };
 
 class PlainShapesTest : public ::testing::Test
@@ -195,7 +195,7 @@ protected:
                  m_reader->show();
                  m_reader->showPage(page);
                  TextReader* reader = m_reader.get();
-                 return Shown{reader, [reader] { return reader->pagePending(); }};
+                 return ShownOnRoad{reader, [reader] { return reader->pagePending(); }};
              }},
             {"a document that steps fill",
              [this](const HtmlParts& page) {
@@ -207,7 +207,7 @@ protected:
                  PageSteps& steps = PageSteps::Of(*document);
                  steps.setViewer(m_editor.get());
                  steps.show(page);
-                 return Shown{m_editor.get(), [&steps] { return steps.pending(); }};
+                 return ShownOnRoad{m_editor.get(), [&steps] { return steps.pending(); }};
              }},
         };
     }
@@ -279,7 +279,7 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
                 const std::string what = shape.name + " in " + road.name
                                          + (costlyInTheIntake ? ", costly in the intake" : ", refused by its proof");
                 const TurnCount turns;
-                const Shown shown = road.show(PlainTextPage(shape.text, costlyInTheIntake));
+                const ShownOnRoad shown = road.show(PlainTextPage(shape.text, costlyInTheIntake));
                 testsupport::TurnUntil([&shown] { return !shown.pending(); });
                 // The first step goes in at once, each other at a turn; one more turn ends the wait.
                 EXPECT_LE(turns.turns(), most + 1) << what;

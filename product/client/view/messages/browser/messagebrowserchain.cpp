@@ -132,7 +132,7 @@ void MessageBrowserChain::open(zarv::data::Message message, const std::shared_pt
     if (built && m_panes.chain->pageShownPlain()) {
         if (IsReceived(message)) {
             HtmlParts plain;
-            plain.setPlainText(built->plainText());
+            plain.appendPlainText(built->plainText());
             built = plain;
         } else {
             built.reset();
