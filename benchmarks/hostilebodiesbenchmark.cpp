@@ -157,6 +157,22 @@ const Family Families[] = {
     {"many_style_sheets", "", "<style>p.c%1 { color: red }</style><p>w%1</p>", "<p>Closing words</p>"},
     {"nested_lists", "", "<ul><li>%1", "<p>Closing words</p>"},
     {"headings", "", "Alpha<h1>Beta%1</h1>", "<p>Closing words</p>"},
+    // Lines the toolkit lays out at a cost each: a plain form of many tiny
+    // blocks, of runs of two directions, of scripts without spaces.
+    {"tall_lines", "<div style=\"font-size:96px\">", "w%1<br>", "</div><p>Closing words</p>"},
+    {"tall_line_height", "", "<p style=\"line-height:96px\">w%1</p>", "<p>Closing words</p>"},
+    {"tall_paragraphs", "", "<p style=\"height:96px;margin-bottom:96px\">w%1</p>", "<p>Closing words</p>"},
+    {"one_letter_lines", "<pre>", "a\n", "</pre><p>Closing words</p>"},
+    {"paragraph_separators", "<p>", "a\u2029", "</p><p>Closing words</p>"},
+    {"line_separators", "<p>", "a\u2028", "</p><p>Closing words</p>"},
+    {"letters_of_two_directions", "<p>", "a\u05D0", " Closing words</p>"},
+    {"thai", "<p>", "\u0E01\u0E32\u0E23", " Closing words</p>"},
+    {"khmer", "<p>", "\u1780\u17B6\u179A", " Closing words</p>"},
+    {"ideographs", "<p>", "\u4E00\u4E8C", " Closing words</p>"},
+    {"control_characters", "<pre>",
+     "\x01"
+     "a\x1b",
+     "</pre><p>Closing words</p>"},
 };
 
 // The family's body of about `bytes` bytes (as UTF-8).
@@ -266,6 +282,17 @@ zarv::data::Message StoredHostileMessage(const QString& body)
     return listed;
 }
 
+// Waits (up to a minute) until no proof runs any more; how long it took.
+qint64 ProofsEnded()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (PageProof::workersRunning() > 0 && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return clock.elapsed();
+}
+
 // A road: makes the widget that shows the body, and returns its text edit.
 // What it makes lives until the next road is taken. What the road's click
 // follows (the first click that rendered the page) is prepared before the
@@ -292,19 +319,28 @@ public:
         };
     }
 
-    // The page that the first click rendered and wrote whole.
+    // The page that the first click rendered and the pane showed whole.
     Preparation firstClick()
     {
         return [this](const QString& body) {
             m_rendered = AsHeldNow(StoredHostileMessage(body));
-            const MessageViewer viewer;
-            // As the browser hands it on: a page past the bound of its
-            // reading is not.
-            const std::optional<std::string> marked =
-                viewer.messageChainParts(m_rendered, false, false, false, false).first.markedWithinBound();
-            if (marked) {
+            const Viewer pane;
+            const HtmlParts page = pane.messageChainParts(m_rendered, false, false, false, false).first;
+            pane.reader()->showPage(page);
+            RunUntil([&pane] { return !pane.reader()->pagePending(); });
+            // As the browser hands it on: a page that the pane showed as
+            // its plain text as that alone, and one past the bound of its
+            // reading not at all.
+            HtmlParts handedOn = page;
+            if (pane.reader()->pageShownPlain()) {
+                handedOn = HtmlParts();
+                handedOn.setPlainText(page.plainText());
+            }
+            if (const std::optional<std::string> marked = handedOn.markedWithinBound()) {
                 m_rendered.set_message_chain_cache(*marked);
             }
+            QCoreApplication::processEvents();
+            ProofsEnded();
         };
     }
 
@@ -466,17 +502,6 @@ FixtureSession& HostileSession()
 {
     static FixtureSession session("test.textproto", 7);
     return session;
-}
-
-// Waits (up to a minute) until no proof runs any more; how long it took.
-qint64 ProofsEnded()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (PageProof::workersRunning() > 0 && clock.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return clock.elapsed();
 }
 
 // A body and the words that must show, written when its benchmark runs:

@@ -210,7 +210,11 @@ inline bool StandsFor(QChar shown, const QString& original)
         return false;
     }
     const char32_t c = points.front();
-    if (original == QLatin1String("\r\n") || c == QChar::LineSeparator) {
+    if (original == QLatin1String("\r\n") || c == '\n' || c == QChar::ParagraphSeparator) {
+        // A block separator, or a line separator where the line after it goes on in the shown block.
+        return IsPlainBlockSeparator(shown) || shown == QChar(QChar::LineSeparator);
+    }
+    if (c == QChar::LineSeparator) {
         return shown == QLatin1Char('\n');
     }
     if (c == '\r') {

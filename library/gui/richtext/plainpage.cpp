@@ -23,6 +23,53 @@ bool IsShownBlockSeparator(QChar c)
     return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
 }
 
+// The direction of a strong character, from which the toolkit gives a block its direction (left to right without
+// one).
+enum class Strong
+{
+    None,
+    LeftToRight,
+    RightToLeft,
+};
+
+Strong StrongOf(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirL:
+        return Strong::LeftToRight;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return Strong::RightToLeft;
+    default:
+        return Strong::None;
+    }
+}
+
+// A control of the direction of what follows it, which the toolkit ends only at the end of a block.
+bool ControlsDirection(char32_t c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// The first strong direction of the line of `text` from `from` on, up to its block separator.
+Strong FirstStrongOfLine(const QString& text, qsizetype from)
+{
+    for (qsizetype at = from; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (IsShownBlockSeparator(c)) {
+            break;
+        }
+        const char32_t code = c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()
+                                  ? QChar::surrogateToUcs4(c, text[++at])
+                                  : char32_t(c.unicode());
+        const Strong strong = StrongOf(code);
+        if (strong != Strong::None) {
+            return strong;
+        }
+    }
+    return Strong::None;
+}
+
 bool IsCombiningMark(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
@@ -80,6 +127,10 @@ private:
     // Shows `c`, the character shown for the text from `start` on, after what it needs added before it: a
     // zero-width space, or the block separator of a cut.
     void writeCharacter(char32_t c, qsizetype start);
+    // Shows the block separator `c` of the text at `start`, before the line that begins at `next`: a line
+    // separator while the line after it goes on in the shown block as the toolkit would show it in a block of its
+    // own, the block separator itself where not.
+    void writeSeparator(char32_t c, qsizetype start, qsizetype next);
 
     // Shows `c` in place of the text from `start` on, up to where the next character shown begins.
     void show(QChar c, qsizetype start)
@@ -105,6 +156,8 @@ private:
         m_cutDue = false;
         m_previous = '\n';
         m_wordBeforeSpaces = false;
+        m_blockStrong = Strong::None;
+        m_blockDirectionControls = false;
     }
 
     // Goes on in a new shown block before the character of the text at `start`.
@@ -171,6 +224,9 @@ private:
     // The character shown last, and whether the last before the spaces that end what is shown ends a word.
     char32_t m_previous = '\n';
     bool m_wordBeforeSpaces = false;
+    // The first strong direction of the shown block, and whether it holds a direction control.
+    Strong m_blockStrong = Strong::None;
+    bool m_blockDirectionControls = false;
 };
 
 void PlainPage::Writer::writeBlocks()
@@ -195,8 +251,13 @@ void PlainPage::Writer::writeBlocks()
         }
         if (code == '\r' && at + 1 < size && text[at + 1] == QLatin1Char('\n')) {
             // The block separator stands for both.
-            writeCharacter('\n', at);
+            writeSeparator('\n', at, at + 2);
             at += 2;
+            continue;
+        }
+        if (code == '\n' || code == QChar::ParagraphSeparator) {
+            writeSeparator(code, at, at + 1);
+            at += 1;
             continue;
         }
         writeCharacter(code == '\r' ? char32_t(PlainLineSeparator) : ShownCharacter(code), at);
@@ -209,13 +270,26 @@ void PlainPage::Writer::writeBlocks()
     }
 }
 
-void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
+void PlainPage::Writer::writeSeparator(char32_t c, qsizetype start, qsizetype next)
 {
-    if (c == '\n' || c == QChar::ParagraphSeparator) {
-        endBlock();
-        show(QChar(static_cast<char16_t>(c)), start);
+    // The toolkit pays for each block it lays out far more than for a line of one: a megabyte of one-letter
+    // lines is half a million blocks. So a line goes on in the shown block, after a line separator, unless that
+    // would show it otherwise: the toolkit gives a block the direction of its first strong character (left to
+    // right without one), and ends direction controls only at the end of a block. The bounds of a block end it
+    // at the line separator (writeCharacter).
+    const Strong line = FirstStrongOfLine(m_page.m_text, next);
+    const bool sameDirection =
+        m_blockStrong == Strong::RightToLeft ? line == Strong::RightToLeft : line != Strong::RightToLeft;
+    if (sameDirection && !m_blockDirectionControls) {
+        writeCharacter(PlainLineSeparator, start);
         return;
     }
+    endBlock();
+    show(QChar(static_cast<char16_t>(c)), start);
+}
+
+void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
+{
     const bool mark = IsCombiningMark(c);
     if (m_blockRuns.script() == QChar::Script_Unknown && QChar::script(c) == QChar::Script_Thai) {
         // What the block holds so far, of no script, goes with the Thai after it: its breaks are gone.
@@ -247,6 +321,10 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
     ++m_blockPoints;
     m_blockCharacters += QChar::requiresSurrogates(c) ? 2 : 1;
     m_blockRuns.add(c);
+    if (m_blockStrong == Strong::None) {
+        m_blockStrong = StrongOf(c);
+    }
+    m_blockDirectionControls = m_blockDirectionControls || ControlsDirection(c);
     m_cutDue = m_blockCharacters >= MaximumBlockCharacters || m_blockRuns.runs() >= MaximumBlockRuns;
     if (c != ' ') {
         // A mark goes with the character it stands on, unless that is a space.

@@ -23,7 +23,12 @@
 //   carriage return as a line separator (or nothing, before a line feed, whose block separator stands for both),
 //   a C0 control as its symbol from the control pictures, a NUL, a C1 control, a lone surrogate, the object
 //   replacement character and the toolkit's own frame marks (U+FDD0, U+FDD1) as the replacement character
-//   U+FFFD. Line feeds and U+2029 stay block separators, U+2028 a line separator.
+//   U+FFFD. U+2028 stays a line separator;
+// - a line feed and U+2029 end a shown block only where the line after them would show otherwise in the block
+//   (it begins in the other direction, or the block holds a direction control, which only the end of a block
+//   ends) or the block is at a bound: elsewhere they show as a line separator, and the line goes on in the block.
+//   The toolkit pays far more for a block than for a line of one, and a megabyte of one-letter lines would
+//   otherwise be half a million blocks.
 //
 // A step holds whole shown blocks, at most StepCharacters characters and MaximumStepBlocks blocks, and about
 // MaximumStepRuns runs (a block's worth more at most): a step of one-letter runs of two directions costs the

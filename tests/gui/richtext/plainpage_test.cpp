@@ -59,7 +59,7 @@ TEST(PlainPageTest, ShowsWhatTheToolkitReadsAsControlsAsCharactersThatCostNothin
         QString text;
         QString shown;
     } cases[] = {
-        {"a carriage return before a line feed", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")},
+        {"a carriage return before a line feed", QStringLiteral("a\r\nb"), QStringLiteral("a\u2028b")},
         {"a carriage return alone", QStringLiteral("a\rb\r"), QStringLiteral("a\u2028b\u2028")},
         {"a NUL", QString::fromLatin1("a\0b", 3), QStringLiteral("a\uFFFDb")},
         {"C0 controls", QStringLiteral("\x01\x1b\x1f"), QStringLiteral("\u2401\u241B\u241F")},
@@ -69,7 +69,7 @@ TEST(PlainPageTest, ShowsWhatTheToolkitReadsAsControlsAsCharactersThatCostNothin
          QStringLiteral("\uFFFD\uFFFD\uFFFD")},
         {"lone surrogates", QString(QChar(0xD800)) + QStringLiteral("a") + QChar(0xDC00),
          QStringLiteral("\uFFFDa\uFFFD")},
-        {"tabs and separators", QStringLiteral("a\tb\u2028c\u2029d\ne"), QStringLiteral("a\tb\u2028c\u2029d\ne")},
+        {"tabs and separators", QStringLiteral("a\tb\u2028c\u2029d\ne"), QStringLiteral("a\tb\u2028c\u2028d\u2028e")},
         {"direction controls", QStringLiteral("\u202Eab\u202C\u2067c\u2069"),
          QStringLiteral("\u202Eab\u202C\u2067c\u2069")},
         {"marks past the bound", QStringLiteral("a") + marks + marks + QStringLiteral("b"),

@@ -16,6 +16,7 @@
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/turnuntil.h"
 #include "tests/view/messages/browser/messagebrowsertestsupport.h"
@@ -49,6 +50,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace messagebrowsertest {
 namespace {
@@ -713,6 +715,30 @@ TEST_F(MessageBrowserTest, ASecondClickWhileThePaneFillsOpensOnceItIsWhole)
     EXPECT_THAT(received.message_chain_cache(), HasSubstr("Tuesday it is."));
     QTest::qWait(50);
     EXPECT_EQ(m_requests.size(), 1u) << "opened more than once";
+}
+
+// A chain that the pane showed as its plain text goes to the reader as that
+// plain text alone, which the reader shows at once: a page of its own would
+// be built and proven again, for as long as the pane's proof took to give up.
+TEST_F(MessageBrowserTest, ASecondClickOnAChainShownPlainHandsOnItsPlainText)
+{
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    clickMessage(browser, PlansAnswer);
+    testsupport::TurnUntil([&] { return !browser->chainReader()->pagePending(); });
+    ASSERT_TRUE(browser->chainReader()->pageShownPlain());
+    m_requests.clear();
+
+    clickMessage(browser, PlansAnswer);
+    testsupport::TurnUntil([&] { return !m_requests.empty(); });
+    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}}));
+    const auto received = Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message();
+    const std::optional<HtmlParts> page = HtmlParts::FromMarked(received.message_chain_cache());
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->joined(), QString()) << "the rich page that showed plain goes along";
+    EXPECT_THAT(page->plainText().toStdString(), HasSubstr("Tuesday it is."));
 }
 
 // Removing one addressee of mia's message (as a message editor does) leaves

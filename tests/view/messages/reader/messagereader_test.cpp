@@ -250,6 +250,20 @@ TEST_F(MessageReaderTest, TheBrowsersChainPageIsShownUntilTheFirstFilterChange)
     EXPECT_FALSE(pane(reader).contains("Cached page."));
 }
 
+// The plain text of a chain that the browser showed as its plain text is
+// shown so at once, with no page built or proven again.
+TEST_F(MessageReaderTest, ABrowsersChainShownPlainShowsAsItsPlainTextAtOnce)
+{
+    zarv::data::Message message = listed(Third);
+    HtmlParts plain;
+    plain.setPlainText(QStringLiteral("Cached plain words."));
+    message.set_message_chain_cache(*plain.markedWithinBound());
+    MessageReaderView* reader = openReader(message);
+    EXPECT_FALSE(reader->findChild<TextReader*>()->pagePending());
+    EXPECT_TRUE(reader->findChild<TextReader*>()->pageShownPlain());
+    EXPECT_EQ(pane(reader), "Cached plain words.");
+}
+
 // A page too long to read cheaply is not read: the chain is built again
 // from the bodies, as the browser built it.
 TEST_F(MessageReaderTest, ABrowsersChainPagePastItsBoundIsBuiltAgain)

@@ -123,11 +123,22 @@ void MessageBrowserChain::open(zarv::data::Message message, const std::shared_pt
     const ActionDeadline opening;
     // The page goes along only while every message of its chain is as it
     // showed them; the opening checks the message itself. A page that showed
-    // as its plain text was never written whole: the window builds its own.
-    // Nor does one too long for the window to read again cheaply, nor one
-    // never built (the pane went on to other content first).
-    const std::optional<HtmlParts> built = page ? page->get() : std::nullopt;
-    if (built && !m_panes.chain->pageShownPlain() && ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(message))) {
+    // as its plain text goes to a reader as its plain text alone, which it
+    // shows so at once: building and proving its own would cost it as long
+    // as the pane's proof took to give up. An editor's chain builds its own.
+    // Not one too long for the window to read again cheaply, nor one never
+    // built (the pane went on to other content first).
+    std::optional<HtmlParts> built = page ? page->get() : std::nullopt;
+    if (built && m_panes.chain->pageShownPlain()) {
+        if (IsReceived(message)) {
+            HtmlParts plain;
+            plain.appendPlainText(built->plainText());
+            built = plain;
+        } else {
+            built.reset();
+        }
+    }
+    if (built && ChainUnchanged(m_cachedChain, MessageViewer::ChainNow(message))) {
         if (std::optional<std::string> marked = built->markedWithinBound()) {
             if (IsReceived(message)) {
                 message.set_message_chain_cache(std::move(*marked));

@@ -241,8 +241,12 @@ void MessageReaderView::initializeMessageReader()
         // The browser's rendering, shown once and in steps: later displays
         // fetch afresh. One too long to read cheaply is built again from
         // the bodies, as the browser built it.
-        const std::optional<HtmlParts> page = HtmlParts::FromMarked(m_message.message_chain_cache());
+        std::optional<HtmlParts> page = HtmlParts::FromMarked(m_message.message_chain_cache());
         m_message.clear_message_chain_cache();
+        if (page && page->joined().isEmpty() && !page->plainText().isEmpty()) {
+            // The browser showed it as its plain text, and hands on only that.
+            page->setCostly(QStringLiteral("shown as its plain text by the browser"));
+        }
         if (page) {
             chainReader()->showPage(*page);
             return;

@@ -1,0 +1,296 @@
+// Any text shown as its plain form comes in whole in a number of steps bounded by what it costs the toolkit (its
+// characters, its runs of one direction and script, the blocks its directions demand), never by its count of
+// lines, on every road that shows a page: a reader (the message windows and the browser's preview), a document
+// that steps fill (the editors' bodies, the read-only document, the revision dock), whether the intake or the
+// proof found the page too costly; and every word of it comes out again, in order.
+
+#include "fuzz/plaintextgenerator.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/runcount.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textreader.h"
+#include "tests/support/plainpageproperties.h"
+#include "tests/support/proofseams.h"
+#include "tests/support/qstringprinter.h"
+#include "tests/support/turnuntil.h"
+
+#include <QChar>
+#include <QObject>
+#include <QString>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PlainShape
+{
+    std::string name;
+    QString text;
+};
+
+// `unit` repeated up to `characters` UTF-16 units.
+QString RepeatedUpTo(const QString& unit, int characters)
+{
+    QString text;
+    text.reserve(characters + unit.size());
+    while (text.size() + unit.size() <= characters) {
+        text += unit;
+    }
+    return text;
+}
+
+// The shapes that cost the toolkit per block, per run or per character, each of `characters` units, and every
+// kind of the plain-text generator, of `generated` units.
+std::vector<PlainShape> PlainShapes(int characters, int generated)
+{
+    const struct
+    {
+        const char* name;
+        QString unit;
+    } units[] = {
+        {"one-letter lines", QStringLiteral("a\n")},
+        {"one-letter paragraphs", QStringLiteral("a\u2029")},
+        {"paragraph separators", QStringLiteral("\u2029")},
+        {"one-letter lines of carriage returns", QStringLiteral("a\r\n")},
+        {"one-letter line separators", QStringLiteral("a\u2028")},
+        {"right-to-left lines", QStringLiteral("\u05D0\u05D1\n")},
+        {"lines of both directions", QStringLiteral("ab\n\u05D0\u05D1\n")},
+        {"letters of both directions", QStringLiteral("a\u05D0")},
+        {"lines of direction controls", QStringLiteral("\u202Eab\n")},
+        {"Thai", QStringLiteral("\u0E01\u0E32\u0E23")},
+        {"Khmer", QStringLiteral("\u1780\u17B6\u179A")},
+        {"ideographs", QStringLiteral("\u4E00\u4E8C")},
+        {"combining marks", QStringLiteral("a\u0301\u0302\u0303")},
+        {"control characters", QStringLiteral("\x01"
+                                              "a\x1b\n")},
+    };
+    std::vector<PlainShape> shapes;
+    for (const auto& each : units) {
+        shapes.push_back({each.name, RepeatedUpTo(each.unit, characters)});
+    }
+    for (const plaintextgenerator::GeneratedText& text : plaintextgenerator::GeneratedTexts(generated, 7, 2)) {
+        shapes.push_back({text.kind, text.text});
+    }
+    return shapes;
+}
+
+bool EndsLine(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator
+           || c == QLatin1Char('\r');
+}
+
+QChar::Direction StrongOf(char32_t c)
+{
+    const QChar::Direction direction = QChar::direction(c);
+    return direction == QChar::DirAL ? QChar::DirR : direction == QChar::DirR ? QChar::DirR : QChar::DirL;
+}
+
+// The most steps that showing `text` may take: what its characters, its runs (each line a run) and the blocks
+// that its lines' directions and direction controls demand cost, each up to the bound of a step; never its
+// number of lines.
+int PlainStepsAtMost(const QString& text, int shownCharacters)
+{
+    RunCount runs;
+    int lines = 0;
+    // The lines that must begin a block of their own: whose direction (that of their first strong character,
+    // left to right without one) is not that of the line before, or after a direction control.
+    int ownBlocks = 0;
+    QChar::Direction previous = QChar::DirL;
+    QChar::Direction line = QChar::DirON;
+    bool control = false;
+    const std::vector<char32_t> points = testsupport::PlainCodePoints(text);
+    for (const char32_t c : points) {
+        if (c < 0x10000 && EndsLine(QChar(static_cast<char16_t>(c)))) {
+            ++lines;
+            runs.add(QChar::LineSeparator);
+            const QChar::Direction ended = line == QChar::DirON ? QChar::DirL : line;
+            ownBlocks += ended != previous || control ? 1 : 0;
+            previous = ended;
+            line = QChar::DirON;
+            control = false;
+            continue;
+        }
+        runs.add(c);
+        const QChar::Direction direction = QChar::direction(c);
+        if (line == QChar::DirON
+            && (direction == QChar::DirL || direction == QChar::DirR || direction == QChar::DirAL)) {
+            line = StrongOf(c);
+        }
+        control = control || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    }
+    const int characters = static_cast<int>(text.size());
+    // A block ends at a bound of its own or where a line demands it; a cut at a bound begins a block whose
+    // direction may differ from its line's, whose end is one more.
+    const int cuts = characters / PlainPage::MaximumBlockCharacters + runs.runs() / PlainPage::MaximumBlockRuns;
+    const int blocks = 1 + 2 * cuts + lines / (PlainPage::MaximumBlockLines - 1) + 2 * ownBlocks;
+    return 1 + shownCharacters / (PlainPage::StepCharacters - PlainPage::LongestShownBlock)
+           + (runs.runs() + blocks) / (PlainPage::MaximumStepRuns - PlainPage::MaximumBlockRuns)
+           + blocks / (PlainPage::MaximumStepBlocks - 1);
+}
+
+// Counts the turns of the event loop while it lives: a timer of no interval fires once in each.
+class TurnCount
+{
+public:
+    TurnCount()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { ++m_turns; });
+        m_timer.start();
+    }
+    int turns() const { return m_turns; }
+
+private:
+    QTimer m_timer;
+    int m_turns = 0;
+};
+
+// A page whose plain text is `text`: found too costly by the intake, or (refused by its proof) not.
+HtmlParts PlainTextPage(const QString& text, bool costlyInTheIntake)
+{
+    HtmlParts page;
+    page.append(QStringLiteral("<p>rich words</p>"));
+    page.setPlainText(text);
+    if (costlyInTheIntake) {
+        page.setCostly(QStringLiteral("too costly to show"));
+    }
+    return page;
+}
+
+// A road that shows a page: shows it, and returns the edit that shows it and whether its steps are pending.
+struct ShownOnRoad
+{
+    QTextEdit* edit;
+    std::function<bool()> pending;
+};
+struct PlainRoad
+{
+    const char* name;
+    std::function<ShownOnRoad(const HtmlParts& page)> show;
+};
+
+class PlainShapesTest : public ::testing::Test
+{
+protected:
+    std::vector<PlainRoad> roads()
+    {
+        return {
+            {"a reader",
+             [this](const HtmlParts& page) {
+                 m_reader = std::make_unique<TextReader>(nullptr);
+                 m_reader->setDocument(new TextDocument(m_reader.get()));
+                 m_reader->resize(600, 400);
+                 m_reader->show();
+                 m_reader->showPage(page);
+                 TextReader* reader = m_reader.get();
+                 return ShownOnRoad{reader, [reader] { return reader->pagePending(); }};
+             }},
+            {"a document that steps fill",
+             [this](const HtmlParts& page) {
+                 m_editor = std::make_unique<QTextEdit>();
+                 auto* document = new TextDocument(m_editor.get());
+                 m_editor->setDocument(document);
+                 m_editor->resize(600, 400);
+                 m_editor->show();
+                 PageSteps& steps = PageSteps::Of(*document);
+                 steps.setViewer(m_editor.get());
+                 steps.show(page);
+                 return ShownOnRoad{m_editor.get(), [&steps] { return steps.pending(); }};
+             }},
+        };
+    }
+
+    std::unique_ptr<TextReader> m_reader;
+    std::unique_ptr<QTextEdit> m_editor;
+};
+
+// A megabyte of any shape (of the generator's kinds, less: their bounds are as tight at any length) is shown in steps of a bounded cost, as many as its costs demand, and leads back to the
+// text whole.
+TEST(PlainShapesPageTest, AMegabyteOfAnyShapeTakesStepsForWhatItCostsNotForItsLines)
+{
+    for (const PlainShape& shape : PlainShapes(1024 * 1024, 128 * 1024)) {
+        const PlainPage page(shape.text);
+        const QString shown = testsupport::PlainShownForm(page);
+        EXPECT_LE(page.stepCount(), PlainStepsAtMost(shape.text, static_cast<int>(shown.size()))) << shape.name;
+        EXPECT_TRUE(page.original(0, static_cast<int>(shown.size())) == shape.text) << shape.name;
+        for (int index = 0; index < page.stepCount(); ++index) {
+            const QString step = page.step(index);
+            ASSERT_LE(step.size(), PlainPage::StepCharacters) << shape.name << " step " << index;
+            ASSERT_LE(std::count_if(step.begin(), step.end(), testsupport::IsPlainBlockSeparator),
+                      PlainPage::MaximumStepBlocks)
+                << shape.name << " step " << index;
+        }
+    }
+}
+
+// Lines go on in one shown block only where they show as they would in blocks of their own: in the same
+// direction, and without a direction control before them in the block.
+TEST(PlainShapesPageTest, ALineGoesOnInTheBlockOnlyWhereItShowsAsInABlockOfItsOwn)
+{
+    const struct
+    {
+        const char* what;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"lines of one direction", QStringLiteral("ab\ncd\u2029ef"), QStringLiteral("ab\u2028cd\u2028ef")},
+        {"a line without a strong character after one of left to right", QStringLiteral("ab\n12\n"),
+         QStringLiteral("ab\u202812\u2028")},
+        {"a right-to-left line after a left-to-right one", QStringLiteral("ab\n\u05D0\u05D1"),
+         QStringLiteral("ab\n\u05D0\u05D1")},
+        {"right-to-left lines", QStringLiteral("\u05D0\n\u05D1"), QStringLiteral("\u05D0\u2028\u05D1")},
+        {"a line without a strong character after a right-to-left one", QStringLiteral("\u05D0\n12"),
+         QStringLiteral("\u05D0\n12")},
+        {"a line after a direction control", QStringLiteral("\u202Eab\ncd\nef"),
+         QStringLiteral("\u202Eab\ncd\u2028ef")},
+        {"a paragraph separator before another direction", QStringLiteral("ab\u2029\u05D0"),
+         QStringLiteral("ab\u2029\u05D0")},
+    };
+    for (const auto& each : cases) {
+        const PlainPage page(each.text);
+        EXPECT_EQ(testsupport::PlainShownForm(page), each.shown) << each.what;
+        EXPECT_EQ(page.original(0, static_cast<int>(each.shown.size())), each.text) << each.what;
+    }
+}
+
+// Every shape comes in whole on every road, a step at each turn of the event loop, in no more turns than its
+// costs demand, and what the document shows leads back to the text, every word in order.
+TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost)
+{
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    for (const PlainShape& shape : PlainShapes(24 * 1024, 24 * 1024)) {
+        const PlainPage expected(shape.text);
+        const int shownCharacters = static_cast<int>(testsupport::PlainShownForm(expected).size());
+        const int most = PlainStepsAtMost(shape.text, shownCharacters);
+        for (const PlainRoad& road : roads()) {
+            for (const bool costlyInTheIntake : {true, false}) {
+                const std::string what = shape.name + " in " + road.name
+                                         + (costlyInTheIntake ? ", costly in the intake" : ", refused by its proof");
+                const TurnCount turns;
+                const ShownOnRoad shown = road.show(PlainTextPage(shape.text, costlyInTheIntake));
+                testsupport::TurnUntil([&shown] { return !shown.pending(); });
+                // The first step goes in at once, each other at a turn; one more turn ends the wait.
+                EXPECT_LE(turns.turns(), most + 1) << what;
+                const QTextDocument* document = shown.edit->document();
+                const PlainPage* page = PlainShowing::Of(document);
+                ASSERT_NE(page, nullptr) << what;
+                EXPECT_EQ(document->characterCount() - 1, shownCharacters) << what;
+                EXPECT_TRUE(page->original(0, document->characterCount() - 1) == shape.text) << what;
+            }
+        }
+    }
+}
+
+}  // namespace
