@@ -209,12 +209,6 @@ struct UncarriedFormat
 };
 
 const UncarriedFormat UncarriedFormats[] = {
-    {FormatPlace::Block, QTextFormat::LayoutDirection,
-     "the toolkit reads every block of a page in <html> (as its writer and the intake write a page) as left to right "
-     "when it has no direction of its own: no HTML says 'auto'"},
-    {FormatPlace::Object, QTextFormat::LayoutDirection, "as a block's"},
-    {FormatPlace::Block, QTextFormat::BlockNonBreakableLines,
-     "the toolkit reads no white-space mode in a page marked as its own (qrichtext), which its writer writes"},
     {FormatPlace::Block, QTextFormat::BlockQuoteLevel, "the writer writes a quotation's margins, not its level"},
     {FormatPlace::Block, QTextFormat::BlockAlignment,
      "the writer writes no left alignment and no absolute one (a header cell's, a <center>'s: centred either way)"},
@@ -225,8 +219,6 @@ const UncarriedFormat UncarriedFormats[] = {
     {FormatPlace::Run, QTextFormat::FontSizeAdjustment, "the writer writes no size for the largest <font size=7>"},
     {FormatPlace::Run, QTextFormat::FontPixelSize,
      "the writer leaves out a pixel size that a block's own (a heading's) stands beside"},
-    {FormatPlace::Run, QTextFormat::FontFamilies,
-     "the writer writes a block that does not wrap as <pre>, which the reader gives a fixed-pitch font"},
     {FormatPlace::Run, QTextFormat::IsAnchor, "the writer writes no anchor that has neither a target nor a name"},
     {FormatPlace::Run, QTextFormat::FontLetterSpacing, "the writer writes no letter spacing of 1%"},
     {FormatPlace::Run, QTextFormat::FontLetterSpacingType, "as the letter spacing"},
@@ -464,6 +456,28 @@ const CutShape CutShapes[] = {
      // Opened, a style's direction is the block's (the toolkit reads only
      // dir).
      false, ""},
+    {"paragraphs of a direction of their own before paragraphs of none",
+     [] {
+         return QStringLiteral("<p>\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD</p><p>Hello</p>"
+                               "<p dir=\"rtl\" style=\"font-weight:bold\">Bold right to left</p><p>After it</p>"
+                               "<h3 dir=\"ltr\">Heading</h3><p>\u0645\u0631\u062D\u0628\u0627</p>"
+                               "<p dir=\"rtl\">Ends in <i>italics</i></p><p>Taking its direction</p>"
+                               "<ul><li dir=\"rtl\" style=\"color:#800000\">Item</li><li>Next item</li></ul>"
+                               "<table><tr><td><p dir=\"ltr\"><i>Cell</i></p><p>Second</p>"
+                               "</td></tr></table><p dir=\"rtl\" style=\"white-space:pre\">No  wrap</p><p>Last</p>");
+     },
+     true, ""},
+    {"blocks that do not wrap",
+     [] {
+         return QStringLiteral("<p style=\"white-space:nowrap\">No wrap <b>bold</b></p>"
+                               "<div style=\"white-space:pre\">Division  kept\nTwo lines</div>"
+                               "<pre>Preformatted  <span style=\"font-family:serif\">serif</span></pre>"
+                               "<ul><li style=\"white-space:pre\">Item  kept</li><li>Wrapping</li></ul>"
+                               "<table><tr><td style=\"white-space:nowrap\">Cell that does not wrap</td>"
+                               "<td>Cell</td></tr></table><p align=\"center\" style=\"white-space:pre\">Centred</p>"
+                               "<p>After</p>");
+     },
+     true, ""},
     {"header cells aligned vertically",
      [] {
          return QStringLiteral("<table border=\"1\"><tr><th valign=\"top\">top</th><th valign=\"middle\">middle</th>"
@@ -761,7 +775,12 @@ void FillAsExpected(QTextDocument& document, const EditingRoundTrip& trip)
 
 void FillFormatsAsExpected(QTextDocument& document, const EditingRoundTrip& trip)
 {
-    document.setHtml(trip.ordinary ? trip.body
+    // Under an <html> element the toolkit reads every block without a
+    // direction of its own as left to right; the Editing form leaves it out,
+    // so that such a block keeps the direction of its words.
+    static const QRegularExpression HtmlElement(QStringLiteral("<html(\\s[^>]*)?>"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    document.setHtml(trip.ordinary ? QString(trip.body).remove(HtmlElement)
                                    : richtextintake::BoundedBody(trip.body, richtextintake::Purpose::Editing).html());
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -18,6 +19,7 @@
 #include <QTextTableFormat>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -89,6 +91,136 @@ QString WithUnmarkedLists(const QTextDocument& document, QString html)
     }
     written += QStringView(html).mid(copied);
     return written;
+}
+
+// The toolkit's writer writes no direction left to right, and writes one
+// right to left for a block of no direction of its own whose words are
+// right to left. The user states it writes of a block (-qt-user-state) mark
+// those blocks in a copy of the document, for their directions to be
+// written as they are; no state of the client's is either.
+enum DirectionMark
+{
+    LeftToRightMark = -0x1d1,
+    NoDirectionMark = -0x1d2,
+};
+
+// The mark `block` takes, or -1.
+int DirectionMarkOf(const QTextBlock& block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    if (format.hasProperty(QTextFormat::LayoutDirection)) {
+        return format.layoutDirection() == Qt::LeftToRight ? LeftToRightMark : -1;
+    }
+    return block.textDirection() == Qt::RightToLeft ? NoDirectionMark : -1;
+}
+
+bool AnyDirectionMarked(const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (DirectionMarkOf(block) != -1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A copy of `document` whose blocks bear their marks.
+std::unique_ptr<QTextDocument> MarkedDirections(const QTextDocument& document)
+{
+    std::unique_ptr<QTextDocument> marked(document.clone());
+    for (QTextBlock block = marked->begin(); block.isValid(); block = block.next()) {
+        const int mark = DirectionMarkOf(block);
+        if (mark != -1 || block.userState() == LeftToRightMark || block.userState() == NoDirectionMark) {
+            block.setUserState(mark);
+        }
+    }
+    return marked;
+}
+
+// The tags that end a block the writer wrote that has a direction of its own
+// (right to left as the writer writes it, left to right as marked above),
+// where the toolkit's reader would give that direction to the next block
+// too: the block's words end in an element (a run of a format of its own,
+// a line break) and the next block, a paragraph, heading or item that holds
+// words, has no direction of its own. The reader then goes on in the block
+// it began for the element, taking the directed block's direction; an
+// empty paragraph between the two ends it, and makes no block of its own.
+// A block whose words end in the block's own text does not pass on its
+// direction.
+QString WithDirectionsEnded(const QString& html)
+{
+    static const QRegularExpression DirectedTag(QStringLiteral("<(p|h[1-6]|li) [^>]*?dir=(?:'rtl'|\"ltr\")[^>]*>"));
+    static const QRegularExpression NextBlock(QStringLiteral("\\s*<(p|h[1-6]|li) (?![^>]*dir=)[^>]*>"));
+    QString written;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator each = DirectedTag.globalMatch(html); each.hasNext();) {
+        const QRegularExpressionMatch tag = each.next();
+        const QString end = QStringLiteral("</%1>").arg(tag.captured(1));
+        const qsizetype close = html.indexOf(end, tag.capturedEnd());
+        // An item holding a list ends after that list's items.
+        const QStringView content = QStringView(html).mid(tag.capturedEnd(), close - tag.capturedEnd());
+        if (close < 0 || close == tag.capturedEnd() || html.at(close - 1) != QLatin1Char('>')
+            || content.contains(QLatin1String("<ol")) || content.contains(QLatin1String("<ul"))) {
+            continue;
+        }
+        const qsizetype after = close + end.size();
+        const QRegularExpressionMatch next = NextBlock.match(html, after, QRegularExpression::NormalMatch,
+                                                             QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!next.hasMatch() || next.captured(0).contains(QLatin1String("-qt-paragraph-type:empty"))) {
+            continue;
+        }
+        written += QStringView(html).mid(copied, after - copied);
+        written += QLatin1String("<p></p>");
+        copied = after;
+    }
+    if (copied == 0) {
+        return html;
+    }
+    written += QStringView(html).mid(copied);
+    return written;
+}
+
+// `html`, a page the toolkit's writer wrote, as a page its reader reads back
+// as the document was:
+// - not marked as the toolkit's own (qrichtext): so marked, the reader
+//   wraps every block, a block that does not wrap too; the paragraphs and
+//   headings keep their spaces by the page's style sheet instead, and an
+//   item holding a list has no line end before it;
+// - a block that does not wrap written as a paragraph that does not wrap,
+//   not as <pre>, to which the reader gives a fixed-pitch font (the writer
+//   writes the font of each run that has one);
+// - not in <html>, under which the reader reads every block without a
+//   direction of its own as left to right: each block's direction is
+//   written as the document holds it (marked so, as above), and a block
+//   with a direction ends it (WithDirectionsEnded).
+QString AsReadBackPage(QString html)
+{
+    html.replace(QLatin1String("<meta name=\"qrichtext\" content=\"1\" />"), QString());
+    html.replace(QLatin1String("p, li { white-space: pre-wrap; }"),
+                 QLatin1String("p, li, h1, h2, h3, h4, h5, h6 { white-space: pre-wrap; }"));
+    html.replace(QLatin1String("\n<ol "), QLatin1String("<ol "));
+    html.replace(QLatin1String("\n<ul "), QLatin1String("<ul "));
+    const qsizetype htmlTag = html.indexOf(QLatin1String("<html>"));
+    if (htmlTag >= 0) {
+        html.remove(htmlTag, 6);
+        const qsizetype htmlEnd = html.lastIndexOf(QLatin1String("</html>"));
+        if (htmlEnd >= 0) {
+            html.remove(htmlEnd, 7);
+        }
+    }
+    // Words are written escaped: a '<' begins a tag.
+    static const QRegularExpression StyledPre(QStringLiteral("<pre((?: [^>]*?)?) style=\""));
+    static const QRegularExpression Pre(QStringLiteral("<pre((?: [^>]*)?)>"));
+    html.replace(StyledPre, QStringLiteral("<p\\1 style=\"white-space:pre;"));
+    html.replace(Pre, QStringLiteral("<p\\1 style=\"white-space:pre;\">"));
+    html.replace(QLatin1String("</pre>"), QLatin1String("</p>"));
+    static const QRegularExpression LeftToRightTag(
+        QStringLiteral("<(p|h[1-6]|li)( [^>]*) -qt-user-state:%1;").arg(LeftToRightMark));
+    html.replace(LeftToRightTag, QStringLiteral("<\\1 dir=\"ltr\"\\2"));
+    static const QRegularExpression NoDirectionTag(
+        QStringLiteral("<(p|h[1-6]|li)([^>]*) dir='rtl'([^>]*) -qt-user-state:%1;").arg(NoDirectionMark));
+    html.replace(NoDirectionTag, QStringLiteral("<\\1\\2\\3"));
+    return WithDirectionsEnded(html);
 }
 
 // The HTML content of what `selection` selects. A selection of table cells
@@ -255,12 +387,20 @@ QString HtmlBodyContent(const QString& html)
 
 QString DocumentHtml(const QTextDocument& document)
 {
-    return WithUnmarkedLists(document, document.toHtml());
+    if (AnyDirectionMarked(document)) {
+        const std::unique_ptr<QTextDocument> marked = MarkedDirections(document);
+        return AsReadBackPage(WithUnmarkedLists(*marked, marked->toHtml()));
+    }
+    return AsReadBackPage(WithUnmarkedLists(document, document.toHtml()));
 }
 
 QString FragmentHtml(const QTextDocumentFragment& fragment)
 {
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor(&document).insertFragment(fragment);
-    return WithUnmarkedLists(document, fragment.toHtml());
+    if (AnyDirectionMarked(document)) {
+        const std::unique_ptr<QTextDocument> marked = MarkedDirections(document);
+        return AsReadBackPage(WithUnmarkedLists(*marked, QTextDocumentFragment(marked.get()).toHtml()));
+    }
+    return AsReadBackPage(WithUnmarkedLists(document, fragment.toHtml()));
 }

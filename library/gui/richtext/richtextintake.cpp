@@ -1143,6 +1143,7 @@ void BoundedWriter::text(const QString& text)
 BoundedPage BoundedWriter::page()
 {
     BoundedPage page;
+    page.inHtmlElement = !editing();
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
@@ -2115,7 +2116,8 @@ BoundedPage BoundedBody(const QString& html, Purpose purpose)
 
 QString BoundedPage::envelopeStart() const
 {
-    return QStringLiteral("<html><head>%1</head><body%2>").arg(head, bodyAttributes);
+    return QStringLiteral("%1<head>%2</head><body%3>")
+        .arg(QLatin1String(inHtmlElement ? "<html>" : ""), head, bodyAttributes);
 }
 
 QString BoundedPage::html() const
