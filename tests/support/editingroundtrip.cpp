@@ -216,9 +216,6 @@ const UncarriedFormat UncarriedFormats[] = {
      "the writer writes a cell's background on the cell, not again on its blocks"},
     {FormatPlace::BlockChars, -1, "the writer writes a block's runs, not the block's own character format"},
     {FormatPlace::Object, QTextFormat::FontWeight, "the writer writes a header cell's bold on its runs, not the cell"},
-    {FormatPlace::Run, QTextFormat::FontSizeAdjustment, "the writer writes no size for the largest <font size=7>"},
-    {FormatPlace::Run, QTextFormat::FontPixelSize,
-     "the writer leaves out a pixel size that a block's own (a heading's) stands beside"},
     {FormatPlace::Run, QTextFormat::IsAnchor, "the writer writes no anchor that has neither a target nor a name"},
     {FormatPlace::Run, QTextFormat::FontLetterSpacing, "the writer writes no letter spacing of 1%"},
     {FormatPlace::Run, QTextFormat::FontLetterSpacingType, "as the letter spacing"},
@@ -465,6 +462,19 @@ const CutShape CutShapes[] = {
                                "<ul><li dir=\"rtl\" style=\"color:#800000\">Item</li><li>Next item</li></ul>"
                                "<table><tr><td><p dir=\"ltr\"><i>Cell</i></p><p>Second</p>"
                                "</td></tr></table><p dir=\"rtl\" style=\"white-space:pre\">No  wrap</p><p>Last</p>");
+     },
+     true, ""},
+    {"font sizes of every kind",
+     [] {
+         return QStringLiteral(
+             "<p><font size=\"1\">one</font> <font size=\"2\">two</font> <font size=\"3\">three</font> "
+             "<font size=\"5\">five</font> <font size=\"7\">seven <b>bold</b></font> "
+             "<font size=\"+4\">plus four</font> <a href=\"https://example.org/\"><font size=\"7\">"
+             "link</font></a> <span style=\"font-size:20px\">pixels</span></p>"
+             "<h1>Heading <span style=\"font-size:20px\">pixels</span> <font size=\"7\">seven</font> "
+             "<font size=\"1\">one</font></h1><h4>Fourth <span style=\"font-size:30px\">px</span></h4>"
+             "<h6>Sixth <font size=\"1\">one</font> <span style=\"font-size:8px\">px</span></h6>"
+             "<table><tr><td><font size=\"7\">In a cell</font></td></tr></table>");
      },
      true, ""},
     {"blocks that do not wrap",

@@ -8,9 +8,11 @@
 #include <QStringView>
 #include <QTextBlock>
 #include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextListFormat>
@@ -114,27 +116,119 @@ int DirectionMarkOf(const QTextBlock& block)
     return block.textDirection() == Qt::RightToLeft ? NoDirectionMark : -1;
 }
 
-bool AnyDirectionMarked(const QTextDocument& document)
+// The toolkit's writer writes a relative font size (<font size>, <big>, a
+// heading's) only as a style's "small" to "xx-large", and only when the run
+// has no pixel size: the smallest and the largest, which no style names, and
+// one beside a pixel size are marked by a word spacing of their own in the
+// copy (that of <font size=N> for N from 1 to 7), and written as <font size>
+// inside the run's span (FontSizesWritten). A run of its own word spacing
+// keeps its loss.
+double SizeMark(int fontSize)
+{
+    return -(0.001 + fontSize / 100000.0);
+}
+
+// The relative font size the reader gives a heading's runs, or a number
+// that is none.
+int HeadingAdjustment(const QTextBlock& block)
+{
+    const int level = block.blockFormat().headingLevel();
+    return level >= 1 && level <= 5 ? 4 - level : 100;
+}
+
+// What the copy changes of a run of `format`.
+enum class SizeChange
+{
+    None,
+    // Marked as above.
+    Marked,
+    // A pixel size beside its heading's own relative size, which the writer
+    // would write instead: the copy has only the pixel size, and the reader
+    // gives the heading's size again.
+    HeadingSizeLeftOut,
+};
+
+SizeChange SizeChangeOf(const QTextCharFormat& format, int headingAdjustment)
+{
+    if (format.isImageFormat() || !format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        return SizeChange::None;
+    }
+    const int adjustment = format.intProperty(QTextFormat::FontSizeAdjustment);
+    const bool pixels = format.hasProperty(QTextFormat::FontPixelSize);
+    if (adjustment == headingAdjustment) {
+        return pixels ? SizeChange::HeadingSizeLeftOut : SizeChange::None;
+    }
+    if (adjustment < -2 || adjustment > 4 || format.hasProperty(QTextFormat::FontWordSpacing)) {
+        return SizeChange::None;
+    }
+    return pixels || adjustment == -2 || adjustment == 4 ? SizeChange::Marked : SizeChange::None;
+}
+
+// Whether `document` holds a block or a run that the writer writes only
+// from a marked copy.
+bool AnyMarked(const QTextDocument& document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (DirectionMarkOf(block) != -1) {
             return true;
         }
+        const int headingAdjustment = HeadingAdjustment(block);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            if (SizeChangeOf(it.fragment().charFormat(), headingAdjustment) != SizeChange::None) {
+                return true;
+            }
+        }
     }
     return false;
 }
 
-// A copy of `document` whose blocks bear their marks.
-std::unique_ptr<QTextDocument> MarkedDirections(const QTextDocument& document)
+// A copy of `document` whose blocks and runs bear their marks.
+std::unique_ptr<QTextDocument> MarkedCopy(const QTextDocument& document)
 {
     std::unique_ptr<QTextDocument> marked(document.clone());
+    struct Run
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
     for (QTextBlock block = marked->begin(); block.isValid(); block = block.next()) {
         const int mark = DirectionMarkOf(block);
         if (mark != -1 || block.userState() == LeftToRightMark || block.userState() == NoDirectionMark) {
             block.setUserState(mark);
         }
+        const int headingAdjustment = HeadingAdjustment(block);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            const SizeChange change = SizeChangeOf(format, headingAdjustment);
+            if (change == SizeChange::None) {
+                continue;
+            }
+            if (change == SizeChange::Marked) {
+                format.setFontWordSpacing(SizeMark(format.intProperty(QTextFormat::FontSizeAdjustment) + 3));
+            }
+            format.clearProperty(QTextFormat::FontSizeAdjustment);
+            runs.push_back({fragment.position(), fragment.position() + fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(marked.get());
+    for (const Run& run : runs) {
+        cursor.setPosition(run.from);
+        cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
     }
     return marked;
+}
+
+// `html` with the runs marked by a size mark written in <font size>.
+QString FontSizesWritten(QString html)
+{
+    static const QRegularExpression Marked(
+        QStringLiteral("<span style=\"([^\"]*) word-spacing:-0\\.0010([1-7])px;([^\"]*)\">(.*?)</span>"));
+    html.replace(Marked, QStringLiteral("<span style=\"\\1\\3\"><font size=\"\\2\">\\4</font></span>"));
+    return html;
 }
 
 // The tags that end a block the writer wrote that has a direction of its own
@@ -142,7 +236,7 @@ std::unique_ptr<QTextDocument> MarkedDirections(const QTextDocument& document)
 // where the toolkit's reader would give that direction to the next block
 // too: the block's words end in an element (a run of a format of its own,
 // a line break) and the next block, a paragraph, heading or item that holds
-// words, has no direction of its own. The reader then goes on in the block
+// words or a list, has no direction of its own. The reader then goes on in the block
 // it began for the element, taking the directed block's direction; an
 // empty paragraph between the two ends it, and makes no block of its own.
 // A block whose words end in the block's own text does not pass on its
@@ -150,7 +244,7 @@ std::unique_ptr<QTextDocument> MarkedDirections(const QTextDocument& document)
 QString WithDirectionsEnded(const QString& html)
 {
     static const QRegularExpression DirectedTag(QStringLiteral("<(p|h[1-6]|li) [^>]*?dir=(?:'rtl'|\"ltr\")[^>]*>"));
-    static const QRegularExpression NextBlock(QStringLiteral("\\s*<(p|h[1-6]|li) (?![^>]*dir=)[^>]*>"));
+    static const QRegularExpression NextBlock(QStringLiteral("\\s*(?:<(?:p|h[1-6]|li) (?![^>]*dir=)[^>]*>|<[ou]l )"));
     QString written;
     qsizetype copied = 0;
     for (QRegularExpressionMatchIterator each = DirectedTag.globalMatch(html); each.hasNext();) {
@@ -220,7 +314,7 @@ QString AsReadBackPage(QString html)
     static const QRegularExpression NoDirectionTag(
         QStringLiteral("<(p|h[1-6]|li)([^>]*) dir='rtl'([^>]*) -qt-user-state:%1;").arg(NoDirectionMark));
     html.replace(NoDirectionTag, QStringLiteral("<\\1\\2\\3"));
-    return WithDirectionsEnded(html);
+    return FontSizesWritten(WithDirectionsEnded(html));
 }
 
 // The HTML content of what `selection` selects. A selection of table cells
@@ -387,20 +481,35 @@ QString HtmlBodyContent(const QString& html)
 
 QString DocumentHtml(const QTextDocument& document)
 {
-    if (AnyDirectionMarked(document)) {
-        const std::unique_ptr<QTextDocument> marked = MarkedDirections(document);
+    if (AnyMarked(document)) {
+        const std::unique_ptr<QTextDocument> marked = MarkedCopy(document);
         return AsReadBackPage(WithUnmarkedLists(*marked, marked->toHtml()));
     }
     return AsReadBackPage(WithUnmarkedLists(document, document.toHtml()));
 }
 
+namespace {
+
+// A fragment's page as the toolkit writes it, without the marks of where the
+// fragment starts and ends, before which a page not marked as its own
+// (AsReadBackPage) reads a space.
+QString WrittenFragment(const QTextDocumentFragment& fragment)
+{
+    QString html = fragment.toHtml();
+    html.replace(QLatin1String("<!--StartFragment-->"), QString());
+    html.replace(QLatin1String("<!--EndFragment-->"), QString());
+    return html;
+}
+
+}  // namespace
+
 QString FragmentHtml(const QTextDocumentFragment& fragment)
 {
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor(&document).insertFragment(fragment);
-    if (AnyDirectionMarked(document)) {
-        const std::unique_ptr<QTextDocument> marked = MarkedDirections(document);
-        return AsReadBackPage(WithUnmarkedLists(*marked, QTextDocumentFragment(marked.get()).toHtml()));
+    if (AnyMarked(document)) {
+        const std::unique_ptr<QTextDocument> marked = MarkedCopy(document);
+        return AsReadBackPage(WithUnmarkedLists(*marked, WrittenFragment(QTextDocumentFragment(marked.get()))));
     }
-    return AsReadBackPage(WithUnmarkedLists(document, fragment.toHtml()));
+    return AsReadBackPage(WithUnmarkedLists(document, WrittenFragment(fragment)));
 }
