@@ -161,8 +161,14 @@ FormatProperties PropertiesOf(const QTextFormat& format, const QFont& font)
     FormatProperties properties;
     const QMap<int, QVariant> all = format.properties();
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        if (it.key() != QTextFormat::ObjectIndex && !IsAbsentValue(it.key(), it.value(), font)) {
-            properties.emplace(it.key(), ValueText(it.value()));
+        QVariant value = it.value();
+        // A block's vertical alignment shows nothing (a <center>'s, a
+        // header cell's): its horizontal one is compared.
+        if (it.key() == QTextFormat::BlockAlignment) {
+            value = QVariant(value.toInt() & static_cast<int>(Qt::AlignHorizontal_Mask | Qt::AlignAbsolute));
+        }
+        if (it.key() != QTextFormat::ObjectIndex && !IsAbsentValue(it.key(), value, font)) {
+            properties.emplace(it.key(), ValueText(value));
         }
     }
     return properties;
@@ -210,8 +216,6 @@ struct UncarriedFormat
 
 const UncarriedFormat UncarriedFormats[] = {
     {FormatPlace::Block, QTextFormat::BlockQuoteLevel, "the writer writes a quotation's margins, not its level"},
-    {FormatPlace::Block, QTextFormat::BlockAlignment,
-     "the writer writes no left alignment and no absolute one (a header cell's, a <center>'s: centred either way)"},
     {FormatPlace::Block, QTextFormat::BackgroundBrush,
      "the writer writes a cell's background on the cell, not again on its blocks"},
     {FormatPlace::BlockChars, -1, "the writer writes a block's runs, not the block's own character format"},
@@ -475,6 +479,21 @@ const CutShape CutShapes[] = {
              "<font size=\"1\">one</font></h1><h4>Fourth <span style=\"font-size:30px\">px</span></h4>"
              "<h6>Sixth <font size=\"1\">one</font> <span style=\"font-size:8px\">px</span></h6>"
              "<table><tr><td><font size=\"7\">In a cell</font></td></tr></table>");
+     },
+     true, ""},
+    {"blocks aligned every way",
+     [] {
+         return QStringLiteral("<p style=\"text-align:left\">Left</p><p align=\"left\">Absolute left</p>"
+                               "<p style=\"text-align:right\">Right</p><p align=\"right\">Absolute right</p>"
+                               "<p align=\"center\">Centred</p><center>Centre element</center>"
+                               "<p align=\"justify\">Justified</p><p>None</p>"
+                               "<p dir=\"rtl\" style=\"text-align:left\">Right to left, left</p>"
+                               "<p dir=\"rtl\" align=\"left\">Right to left, absolute left</p>"
+                               "<p dir=\"rtl\" style=\"text-align:right\">Right to left, right</p>"
+                               "<p dir=\"ltr\" align=\"left\">Left to right, absolute left</p>"
+                               "<p style=\"text-align:left; white-space:pre\">No  wrap, left</p>"
+                               "<ul><li style=\"text-align:right\">Item right</li></ul>"
+                               "<table><tr><th>Header</th><td align=\"left\">Cell left</td></tr></table>");
      },
      true, ""},
     {"blocks that do not wrap",

@@ -97,23 +97,63 @@ QString WithUnmarkedLists(const QTextDocument& document, QString html)
 
 // The toolkit's writer writes no direction left to right, and writes one
 // right to left for a block of no direction of its own whose words are
-// right to left. The user states it writes of a block (-qt-user-state) mark
-// those blocks in a copy of the document, for their directions to be
-// written as they are; no state of the client's is either.
-enum DirectionMark
+// right to left; it writes no alignment to the left, none that is absolute
+// to the left, and one to the right as absolute. The user state it writes of
+// a block (-qt-user-state) marks those blocks in a copy of the document, for
+// their directions and alignments to be written as they are
+// (MarkedBlocksWritten); no state of the client's is one.
+enum class DirectionMark
 {
-    LeftToRightMark = -0x1d1,
-    NoDirectionMark = -0x1d2,
+    Kept,
+    LeftToRight,
+    None,
 };
 
+enum class AlignmentMark
+{
+    Kept,
+    Left,
+    AbsoluteLeft,
+    Right,
+};
+
+constexpr int MarkBase = -0x10000;
+
+int MarkOf(DirectionMark direction, AlignmentMark alignment)
+{
+    if (direction == DirectionMark::Kept && alignment == AlignmentMark::Kept) {
+        return -1;
+    }
+    return MarkBase - (static_cast<int>(direction) << 4 | static_cast<int>(alignment));
+}
+
+bool IsMark(int state)
+{
+    return state <= MarkBase && state > MarkBase - 0x100;
+}
+
 // The mark `block` takes, or -1.
-int DirectionMarkOf(const QTextBlock& block)
+int MarkOf(const QTextBlock& block)
 {
     const QTextBlockFormat format = block.blockFormat();
+    DirectionMark direction = DirectionMark::Kept;
     if (format.hasProperty(QTextFormat::LayoutDirection)) {
-        return format.layoutDirection() == Qt::LeftToRight ? LeftToRightMark : -1;
+        direction = format.layoutDirection() == Qt::LeftToRight ? DirectionMark::LeftToRight : DirectionMark::Kept;
+    } else if (block.textDirection() == Qt::RightToLeft) {
+        direction = DirectionMark::None;
     }
-    return block.textDirection() == Qt::RightToLeft ? NoDirectionMark : -1;
+    AlignmentMark alignment = AlignmentMark::Kept;
+    if (format.hasProperty(QTextFormat::BlockAlignment)) {
+        const Qt::Alignment horizontal = format.alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+        if (horizontal == Qt::AlignLeft) {
+            alignment = AlignmentMark::Left;
+        } else if (horizontal == (Qt::AlignLeft | Qt::AlignAbsolute)) {
+            alignment = AlignmentMark::AbsoluteLeft;
+        } else if (horizontal == Qt::AlignRight) {
+            alignment = AlignmentMark::Right;
+        }
+    }
+    return MarkOf(direction, alignment);
 }
 
 // The toolkit's writer writes a relative font size (<font size>, <big>, a
@@ -169,7 +209,7 @@ SizeChange SizeChangeOf(const QTextCharFormat& format, int headingAdjustment)
 bool AnyMarked(const QTextDocument& document)
 {
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (DirectionMarkOf(block) != -1) {
+        if (MarkOf(block) != -1) {
             return true;
         }
         const int headingAdjustment = HeadingAdjustment(block);
@@ -194,8 +234,8 @@ std::unique_ptr<QTextDocument> MarkedCopy(const QTextDocument& document)
     };
     std::vector<Run> runs;
     for (QTextBlock block = marked->begin(); block.isValid(); block = block.next()) {
-        const int mark = DirectionMarkOf(block);
-        if (mark != -1 || block.userState() == LeftToRightMark || block.userState() == NoDirectionMark) {
+        const int mark = MarkOf(block);
+        if (mark != -1 || IsMark(block.userState())) {
             block.setUserState(mark);
         }
         const int headingAdjustment = HeadingAdjustment(block);
@@ -231,6 +271,51 @@ QString FontSizesWritten(QString html)
     return html;
 }
 
+// `html` with the tag of each marked block written with the block's
+// direction and alignment as the mark says.
+QString MarkedBlocksWritten(const QString& html)
+{
+    static const QRegularExpression MarkedTag(QStringLiteral("<(?:p|h[1-6]|li) [^>]* -qt-user-state:(-\\d+);"));
+    static const QRegularExpression Align(QStringLiteral(" align=\"[a-z]*\""));
+    QString written;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator each = MarkedTag.globalMatch(html); each.hasNext();) {
+        const QRegularExpressionMatch tag = each.next();
+        const int state = tag.captured(1).toInt();
+        if (!IsMark(state)) {
+            continue;
+        }
+        const int mark = MarkBase - state;
+        const auto direction = static_cast<DirectionMark>(mark >> 4);
+        const auto alignment = static_cast<AlignmentMark>(mark & 0xf);
+        QString rewritten = tag.captured(0);
+        rewritten.chop(QStringLiteral(" -qt-user-state:%1;").arg(tag.captured(1)).size());
+        if (alignment != AlignmentMark::Kept) {
+            rewritten.remove(Align);
+        }
+        if (alignment == AlignmentMark::Left || alignment == AlignmentMark::Right) {
+            rewritten += QLatin1String(alignment == AlignmentMark::Left ? " text-align:left;" : " text-align:right;");
+        }
+        const qsizetype nameEnd = rewritten.indexOf(QLatin1Char(' '));
+        if (direction == DirectionMark::None) {
+            rewritten.remove(QLatin1String(" dir='rtl'"));
+        } else if (direction == DirectionMark::LeftToRight) {
+            rewritten.insert(nameEnd, QLatin1String(" dir=\"ltr\""));
+        }
+        if (alignment == AlignmentMark::AbsoluteLeft) {
+            rewritten.insert(nameEnd, QLatin1String(" align=\"left\""));
+        }
+        written += QStringView(html).mid(copied, tag.capturedStart() - copied);
+        written += rewritten;
+        copied = tag.capturedEnd();
+    }
+    if (copied == 0) {
+        return html;
+    }
+    written += QStringView(html).mid(copied);
+    return written;
+}
+
 // The tags that end a block the writer wrote that has a direction of its own
 // (right to left as the writer writes it, left to right as marked above),
 // where the toolkit's reader would give that direction to the next block
@@ -243,21 +328,19 @@ QString FontSizesWritten(QString html)
 // direction.
 QString WithDirectionsEnded(const QString& html)
 {
-    static const QRegularExpression DirectedTag(QStringLiteral("<(p|h[1-6]|li) [^>]*?dir=(?:'rtl'|\"ltr\")[^>]*>"));
+    // A block's words are on one line; an item holding a list is not, and
+    // ends after that list's items: it is left as it is.
+    static const QRegularExpression DirectedBlock(
+        QStringLiteral("<(p|h[1-6]|li) [^>]*?dir=(?:'rtl'|\"ltr\")[^>]*>(.*?)</\\1>"));
     static const QRegularExpression NextBlock(QStringLiteral("\\s*(?:<(?:p|h[1-6]|li) (?![^>]*dir=)[^>]*>|<[ou]l )"));
     QString written;
     qsizetype copied = 0;
-    for (QRegularExpressionMatchIterator each = DirectedTag.globalMatch(html); each.hasNext();) {
-        const QRegularExpressionMatch tag = each.next();
-        const QString end = QStringLiteral("</%1>").arg(tag.captured(1));
-        const qsizetype close = html.indexOf(end, tag.capturedEnd());
-        // An item holding a list ends after that list's items.
-        const QStringView content = QStringView(html).mid(tag.capturedEnd(), close - tag.capturedEnd());
-        if (close < 0 || close == tag.capturedEnd() || html.at(close - 1) != QLatin1Char('>')
-            || content.contains(QLatin1String("<ol")) || content.contains(QLatin1String("<ul"))) {
+    for (QRegularExpressionMatchIterator each = DirectedBlock.globalMatch(html); each.hasNext();) {
+        const QRegularExpressionMatch block = each.next();
+        if (!block.captured(2).endsWith(QLatin1Char('>'))) {
             continue;
         }
-        const qsizetype after = close + end.size();
+        const qsizetype after = block.capturedEnd();
         const QRegularExpressionMatch next = NextBlock.match(html, after, QRegularExpression::NormalMatch,
                                                              QRegularExpression::AnchorAtOffsetMatchOption);
         if (!next.hasMatch() || next.captured(0).contains(QLatin1String("-qt-paragraph-type:empty"))) {
@@ -308,12 +391,7 @@ QString AsReadBackPage(QString html)
     html.replace(StyledPre, QStringLiteral("<p\\1 style=\"white-space:pre;"));
     html.replace(Pre, QStringLiteral("<p\\1 style=\"white-space:pre;\">"));
     html.replace(QLatin1String("</pre>"), QLatin1String("</p>"));
-    static const QRegularExpression LeftToRightTag(
-        QStringLiteral("<(p|h[1-6]|li)( [^>]*) -qt-user-state:%1;").arg(LeftToRightMark));
-    html.replace(LeftToRightTag, QStringLiteral("<\\1 dir=\"ltr\"\\2"));
-    static const QRegularExpression NoDirectionTag(
-        QStringLiteral("<(p|h[1-6]|li)([^>]*) dir='rtl'([^>]*) -qt-user-state:%1;").arg(NoDirectionMark));
-    html.replace(NoDirectionTag, QStringLiteral("<\\1\\2\\3"));
+    html = MarkedBlocksWritten(html);
     return FontSizesWritten(WithDirectionsEnded(html));
 }
 
@@ -479,16 +557,12 @@ QString HtmlBodyContent(const QString& html)
     return start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed() : QString();
 }
 
-QString DocumentHtml(const QTextDocument& document)
-{
-    if (AnyMarked(document)) {
-        const std::unique_ptr<QTextDocument> marked = MarkedCopy(document);
-        return AsReadBackPage(WithUnmarkedLists(*marked, marked->toHtml()));
-    }
-    return AsReadBackPage(WithUnmarkedLists(document, document.toHtml()));
-}
-
 namespace {
+
+QString WrittenPage(const QTextDocument& document)
+{
+    return document.toHtml();
+}
 
 // A fragment's page as the toolkit writes it, without the marks of where the
 // fragment starts and ends, before which a page not marked as its own
@@ -502,6 +576,13 @@ QString WrittenFragment(const QTextDocumentFragment& fragment)
 }
 
 }  // namespace
+
+QString DocumentHtml(const QTextDocument& document)
+{
+    const std::unique_ptr<QTextDocument> marked = AnyMarked(document) ? MarkedCopy(document) : nullptr;
+    const QTextDocument& written = marked ? *marked : document;
+    return AsReadBackPage(WithUnmarkedLists(written, WrittenPage(written)));
+}
 
 QString FragmentHtml(const QTextDocumentFragment& fragment)
 {

@@ -64,9 +64,9 @@ QString HtmlBodyContent(const QString& html);
 // markers (whose items write their numbers themselves) as one, which the
 // toolkit's writer makes a plain unordered list, read back with bullets; a
 // block that does not wrap, not wrapping and in the font it has; each block
-// in its own direction, or none; the smallest and largest relative font
-// sizes, and one beside a pixel size. Every site that writes a document's
-// HTML writes it so (check-html-writers).
+// in its own direction, or none, and its own alignment; the smallest and
+// largest relative font sizes, and one beside a pixel size. Every site that
+// writes a document's HTML writes it so (check-html-writers).
 QString DocumentHtml(const QTextDocument& document);
 // The same of a fragment, as the toolkit writes a fragment.
 QString FragmentHtml(const QTextDocumentFragment& fragment);

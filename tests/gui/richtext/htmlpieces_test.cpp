@@ -244,7 +244,8 @@ TEST(HtmlPiecesTest, ListsWithoutMarkersStayWithoutMarkers)
 }
 
 // What the toolkit reads of a block that the writer might not write as it
-// is: whether it wraps, its direction ("-" when it has none of its own),
+// is: whether it wraps, its direction ("-" when it has none of its own)
+// and alignment,
 // and whether each run has a fixed-pitch font, and its sizes.
 std::vector<QString> BlocksRead(const QTextDocument& document)
 {
@@ -254,7 +255,9 @@ std::vector<QString> BlocksRead(const QTextDocument& document)
         QString text = block.text() + (format.nonBreakableLines() ? QStringLiteral(" | no wrap") : QString())
                        + (format.hasProperty(QTextFormat::LayoutDirection)
                               ? QStringLiteral(" | direction %1").arg(format.layoutDirection())
-                              : QStringLiteral(" | -"));
+                              : QStringLiteral(" | -"))
+                       + QStringLiteral(" | aligned %1")
+                             .arg(static_cast<int>(format.alignment() & Qt::AlignHorizontal_Mask), 0, 16);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat chars = it.fragment().charFormat();
             const bool fixedPitch = chars.fontFamilies().toStringList().contains(QLatin1String("monospace"));
@@ -272,13 +275,15 @@ std::vector<QString> BlocksRead(const QTextDocument& document)
 // wrap still does not and takes no fixed-pitch font; a block keeps its
 // direction, left to right too, and one of none (of right-to-left words, or
 // after a block of a direction whose words end in a run of their own) keeps
-// none; the smallest and largest font sizes stay, and a pixel size in a
+// none; an alignment to the left, absolute or not, and one to the right
+// stay; the smallest and largest font sizes stay, and a pixel size in a
 // heading.
-TEST(HtmlPiecesTest, ASavedDocumentKeepsWrappingDirectionsAndFontSizes)
+TEST(HtmlPiecesTest, ASavedDocumentKeepsWrappingDirectionsAlignmentsAndFontSizes)
 {
     const QString html = QStringLiteral(
         "<p>\u05E9\u05DC\u05D5\u05DD</p><p dir=\"ltr\">Left</p><p dir=\"rtl\" style=\"font-weight:bold\">Right</p>"
         "<p>None</p><h2 dir=\"rtl\">Heading</h2><ul><li>Item</li></ul>"
+        "<p dir=\"rtl\" align=\"left\">Left, absolute</p><p dir=\"rtl\" style=\"text-align:right\">Right</p>"
         "<p style=\"white-space:pre\">No  wrap</p><pre>Fixed  pitch</pre><p>Wraps</p>"
         "<p><font size=\"7\">seven</font> <font size=\"1\">one</font> <font size=\"6\">six</font> "
         "<big style=\"font-size:30px\">big</big></p>"
