@@ -161,8 +161,14 @@ FormatProperties PropertiesOf(const QTextFormat& format, const QFont& font)
     FormatProperties properties;
     const QMap<int, QVariant> all = format.properties();
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        if (it.key() != QTextFormat::ObjectIndex && !IsAbsentValue(it.key(), it.value(), font)) {
-            properties.emplace(it.key(), ValueText(it.value()));
+        QVariant value = it.value();
+        // A block's vertical alignment shows nothing (a <center>'s, a
+        // header cell's): its horizontal one is compared.
+        if (it.key() == QTextFormat::BlockAlignment) {
+            value = QVariant(value.toInt() & static_cast<int>(Qt::AlignHorizontal_Mask | Qt::AlignAbsolute));
+        }
+        if (it.key() != QTextFormat::ObjectIndex && !IsAbsentValue(it.key(), value, font)) {
+            properties.emplace(it.key(), ValueText(value));
         }
     }
     return properties;
@@ -209,24 +215,11 @@ struct UncarriedFormat
 };
 
 const UncarriedFormat UncarriedFormats[] = {
-    {FormatPlace::Block, QTextFormat::LayoutDirection,
-     "the toolkit reads every block of a page in <html> (as its writer and the intake write a page) as left to right "
-     "when it has no direction of its own: no HTML says 'auto'"},
-    {FormatPlace::Object, QTextFormat::LayoutDirection, "as a block's"},
-    {FormatPlace::Block, QTextFormat::BlockNonBreakableLines,
-     "the toolkit reads no white-space mode in a page marked as its own (qrichtext), which its writer writes"},
     {FormatPlace::Block, QTextFormat::BlockQuoteLevel, "the writer writes a quotation's margins, not its level"},
-    {FormatPlace::Block, QTextFormat::BlockAlignment,
-     "the writer writes no left alignment and no absolute one (a header cell's, a <center>'s: centred either way)"},
     {FormatPlace::Block, QTextFormat::BackgroundBrush,
      "the writer writes a cell's background on the cell, not again on its blocks"},
     {FormatPlace::BlockChars, -1, "the writer writes a block's runs, not the block's own character format"},
     {FormatPlace::Object, QTextFormat::FontWeight, "the writer writes a header cell's bold on its runs, not the cell"},
-    {FormatPlace::Run, QTextFormat::FontSizeAdjustment, "the writer writes no size for the largest <font size=7>"},
-    {FormatPlace::Run, QTextFormat::FontPixelSize,
-     "the writer leaves out a pixel size that a block's own (a heading's) stands beside"},
-    {FormatPlace::Run, QTextFormat::FontFamilies,
-     "the writer writes a block that does not wrap as <pre>, which the reader gives a fixed-pitch font"},
     {FormatPlace::Run, QTextFormat::IsAnchor, "the writer writes no anchor that has neither a target nor a name"},
     {FormatPlace::Run, QTextFormat::FontLetterSpacing, "the writer writes no letter spacing of 1%"},
     {FormatPlace::Run, QTextFormat::FontLetterSpacingType, "as the letter spacing"},
@@ -464,6 +457,56 @@ const CutShape CutShapes[] = {
      // Opened, a style's direction is the block's (the toolkit reads only
      // dir).
      false, ""},
+    {"paragraphs of a direction of their own before paragraphs of none",
+     [] {
+         return QStringLiteral("<p>\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD</p><p>Hello</p>"
+                               "<p dir=\"rtl\" style=\"font-weight:bold\">Bold right to left</p><p>After it</p>"
+                               "<h3 dir=\"ltr\">Heading</h3><p>\u0645\u0631\u062D\u0628\u0627</p>"
+                               "<p dir=\"rtl\">Ends in <i>italics</i></p><p>Taking its direction</p>"
+                               "<ul><li dir=\"rtl\" style=\"color:#800000\">Item</li><li>Next item</li></ul>"
+                               "<table><tr><td><p dir=\"ltr\"><i>Cell</i></p><p>Second</p>"
+                               "</td></tr></table><p dir=\"rtl\" style=\"white-space:pre\">No  wrap</p><p>Last</p>");
+     },
+     true, ""},
+    {"font sizes of every kind",
+     [] {
+         return QStringLiteral(
+             "<p><font size=\"1\">one</font> <font size=\"2\">two</font> <font size=\"3\">three</font> "
+             "<font size=\"5\">five</font> <font size=\"7\">seven <b>bold</b></font> "
+             "<font size=\"+4\">plus four</font> <a href=\"https://example.org/\"><font size=\"7\">"
+             "link</font></a> <span style=\"font-size:20px\">pixels</span></p>"
+             "<h1>Heading <span style=\"font-size:20px\">pixels</span> <font size=\"7\">seven</font> "
+             "<font size=\"1\">one</font></h1><h4>Fourth <span style=\"font-size:30px\">px</span></h4>"
+             "<h6>Sixth <font size=\"1\">one</font> <span style=\"font-size:8px\">px</span></h6>"
+             "<table><tr><td><font size=\"7\">In a cell</font></td></tr></table>");
+     },
+     true, ""},
+    {"blocks aligned every way",
+     [] {
+         return QStringLiteral("<p style=\"text-align:left\">Left</p><p align=\"left\">Absolute left</p>"
+                               "<p style=\"text-align:right\">Right</p><p align=\"right\">Absolute right</p>"
+                               "<p align=\"center\">Centred</p><center>Centre element</center>"
+                               "<p align=\"justify\">Justified</p><p>None</p>"
+                               "<p dir=\"rtl\" style=\"text-align:left\">Right to left, left</p>"
+                               "<p dir=\"rtl\" align=\"left\">Right to left, absolute left</p>"
+                               "<p dir=\"rtl\" style=\"text-align:right\">Right to left, right</p>"
+                               "<p dir=\"ltr\" align=\"left\">Left to right, absolute left</p>"
+                               "<p style=\"text-align:left; white-space:pre\">No  wrap, left</p>"
+                               "<ul><li style=\"text-align:right\">Item right</li></ul>"
+                               "<table><tr><th>Header</th><td align=\"left\">Cell left</td></tr></table>");
+     },
+     true, ""},
+    {"blocks that do not wrap",
+     [] {
+         return QStringLiteral("<p style=\"white-space:nowrap\">No wrap <b>bold</b></p>"
+                               "<div style=\"white-space:pre\">Division  kept\nTwo lines</div>"
+                               "<pre>Preformatted  <span style=\"font-family:serif\">serif</span></pre>"
+                               "<ul><li style=\"white-space:pre\">Item  kept</li><li>Wrapping</li></ul>"
+                               "<table><tr><td style=\"white-space:nowrap\">Cell that does not wrap</td>"
+                               "<td>Cell</td></tr></table><p align=\"center\" style=\"white-space:pre\">Centred</p>"
+                               "<p>After</p>");
+     },
+     true, ""},
     {"header cells aligned vertically",
      [] {
          return QStringLiteral("<table border=\"1\"><tr><th valign=\"top\">top</th><th valign=\"middle\">middle</th>"
@@ -761,7 +804,12 @@ void FillAsExpected(QTextDocument& document, const EditingRoundTrip& trip)
 
 void FillFormatsAsExpected(QTextDocument& document, const EditingRoundTrip& trip)
 {
-    document.setHtml(trip.ordinary ? trip.body
+    // Under an <html> element the toolkit reads every block without a
+    // direction of its own as left to right; the Editing form leaves it out,
+    // so that such a block keeps the direction of its words.
+    static const QRegularExpression HtmlElement(QStringLiteral("<html(\\s[^>]*)?>"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    document.setHtml(trip.ordinary ? QString(trip.body).remove(HtmlElement)
                                    : richtextintake::BoundedBody(trip.body, richtextintake::Purpose::Editing).html());
 }
 

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QStringView>
 #include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextListFormat>
@@ -18,6 +21,7 @@
 #include <QTextTableFormat>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -89,6 +93,306 @@ QString WithUnmarkedLists(const QTextDocument& document, QString html)
     }
     written += QStringView(html).mid(copied);
     return written;
+}
+
+// The toolkit's writer writes no direction left to right, and writes one
+// right to left for a block of no direction of its own whose words are
+// right to left; it writes no alignment to the left, none that is absolute
+// to the left, and one to the right as absolute. The user state it writes of
+// a block (-qt-user-state) marks those blocks in a copy of the document, for
+// their directions and alignments to be written as they are
+// (MarkedBlocksWritten); no state of the client's is one.
+enum class DirectionMark
+{
+    Kept,
+    LeftToRight,
+    None,
+};
+
+enum class AlignmentMark
+{
+    Kept,
+    Left,
+    AbsoluteLeft,
+    Right,
+};
+
+constexpr int MarkBase = -0x10000;
+
+int MarkOf(DirectionMark direction, AlignmentMark alignment)
+{
+    if (direction == DirectionMark::Kept && alignment == AlignmentMark::Kept) {
+        return -1;
+    }
+    return MarkBase - (static_cast<int>(direction) << 4 | static_cast<int>(alignment));
+}
+
+bool IsMark(int state)
+{
+    return state <= MarkBase && state > MarkBase - 0x100;
+}
+
+// The mark `block` takes, or -1.
+int MarkOf(const QTextBlock& block)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    DirectionMark direction = DirectionMark::Kept;
+    if (format.hasProperty(QTextFormat::LayoutDirection)) {
+        direction = format.layoutDirection() == Qt::LeftToRight ? DirectionMark::LeftToRight : DirectionMark::Kept;
+    } else if (block.textDirection() == Qt::RightToLeft) {
+        direction = DirectionMark::None;
+    }
+    AlignmentMark alignment = AlignmentMark::Kept;
+    if (format.hasProperty(QTextFormat::BlockAlignment)) {
+        const Qt::Alignment horizontal = format.alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+        if (horizontal == Qt::AlignLeft) {
+            alignment = AlignmentMark::Left;
+        } else if (horizontal == (Qt::AlignLeft | Qt::AlignAbsolute)) {
+            alignment = AlignmentMark::AbsoluteLeft;
+        } else if (horizontal == Qt::AlignRight) {
+            alignment = AlignmentMark::Right;
+        }
+    }
+    return MarkOf(direction, alignment);
+}
+
+// The toolkit's writer writes a relative font size (<font size>, <big>, a
+// heading's) only as a style's "small" to "xx-large", and only when the run
+// has no pixel size: the smallest and the largest, which no style names, and
+// one beside a pixel size are marked by a word spacing of their own in the
+// copy (that of <font size=N> for N from 1 to 7), and written as <font size>
+// inside the run's span (FontSizesWritten). A run of its own word spacing
+// keeps its loss.
+double SizeMark(int fontSize)
+{
+    return -(0.001 + fontSize / 100000.0);
+}
+
+// The relative font size the reader gives a heading's runs, or a number
+// that is none.
+int HeadingAdjustment(const QTextBlock& block)
+{
+    const int level = block.blockFormat().headingLevel();
+    return level >= 1 && level <= 5 ? 4 - level : 100;
+}
+
+// What the copy changes of a run of `format`.
+enum class SizeChange
+{
+    None,
+    // Marked as above.
+    Marked,
+    // A pixel size beside its heading's own relative size, which the writer
+    // would write instead: the copy has only the pixel size, and the reader
+    // gives the heading's size again.
+    HeadingSizeLeftOut,
+};
+
+SizeChange SizeChangeOf(const QTextCharFormat& format, int headingAdjustment)
+{
+    if (format.isImageFormat() || !format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        return SizeChange::None;
+    }
+    const int adjustment = format.intProperty(QTextFormat::FontSizeAdjustment);
+    const bool pixels = format.hasProperty(QTextFormat::FontPixelSize);
+    if (adjustment == headingAdjustment) {
+        return pixels ? SizeChange::HeadingSizeLeftOut : SizeChange::None;
+    }
+    if (adjustment < -2 || adjustment > 4 || format.hasProperty(QTextFormat::FontWordSpacing)) {
+        return SizeChange::None;
+    }
+    return pixels || adjustment == -2 || adjustment == 4 ? SizeChange::Marked : SizeChange::None;
+}
+
+// Whether `document` holds a block or a run that the writer writes only
+// from a marked copy.
+bool AnyMarked(const QTextDocument& document)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (MarkOf(block) != -1) {
+            return true;
+        }
+        const int headingAdjustment = HeadingAdjustment(block);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            if (SizeChangeOf(it.fragment().charFormat(), headingAdjustment) != SizeChange::None) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A copy of `document` whose blocks and runs bear their marks.
+std::unique_ptr<QTextDocument> MarkedCopy(const QTextDocument& document)
+{
+    std::unique_ptr<QTextDocument> marked(document.clone());
+    struct Run
+    {
+        int from;
+        int to;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
+    for (QTextBlock block = marked->begin(); block.isValid(); block = block.next()) {
+        const int mark = MarkOf(block);
+        if (mark != -1 || IsMark(block.userState())) {
+            block.setUserState(mark);
+        }
+        const int headingAdjustment = HeadingAdjustment(block);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            const SizeChange change = SizeChangeOf(format, headingAdjustment);
+            if (change == SizeChange::None) {
+                continue;
+            }
+            if (change == SizeChange::Marked) {
+                format.setFontWordSpacing(SizeMark(format.intProperty(QTextFormat::FontSizeAdjustment) + 3));
+            }
+            format.clearProperty(QTextFormat::FontSizeAdjustment);
+            runs.push_back({fragment.position(), fragment.position() + fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(marked.get());
+    for (const Run& run : runs) {
+        cursor.setPosition(run.from);
+        cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
+    return marked;
+}
+
+// `html` with the runs marked by a size mark written in <font size>.
+QString FontSizesWritten(QString html)
+{
+    static const QRegularExpression Marked(
+        QStringLiteral("<span style=\"([^\"]*) word-spacing:-0\\.0010([1-7])px;([^\"]*)\">(.*?)</span>"));
+    html.replace(Marked, QStringLiteral("<span style=\"\\1\\3\"><font size=\"\\2\">\\4</font></span>"));
+    return html;
+}
+
+// `html` with the tag of each marked block written with the block's
+// direction and alignment as the mark says.
+QString MarkedBlocksWritten(const QString& html)
+{
+    static const QRegularExpression MarkedTag(QStringLiteral("<(?:p|h[1-6]|li) [^>]* -qt-user-state:(-\\d+);"));
+    static const QRegularExpression Align(QStringLiteral(" align=\"[a-z]*\""));
+    QString written;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator each = MarkedTag.globalMatch(html); each.hasNext();) {
+        const QRegularExpressionMatch tag = each.next();
+        const int state = tag.captured(1).toInt();
+        if (!IsMark(state)) {
+            continue;
+        }
+        const int mark = MarkBase - state;
+        const auto direction = static_cast<DirectionMark>(mark >> 4);
+        const auto alignment = static_cast<AlignmentMark>(mark & 0xf);
+        QString rewritten = tag.captured(0);
+        rewritten.chop(QStringLiteral(" -qt-user-state:%1;").arg(tag.captured(1)).size());
+        if (alignment != AlignmentMark::Kept) {
+            rewritten.remove(Align);
+        }
+        if (alignment == AlignmentMark::Left || alignment == AlignmentMark::Right) {
+            rewritten += QLatin1String(alignment == AlignmentMark::Left ? " text-align:left;" : " text-align:right;");
+        }
+        const qsizetype nameEnd = rewritten.indexOf(QLatin1Char(' '));
+        if (direction == DirectionMark::None) {
+            rewritten.remove(QLatin1String(" dir='rtl'"));
+        } else if (direction == DirectionMark::LeftToRight) {
+            rewritten.insert(nameEnd, QLatin1String(" dir=\"ltr\""));
+        }
+        if (alignment == AlignmentMark::AbsoluteLeft) {
+            rewritten.insert(nameEnd, QLatin1String(" align=\"left\""));
+        }
+        written += QStringView(html).mid(copied, tag.capturedStart() - copied);
+        written += rewritten;
+        copied = tag.capturedEnd();
+    }
+    if (copied == 0) {
+        return html;
+    }
+    written += QStringView(html).mid(copied);
+    return written;
+}
+
+// The tags that end a block the writer wrote that has a direction of its own
+// (right to left as the writer writes it, left to right as marked above),
+// where the toolkit's reader would give that direction to the next block
+// too: the block's words end in an element (a run of a format of its own,
+// a line break) and the next block, a paragraph, heading or item that holds
+// words or a list, has no direction of its own. The reader then goes on in the block
+// it began for the element, taking the directed block's direction; an
+// empty paragraph between the two ends it, and makes no block of its own.
+// A block whose words end in the block's own text does not pass on its
+// direction.
+QString WithDirectionsEnded(const QString& html)
+{
+    // A block's words are on one line; an item holding a list is not, and
+    // ends after that list's items: it is left as it is.
+    static const QRegularExpression DirectedBlock(
+        QStringLiteral("<(p|h[1-6]|li) [^>]*?dir=(?:'rtl'|\"ltr\")[^>]*>(.*?)</\\1>"));
+    static const QRegularExpression NextBlock(QStringLiteral("\\s*(?:<(?:p|h[1-6]|li) (?![^>]*dir=)[^>]*>|<[ou]l )"));
+    QString written;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator each = DirectedBlock.globalMatch(html); each.hasNext();) {
+        const QRegularExpressionMatch block = each.next();
+        if (!block.captured(2).endsWith(QLatin1Char('>'))) {
+            continue;
+        }
+        const qsizetype after = block.capturedEnd();
+        const QRegularExpressionMatch next = NextBlock.match(html, after, QRegularExpression::NormalMatch,
+                                                             QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!next.hasMatch() || next.captured(0).contains(QLatin1String("-qt-paragraph-type:empty"))) {
+            continue;
+        }
+        written += QStringView(html).mid(copied, after - copied);
+        written += QLatin1String("<p></p>");
+        copied = after;
+    }
+    if (copied == 0) {
+        return html;
+    }
+    written += QStringView(html).mid(copied);
+    return written;
+}
+
+// `html`, a page the toolkit's writer wrote, as a page its reader reads back
+// as the document was:
+// - not marked as the toolkit's own (qrichtext): so marked, the reader
+//   wraps every block, a block that does not wrap too; the paragraphs and
+//   headings keep their spaces by the page's style sheet instead, and an
+//   item holding a list has no line end before it;
+// - a block that does not wrap written as a paragraph that does not wrap,
+//   not as <pre>, to which the reader gives a fixed-pitch font (the writer
+//   writes the font of each run that has one);
+// - not in <html>, under which the reader reads every block without a
+//   direction of its own as left to right: each block's direction is
+//   written as the document holds it (marked so, as above), and a block
+//   with a direction ends it (WithDirectionsEnded).
+QString AsReadBackPage(QString html)
+{
+    html.replace(QLatin1String("<meta name=\"qrichtext\" content=\"1\" />"), QString());
+    html.replace(QLatin1String("p, li { white-space: pre-wrap; }"),
+                 QLatin1String("p, li, h1, h2, h3, h4, h5, h6 { white-space: pre-wrap; }"));
+    html.replace(QLatin1String("\n<ol "), QLatin1String("<ol "));
+    html.replace(QLatin1String("\n<ul "), QLatin1String("<ul "));
+    const qsizetype htmlTag = html.indexOf(QLatin1String("<html>"));
+    if (htmlTag >= 0) {
+        html.remove(htmlTag, 6);
+        const qsizetype htmlEnd = html.lastIndexOf(QLatin1String("</html>"));
+        if (htmlEnd >= 0) {
+            html.remove(htmlEnd, 7);
+        }
+    }
+    // Words are written escaped: a '<' begins a tag.
+    static const QRegularExpression StyledPre(QStringLiteral("<pre((?: [^>]*?)?) style=\""));
+    static const QRegularExpression Pre(QStringLiteral("<pre((?: [^>]*)?)>"));
+    html.replace(StyledPre, QStringLiteral("<p\\1 style=\"white-space:pre;"));
+    html.replace(Pre, QStringLiteral("<p\\1 style=\"white-space:pre;\">"));
+    html.replace(QLatin1String("</pre>"), QLatin1String("</p>"));
+    html = MarkedBlocksWritten(html);
+    return FontSizesWritten(WithDirectionsEnded(html));
 }
 
 // The HTML content of what `selection` selects. A selection of table cells
@@ -253,14 +557,40 @@ QString HtmlBodyContent(const QString& html)
     return start >= 0 && end > start ? html.mid(start + 1, end - start - 1).trimmed() : QString();
 }
 
+namespace {
+
+QString WrittenPage(const QTextDocument& document)
+{
+    return document.toHtml();
+}
+
+// A fragment's page as the toolkit writes it, without the marks of where the
+// fragment starts and ends, before which a page not marked as its own
+// (AsReadBackPage) reads a space.
+QString WrittenFragment(const QTextDocumentFragment& fragment)
+{
+    QString html = fragment.toHtml();
+    html.replace(QLatin1String("<!--StartFragment-->"), QString());
+    html.replace(QLatin1String("<!--EndFragment-->"), QString());
+    return html;
+}
+
+}  // namespace
+
 QString DocumentHtml(const QTextDocument& document)
 {
-    return WithUnmarkedLists(document, document.toHtml());
+    const std::unique_ptr<QTextDocument> marked = AnyMarked(document) ? MarkedCopy(document) : nullptr;
+    const QTextDocument& written = marked ? *marked : document;
+    return AsReadBackPage(WithUnmarkedLists(written, WrittenPage(written)));
 }
 
 QString FragmentHtml(const QTextDocumentFragment& fragment)
 {
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor(&document).insertFragment(fragment);
-    return WithUnmarkedLists(document, fragment.toHtml());
+    if (AnyMarked(document)) {
+        const std::unique_ptr<QTextDocument> marked = MarkedCopy(document);
+        return AsReadBackPage(WithUnmarkedLists(*marked, WrittenFragment(QTextDocumentFragment(marked.get()))));
+    }
+    return AsReadBackPage(WithUnmarkedLists(document, WrittenFragment(fragment)));
 }

@@ -59,10 +59,14 @@ QStringList HtmlPieces(const QTextDocument& document, int maximumBlocks);
 // between its <body ...> and </body> tags; an empty text when it has none.
 QString HtmlBodyContent(const QString& html);
 
-// The HTML page the toolkit writes of `document`, a list without markers
-// (whose items write their numbers themselves) written as one: the toolkit's
-// writer makes it a plain unordered list, read back with bullets. Every
-// site that writes a document's HTML writes it so (check-html-writers).
+// The HTML page the toolkit writes of `document`, written so that its reader
+// reads back every format it can as the document holds it: a list without
+// markers (whose items write their numbers themselves) as one, which the
+// toolkit's writer makes a plain unordered list, read back with bullets; a
+// block that does not wrap, not wrapping and in the font it has; each block
+// in its own direction, or none, and its own alignment; the smallest and
+// largest relative font sizes, and one beside a pixel size. Every site that
+// writes a document's HTML writes it so (check-html-writers).
 QString DocumentHtml(const QTextDocument& document);
 // The same of a fragment, as the toolkit writes a fragment.
 QString FragmentHtml(const QTextDocumentFragment& fragment);

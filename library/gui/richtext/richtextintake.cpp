@@ -793,6 +793,12 @@ private:
     std::vector<int> m_cuts;
     std::vector<BlockCut> m_blockCuts;
     int m_blocksAtCut = 0;
+    // Whether an element of a direction of its own closed since words were
+    // last written outside every such element. Parsed at once, the toolkit
+    // may give the next block that direction (a page of no <html> gives a
+    // block none of its own); a step begun there would not, so the Editing
+    // form begins none.
+    bool m_directionGoesOn = false;
     // Where the last step began in the body.
     qsizetype m_stepStart = 0;
     // Blocks and lines begun so far.
@@ -1143,6 +1149,7 @@ void BoundedWriter::text(const QString& text)
 BoundedPage BoundedWriter::page()
 {
     BoundedPage page;
+    page.inHtmlElement = !editing();
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }
@@ -1358,6 +1365,7 @@ void BoundedWriter::closeTo(std::size_t size)
         }
         const Open closed = m_open.back();
         m_open.pop_back();
+        m_directionGoesOn = m_directionGoesOn || closed.attributes.contains(QLatin1String(" dir="));
         --m_depths[static_cast<int>(closed.role)];
         m_body += QStringLiteral("</%1>").arg(QString::fromLatin1(closed.tag));
         if (closed.role != ElementKind::Inline) {
@@ -1379,6 +1387,11 @@ void BoundedWriter::closeTo(std::size_t size)
 
 void BoundedWriter::writeWords(const QString& text)
 {
+    if (m_directionGoesOn) {
+        m_directionGoesOn = std::any_of(m_open.begin(), m_open.end(), [](const Open& open) {
+            return open.attributes.contains(QLatin1String(" dir="));
+        });
+    }
     QString words;
     words.reserve(text.size());
     const bool preformatted = !m_open.empty() && m_open.back().preformatted;
@@ -1595,7 +1608,8 @@ bool BoundedWriter::cutBeforeBlock()
     const bool full =
         m_blocks - m_blocksAtCut >= MaximumStepBlocks || m_body.size() - m_stepStart >= MaximumStepCharacters;
     bool insideBlocks = false;
-    if (!outsideTables || !full || m_body.isEmpty() || (editing() && !reopensUnchanged(insideBlocks))) {
+    if (!outsideTables || !full || m_body.isEmpty()
+        || (editing() && (m_directionGoesOn || !reopensUnchanged(insideBlocks)))) {
         return false;
     }
     // The markup around goes on in the next step; the marker of an item
@@ -2115,7 +2129,8 @@ BoundedPage BoundedBody(const QString& html, Purpose purpose)
 
 QString BoundedPage::envelopeStart() const
 {
-    return QStringLiteral("<html><head>%1</head><body%2>").arg(head, bodyAttributes);
+    return QStringLiteral("%1<head>%2</head><body%3>")
+        .arg(QLatin1String(inHtmlElement ? "<html>" : ""), head, bodyAttributes);
 }
 
 QString BoundedPage::html() const

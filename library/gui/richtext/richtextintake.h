@@ -119,6 +119,11 @@ struct BoundedPage
     // What <head> holds: the toolkit's mark of its own HTML, a style sheet.
     QString head;
     QString bodyAttributes;
+    // Whether the page stands in <html>, under which the toolkit reads every
+    // block without a direction of its own as left to right. The Editing
+    // form does not: a paragraph keeps the direction of its words, and its
+    // save writes no direction that the body did not give.
+    bool inHtmlElement = true;
     // Balanced, in order; every piece after the first begins with a table.
     QStringList pieces;
 

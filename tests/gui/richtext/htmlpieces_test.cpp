@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -117,10 +119,10 @@ TEST(HtmlPiecesTest, CutsLongContentIntoPiecesWithinTheBoundAndKeepsAllOfItInOrd
     }
 }
 
-TEST(HtmlPiecesTest, ADocumentWithinTheBoundIsOnePieceAsTheDocumentWritesIt)
+TEST(HtmlPiecesTest, ADocumentWithinTheBoundIsOnePieceAsTheDocumentIsSaved)
 {
     const auto document = Parsed(Paragraphs(3, "p") + Table(3, 2) + QStringLiteral("<ol><li>one</li></ol>"));
-    EXPECT_EQ(HtmlPieces(*document, 500), QStringList{HtmlBodyContent(document->toHtml())});
+    EXPECT_EQ(HtmlPieces(*document, 500), QStringList{HtmlBodyContent(DocumentHtml(*document))});
 }
 
 TEST(HtmlPiecesTest, EveryPartOfALongTableKeepsItsFormatAndColumnWidths)
@@ -238,6 +240,63 @@ TEST(HtmlPiecesTest, ListsWithoutMarkersStayWithoutMarkers)
         for (const auto& [text, style] : expected) {
             EXPECT_EQ(shown[QString::fromLatin1(text)], style) << text;
         }
+    }
+}
+
+// What the toolkit reads of a block that the writer might not write as it
+// is: whether it wraps, its direction ("-" when it has none of its own)
+// and alignment,
+// and whether each run has a fixed-pitch font, and its sizes.
+std::vector<QString> BlocksRead(const QTextDocument& document)
+{
+    std::vector<QString> read;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        QString text = block.text() + (format.nonBreakableLines() ? QStringLiteral(" | no wrap") : QString())
+                       + (format.hasProperty(QTextFormat::LayoutDirection)
+                              ? QStringLiteral(" | direction %1").arg(format.layoutDirection())
+                              : QStringLiteral(" | -"))
+                       + QStringLiteral(" | aligned %1")
+                             .arg(static_cast<int>(format.alignment() & Qt::AlignHorizontal_Mask), 0, 16);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat chars = it.fragment().charFormat();
+            const bool fixedPitch = chars.fontFamilies().toStringList().contains(QLatin1String("monospace"));
+            text += QStringLiteral(" | %1: %2 %3 %4")
+                        .arg(it.fragment().text(), QLatin1String(fixedPitch ? "fixed pitch" : "-"),
+                             chars.property(QTextFormat::FontSizeAdjustment).toString(),
+                             chars.property(QTextFormat::FontPixelSize).toString());
+        }
+        read.push_back(text);
+    }
+    return read;
+}
+
+// A saved or copied document reads back as it was: a block that does not
+// wrap still does not and takes no fixed-pitch font; a block keeps its
+// direction, left to right too, and one of none (of right-to-left words, or
+// after a block of a direction whose words end in a run of their own) keeps
+// none; an alignment to the left, absolute or not, and one to the right
+// stay; the smallest and largest font sizes stay, and a pixel size in a
+// heading.
+TEST(HtmlPiecesTest, ASavedDocumentKeepsWrappingDirectionsAlignmentsAndFontSizes)
+{
+    const QString html = QStringLiteral(
+        "<p>\u05E9\u05DC\u05D5\u05DD</p><p dir=\"ltr\">Left</p><p dir=\"rtl\" style=\"font-weight:bold\">Right</p>"
+        "<p>None</p><h2 dir=\"rtl\">Heading</h2><ul><li>Item</li></ul>"
+        "<p dir=\"rtl\" align=\"left\">Left, absolute</p><p dir=\"rtl\" style=\"text-align:right\">Right</p>"
+        "<p style=\"white-space:pre\">No  wrap</p><pre>Fixed  pitch</pre><p>Wraps</p>"
+        "<p><font size=\"7\">seven</font> <font size=\"1\">one</font> <font size=\"6\">six</font> "
+        "<big style=\"font-size:30px\">big</big></p>"
+        "<h1>Big <span style=\"font-size:20px\">pixels</span></h1>");
+    const auto document = Parsed(html);
+    const std::vector<QString> expected = BlocksRead(*document);
+    const std::pair<const char*, QString> writings[] = {
+        {"saved", DocumentHtml(*document)},
+        {"copied", FragmentHtml(QTextDocumentFragment(document.get()))},
+    };
+    for (const auto& [writing, written] : writings) {
+        SCOPED_TRACE(writing);
+        EXPECT_EQ(BlocksRead(*Parsed(written)), expected) << written.toStdString();
     }
 }
 

@@ -122,9 +122,10 @@ TEST(EditingElementsTest, AStylesDirectionIsTheBlocksDirection)
     };
     for (const auto& [styled, marked] : bodies) {
         SCOPED_TRACE(styled);
-        // In a page as the intake writes it.
+        // In a page as the intake writes it for editing (not in <html>: a
+        // block without a direction of its own keeps none).
         TextDocument expected(nullptr, TextDocument::Use::ParsedOnly);
-        expected.setHtml(QStringLiteral("<html><body>%1</body></html>").arg(QLatin1String(marked)));
+        expected.setHtml(QStringLiteral("<head></head><body>%1</body>").arg(QLatin1String(marked)));
         TextDocument opened(nullptr, TextDocument::Use::ParsedOnly);
         testsupport::OpenForEditing(opened, QString::fromLatin1(styled));
         EXPECT_EQ(testsupport::FormatDifferences(testsupport::ReadFormatsByToolkit(expected),

@@ -548,7 +548,7 @@ void FillToHtmlSize(DocumentEditorView& editor, long long bytes)
     const QString line(200, QLatin1Char('x'));
     const auto htmlSize = [body](const QStringList& lines) {
         body->setPlainText(lines.join(QLatin1Char('\n')));
-        return static_cast<long long>(body->toHtml().toUtf8().size());
+        return static_cast<long long>(DocumentHtml(*body).toUtf8().size());
     };
     const long long one = htmlSize({line});
     const long long perLine = htmlSize({line, line}) - one;
@@ -556,7 +556,7 @@ void FillToHtmlSize(DocumentEditorView& editor, long long bytes)
     lines.last() += QString(static_cast<qsizetype>(bytes - htmlSize(lines)), QLatin1Char('x'));
     body->setPlainText(lines.join(QLatin1Char('\n')));
     body->setModified(true);
-    ASSERT_EQ(body->toHtml().toUtf8().size(), bytes);
+    ASSERT_EQ(DocumentHtml(*body).toUtf8().size(), bytes);
 }
 
 TEST_F(DocumentEditorTest, ABodyUpToTheLimitIsSentAndOneByteMoreIsRefusedWithTheExcess)
@@ -626,7 +626,7 @@ TEST_F(DocumentEditorTest, ASaveSendsTheIdAndTheBodyOnly)
     ASSERT_TRUE(request.ParseFromString(bus.sent[0].payload));
     zarv::data::Document expected;
     expected.set_document_id(15300);
-    expected.set_document_body(editor.textDocument()->toHtml().toStdString());
+    expected.set_document_body(DocumentHtml(*editor.textDocument()).toStdString());
     EXPECT_EQ(request.document().SerializeAsString(), expected.SerializeAsString());
 }
 

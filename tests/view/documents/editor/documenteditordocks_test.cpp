@@ -10,6 +10,7 @@
 #include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/hash.h"
@@ -317,7 +318,7 @@ TEST_F(DocumentEditorDocksTest, ClosingWhileARevisionShowsAsksAboutTheBodyAndSav
         std::unique_ptr<DocumentEditorView> editor = openPlan();
         editor->show();
         Type(*editor, QStringLiteral(" kept"));
-        const QString body = editor->textDocument()->toHtml();
+        const QString body = DocumentHtml(*editor->textDocument());
         editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
         editor->revisionClicked(editor->revisionHistoryListWidget()->item(1));
 

@@ -6,6 +6,7 @@
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/component/logonsession.h"
@@ -171,7 +172,7 @@ TEST_F(DocumentEditorSessionTest, PlanOpensFromTheBrowserSavesAndAsksBeforeUnsav
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Plan* [127.0.0.1]"));
     SaveAction(*editor)->trigger();
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("Plan [127.0.0.1]"));
-    EXPECT_EQ(QString::fromStdString(Stored(15300).document_body()), editor->textDocument()->toHtml());
+    EXPECT_EQ(QString::fromStdString(Stored(15300).document_body()), DocumentHtml(*editor->textDocument()));
 
     Type(*editor, QStringLiteral(" and Q4"));
     MessageBoxes boxes;
@@ -345,7 +346,7 @@ TEST_F(DocumentEditorSessionTest, ARenameInTheBrowserKeepsTheEditsUnsavedAndASav
     EXPECT_EQ(stored.document_name(), "Plan B");
     EXPECT_EQ(stored.document_description(), "Milestones");
     EXPECT_EQ(stored.document_folder_id(), 15110);
-    EXPECT_EQ(QString::fromStdString(stored.document_body()), editor->textDocument()->toHtml());
+    EXPECT_EQ(QString::fromStdString(stored.document_body()), DocumentHtml(*editor->textDocument()));
 }
 
 TEST_F(DocumentEditorSessionTest, AnEditorOpenedThroughAKeySavesWithoutTouchingTheDocumentsDescriptor)
@@ -364,7 +365,7 @@ TEST_F(DocumentEditorSessionTest, AnEditorOpenedThroughAKeySavesWithoutTouchingT
     const zarv::data::Document stored = Stored(15301);
     EXPECT_EQ(stored.document_security_descriptor().permissions(), 4095);
     EXPECT_EQ(stored.document_security_descriptor().session_duration(), 0);
-    EXPECT_EQ(QString::fromStdString(stored.document_body()), editor->textDocument()->toHtml());
+    EXPECT_EQ(QString::fromStdString(stored.document_body()), DocumentHtml(*editor->textDocument()));
 }
 
 TEST_F(DocumentEditorSessionTest, AnAuditNeverReachesTheServer)
@@ -445,7 +446,7 @@ TEST_F(DocumentEditorSessionTest, ASessionThatEndsUnderTheCloseQuestionStillSave
     ASSERT_FALSE(editor.isNull());
     EXPECT_EQ(editor->getDocument().document_security_descriptor().session_duration(), 45);
     Type(*editor, QStringLiteral(" for the board"));
-    const std::string edited = editor->textDocument()->toHtml().toStdString();
+    const std::string edited = DocumentHtml(*editor->textDocument()).toStdString();
 
     MessageBoxes boxes;
     boxes.whileOpen = [&](const ShownBox&) {

@@ -1395,7 +1395,7 @@ void FillBody(MessageEditorView* editor, long long bytes)
     QString text = line.repeated(400);
     text.chop(1);
     EditorPane(*editor)->setPlainText(text);
-    const long long size = editor->textDocument()->toHtml().toUtf8().size();
+    const long long size = DocumentHtml(*editor->textDocument()).toUtf8().size();
     ASSERT_LE(size, bytes);
     const long long missing = bytes - size;
     // Pairs of bytes as "\u00e9", one odd byte as "a", all in the last line.
@@ -1403,7 +1403,7 @@ void FillBody(MessageEditorView* editor, long long bytes)
     text.append(QString(static_cast<int>(missing % 2), QLatin1Char('a')));
     EditorPane(*editor)->setPlainText(text);
     editor->textDocument()->setModified(true);
-    ASSERT_EQ(editor->textDocument()->toHtml().toUtf8().size(), bytes);
+    ASSERT_EQ(DocumentHtml(*editor->textDocument()).toUtf8().size(), bytes);
 }
 
 TEST_F(MessageEditorTest, ABodyOfTheLimitIsSavedAndOneByteMoreIsRefusedWithTheCount)
