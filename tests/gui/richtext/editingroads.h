@@ -159,13 +159,17 @@ struct TextComingIn : AbstractTextEditor
 // click would (checked, where it checks), the alignment, the boxes, the icon
 // buttons and the window's icon insertion, the typing, paste, cut, undo and
 // editing keys, a paste from the clipboard, a drop, and the hook that every
-// paste and drop ends in. The dialogs they open are rejected.
-inline void TakeEveryEditingRoad(AbstractTextEditorView& window, AbstractTextEditor& editor)
+// paste and drop ends in. The dialogs they open are rejected. The actions
+// of `leftOut` (by id) are the caller's to take.
+inline void
+TakeEveryEditingRoad(AbstractTextEditorView& window, AbstractTextEditor& editor, const QStringList& leftOut = {})
 {
     const RejectedDialogs rejected;
     QApplication::clipboard()->setMimeData(RichTextFromElsewhere());
     for (QAction* action : TextChangingActions(window)) {
-        emit action->triggered(action->isCheckable());
+        if (!leftOut.contains(action->objectName())) {
+            emit action->triggered(action->isCheckable());
+        }
     }
     for (QComboBox* box : window.findChildren<QComboBox*>()) {
         if (box->count() > 1) {

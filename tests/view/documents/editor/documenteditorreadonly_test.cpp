@@ -60,6 +60,9 @@ std::string PlanBody(int tables)
     return body.toStdString();
 }
 
+// The actions that make a body whole before they act.
+const QStringList PlanWholeFirst = {QStringLiteral("Save"), QStringLiteral("Replace"), QStringLiteral("CheckSpelling")};
+
 class DocumentEditorReadOnlyTest : public ::testing::Test
 {
 protected:
@@ -87,14 +90,15 @@ protected:
 
     static void storeBody(const std::string& body)
     {
-        ASSERT_TRUE(
-            ServerCall(common::UpdateDocument).call<zarv::data::UpdateDocumentReply>(DocumentBodyWrite(PlanDocument, body)));
+        ASSERT_TRUE(ServerCall(common::UpdateDocument)
+                        .call<zarv::data::UpdateDocumentReply>(DocumentBodyWrite(PlanDocument, body)));
     }
 
     // Plan, with every right, on the bus and shown.
     DocumentEditorView& openPlan(const std::string& body)
     {
-        m_window = new DocumentEditorView(editortest::Document(PlanDocument, editortest::UserId, "Plan", body), nullptr);
+        m_window =
+            new DocumentEditorView(editortest::Document(PlanDocument, editortest::UserId, "Plan", body), nullptr);
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(m_window.data()));
         m_window->show();
         return *m_window;
@@ -119,14 +123,25 @@ protected:
                 at.setPosition(0);
             }
             pane.setTextCursor(at);
-            testsupport::TakeEveryEditingRoad(window, pane);
+            // Save, Replace and the spell check make the body whole first
+            // (waiting for the held step): they are taken below, once the
+            // steps are known to go on.
+            testsupport::TakeEveryEditingRoad(window, pane, PlanWholeFirst);
             EXPECT_EQ(body.toHtml(), before);
             EXPECT_FALSE(body.isModified());
             EXPECT_TRUE(pane.isReadOnly());
             if (inSteps) {
-                EXPECT_TRUE(PageSteps::Of(body).pending()) << "the steps ended short of the body";
+                ASSERT_TRUE(PageSteps::Of(body).pending()) << "the steps ended short of the body";
             }
         }
+        // Whether enabled or not; a dialog they would open is rejected.
+        const testsupport::RejectedDialogs rejected;
+        for (const QString& id : PlanWholeFirst) {
+            emit testsupport::WindowAction(window, id.toLatin1().constData())->triggered(false);
+        }
+        EXPECT_EQ(rejected.shown(), QStringList());
+        EXPECT_EQ(body.toHtml(), before);
+        EXPECT_FALSE(body.isModified());
         EXPECT_EQ(testsupport::TextChangingControlsOn(window), QStringList());
     }
 
@@ -168,6 +183,9 @@ TEST_F(DocumentEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToThe
     testsupport::TurnUntil([&] { return Pane(window).toPlainText().contains(QStringLiteral("Heading")); });
     ASSERT_TRUE(PageSteps::Of(*window.textDocument()).pending());
     takeEveryRoad(window, true);
+    if (HasFatalFailure()) {
+        return;
+    }
 
     held.release();
     testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); });

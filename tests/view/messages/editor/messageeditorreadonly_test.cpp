@@ -83,6 +83,10 @@ enum class DraftShown
     InSteps,
 };
 
+// The actions that make a body whole before they act.
+const QStringList DraftWholeFirst = {QStringLiteral("Save"), QStringLiteral("Replace"),
+                                     QStringLiteral("CheckSpelling")};
+
 class MessageEditorReadOnlyTest : public ::testing::Test
 {
 protected:
@@ -164,14 +168,25 @@ protected:
                 at.setPosition(0);
             }
             pane.setTextCursor(at);
-            testsupport::TakeEveryEditingRoad(window, pane);
+            // Save, Replace and the spell check make the body whole first
+            // (waiting for the held step): they are taken below, once the
+            // steps are known to go on.
+            testsupport::TakeEveryEditingRoad(window, pane, DraftWholeFirst);
             EXPECT_EQ(body.toHtml(), before);
             EXPECT_FALSE(body.isModified());
             EXPECT_TRUE(pane.isReadOnly());
             if (shown == DraftShown::InSteps) {
-                EXPECT_TRUE(PageSteps::Of(body).pending()) << "the steps ended short of the body";
+                ASSERT_TRUE(PageSteps::Of(body).pending()) << "the steps ended short of the body";
             }
         }
+        // Whether enabled or not; a dialog they would open is rejected.
+        const testsupport::RejectedDialogs rejected;
+        for (const QString& id : DraftWholeFirst) {
+            emit testsupport::WindowAction(window, id.toLatin1().constData())->triggered(false);
+        }
+        EXPECT_EQ(rejected.shown(), QStringList());
+        EXPECT_EQ(body.toHtml(), before);
+        EXPECT_FALSE(body.isModified());
         // The active pane changing, to the chain's and back, turns nothing
         // on.
         window.focusInMessageReader(nullptr);
@@ -220,6 +235,9 @@ TEST_F(MessageEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheW
     testsupport::TurnUntil([&] { return Pane(*window).toPlainText().contains(QStringLiteral("Heading")); });
     ASSERT_TRUE(PageSteps::Of(*window->textDocument()).pending());
     takeEveryRoad(*window, DraftShown::InSteps);
+    if (HasFatalFailure()) {
+        return;
+    }
 
     held.release();
     testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
