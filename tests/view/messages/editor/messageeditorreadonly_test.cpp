@@ -244,7 +244,7 @@ TEST_F(MessageEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheW
     const QString shown = Pane(*window).toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("word39 "))) << "the body came in short of its end";
     EXPECT_FALSE(Pane(*window).isReadOnly());
-    EXPECT_TRUE(WindowAction(*window, "Save")->isEnabled()) << "a whole body is edited again";
+    EXPECT_TRUE(testsupport::WindowAction(*window, "Save")->isEnabled()) << "a whole body is edited again";
     window->close();
     EXPECT_TRUE(!window || !window->isVisible()) << "an unedited draft closes without a question";
     EXPECT_EQ(storedDraft().message_body(), original);
@@ -260,11 +260,11 @@ TEST_F(MessageEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
     testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
     EXPECT_FALSE(Pane(*window).isReadOnly());
     for (const char* id : {"Save", "Bold", "InsertHorizontalRuler", "Paste", "IncreaseIndent", "AlignCenter"}) {
-        EXPECT_TRUE(WindowAction(*window, id)->isEnabled()) << id;
+        EXPECT_TRUE(testsupport::WindowAction(*window, id)->isEnabled()) << id;
     }
-    WindowAction(*window, "InsertHorizontalRuler")->trigger();
+    testsupport::WindowAction(*window, "InsertHorizontalRuler")->trigger();
     EXPECT_TRUE(window->textDocument()->isModified());
-    WindowAction(*window, "Save")->trigger();
+    testsupport::WindowAction(*window, "Save")->trigger();
     EXPECT_NE(storedDraft().message_body(), original);
     EXPECT_NE(storedDraft().message_body().find("<hr"), std::string::npos);
 }
