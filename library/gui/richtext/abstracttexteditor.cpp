@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/abstracttexteditorview.h"
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/richtextintake.h"
 
@@ -104,9 +105,24 @@ void AbstractTextEditor::copyToClipboard()
     }
 }
 
+bool AbstractTextEditor::editable() const
+{
+    if (isReadOnly()) {
+        return false;
+    }
+    // A body still coming in steps is not the user's yet: an edit meanwhile
+    // could not be told from the steps' appending, and would end them.
+    for (const PageSteps* steps : document()->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (steps->pending()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void AbstractTextEditor::cutToClipboard()
 {
-    if (!getCopyAvailable() || !copyAllowed() || isReadOnly() || !admits(Use::Copy)) {
+    if (!getCopyAvailable() || !copyAllowed() || !editable() || !admits(Use::Copy)) {
         return;
     }
     const QString selected = textCursor().selectedText();
@@ -116,6 +132,9 @@ void AbstractTextEditor::cutToClipboard()
 
 void AbstractTextEditor::pasteFromClipboard()
 {
+    if (!editable()) {
+        return;
+    }
     // Text, or rich text without a plain form (some programs offer only
     // that); an image alone pastes nothing.
     const QMimeData* source = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
@@ -133,6 +152,9 @@ void AbstractTextEditor::handleCursorPositionChanged()
 
 void AbstractTextEditor::insertHorizontalRuler()
 {
+    if (!editable()) {
+        return;
+    }
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.insertHtml(QStringLiteral("<hr><br>"));
@@ -181,6 +203,9 @@ void AbstractTextEditor::insertTextListLowerRoman()
 
 void AbstractTextEditor::insertTextList(QTextListFormat::Style style)
 {
+    if (!editable()) {
+        return;
+    }
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     QTextListFormat listFormat;
@@ -240,6 +265,9 @@ void AbstractTextEditor::formatFontColor(const QString& qstring)
 
 void AbstractTextEditor::formatIncreaseIndent()
 {
+    if (!editable()) {
+        return;
+    }
     QTextCursor cursor = textCursor();
     QTextBlockFormat format = cursor.blockFormat();
     format.setIndent(format.indent() + 1);
@@ -250,6 +278,9 @@ void AbstractTextEditor::formatIncreaseIndent()
 
 void AbstractTextEditor::formatDecreaseIndent()
 {
+    if (!editable()) {
+        return;
+    }
     QTextCursor cursor = textCursor();
     QTextBlockFormat format = cursor.blockFormat();
     if (format.indent() <= 0) {
@@ -319,6 +350,9 @@ void AbstractTextEditor::formatTextListLowerRoman(bool isChecked)
 
 void AbstractTextEditor::formatTextList(QTextListFormat::Style style)
 {
+    if (!editable()) {
+        return;
+    }
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     QTextListFormat listFormat;
@@ -334,6 +368,9 @@ void AbstractTextEditor::formatTextList(QTextListFormat::Style style)
 
 void AbstractTextEditor::unformatTextList()
 {
+    if (!editable()) {
+        return;
+    }
     QTextCursor cursor = textCursor();
     QTextList* list = cursor.currentList();
     if (!list) {
@@ -349,6 +386,9 @@ void AbstractTextEditor::unformatTextList()
 
 void AbstractTextEditor::insertRows()
 {
+    if (!editable()) {
+        return;
+    }
     const QTextCursor cursor = textCursor();
     if (QTextTable* table = cursor.currentTable()) {
         table->insertRows(table->cellAt(cursor).row() + 1, 1);
@@ -357,6 +397,9 @@ void AbstractTextEditor::insertRows()
 
 void AbstractTextEditor::insertColumns()
 {
+    if (!editable()) {
+        return;
+    }
     const QTextCursor cursor = textCursor();
     if (QTextTable* table = cursor.currentTable()) {
         table->insertColumns(table->cellAt(cursor).column() + 1, 1);
@@ -365,6 +408,9 @@ void AbstractTextEditor::insertColumns()
 
 void AbstractTextEditor::deleteRows()
 {
+    if (!editable()) {
+        return;
+    }
     const QTextCursor cursor = textCursor();
     QTextTable* table = cursor.currentTable();
     if (!table || table->rows() <= 1) {
@@ -378,6 +424,9 @@ void AbstractTextEditor::deleteRows()
 
 void AbstractTextEditor::deleteColumns()
 {
+    if (!editable()) {
+        return;
+    }
     const QTextCursor cursor = textCursor();
     QTextTable* table = cursor.currentTable();
     if (!table || table->columns() <= 1) {
@@ -391,6 +440,9 @@ void AbstractTextEditor::deleteColumns()
 
 void AbstractTextEditor::insertIcon(const QString& qstring)
 {
+    if (!editable()) {
+        return;
+    }
     textCursor().insertHtml(QStringLiteral("<img src=%1>").arg(qstring));
 }
 
@@ -463,7 +515,7 @@ QMimeData* AbstractTextEditor::createMimeDataFromSelection() const
 
 bool AbstractTextEditor::canInsertFromMimeData(const QMimeData* source) const
 {
-    if (!isOwnDrag(source) && !pasteAllowed()) {
+    if (!editable() || (!isOwnDrag(source) && !pasteAllowed())) {
         return false;
     }
     return AbstractTextReader::canInsertFromMimeData(source);
@@ -471,6 +523,11 @@ bool AbstractTextEditor::canInsertFromMimeData(const QMimeData* source) const
 
 void AbstractTextEditor::insertFromMimeData(const QMimeData* source)
 {
+    // Nothing comes into a text that may not be edited, by any road: not
+    // even a move within it.
+    if (!editable()) {
+        return;
+    }
     if (isOwnDrag(source)) {
         // A move within the editor: nothing comes in or goes out.
         AsDraggedText(source)->stay();
@@ -521,6 +578,9 @@ bool AbstractTextEditor::pasteAllowed() const
 
 void AbstractTextEditor::mergeFormatOnWordOrSelection(const QTextCharFormat& format)
 {
+    if (!editable()) {
+        return;
+    }
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
         cursor.select(QTextCursor::WordUnderCursor);

@@ -22,6 +22,11 @@ class PasteSteps;
 // drag and drop), and its gate judges each paste or drop from elsewhere as
 // it comes in; every copy out and paste in that is let through is counted
 // once, except a drag within the editor.
+//
+// Every slot here that changes the text, and every way in, changes nothing
+// while the text may not be edited (editable()): the actions that reach them
+// are one road among others (keys, a drop, a call), so each judges for
+// itself.
 class AbstractTextEditor : public AbstractTextReader
 {
     Q_OBJECT
@@ -29,6 +34,10 @@ class AbstractTextEditor : public AbstractTextReader
 public:
     // The window is the parent and owns the editor.
     explicit AbstractTextEditor(AbstractTextEditorView* view);
+
+    // Whether the user may change the text now: the edit is not read-only
+    // and no steps are still filling its document (PageSteps).
+    bool editable() const;
 
 public slots:
     void copyToClipboard() override;

@@ -515,6 +515,49 @@ void AbstractTextEditorView::setActionsEnabled(bool enabled)
         widget->setEnabled(enabled);
     }
     setIconMemoryToolButtonsEnabled(enabled);
+    disableEditingWhileReadOnly();
+}
+
+void AbstractTextEditorView::disableEditingWhileReadOnly()
+{
+    if (isTextEditable()) {
+        return;
+    }
+    QList<QAction*> editing = {
+        m_saveAction,
+        m_undoAction,
+        m_redoAction,
+        m_cutAction,
+        m_pasteAction,
+        m_replaceAction,
+        m_insertHorizontalRulerAction,
+        m_insertPictureAction,
+        m_insertTableAction,
+        m_boldAction,
+        m_italicAction,
+        m_underlineAction,
+        m_increaseIndentAction,
+        m_decreaseIndentAction,
+        m_noTextListAction,
+        m_insertRowsAction,
+        m_insertColumnsAction,
+        m_setColumnWidthAction,
+        m_deleteRowsAction,
+        m_deleteColumnsAction,
+        m_checkSpellingAction,
+    };
+    editing += m_alignmentGroup->actions();
+    editing += QList<QAction*>(m_insertListActions.begin(), m_insertListActions.end());
+    editing += QList<QAction*>(m_formatListActions.begin(), m_formatListActions.end());
+    for (QAction* action : editing) {
+        action->setEnabled(false);
+    }
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_fontNameComboBox, m_fontColorComboBox, m_fontSizeComboBox,
+                                         m_iconGroupComboBox, m_iconSizeComboBox, m_iconSelectionToolButton}) {
+        widget->setEnabled(false);
+    }
+    setIconMemoryToolButtonsEnabled(false);
 }
 
 void AbstractTextEditorView::setIconMemoryToolButtonsEnabled(bool enabled)
@@ -526,6 +569,11 @@ void AbstractTextEditorView::setIconMemoryToolButtonsEnabled(bool enabled)
 
 void AbstractTextEditorView::formatAlignment(QAction* action)
 {
+    // The text widget's own alignment edits through its cursor, read-only
+    // or not.
+    if (!isTextEditable()) {
+        return;
+    }
     if (action == m_alignLeftAction) {
         emit setAlignment(Qt::AlignLeft);
     } else if (action == m_alignCenterAction) {

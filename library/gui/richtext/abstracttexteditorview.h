@@ -45,7 +45,8 @@ public:
     virtual void setToolBarsEnabled(bool enabled);
     // Every editing control: all actions but Close, About and the two
     // indents, the five boxes, the icon selection button and the memory
-    // buttons.
+    // buttons. What changes the text stays off while it may not be edited
+    // (disableEditingWhileReadOnly).
     virtual void setActionsEnabled(bool enabled);
     virtual void setIconMemoryToolButtonsEnabled(bool enabled);
 
@@ -81,6 +82,12 @@ public slots:
 protected:
     // Whether the user may edit the text now; the base has no text widget.
     virtual bool isTextEditable() const { return true; }
+    // While the text may not be edited, turns off every control that would
+    // change it or write it back: Save, Undo, Redo, Cut, Paste, Replace, the
+    // Insert, Format and Table actions, the indents, Check Spelling, the
+    // five boxes and the icon buttons. It turns nothing on; the editor
+    // refuses each of these changes by any other road too.
+    void disableEditingWhileReadOnly();
 
     void initializeFileMenu();
     virtual void initializeEditMenu();

@@ -85,6 +85,9 @@ TextEditor::TextEditor(AbstractTextEditorView* view)
 
 void TextEditor::insertPicture()
 {
+    if (!editable()) {
+        return;
+    }
     const QString title = tr("SelectPicture");
     const QString fileName = QFileDialog::getOpenFileName(this, title, PictureStartDirectory(), tr("PictureFiles"));
     const QFileInfo file(fileName);
@@ -114,6 +117,9 @@ void TextEditor::insertPicture()
 
 void TextEditor::insertTable()
 {
+    if (!editable()) {
+        return;
+    }
     const QTextCursor cursor = textCursor();
     InsertTableDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted) {
@@ -153,6 +159,9 @@ void TextEditor::insertTable()
 
 void TextEditor::setColumnWidth()
 {
+    if (!editable()) {
+        return;
+    }
     const QTextCursor cursor = textCursor();
     QTextTable* table = cursor.currentTable();
     if (!table) {
@@ -209,6 +218,9 @@ void TextEditor::printPreview(const QString& fileName)
 
 void TextEditor::replaceText()
 {
+    if (!editable()) {
+        return;
+    }
     PageSteps::FinishFor(document());
     ReplaceDialog dialog(*this, this);
     dialog.exec();
@@ -216,6 +228,9 @@ void TextEditor::replaceText()
 
 void TextEditor::checkSpelling()
 {
+    if (!editable()) {
+        return;
+    }
     PageSteps::FinishFor(document());
     // Its position follows the corrections.
     const QTextCursor kept = textCursor();

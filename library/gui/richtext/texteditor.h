@@ -8,7 +8,9 @@
 // the selection is black on light grey.
 //
 // A document whose page still comes in steps (PageSteps) is made whole
-// before find, replace, the spell check, export and print.
+// before find, replace, the spell check, export and print. Pictures, tables,
+// column widths, replace and the spell check, which change the text, open
+// nothing while it may not be edited (editable()).
 class TextEditor : public AbstractTextEditor
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/documentchanges.h"
@@ -31,7 +32,10 @@ DocumentEditorSaver::DocumentEditorSaver(AbstractMainWindow& window,
 
 DocumentEditorSaver::Saved DocumentEditorSaver::save(common::Opcode minorOpcode) const
 {
-    if (!m_body.isModified()) {
+    // The plain text of a body too costly to show is no text of the user's:
+    // the stored body keeps its formatting.
+    const PageSteps* steps = m_body.findChild<PageSteps*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!m_body.isModified() || (steps && steps->showsPlain())) {
         return Saved::Stored;
     }
     // The actions that edit are off without Update; this holds for any other

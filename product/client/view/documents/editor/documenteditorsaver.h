@@ -53,7 +53,8 @@ public:
         DocumentGone
     };
 
-    // Sends the body when it is modified.
+    // Sends the body when it is modified; never a body shown as its plain
+    // text, which is no text of the user's.
     Saved save(common::Opcode minorOpcode) const;
 
 private:

@@ -402,6 +402,8 @@ void DocumentEditorView::enableActions(const zarv::data::SecurityDescriptor& des
         widget->setEnabled(update);
     }
     setIconMemoryToolButtonsEnabled(update);
+    // Whatever the rights grant, nothing edits a text shown read-only.
+    disableEditingWhileReadOnly();
 }
 
 void DocumentEditorView::setDockWidgetsEnabled(bool enabled)

@@ -117,17 +117,25 @@ bool MessageEditorSaving::sendChanges(const zarv::data::Message& edited,
     return false;
 }
 
+bool MessageEditorSaving::bodyEdited() const
+{
+    // The plain text of a body too costly to show is no text of the user's:
+    // the stored body keeps its formatting.
+    return m_document->isModified() && !PageSteps::Of(*m_document).showsPlain();
+}
+
 bool MessageEditorSaving::save(const Window window)
 {
     zarv::data::Message edited = m_message;
-    if (m_document->isModified()) {
+    const bool bodyChanged = bodyEdited();
+    if (bodyChanged) {
         const std::optional<std::string> body = checkedBody();
         if (!body) {
             return false;
         }
         edited.set_message_body(*body);
     }
-    return sendChanges(edited, MessageChoice{false, m_document->isModified(), 0}, window);
+    return sendChanges(edited, MessageChoice{false, bodyChanged, 0}, window);
 }
 
 void MessageEditorSaving::editSubject()
@@ -149,10 +157,11 @@ void MessageEditorSaving::editSubject()
     edited.set_message_subject(text.toStdString());
     // An unedited body is the server's: its HTML written back here would
     // differ from the stored text and count as a change.
-    if (m_document->isModified()) {
+    const bool bodyChanged = bodyEdited();
+    if (bodyChanged) {
         edited.set_message_body(*body);
     }
-    sendChanges(edited, MessageChoice{true, m_document->isModified(), 0});
+    sendChanges(edited, MessageChoice{true, bodyChanged, 0});
 }
 
 void MessageEditorSaving::discard()

@@ -61,6 +61,8 @@ public:
     bool messageGone() const { return m_gone; }
 
 private:
+    // Whether the body is the user's edit, to be written over the stored one.
+    bool bodyEdited() const;
     // The body as stored, or nothing (after the excess-characters box) when
     // it is over the limit.
     std::optional<std::string> checkedBody();

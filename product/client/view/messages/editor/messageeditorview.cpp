@@ -320,10 +320,9 @@ void MessageEditorView::initializeMessageEditor()
     PageSteps& bodySteps = PageSteps::Of(*m_textDocument);
     bodySteps.setViewer(m_textEditor);
     bodySteps.setPlainNotice(Tr("BodyShownAsPlainText"));
-    connect(&bodySteps, &PageSteps::started, m_textEditor, [this] { m_textEditor->setReadOnly(true); });
-    connect(&bodySteps, &PageSteps::shownPlain, m_textEditor, [this] { m_textEditor->setReadOnly(true); });
-    connect(&bodySteps, &PageSteps::whole, m_textEditor,
-            [this, &bodySteps] { m_textEditor->setReadOnly(bodySteps.showsPlain()); });
+    connect(&bodySteps, &PageSteps::started, m_textEditor, [this] { holdBody(true); });
+    connect(&bodySteps, &PageSteps::shownPlain, m_textEditor, [this] { holdBody(true); });
+    connect(&bodySteps, &PageSteps::whole, m_textEditor, [this, &bodySteps] { holdBody(bodySteps.showsPlain()); });
     bodySteps.show([body = DecodeBody(m_message.message_body())] { return richtextintake::EditingSteps(body); });
     m_textDocument->setModified(false);
     m_textEditor->setFocus(Qt::OtherFocusReason);
@@ -430,15 +429,38 @@ void MessageEditorView::connectMessageReader(bool connected)
     connect(m_findAction, &QAction::triggered, reader, &AbstractTextReader::findText);
 }
 
+void MessageEditorView::holdBody(bool readOnly)
+{
+    m_textEditor->setReadOnly(readOnly);
+    if (m_editorPaneActive) {
+        setActionsEnabled(true);
+    } else {
+        disableEditingWhileReadOnly();
+    }
+    enableIndents();
+}
+
+void MessageEditorView::enableIndents()
+{
+    // setActionsEnabled leaves the indents alone: they edit the body whichever
+    // pane is active, and only while it may be edited.
+    for (QAction* action : {m_increaseIndentAction, m_decreaseIndentAction}) {
+        action->setEnabled(isTextEditable());
+    }
+}
+
 void MessageEditorView::focusInTextEditor(QFocusEvent*)
 {
+    m_editorPaneActive = true;
     setActionsEnabled(true);
+    enableIndents();
     enableMessageReaderWidgets(false);
     connectTextEditor(true);
 }
 
 void MessageEditorView::focusInMessageReader(QFocusEvent*)
 {
+    m_editorPaneActive = false;
     setActionsEnabled(false);
     enableMessageReaderWidgets(true);
     connectMessageReader(true);

@@ -114,6 +114,10 @@ private:
     void initializeDocumentsListWidget();
     void initializeMessageReader();
 
+    // The body is read-only while it comes in steps and for good once it
+    // shows as its plain text: the editing controls follow.
+    void holdBody(bool readOnly);
+    void enableIndents();
     void connectTextEditor(bool connected);
     void connectMessageReader(bool connected);
     void disconnectPanes();
@@ -149,6 +153,8 @@ private:
     QLineEdit* const m_bccLineEdit;
     QPushButton* const m_subjectPushButton;
     QLineEdit* const m_subjectLineEdit;
+    // The editor pane, not the chain's, has the window's actions.
+    bool m_editorPaneActive = true;
     QListWidget* const m_documentsListWidget;
     QToolButton* const m_attachDocumentToolButton;
     QToolButton* const m_detachDocumentToolButton;

@@ -1,0 +1,219 @@
+// The document editor never changes a body it shows read-only, against the
+// test server over its fixture (product/testserver/fixtures/doceditor.textproto):
+// a body shown as its plain text (every proof refused) and one whose steps
+// still come in (a step held on the proof's worker) keep every control that
+// would change them off, every road of the window (editingroads.h) leaves
+// them as they are and the steps go on to the whole page, and Save and the
+// close leave the stored body byte for byte; a whole body is edited and
+// saved as ever.
+
+#include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/textdocument.h"
+#include "product/client/component/applicationcomponent.h"
+#include "product/client/view/documents/documentchanges.h"
+#include "product/client/view/documents/editor/documenteditormanager.h"
+#include "product/client/view/documents/editor/documenteditorview.h"
+#include "tests/gui/richtext/editingroads.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/proofseams.h"
+#include "tests/support/qstringprinter.h"
+#include "tests/support/turnuntil.h"
+#include "tests/support/windowactions.h"
+#include "tests/view/documents/editor/documenteditortestsupport.h"
+
+#include "updatedocumentreply3.pb.h"
+#include "updatedocumentrequest3.pb.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QStringList>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Gale's Plan.
+constexpr int PlanDocument = 15300;
+
+// A heading, a list, a table and a bold word, then `tables` more paragraphs
+// each with a table: long enough for several steps.
+std::string PlanBody(int tables)
+{
+    QString body = QStringLiteral("<h1>Heading</h1><ul><li>one</li><li>two</li></ul>"
+                                  "<table><tr><td>cell</td><td>right</td></tr></table>"
+                                  "<p>Some <b>bold</b> words.</p>");
+    for (int table = 0; table < tables; ++table) {
+        body += QStringLiteral("<p>word%1 %2</p><table><tr><td>cell</td></tr></table>")
+                    .arg(table)
+                    .arg(QString(3000, QLatin1Char('x')));
+    }
+    return body.toStdString();
+}
+
+// The actions that make a body whole before they act.
+const QStringList PlanWholeFirst = {QStringLiteral("Save"), QStringLiteral("Replace"), QStringLiteral("CheckSpelling")};
+
+class DocumentEditorReadOnlyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(editortest::StartAsGale(m_session));
+        m_tree = std::make_unique<ApplicationComponent>(
+            nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
+                         &ApplicationComponent::CreateViewManager<DocumentEditorManager>});
+    }
+
+    void TearDown() override
+    {
+        delete m_window.data();
+        m_tree.reset();
+    }
+
+    // The body as the server holds it now.
+    static std::string storedBody()
+    {
+        const auto now = DocumentNow(PlanDocument);
+        EXPECT_TRUE(now && now->has_value());
+        return now && now->has_value() ? (*now)->document_body() : std::string();
+    }
+
+    static void storeBody(const std::string& body)
+    {
+        ASSERT_TRUE(ServerCall(common::UpdateDocument)
+                        .call<zarv::data::UpdateDocumentReply>(DocumentBodyWrite(PlanDocument, body)));
+    }
+
+    // Plan, with every right, on the bus and shown.
+    DocumentEditorView& openPlan(const std::string& body)
+    {
+        m_window =
+            new DocumentEditorView(editortest::Document(PlanDocument, editortest::UserId, "Plan", body), nullptr);
+        EXPECT_TRUE(m_tree->connectAbstractViewWindow(m_window.data()));
+        m_window->show();
+        return *m_window;
+    }
+
+    static DocumentEditor& Pane(const DocumentEditorView& window) { return editortest::TextEditorOf(window); }
+
+    // Takes every road over a body the editor shows read-only, with the
+    // caret at the start, in the table and on a selected word: nothing of
+    // the body changes, and steps still coming in go on.
+    static void takeEveryRoad(DocumentEditorView& window, bool inSteps)
+    {
+        DocumentEditor& pane = Pane(window);
+        TextDocument& body = *window.textDocument();
+        const QString before = body.toHtml();
+        EXPECT_EQ(testsupport::TextChangingControlsOn(window), QStringList());
+        for (const char* word : {"Heading", "right", "bold"}) {
+            SCOPED_TRACE(word);
+            QTextCursor at = body.find(QString::fromLatin1(word));
+            ASSERT_FALSE(at.isNull());
+            if (word[0] == 'H') {
+                at.setPosition(0);
+            }
+            pane.setTextCursor(at);
+            // Save, Replace and the spell check make the body whole first
+            // (waiting for the held step): they are taken below, once the
+            // steps are known to go on.
+            testsupport::TakeEveryEditingRoad(window, pane, PlanWholeFirst);
+            EXPECT_EQ(body.toHtml(), before);
+            EXPECT_FALSE(body.isModified());
+            EXPECT_TRUE(pane.isReadOnly());
+            if (inSteps) {
+                ASSERT_TRUE(PageSteps::Of(body).pending()) << "the steps ended short of the body";
+            }
+        }
+        // Whether enabled or not; a dialog they would open is rejected.
+        const testsupport::RejectedDialogs rejected;
+        for (const QString& id : PlanWholeFirst) {
+            emit testsupport::WindowAction(window, id.toLatin1().constData())->triggered(false);
+        }
+        EXPECT_EQ(rejected.shown(), QStringList());
+        EXPECT_EQ(body.toHtml(), before);
+        EXPECT_FALSE(body.isModified());
+        EXPECT_EQ(testsupport::TextChangingControlsOn(window), QStringList());
+    }
+
+    testsupport::TestSession m_session{"doceditor.textproto"};
+    std::unique_ptr<ApplicationComponent> m_tree;
+    QPointer<DocumentEditorView> m_window;
+};
+
+// A costly body shows as its plain text: nothing edits it, and Save and the
+// close leave its stored formatting byte for byte.
+TEST_F(DocumentEditorReadOnlyTest, ABodyShownPlainIsNeverEditedNorSavedOverItsFormatting)
+{
+    const std::string original = PlanBody(2);
+    storeBody(original);
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    DocumentEditorView& window = openPlan(original);
+    testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); });
+    ASSERT_NE(PlainShowing::Of(window.textDocument()), nullptr);
+    takeEveryRoad(window, false);
+
+    EXPECT_TRUE(window.saveDocument(0));
+    window.close();
+    EXPECT_FALSE(window.isVisible()) << "an unedited body closes without a question";
+    EXPECT_EQ(storedBody(), original);
+}
+
+// A long body still coming in steps: nothing the user does edits it or ends
+// its steps, which go on to the whole body; Save and the close leave the
+// stored body as it was.
+TEST_F(DocumentEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheWholeBody)
+{
+    const std::string original = PlanBody(40);
+    storeBody(original);
+    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+    testsupport::ProofClock clock;
+    testsupport::HeldProofStep held(clock, 1, 0);
+    DocumentEditorView& window = openPlan(original);
+    held.waitUntilReached();
+    testsupport::TurnUntil([&] { return Pane(window).toPlainText().contains(QStringLiteral("Heading")); });
+    ASSERT_TRUE(PageSteps::Of(*window.textDocument()).pending());
+    takeEveryRoad(window, true);
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    held.release();
+    testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); });
+    EXPECT_TRUE(Pane(window).toPlainText().contains(QStringLiteral("word39 "))) << "the body came in short of its end";
+    EXPECT_FALSE(Pane(window).isReadOnly());
+    EXPECT_TRUE(testsupport::WindowAction(window, "Save")->isEnabled()) << "a whole body is edited again";
+    window.close();
+    EXPECT_FALSE(window.isVisible()) << "an unedited body closes without a question";
+    EXPECT_EQ(storedBody(), original);
+}
+
+// The control: a whole body takes the same roads as an edit, and Save
+// stores it.
+TEST_F(DocumentEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
+{
+    const std::string original = PlanBody(2);
+    storeBody(original);
+    DocumentEditorView& window = openPlan(original);
+    testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); });
+    EXPECT_FALSE(Pane(window).isReadOnly());
+    for (const char* id : {"Save", "Bold", "InsertHorizontalRuler", "Paste", "IncreaseIndent", "AlignCenter"}) {
+        EXPECT_TRUE(testsupport::WindowAction(window, id)->isEnabled()) << id;
+    }
+    testsupport::WindowAction(window, "InsertHorizontalRuler")->trigger();
+    EXPECT_TRUE(window.textDocument()->isModified());
+    testsupport::WindowAction(window, "Save")->trigger();
+    EXPECT_NE(storedBody(), original);
+    EXPECT_NE(storedBody().find("<hr"), std::string::npos);
+}
+
+}  // namespace

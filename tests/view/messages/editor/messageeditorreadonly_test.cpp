@@ -1,0 +1,272 @@
+// The message editor never changes a body it shows read-only, against the
+// test server over fixtures/messageeditor.textproto: a body shown as its
+// plain text (every proof refused) and one whose steps still come in (a step
+// held on the proof's worker) keep every control that would change them
+// off, every road of the window (editingroads.h) leaves them as they are and
+// the steps go on to the whole page, and Save, Send and the close leave the
+// stored body byte for byte; a whole body is edited and saved as ever.
+
+#include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/network/messagedispatcher.h"
+#include "product/client/component/applicationcomponent.h"
+#include "product/client/view/messages/editor/messageeditormanager.h"
+#include "product/client/view/messages/editor/messageeditorview.h"
+#include "tests/gui/richtext/editingroads.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/keywizardsstandin.h"
+#include "tests/support/proofseams.h"
+#include "tests/support/qstringprinter.h"
+#include "tests/support/scopedtimezone.h"
+#include "tests/support/turnuntil.h"
+#include "tests/support/windowactions.h"
+
+#include "selectmessagereply3.pb.h"
+#include "selectmessagerequest3.pb.h"
+#include "updatemessagereply3.pb.h"
+#include "updatemessagerequest3.pb.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int UnaWriter = 34001;
+// una's draft that answers vic's Private, To vic: the window has the chain's
+// pane beside the editor's.
+constexpr int ReplyDraft = 34508;
+
+zarv::data::User UnaWriting()
+{
+    zarv::data::User user;
+    user.set_user_id(UnaWriter);
+    user.set_user_last_name("Ueda");
+    user.set_user_first_name("Una");
+    user.set_user_folder_id(34101);
+    user.set_user_message_folder_id(34100);
+    return user;
+}
+
+// A heading, a list, a table and a bold word, then `tables` more paragraphs
+// each with a table: long enough for several steps.
+std::string DraftBody(int tables)
+{
+    QString body = QStringLiteral("<h1>Heading</h1><ul><li>one</li><li>two</li></ul>"
+                                  "<table><tr><td>cell</td><td>right</td></tr></table>"
+                                  "<p>Some <b>bold</b> words.</p>");
+    for (int table = 0; table < tables; ++table) {
+        body += QStringLiteral("<p>word%1 %2</p><table><tr><td>cell</td></tr></table>")
+                    .arg(table)
+                    .arg(QString(3000, QLatin1Char('x')));
+    }
+    return body.toStdString();
+}
+
+// The read-only body's states: shown as its plain text, still coming in
+// steps.
+enum class DraftShown
+{
+    Plain,
+    InSteps,
+};
+
+// The actions that make a body whole before they act.
+const QStringList DraftWholeFirst = {QStringLiteral("Save"), QStringLiteral("Replace"),
+                                     QStringLiteral("CheckSpelling")};
+
+class MessageEditorReadOnlyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_session.running());
+        testsupport::PrepareClient();
+        m_session.openSession(34).setUser(UnaWriting());
+        m_tree = std::make_unique<ApplicationComponent>(
+            nullptr, std::vector<ApplicationComponent::ViewManagerFactory>{
+                         &ApplicationComponent::CreateViewManager<MessageEditorManager>});
+    }
+
+    void TearDown() override
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MessageEditorView*>(widget)) {
+                windows.append(widget);
+            }
+        }
+        qDeleteAll(windows);
+        m_tree.reset();
+    }
+
+    // The draft as the server holds it now.
+    static zarv::data::Message storedDraft()
+    {
+        zarv::data::SelectMessageRequest request;
+        request.set_message_user_id(UnaWriter);
+        MessageDispatcher dispatcher(common::SelectMessage, common::Untagged, request.SerializeAsString());
+        zarv::data::SelectMessageReply reply;
+        EXPECT_TRUE(dispatcher.dispatch());
+        EXPECT_TRUE(reply.ParseFromString(dispatcher.getReply()));
+        for (const auto& message : reply.message()) {
+            if (message.message_id() == ReplyDraft) {
+                return message;
+            }
+        }
+        ADD_FAILURE() << "una wrote no message " << ReplyDraft;
+        return zarv::data::Message();
+    }
+
+    // Stores `body` as the draft's, as another session would.
+    static void storeDraftBody(const std::string& body)
+    {
+        zarv::data::UpdateMessageRequest write;
+        *write.mutable_message() = storedDraft();
+        write.mutable_message()->set_message_body(body);
+        MessageDispatcher dispatcher(common::UpdateMessage, common::Untagged, write.SerializeAsString());
+        ASSERT_TRUE(dispatcher.dispatch());
+        ASSERT_EQ(dispatcher.getMajorErcode(), common::NoEr);
+    }
+
+    MessageEditorView* openDraft()
+    {
+        auto* editor = new MessageEditorView(storedDraft(), nullptr);
+        EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(editor)));
+        editor->show();
+        return editor;
+    }
+
+    static MessageEditor& Pane(const MessageEditorView& window) { return *window.findChild<MessageEditor*>(); }
+
+    // Takes every road over a body the editor shows read-only, with the
+    // caret at the start, in the table and on a selected word: nothing of
+    // the body changes, and steps still coming in go on.
+    static void takeEveryRoad(MessageEditorView& window, DraftShown shown)
+    {
+        MessageEditor& pane = Pane(window);
+        TextDocument& body = *window.textDocument();
+        const QString before = body.toHtml();
+        EXPECT_EQ(testsupport::TextChangingControlsOn(window), QStringList());
+        for (const char* word : {"Heading", "right", "bold"}) {
+            SCOPED_TRACE(word);
+            QTextCursor at = body.find(QString::fromLatin1(word));
+            ASSERT_FALSE(at.isNull());
+            if (word[0] == 'H') {
+                at.setPosition(0);
+            }
+            pane.setTextCursor(at);
+            // Save, Replace and the spell check make the body whole first
+            // (waiting for the held step): they are taken below, once the
+            // steps are known to go on.
+            testsupport::TakeEveryEditingRoad(window, pane, DraftWholeFirst);
+            EXPECT_EQ(body.toHtml(), before);
+            EXPECT_FALSE(body.isModified());
+            EXPECT_TRUE(pane.isReadOnly());
+            if (shown == DraftShown::InSteps) {
+                ASSERT_TRUE(PageSteps::Of(body).pending()) << "the steps ended short of the body";
+            }
+        }
+        // Whether enabled or not; a dialog they would open is rejected.
+        const testsupport::RejectedDialogs rejected;
+        for (const QString& id : DraftWholeFirst) {
+            emit testsupport::WindowAction(window, id.toLatin1().constData())->triggered(false);
+        }
+        EXPECT_EQ(rejected.shown(), QStringList());
+        EXPECT_EQ(body.toHtml(), before);
+        EXPECT_FALSE(body.isModified());
+        // The active pane changing, to the chain's and back, turns nothing
+        // on.
+        window.focusInMessageReader(nullptr);
+        EXPECT_EQ(testsupport::TextChangingControlsOn(window), QStringList());
+        window.focusInTextEditor(nullptr);
+        EXPECT_EQ(testsupport::TextChangingControlsOn(window), QStringList());
+    }
+
+    testsupport::ScopedTimeZone m_zone{"UTC"};
+    testsupport::TestSession m_session{"messageeditor.textproto"};
+    std::unique_ptr<ApplicationComponent> m_tree;
+    keyringtest::StandInWizards m_wizards{keyringtest::ViewingKeysBy{UnaWriter}};
+};
+
+// A costly draft shows as its plain text: nothing edits it, and Save, Send
+// and the close leave its stored formatting byte for byte.
+TEST_F(MessageEditorReadOnlyTest, ABodyShownPlainIsNeverEditedNorSavedOverItsFormatting)
+{
+    const std::string original = DraftBody(2);
+    storeDraftBody(original);
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    QPointer<MessageEditorView> window = openDraft();
+    testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
+    ASSERT_NE(PlainShowing::Of(window->textDocument()), nullptr);
+    takeEveryRoad(*window, DraftShown::Plain);
+
+    // The roads above triggered Save too; Send saves again and closes.
+    EXPECT_EQ(storedDraft().message_body(), original);
+    window->send();
+    EXPECT_TRUE(!window || !window->isVisible()) << "Send closes an unedited draft without a question";
+    EXPECT_EQ(storedDraft().message_body(), original);
+}
+
+// A long draft still coming in steps: nothing the user does edits it or ends
+// its steps, which go on to the whole body; Save and the close leave the
+// stored body as it was.
+TEST_F(MessageEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheWholeBody)
+{
+    const std::string original = DraftBody(40);
+    storeDraftBody(original);
+    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+    testsupport::ProofClock clock;
+    testsupport::HeldProofStep held(clock, 1, 0);
+    QPointer<MessageEditorView> window = openDraft();
+    held.waitUntilReached();
+    testsupport::TurnUntil([&] { return Pane(*window).toPlainText().contains(QStringLiteral("Heading")); });
+    ASSERT_TRUE(PageSteps::Of(*window->textDocument()).pending());
+    takeEveryRoad(*window, DraftShown::InSteps);
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    held.release();
+    testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
+    const QString shown = Pane(*window).toPlainText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("word39 "))) << "the body came in short of its end";
+    EXPECT_FALSE(Pane(*window).isReadOnly());
+    EXPECT_TRUE(testsupport::WindowAction(*window, "Save")->isEnabled()) << "a whole body is edited again";
+    window->close();
+    EXPECT_TRUE(!window || !window->isVisible()) << "an unedited draft closes without a question";
+    EXPECT_EQ(storedDraft().message_body(), original);
+}
+
+// The control: a whole body takes the same roads as an edit, and Save
+// stores it.
+TEST_F(MessageEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
+{
+    const std::string original = DraftBody(2);
+    storeDraftBody(original);
+    QPointer<MessageEditorView> window = openDraft();
+    testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
+    EXPECT_FALSE(Pane(*window).isReadOnly());
+    for (const char* id : {"Save", "Bold", "InsertHorizontalRuler", "Paste", "IncreaseIndent", "AlignCenter"}) {
+        EXPECT_TRUE(testsupport::WindowAction(*window, id)->isEnabled()) << id;
+    }
+    testsupport::WindowAction(*window, "InsertHorizontalRuler")->trigger();
+    EXPECT_TRUE(window->textDocument()->isModified());
+    testsupport::WindowAction(*window, "Save")->trigger();
+    EXPECT_NE(storedDraft().message_body(), original);
+    EXPECT_NE(storedDraft().message_body().find("<hr"), std::string::npos);
+}
+
+}  // namespace
