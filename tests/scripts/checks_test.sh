@@ -646,7 +646,7 @@ done
 # it in the same function or file is judged on its own.
 # <fail|pass> <file>|<content>
 editor_start="AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)$nl    : AbstractTextReader(view)$nl{$nl"
-plain_notice="    connect(m_steps, &PasteSteps::insertingPlainText, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"PastedAsPlainText\"), Shown); });$nl    connect(m_steps, &PasteSteps::refused, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"PasteTooCostly\"), Shown); });$nl"
+plain_notice="    connect(m_steps, &PasteSteps::insertingPlainText, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"PastedAsPlainText\"), Shown); });$nl    connect(m_steps, &PasteSteps::refused, this,$nl            [this] { m_view->showFailureLine(QString(), tr(\"PasteTooCostly\")); });$nl"
 failure_sites=(
     "fail library/gui/richtext/abstracttexteditor.cpp|$editor_start$plain_notice    connect(m_steps, &PasteSteps::refused, this,$nl            [this] { m_view->statusBar()->showMessage(tr(\"NothingPasted\"), Shown); });$nl}"
     "pass library/gui/richtext/abstracttexteditor.cpp|$editor_start$plain_notice}"

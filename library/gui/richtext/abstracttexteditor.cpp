@@ -95,7 +95,7 @@ AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
     connect(m_pasteSteps, &PasteSteps::insertingPlainText, this,
             [this] { m_view->statusBar()->showMessage(tr("PastedAsPlainText"), PastedAsPlainTextShown); });
     connect(m_pasteSteps, &PasteSteps::refused, this,
-            [this] { m_view->statusBar()->showMessage(tr("PasteTooCostly"), PastedAsPlainTextShown); });
+            [this] { m_view->showFailureLine(QString(), tr("PasteTooCostly")); });
 }
 
 void AbstractTextEditor::copyToClipboard()
