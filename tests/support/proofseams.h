@@ -8,9 +8,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -33,23 +35,57 @@ private:
 };
 
 // The proofs' clock while it lives: it stands still until the test moves
-// it, on its thread or a worker's.
+// it, on its thread or a worker's, or until a window takes a step in (see
+// windowStepsTake).
 class ProofClock
 {
 public:
+    // The time a window's step takes by the clock, from the window's first
+    // step on (0, each window's steps counted together).
+    using WindowStepTakes = std::function<qint64(int step)>;
+
     ProofClock()
-        : m_now(std::make_shared<std::atomic<qint64>>(0))
+        : m_clock(std::make_shared<Shared>())
     {
-        PageProof::setClock([now = m_now] { return now->load(); });
+        PageProof::setClock([clock = m_clock] { return clock->read(); });
     }
     ~ProofClock() { PageProof::setClock(nullptr); }
     ProofClock(const ProofClock&) = delete;
     ProofClock& operator=(const ProofClock&) = delete;
 
-    void advance(qint64 milliseconds) { *m_now += milliseconds; }
+    void advance(qint64 milliseconds) { m_clock->now += milliseconds; }
+    // Each step that a window takes in from now on holds the user's thread
+    // (this one) for what `takes` gives it, by the clock: the window reads
+    // it once as the step begins and once as it ends
+    // (PageProof::WindowLayout), and the read that ends it finds the clock
+    // moved on by that much. Called on the thread that made the clock.
+    void windowStepsTake(WindowStepTakes takes)
+    {
+        m_clock->takes = std::move(takes);
+        m_clock->windowReads = 0;
+    }
 
 private:
-    std::shared_ptr<std::atomic<qint64>> m_now;
+    struct Shared
+    {
+        std::atomic<qint64> now{0};
+        const std::thread::id owner = std::this_thread::get_id();
+        // Read on the owner's thread alone.
+        WindowStepTakes takes;
+        int windowReads = 0;
+
+        qint64 read()
+        {
+            if (std::this_thread::get_id() == owner && takes && PageProof::WindowLayout::held()) {
+                const int windowRead = windowReads++;
+                if (windowRead % 2 == 1) {
+                    now += takes(windowRead / 2);
+                }
+            }
+            return now;
+        }
+    };
+    std::shared_ptr<Shared> m_clock;
 };
 
 // The threads that built the pages handed over as their Build while it

@@ -104,6 +104,13 @@ struct PageProof::State
     std::atomic<qint64> stepBegan{-1};
     // When the page was built, from which the allowances count.
     std::atomic<qint64> began{0};
+    // When the page was built, never moved on: the whole page's allowance
+    // counts from it the window's time too, and what the worker waited for
+    // it (a page proven again in a new layout keeps it; -1 until set).
+    std::atomic<qint64> pageBegan{-1};
+    // Whether the window's own clock judges the steps it takes in: where
+    // proofs are made by a worker.
+    bool windowJudges = false;
     // The worker waits for the user's thread to lay a step out; what it
     // waits is counted out of the allowances (moved on from `began` and
     // `stepBegan` before this is false again).
@@ -145,6 +152,7 @@ struct PageProof::State
             page = std::move(made);
         }
         began = now();
+        pageBegan = began.load();
         built = true;
         notify();
     }
@@ -533,6 +541,10 @@ void PageProof::start(const Layout& layout)
         m_builtReported = true;
     }
     state.began = state.now();
+    if (state.pageBegan < 0) {
+        state.pageBegan = state.began.load();
+    }
+    state.windowJudges = mode == Mode::Worker;
     state.paced = m_paced;
     switch (mode) {
     case Mode::Trusting:
@@ -575,8 +587,10 @@ bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
         abandon();
     }
     const HtmlParts page = m_state->page;
+    const qint64 pageBegan = m_state->pageBegan;
     m_state = std::make_shared<State>();
     m_state->page = page;
+    m_state->pageBegan = pageBegan;
     m_state->built = true;
     m_state->fromPart = std::clamp(fromPart, 0, page.count());
     m_state->progress = State::Progress{0, m_state->fromPart};
@@ -673,13 +687,19 @@ void PageProof::judge()
     if (!state.built || !state.provable()) {
         return;
     }
-    // What a worker waits for a window is no time of the proof's.
-    if (!state.costly && !whole() && !state.waitingForWindow) {
+    if (!state.costly && !whole()) {
         const qint64 now = state.now();
-        const qint64 stepBegan = state.stepBegan;
-        const bool stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance;
-        const bool firstOver = state.progress.load().steps == 0 && now - state.began > FirstStepAllowance;
-        const bool wholeOver = now - state.began > WholeAllowance;
+        // The user waits for the whole page, whoever takes the time: the
+        // worker proving its steps or the window taking them in.
+        const bool wholeOver = now - state.pageBegan > WholeAllowance;
+        // What a worker waits for a window is no time of a step's.
+        bool stepOver = false;
+        bool firstOver = false;
+        if (!state.waitingForWindow) {
+            const qint64 stepBegan = state.stepBegan;
+            stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance;
+            firstOver = state.progress.load().steps == 0 && now - state.began > FirstStepAllowance;
+        }
         if (stepOver || firstOver || wholeOver) {
             state.costly = true;
             abandon();
@@ -725,6 +745,19 @@ void PageProof::watch()
     }
 }
 
+void PageProof::windowStepEnded(qint64 began)
+{
+    State& state = *m_state;
+    if (!state.windowJudges || state.costly || state.abandoned) {
+        return;
+    }
+    const qint64 now = state.now();
+    if (now - began > WindowStepAllowance || now - state.pageBegan > WholeAllowance) {
+        state.costly = true;
+        abandon();
+    }
+}
+
 void PageProof::abandon()
 {
     State& state = *m_state;
@@ -749,6 +782,16 @@ PageProof::WindowLayout::WindowLayout(const QTextDocument* document, QTextEdit* 
     ++WindowLayouts();
 }
 
+PageProof::WindowLayout::WindowLayout(PageProof& proof, const QTextDocument* document, QTextEdit* view, int at)
+    : WindowLayout(document, view, at)
+{
+    // Read as the step begins, as the workers wait.
+    if (proof.m_state->windowJudges) {
+        m_proof = &proof;
+        m_began = proof.m_state->now();
+    }
+}
+
 bool PageProof::WindowLayout::held()
 {
     return WindowLayouts() > 0;
@@ -766,6 +809,11 @@ PageProof::WindowLayout::~WindowLayout()
                    < m_view->verticalScrollBar()->value() + m_view->viewport()->height()) {
             m_view->viewport()->repaint();
         }
+    }
+    // The step is in, laid out and painted: what it held the user's thread
+    // is the window's to judge, before the workers go on.
+    if (m_proof) {
+        m_proof->windowStepEnded(m_began);
     }
     --WindowLayouts();
 }

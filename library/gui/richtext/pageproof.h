@@ -5,6 +5,7 @@
 #include <QBasicTimer>
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTextOption>
 #include <QtGlobal>
@@ -41,7 +42,12 @@ class QTimerEvent;
 // The allowances are measured on a clock of the proof's own (a monotonic
 // clock; a test's clock through setClock), both by the worker, which times
 // each step, and by a watchdog on the user's thread, which finds a step that
-// has not ended within its allowance.
+// has not ended within its allowance. The proof predicts what a step will
+// cost the window; the window's own clock decides: each step that the user's
+// thread puts in, lays out and paints is timed there too (WindowLayout), and
+// the first that holds it past WindowStepAllowance, or that ends past the
+// whole page's allowance, finds the page too costly (tooCostly()) for the
+// window to show the rest of it plain.
 class PageProof : public QObject
 {
     Q_OBJECT
@@ -54,7 +60,20 @@ public:
     // An ordinary step of 500 blocks takes 5-70 ms.
     static constexpr qint64 StepAllowance = 150;
     static constexpr qint64 FirstStepAllowance = 1000;
+    // From the page's build to its last step shown, the time the window
+    // took its steps in included (the proof and the window take turns: a
+    // proof that counted only its own time let a page of hundreds of cheap
+    // steps hold the user waiting for its end three times as long).
     static constexpr qint64 WholeAllowance = 10000;
+    // What a step may hold the user's thread by the window's own clock, as
+    // it puts the step in, lays it out and paints it (WindowLayout): twice
+    // the 200 ms a window may be held. The proof predicts; the window's
+    // clock decides, and the first step past this turns the rest of the
+    // page plain. An ordinary step of 500 blocks takes 5-70 ms quiet, and a
+    // busy machine may make that several times longer: a step that the
+    // proof found cheap and that held the window past twice the goal is no
+    // busy machine's ordinary step.
+    static constexpr qint64 WindowStepAllowance = 400;
 
     // How the document that will show the page lays it out.
     struct Layout
@@ -140,10 +159,19 @@ public:
     // the wait out of their allowances. (Left to itself, the toolkit lays a
     // new page out later, a part at each turn of the event loop, out of the
     // guard.)
+    //
+    // Given the proof of the page whose step it is, it times the step on
+    // the proof's clock (read once as it begins and once as it ends, once
+    // the step is laid out and painted), and finds the page too costly
+    // (tooCostly(), not told: the window looks once the step is in) when the
+    // step held the user's thread past WindowStepAllowance or ended past the
+    // page's WholeAllowance. Where proofs are made at once (Trusting), the
+    // window's clock does not judge either.
     class WindowLayout
     {
     public:
         explicit WindowLayout(const QTextDocument* document, QTextEdit* view = nullptr, int at = 0);
+        WindowLayout(PageProof& proof, const QTextDocument* document, QTextEdit* view, int at);
         // Whether a window lays a step out now.
         static bool held();
         ~WindowLayout();
@@ -154,6 +182,10 @@ public:
         const QTextDocument* m_document;
         QTextEdit* m_view;
         int m_at;
+        // The proof that times the step, and when the step began by its
+        // clock.
+        QPointer<PageProof> m_proof;
+        qint64 m_began = 0;
     };
 
     // Starts proving `page` as `layout` shows it.
@@ -198,7 +230,8 @@ public:
     // Known once the first step is proven; false before, and where proofs
     // are made at once.
     bool overflowsView() const;
-    // Whether the page was found too costly.
+    // Whether the page was found too costly: by the proof, or by the
+    // window's clock as it took a step in (WindowLayout).
     bool tooCostly() const;
     // Holds the caller until the page is proven whole or found too costly:
     // at most the time that the allowances leave.
@@ -228,6 +261,9 @@ private:
     // Judges, and emits what changed.
     void watch();
     void abandon();
+    // A step that the window began at `began` (by the proof's clock) is
+    // in, laid out and painted: judges the time it held the user's thread.
+    void windowStepEnded(qint64 began);
 
     Layout m_layout;
     Form m_form = Form::Rich;

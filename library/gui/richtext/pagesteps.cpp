@@ -334,7 +334,7 @@ bool PageSteps::showFirstStep()
     showScrollBarFirst(m_proof && m_proof->overflowsView());
     QString first;
     {
-        const PageProof::WindowLayout layingOut(document(), viewer(), 0);
+        const PageProof::WindowLayout layingOut(*m_proof, document(), viewer(), 0);
         do {
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
@@ -351,6 +351,9 @@ bool PageSteps::showFirstStep()
         m_whole = true;
         end();
         emit whole();
+    } else if (m_proof && m_proof->tooCostly()) {
+        // The window's clock found the step too costly: the rest shows plain.
+        showPlainText(FirstStep::AtATurn);
     } else if (nextStepProven()) {
         m_timer.start(this);
     }
@@ -378,7 +381,7 @@ bool PageSteps::appendStep()
         const OwnChange change(*shown);
         QTextCursor tail(m_shown);
         tail.clearSelection();
-        const PageProof::WindowLayout layingOut(shown, viewer(), tail.position());
+        const PageProof::WindowLayout layingOut(*m_proof, shown, viewer(), tail.position());
         tail.insertHtml(html);
     }
     m_proof->partsTaken(m_next);
@@ -388,6 +391,9 @@ bool PageSteps::appendStep()
         m_whole = true;
         end();
         emit whole();
+    } else if (m_proof->tooCostly()) {
+        // The window's clock found the step too costly: the rest shows plain.
+        showPlainText(FirstStep::AtATurn);
     }
     return true;
 }

@@ -208,7 +208,7 @@ bool PasteSteps::insertStep()
         const QString& text = paste.step(m_next++);
         count = paste.stepCount();
         {
-            const PageProof::WindowLayout layingOut(m_edit.document(), &m_edit, m_at.selectionStart());
+            const PageProof::WindowLayout layingOut(*m_proof, m_edit.document(), &m_edit, m_at.selectionStart());
             beginChange();
             m_at.insertText(text);
             m_at.endEditBlock();
@@ -219,23 +219,29 @@ bool PasteSteps::insertStep()
             emit insertingPlainText();
         }
     } else {
-        // Read as the edit reads what comes in: pictures through its document.
-        const QTextDocumentFragment fragment =
-            QTextDocumentFragment::fromHtml(m_page.stepPage(m_next), m_edit.document());
         count = m_page.count();
         {
-            // The document lays out what changed as the change ends.
-            const PageProof::WindowLayout layingOut(m_edit.document(), &m_edit, m_at.selectionStart());
+            // The document lays out what changed as the change ends; the
+            // window's clock times the reading of the step too.
+            const PageProof::WindowLayout layingOut(*m_proof, m_edit.document(), &m_edit, m_at.selectionStart());
+            // Read as the edit reads what comes in: pictures through its
+            // document.
+            const QTextDocumentFragment fragment =
+                QTextDocumentFragment::fromHtml(m_page.stepPage(m_next), m_edit.document());
             beginChange();
             m_at.insertFragment(fragment);
             m_at.endEditBlock();
+            m_text += fragment.toPlainText();
         }
-        m_text += fragment.toPlainText();
     }
     m_proof->partsTaken(m_next);
     ++m_stepsIn;
     if (m_next >= count) {
         end();
+    } else if (m_proof->tooCostly()) {
+        // The window's clock found the step too costly: a rich paste goes on
+        // as its plain text, a plain one does not go in.
+        tooCostly();
     }
     return true;
 }

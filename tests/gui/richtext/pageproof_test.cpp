@@ -965,4 +965,145 @@ TEST_F(PageProofTest, ProvesPicturesAwayFromTheUsersThread)
     EXPECT_FALSE(m_steps.showsPlain());
 }
 
+// The roads by which a window takes a page in, each telling whether the page
+// went in as its plain text and whether it is in.
+struct TakenIn
+{
+    std::function<bool()> plain;
+    std::function<bool()> done;
+};
+std::vector<std::pair<const char*, std::function<TakenIn(QTextEdit&, const HtmlParts&)>>> TakingRoads()
+{
+    const auto shown = [](bool built) {
+        return [built](QTextEdit& edit, const HtmlParts& page) {
+            QPointer<PageSteps> steps = StepsShownIn(edit);
+            if (built) {
+                steps->show([page] { return page; });
+            } else {
+                steps->show(page);
+            }
+            return TakenIn{[steps] { return steps && steps->showsPlain(); },
+                           [steps] { return steps && !steps->pending(); }};
+        };
+    };
+    return {
+        {"shown", shown(false)},
+        {"built and shown", shown(true)},
+        {"pasted",
+         [](QTextEdit& edit, const HtmlParts& page) {
+             QPointer<PasteSteps> paste = new PasteSteps(edit);
+             auto plain = std::make_shared<bool>(false);
+             QObject::connect(paste, &PasteSteps::insertingPlainText, [plain] { *plain = true; });
+             paste->insert([page] { return page; }, QString());
+             return TakenIn{[plain] { return *plain; }, [paste] { return paste && !paste->pending(); }};
+         }},
+    };
+}
+
+// The proof predicts; the window's own clock decides. A step that the proof
+// found cheap but that held the user's thread past the window's allowance as
+// it went in turns the rest of the page plain: the whole page shows as its
+// plain text, every word in order.
+TEST_F(PageProofTest, AWindowStepPastItsAllowanceTurnsTheRestPlain)
+{
+    const HtmlParts page = PageOfSteps(6);
+    for (const auto& [road, start] : TakingRoads()) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        ShowLaidOut(edit);
+        // The third step holds the window; every other takes no time.
+        m_clock.windowStepsTake([](int step) { return step == 2 ? PageProof::WindowStepAllowance + 1 : 0; });
+        // The paragraphs shown rich: those shown before the first were
+        // taken out again for the plain text.
+        int shownRich = 0;
+        bool takenOut = false;
+        QObject::connect(edit.document(), &QTextDocument::contentsChanged, [&] {
+            const int shown = edit.document()->isEmpty() ? 0 : edit.document()->blockCount();
+            takenOut = takenOut || shown < shownRich;
+            if (!takenOut) {
+                shownRich = shown;
+            }
+        });
+        const TakenIn taken = start(edit, page);
+        TurnUntil(taken.done);
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_TRUE(taken.done());
+        EXPECT_TRUE(taken.plain()) << "a step past the window's allowance left the page rich";
+        EXPECT_EQ(edit.toPlainText(), page.plainText());
+        EXPECT_EQ(shownRich, 3) << "the page did not turn plain at the step that held the window";
+        if (const PlainPage* shown = PlainShowing::Of(edit.document())) {
+            EXPECT_EQ(shown->text(), page.plainText());
+        }
+    }
+}
+
+// The whole page's allowance counts the window's time too: a page of many
+// steps, each well within the window's allowance, whose taking in runs past
+// the whole allowance turns plain for the rest, every word in order. (The
+// proof and the window take turns: a proof that counted only its own time
+// let such a page hold the user waiting three times as long.)
+TEST_F(PageProofTest, APageWhoseWindowTimePassesTheWholeAllowanceTurnsPlain)
+{
+    constexpr qint64 StepTakes = PageProof::WindowStepAllowance * 3 / 4;
+    constexpr int StepsWithin = static_cast<int>(PageProof::WholeAllowance / StepTakes);
+    const HtmlParts page = PageOfSteps(StepsWithin + 5);
+    for (const auto& [road, start] : TakingRoads()) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        ShowLaidOut(edit);
+        m_clock.windowStepsTake([](int) { return StepTakes; });
+        const TakenIn taken = start(edit, page);
+        TurnUntil(taken.done);
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_TRUE(taken.done());
+        EXPECT_TRUE(taken.plain()) << "the window's time left out of the whole page's allowance";
+        EXPECT_EQ(edit.toPlainText(), page.plainText());
+    }
+}
+
+// An ordinary page, whose every step holds the window no longer than its
+// allowance and whose steps all go in within the whole allowance, stays
+// rich.
+TEST_F(PageProofTest, AnOrdinaryPageWithinTheWindowsAllowancesStaysRich)
+{
+    constexpr int Steps = 10;
+    static_assert(Steps * PageProof::WindowStepAllowance < PageProof::WholeAllowance);
+    const HtmlParts page = PageOfSteps(Steps);
+    for (const auto& [road, start] : TakingRoads()) {
+        SCOPED_TRACE(road);
+        QTextEdit edit;
+        ShowLaidOut(edit);
+        m_clock.windowStepsTake([](int) { return PageProof::WindowStepAllowance; });
+        const TakenIn taken = start(edit, page);
+        TurnUntil(taken.done);
+        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_TRUE(taken.done());
+        EXPECT_FALSE(taken.plain()) << "an ordinary page turned plain";
+        EXPECT_EQ(edit.toPlainText(), page.plainText());
+        EXPECT_EQ(PlainShowing::Of(edit.document()), nullptr);
+    }
+}
+
+// A plain paste has no plainer form: one whose step held the window past its
+// allowance as it went in does not go in at all, and the document is as it
+// was.
+TEST_F(PageProofTest, APlainPasteThatHoldsTheWindowPastItsAllowanceDoesNotGoIn)
+{
+    QStringList paragraphs;
+    for (int paragraph = 0; paragraph < 4; ++paragraph) {
+        paragraphs << QStringLiteral("step%1 ").arg(paragraph).repeated(PlainPaste::StepCharacters / 10);
+    }
+    QTextEdit edit;
+    edit.setPlainText(QStringLiteral("before"));
+    ShowLaidOut(edit);
+    m_clock.windowStepsTake([](int step) { return step == 1 ? PageProof::WindowStepAllowance + 1 : 0; });
+    auto* paste = new PasteSteps(edit);
+    QSignalSpy refused(paste, &PasteSteps::refused);
+    paste->insertPlain(paragraphs.join(QLatin1Char('\n')));
+    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("before"));
+}
+
 }  // namespace
