@@ -176,6 +176,14 @@
         <translation>%1 may not have been detached.</translation>
     </message>
     <message>
+        <source>AttachmentDeletedElsewhere</source>
+        <translation>Another session deleted the attachment %1.</translation>
+    </message>
+    <message>
+        <source>AddresseeDeletedElsewhere</source>
+        <translation>Another session deleted the addressee %1.</translation>
+    </message>
+    <message>
         <source>DocumentNotOpened</source>
         <translation>The document %1 was not opened.</translation>
     </message>

@@ -127,6 +127,10 @@
         <source>UserGroupGone</source>
         <translation>The group no longer exists.</translation>
     </message>
+    <message>
+        <source>MemberDeletedElsewhere</source>
+        <translation>Another session deleted the user from the group.</translation>
+    </message>
 </context>
 <context>
     <name>UserGroupMainPaneListWidget</name>

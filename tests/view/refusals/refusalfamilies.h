@@ -242,6 +242,9 @@ public:
     QWidget* editSubject();
     QWidget* addAddressee();
     QWidget* removeAddressee();
+    // Vic removed by Una's other session while the picker stands, then by
+    // her.
+    QWidget* removeAddresseeGone();
     QWidget* attachDocument();
     QWidget* detachDocument();
     QWidget* grantDocumentKey();

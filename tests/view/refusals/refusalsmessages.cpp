@@ -18,6 +18,8 @@
 #include "tests/support/secondclient.h"
 #include "tests/view/refusals/refusalfamilies.h"
 
+#include "deletemessageuserreply3.pb.h"
+#include "deletemessageuserrequest3.pb.h"
 #include "openmessagerequest3.pb.h"
 #include "updatemessageuserreply3.pb.h"
 #include "updatemessageuserrequest3.pb.h"
@@ -512,6 +514,29 @@ QWidget* MessageEditorFamily::removeAddressee()
 {
     ready();
     WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
+        for (QListWidgetItem* item : dialog->widget()->selectedItems()) {
+            if (item->data(recorditems::UserRole).value<zarv::data::User>().user_id() == Vic) {
+                delete item;
+            }
+        }
+        dialog->accept();
+    });
+    Child<QPushButton>(*m_sender, "To")->click();
+    return m_sender;
+}
+
+QWidget* MessageEditorFamily::removeAddresseeGone()
+{
+    ready();
+    WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
+        // Una's other session removes Vic while the picker, which lists him,
+        // stands.
+        zarv::data::DeleteMessageUserRequest elsewhere;
+        elsewhere.set_message_user_message_id(UnasDraft);
+        elsewhere.set_message_user_user_id(Vic);
+        const auto removed = testsupport::SecondClient(35).call<zarv::data::DeleteMessageUserReply>(
+            common::DeleteMessageUser, elsewhere);
+        EXPECT_TRUE(removed) << "the other session's removal: " << removed.failureText().toStdString();
         for (QListWidgetItem* item : dialog->widget()->selectedItems()) {
             if (item->data(recorditems::UserRole).value<zarv::data::User>().user_id() == Vic) {
                 delete item;

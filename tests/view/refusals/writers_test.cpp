@@ -33,6 +33,8 @@
 #include "deletefolderkeyrequest3.pb.h"
 #include "deletefolderreply3.pb.h"
 #include "deletefolderrequest3.pb.h"
+#include "deletemessagedocumentreply3.pb.h"
+#include "deletemessagedocumentrequest3.pb.h"
 #include "deletemessagefolderreply3.pb.h"
 #include "deletemessagefolderrequest3.pb.h"
 #include "deletemessagereply3.pb.h"
@@ -41,6 +43,8 @@
 #include "deletemessageuserrequest3.pb.h"
 #include "deleteusergroupreply3.pb.h"
 #include "deleteusergrouprequest3.pb.h"
+#include "deleteusergroupuserreply3.pb.h"
+#include "deleteusergroupuserrequest3.pb.h"
 #include "selectdocumentreply3.pb.h"
 #include "selectdocumentrequest3.pb.h"
 #include "selectdocumentwebpagereply3.pb.h"
@@ -99,7 +103,12 @@ constexpr int MiasDraft = 14504;
 constexpr int MiasWelcome = 14505;
 constexpr int UnasDraftReply = 34502;
 constexpr int FriendsGroup = 10020;
+const int FriendsMembers[] = {10001, 10002, 10005};
+constexpr int UnasPlan = 34602;
 const char* const PlansPage = "https://example.org/plan";
+// The message editor's question, as it closes, about addressees who lack a
+// key to an attachment.
+const char* const KeysAsked = "lack document keys";
 
 // The draft's fourth permission, the one its rows tick.
 constexpr int DraftBit = 1 << 5;
@@ -523,6 +532,20 @@ void DeleteUnasDraft(const SecondClient& client)
     DeleteMessageElsewhere(client, UnasDraftReply);
 }
 
+// Plan, the draft's second attachment, detached.
+void DetachUnasPlan(const SecondClient& client)
+{
+    zarv::data::DeleteMessageDocumentRequest request;
+    request.set_message_document_message_id(UnasDraftReply);
+    request.set_message_document_document_id(UnasPlan);
+    WriteElsewhere<zarv::data::DeleteMessageDocumentReply>(client, common::DeleteMessageDocument, request);
+}
+
+// Nothing before the road: it removes the addressee elsewhere itself, while
+// its picker stands (a picker opened later lists the draft's addressees as
+// held).
+void LeftToTheRoad(const SecondClient&) {}
+
 std::string UnasSubject(const SecondClient& client)
 {
     const auto held = messagetest::HeldMessage(client, UnasDraftReply);
@@ -558,6 +581,17 @@ void DeleteFriends(const SecondClient& client)
     zarv::data::DeleteUserGroupRequest request;
     request.set_user_group_group_id(FriendsGroup);
     WriteElsewhere<zarv::data::DeleteUserGroupReply>(client, common::DeleteUserGroup, request);
+}
+
+// Every member of Friends removed.
+void EmptyFriends(const SecondClient& client)
+{
+    for (const int member : FriendsMembers) {
+        zarv::data::DeleteUserGroupUserRequest request;
+        request.set_user_group_user_user_group_group_id(FriendsGroup);
+        request.set_user_group_user_user_id(member);
+        WriteElsewhere<zarv::data::DeleteUserGroupUserReply>(client, common::DeleteUserGroupUser, request);
+    }
 }
 
 std::string FriendsName(const SecondClient& client)
@@ -722,6 +756,13 @@ struct Deleted
     // the server's copy; a delete, which the server refuses in words of its
     // own when the record is gone).
     bool refusedFirst = false;
+    // The words of a question that the window's close asks of what else it
+    // holds, not of the deleted record (the message editor's keys to the
+    // attachments that stay).
+    const char* closingAsks = nullptr;
+    // Writes of the operation that the road makes itself through the other
+    // session (a removal made while the road's picker stands).
+    unsigned madeElsewhere = 0;
 };
 
 const Deleted Deletions[] = {
@@ -811,6 +852,14 @@ const Deleted Deletions[] = {
      common::DeleteMessageUser, "message_id: 14505", false, true},
     {ROAD(GroupFamily, deleteGroup), "DeleteUserGroupRequest", Other::Gwen, DeleteFriends, common::DeleteUserGroup,
      "user_group_group_id: 10020", false, true},
+    {ROAD(EditorFamily, deleteWebpage), "DeleteDocumentWebpageRequest", Other::Family, DeletePlanPage,
+     common::DeleteDocumentWebpage, PlansPage, false, true},
+    {ROAD(MessageEditorFamily, detachDocument), "DeleteMessageDocumentRequest", Other::Una, DetachUnasPlan,
+     common::DeleteMessageDocument, "document_id: 34602", false, true, KeysAsked},
+    {ROAD(MessageEditorFamily, removeAddresseeGone), "DeleteMessageUserRequest", Other::Una, LeftToTheRoad,
+     common::DeleteMessageUser, "line to: Vance, Vic", false, true, KeysAsked, 1},
+    {ROAD(GroupFamily, removeMember), "DeleteUserGroupUserRequest", Other::Gwen, EmptyFriends,
+     common::DeleteUserGroupUser, "user_id: 10002", false, true},
 };
 
 #undef ROAD
@@ -941,7 +990,7 @@ TEST_P(DeletedTable, TheDeletionIsSaidOnceAndTheRowGoes)
             << "the sender lists the deleted record still:\n"
             << WindowStateOf(sender);
     }
-    EXPECT_EQ(receivedOf(row.majorOpcode, receivedBefore), row.refusedFirst ? 1u : 0u)
+    EXPECT_EQ(receivedOf(row.majorOpcode, receivedBefore), (row.refusedFirst ? 1u : 0u) + row.madeElsewhere)
         << "a write of the deleted record went out, or was not tried";
 
     // Closing asks nothing about the record (the message editor offers to
@@ -958,7 +1007,9 @@ TEST_P(DeletedTable, TheDeletionIsSaidOnceAndTheRowGoes)
     EXPECT_TRUE(NamesDeletion(reports[0].text)) << "not said in words:" << ReportsListed(reports);
     std::size_t copyOffers = 0;
     for (std::size_t index = 1; index < reports.size(); ++index) {
-        EXPECT_TRUE(row.offersCopy && OffersCopy(reports[index].text))
+        const bool closingAsks = row.closingAsks && reports[index].text.contains(QString::fromUtf8(row.closingAsks))
+                                 && !NamesDeletion(reports[index].text);
+        EXPECT_TRUE((row.offersCopy && OffersCopy(reports[index].text)) || closingAsks)
             << "said or asked again:" << ReportsListed(reports);
         copyOffers += OffersCopy(reports[index].text) ? 1 : 0;
     }

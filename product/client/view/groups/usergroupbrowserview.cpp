@@ -477,7 +477,7 @@ void UserGroupBrowserView::deleteUser(int userId)
     request.set_user_group_user_user_id(userId);
     ChangeBatch batch(*this, NotDone::InBox);
     sendChange(batch, common::DeleteUserGroupUser, userGroup->user_group_group_id(), request,
-               GroupChangeNotDone(DeleteUserNotDone));
+               GroupChangeNotDone(DeleteUserNotDone), userId);
 }
 
 void UserGroupBrowserView::userGroupNotInserted()
@@ -520,7 +520,8 @@ UserGroupBrowserView::Sent UserGroupBrowserView::sendChange(ChangeBatch& batch,
                                                             common::Opcode majorOpcode,
                                                             int userGroupId,
                                                             const google::protobuf::MessageLite& request,
-                                                            const ChangeNotDone& what)
+                                                            const ChangeNotDone& what,
+                                                            int removedUserId)
 {
     if (batch.serverSilent()) {
         // Never sent, so certainly not done.
@@ -535,7 +536,10 @@ UserGroupBrowserView::Sent UserGroupBrowserView::sendChange(ChangeBatch& batch,
         batch.fail(what.textFor(verdict), tr(reason));
         return Sent::NotDone;
     }
-    if (verdict.outcome() == ReplyVerdict::Outcome::Refused && userGroupId != 0) {
+    // The server refuses the removal of a member that another session
+    // removed in words that say nothing of why: the members are read to tell.
+    const bool mayMeanRemoved = removedUserId != 0 && verdict.outcome() == ReplyVerdict::Outcome::Failed;
+    if ((verdict.outcome() == ReplyVerdict::Outcome::Refused || mayMeanRemoved) && userGroupId != 0) {
         // Another client may have deleted the group: every change of it is
         // refused then.
         const auto listed = ReadUserGroup(userGroupId);
@@ -543,6 +547,10 @@ UserGroupBrowserView::Sent UserGroupBrowserView::sendChange(ChangeBatch& batch,
             userGroupFoundGone(userGroupId);
             batch.fail(what.refused, tr("UserGroupGone"));
             return Sent::UserGroupGone;
+        }
+        if (listed && removedUserId != 0 && memberFoundGone(**listed, removedUserId)) {
+            batch.fail(QString(), tr("MemberDeletedElsewhere"));
+            return Sent::NotDone;
         }
     }
     batch.fail(what.textFor(verdict), ReplyFailureText(verdict));
@@ -567,6 +575,24 @@ UserGroupBrowserView::currentUserGroup(ChangeBatch& batch, int userGroupId, cons
         batch.fail(change.refused, why);
     }
     return std::nullopt;
+}
+
+bool UserGroupBrowserView::memberFoundGone(const zarv::data::UserGroup& userGroup, int userId)
+{
+    const auto members = usergroupbrowserview::GetGroupUsers(userGroup);
+    if (!members) {
+        return false;
+    }
+    for (const zarv::data::User& member : *members) {
+        if (member.user_id() == userId) {
+            return false;
+        }
+    }
+    if (showsUserGroup(userGroup.user_group_group_id())) {
+        emit removeUserItem(userId);
+        m_mainPane->userItemSelectionChanged();
+    }
+    return true;
 }
 
 void UserGroupBrowserView::userGroupFoundGone(int userGroupId)

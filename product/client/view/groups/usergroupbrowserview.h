@@ -125,18 +125,23 @@ private:
     // a new group), over the bus; its reply has been handled when it
     // returns. Nothing is sent once the server fell silent. A change not done
     // is kept in the batch as `what` says it, with why: in words where the
-    // refusal tells, else in the shared texts.
+    // refusal tells, else in the shared texts. The removal of the member
+    // `removedUserId` that another session removed is told so instead.
     Sent sendChange(ChangeBatch& batch,
                     common::Opcode majorOpcode,
                     int userGroupId,
                     const google::protobuf::MessageLite& request,
-                    const ChangeNotDone& what);
+                    const ChangeNotDone& what,
+                    int removedUserId = 0);
     // The group of the id as the server holds it now, for the action's
     // changes to be put onto. When it cannot be read, or is gone, each of
     // `changes` is kept in the batch as not done, and there is none.
     std::optional<zarv::data::UserGroup>
     currentUserGroup(ChangeBatch& batch, int userGroupId, const std::vector<ChangeNotDone>& changes);
     void userGroupFoundGone(int userGroupId);
+    // Whether a read of the group's members now finds the user gone from
+    // them; if so, the user's row goes. A read not done finds nothing.
+    bool memberFoundGone(const zarv::data::UserGroup& userGroup, int userId);
 
     void userGroupInserted(const BusReply& bus,
                            const zarv::data::InsertUserGroupRequest& request,

@@ -488,8 +488,21 @@ const PageChangeCase PageChangeCases[] = {
     {"UpdateErrorCodes", {"error-codes=66,1@54"}, Change::Update, {Plan}, NotChanged.arg(PlanUrl), WebpageRefused66},
     {"UpdateNoReply", {"no-reply@54"}, Change::Update, {Plan}, MayNotBeChanged.arg(PlanUrl), WebpageNoReply},
     {"DeleteAccepted", {}, Change::Delete, {}, {}, {}},
-    {"DeleteOfAPageNotHeld", {}, Change::DeleteUnknown, {Plan}, NotRemoved.arg(Ghost), RefusedBy("02000")},
-    {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {Plan}, NotRemoved.arg(PlanUrl), WebpageRefused66},
+    // The server refuses the delete of a page it does not hold in words that
+    // say nothing of why: the read after it finds the page gone, which is
+    // said so, and its row goes.
+    {"DeleteOfAPageNotHeld", {}, Change::DeleteUnknown, {Plan}, WebpageDeleted, {}},
+    // Error codes on a delete that the server made: the read finds the page
+    // gone all the same.
+    {"DeleteErrorCodes", {"error-codes=66,1@8"}, Change::Delete, {}, WebpageDeleted, {}},
+    // A delete refused in error codes, the page kept: the read finds it,
+    // and the refusal is told.
+    {"DeleteRefusedInErrorCodes",
+     {"refuse-codes=66,1@8"},
+     Change::Delete,
+     {Plan},
+     NotRemoved.arg(PlanUrl),
+     WebpageRefused66},
     {"DeleteNoReply", {"no-reply@8"}, Change::Delete, {Plan}, MayNotBeRemoved.arg(PlanUrl), WebpageNoReply},
 };
 
@@ -530,7 +543,7 @@ TEST_P(DocumentEditorPageChangeTest, OnlyAChangeTheServerMadeStaysInTheList)
     EXPECT_EQ(ListedPages(*editor), row.listedAfter);
     std::vector<std::pair<QString, QString>> warnings;
     for (const ShownBox& box : boxes.shown()) {
-        if (box.text.startsWith(QStringLiteral("The web page"))) {
+        if (box.text.startsWith(QStringLiteral("The web page")) || box.text == WebpageDeleted) {
             warnings.emplace_back(box.text, box.informativeText);
         }
     }

@@ -9,6 +9,7 @@
 #include "product/client/view/documents/browser/mainpanelistwidget.h"
 #include "product/client/view/documents/browser/sidepanelistwidget.h"
 #include "product/client/view/documents/documentchanges.h"
+#include "product/client/view/shared/deletedelsewhere.h"
 
 #include <QCoreApplication>
 
@@ -18,15 +19,6 @@ using browser::DocumentItem;
 using browser::FolderItem;
 
 namespace {
-
-// Whether a delete that was not done may have met a record that another
-// session deleted: the server refuses such a delete in its own words (no
-// data found, nothing deleted), which say nothing of why. A reply that never
-// came, or could not be read, says nothing of the record.
-bool RefusedDeleteMayMeanGone(const ReplyVerdict& verdict)
-{
-    return verdict.outcome() == ReplyVerdict::Outcome::Refused || verdict.outcome() == ReplyVerdict::Outcome::Failed;
-}
 
 // The sentence of the change of `bus`, the record named `name`.
 ChangeNotDone ChangeNotDoneOf(const BusReply& bus, const std::string& name)
@@ -124,7 +116,7 @@ void DocumentBrowserReplies::documentDeleted(const BusReply& bus,
                                              const ReplyVerdict& verdict)
 {
     if (!verdict.accepted()) {
-        if (RefusedDeleteMayMeanGone(verdict) && gone(DocumentNow(request.document_id()), "DocumentDeletedElsewhere")) {
+        if (MayMeanDeletedElsewhere(verdict) && gone(DocumentNow(request.document_id()), "DocumentDeletedElsewhere")) {
             m_mainPane.removeDocumentItem(request.document_id());
             return;
         }
@@ -164,7 +156,7 @@ void DocumentBrowserReplies::folderDeleted(const BusReply& bus,
 {
     if (verdict.accepted()) {
         m_mainPane.removeFolderItem(request.folder_id());
-    } else if (verdict.sqlc() != common::ForeignKeyViolation && RefusedDeleteMayMeanGone(verdict)
+    } else if (verdict.sqlc() != common::ForeignKeyViolation && MayMeanDeletedElsewhere(verdict)
                && gone(FolderNow(request.folder_id()), "FolderDeletedElsewhere")) {
         m_mainPane.removeFolderItem(request.folder_id());
     } else {

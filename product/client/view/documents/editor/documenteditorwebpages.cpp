@@ -13,6 +13,7 @@
 #include "library/gui/framework/url.h"
 #include "library/security/hash.h"
 #include "product/client/view/documents/editor/documenteditortexts.h"
+#include "product/client/view/shared/deletedelsewhere.h"
 
 #include "deletedocumentwebpagerequest3.pb.h"
 #include "document3.pb.h"
@@ -189,17 +190,37 @@ void DocumentEditorWebPages::remove(QListWidgetItem* item)
     request.set_document_webpage_document_id(documentId());
     request.set_document_webpage_user_id(LoggedOnUser().user_id());
     request.set_document_webpage_url_hash(HashUrl(std::string(url)));
+    // The delete and the read that a refusal of it makes end by one deadline.
+    const ActionDeadline deleting;
     const ReplyVerdict verdict = m_window.sendOwnChange(common::DeleteDocumentWebpage, common::Untagged, request,
                                                         AbstractMainWindow::NotDone::TellLater);
     if (verdict.accepted()) {
         m_heldPages.remove(url.toString());
         delete item;
+    } else if (MayMeanDeletedElsewhere(verdict) && foundGone(url)) {
+        m_heldPages.remove(url.toString());
+        showHeldPages();
+        m_window.tellNotDone(AbstractMainWindow::NotDone::InBox, QString(),
+                             documenteditor::Tr("WebpageDeletedElsewhere"));
     } else {
         takeBack(verdict,
                  {QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageNotRemoved"),
                   QT_TRANSLATE_NOOP("DocumentEditorView", "WebpageMayNotBeRemoved")},
                  url);
     }
+}
+
+bool DocumentEditorWebPages::foundGone(const Url& url) const
+{
+    zarv::data::SelectDocumentWebpageRequest read;
+    read.set_document_webpage_document_id(documentId());
+    const auto pages = ServerCall(common::SelectDocumentWebpage).call<zarv::data::SelectDocumentWebpageReply>(read);
+    return pages
+           && std::none_of(pages->document_webpage().begin(), pages->document_webpage().end(),
+                           [&url](const zarv::data::DocumentWebpage& page) {
+                               return Url(QString::fromStdString(page.document_webpage_url())).toString()
+                                      == url.toString();
+                           });
 }
 
 void DocumentEditorWebPages::takeBack(const ReplyVerdict& verdict, const NotDoneTexts& texts, const Url& url)

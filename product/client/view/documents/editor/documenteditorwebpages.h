@@ -52,6 +52,9 @@ private:
     // After a change of the page at `url` that the server did not make: lists
     // the pages it holds again, then tells what was not done and why.
     void takeBack(const ReplyVerdict& verdict, const NotDoneTexts& texts, const Url& url);
+    // Whether a read now finds the page at `url` deleted elsewhere; a read
+    // not done finds nothing.
+    bool foundGone(const Url& url) const;
     // Lists again the pages that the server holds, as last known.
     void showHeldPages();
     int documentId() const;

@@ -7,10 +7,12 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/utils.h"
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
 #include "product/client/view/messages/messageviewer.h"
+#include "product/client/view/shared/deletedelsewhere.h"
 
 #include "deletemessageuserrequest3.pb.h"
 #include "insertmessageuserrequest3.pb.h"
@@ -28,6 +30,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -269,7 +272,7 @@ bool MessageEditorAddressees::addUsers(const zarv::data::Message& message,
     }
     ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
     insertUsers(message, added, field, batch);
-    deleteUsers(message, Difference(held, kept), batch);
+    deleteUsers(message, Difference(held, kept), field, batch);
     if (!batch.allDone()) {
         // The line edit shows what the server holds, not what was asked; it
         // stays as it was when that cannot be read either.
@@ -317,13 +320,53 @@ void MessageEditorAddressees::insertUsers(const zarv::data::Message& message,
 
 void MessageEditorAddressees::deleteUsers(const zarv::data::Message& message,
                                           const std::vector<zarv::data::User>& users,
+                                          zarv::data::Message_ufield field,
                                           ChangeBatch& batch)
 {
+    // The removals that the server refused in words that say nothing of why,
+    // as another session's removal of the same addressee has them refused.
+    struct Refused
+    {
+        zarv::data::User user;
+        ChangeNotDone what;
+        ReplyVerdict verdict;
+    };
+    std::vector<Refused> refused;
     for (const zarv::data::User& user : users) {
+        const ChangeNotDone what = AddresseeNotDone(user, "AddresseeNotRemoved", "AddresseeMayNotBeRemoved");
+        if (batch.serverSilent()) {
+            // Never sent, so certainly not done.
+            batch.fail(what.refused, ReplyFailureText(ReplyVerdict::NoReplyArrived()));
+            continue;
+        }
         zarv::data::DeleteMessageUserRequest request;
         request.set_message_user_message_id(message.message_id());
         request.set_message_user_user_id(user.user_id());
-        batch.send(common::DeleteMessageUser, common::Untagged, request,
-                   AddresseeNotDone(user, "AddresseeNotRemoved", "AddresseeMayNotBeRemoved"));
+        const ReplyVerdict verdict = m_window.sendOwnChange(common::DeleteMessageUser, common::Untagged, request,
+                                                            AbstractMainWindow::NotDone::TellLater);
+        if (verdict.accepted()) {
+            continue;
+        }
+        if (MayMeanDeletedElsewhere(verdict)) {
+            refused.push_back({user, what, verdict});
+        } else {
+            batch.fail(what.textFor(verdict), ReplyFailureText(verdict));
+        }
+    }
+    if (refused.empty()) {
+        return;
+    }
+    // An addressee that the field no longer holds was removed elsewhere.
+    const auto held = SelectMessageUsers(message, field, ExcludeNoUser);
+    for (const Refused& each : refused) {
+        const bool gone =
+            held && std::none_of(held->user().begin(), held->user().end(), [&each](const zarv::data::User& user) {
+                return user.user_id() == each.user.user_id();
+            });
+        if (gone) {
+            batch.fail(QString(), messageeditor::Tr("AddresseeDeletedElsewhere").arg(AlphabeticalName(each.user)));
+        } else {
+            batch.fail(each.what.textFor(each.verdict), ReplyFailureText(each.verdict));
+        }
     }
 }

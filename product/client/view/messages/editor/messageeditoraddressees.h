@@ -51,13 +51,17 @@ public:
     // and changes end by one deadline (the dialog's own time aside), and the
     // addressees not added or not removed are named once.
     bool addUsers(const zarv::data::Message& message, QString& names, zarv::data::Message_ufield field);
-    // One recipient row added, or removed, per user, as changes of the batch.
+    // One recipient row added, or removed, per user, as changes of the batch;
+    // a removal of an addressee that another session removed from `field` is
+    // said so.
     void insertUsers(const zarv::data::Message& message,
                      const std::vector<zarv::data::User>& users,
                      zarv::data::Message_ufield field,
                      ChangeBatch& batch);
-    void
-    deleteUsers(const zarv::data::Message& message, const std::vector<zarv::data::User>& users, ChangeBatch& batch);
+    void deleteUsers(const zarv::data::Message& message,
+                     const std::vector<zarv::data::User>& users,
+                     zarv::data::Message_ufield field,
+                     ChangeBatch& batch);
 
 private:
     QLineEdit* lineEdit(zarv::data::Message_ufield field) const;

@@ -11,6 +11,7 @@
 #include "library/gui/pickers/selectrecordsdialogs.h"
 #include "product/client/view/messages/attacheddocuments.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
+#include "product/client/view/shared/deletedelsewhere.h"
 
 #include "deletemessagedocumentrequest3.pb.h"
 #include "documents3.pb.h"
@@ -23,6 +24,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -125,18 +127,62 @@ void MessageEditorAttachments::detach()
 {
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
     ChangeBatch batch(m_window, AbstractMainWindow::NotDone::OnStatusBar);
+    // The detaches that the server refused in words that say nothing of why,
+    // as another session's detach of the same document has it refused.
+    struct Refused
+    {
+        zarv::data::Document document;
+        ChangeNotDone what;
+        ReplyVerdict verdict;
+    };
+    std::vector<Refused> refused;
     for (const QListWidgetItem* item : selected) {
+        const zarv::data::Document document = DocumentOfItem(item);
+        const ChangeNotDone what = AttachmentNotDone(document, "DocumentNotDetached", "DocumentMayNotBeDetached");
+        if (batch.serverSilent()) {
+            // Never sent, so certainly not done.
+            batch.fail(what.refused, ReplyFailureText(ReplyVerdict::NoReplyArrived()));
+            continue;
+        }
         zarv::data::DeleteMessageDocumentRequest request;
         request.set_message_document_message_id(m_message.message_id());
-        request.set_message_document_document_id(DocumentIdOf(item));
-        batch.send(common::DeleteMessageDocument, common::Untagged, request,
-                   AttachmentNotDone(DocumentOfItem(item), "DocumentNotDetached", "DocumentMayNotBeDetached"));
+        request.set_message_document_document_id(document.document_id());
+        const ReplyVerdict verdict = m_window.sendOwnChange(common::DeleteMessageDocument, common::Untagged, request,
+                                                            AbstractMainWindow::NotDone::TellLater);
+        if (verdict.accepted()) {
+            continue;
+        }
+        if (MayMeanDeletedElsewhere(verdict)) {
+            refused.push_back({document, what, verdict});
+        } else {
+            batch.fail(what.textFor(verdict), ReplyFailureText(verdict));
+        }
     }
-    // Told once the list shows what the server holds.
-    if (!batch.allDone()) {
-        listHeld();
+    if (batch.allDone() && refused.empty()) {
+        return;
+    }
+    // Told once the list shows what the server holds: a document that it no
+    // longer lists was detached elsewhere.
+    const bool listed = listHeld();
+    for (const Refused& each : refused) {
+        if (listed && !lists(each.document.document_id())) {
+            batch.fail(QString(), messageeditor::Tr("AttachmentDeletedElsewhere")
+                                      .arg(messageeditor::FromUtf8(each.document.document_name())));
+        } else {
+            batch.fail(each.what.textFor(each.verdict), ReplyFailureText(each.verdict));
+        }
     }
     batch.tell();
+}
+
+bool MessageEditorAttachments::lists(int documentId) const
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (DocumentIdOf(m_list->item(row)) == documentId) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void MessageEditorAttachments::removeDetached(const zarv::data::DeleteMessageDocumentRequest& request)

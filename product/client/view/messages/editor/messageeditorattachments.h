@@ -34,7 +34,8 @@ public:
     const QString& readFailure() const { return m_readFailure; }
     // Runs the documents dialog and attaches the documents chosen.
     void attach();
-    // Detaches the selected document.
+    // Detaches the selected document; one that another session detached is
+    // said so, and its item goes.
     void detach();
     // Asks for the document of the item, which opens it in its editor; says
     // why when it cannot, a document deleted since it was attached included.
@@ -49,6 +50,9 @@ public:
     std::vector<zarv::data::Document> documents() const;
 
 private:
+    // Whether the list holds the document of the id.
+    bool lists(int documentId) const;
+
     AbstractViewWindow& m_window;
     const zarv::data::Message& m_message;
     QListWidget* const m_list;
