@@ -860,6 +860,8 @@ const Deleted Deletions[] = {
      common::DeleteMessageUser, "line to: Vance, Vic", false, true, KeysAsked, 1},
     {ROAD(GroupFamily, removeMember), "DeleteUserGroupUserRequest", Other::Gwen, EmptyFriends,
      common::DeleteUserGroupUser, "user_id: 10002", false, true},
+    {ROAD(MessageEditorFamily, discard), "DeleteMessageRequest", Other::Una, DeleteUnasDraft, common::DeleteMessage,
+     nullptr, true, true},
 };
 
 #undef ROAD

@@ -15,6 +15,7 @@
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
 #include "product/client/view/messages/messagechanges.h"
+#include "product/client/view/shared/deletedelsewhere.h"
 
 #include "deletemessagerequest3.pb.h"
 #include "updatemessagerequest3.pb.h"
@@ -192,6 +193,9 @@ void MessageEditorSaving::discard()
                                                                 : LoggedOnUser().user_id());
     request.set_message_subject(m_message.message_subject());
     const bool wasModified = m_document->isModified();
+    // The delete and the read of what the server holds after a refusal end
+    // by one deadline.
+    ActionDeadline discarding;
     // Cleared first: a successful delete closes the window within the call.
     m_document->setModified(false);
     const ReplyVerdict change = m_window.sendOwnChange(common::DeleteMessage, common::Untagged, request,
@@ -200,6 +204,13 @@ void MessageEditorSaving::discard()
         return;
     }
     m_document->setModified(wasModified);
+    // The server refuses the delete of a message that another session
+    // deleted in words that say nothing of why: what it holds now tells.
+    if (MayMeanDeletedElsewhere(change) && MessageNow::Read(m_message.message_id()).gone()) {
+        m_gone = true;
+        m_window.showFailureLine(QString(), MessageDeletedText(m_message));
+        return;
+    }
     // A message that another answers stays.
     if (change.sqlc() == common::ForeignKeyViolation || change.sqlState() == ChainedMessageState) {
         m_window.statusBar()->showMessage(Tr("DeleteMessageWarning"), DeleteWarningTimeout);
