@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class QTextCursor;
+class QTextDocument;
+
+// What the Reading form of the intake adds to a page only to show it, marked
+// so that whatever leaves a widget (a copy, a drag, the mouse selection, an
+// export to a text file) is the body as the toolkit reads it, never the
+// display's changes:
+//
+//   what the display adds                         mark       undone by
+//   a break opportunity in a long run (U+200B)     added      removing it
+//   the number written before a list item          item       removing it; a
+//     (a list cut after 500 items or at a step,                list that goes
+//     one that starts elsewhere or is renumbered)              on joins the
+//                                                              list before it
+//                                                              and its markers
+//                                                              show again
+//   a block parted after 16 Ki characters, 256     join       removing it with
+//     lines, 64 pictures or its costly tabs,                   the block end
+//     directions or formats (and the space or                  after it, giving
+//     line break it took the place of)                         back what it
+//                                                              took the place
+//                                                              of
+//   a table cut after 500 cells or 32 Ki           table      moving the rows
+//     characters, or a row too wide                            back into the
+//                                                              table before
+//
+// A mark is a named anchor on each character added (the toolkit gives a
+// name to the one character after it): its name begins with "~shown:",
+// which no body can carry (the intake keeps a name of letters, digits and
+// "#_- " only), so a U+200B or a number that the body holds itself leaves
+// as it is.
+namespace displaymarks {
+
+// The HTML of `text`, characters added for the display.
+QString Added(QStringView text);
+// The HTML of the number written before a list item, in a list that goes
+// on from the list before it (`continues`) or starts elsewhere, numbered
+// in `style` (a CSS list-style-type: decimal, lower-alpha...). A list of
+// bullets that goes on has no number: its first item begins with a U+200B
+// instead, and no style.
+QString ItemNumber(QStringView marker, bool continues, const char* style);
+// What parted the words where the display parts a block, which the edge of
+// the block takes away: nothing, a space, a line break.
+enum class Parted
+{
+    Nothing,
+    Space,
+    Line,
+};
+// The HTML written at the end of a block that the display parts from the
+// words after it, where `lost` parted them.
+QString Join(Parted lost);
+// The HTML written at the start of the first cell of a table that goes on
+// from the table before it.
+QString TableGoesOn();
+
+// Whether `selection` holds a mark.
+bool Holds(const QTextCursor& selection);
+// Undoes every change marked in `document`.
+void Undo(QTextDocument& document);
+
+}  // namespace displaymarks

@@ -1,0 +1,47 @@
+#include "library/gui/richtext/leavingtext.h"
+
+#include "library/gui/richtext/displaymarks.h"
+#include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/textdocument.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+
+LeavingText::LeavingText(const QTextCursor& selection)
+{
+    const PlainPage* plain = PlainShowing::Of(selection.document());
+    if (plain) {
+        m_shown =
+            QTextDocumentFragment::fromPlainText(plain->original(selection.selectionStart(), selection.selectionEnd()));
+        return;
+    }
+    m_shown = QTextDocumentFragment(selection);
+    m_marked = displaymarks::Holds(selection);
+}
+
+LeavingText::~LeavingText() = default;
+
+const QTextDocumentFragment& LeavingText::fragment()
+{
+    if (!m_marked) {
+        return m_shown;
+    }
+    if (!m_leaving) {
+        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+        document.setUndoRedoEnabled(false);
+        QTextCursor(&document).insertFragment(m_shown);
+        displaymarks::Undo(document);
+        m_leaving = QTextDocumentFragment(&document);
+        m_shown = QTextDocumentFragment();
+    }
+    return *m_leaving;
+}
+
+const QString& LeavingText::plainText()
+{
+    if (!m_plainText) {
+        m_plainText = fragment().toPlainText();
+    }
+    return *m_plainText;
+}
