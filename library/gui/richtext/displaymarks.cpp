@@ -14,6 +14,8 @@
 #include <QTextListFormat>
 #include <QTextTable>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -215,6 +217,48 @@ void JoinLists(QTextDocument& document)
     }
 }
 
+// Whether the block after `block` is in the same cell or frame: a join
+// never reaches out of either.
+bool JoinsNext(const QTextBlock& block)
+{
+    const QTextBlock next = block.next();
+    if (!next.isValid()) {
+        return false;
+    }
+    const QTextCursor here(block);
+    const QTextCursor there(next);
+    const QTextTable* table = here.currentTable();
+    const bool sameCell =
+        table == there.currentTable() && (!table || table->cellAt(block.position()) == table->cellAt(next.position()));
+    return here.currentFrame() == there.currentFrame() && sameCell;
+}
+
+// What a join gives back.
+QString PartedBy(const QString& mark)
+{
+    return mark == JoinName + SpaceName  ? QStringLiteral(" ")
+           : mark == JoinName + LineName ? QString(QChar(QChar::LineSeparator))
+                                         : QString();
+}
+
+// Whether `position` holds the end of a table that the table after it goes
+// on from, as JoinTables joins them: the block between them goes.
+bool EndsTableThatGoesOn(const QTextDocument& document, int position)
+{
+    if (document.characterAt(position) != QChar(0xFDD1) || document.characterAt(position + 1) != QChar(0xFDD0)) {
+        return false;
+    }
+    QTextCursor after(const_cast<QTextDocument*>(&document));
+    after.setPosition(position + 2);
+    QTextTable* table = after.currentTable();
+    if (!table || table->firstPosition() != position + 2
+        || FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
+        return false;
+    }
+    const QTextTable* before = TableBefore(table);
+    return before && before->columns() == table->columns();
+}
+
 // Takes every marked character away, and the end of a block that ends with
 // a join.
 void RemoveMarked(QTextDocument& document)
@@ -233,18 +277,10 @@ void RemoveMarked(QTextDocument& document)
             marked.emplace_back(fragment.position(), fragment.length());
             const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
             joins = mark.startsWith(JoinName) && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
-            parted = mark == JoinName + SpaceName  ? QStringLiteral(" ")
-                     : mark == JoinName + LineName ? QString(QChar(QChar::LineSeparator))
-                                                   : QString();
+            parted = PartedBy(mark);
         }
         if (joins) {
-            const QTextBlock next = block.next();
-            QTextCursor here(block);
-            QTextCursor there(next);
-            const QTextTable* table = here.currentTable();
-            const bool sameCell = table == there.currentTable()
-                                  && (!table || table->cellAt(block.position()) == table->cellAt(next.position()));
-            if (next.isValid() && here.currentFrame() == there.currentFrame() && sameCell) {
+            if (JoinsNext(block)) {
                 cursor.setPosition(block.position() + block.length() - 1);
                 cursor.deleteChar();
             } else {
@@ -316,6 +352,60 @@ bool Holds(const QTextCursor& selection)
         }
     }
     return false;
+}
+
+QString PlainText(const QTextCursor& selection)
+{
+    const QTextDocument* document = selection.document();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    QString text;
+    text.reserve(end - start);
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const int separator = block.position() + block.length() - 1;
+        std::optional<QString> parted;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from >= to) {
+                continue;
+            }
+            const QString mark = MarkOf(fragment.charFormat());
+            if (mark.isEmpty()) {
+                text += fragment.text().mid(from - fragment.position(), to - from);
+            } else if (mark.startsWith(JoinName) && fragment.position() + fragment.length() == separator
+                       && separator < end && JoinsNext(block)) {
+                parted = PartedBy(mark);
+            }
+        }
+        if (separator >= end) {
+            break;
+        }
+        if (parted) {
+            text += *parted;
+        } else if (!EndsTableThatGoesOn(*document, separator)) {
+            text += document->characterAt(separator);
+        }
+    }
+    // As the toolkit writes a document's plain text.
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case 0xFDD0:
+        case 0xFDD1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            c = QLatin1Char('\n');
+            break;
+        case QChar::Nbsp:
+            c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
 }
 
 void Undo(QTextDocument& document)

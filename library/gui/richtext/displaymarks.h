@@ -61,6 +61,10 @@ QString TableGoesOn();
 
 // Whether `selection` holds a mark.
 bool Holds(const QTextCursor& selection);
+// The plain text of `selection` with every change marked in it undone, as
+// the toolkit writes the plain text of a fragment: read from the document
+// shown, without a copy of it.
+QString PlainText(const QTextCursor& selection);
 // Undoes every change marked in `document`.
 void Undo(QTextDocument& document);
 

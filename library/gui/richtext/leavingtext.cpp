@@ -18,6 +18,10 @@ LeavingText::LeavingText(const QTextCursor& selection)
     }
     m_shown = QTextDocumentFragment(selection);
     m_marked = displaymarks::Holds(selection);
+    if (m_marked) {
+        // Read now from the document shown: a copy counts it at once.
+        m_plainText = displaymarks::PlainText(selection);
+    }
 }
 
 LeavingText::~LeavingText() = default;

@@ -1549,9 +1549,11 @@ bool BoundedWriter::blockCostsFull() const
 
 void BoundedWriter::breakLine()
 {
-    // As a line break does.
+    // As a line break does. The toolkit reads the separator as a space
+    // where white space runs together.
     if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
-        splitBlock(displaymarks::Parted::Line);
+        const bool preformatted = !m_open.empty() && m_open.back().preformatted;
+        splitBlock(preformatted ? displaymarks::Parted::Line : displaymarks::Parted::Space);
     } else {
         m_body += QChar(LineSeparator);
         beginBlock();
