@@ -30,6 +30,8 @@ const QString SpaceName = QStringLiteral(":space");
 const QString LineName = QStringLiteral(":line");
 const QString TableName = QStringLiteral("table");
 const QString ItemName = QStringLiteral("item:");
+// On a character of the body, which stays.
+const QString OnName = QStringLiteral("on:");
 
 constexpr char16_t ZeroWidthSpace = 0x200B;
 
@@ -177,7 +179,10 @@ void JoinLists(QTextDocument& document)
         if (!list || done.contains(list)) {
             continue;
         }
-        const QString mark = FirstMarkOf(block);
+        QString mark = FirstMarkOf(block);
+        if (mark.startsWith(OnName)) {
+            mark = mark.mid(OnName.size());
+        }
         if (!mark.startsWith(ItemName)) {
             continue;
         }
@@ -266,6 +271,7 @@ void RemoveMarked(QTextDocument& document)
     QTextCursor cursor(&document);
     for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
         std::vector<std::pair<int, int>> marked;
+        std::vector<std::pair<int, int>> named;
         bool joins = false;
         QString parted;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -274,10 +280,29 @@ void RemoveMarked(QTextDocument& document)
             if (mark.isEmpty()) {
                 continue;
             }
+            if (mark.startsWith(OnName)) {
+                named.emplace_back(fragment.position(), fragment.length());
+                continue;
+            }
             marked.emplace_back(fragment.position(), fragment.length());
             const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
             joins = mark.startsWith(JoinName) && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
             parted = PartedBy(mark);
+        }
+        for (const auto& [position, length] : named) {
+            // The body's character stays, without the name.
+            cursor.setPosition(position);
+            cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+            QTextCharFormat format = cursor.charFormat();
+            QStringList names = format.anchorNames();
+            names.removeIf([](const QString& name) { return name.startsWith(Prefix); });
+            if (names.isEmpty()) {
+                format.clearProperty(QTextFormat::AnchorName);
+            } else {
+                format.setAnchorNames(names);
+            }
+            format.setAnchor(!format.anchorHref().isEmpty() || !names.isEmpty());
+            cursor.setCharFormat(format);
         }
         if (joins) {
             if (JoinsNext(block)) {
@@ -316,6 +341,11 @@ QString ItemNumber(QStringView marker, bool continues, const char* style)
 {
     const QString first = ItemName + QLatin1String(continues ? "c:" : "s:") + QLatin1String(style);
     return Named(marker, first, AddedName);
+}
+
+QString ListGoesOn()
+{
+    return QStringLiteral("<a name=\"%1%2%3c:\"></a>").arg(Prefix, OnName, ItemName);
 }
 
 QString Join(Parted lost)
@@ -373,7 +403,7 @@ QString PlainText(const QTextCursor& selection)
                 continue;
             }
             const QString mark = MarkOf(fragment.charFormat());
-            if (mark.isEmpty()) {
+            if (mark.isEmpty() || mark.startsWith(OnName)) {
                 text += fragment.text().mid(from - fragment.position(), to - from);
             } else if (mark.startsWith(JoinName) && fragment.position() + fragment.length() == separator
                        && separator < end && JoinsNext(block)) {

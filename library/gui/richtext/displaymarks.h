@@ -30,7 +30,8 @@ class QTextDocument;
 //                                                              table before
 //
 // A mark is a named anchor on each character added (the toolkit gives a
-// name to the one character after it): its name begins with "~shown:",
+// name to the one character after it), or on the body's own first
+// character of a list of bullets that goes on: its name begins with "~shown:",
 // which no body can carry (the intake keeps a name of letters, digits and
 // "#_- " only), so a U+200B or a number that the body holds itself leaves
 // as it is.
@@ -40,10 +41,12 @@ namespace displaymarks {
 QString Added(QStringView text);
 // The HTML of the number written before a list item, in a list that goes
 // on from the list before it (`continues`) or starts elsewhere, numbered
-// in `style` (a CSS list-style-type: decimal, lower-alpha...). A list of
-// bullets that goes on has no number: its first item begins with a U+200B
-// instead, and no style.
+// in `style` (a CSS list-style-type: decimal, lower-alpha...).
 QString ItemNumber(QStringView marker, bool continues, const char* style);
+// The HTML written where the first item of a list of bullets that goes on
+// from the list before it begins: a name, without a character, that the
+// toolkit gives the item's first character (which stays).
+QString ListGoesOn();
 // What parted the words where the display parts a block, which the edge of
 // the block takes away: nothing, a space, a line break.
 enum class Parted

@@ -833,6 +833,7 @@ private:
     // The marker of the item just begun in a list that writes its markers,
     // until the item's content begins; the list it is in.
     QString m_marker;
+    QString m_itemMark;
     bool m_markerContinues = false;
     const char* m_markerStyle = "decimal";
     // A table cut for the display: its first cell says it goes on.
@@ -1028,11 +1029,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
                 m_markerContinues = m_open.back().continues;
                 m_markerStyle = m_open.back().numbering.keyword();
             } else if (m_open.back().continues && m_open.back().items == 1 && !m_open.back().hidesBullets) {
-                // A list of bullets cut for the display says so at its first
-                // item.
-                m_marker = QString(QChar(ZeroWidthSpace));
-                m_markerContinues = true;
-                m_markerStyle = "";
+                // A list of bullets cut for the display says so on the first
+                // character of its first item.
+                m_itemMark = displaymarks::ListGoesOn();
             }
             break;
         }
@@ -1834,6 +1833,8 @@ void BoundedWriter::splitList()
 
 void BoundedWriter::writeMarker()
 {
+    m_body += m_itemMark;
+    m_itemMark.clear();
     if (m_marker.isEmpty()) {
         return;
     }
