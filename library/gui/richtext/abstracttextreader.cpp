@@ -84,20 +84,20 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
     // whose display changes are marked without them (LeavingText).
     QTextCursor whole(document());
     whole.select(QTextCursor::Document);
-    TextDocument leaving(nullptr, TextDocument::Use::ParsedOnly);
+    TextDocument plainText(nullptr, TextDocument::Use::ParsedOnly);
     const PlainPage* plain = PlainShowing::Of(document());
     const bool changed = plain || displaymarks::Holds(whole);
     if (plain) {
-        leaving.setPlainText(plain->text());
+        plainText.setPlainText(plain->text());
     } else if (changed) {
         LeavingText text(whole);
-        QTextCursor(&leaving).insertFragment(text.fragment());
+        QTextCursor(&plainText).insertFragment(text.fragment());
     }
-    if (!writer.write(changed ? &leaving : document())) {
+    if (!writer.write(changed ? &plainText : document())) {
         reportExportFailure(title, fileName);
         return;
     }
-    emit exportBytesToTextFile(changed && !plain ? CountOf(leaving.toPlainText()) : plainTextCount());
+    emit exportBytesToTextFile(changed && !plain ? CountOf(plainText.toPlainText()) : plainTextCount());
 }
 
 void AbstractTextReader::exportToPdfFile(const QString& pathName)
@@ -230,7 +230,7 @@ void AbstractTextReader::copyToClipboard()
         return;
     }
     // The selection is taken once: the copy hands out what is counted.
-    m_leaving = std::make_shared<LeavingText>(textCursor());
+    m_leaving = Leaving(textCursor());
     const std::shared_ptr<LeavingText> leaving = m_leaving;
     handOut(&QTextEdit::copy);
     emit copyBytesToClipboard(CountOf(leaving->plainText()));
@@ -275,7 +275,7 @@ void AbstractTextReader::handOut(void (QTextEdit::*act)())
 
 QMimeData* AbstractTextReader::selectionHandedOut() const
 {
-    return selectionHandedOut(m_leaving ? m_leaving : std::make_shared<LeavingText>(textCursor()));
+    return selectionHandedOut(m_leaving ? m_leaving : Leaving(textCursor()));
 }
 
 QMimeData* AbstractTextReader::selectionHandedOut(std::shared_ptr<LeavingText> leaving)
@@ -283,10 +283,19 @@ QMimeData* AbstractTextReader::selectionHandedOut(std::shared_ptr<LeavingText> l
     return new SelectionMimeData(std::move(leaving));
 }
 
+std::shared_ptr<LeavingText> AbstractTextReader::Leaving(const QTextCursor& cursor)
+{
+    const PlainPage* plain = PlainShowing::Of(cursor.document());
+    if (!plain) {
+        return std::make_shared<LeavingText>(cursor);
+    }
+    return std::make_shared<LeavingText>(
+        QTextDocumentFragment::fromPlainText(plain->original(cursor.selectionStart(), cursor.selectionEnd())));
+}
+
 QTextDocumentFragment AbstractTextReader::LeavingFragment(const QTextCursor& cursor)
 {
-    LeavingText leaving(cursor);
-    return leaving.fragment();
+    return Leaving(cursor)->fragment();
 }
 
 void AbstractTextReader::updateCopyAvailable(bool yes)
@@ -312,7 +321,7 @@ QMimeData* AbstractTextReader::createMimeDataFromSelection() const
     // what leaves of it made (and counted) only once another program takes
     // it.
     const QTextCursor cursor = textCursor();
-    const auto leaving = std::make_shared<LeavingText>(cursor);
+    const std::shared_ptr<LeavingText> leaving = Leaving(cursor);
     const OfferedSelection offered{document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
                                    !leaving->isEmpty()};
     // The widget may be gone when another program takes the selection: then

@@ -116,7 +116,10 @@ protected:
     QMimeData* selectionHandedOut() const;
     static QMimeData* selectionHandedOut(std::shared_ptr<LeavingText> leaving);
     // What leaves a widget of the selection of `cursor` (LeavingText): the
-    // body as the toolkit reads it, without what the display changed.
+    // body as the toolkit reads it, without what the display changed; where
+    // the document shows a page as its plain text (PlainShowing), the text
+    // as it was, without the cuts made to show it.
+    static std::shared_ptr<LeavingText> Leaving(const QTextCursor& cursor);
     static QTextDocumentFragment LeavingFragment(const QTextCursor& cursor);
 
     // The count that the signals carry for `text`.

@@ -15,7 +15,6 @@
 #include <QTextTable>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,8 +25,6 @@ namespace {
 const QString Prefix = QStringLiteral("~shown:");
 const QString AddedName = QStringLiteral("added");
 const QString JoinName = QStringLiteral("join");
-const QString SpaceName = QStringLiteral(":space");
-const QString LineName = QStringLiteral(":line");
 const QString TableName = QStringLiteral("table");
 const QString ItemName = QStringLiteral("item:");
 // On a character of the body, which stays.
@@ -238,14 +235,6 @@ bool JoinsNext(const QTextBlock& block)
     return here.currentFrame() == there.currentFrame() && sameCell;
 }
 
-// What a join gives back.
-QString PartedBy(const QString& mark)
-{
-    return mark == JoinName + SpaceName  ? QStringLiteral(" ")
-           : mark == JoinName + LineName ? QString(QChar(QChar::LineSeparator))
-                                         : QString();
-}
-
 // Whether `position` holds the end of a table that the table after it goes
 // on from, as JoinTables joins them: the block between them goes.
 bool EndsTableThatGoesOn(const QTextDocument& document, int position)
@@ -273,7 +262,6 @@ void RemoveMarked(QTextDocument& document)
         std::vector<std::pair<int, int>> marked;
         std::vector<std::pair<int, int>> named;
         bool joins = false;
-        QString parted;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString mark = MarkOf(fragment.charFormat());
@@ -286,8 +274,7 @@ void RemoveMarked(QTextDocument& document)
             }
             marked.emplace_back(fragment.position(), fragment.length());
             const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
-            joins = mark.startsWith(JoinName) && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
-            parted = PartedBy(mark);
+            joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
         }
         for (const auto& [position, length] : named) {
             // The body's character stays, without the name.
@@ -308,24 +295,12 @@ void RemoveMarked(QTextDocument& document)
             if (JoinsNext(block)) {
                 cursor.setPosition(block.position() + block.length() - 1);
                 cursor.deleteChar();
-            } else {
-                parted.clear();
             }
-        } else {
-            parted.clear();
         }
         for (auto at = marked.rbegin(); at != marked.rend(); ++at) {
             cursor.setPosition(at->first);
             cursor.setPosition(at->first + at->second, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
-            if (!parted.isEmpty()) {
-                // In the format of the words before it.
-                QTextCharFormat format = cursor.charFormat();
-                format.clearProperty(QTextFormat::AnchorName);
-                format.setAnchor(!format.anchorHref().isEmpty());
-                cursor.insertText(parted, format);
-                parted.clear();
-            }
         }
     }
 }
@@ -350,10 +325,12 @@ QString ListGoesOn()
 
 QString Join(Parted lost)
 {
-    const QString name = lost == Parted::Space  ? JoinName + SpaceName
-                         : lost == Parted::Line ? JoinName + LineName
-                                                : JoinName;
-    return Named(QStringView(u"\u200B"), name, name);
+    // What parted the words stays before the mark, where the block's edge
+    // does not take it away.
+    const QString parted = lost == Parted::Space  ? QStringLiteral(" ")
+                           : lost == Parted::Line ? QStringLiteral("<br />")
+                                                  : QString();
+    return parted + Named(QStringView(u"\u200B"), JoinName, JoinName);
 }
 
 QString TableGoesOn()
@@ -394,7 +371,7 @@ QString PlainText(const QTextCursor& selection)
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
         const int separator = block.position() + block.length() - 1;
-        std::optional<QString> parted;
+        bool joined = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int from = std::max(start, fragment.position());
@@ -405,17 +382,15 @@ QString PlainText(const QTextCursor& selection)
             const QString mark = MarkOf(fragment.charFormat());
             if (mark.isEmpty() || mark.startsWith(OnName)) {
                 text += fragment.text().mid(from - fragment.position(), to - from);
-            } else if (mark.startsWith(JoinName) && fragment.position() + fragment.length() == separator
-                       && separator < end && JoinsNext(block)) {
-                parted = PartedBy(mark);
+            } else if (mark == JoinName && fragment.position() + fragment.length() == separator && separator < end
+                       && JoinsNext(block)) {
+                joined = true;
             }
         }
         if (separator >= end) {
             break;
         }
-        if (parted) {
-            text += *parted;
-        } else if (!EndsTableThatGoesOn(*document, separator)) {
+        if (!joined && !EndsTableThatGoesOn(*document, separator)) {
             text += document->characterAt(separator);
         }
     }

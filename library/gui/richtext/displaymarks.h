@@ -21,10 +21,9 @@ class QTextDocument;
 //                                                              show again
 //   a block parted after 16 Ki characters, 256     join       removing it with
 //     lines, 64 pictures or its costly tabs,                   the block end
-//     directions or formats (and the space or                  after it, giving
-//     line break it took the place of)                         back what it
-//                                                              took the place
-//                                                              of
+//     directions or formats (the space or line                 after it
+//     break that parted the words there stays
+//     before the mark)
 //   a table cut after 500 cells or 32 Ki           table      moving the rows
 //     characters, or a row too wide                            back into the
 //                                                              table before
@@ -47,8 +46,9 @@ QString ItemNumber(QStringView marker, bool continues, const char* style);
 // from the list before it begins: a name, without a character, that the
 // toolkit gives the item's first character (which stays).
 QString ListGoesOn();
-// What parted the words where the display parts a block, which the edge of
-// the block takes away: nothing, a space, a line break.
+// What parted the words where the display parts a block: nothing, a space,
+// a line break. It is written before the mark, where the block's edge does
+// not take it away (the toolkit drops the white space that begins a block).
 enum class Parted
 {
     Nothing,

@@ -1,28 +1,24 @@
 #include "library/gui/richtext/leavingtext.h"
 
 #include "library/gui/richtext/displaymarks.h"
-#include "library/gui/richtext/plainpage.h"
-#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
 
 LeavingText::LeavingText(const QTextCursor& selection)
+    : m_shown(selection)
 {
-    const PlainPage* plain = PlainShowing::Of(selection.document());
-    if (plain) {
-        m_shown =
-            QTextDocumentFragment::fromPlainText(plain->original(selection.selectionStart(), selection.selectionEnd()));
-        return;
-    }
-    m_shown = QTextDocumentFragment(selection);
     m_marked = displaymarks::Holds(selection);
     if (m_marked) {
         // Read now from the document shown: a copy counts it at once.
         m_plainText = displaymarks::PlainText(selection);
     }
 }
+
+LeavingText::LeavingText(const QTextDocumentFragment& text)
+    : m_shown(text)
+{}
 
 LeavingText::~LeavingText() = default;
 

@@ -108,7 +108,7 @@ QMimeData* TextReader::createMimeDataFromSelection() const
             return new QMimeData;
         }
         // The selection is taken once: the drag carries what is counted.
-        const auto leaving = std::make_shared<LeavingText>(textCursor());
+        const std::shared_ptr<LeavingText> leaving = Leaving(textCursor());
         emit const_cast<TextReader*>(this)->copyBytesToClipboard(CountOf(leaving->plainText()));
         return selectionHandedOut(leaving);
     }

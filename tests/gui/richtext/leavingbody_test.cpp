@@ -51,7 +51,7 @@ namespace {
 using richtextintake::BoundedBody;
 using richtextintake::Purpose;
 
-QString Repeated(const char* unit, int times)
+QString UnitsOf(const char* unit, int times)
 {
     QString text;
     for (int n = 0; n < times; ++n) {
@@ -77,19 +77,19 @@ std::vector<Shape> Shapes()
         {"a long token in a list item", QStringLiteral("<ul><li>") + token + QStringLiteral("</li></ul>")},
         {"the body's own breaks and numbers",
          QStringLiteral("<p>a\u200Bb \u200B</p><p>497. typed</p><ol><li>1. x</li><li>\u200B</li></ol>")},
-        {"a long numbered list", QStringLiteral("<ol>") + Repeated("<li>item %1</li>", 1200) + QStringLiteral("</ol>")},
+        {"a long numbered list", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>")},
         {"a long lettered list",
-         QStringLiteral("<ol type=\"a\">") + Repeated("<li>item %1</li>", 600) + QStringLiteral("</ol><p>after</p>")},
+         QStringLiteral("<ol type=\"a\">") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ol><p>after</p>")},
         {"a list starting elsewhere",
          QStringLiteral("<ol start=\"5\"><li>i</li><li value=\"9\">j</li></ol><ol start=\"3\"><li>k</li></ol>")},
-        {"a long bullet list", QStringLiteral("<ul>") + Repeated("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
+        {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
         {"a long table", QStringLiteral("<table border=\"1\">")
-                             + Repeated("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
+                             + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
                              + QStringLiteral("</table><p>after</p>")},
-        {"a long block", QStringLiteral("<p>") + Repeated("word%1 ", 4000) + QStringLiteral("</p>")},
+        {"a long block", QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>")},
         {"a long block in a cell",
-         QStringLiteral("<table><tr><td>") + Repeated("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
-        {"many lines", QStringLiteral("<p>") + Repeated("line%1<br>", 300) + QStringLiteral("</p>")},
+         QStringLiteral("<table><tr><td>") + UnitsOf("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
+        {"many lines", QStringLiteral("<p>") + UnitsOf("line%1<br>", 300) + QStringLiteral("</p>")},
     };
     for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(12 * 1024)) {
         shapes.push_back({"family " + body.family.toStdString(), body.html});
@@ -206,7 +206,7 @@ struct Left
     QString html;
 };
 
-QByteArray ReadAll(const QString& path)
+QByteArray WrittenFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -219,7 +219,7 @@ Left Export(AbstractTextReader& widget, const QString& path)
         QMetaObject::invokeMethod(dialog, "accept");
     });
     widget.exportToTextFile(QStringLiteral("Body"));
-    const QString written = QString::fromUtf8(ReadAll(path));
+    const QString written = QString::fromUtf8(WrittenFile(path));
     return path.endsWith(QLatin1String(".txt")) ? Left{written, QString()} : Left{QString(), written};
 }
 
