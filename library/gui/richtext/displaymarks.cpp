@@ -325,11 +325,10 @@ QString ListGoesOn()
 
 QString Join(Parted lost)
 {
-    // What parted the words stays before the mark, where the block's edge
-    // does not take it away.
-    const QString parted = lost == Parted::Space  ? QStringLiteral(" ")
-                           : lost == Parted::Line ? QStringLiteral("<br />")
-                                                  : QString();
+    // A space that parted the words stays before the mark, where the
+    // block's edge does not take it away; a line break begins the next
+    // block (LineAfterJoin).
+    const QString parted = lost == Parted::Space ? QStringLiteral(" ") : QString();
     return parted + Named(QStringView(u"\u200B"), JoinName, JoinName);
 }
 

@@ -47,8 +47,10 @@ QString ItemNumber(QStringView marker, bool continues, const char* style);
 // toolkit gives the item's first character (which stays).
 QString ListGoesOn();
 // What parted the words where the display parts a block: nothing, a space,
-// a line break. It is written before the mark, where the block's edge does
-// not take it away (the toolkit drops the white space that begins a block).
+// a line break. A space is written before the mark, where the block's edge
+// does not take it away (the toolkit drops the white space that begins a
+// block); a line break begins the block after it, which shows an empty line
+// there (a line separator at a block's end would show one too).
 enum class Parted
 {
     Nothing,

@@ -1751,6 +1751,12 @@ void BoundedWriter::splitBlock(displaymarks::Parted lost)
     m_parted = true;
     m_run = 0;
     resetBlock();
+    if (lost == displaymarks::Parted::Line) {
+        // The line break goes on the other side of the cut.
+        m_body += QStringLiteral("<br />");
+        ++m_blockLines;
+        beginBlock();
+    }
 }
 
 void BoundedWriter::beginBlock()

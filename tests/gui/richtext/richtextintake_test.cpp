@@ -522,7 +522,8 @@ TEST(RichTextIntakeTest, AnItemLongerThanAStepGoesOnWithoutAMarker)
         ASSERT_FALSE(lines.empty());
         EXPECT_TRUE(lines.front().startsWith(QString::fromLatin1(firstLine) + QChar::LineSeparator));
         // A block cut for the display ends with the U+200B that marks the
-        // cut (displaymarks), which shows nothing.
+        // cut (displaymarks), which shows nothing, and the line break that
+        // the cut took the place of begins the next block.
         for (QString& line : lines) {
             if (line.endsWith(QChar(0x200B))) {
                 line.chop(1);
@@ -530,7 +531,10 @@ TEST(RichTextIntakeTest, AnItemLongerThanAStepGoesOnWithoutAMarker)
         }
         QString words = lines.front().mid(lines.front().indexOf(QLatin1Char('w')));
         for (auto line = lines.begin() + 1; line != lines.end(); ++line) {
-            const QString shown = line->mid(line->indexOf(QLatin1Char('|')) + 1);
+            QString shown = line->mid(line->indexOf(QLatin1Char('|')) + 1);
+            if (shown.startsWith(QChar::LineSeparator)) {
+                shown.remove(0, 1);
+            }
             if (shown.isEmpty()) {
                 continue;  // The empty block that parts a long block.
             }
