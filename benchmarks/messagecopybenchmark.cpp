@@ -37,6 +37,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QString>
 #include <QTextCursor>
 
@@ -133,11 +134,11 @@ void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
         state.SkipWithError("the message is not shown whole");
         return;
     }
-    // One letter half way through the body.
-    QTextCursor one(pane->document());
-    one.setPosition(pane->document()->characterCount() / 2);
-    one.movePosition(QTextCursor::NextWord);
-    one.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    // One letter of the body half way through it (not of the numbers that
+    // the reader writes before the items of a long list, which leave
+    // nothing).
+    QTextCursor one =
+        pane->document()->find(QRegularExpression(QStringLiteral("[a-z]")), pane->document()->characterCount() / 2);
     pane->setTextCursor(one);
     QAction* copy = testsupport::WindowAction(*reader, "Copy");
     for (auto _ : state) {
