@@ -6,6 +6,9 @@
 // page. Beside it, what judging a copy by building the page again and
 // comparing its whole text costs for the same message (the reads of the
 // page's addressees and chain included): the cost that a copy must not pay.
+// And the copy of the whole page (Select All, Copy, the first read of its
+// plain text and of its HTML), each of which holds the window: the selection
+// is taken once, and each format written only when it is read.
 
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runapplicationbenchmarks.h"
@@ -26,12 +29,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QString>
 #include <QTextCursor>
 
@@ -128,11 +134,11 @@ void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
         state.SkipWithError("the message is not shown whole");
         return;
     }
-    // One letter half way through the body.
-    QTextCursor one(pane->document());
-    one.setPosition(pane->document()->characterCount() / 2);
-    one.movePosition(QTextCursor::NextWord);
-    one.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    // One letter of the body half way through it (not of the numbers that
+    // the reader writes before the items of a long list, which leave
+    // nothing).
+    QTextCursor one =
+        pane->document()->find(QRegularExpression(QStringLiteral("[a-z]")), pane->document()->characterCount() / 2);
     pane->setTextCursor(one);
     QAction* copy = testsupport::WindowAction(*reader, "Copy");
     for (auto _ : state) {
@@ -146,6 +152,60 @@ void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
             break;
         }
     }
+    state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
+}
+
+// Select All and Copy in the reader, then the first read of the copy's plain
+// text and of its HTML (a paste, or another program taking it): each is one
+// hold of the window, counted apart (in ms, the mean of the runs); the time
+// is the whole.
+void BM_CopyWholePage(benchmark::State& state, const QString& body)
+{
+    Session();
+    const zarv::data::Message message = Stored(body);
+    auto reader = std::make_unique<MessageReaderView>(message, nullptr);
+    reader->resize(1000, 800);
+    reader->show();
+    auto* pane = reader->findChild<TextReader*>();
+    reader->findChild<QCheckBox*>(QStringLiteral("filterCopiedToClipboard"))->setChecked(true);
+    if (!message.has_message_id() || !WaitWhole(*pane)) {
+        state.SkipWithError("the message is not shown whole");
+        return;
+    }
+    QAction* copy = testsupport::WindowAction(*reader, "Copy");
+    double selecting = 0;
+    double copying = 0;
+    double readingText = 0;
+    double readingHtml = 0;
+    QElapsedTimer hold;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->clear();
+        pane->setTextCursor(QTextCursor(pane->document()));
+        state.ResumeTiming();
+        hold.start();
+        pane->selectAll();
+        selecting += static_cast<double>(hold.nsecsElapsed()) / 1e6;
+        hold.start();
+        copy->trigger();
+        copying += static_cast<double>(hold.nsecsElapsed()) / 1e6;
+        hold.start();
+        const QString text = QGuiApplication::clipboard()->text();
+        readingText += static_cast<double>(hold.nsecsElapsed()) / 1e6;
+        hold.start();
+        const QByteArray html = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/html"));
+        readingHtml += static_cast<double>(hold.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        const bool copied = text.contains(QStringLiteral("Closing words")) && html.contains("Closing words");
+        if (!ResumeAfterCheck(state, copied, "the page did not reach the clipboard")) {
+            break;
+        }
+    }
+    const auto mean = benchmark::Counter::kAvgIterations;
+    state.counters["select_all_ms"] = benchmark::Counter(selecting, mean);
+    state.counters["copy_ms"] = benchmark::Counter(copying, mean);
+    state.counters["read_text_ms"] = benchmark::Counter(readingText, mean);
+    state.counters["read_html_ms"] = benchmark::Counter(readingHtml, mean);
     state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
 }
 
@@ -183,6 +243,10 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("BM_CopyOneCharacter/") + name).c_str(), BM_CopyOneCharacter, *body)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("BM_CopyWholePage/") + name).c_str(), BM_CopyWholePage, *body)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
         benchmark::RegisterBenchmark((std::string("BM_PageBuiltAgainToCompare/") + name).c_str(),
                                      BM_PageBuiltAgainToCompare, *body)
             ->Unit(benchmark::kMillisecond)

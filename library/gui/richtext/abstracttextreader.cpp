@@ -4,7 +4,9 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/plaintooltip.h"
 #include "library/gui/framework/servercall.h"
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/selectionmimedata.h"
@@ -78,17 +80,24 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
     }
     const QString fileName = dialog.selectedFiles().constFirst();
     QTextDocumentWriter writer(fileName);
-    // A page shown as its plain text is written as the text it was.
+    // A page shown as its plain text is written as the text it was, and one
+    // whose display changes are marked without them (LeavingText).
+    QTextCursor whole(document());
+    whole.select(QTextCursor::Document);
     TextDocument plainText(nullptr, TextDocument::Use::ParsedOnly);
     const PlainPage* plain = PlainShowing::Of(document());
+    const bool changed = plain || displaymarks::Holds(whole);
     if (plain) {
         plainText.setPlainText(plain->text());
+    } else if (changed) {
+        LeavingText text(whole);
+        QTextCursor(&plainText).insertFragment(text.fragment());
     }
-    if (!writer.write(plain ? &plainText : document())) {
+    if (!writer.write(changed ? &plainText : document())) {
         reportExportFailure(title, fileName);
         return;
     }
-    emit exportBytesToTextFile(plainTextCount());
+    emit exportBytesToTextFile(changed && !plain ? CountOf(plainText.toPlainText()) : plainTextCount());
 }
 
 void AbstractTextReader::exportToPdfFile(const QString& pathName)
@@ -220,9 +229,11 @@ void AbstractTextReader::copyToClipboard()
     if (!m_copyAvailable || !admits(Use::Copy)) {
         return;
     }
-    const QString selected = LeavingFragment(textCursor()).toPlainText();
+    // The selection is taken once: the copy hands out what is counted.
+    m_leaving = Leaving(textCursor());
+    const std::shared_ptr<LeavingText> leaving = m_leaving;
     handOut(&QTextEdit::copy);
-    emit copyBytesToClipboard(CountOf(selected));
+    emit copyBytesToClipboard(CountOf(leaving->plainText()));
 }
 
 void AbstractTextReader::setPrintToFileAllowed(bool allowed)
@@ -259,20 +270,32 @@ void AbstractTextReader::handOut(void (QTextEdit::*act)())
     m_handingOut = true;
     (this->*act)();
     m_handingOut = false;
+    m_leaving.reset();
 }
 
 QMimeData* AbstractTextReader::selectionHandedOut() const
 {
-    return new SelectionMimeData(LeavingFragment(textCursor()));
+    return selectionHandedOut(m_leaving ? m_leaving : Leaving(textCursor()));
+}
+
+QMimeData* AbstractTextReader::selectionHandedOut(std::shared_ptr<LeavingText> leaving)
+{
+    return new SelectionMimeData(std::move(leaving));
+}
+
+std::shared_ptr<LeavingText> AbstractTextReader::Leaving(const QTextCursor& cursor)
+{
+    const PlainPage* plain = PlainShowing::Of(cursor.document());
+    if (!plain) {
+        return std::make_shared<LeavingText>(cursor);
+    }
+    return std::make_shared<LeavingText>(
+        QTextDocumentFragment::fromPlainText(plain->original(cursor.selectionStart(), cursor.selectionEnd())));
 }
 
 QTextDocumentFragment AbstractTextReader::LeavingFragment(const QTextCursor& cursor)
 {
-    const PlainPage* plain = PlainShowing::Of(cursor.document());
-    if (!plain) {
-        return QTextDocumentFragment(cursor);
-    }
-    return QTextDocumentFragment::fromPlainText(plain->original(cursor.selectionStart(), cursor.selectionEnd()));
+    return Leaving(cursor)->fragment();
 }
 
 void AbstractTextReader::updateCopyAvailable(bool yes)
@@ -294,19 +317,26 @@ QMimeData* AbstractTextReader::createMimeDataFromSelection() const
     if (m_handingOut) {
         return selectionHandedOut();
     }
+    // Offered at every change of the selection: the selection is taken, and
+    // what leaves of it made (and counted) only once another program takes
+    // it.
     const QTextCursor cursor = textCursor();
-    const QTextDocumentFragment leaving = LeavingFragment(cursor);
+    const std::shared_ptr<LeavingText> leaving = Leaving(cursor);
     const OfferedSelection offered{document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
-                                   CountOf(leaving.toPlainText())};
+                                   !leaving->isEmpty()};
     // The widget may be gone when another program takes the selection: then
     // nobody can judge or count it, and nothing leaves.
     const QPointer<AbstractTextReader> self(const_cast<AbstractTextReader*>(this));
-    return new SelectionMimeData(leaving, [self, offered]() { return self && self->release(offered); });
+    const std::weak_ptr<LeavingText> counted = leaving;
+    return new SelectionMimeData(leaving, [self, offered, counted]() {
+        const std::shared_ptr<LeavingText> text = counted.lock();
+        return self && self->release(offered, text ? CountOf(text->plainText()) : 0);
+    });
 }
 
-bool AbstractTextReader::release(const OfferedSelection& offered)
+bool AbstractTextReader::release(const OfferedSelection& offered, unsigned int count)
 {
-    if (offered.count == 0) {
+    if (!offered.holdsText || count == 0) {
         return true;
     }
     if (!admits(Use::Copy)) {
@@ -314,7 +344,7 @@ bool AbstractTextReader::release(const OfferedSelection& offered)
     }
     if (!m_countedPrimary || !m_countedPrimary->sameAs(offered)) {
         m_countedPrimary = offered;
-        emit copyBytesToClipboard(offered.count);
+        emit copyBytesToClipboard(count);
     }
     return true;
 }

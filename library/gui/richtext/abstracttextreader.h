@@ -8,11 +8,13 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QEvent;
 class QFocusEvent;
 class QHelpEvent;
+class LeavingText;
 class QLabel;
 class QResizeEvent;
 class QTextCursor;
@@ -109,11 +111,15 @@ protected:
     // Runs the text edit's copy or cut: the selection it hands out was
     // judged by the caller and is counted by it.
     void handOut(void (QTextEdit::*act)());
-    // The selection, judged and counted by the caller.
+    // The selection, judged and counted by the caller: the one a copy took,
+    // while it runs.
     QMimeData* selectionHandedOut() const;
-    // What leaves a widget of the selection of `cursor`: as the document
-    // holds it, or, where the document shows a page as its plain text
-    // (PlainShowing), the text as it was, without the cuts made to show it.
+    static QMimeData* selectionHandedOut(std::shared_ptr<LeavingText> leaving);
+    // What leaves a widget of the selection of `cursor` (LeavingText): the
+    // body as the toolkit reads it, without what the display changed; where
+    // the document shows a page as its plain text (PlainShowing), the text
+    // as it was, without the cuts made to show it.
+    static std::shared_ptr<LeavingText> Leaving(const QTextCursor& cursor);
     static QTextDocumentFragment LeavingFragment(const QTextCursor& cursor);
 
     // The count that the signals carry for `text`.
@@ -147,7 +153,7 @@ private:
         int revision = -1;
         int start = -1;
         int end = -1;
-        unsigned int count = 0;
+        bool holdsText = false;
 
         bool sameAs(const OfferedSelection& other) const
         {
@@ -155,9 +161,10 @@ private:
         }
     };
 
-    // When another program first takes the offered selection: whether the
-    // gate lets it leave; counted unless this selection was counted.
-    bool release(const OfferedSelection& offered);
+    // When another program first takes the offered selection, `count` long:
+    // whether the gate lets it leave; counted unless this selection was
+    // counted.
+    bool release(const OfferedSelection& offered, unsigned int count);
 
     void placeNotice();
 
@@ -167,8 +174,10 @@ private:
     // Once a gate was handed over, it alone lets anything out.
     bool m_gated = false;
     QPointer<UseGate> m_gate;
-    // A copy or cut runs: the selection asked for now is handed out.
+    // A copy or cut runs: the selection asked for now is handed out; the one
+    // a copy took, if it took one.
     bool m_handingOut = false;
+    std::shared_ptr<LeavingText> m_leaving;
     // The selection last counted as it was taken from the mouse selection;
     // none once the widget has no selection.
     std::optional<OfferedSelection> m_countedPrimary;

@@ -1,5 +1,6 @@
 #include "library/gui/richtext/richtextintake.h"
 
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/richtextcosts.h"
 #include "library/gui/richtext/richtextnesting.h"
 #include "library/gui/richtext/richtextstyle.h"
@@ -358,6 +359,8 @@ public:
 
     bool numbered() const { return m_style != Style::Unnumbered; }
     QString marker(int number) const { return m_prefix + numeral(number) + m_suffix; }
+    // The list-style-type of the numbers.
+    const char* keyword() const;
 
 private:
     // The longest prefix or suffix written with each number.
@@ -436,6 +439,24 @@ void ListNumbering::readStyle(const QString& style)
             m_suffix = unquoted(value);
         }
     }
+}
+
+const char* ListNumbering::keyword() const
+{
+    switch (m_style) {
+    case Style::LowerAlpha:
+        return "lower-alpha";
+    case Style::UpperAlpha:
+        return "upper-alpha";
+    case Style::LowerRoman:
+        return "lower-roman";
+    case Style::UpperRoman:
+        return "upper-roman";
+    case Style::Unnumbered:
+    case Style::Decimal:
+        break;
+    }
+    return "decimal";
 }
 
 QString ListNumbering::numeral(int number) const
@@ -624,6 +645,8 @@ private:
         int separatedItems = 0;
         ListNumbering numbering;
         bool writesMarkers = false;
+        // A list that goes on from the list before it, cut for the display.
+        bool continues = false;
         // A list of bullets opened again without them around the item it
         // continues: its attributes with them, for its next item.
         bool hidesBullets = false;
@@ -707,8 +730,9 @@ private:
     // opportunity and every block a bounded length.
     void writeWords(const QString& text);
     // Parts the block being written from the rest of its words, as an
-    // empty block between them does.
-    void splitBlock();
+    // empty block between them does, in place of what parted them there
+    // (`lost`: a space or a line break that the block's edge takes away).
+    void splitBlock(displaymarks::Parted lost = displaymarks::Parted::Nothing);
     // Where a block begins outside every table, after MaximumStepBlocks
     // blocks or MaximumStepCharacters characters since the last cut: a step
     // may end here, the markup around (blocks and lists included) closed
@@ -814,8 +838,13 @@ private:
     // The characters of the top-level table being written.
     int m_tableCharacters = 0;
     // The marker of the item just begun in a list that writes its markers,
-    // until the item's content begins.
+    // until the item's content begins; the list it is in.
     QString m_marker;
+    QString m_itemMark;
+    bool m_markerContinues = false;
+    const char* m_markerStyle = "decimal";
+    // A table cut for the display: its first cell says it goes on.
+    bool m_tableGoesOn = false;
     // What the toolkit pays beyond the length: the counts of the body and of
     // the block being written.
     richtextcosts::BodyCosts m_costs;
@@ -900,7 +929,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         writeMarker();
         plainLine();
         if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
-            splitBlock();
+            splitBlock(displaymarks::Parted::Line);
         } else {
             m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
             countElement(tag);
@@ -1004,6 +1033,12 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
             m_open.back().nextNumber = number + 1;
             if (m_open.back().writesMarkers) {
                 m_marker = m_open.back().numbering.marker(number) + QLatin1Char(' ');
+                m_markerContinues = m_open.back().continues;
+                m_markerStyle = m_open.back().numbering.keyword();
+            } else if (m_open.back().continues && m_open.back().items == 1 && !m_open.back().hidesBullets) {
+                // A list of bullets cut for the display says so on the first
+                // character of its first item.
+                m_itemMark = displaymarks::ListGoesOn();
             }
             break;
         }
@@ -1261,6 +1296,8 @@ void BoundedWriter::startRow(const QString& attributes)
     const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
     const bool cut = m_tables.back().cells() >= MaximumTableCells || longTable;
     if ((cut && !editing()) || m_tables.back().allTaken()) {
+        // Edited, a table is cut only where the toolkit would cut it.
+        m_tableGoesOn = !m_tables.back().allTaken();
         splitTable();
         m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
     }
@@ -1323,6 +1360,7 @@ void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const
     if (m_tables.back().widens(columns) && !editing()) {
         // The rest of the row goes on in a table of its own.
         splitTable();
+        m_tableGoesOn = true;
     }
     TableGrid& grid = m_tables.back();
     const int placed = grid.place(columns, rows);
@@ -1338,6 +1376,10 @@ void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const
     }
     open(tag, ElementKind::Cell, spans + attributes);
     m_open.back().holdsRow = grid.rowFull();
+    if (m_tableGoesOn) {
+        m_body += displaymarks::TableGoesOn();
+        m_tableGoesOn = false;
+    }
 }
 
 void BoundedWriter::splitTable()
@@ -1435,7 +1477,8 @@ void BoundedWriter::writeWords(const QString& text)
         const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
         m_run = breaks ? 0 : m_run + 1;
         if (!within(Cost::RunCharacters, m_run, MaximumRunCharacters)) {
-            words += QChar(ZeroWidthSpace);
+            flush();
+            m_body += displaymarks::Added(QStringView(u"\u200B"));
             m_run = 1;
         }
         // A long or costly block is parted where its words allow, and so
@@ -1444,7 +1487,8 @@ void BoundedWriter::writeWords(const QString& text)
         if ((blockFull || blockCostsFull()) && (breaks || m_run == 1)) {
             flush();
             const int run = m_run;
-            splitBlock();
+            // The space that the block's edge takes away.
+            splitBlock(c.isSpace() && !preformatted ? displaymarks::Parted::Space : displaymarks::Parted::Nothing);
             m_run = run;
             m_blockCharacters = 1;
             linePixels = linePixelsAround();
@@ -1518,9 +1562,11 @@ bool BoundedWriter::blockCostsFull() const
 
 void BoundedWriter::breakLine()
 {
-    // As a line break does.
+    // As a line break does. The toolkit reads the separator as a space
+    // where white space runs together.
     if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
-        splitBlock();
+        const bool preformatted = !m_open.empty() && m_open.back().preformatted;
+        splitBlock(preformatted ? displaymarks::Parted::Line : displaymarks::Parted::Space);
     } else {
         m_body += QChar(LineSeparator);
         beginBlock();
@@ -1697,6 +1743,7 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
             }
             each.hidesBullets = !numbered && continuesItem;
             each.bulletAttributes = marked;
+            each.continues = true;
             each.items = continuesItem ? 1 : 0;
         }
         m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), each.attributes);
@@ -1705,8 +1752,9 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
     }
 }
 
-void BoundedWriter::splitBlock()
+void BoundedWriter::splitBlock(displaymarks::Parted lost)
 {
+    m_body += displaymarks::Join(lost);
     // A block closed and opened again parts the words as the empty block
     // does.
     if (!cutBeforeBlock() || std::none_of(m_open.begin(), m_open.end(), [](const Open& open) {
@@ -1718,6 +1766,12 @@ void BoundedWriter::splitBlock()
     m_parted = true;
     m_run = 0;
     resetBlock();
+    if (lost == displaymarks::Parted::Line) {
+        // The line break goes on the other side of the cut.
+        m_body += QStringLiteral("<br />");
+        ++m_blockLines;
+        beginBlock();
+    }
 }
 
 void BoundedWriter::beginBlock()
@@ -1795,14 +1849,17 @@ void BoundedWriter::splitList()
     m_open.back().nextNumber = list.nextNumber;
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;
+    m_open.back().continues = true;
 }
 
 void BoundedWriter::writeMarker()
 {
+    m_body += m_itemMark;
+    m_itemMark.clear();
     if (m_marker.isEmpty()) {
         return;
     }
-    m_body += m_marker.toHtmlEscaped();
+    m_body += displaymarks::ItemNumber(m_marker, m_markerContinues, m_markerStyle);
     m_blockCharacters += static_cast<int>(m_marker.size());
     m_marker.clear();
 }
@@ -1839,7 +1896,7 @@ void BoundedWriter::separate(const char* separator)
     const bool full = line ? !within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)
                            : !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
     if (full) {
-        splitBlock();
+        splitBlock(line ? displaymarks::Parted::Line : displaymarks::Parted::Space);
     } else {
         m_body += QLatin1String(separator);
     }

@@ -1,11 +1,13 @@
 #include "library/gui/richtext/selectionmimedata.h"
 
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QBuffer>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 
 #include <utility>
@@ -18,14 +20,16 @@ const QString OpenDocumentType = QStringLiteral("application/vnd.oasis.opendocum
 
 }  // namespace
 
-SelectionMimeData::SelectionMimeData(const QTextDocumentFragment& selection, Release release)
-    : m_selection(selection)
+SelectionMimeData::SelectionMimeData(std::shared_ptr<LeavingText> selection, Release release)
+    : m_selection(std::move(selection))
     , m_release(std::move(release))
 {}
 
+SelectionMimeData::~SelectionMimeData() = default;
+
 QStringList SelectionMimeData::formats() const
 {
-    if (m_released == false || m_selection.isEmpty()) {
+    if (m_released == false || !m_selection || m_selection->isEmpty()) {
         return QMimeData::formats();
     }
     return {PlainTextType, HtmlType, OpenDocumentType};
@@ -36,7 +40,7 @@ QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType type
     if (!released()) {
         return QVariant();
     }
-    write();
+    write(mimeType);
     return QMimeData::retrieveData(mimeType, type);
 }
 
@@ -51,28 +55,36 @@ bool SelectionMimeData::released() const
         m_released = false;
         m_released = m_release();
         if (!*m_released) {
-            m_selection = QTextDocumentFragment();
+            m_selection.reset();
         }
     }
     return *m_released;
 }
 
-void SelectionMimeData::write() const
+void SelectionMimeData::write(const QString& mimeType) const
 {
-    if (m_selection.isEmpty()) {
+    const bool ours = mimeType == PlainTextType || mimeType == HtmlType || mimeType == OpenDocumentType;
+    if (!m_selection || !ours || m_written.contains(mimeType)) {
         return;
     }
+    m_written.append(mimeType);
     auto* self = const_cast<SelectionMimeData*>(this);
-    self->setData(HtmlType, FragmentHtml(m_selection).toUtf8());
-    // The toolkit would write it from a bare document of the selection, which
-    // loads the pictures it names from anywhere.
-    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
-    QTextCursor(&document).insertFragment(m_selection);
-    QBuffer buffer;
-    QTextDocumentWriter writer(&buffer, "ODF");
-    if (writer.write(&document)) {
-        self->setData(OpenDocumentType, buffer.data());
+    if (mimeType == PlainTextType) {
+        self->setText(m_selection->plainText());
+    } else if (mimeType == HtmlType) {
+        self->setData(HtmlType, FragmentHtml(m_selection->fragment()).toUtf8());
+    } else {
+        // The toolkit would write it from a bare document of the selection,
+        // which loads the pictures it names from anywhere.
+        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+        QTextCursor(&document).insertFragment(m_selection->fragment());
+        QBuffer buffer;
+        QTextDocumentWriter writer(&buffer, "ODF");
+        if (writer.write(&document)) {
+            self->setData(OpenDocumentType, buffer.data());
+        }
     }
-    self->setText(m_selection.toPlainText());
-    m_selection = QTextDocumentFragment();
+    if (m_written.size() == 3) {
+        m_selection.reset();
+    }
 }

@@ -1,10 +1,14 @@
 #include "library/gui/richtext/textreader.h"
 
+#include "library/gui/richtext/leavingtext.h"
+
 #include <QAction>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextDocumentFragment>
+
+#include <memory>
 
 TextReader::TextReader(QWidget* parent)
     : AbstractTextReader(parent)
@@ -103,8 +107,10 @@ QMimeData* TextReader::createMimeDataFromSelection() const
         if (!admits(Use::Copy)) {
             return new QMimeData;
         }
-        emit const_cast<TextReader*>(this)->copyBytesToClipboard(CountOf(LeavingFragment(textCursor()).toPlainText()));
-        return selectionHandedOut();
+        // The selection is taken once: the drag carries what is counted.
+        const std::shared_ptr<LeavingText> leaving = Leaving(textCursor());
+        emit const_cast<TextReader*>(this)->copyBytesToClipboard(CountOf(leaving->plainText()));
+        return selectionHandedOut(leaving);
     }
     return AbstractTextReader::createMimeDataFromSelection();
 }

@@ -5,6 +5,7 @@
 // plain text.
 
 #include "fuzz/bodygenerator.h"
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/pagesteps.h"
@@ -418,7 +419,8 @@ TEST(EditingCostsTest, TheEditingFormChangesNothingForTheDisplay)
         {"a long list", QStringLiteral("<ol>") + Repeated(QStringLiteral("<li>i</li>"), 600) + QStringLiteral("</ol>"),
          QStringLiteral("</ol><ol"), QStringLiteral("<ol><li>i</li>")},
         {"a list starting elsewhere", QStringLiteral("<ol start=\"5\"><li>i</li><li value=\"9\">j</li></ol>"),
-         QStringLiteral("5. i"), QStringLiteral("<ol start=\"5\"><li>i</li><li value=\"9\">j</li></ol>")},
+         displaymarks::ItemNumber(u"5. ", false, "decimal") + QStringLiteral("i"),
+         QStringLiteral("<ol start=\"5\"><li>i</li><li value=\"9\">j</li></ol>")},
         {"a long table",
          QStringLiteral("<table>") + Repeated(QStringLiteral("<tr><td>a</td><td>b</td></tr>"), 301)
              + QStringLiteral("</table>"),

@@ -2,6 +2,7 @@
 // document sees it: hostile shapes come out within the bounds with their
 // words, and what the editors write comes back as it was.
 
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
@@ -520,9 +521,20 @@ TEST(RichTextIntakeTest, AnItemLongerThanAStepGoesOnWithoutAMarker)
         lines.erase(std::remove(lines.begin(), lines.end(), QStringLiteral("1|1. outer")), lines.end());
         ASSERT_FALSE(lines.empty());
         EXPECT_TRUE(lines.front().startsWith(QString::fromLatin1(firstLine) + QChar::LineSeparator));
+        // A block cut for the display ends with the U+200B that marks the
+        // cut (displaymarks), which shows nothing, and the line break that
+        // the cut took the place of begins the next block.
+        for (QString& line : lines) {
+            if (line.endsWith(QChar(0x200B))) {
+                line.chop(1);
+            }
+        }
         QString words = lines.front().mid(lines.front().indexOf(QLatin1Char('w')));
         for (auto line = lines.begin() + 1; line != lines.end(); ++line) {
-            const QString shown = line->mid(line->indexOf(QLatin1Char('|')) + 1);
+            QString shown = line->mid(line->indexOf(QLatin1Char('|')) + 1);
+            if (shown.startsWith(QChar::LineSeparator)) {
+                shown.remove(0, 1);
+            }
             if (shown.isEmpty()) {
                 continue;  // The empty block that parts a long block.
             }
@@ -763,7 +775,8 @@ TEST(RichTextIntakeTest, RunsAndStackedMarksAreBounded)
 {
     const QString run(3000, QLatin1Char('x'));
     const QString html = BoundedHtml(run + QStringLiteral(" e") + QString(100, QChar(0x0301)));
-    const QString zeroWidthSpace(QChar(0x200B));
+    // Each break opportunity is marked as the display's (displaymarks).
+    const QString zeroWidthSpace = displaymarks::Added(u"\u200B");
     QString expected = run;
     expected.insert(2048, zeroWidthSpace);
     expected.insert(1024, zeroWidthSpace);

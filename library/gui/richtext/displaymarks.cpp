@@ -1,0 +1,422 @@
+#include "library/gui/richtext/displaymarks.h"
+
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextListFormat>
+#include <QTextTable>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace displaymarks {
+
+namespace {
+
+const QString Prefix = QStringLiteral("~shown:");
+const QString AddedName = QStringLiteral("added");
+const QString JoinName = QStringLiteral("join");
+const QString TableName = QStringLiteral("table");
+const QString ItemName = QStringLiteral("item:");
+// On a character of the body, which stays.
+const QString OnName = QStringLiteral("on:");
+
+constexpr char16_t ZeroWidthSpace = 0x200B;
+
+// `text` with each of its characters named `name`.
+QString Named(QStringView text, const QString& first, const QString& rest)
+{
+    QString html;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const qsizetype length =
+            text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+        html += QStringLiteral("<a name=\"%1%2\">%3</a>")
+                    .arg(Prefix, at == 0 ? first : rest, text.mid(at, length).toString().toHtmlEscaped());
+        at += length - 1;
+    }
+    return html;
+}
+
+// The mark that `format` carries, without its prefix; empty for none.
+QString MarkOf(const QTextCharFormat& format)
+{
+    if (!format.isAnchor()) {
+        return QString();
+    }
+    for (const QString& name : format.anchorNames()) {
+        if (name.startsWith(Prefix)) {
+            return name.mid(Prefix.size());
+        }
+    }
+    return QString();
+}
+
+// The mark on the first character of `block`.
+QString FirstMarkOf(const QTextBlock& block)
+{
+    const QTextBlock::iterator first = block.begin();
+    return first.atEnd() ? QString() : MarkOf(first.fragment().charFormat());
+}
+
+QTextListFormat::Style StyleOf(QStringView keyword)
+{
+    static const std::pair<const char*, QTextListFormat::Style> Styles[] = {
+        {"decimal", QTextListFormat::ListDecimal},        {"lower-alpha", QTextListFormat::ListLowerAlpha},
+        {"upper-alpha", QTextListFormat::ListUpperAlpha}, {"lower-roman", QTextListFormat::ListLowerRoman},
+        {"upper-roman", QTextListFormat::ListUpperRoman},
+    };
+    for (const auto& [name, style] : Styles) {
+        if (keyword == QLatin1String(name)) {
+            return style;
+        }
+    }
+    return QTextListFormat::ListDecimal;
+}
+
+void CollectTables(QTextFrame* frame, std::vector<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            tables.push_back(table);
+        }
+        CollectTables(child, tables);
+    }
+}
+
+// The table that `table` goes on from: the frame before it in its parent,
+// with only an empty block between them.
+QTextTable* TableBefore(QTextTable* table)
+{
+    QTextFrame* parent = table->parentFrame();
+    if (!parent) {
+        return nullptr;
+    }
+    const QList<QTextFrame*> siblings = parent->childFrames();
+    const qsizetype index = siblings.indexOf(table);
+    auto* before = index > 0 ? qobject_cast<QTextTable*>(siblings.at(index - 1)) : nullptr;
+    // The last position of a frame is that of its end; the start of the
+    // next frame, which begins the empty block between them, its own.
+    if (!before || before->lastPosition() + 2 != table->firstPosition()) {
+        return nullptr;
+    }
+    return before;
+}
+
+// Moves the rows of `table` to the end of `before`, and takes it and the
+// empty block before it away.
+void MoveRows(QTextTable* before, QTextTable* table)
+{
+    QTextDocument* document = before->document();
+    const int base = before->rows();
+    before->appendRows(table->rows());
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column) {
+                continue;
+            }
+            QTextCursor content = cell.firstCursorPosition();
+            content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            const QTextDocumentFragment words(content);
+            const QTextBlockFormat firstBlock = cell.firstCursorPosition().blockFormat();
+            QTextTableCell target = before->cellAt(base + row, column);
+            target.setFormat(cell.format());
+            QTextCursor into = target.firstCursorPosition();
+            into.insertFragment(words);
+            QTextCursor first = before->cellAt(base + row, column).firstCursorPosition();
+            first.setBlockFormat(firstBlock);
+            if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
+                before->mergeCells(base + row, column, cell.rowSpan(), cell.columnSpan());
+            }
+        }
+    }
+    QTextCursor gone(document);
+    gone.setPosition(before->lastPosition() + 1);
+    gone.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
+    gone.removeSelectedText();
+}
+
+void JoinTables(QTextDocument& document)
+{
+    std::vector<QTextTable*> tables;
+    CollectTables(document.rootFrame(), tables);
+    QSet<QTextTable*> gone;
+    for (QTextTable* table : tables) {
+        if (gone.contains(table) || FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
+            continue;
+        }
+        QTextTable* before = TableBefore(table);
+        if (before && before->columns() == table->columns()) {
+            // The tables inside go with it.
+            std::vector<QTextTable*> inside;
+            CollectTables(table, inside);
+            gone.insert(table);
+            for (QTextTable* each : inside) {
+                gone.insert(each);
+            }
+            MoveRows(before, table);
+        }
+    }
+}
+
+void JoinLists(QTextDocument& document)
+{
+    QSet<const QTextList*> done;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (!list || done.contains(list)) {
+            continue;
+        }
+        QString mark = FirstMarkOf(block);
+        if (mark.startsWith(OnName)) {
+            mark = mark.mid(OnName.size());
+        }
+        if (!mark.startsWith(ItemName)) {
+            continue;
+        }
+        done.insert(list);
+        // item:c:decimal or item:s:decimal
+        const bool continues = mark.mid(ItemName.size(), 1) == QLatin1String("c");
+        // No style: the list shows its bullets as it did.
+        const QStringView keyword = QStringView(mark).mid(ItemName.size() + 2);
+        QTextList* before = nullptr;
+        if (continues) {
+            const int indent = list->format().indent();
+            QTextBlock previous = block.previous();
+            while (previous.isValid() && previous.textList() && previous.textList()->format().indent() > indent) {
+                previous = previous.previous();
+            }
+            if (previous.isValid() && previous.textList() && previous.textList() != list
+                && previous.textList()->format().indent() == indent) {
+                before = previous.textList();
+            }
+        }
+        if (before) {
+            std::vector<QTextBlock> items;
+            for (int item = 0; item < list->count(); ++item) {
+                items.push_back(list->item(item));
+            }
+            for (const QTextBlock& item : items) {
+                before->add(item);
+            }
+            done.insert(before);
+            list = before;
+        }
+        if (!keyword.isEmpty()) {
+            QTextListFormat format = list->format();
+            format.setStyle(StyleOf(keyword));
+            list->setFormat(format);
+        }
+    }
+}
+
+// Whether the block after `block` is in the same cell or frame: a join
+// never reaches out of either.
+bool JoinsNext(const QTextBlock& block)
+{
+    const QTextBlock next = block.next();
+    if (!next.isValid()) {
+        return false;
+    }
+    const QTextCursor here(block);
+    const QTextCursor there(next);
+    const QTextTable* table = here.currentTable();
+    const bool sameCell =
+        table == there.currentTable() && (!table || table->cellAt(block.position()) == table->cellAt(next.position()));
+    return here.currentFrame() == there.currentFrame() && sameCell;
+}
+
+// Whether `position` holds the end of a table that the table after it goes
+// on from, as JoinTables joins them: the block between them goes.
+bool EndsTableThatGoesOn(const QTextDocument& document, int position)
+{
+    if (document.characterAt(position) != QChar(0xFDD1) || document.characterAt(position + 1) != QChar(0xFDD0)) {
+        return false;
+    }
+    QTextCursor after(const_cast<QTextDocument*>(&document));
+    after.setPosition(position + 2);
+    QTextTable* table = after.currentTable();
+    if (!table || table->firstPosition() != position + 2
+        || FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
+        return false;
+    }
+    const QTextTable* before = TableBefore(table);
+    return before && before->columns() == table->columns();
+}
+
+// Takes every marked character away, and the end of a block that ends with
+// a join.
+void RemoveMarked(QTextDocument& document)
+{
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
+        std::vector<std::pair<int, int>> marked;
+        std::vector<std::pair<int, int>> named;
+        bool joins = false;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString mark = MarkOf(fragment.charFormat());
+            if (mark.isEmpty()) {
+                continue;
+            }
+            if (mark.startsWith(OnName)) {
+                named.emplace_back(fragment.position(), fragment.length());
+                continue;
+            }
+            marked.emplace_back(fragment.position(), fragment.length());
+            const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
+            joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
+        }
+        for (const auto& [position, length] : named) {
+            // The body's character stays, without the name.
+            cursor.setPosition(position);
+            cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+            QTextCharFormat format = cursor.charFormat();
+            QStringList names = format.anchorNames();
+            names.removeIf([](const QString& name) { return name.startsWith(Prefix); });
+            if (names.isEmpty()) {
+                format.clearProperty(QTextFormat::AnchorName);
+            } else {
+                format.setAnchorNames(names);
+            }
+            format.setAnchor(!format.anchorHref().isEmpty() || !names.isEmpty());
+            cursor.setCharFormat(format);
+        }
+        if (joins) {
+            if (JoinsNext(block)) {
+                cursor.setPosition(block.position() + block.length() - 1);
+                cursor.deleteChar();
+            }
+        }
+        for (auto at = marked.rbegin(); at != marked.rend(); ++at) {
+            cursor.setPosition(at->first);
+            cursor.setPosition(at->first + at->second, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+}
+
+}  // namespace
+
+QString Added(QStringView text)
+{
+    return Named(text, AddedName, AddedName);
+}
+
+QString ItemNumber(QStringView marker, bool continues, const char* style)
+{
+    const QString first = ItemName + QLatin1String(continues ? "c:" : "s:") + QLatin1String(style);
+    return Named(marker, first, AddedName);
+}
+
+QString ListGoesOn()
+{
+    return QStringLiteral("<a name=\"%1%2%3c:\"></a>").arg(Prefix, OnName, ItemName);
+}
+
+QString Join(Parted lost)
+{
+    // A space that parted the words stays before the mark, where the
+    // block's edge does not take it away; a line break begins the next
+    // block (LineAfterJoin).
+    const QString parted = lost == Parted::Space ? QStringLiteral(" ") : QString();
+    return parted + Named(QStringView(u"\u200B"), JoinName, JoinName);
+}
+
+QString TableGoesOn()
+{
+    return Named(QStringView(u"\u200B"), TableName, TableName);
+}
+
+bool Holds(const QTextCursor& selection)
+{
+    const QTextDocument* document = selection.document();
+    if (!document || !selection.hasSelection()) {
+        return false;
+    }
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() >= end) {
+                break;
+            }
+            if (fragment.position() + fragment.length() > start && !MarkOf(fragment.charFormat()).isEmpty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QString PlainText(const QTextCursor& selection)
+{
+    const QTextDocument* document = selection.document();
+    const int start = selection.selectionStart();
+    const int end = selection.selectionEnd();
+    QString text;
+    text.reserve(end - start);
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const int separator = block.position() + block.length() - 1;
+        bool joined = false;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from >= to) {
+                continue;
+            }
+            const QString mark = MarkOf(fragment.charFormat());
+            if (mark.isEmpty() || mark.startsWith(OnName)) {
+                text += fragment.text().mid(from - fragment.position(), to - from);
+            } else if (mark == JoinName && fragment.position() + fragment.length() == separator && separator < end
+                       && JoinsNext(block)) {
+                joined = true;
+            }
+        }
+        if (separator >= end) {
+            break;
+        }
+        if (!joined && !EndsTableThatGoesOn(*document, separator)) {
+            text += document->characterAt(separator);
+        }
+    }
+    // As the toolkit writes a document's plain text.
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case 0xFDD0:
+        case 0xFDD1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            c = QLatin1Char('\n');
+            break;
+        case QChar::Nbsp:
+            c = QLatin1Char(' ');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+void Undo(QTextDocument& document)
+{
+    JoinTables(document);
+    JoinLists(document);
+    RemoveMarked(document);
+}
+
+}  // namespace displaymarks

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class QTextCursor;
+class QTextDocument;
+
+// What the Reading form of the intake adds to a page only to show it, marked
+// so that whatever leaves a widget (a copy, a drag, the mouse selection, an
+// export to a text file) is the body as the toolkit reads it, never the
+// display's changes:
+//
+//   what the display adds                         mark       undone by
+//   a break opportunity in a long run (U+200B)     added      removing it
+//   the number written before a list item          item       removing it; a
+//     (a list cut after 500 items or at a step,                list that goes
+//     one that starts elsewhere or is renumbered)              on joins the
+//                                                              list before it
+//                                                              and its markers
+//                                                              show again
+//   a block parted after 16 Ki characters, 256     join       removing it with
+//     lines, 64 pictures or its costly tabs,                   the block end
+//     directions or formats (the space or line                 after it
+//     break that parted the words there stays
+//     before the mark)
+//   a table cut after 500 cells or 32 Ki           table      moving the rows
+//     characters, or a row too wide                            back into the
+//                                                              table before
+//
+// A mark is a named anchor on each character added (the toolkit gives a
+// name to the one character after it), or on the body's own first
+// character of a list of bullets that goes on: its name begins with "~shown:",
+// which no body can carry (the intake keeps a name of letters, digits and
+// "#_- " only), so a U+200B or a number that the body holds itself leaves
+// as it is.
+namespace displaymarks {
+
+// The HTML of `text`, characters added for the display.
+QString Added(QStringView text);
+// The HTML of the number written before a list item, in a list that goes
+// on from the list before it (`continues`) or starts elsewhere, numbered
+// in `style` (a CSS list-style-type: decimal, lower-alpha...).
+QString ItemNumber(QStringView marker, bool continues, const char* style);
+// The HTML written where the first item of a list of bullets that goes on
+// from the list before it begins: a name, without a character, that the
+// toolkit gives the item's first character (which stays).
+QString ListGoesOn();
+// What parted the words where the display parts a block: nothing, a space,
+// a line break. A space is written before the mark, where the block's edge
+// does not take it away (the toolkit drops the white space that begins a
+// block); a line break begins the block after it, which shows an empty line
+// there (a line separator at a block's end would show one too).
+enum class Parted
+{
+    Nothing,
+    Space,
+    Line,
+};
+// The HTML written at the end of a block that the display parts from the
+// words after it, where `lost` parted them.
+QString Join(Parted lost);
+// The HTML written at the start of the first cell of a table that goes on
+// from the table before it.
+QString TableGoesOn();
+
+// Whether `selection` holds a mark.
+bool Holds(const QTextCursor& selection);
+// The plain text of `selection` with every change marked in it undone, as
+// the toolkit writes the plain text of a fragment: read from the document
+// shown, without a copy of it.
+QString PlainText(const QTextCursor& selection);
+// Undoes every change marked in `document`.
+void Undo(QTextDocument& document);
+
+}  // namespace displaymarks

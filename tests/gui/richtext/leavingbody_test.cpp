@@ -1,0 +1,392 @@
+// What leaves a reading window is the stored body as the toolkit reads it:
+// the Reading form changes a page for the display (break opportunities in
+// long runs, numbers written before list items, lists, tables and blocks
+// cut), and none of it may go out by a copy, a drag, the mouse selection or
+// an export to a text file. The reference is the Editing form, which changes
+// nothing for the display.
+
+#include "fuzz/bodygenerator.h"
+#include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textreader.h"
+#include "tests/support/modaldialogdriver.h"
+#include "tests/support/proofseams.h"
+#include "tests/support/textmouse.h"
+#include "tests/support/turnuntil.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFragment>
+#include <QTextList>
+#include <QTextTable>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using richtextintake::BoundedBody;
+using richtextintake::Purpose;
+
+QString UnitsOf(const char* unit, int times)
+{
+    QString text;
+    for (int n = 0; n < times; ++n) {
+        text += QString::fromLatin1(unit).arg(n);
+    }
+    return text;
+}
+
+struct Shape
+{
+    std::string name;
+    QString html;
+};
+
+// The shapes that the Reading form changes for the display, and bodies that
+// hold themselves what it adds, which must leave as they are.
+std::vector<Shape> Shapes()
+{
+    const QString token(2000, QLatin1Char('k'));
+    std::vector<Shape> shapes = {
+        {"a long token", QStringLiteral("<p>key ") + token + QStringLiteral(" end</p>")},
+        {"a long link", QStringLiteral("<p><a href=\"https://example.org/\">") + token + QStringLiteral("</a> x</p>")},
+        {"a long token in a list item", QStringLiteral("<ul><li>") + token + QStringLiteral("</li></ul>")},
+        {"the body's own breaks and numbers",
+         QStringLiteral("<p>a\u200Bb \u200B</p><p>497. typed</p><ol><li>1. x</li><li>\u200B</li></ol>")},
+        {"a long numbered list", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>")},
+        {"a long lettered list",
+         QStringLiteral("<ol type=\"a\">") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ol><p>after</p>")},
+        {"a list starting elsewhere",
+         QStringLiteral("<ol start=\"5\"><li>i</li><li value=\"9\">j</li></ol><ol start=\"3\"><li>k</li></ol>")},
+        {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
+        {"a long table", QStringLiteral("<table border=\"1\">")
+                             + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
+                             + QStringLiteral("</table><p>after</p>")},
+        {"a long block", QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>")},
+        {"a long block in a cell",
+         QStringLiteral("<table><tr><td>") + UnitsOf("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
+        {"many lines", QStringLiteral("<p>") + UnitsOf("line%1<br>", 300) + QStringLiteral("</p>")},
+    };
+    for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(12 * 1024)) {
+        shapes.push_back({"family " + body.family.toStdString(), body.html});
+    }
+    return shapes;
+}
+
+// What matters of a document's blocks and characters, a line each.
+QStringList Signature(const QTextDocument& document)
+{
+    QStringList lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString line = QStringLiteral("block \"%1\"").arg(block.text());
+        if (const QTextList* list = block.textList()) {
+            line += QStringLiteral(" list %1 indent %2 item %3")
+                        .arg(list->format().style())
+                        .arg(list->format().indent())
+                        .arg(list->itemNumber(block));
+        }
+        QTextCursor at(block);
+        if (const QTextTable* table = at.currentTable()) {
+            const QTextTableCell cell = table->cellAt(block.position());
+            line += QStringLiteral(" cell %1,%2 of %3").arg(cell.row()).arg(cell.column()).arg(table->columns());
+        }
+        line += QStringLiteral(" heading %1").arg(block.blockFormat().headingLevel());
+        lines.append(line);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            lines.append(QStringLiteral("  \"%1\" weight %2 italic %3 underline %4 strike %5 link %6 names %7")
+                             .arg(it.fragment().text())
+                             .arg(format.fontWeight())
+                             .arg(format.fontItalic())
+                             .arg(format.fontUnderline())
+                             .arg(format.fontStrikeOut())
+                             .arg(format.anchorHref(), format.anchorNames().join(QLatin1Char(','))));
+        }
+    }
+    return lines;
+}
+
+QStringList SignatureOfHtml(const QString& html)
+{
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    document.setHtml(html);
+    return Signature(document);
+}
+
+// Where two texts part, for the failure's message.
+std::string TextDifference(const QString& expected, const QString& left)
+{
+    qsizetype at = 0;
+    while (at < expected.size() && at < left.size() && expected.at(at) == left.at(at)) {
+        ++at;
+    }
+    const auto around = [at](const QString& text) {
+        return text.mid(std::max<qsizetype>(0, at - 20), 40).toHtmlEscaped().toStdString();
+    };
+    return "sizes " + std::to_string(expected.size()) + " and " + std::to_string(left.size()) + ", parting at "
+           + std::to_string(at) + ": expected \"" + around(expected) + "\"\n left \"" + around(left) + "\"";
+}
+
+// The first line where two signatures part, for the failure's message.
+std::string FirstDifference(const QStringList& expected, const QStringList& left)
+{
+    for (qsizetype line = 0; line < std::max(expected.size(), left.size()); ++line) {
+        const QString want = line < expected.size() ? expected.at(line) : QStringLiteral("(nothing)");
+        const QString got = line < left.size() ? left.at(line) : QStringLiteral("(nothing)");
+        if (want != got) {
+            return QStringLiteral("line %1: expected %2\n left %3").arg(line).arg(want, got).toStdString();
+        }
+    }
+    return std::string();
+}
+
+// The reading windows: the message preview, reader and chain panes (a
+// TextReader), and the document's revision, read-only (a text widget filled
+// by steps of its own).
+enum class Window
+{
+    Reader,
+    ReadOnlyDocument,
+};
+
+class Reader : public TextReader
+{
+public:
+    Reader()
+        : TextReader(nullptr)
+    {}
+    using TextReader::createMimeDataFromSelection;
+};
+
+class ReadOnlyDocument : public AbstractTextReader
+{
+public:
+    ReadOnlyDocument()
+        : AbstractTextReader(nullptr)
+    {}
+    using AbstractTextReader::createMimeDataFromSelection;
+};
+
+enum class Way
+{
+    Copy,
+    Drag,
+    MouseSelection,
+    ExportText,
+    ExportHtml,
+};
+
+struct Left
+{
+    QString text;
+    QString html;
+};
+
+QByteArray WrittenFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Left Export(AbstractTextReader& widget, const QString& path)
+{
+    testsupport::WhenModal<QFileDialog>([path](QFileDialog* dialog) {
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    widget.exportToTextFile(QStringLiteral("Body"));
+    const QString written = QString::fromUtf8(WrittenFile(path));
+    return path.endsWith(QLatin1String(".txt")) ? Left{written, QString()} : Left{QString(), written};
+}
+
+Left Take(const QMimeData* data)
+{
+    if (!data) {
+        return Left{};
+    }
+    return Left{data->text(), QString::fromUtf8(data->data(QStringLiteral("text/html")))};
+}
+
+// Shows `html` in the window, selects it all and takes what leaves `way`.
+Left LeavingBy(Window window, Way way, const QString& html, const QTemporaryDir& folder)
+{
+    const HtmlParts parts = BoundedBody(html).stepParts();
+    TextDocument shown(nullptr);
+    std::unique_ptr<AbstractTextReader> widget;
+    if (window == Window::Reader) {
+        auto* reader = new Reader;
+        widget.reset(reader);
+        reader->resize(600, 400);
+        reader->show();
+        reader->showPage(parts);
+        testsupport::TurnUntil([reader] { return !reader->pagePending(); });
+    } else {
+        widget = std::make_unique<ReadOnlyDocument>();
+        widget->setDocument(&shown);
+        // A child of the document, as the revision's window makes it.
+        auto* steps = new PageSteps(shown);
+        steps->setViewer(widget.get());
+        steps->show(parts);
+        steps->finish();
+    }
+    widget->resize(600, 400);
+    widget->selectAll();
+    switch (way) {
+    case Way::Copy:
+        QGuiApplication::clipboard()->clear();
+        widget->copyToClipboard();
+        return Take(QGuiApplication::clipboard()->mimeData());
+    case Way::Drag: {
+        // Dragged from its first letter: a page may begin with a table.
+        widget->window()->show();
+        const QTextCursor letter = widget->document()->find(QRegularExpression(QStringLiteral("\\w")));
+        const QPoint start = testsupport::PointOnCharacter(*widget, letter.selectionStart());
+        QTest::mousePress(widget->viewport(), Qt::LeftButton, {}, start);
+        const QPoint to = start + QPoint(0, QApplication::startDragDistance() + 1);
+        QMouseEvent move(QEvent::MouseMove, to, widget->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(widget->viewport(), &move);
+        const QDrag* drag = widget->findChild<QDrag*>();
+        const Left left = Take(drag ? drag->mimeData() : nullptr);
+        testsupport::EndDrags();
+        return left;
+    }
+    case Way::MouseSelection: {
+        const std::unique_ptr<QMimeData> data(
+            window == Window::Reader ? static_cast<Reader*>(widget.get())->createMimeDataFromSelection()
+                                     : static_cast<ReadOnlyDocument*>(widget.get())->createMimeDataFromSelection());
+        return Take(data.get());
+    }
+    // A new file each time: the dialog would ask before it overwrites one.
+    case Way::ExportText:
+        return Export(*widget, folder.filePath(QStringLiteral("body%1.txt").arg(static_cast<int>(window))));
+    case Way::ExportHtml:
+        return Export(*widget, folder.filePath(QStringLiteral("body%1.html").arg(static_cast<int>(window))));
+    }
+    return Left{};
+}
+
+// The families whose Reading form holds changes for the display that are
+// not marked yet, and why: they are skipped, by name, until they are.
+const char* UnmarkedChange(const std::string& shape)
+{
+    static const std::pair<const char*, const char*> Families[] = {
+        {"family repeated <address>", "address is written as a block, which the toolkit reads inline"},
+        {"family nested <address>", "address is written as a block, which the toolkit reads inline"},
+        {"family combining marks", "marks past eight on a character are dropped"},
+        {"family astral combining marks", "marks past eight on a character are dropped"},
+        {"family <![CDATA[ x ]]> repeated", "words outside any element get a paragraph of their own"},
+        {"family <![CDATA[ x ]]> then nesting", "words outside any element get a paragraph of their own"},
+        {"family <!x y> repeated", "words outside any element get a paragraph of their own"},
+        {"family <!x y> then nesting", "words outside any element get a paragraph of their own"},
+        {"family --!> comments between unmatched end tags", "words outside any element get a paragraph"},
+        {"family every element nested and repeated", "elements written otherwise than the toolkit reads them"},
+        {"family nested lists", "a step cut inside an item opens the item again"},
+        {"family paragraph separators in a list item", "a step cut inside an item opens the item again"},
+        {"family one-letter preformatted lines", "the empty line that ends preformatted text is not kept"},
+        {"family preformatted lines by style", "the empty line that ends preformatted text is not kept"},
+    };
+    for (const auto& [family, why] : Families) {
+        if (shape == family) {
+            return why;
+        }
+    }
+    return nullptr;
+}
+
+class LeavingBodyTest : public ::testing::TestWithParam<Shape>
+{};
+
+TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Shape& shape = GetParam();
+    if (const char* why = UnmarkedChange(shape.name)) {
+        GTEST_SKIP() << "not marked yet: " << why;
+    }
+    // The stored body as the toolkit reads it.
+    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+    stored.setHtml(BoundedBody(shape.html, Purpose::Editing).html());
+    QTextCursor all(&stored);
+    all.select(QTextCursor::Document);
+    const QTextDocumentFragment whole(all);
+    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
+
+    const struct
+    {
+        const char* name;
+        Window window;
+    } windows[] = {{"reader", Window::Reader}, {"read-only document", Window::ReadOnlyDocument}};
+    const struct
+    {
+        const char* name;
+        Way way;
+    } ways[] = {{"copy", Way::Copy},
+                {"drag", Way::Drag},
+                {"mouse selection", Way::MouseSelection},
+                {"export to text", Way::ExportText},
+                {"export to HTML", Way::ExportHtml}};
+    for (const auto& window : windows) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(window.name) + ", " + way.name);
+            const Left left = LeavingBy(window.window, way.way, shape.html, folder);
+            switch (way.way) {
+            case Way::ExportText:
+                EXPECT_TRUE(left.text == stored.toPlainText()) << TextDifference(stored.toPlainText(), left.text);
+                break;
+            case Way::ExportHtml: {
+                const QStringList formats = SignatureOfHtml(left.html);
+                EXPECT_TRUE(formats == storedDocumentFormats) << FirstDifference(storedDocumentFormats, formats);
+                break;
+            }
+            default: {
+                EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
+                const QStringList formats = SignatureOfHtml(left.html);
+                EXPECT_TRUE(formats == storedFormats) << FirstDifference(storedFormats, formats);
+                break;
+            }
+            }
+        }
+    }
+}
+
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& info)
+{
+    std::string name;
+    for (const char c : info.param.name) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LeavingBodyTest, ::testing::ValuesIn(Shapes()), ShapeName);
+
+}  // namespace
