@@ -392,13 +392,8 @@ def main(argv):
                 continue
             line = text.count("\n", 0, start + loop.start()) + 1
             failures.append(f"{path.relative_to(root)}:{line}: {name} sends in a loop outside an action")
-    for failure in sorted(set(failures)):
-        print(failure, file=sys.stderr)
-    if failures:
-        print("an action that sends more than once, in a loop or one after another, sends under one "
-              "ActionDeadline or ChangeBatch, made before its first send", file=sys.stderr)
-        return 1
-    return 0
+    return clangsource.verdict(sorted(set(failures)), "an action that sends more than once, in a loop or one after "
+                               "another, sends under one ActionDeadline or ChangeBatch, made before its first send")
 
 
 if __name__ == "__main__":

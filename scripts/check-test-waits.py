@@ -14,7 +14,9 @@ expiries).
 
 Given a build folder (one with compile_commands.json), the sources are its
 CMake source folder's and each is read with the flags the build compiles it
-with; given a source folder, with the system's Qt and GoogleTest headers.
+with (scripts/clangsource.py), a header or a source no target compiles with
+those of every test source together; given a source folder, with those of
+its newest build, or the system's Qt and GoogleTest headers.
 
 Qt's test macros (QTRY_*, QVERIFY*, QCOMPARE*, QFAIL, QSKIP, QEXPECT_FAIL...)
 are found in the text: they are names, and no other name spells them. Every
@@ -30,13 +32,12 @@ loop that a timer ends. Only the files whose text names one of these are
 parsed, and a file libclang cannot read without errors fails the check: an
 unresolved call names no callee.
 """
-import glob
-import json
-import multiprocessing
 import os
 import re
-import shlex
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clangsource  # noqa: E402
 
 # The waits that may stay, each by file, function and form, with why: they
 # wait for no outcome, or are the helper every other wait goes through.
@@ -109,93 +110,9 @@ WAIT_NAME = re.compile(
 # A timer ends an event loop by its quit() or exit().
 LOOP_TIMER = (re.compile(r"\bsingleShot\b"), re.compile(r"\b(quit|exit)\b"))
 
-COMMENT_OR_LITERAL = re.compile(
-    r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
-
-
-def blank(match):
-    """A comment or literal made empty, keeping the lines it spans."""
-    text = match.group(0)
-    return ("" if text.startswith("/") else '""') + "\n" * text.count("\n")
-
-
 def code_of(text):
     """The source without comments, literals and #include lines."""
-    text = COMMENT_OR_LITERAL.sub(blank, text)
-    return re.sub(r"^[ \t]*#[ \t]*include[^\n]*", "", text, flags=re.M)
-
-
-def sources(root):
-    found = []
-    for folder, _, files in os.walk(os.path.join(root, "tests")):
-        found += [os.path.join(folder, name) for name in files if name.endswith((".cpp", ".h"))]
-    return sorted(found)
-
-
-# ---------------------------------------------------------------- flags
-
-
-def command_of(entry):
-    return entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
-
-
-def parse_flags(arguments):
-    """The flags of a compile command that say how the source reads: its
-    defines, include folders and language, without the precompiled header."""
-    flags, keep_next = [], False
-    for argument in arguments[1:]:
-        if keep_next:
-            flags.append(argument)
-            keep_next = False
-        elif argument in ("-I", "-isystem", "-D", "-U", "-iquote", "-idirafter"):
-            flags.append(argument)
-            keep_next = True
-        elif argument.startswith(("-I", "-D", "-U", "-std=", "-isystem", "-iquote")) or \
-                argument in ("-fPIC", "-fPIE", "-fpic", "-fpie"):
-            flags.append(argument)
-    return flags
-
-
-def pairs(flags):
-    """The flags, each with the value that follows it."""
-    joined, index = [], 0
-    while index < len(flags):
-        if flags[index] in ("-I", "-isystem", "-D", "-U", "-iquote", "-idirafter") and index + 1 < len(flags):
-            joined.append((flags[index], flags[index + 1]))
-            index += 2
-        else:
-            joined.append((flags[index],))
-            index += 1
-    return joined
-
-
-def database_flags(build):
-    """Each source of the build with its flags: a unity batch lends its
-    flags to every source it includes."""
-    with open(os.path.join(build, "compile_commands.json")) as file:
-        entries = json.load(file)
-    flags = {}
-    for entry in entries:
-        path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
-        entry_flags = parse_flags(command_of(entry))
-        if re.search(r"unity_\d+_cxx\.cxx$", path) and os.path.exists(path):
-            with open(path) as batch:
-                for included in re.findall(r'^#include "([^"]+)"', batch.read(), re.M):
-                    flags[os.path.normpath(included)] = entry_flags
-        else:
-            flags[path] = entry_flags
-    return flags
-
-
-def system_flags(root):
-    """The system's Qt 6 and GoogleTest headers, for a tree no build has
-    configured."""
-    flags = ["-std=c++17", "-fPIC", "-I" + root, "-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_WIDGETS_LIB"]
-    for base in sorted(glob.glob("/usr/include/*/qt6")) + sorted(glob.glob("/usr/include/qt6")):
-        flags += ["-isystem", base]
-        flags += ["-isystem" + module for module in sorted(glob.glob(base + "/Qt*"))]
-        break
-    return flags
+    return re.sub(r"^[ \t]*#[ \t]*include[^\n]*", "", clangsource.code_of(text), flags=re.M)
 
 
 def source_root(build):
@@ -204,36 +121,6 @@ def source_root(build):
             if line.startswith("CMAKE_HOME_DIRECTORY:"):
                 return line.split("=", 1)[1].strip()
     raise SystemExit(build + ": no CMAKE_HOME_DIRECTORY in CMakeCache.txt")
-
-
-# ---------------------------------------------------------------- libclang
-
-
-def load_clang():
-    try:
-        import clang.cindex as cindex
-    except ImportError:
-        # Debian's python3-clang-14 installs for the system's interpreter.
-        sys.path.append("/usr/lib/python3/dist-packages")
-        import clang.cindex as cindex
-    if not cindex.Config.loaded:
-        for library in sorted(glob.glob("/usr/lib/llvm-14/lib/libclang-14.so*")) + \
-                sorted(glob.glob("/usr/lib/*/libclang-14.so*")):
-            cindex.Config.set_library_file(library)
-            break
-    return cindex
-
-
-def qualified(cursor):
-    """The declaration's name with its namespaces and classes, inline
-    namespaces of the standard library left out."""
-    parts = []
-    while cursor is not None and cursor.kind.name != "TRANSLATION_UNIT":
-        name = cursor.spelling
-        if name and not (name.startswith("__") or name in ("_V2",)):
-            parts.append(name)
-        cursor = cursor.semantic_parent
-    return "::".join(reversed(parts))
 
 
 FUNCTIONS = {"FUNCTION_DECL", "CXX_METHOD", "CONSTRUCTOR", "DESTRUCTOR", "FUNCTION_TEMPLATE",
@@ -271,7 +158,7 @@ def refers_to_loop_quit(cursor):
     for node in cursor.walk_preorder():
         referenced = node.referenced
         if referenced is not None and referenced.kind.name == "CXX_METHOD" and \
-                qualified(referenced) in ("QEventLoop::quit", "QEventLoop::exit"):
+                clangsource.qualified(referenced) in ("QEventLoop::quit", "QEventLoop::exit"):
             return True
     return False
 
@@ -281,7 +168,7 @@ def judge_call(call, path):
     callee = call.referenced
     if callee is None:
         return None
-    name = qualified(callee)
+    name = clangsource.qualified(callee)
     short = callee.spelling
     owner = name.rsplit("::", 1)[0] if "::" in name else ""
     if name == "QSignalSpy::wait":
@@ -315,15 +202,11 @@ def judge_call(call, path):
     return None
 
 
-def findings_in(job):
+def findings_in(path, flags):
     """Every wait in one file: (line, function, form, why)."""
-    path, flags = job
-    cindex = load_clang()
-    index = cindex.Index.create()
-    arguments = flags + ["-x", "c++", "-Wno-everything"]
-    options = cindex.TranslationUnit.PARSE_INCOMPLETE
+    cindex = clangsource.cindex()
     try:
-        unit = index.parse(path, args=arguments, options=options)
+        unit = clangsource.parse(path, flags)
     except cindex.TranslationUnitLoadError:
         return [(0, "", "unread", "libclang could not read the file")]
     # A call the compiler cannot resolve names no callee: a file read with
@@ -339,17 +222,17 @@ def findings_in(job):
             kind = child.kind.name
             inner = function
             if kind in FUNCTIONS and child.is_definition():
-                inner = qualified(child)
+                inner = clangsource.qualified(child)
             elif kind in ("CLASS_DECL", "STRUCT_DECL", "CLASS_TEMPLATE") and not function:
-                inner = qualified(child)
+                inner = clangsource.qualified(child)
             if kind == "CALL_EXPR":
                 verdict = judge_call(child, path)
                 if verdict:
                     found.append((location.line, inner, verdict[0], verdict[1]))
             elif kind == "TYPE_REF":
-                referenced = child.referenced
-                if referenced is not None and qualified(referenced) in ("QElapsedTimer", "QDeadlineTimer"):
-                    found.append((location.line, inner, qualified(referenced), "a bound of wall-clock time"))
+                named = clangsource.qualified(child.referenced) if child.referenced is not None else ""
+                if named in ("QElapsedTimer", "QDeadlineTimer"):
+                    found.append((location.line, inner, named, "a bound of wall-clock time"))
             visit(child, inner)
 
     visit(unit.cursor, "")
@@ -366,21 +249,13 @@ def allowed(relative, function, form):
 def main(argv):
     where = os.path.abspath(argv[0] if argv else os.path.join(os.path.dirname(__file__), ".."))
     if os.path.exists(os.path.join(where, "compile_commands.json")):
-        root = os.path.abspath(source_root(where))
-        known = database_flags(where)
+        root, build = os.path.abspath(source_root(where)), where
     else:
-        root, known = where, {}
-    # A header, or a source no target compiles, is read with every flag
-    # the tests are compiled with.
-    fallback = []
-    for path, flags in sorted(known.items()):
-        if path.startswith(os.path.join(root, "tests") + os.sep):
-            fallback += [flag for flag in pairs(flags) if flag not in fallback]
-    fallback = [part for flag in fallback for part in flag] or system_flags(root)
+        root, build = where, None
 
     problems = []
-    jobs = []
-    for path in sources(root):
+    parsed = []
+    for path in map(str, clangsource.sources(root, ["tests"], (".cpp", ".h"))):
         relative = os.path.relpath(path, root)
         with open(path, encoding="utf-8", errors="replace") as file:
             code = code_of(file.read())
@@ -389,27 +264,23 @@ def main(argv):
                 problems.append(f"{relative}:{number}: {match.group(1)}: a Qt test macro returns from the function "
                                 "when it fails, and the gtest body passes: assert on testsupport::TurnUntil")
         if WAIT_NAME.search(code) or all(name.search(code) for name in LOOP_TIMER):
-            jobs.append((path, known.get(path, fallback)))
+            parsed.append(path)
 
-    if jobs:
-        workers = min(len(jobs), os.cpu_count() or 1)
-        if workers > 1:
-            with multiprocessing.get_context("fork").Pool(workers) as pool:
-                results = pool.map(findings_in, jobs, chunksize=1)
-        else:
-            results = [findings_in(job) for job in jobs]
-        for (path, _), found in zip(jobs, results):
-            relative = os.path.relpath(path, root)
-            for line, function, form, why in found:
-                if not allowed(relative, function, form):
-                    problems.append(f"{relative}:{line}: {form} in {function or 'file scope'}: {why}")
+    flags = clangsource.Flags(root, build) if parsed else None
+    if flags:
+        flags.join_under("tests")
+    for path, found in zip(parsed, clangsource.parsed_each(parsed, findings_in, flags)):
+        relative = os.path.relpath(path, root)
+        for item in found:
+            if len(item) != 4:  # The source could not be judged at all.
+                problems.append(f"{relative}: not read: {item[-1]}")
+                continue
+            line, function, form, why = item
+            if not allowed(relative, function, form):
+                problems.append(f"{relative}:{line}: {form} in {function or 'file scope'}: {why}")
 
-    if problems:
-        print("\n".join(problems), file=sys.stderr)
-        print("  a wait under a wall-clock limit: wait through testsupport::TurnUntil (tests/support/turnuntil.h)"
-              " and assert on its outcome", file=sys.stderr)
-        return 1
-    return 0
+    return clangsource.verdict(problems, "  a wait under a wall-clock limit: wait through testsupport::TurnUntil"
+                                         " (tests/support/turnuntil.h) and assert on its outcome")
 
 
 if __name__ == "__main__":
