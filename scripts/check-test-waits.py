@@ -27,8 +27,10 @@ wait, QTest::qWait, qWaitFor and qWaitForWindow*, a device's or process's
 waitFor* with a time or the default one (-1 waits without), a sleep
 (std::this_thread, usleep, QThread, qSleep), QThread::wait with a time, a
 timed wait of the standard library (a condition's or future's wait_for),
-QElapsedTimer and QDeadlineTimer, a std::chrono clock's now(), and an event
-loop that a timer ends. Only the files whose text names one of these are
+QElapsedTimer and QDeadlineTimer, a std::chrono clock's now(), an event
+loop that a timer ends, and a timer that re-arms the function it stands in
+and counts its turns (a count handed on, or counted in its callable): the
+count is a limit of so many turns of so many milliseconds. Only the files whose text names one of these are
 parsed, and a file libclang cannot read without errors fails the check: an
 unresolved call names no callee.
 """
@@ -107,8 +109,8 @@ WAIT_NAME = re.compile(
     r"elapsed|hasExpired|remainingTime)\b|"
     r"\b(wait|wait_for|wait_until|try_lock_for|try_lock_until|try_acquire_for|try_acquire_until|now|"
     r"waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection))\s*\(")
-# A timer ends an event loop by its quit() or exit().
-LOOP_TIMER = (re.compile(r"\bsingleShot\b"), re.compile(r"\b(quit|exit)\b"))
+# A timer that ends an event loop, or re-arms itself and counts.
+TIMER = re.compile(r"\bsingleShot\b")
 
 def code_of(text):
     """The source without comments, literals and #include lines."""
@@ -159,6 +161,39 @@ def refers_to_loop_quit(cursor):
         referenced = node.referenced
         if referenced is not None and referenced.kind.name == "CXX_METHOD" and \
                 clangsource.qualified(referenced) in ("QEventLoop::quit", "QEventLoop::exit"):
+            return True
+    return False
+
+
+def callees(call):
+    """What a call may reach: its callee, or, in a template where the callee
+    waits for the template's types, every function its name stands for."""
+    if call.referenced is not None:
+        return [call.referenced]
+    for child in call.get_children():
+        named = child.referenced
+        if named is not None and named.kind.name == "OVERLOADED_DECL_REF":
+            library = clangsource.cindex().conf.lib
+            return [library.clang_getOverloadedDecl(named, index)
+                    for index in range(library.clang_getNumOverloadedDecls(named))]
+        break
+    return []
+
+
+def rearms_counting(call, function):
+    """Whether a timer's call re-arms the function it stands in and counts
+    its turns: the function called again from the timer with a count handed
+    on (a parameter plus or minus), or the timer's callable counting (++,
+    --, +=, -=). The count is a limit of wall-clock time: so many turns of
+    so many milliseconds."""
+    if function is None or not any(clangsource.qualified(c) == "QTimer::singleShot" for c in callees(call)):
+        return False
+    usr = function.get_usr()
+    for node in call.walk_preorder():
+        if node.kind.name != "CALL_EXPR" or not any(c.get_usr() == usr for c in callees(node)):
+            continue
+        if any(token in ("+", "-") for argument in node.get_arguments() for token in tokens_of(argument)) or \
+                any(token in ("++", "--", "+=", "-=") for token in tokens_of(call)):
             return True
     return False
 
@@ -214,28 +249,31 @@ def findings_in(path, flags):
     found = [(diagnostic.location.line, "", "unread", "libclang cannot read it: " + diagnostic.spelling)
              for diagnostic in unit.diagnostics if diagnostic.severity >= cindex.Diagnostic.Error]
 
-    def visit(cursor, function):
+    def visit(cursor, function, defined):
         for child in cursor.get_children():
             location = child.location
             if location.file is None or location.file.name != path:
                 continue
             kind = child.kind.name
-            inner = function
+            inner, inner_defined = function, defined
             if kind in FUNCTIONS and child.is_definition():
-                inner = clangsource.qualified(child)
+                inner, inner_defined = clangsource.qualified(child), child
             elif kind in ("CLASS_DECL", "STRUCT_DECL", "CLASS_TEMPLATE") and not function:
                 inner = clangsource.qualified(child)
             if kind == "CALL_EXPR":
                 verdict = judge_call(child, path)
                 if verdict:
                     found.append((location.line, inner, verdict[0], verdict[1]))
+                elif rearms_counting(child, defined):
+                    found.append((location.line, inner, "counted timer",
+                                  "a timer that re-arms itself so many times gives up after so many of its turns"))
             elif kind == "TYPE_REF":
                 named = clangsource.qualified(child.referenced) if child.referenced is not None else ""
                 if named in ("QElapsedTimer", "QDeadlineTimer"):
                     found.append((location.line, inner, named, "a bound of wall-clock time"))
-            visit(child, inner)
+            visit(child, inner, inner_defined)
 
-    visit(unit.cursor, "")
+    visit(unit.cursor, "", None)
     return found
 
 
@@ -263,7 +301,7 @@ def main(argv):
             for match in QT_TEST_MACRO.finditer(line):
                 problems.append(f"{relative}:{number}: {match.group(1)}: a Qt test macro returns from the function "
                                 "when it fails, and the gtest body passes: assert on testsupport::TurnUntil")
-        if WAIT_NAME.search(code) or all(name.search(code) for name in LOOP_TIMER):
+        if WAIT_NAME.search(code) or TIMER.search(code):
             parsed.append(path)
 
     flags = clangsource.Flags(root, build) if parsed else None
