@@ -93,9 +93,6 @@ ALLOWED = [
      "measures that the server held its reply, a lower bound; it waits for nothing"),
     ("tests/testserver/faults_test.cpp", "TestServerFaultTrickle_SendsTheWholeReplyAByteAtATime_Test::TestBody",
      "clock", "measures that the server trickled its reply, a lower bound; it waits for nothing"),
-    ("tests/network/frame_test.cpp", "Frame_SilentPeerEndsTheReceiveAtTheTimeOut_Test::TestBody", "clock",
-     "tells the frame's own time-out (half a second) from the channel's (twenty seconds): an upper bound"
-     " forty times the wait, until the frame's wait can be counted through a seam"),
 ]
 
 # Qt's test macros, each of which returns from the function it is in.
