@@ -28,6 +28,15 @@ Widget* ChildWithText(const QWidget& parent, const QString& text)
     return nullptr;
 }
 
+// Whether the test fails when the dialog that a driver waits for never
+// showed: Optional for a dialog the code may rightly skip (a use refused
+// before it asks).
+enum class Showing
+{
+    Required,
+    Optional,
+};
+
 namespace detail {
 
 // Owns the drivers that the running test made, and ends them when that test
@@ -60,10 +69,13 @@ public:
 
     // A driver of the running test that waits for a dialog of the class: the
     // flag is set once the dialog showed.
-    std::shared_ptr<bool> awaits(const char* className)
+    std::shared_ptr<bool> awaits(const char* className, Showing showing)
     {
-        m_awaited.push_back({className, std::make_shared<bool>(false)});
-        return m_awaited.back().shown;
+        auto shown = std::make_shared<bool>(false);
+        if (showing == Showing::Required) {
+            m_awaited.push_back({className, shown});
+        }
+        return shown;
     }
 
     void OnTestEnd(const ::testing::TestInfo&) override
@@ -107,12 +119,14 @@ void PollModal(Action action, int delay, const std::shared_ptr<bool>& shown)
 
 // Runs the action on the next modal dialog of type Dialog once its event loop
 // is up, however long it takes to show: a slow machine only shows it later.
-// A dialog that never shows fails the test when the test ends (a test held up
-// by it ends at its time-out). A driver ends with the test that made it.
+// A required dialog that never shows fails the test when the test ends (a
+// test held up by it ends at its time-out). A driver ends with the test that
+// made it.
 template <typename Dialog, typename Action>
-void WhenModal(Action action)
+void WhenModal(Action action, Showing showing = Showing::Required)
 {
-    detail::PollModal<Dialog>(action, 0, detail::DriverOwner::instance().awaits(Dialog::staticMetaObject.className()));
+    detail::PollModal<Dialog>(action, 0,
+                              detail::DriverOwner::instance().awaits(Dialog::staticMetaObject.className(), showing));
 }
 
 // While it lives, every dialog that shows and is not of an allowed class
