@@ -106,12 +106,29 @@ WAIT_NAME = re.compile(
     r"elapsed|hasExpired|remainingTime)\b|"
     r"\b(wait|wait_for|wait_until|try_lock_for|try_lock_until|try_acquire_for|try_acquire_until|now|"
     r"waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection))\s*\(")
-# A timer that ends an event loop, or re-arms itself and counts.
+# A timer that ends an event loop by its quit() or exit(), or that may re-arm
+# the function it stands in.
 TIMER = re.compile(r"\bsingleShot\b")
+LOOP_END = re.compile(r"\b(quit|exit)\b")
 
 def code_of(text):
     """The source without comments, literals and #include lines."""
     return re.sub(r"^[ \t]*#[ \t]*include[^\n]*", "", clangsource.code_of(text), flags=re.M)
+
+
+def may_rearm(code):
+    """Whether a timer of the code names the function it stands in: it may
+    re-arm it (libclang tells)."""
+    defined = clangsource.functions(code)
+    for match in TIMER.finditer(code):
+        function = clangsource.function_at(defined, match.start())
+        opening = code.find("(", match.end())
+        if function is None or opening < 0:
+            continue
+        arguments = code[opening:clangsource.matching(code, opening, "(", ")") + 1]
+        if re.search(r"\b" + re.escape(function.short) + r"\s*(?:<[^;(){}]*>)?\s*\(", arguments):
+            return True
+    return False
 
 
 def source_root(build):
@@ -298,7 +315,7 @@ def main(argv):
             for match in QT_TEST_MACRO.finditer(line):
                 problems.append(f"{relative}:{number}: {match.group(1)}: a Qt test macro returns from the function "
                                 "when it fails, and the gtest body passes: assert on testsupport::TurnUntil")
-        if WAIT_NAME.search(code) or TIMER.search(code):
+        if WAIT_NAME.search(code) or TIMER.search(code) and (LOOP_END.search(code) or may_rearm(code)):
             parsed.append(path)
 
     flags = clangsource.Flags(root, build) if parsed else None

@@ -414,8 +414,8 @@ def precompiled(path, arguments, root):
     lines = preamble_of(path) if folder else []
     if not lines:
         return None
-    arguments = [a for a in arguments if a != "-I" + root]
-    key = hashlib.sha1("\0".join(lines + arguments).encode()).hexdigest()
+    language = ["-x", "c++-header"] + [a for a in arguments if a not in ("-x", "c++", "c++-header", "-I" + root)]
+    key = hashlib.sha1("\0".join(lines + language).encode()).hexdigest()
     made = os.path.join(folder, key + ".pch")
     if not os.path.exists(made):
         ci = cindex()
@@ -423,8 +423,10 @@ def precompiled(path, arguments, root):
         header = os.path.join(folder, f"{key}.{os.getpid()}.h")
         with open(header, "w", encoding="utf-8") as handle:
             handle.write("\n".join(lines) + "\n")
-        language = ["-x", "c++-header"] + [a for a in arguments if a not in ("-x", "c++", "c++-header")]
-        unit = ci.Index.create().parse(header, args=language, options=ci.TranslationUnit.PARSE_INCOMPLETE)
+        try:
+            unit = ci.Index.create().parse(header, args=language, options=ci.TranslationUnit.PARSE_INCOMPLETE)
+        except ci.TranslationUnitLoadError:
+            return None
         if any(d.severity >= ci.Diagnostic.Error for d in unit.diagnostics):
             return None
         # Another process may make the same one: each writes its own, and
