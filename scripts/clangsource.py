@@ -5,7 +5,10 @@ where a pattern cannot tell what a call reaches, the source parsed by
 libclang with the flags the build gives it.
 
 A check picks its candidate files with a cheap text search first and parses
-only those; `parsed_each` spreads them over a few processes.
+only those; `parsed_each` spreads them over a few processes. With
+CLANGSOURCE_PREAMBLES naming a folder (the planted tables set it), the
+system headers a source begins with are precompiled there once for every
+source that begins with the same ones.
 
     scripts/clangsource.py code [--keep-strings] <file>...
 
