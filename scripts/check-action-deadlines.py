@@ -76,18 +76,6 @@ def strip(text):
     return clangsource.code_of(text)
 
 
-def matching_brace(text, open_at):
-    depth = 0
-    for index in range(open_at, len(text)):
-        if text[index] == "{":
-            depth += 1
-        elif text[index] == "}":
-            depth -= 1
-            if depth == 0:
-                return index
-    return len(text) - 1
-
-
 CLASS = re.compile(r"^(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)[^;{]*\n\{", re.M)
 
 
@@ -97,7 +85,7 @@ def classes(text):
     found = []
     for match in CLASS.finditer(text):
         start = match.end() - 1
-        found.append((match.group(1), start, matching_brace(text, start)))
+        found.append((match.group(1), start, clangsource.matching(text, start)))
     return found
 
 
@@ -126,7 +114,7 @@ def functions(path, text):
         definition = DEFINITION.search(header.strip())
         if not definition:
             continue
-        end = matching_brace(text, brace)
+        end = clangsource.matching(text, brace)
         found.append((definition.group(2), header_start + 1, brace, end, path,
                       definition.group(1) or owner))
     return found
@@ -137,22 +125,14 @@ def loop_body(text, at):
     paren = text.find("(", at)
     if text.startswith("ForEachWindow", at):
         paren = text.find("(", text.find(">", at))
-    depth = 0
-    index = paren
-    for index in range(paren, len(text)):
-        if text[index] == "(":
-            depth += 1
-        elif text[index] == ")":
-            depth -= 1
-            if depth == 0:
-                break
+    index = clangsource.matching(text, paren, "(", ")")
     if text.startswith("ForEachWindow", at):
         return text[at:index + 1]
     rest = index + 1
     while rest < len(text) and text[rest].isspace():
         rest += 1
     if rest < len(text) and text[rest] == "{":
-        return text[at:matching_brace(text, rest) + 1]
+        return text[at:clangsource.matching(text, rest) + 1]
     return text[at:text.find(";", rest) + 1]
 
 
@@ -295,7 +275,7 @@ class Sends:
         # A lambda held in a variable sends where it is called, not where
         # it is made.
         for held in LAMBDA.finditer(body):
-            close = matching_brace(body, held.end() - 1)
+            close = clangsource.matching(body, held.end() - 1)
             inside = [at for at in sites if held.end() <= at <= close]
             inner = self.sites(body[held.end() - 1:close + 1], header, owner) if not inside else inside
             sites.difference_update(inside)
@@ -392,13 +372,8 @@ def main(argv):
                 continue
             line = text.count("\n", 0, start + loop.start()) + 1
             failures.append(f"{path.relative_to(root)}:{line}: {name} sends in a loop outside an action")
-    for failure in sorted(set(failures)):
-        print(failure, file=sys.stderr)
-    if failures:
-        print("an action that sends more than once, in a loop or one after another, sends under one "
-              "ActionDeadline or ChangeBatch, made before its first send", file=sys.stderr)
-        return 1
-    return 0
+    return clangsource.verdict(sorted(set(failures)), "an action that sends more than once, in a loop or one after "
+                               "another, sends under one ActionDeadline or ChangeBatch, made before its first send")
 
 
 if __name__ == "__main__":

@@ -47,6 +47,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 _spec = importlib.util.spec_from_file_location("local_names", os.path.join(HERE, "check-local-names.py"))
 local_names = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(local_names)
+sys.path.insert(0, HERE)
+from clangsource import matching  # noqa: E402
 
 ROOTS = ("library", "product", "tests", "fuzz", "benchmarks")
 
@@ -85,18 +87,6 @@ TOKEN = re.compile(r"::|->|&&|\|\||\+\+|--|<<=|>>=|<<|>>|[-+*/%|&^!=<>]=|[A-Za-z
 # What code before a brace that opens a block may end with; a window of it
 # is enough.
 WINDOW = 400
-
-
-def matching(text, at, opening, closing):
-    depth = 0
-    for index in range(at, len(text)):
-        if text[index] == opening:
-            depth += 1
-        elif text[index] == closing:
-            depth -= 1
-            if depth == 0:
-                return index
-    return len(text) - 1
 
 
 def opening_paren(text, close):

@@ -100,13 +100,8 @@ def main(argv):
     for index, (where, what, fragment, _) in enumerate(ALLOWED):
         if index not in used and (root / where).exists():
             failures.append(f"{where}: {what} writes no line {fragment or ''}: strike its entry")
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    if failures:
-        print("what a window could not do goes through AbstractMainWindow::showFailureLine (or tellOutcome, "
-              "tellSilence, tellNotDone), so that it gives way to the next outcome", file=sys.stderr)
-        return 1
-    return 0
+    return clangsource.verdict(failures, "what a window could not do goes through AbstractMainWindow::showFailureLine"
+                               " (or tellOutcome, tellSilence, tellNotDone), so that it gives way to the next outcome")
 
 
 if __name__ == "__main__":

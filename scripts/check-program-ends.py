@@ -60,9 +60,7 @@ def main(argv):
         for at in exits(code):
             failures.append(f"{relative}:{clangsource.line_of(code, at)}: exits without "
                             "PageProof::EndWorkersOrLeave first")
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    return 1 if failures else 0
+    return clangsource.verdict(failures)
 
 
 if __name__ == "__main__":

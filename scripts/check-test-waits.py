@@ -14,7 +14,9 @@ expiries).
 
 Given a build folder (one with compile_commands.json), the sources are its
 CMake source folder's and each is read with the flags the build compiles it
-with; given a source folder, with the system's Qt and GoogleTest headers.
+with (scripts/clangsource.py), a header or a source no target compiles with
+those of every test source together; given a source folder, with those of
+its newest build, or the system's Qt and GoogleTest headers.
 
 Qt's test macros (QTRY_*, QVERIFY*, QCOMPARE*, QFAIL, QSKIP, QEXPECT_FAIL...)
 are found in the text: they are names, and no other name spells them. Every
@@ -25,18 +27,19 @@ wait, QTest::qWait, qWaitFor and qWaitForWindow*, a device's or process's
 waitFor* with a time or the default one (-1 waits without), a sleep
 (std::this_thread, usleep, QThread, qSleep), QThread::wait with a time, a
 timed wait of the standard library (a condition's or future's wait_for),
-QElapsedTimer and QDeadlineTimer, a std::chrono clock's now(), and an event
-loop that a timer ends. Only the files whose text names one of these are
+QElapsedTimer and QDeadlineTimer, a std::chrono clock's now(), an event
+loop that a timer ends, and a timer that re-arms the function it stands in
+and counts its turns (a count handed on, or counted in its callable): the
+count is a limit of so many turns of so many milliseconds. Only the files whose text names one of these are
 parsed, and a file libclang cannot read without errors fails the check: an
 unresolved call names no callee.
 """
-import glob
-import json
-import multiprocessing
 import os
 import re
-import shlex
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clangsource  # noqa: E402
 
 # The waits that may stay, each by file, function and form, with why: they
 # wait for no outcome, or are the helper every other wait goes through.
@@ -90,9 +93,6 @@ ALLOWED = [
      "measures that the server held its reply, a lower bound; it waits for nothing"),
     ("tests/testserver/faults_test.cpp", "TestServerFaultTrickle_SendsTheWholeReplyAByteAtATime_Test::TestBody",
      "clock", "measures that the server trickled its reply, a lower bound; it waits for nothing"),
-    ("tests/network/frame_test.cpp", "Frame_SilentPeerEndsTheReceiveAtTheTimeOut_Test::TestBody", "clock",
-     "tells the frame's own time-out (half a second) from the channel's (twenty seconds): an upper bound"
-     " forty times the wait, until the frame's wait can be counted through a seam"),
 ]
 
 # Qt's test macros, each of which returns from the function it is in.
@@ -106,96 +106,29 @@ WAIT_NAME = re.compile(
     r"elapsed|hasExpired|remainingTime)\b|"
     r"\b(wait|wait_for|wait_until|try_lock_for|try_lock_until|try_acquire_for|try_acquire_until|now|"
     r"waitFor(Started|Finished|ReadyRead|BytesWritten|Connected|Disconnected|Encrypted|NewConnection))\s*\(")
-# A timer ends an event loop by its quit() or exit().
-LOOP_TIMER = (re.compile(r"\bsingleShot\b"), re.compile(r"\b(quit|exit)\b"))
-
-COMMENT_OR_LITERAL = re.compile(
-    r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
-
-
-def blank(match):
-    """A comment or literal made empty, keeping the lines it spans."""
-    text = match.group(0)
-    return ("" if text.startswith("/") else '""') + "\n" * text.count("\n")
-
+# A timer that ends an event loop by its quit() or exit(), or that may re-arm
+# the function it stands in.
+TIMER = re.compile(r"\bsingleShot\b")
+LOOP_END = re.compile(r"\b(quit|exit)\b")
 
 def code_of(text):
     """The source without comments, literals and #include lines."""
-    text = COMMENT_OR_LITERAL.sub(blank, text)
-    return re.sub(r"^[ \t]*#[ \t]*include[^\n]*", "", text, flags=re.M)
+    return re.sub(r"^[ \t]*#[ \t]*include[^\n]*", "", clangsource.code_of(text), flags=re.M)
 
 
-def sources(root):
-    found = []
-    for folder, _, files in os.walk(os.path.join(root, "tests")):
-        found += [os.path.join(folder, name) for name in files if name.endswith((".cpp", ".h"))]
-    return sorted(found)
-
-
-# ---------------------------------------------------------------- flags
-
-
-def command_of(entry):
-    return entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
-
-
-def parse_flags(arguments):
-    """The flags of a compile command that say how the source reads: its
-    defines, include folders and language, without the precompiled header."""
-    flags, keep_next = [], False
-    for argument in arguments[1:]:
-        if keep_next:
-            flags.append(argument)
-            keep_next = False
-        elif argument in ("-I", "-isystem", "-D", "-U", "-iquote", "-idirafter"):
-            flags.append(argument)
-            keep_next = True
-        elif argument.startswith(("-I", "-D", "-U", "-std=", "-isystem", "-iquote")) or \
-                argument in ("-fPIC", "-fPIE", "-fpic", "-fpie"):
-            flags.append(argument)
-    return flags
-
-
-def pairs(flags):
-    """The flags, each with the value that follows it."""
-    joined, index = [], 0
-    while index < len(flags):
-        if flags[index] in ("-I", "-isystem", "-D", "-U", "-iquote", "-idirafter") and index + 1 < len(flags):
-            joined.append((flags[index], flags[index + 1]))
-            index += 2
-        else:
-            joined.append((flags[index],))
-            index += 1
-    return joined
-
-
-def database_flags(build):
-    """Each source of the build with its flags: a unity batch lends its
-    flags to every source it includes."""
-    with open(os.path.join(build, "compile_commands.json")) as file:
-        entries = json.load(file)
-    flags = {}
-    for entry in entries:
-        path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
-        entry_flags = parse_flags(command_of(entry))
-        if re.search(r"unity_\d+_cxx\.cxx$", path) and os.path.exists(path):
-            with open(path) as batch:
-                for included in re.findall(r'^#include "([^"]+)"', batch.read(), re.M):
-                    flags[os.path.normpath(included)] = entry_flags
-        else:
-            flags[path] = entry_flags
-    return flags
-
-
-def system_flags(root):
-    """The system's Qt 6 and GoogleTest headers, for a tree no build has
-    configured."""
-    flags = ["-std=c++17", "-fPIC", "-I" + root, "-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_WIDGETS_LIB"]
-    for base in sorted(glob.glob("/usr/include/*/qt6")) + sorted(glob.glob("/usr/include/qt6")):
-        flags += ["-isystem", base]
-        flags += ["-isystem" + module for module in sorted(glob.glob(base + "/Qt*"))]
-        break
-    return flags
+def may_rearm(code):
+    """Whether a timer of the code names the function it stands in: it may
+    re-arm it (libclang tells)."""
+    defined = clangsource.functions(code)
+    for match in TIMER.finditer(code):
+        function = clangsource.function_at(defined, match.start())
+        opening = code.find("(", match.end())
+        if function is None or opening < 0:
+            continue
+        arguments = code[opening:clangsource.matching(code, opening, "(", ")") + 1]
+        if re.search(r"\b" + re.escape(function.short) + r"\s*(?:<[^;(){}]*>)?\s*\(", arguments):
+            return True
+    return False
 
 
 def source_root(build):
@@ -204,36 +137,6 @@ def source_root(build):
             if line.startswith("CMAKE_HOME_DIRECTORY:"):
                 return line.split("=", 1)[1].strip()
     raise SystemExit(build + ": no CMAKE_HOME_DIRECTORY in CMakeCache.txt")
-
-
-# ---------------------------------------------------------------- libclang
-
-
-def load_clang():
-    try:
-        import clang.cindex as cindex
-    except ImportError:
-        # Debian's python3-clang-14 installs for the system's interpreter.
-        sys.path.append("/usr/lib/python3/dist-packages")
-        import clang.cindex as cindex
-    if not cindex.Config.loaded:
-        for library in sorted(glob.glob("/usr/lib/llvm-14/lib/libclang-14.so*")) + \
-                sorted(glob.glob("/usr/lib/*/libclang-14.so*")):
-            cindex.Config.set_library_file(library)
-            break
-    return cindex
-
-
-def qualified(cursor):
-    """The declaration's name with its namespaces and classes, inline
-    namespaces of the standard library left out."""
-    parts = []
-    while cursor is not None and cursor.kind.name != "TRANSLATION_UNIT":
-        name = cursor.spelling
-        if name and not (name.startswith("__") or name in ("_V2",)):
-            parts.append(name)
-        cursor = cursor.semantic_parent
-    return "::".join(reversed(parts))
 
 
 FUNCTIONS = {"FUNCTION_DECL", "CXX_METHOD", "CONSTRUCTOR", "DESTRUCTOR", "FUNCTION_TEMPLATE",
@@ -271,7 +174,40 @@ def refers_to_loop_quit(cursor):
     for node in cursor.walk_preorder():
         referenced = node.referenced
         if referenced is not None and referenced.kind.name == "CXX_METHOD" and \
-                qualified(referenced) in ("QEventLoop::quit", "QEventLoop::exit"):
+                clangsource.qualified(referenced) in ("QEventLoop::quit", "QEventLoop::exit"):
+            return True
+    return False
+
+
+def callees(call):
+    """What a call may reach: its callee, or, in a template where the callee
+    waits for the template's types, every function its name stands for."""
+    if call.referenced is not None:
+        return [call.referenced]
+    for child in call.get_children():
+        named = child.referenced
+        if named is not None and named.kind.name == "OVERLOADED_DECL_REF":
+            library = clangsource.cindex().conf.lib
+            return [library.clang_getOverloadedDecl(named, index)
+                    for index in range(library.clang_getNumOverloadedDecls(named))]
+        break
+    return []
+
+
+def rearms_counting(call, function):
+    """Whether a timer's call re-arms the function it stands in and counts
+    its turns: the function called again from the timer with a count handed
+    on (a parameter plus or minus), or the timer's callable counting (++,
+    --, +=, -=). The count is a limit of wall-clock time: so many turns of
+    so many milliseconds."""
+    if function is None or not any(clangsource.qualified(c) == "QTimer::singleShot" for c in callees(call)):
+        return False
+    usr = function.get_usr()
+    for node in call.walk_preorder():
+        if node.kind.name != "CALL_EXPR" or not any(c.get_usr() == usr for c in callees(node)):
+            continue
+        if any(token in ("+", "-") for argument in node.get_arguments() for token in tokens_of(argument)) or \
+                any(token in ("++", "--", "+=", "-=") for token in tokens_of(call)):
             return True
     return False
 
@@ -281,7 +217,7 @@ def judge_call(call, path):
     callee = call.referenced
     if callee is None:
         return None
-    name = qualified(callee)
+    name = clangsource.qualified(callee)
     short = callee.spelling
     owner = name.rsplit("::", 1)[0] if "::" in name else ""
     if name == "QSignalSpy::wait":
@@ -315,15 +251,11 @@ def judge_call(call, path):
     return None
 
 
-def findings_in(job):
+def findings_in(path, flags):
     """Every wait in one file: (line, function, form, why)."""
-    path, flags = job
-    cindex = load_clang()
-    index = cindex.Index.create()
-    arguments = flags + ["-x", "c++", "-Wno-everything"]
-    options = cindex.TranslationUnit.PARSE_INCOMPLETE
+    cindex = clangsource.cindex()
     try:
-        unit = index.parse(path, args=arguments, options=options)
+        unit = clangsource.parse(path, flags)
     except cindex.TranslationUnitLoadError:
         return [(0, "", "unread", "libclang could not read the file")]
     # A call the compiler cannot resolve names no callee: a file read with
@@ -331,28 +263,31 @@ def findings_in(job):
     found = [(diagnostic.location.line, "", "unread", "libclang cannot read it: " + diagnostic.spelling)
              for diagnostic in unit.diagnostics if diagnostic.severity >= cindex.Diagnostic.Error]
 
-    def visit(cursor, function):
+    def visit(cursor, function, defined):
         for child in cursor.get_children():
             location = child.location
             if location.file is None or location.file.name != path:
                 continue
             kind = child.kind.name
-            inner = function
+            inner, inner_defined = function, defined
             if kind in FUNCTIONS and child.is_definition():
-                inner = qualified(child)
+                inner, inner_defined = clangsource.qualified(child), child
             elif kind in ("CLASS_DECL", "STRUCT_DECL", "CLASS_TEMPLATE") and not function:
-                inner = qualified(child)
+                inner = clangsource.qualified(child)
             if kind == "CALL_EXPR":
                 verdict = judge_call(child, path)
                 if verdict:
                     found.append((location.line, inner, verdict[0], verdict[1]))
+                elif rearms_counting(child, defined):
+                    found.append((location.line, inner, "counted timer",
+                                  "a timer that re-arms itself so many times gives up after so many of its turns"))
             elif kind == "TYPE_REF":
-                referenced = child.referenced
-                if referenced is not None and qualified(referenced) in ("QElapsedTimer", "QDeadlineTimer"):
-                    found.append((location.line, inner, qualified(referenced), "a bound of wall-clock time"))
-            visit(child, inner)
+                named = clangsource.qualified(child.referenced) if child.referenced is not None else ""
+                if named in ("QElapsedTimer", "QDeadlineTimer"):
+                    found.append((location.line, inner, named, "a bound of wall-clock time"))
+            visit(child, inner, inner_defined)
 
-    visit(unit.cursor, "")
+    visit(unit.cursor, "", None)
     return found
 
 
@@ -366,21 +301,13 @@ def allowed(relative, function, form):
 def main(argv):
     where = os.path.abspath(argv[0] if argv else os.path.join(os.path.dirname(__file__), ".."))
     if os.path.exists(os.path.join(where, "compile_commands.json")):
-        root = os.path.abspath(source_root(where))
-        known = database_flags(where)
+        root, build = os.path.abspath(source_root(where)), where
     else:
-        root, known = where, {}
-    # A header, or a source no target compiles, is read with every flag
-    # the tests are compiled with.
-    fallback = []
-    for path, flags in sorted(known.items()):
-        if path.startswith(os.path.join(root, "tests") + os.sep):
-            fallback += [flag for flag in pairs(flags) if flag not in fallback]
-    fallback = [part for flag in fallback for part in flag] or system_flags(root)
+        root, build = where, None
 
     problems = []
-    jobs = []
-    for path in sources(root):
+    parsed = []
+    for path in map(str, clangsource.sources(root, ["tests"], (".cpp", ".h"))):
         relative = os.path.relpath(path, root)
         with open(path, encoding="utf-8", errors="replace") as file:
             code = code_of(file.read())
@@ -388,28 +315,24 @@ def main(argv):
             for match in QT_TEST_MACRO.finditer(line):
                 problems.append(f"{relative}:{number}: {match.group(1)}: a Qt test macro returns from the function "
                                 "when it fails, and the gtest body passes: assert on testsupport::TurnUntil")
-        if WAIT_NAME.search(code) or all(name.search(code) for name in LOOP_TIMER):
-            jobs.append((path, known.get(path, fallback)))
+        if WAIT_NAME.search(code) or TIMER.search(code) and (LOOP_END.search(code) or may_rearm(code)):
+            parsed.append(path)
 
-    if jobs:
-        workers = min(len(jobs), os.cpu_count() or 1)
-        if workers > 1:
-            with multiprocessing.get_context("fork").Pool(workers) as pool:
-                results = pool.map(findings_in, jobs, chunksize=1)
-        else:
-            results = [findings_in(job) for job in jobs]
-        for (path, _), found in zip(jobs, results):
-            relative = os.path.relpath(path, root)
-            for line, function, form, why in found:
-                if not allowed(relative, function, form):
-                    problems.append(f"{relative}:{line}: {form} in {function or 'file scope'}: {why}")
+    flags = clangsource.Flags(root, build) if parsed else None
+    if flags:
+        flags.join_under("tests")
+    for path, found in zip(parsed, clangsource.parsed_each(parsed, findings_in, flags)):
+        relative = os.path.relpath(path, root)
+        for item in found:
+            if len(item) != 4:  # The source could not be judged at all.
+                problems.append(f"{relative}: not read: {item[-1]}")
+                continue
+            line, function, form, why = item
+            if not allowed(relative, function, form):
+                problems.append(f"{relative}:{line}: {form} in {function or 'file scope'}: {why}")
 
-    if problems:
-        print("\n".join(problems), file=sys.stderr)
-        print("  a wait under a wall-clock limit: wait through testsupport::TurnUntil (tests/support/turnuntil.h)"
-              " and assert on its outcome", file=sys.stderr)
-        return 1
-    return 0
+    return clangsource.verdict(problems, "  a wait under a wall-clock limit: wait through testsupport::TurnUntil"
+                                         " (tests/support/turnuntil.h) and assert on its outcome")
 
 
 if __name__ == "__main__":

@@ -337,12 +337,8 @@ def main(argv):
     for source, line, where, what in sites:
         if not allowed_at(source.relative, where, used):
             failures.append(f"{source.relative}:{line}: {what} ({where or 'outside a function'})")
-    if failures:
-        for failure in failures:
-            print(failure, file=sys.stderr)
-        print("a text leaves, or comes into a record, outside the use gate: go through the text widgets' outlets "
-              "(UseGate)", file=sys.stderr)
-    status = 1 if failures else 0
+    status = clangsource.verdict(failures, "a text leaves, or comes into a record, outside the use gate: go through "
+                                           "the text widgets' outlets (UseGate)")
     # An entry whose function stands but lets nothing out any more.
     by_relative = {source.relative: source for source in sources}
     for index, (path, function, _) in enumerate(ALLOWED):
@@ -469,9 +465,7 @@ def judged_uses(root, sources):
                     failures.append(f"{source.relative}:{clangsource.line_of(text, at + run)}: a dialog's choice is "
                                     "used without the gate's use named after the dialog ran (judge it as it takes "
                                     "effect)")
-    for failure in failures:
-        print(failure, file=sys.stderr)
-    return 1 if failures else 0
+    return clangsource.verdict(failures)
 
 
 if __name__ == "__main__":

@@ -5,7 +5,10 @@ where a pattern cannot tell what a call reaches, the source parsed by
 libclang with the flags the build gives it.
 
 A check picks its candidate files with a cheap text search first and parses
-only those; `parsed_each` spreads them over a few processes.
+only those; `parsed_each` spreads them over a few processes. With
+CLANGSOURCE_PREAMBLES naming a folder (the planted tables set it), the
+system headers a source begins with are precompiled there once for every
+source that begins with the same ones.
 
     scripts/clangsource.py code [--keep-strings] <file>...
 
@@ -14,6 +17,7 @@ prints each file's code, as the checks read it, to the standard output.
 
 import functools
 import glob
+import hashlib
 import importlib.machinery
 import importlib.util
 import json
@@ -25,6 +29,15 @@ import shlex
 import sys
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
+
+
+def quoted_end(text, start):
+    """Where the literal quoted at `start` ends (past its closing quote; at
+    the line's end, for one left open), escapes read."""
+    end = start + 1
+    while end < len(text) and text[end] != text[start] and text[end] != "\n":
+        end += 2 if text[end] == "\\" else 1
+    return min(end + 1, len(text))
 
 
 def code_of(text, keep_strings=False):
@@ -64,10 +77,7 @@ def code_of(text, keep_strings=False):
                 end = text.find(")" + delimiter + '"', opening)
                 end = n if end < 0 else end + len(delimiter) + 2
             else:
-                end = i + 1
-                while end < n and text[end] != '"' and text[end] != "\n":
-                    end += 2 if text[end] == "\\" else 1
-                end = min(end + 1, n)
+                end = quoted_end(text, i)
             if not keep_strings:
                 blank(i + 1, end - 1)
             i = end
@@ -79,10 +89,7 @@ def code_of(text, keep_strings=False):
             if i > 0 and (text[i - 1].isalnum() or text[i - 1] == "_") and text[before + 1].isdigit():
                 i += 1
                 continue
-            end = i + 1
-            while end < n and text[end] != "'" and text[end] != "\n":
-                end += 2 if text[end] == "\\" else 1
-            end = min(end + 1, n)
+            end = quoted_end(text, i)
             if not keep_strings:
                 blank(i + 1, end - 1)
             i = end
@@ -280,7 +287,23 @@ class Flags:
         database = self.find_database(build)
         if database:
             self.read(database)
-        self.default = ["-x", "c++", "-std=c++17", "-fPIC", "-I" + self.root] + qt_includes()
+        self.default = ["-x", "c++", "-std=c++17", "-fPIC", "-I" + self.root] + qt_includes() + \
+            ["-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_WIDGETS_LIB"]
+        self.joined = None
+
+    def join_under(self, folder):
+        """From now on, a file with no source of its own (a header, or a
+        source no target compiles) is read with the include folders and
+        defines of every source under the folder together: a helper header
+        serves sources of many targets."""
+        joined = []
+        for source, flags in self.by_source.items():
+            if not source.startswith(os.path.join(self.root, folder) + os.sep):
+                continue
+            for flag in paired(flags, self.directory[source]):
+                if flag not in joined:
+                    joined.append(flag)
+        self.joined = ["-x", "c++"] + [part for flag in joined for part in flag] if joined else None
 
     def find_database(self, build):
         candidates = []
@@ -320,6 +343,8 @@ class Flags:
         for suffix in (".cpp", ".cc", ".cxx"):
             if stem + suffix in self.by_source:
                 return self.by_source[stem + suffix], self.directory[stem + suffix]
+        if self.joined:
+            return self.joined, self.root
         if os.path.dirname(path) in self.by_dir:
             return self.by_dir[os.path.dirname(path)]
         if self.by_source:
@@ -328,19 +353,101 @@ class Flags:
         return self.default, self.root
 
 
-def parse(path, flags):
-    """The translation unit of the source, parsed with its flags; a header
-    the tree has not generated yet (a protocol's, a form's) leaves the parts
-    that use it unresolved, the rest stands."""
-    ci = cindex()
+PAIRED = ("-I", "-isystem", "-D", "-U", "-iquote", "-idirafter")
+
+
+def paired(flags, directory):
+    """The flags of a source that say how its text reads (include folders,
+    defines, the language's version), each with its value, a relative
+    folder made the build's."""
+    found, index = [], 0
+    while index < len(flags):
+        flag = flags[index]
+        if flag in PAIRED and index + 1 < len(flags):
+            value = flags[index + 1]
+            if flag != "-D" and flag != "-U" and not os.path.isabs(value):
+                value = os.path.join(directory, value)
+            found.append((flag, value))
+            index += 2
+            continue
+        if flag.startswith("-I") and not os.path.isabs(flag[2:]):
+            found.append(("-I" + os.path.join(directory, flag[2:]),))
+        elif flag.startswith(PAIRED + ("-std=",)) or flag in ("-fPIC", "-fPIE", "-fpic", "-fpie"):
+            found.append((flag,))
+        index += 1
+    return found
+
+
+def arguments_of(path, flags):
+    """The arguments libclang parses the source with."""
     arguments, directory = flags.of(path)
-    arguments = list(arguments)
     # Relative include folders are the build's.
     arguments = [("-I" + os.path.join(directory, a[2:])) if a.startswith("-I") and not os.path.isabs(a[2:])
                  else a for a in arguments]
     if str(path).endswith((".h", ".hpp")):
         arguments = ["-x", "c++-header"] + [a for a in arguments if a not in ("-x", "c++")]
-    arguments.append("-Wno-everything")
+    return arguments + ["-Wno-everything"]
+
+
+# Where the precompiled preambles of a run are kept, when the environment
+# names a folder: a table of planted sources, most of which begin with the
+# same system headers, parses those headers once.
+PREAMBLES = "CLANGSOURCE_PREAMBLES"
+SYSTEM_INCLUDE = re.compile(r"\s*#\s*include\s*<[^>]+>\s*$")
+
+
+def preamble_of(path):
+    """The system headers the source begins with, one #include a line."""
+    lines = []
+    with open(path, encoding="utf-8", errors="replace") as handle:
+        for line in handle:
+            if not SYSTEM_INCLUDE.match(line):
+                break
+            lines.append(line.strip())
+    return lines
+
+
+def precompiled(path, arguments, root):
+    """The precompiled header of the system headers the source begins with,
+    made once for each set of them and flags; None where there is no folder
+    for them, no such header, or the headers do not compile. The tree's own
+    folder is left out of the header's flags: it names only system
+    headers."""
+    folder = os.environ.get(PREAMBLES)
+    lines = preamble_of(path) if folder else []
+    if not lines:
+        return None
+    language = ["-x", "c++-header"] + [a for a in arguments if a not in ("-x", "c++", "c++-header", "-I" + root)]
+    key = hashlib.sha1("\0".join(lines + language).encode()).hexdigest()
+    made = os.path.join(folder, key + ".pch")
+    if not os.path.exists(made):
+        ci = cindex()
+        os.makedirs(folder, exist_ok=True)
+        header = os.path.join(folder, f"{key}.{os.getpid()}.h")
+        with open(header, "w", encoding="utf-8") as handle:
+            handle.write("\n".join(lines) + "\n")
+        try:
+            unit = ci.Index.create().parse(header, args=language, options=ci.TranslationUnit.PARSE_INCOMPLETE)
+        except ci.TranslationUnitLoadError:
+            return None
+        if any(d.severity >= ci.Diagnostic.Error for d in unit.diagnostics):
+            return None
+        # Another process may make the same one: each writes its own, and
+        # the last one stands.
+        unit.save(header + ".pch")
+        os.replace(header + ".pch", made)
+    return made
+
+
+def parse(path, flags):
+    """The translation unit of the source, parsed with its flags; a header
+    the tree has not generated yet (a protocol's, a form's) leaves the parts
+    that use it unresolved, the rest stands."""
+    ci = cindex()
+    arguments = arguments_of(path, flags)
+    pch = precompiled(path, arguments, flags.root)
+    if pch:
+        arguments += ["-include-pch", pch]
     index = ci.Index.create()
     return index.parse(str(path), args=arguments,
                        options=ci.TranslationUnit.PARSE_INCOMPLETE)
@@ -375,6 +482,18 @@ def owner_of(cursor):
     """The class a declaration belongs to, as 'Class' (or '')."""
     parent = cursor.semantic_parent
     return parent.spelling if parent is not None else ""
+
+
+def qualified(cursor):
+    """The declaration's name with its namespaces and classes, inline
+    namespaces of the standard library left out."""
+    parts = []
+    while cursor is not None and cursor.kind.name != "TRANSLATION_UNIT":
+        name = cursor.spelling
+        if name and not (name.startswith("__") or name in ("_V2",)):
+            parts.append(name)
+        cursor = cursor.semantic_parent
+    return "::".join(reversed(parts))
 
 
 _JOB = None
@@ -412,6 +531,16 @@ def sources(root, bases, suffixes=SOURCE_SUFFIXES):
         if folder.is_dir():
             found += [p for p in folder.rglob("*") if p.suffix in suffixes and p.is_file()]
     return sorted(found)
+
+
+def verdict(failures, advice=None):
+    """A check's exit status: each failure on a line of the standard error,
+    then, when there are any, the advice."""
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    if failures and advice:
+        print(advice, file=sys.stderr)
+    return 1 if failures else 0
 
 
 def main(argv):

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,8 +45,16 @@ void Consume(msghdr& message, std::size_t count)
 MessageChannel::MessageChannel(unsigned short port, const char* host, std::chrono::milliseconds timeout)
     : m_port(port)
     , m_host(host ? host : "")
-    , m_deadline(Clock::now() + timeout)
+    , m_timeout(timeout)
+    , m_clock(&Clock::now)
+    , m_deadline(m_clock() + timeout)
 {}
+
+void MessageChannel::countDeadlineOn(DeadlineClock clock)
+{
+    m_clock = std::move(clock);
+    m_deadline = m_clock() + m_timeout;
+}
 
 MessageChannel::~MessageChannel()
 {
@@ -82,7 +91,7 @@ int MessageChannel::connectTo(const ServerAddress& address)
 {
     // A blocking connect gives up after the socket's send time-out (socket(7)),
     // here what is left of the deadline; a time-out of zero would mean none.
-    const auto left = std::chrono::ceil<std::chrono::microseconds>(m_deadline - Clock::now());
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(m_deadline - m_clock());
     if (left <= std::chrono::microseconds::zero()) {
         errno = ETIME;
         return common::Error;
@@ -110,7 +119,7 @@ bool MessageChannel::waitUntilReady(short events) const
     pollfd descriptor{m_sockStream.get_handle(), events, 0};
     for (;;) {
         // Rounded up, so that poll never gives up before the deadline.
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - Clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - m_clock());
         if (left <= std::chrono::milliseconds::zero()) {
             errno = ETIME;
             return false;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ class MessageChannel
 public:
     static constexpr std::chrono::milliseconds m_DefaultTimeout{std::chrono::seconds(20)};
 
+    // What the deadline is counted on: the steady clock, unless a test hands
+    // the channel a clock it drives.
+    using DeadlineClock = std::function<std::chrono::steady_clock::time_point()>;
+
     MessageChannel(unsigned short port, const char* host, std::chrono::milliseconds timeout = m_DefaultTimeout);
     virtual ~MessageChannel();
     MessageChannel(const MessageChannel&) = delete;
@@ -43,6 +48,11 @@ public:
     // 0, or common::Error when the host has no address by the deadline or
     // none of its addresses accepts by then.
     int connect();
+
+    // Counts the deadline on `clock` from now on: the time-out starts again
+    // at the clock's present reading. The name lookup of connect() still
+    // reads the steady clock.
+    void countDeadlineOn(DeadlineClock clock);
 
     unsigned short getPort() const { return m_port; }
     std::string getHost() const { return m_host; }
@@ -80,6 +90,8 @@ private:
 
     unsigned short m_port;
     std::string m_host;
+    std::chrono::milliseconds m_timeout;
+    DeadlineClock m_clock;
     Clock::time_point m_deadline;
     ACE_SOCK_Connector m_sockConnector;
     ACE_SOCK_Stream m_sockStream;

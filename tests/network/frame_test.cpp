@@ -222,12 +222,19 @@ TEST(Frame, HeaderCutShortLeavesTheHeaderAsItWas)
 TEST(Frame, SilentPeerEndsTheReceiveAtTheTimeOut)
 {
     AttachedMessage frame;
-    const auto start = std::chrono::steady_clock::now();
+    // The channel's clock moves a quarter of a second each time it is read,
+    // however long the wait between two readings took.
+    const std::chrono::steady_clock::time_point start{};
+    int readings = 0;
+    std::chrono::steady_clock::time_point last = start;
+    frame.message.countDeadlineOn([&] {
+        last = start + std::chrono::milliseconds(250) * readings++;
+        return last;
+    });
     EXPECT_EQ(-1, frame.message.receive());
     // By the frame's own time-out (half a second), not the channel's
-    // default (twenty seconds): a loaded machine lengthens the wait, not
-    // forty times over.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, MessageChannel::m_DefaultTimeout);
+    // default (twenty seconds).
+    EXPECT_EQ(std::chrono::milliseconds(500), last - start);
     EXPECT_EQ(1, frame.message.getMajorErcode());
 }
 

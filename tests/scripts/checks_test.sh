@@ -19,6 +19,10 @@ root=$(cd "${1:-$(dirname "$0")/../..}" && pwd)
 only=${2:-}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The planted sources of a libclang check begin with a few sets of system
+# headers: each set is precompiled once for the run (scripts/clangsource.py),
+# not parsed again for every case.
+export CLANGSOURCE_PREAMBLES=$scratch/preambles
 
 ran=0
 # Whether the tables of the check named run. A table built by command
@@ -249,6 +253,9 @@ body_steps=(
 # a file of any kind) or comes into a record (a paste, a drop into a text
 # widget) outside the text widgets' outlets, which ask the use gate; and a
 # dialog whose choice is used without the gate's use named after it ran.
+# The Qt headers of the cases that libclang reads, one set for all: it is
+# precompiled once.
+gate_qt="#include <QImage>${nl}#include <QSettings>${nl}#include <QString>${nl}#include <QWidget>${nl}#include <functional>${nl}"
 use_gate=(
     "fail product/client/view/messages/reader/a.cpp QGuiApplication::clipboard()->setText(body);"
     "fail product/client/view/documents/editor/a.cpp QApplication::clipboard()->setMimeData(data, QClipboard::Selection);"
@@ -329,12 +336,12 @@ use_gate=(
     "fail product/client/view/documents/editor/a.cpp FILE* out = freopen(path, \"w\", stdout);"
     "fail product/client/view/documents/editor/a.cpp FILE* out = ::fdopen(fd, \"a\");"
     "pass product/client/view/documents/editor/a.cpp FILE* in = fdopen(fd, \"rb\"); // fopen(path, \"w\")"
-    "fail product/client/view/documents/editor/a.cpp #include <QImage>${nl}void Keep(const QImage& picture, const QString& path)${nl}{${nl}    picture.save(path);${nl}}"
-    "fail product/client/view/documents/editor/a.cpp #include <QWidget>${nl}void Keep(QWidget& view, const QString& path)${nl}{${nl}    const QPixmap shot = view.grab();${nl}    shot.save(path, \"PNG\");${nl}}"
+    "fail product/client/view/documents/editor/a.cpp ${gate_qt}void Keep(const QImage& picture, const QString& path)${nl}{${nl}    picture.save(path);${nl}}"
+    "fail product/client/view/documents/editor/a.cpp ${gate_qt}void Keep(QWidget& view, const QString& path)${nl}{${nl}    const QPixmap shot = view.grab();${nl}    shot.save(path, \"PNG\");${nl}}"
     "fail product/client/view/documents/editor/a.cpp void Keep(QWidget* view, const QString& path)${nl}{${nl}    view->grab().save(path);${nl}}"
-    "pass product/client/view/documents/editor/a.cpp #include <QString>${nl}class Saver${nl}{${nl}public:${nl}    bool save(const QString& path);${nl}};${nl}void Keep(Saver& saver, const QString& path)${nl}{${nl}    saver.save(path);${nl}}"
+    "pass product/client/view/documents/editor/a.cpp ${gate_qt}class Saver${nl}{${nl}public:${nl}    bool save(const QString& path);${nl}};${nl}void Keep(Saver& saver, const QString& path)${nl}{${nl}    saver.save(path);${nl}}"
     "fail product/client/view/documents/editor/a.cpp #include \"generated.pb.h\"${nl}void Keep(const Record& record, const QString& path)${nl}{${nl}    record.picture().save(path);${nl}}"
-    "pass product/client/view/documents/editor/a.cpp #include <QString>${nl}#include <functional>${nl}void Ask(const std::function<bool()>& save)${nl}{${nl}    if (save()) {${nl}        return;${nl}    }${nl}}"
+    "pass product/client/view/documents/editor/a.cpp ${gate_qt}void Ask(const std::function<bool()>& save)${nl}{${nl}    if (save()) {${nl}        return;${nl}    }${nl}}"
     "fail product/client/view/documents/editor/a.cpp void Paste(QObject* editor)${nl}{${nl}    QMetaObject::invokeMethod(editor, \"paste\", Qt::QueuedConnection);${nl}}"
     "fail product/client/view/documents/editor/a.cpp connect(m_pasteAction, &QAction::triggered, m_textEditor, &QTextEdit::paste);"
     "fail product/client/view/documents/editor/a.cpp QMetaObject::invokeMethod(m_textEditor, &AbstractTextEditor::paste, Qt::QueuedConnection);"
@@ -345,10 +352,10 @@ use_gate=(
     "fail product/client/view/documents/editor/a.cpp QDesktopServices::openUrl(QUrl::fromLocalFile(path));"
     "fail product/client/view/messages/reader/a.cpp QProcess::startDetached(QStringLiteral(\"lp\"), {path});"
     "fail product/client/view/messages/reader/a.cpp std::system(command.c_str());"
-    "fail product/client/view/messages/editor/a.cpp #include <QSettings>${nl}void Keep(const QString& body)${nl}{${nl}    QSettings settings;${nl}    settings.setValue(QStringLiteral(\"draft\"), body);${nl}}"
-    "fail product/client/view/messages/editor/a.cpp #include <QSettings>${nl}class Drafts : public QSettings${nl}{${nl}};${nl}void Keep(Drafts& drafts, const QString& body)${nl}{${nl}    drafts.setValue(QStringLiteral(\"draft\"), body);${nl}}"
+    "fail product/client/view/messages/editor/a.cpp ${gate_qt}void Keep(const QString& body)${nl}{${nl}    QSettings settings;${nl}    settings.setValue(QStringLiteral(\"draft\"), body);${nl}}"
+    "fail product/client/view/messages/editor/a.cpp ${gate_qt}class Drafts : public QSettings${nl}{${nl}};${nl}void Keep(Drafts& drafts, const QString& body)${nl}{${nl}    drafts.setValue(QStringLiteral(\"draft\"), body);${nl}}"
     "pass product/client/view/messages/editor/a.cpp class Settings;${nl}class Meter${nl}{${nl}public:${nl}    void setValue(int value);${nl}};${nl}void Keep(Meter& meter)${nl}{${nl}    meter.setValue(3);${nl}}"
-    "pass library/gui/dialogs/messagebrowseroptionsdialog.cpp #include <QSettings>${nl}class MessageBrowserOptionsDialog${nl}{${nl}    void saveValues();${nl}};${nl}void MessageBrowserOptionsDialog::saveValues()${nl}{${nl}    QSettings().setValue(QStringLiteral(\"mode\"), 1);${nl}}"
+    "pass library/gui/dialogs/messagebrowseroptionsdialog.cpp ${gate_qt}class MessageBrowserOptionsDialog${nl}{${nl}    void saveValues();${nl}};${nl}void MessageBrowserOptionsDialog::saveValues()${nl}{${nl}    QSettings().setValue(QStringLiteral(\"mode\"), 1);${nl}}"
     "fail product/client/view/documents/browser/a.cpp class Rows : public QListWidget${nl}{${nl}    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;${nl}};"
     "fail product/client/view/documents/browser/a.cpp QMimeData* Rows::mimeData(const QList<QListWidgetItem*>& items) const${nl}{${nl}    return nullptr;${nl}}"
     "fail product/client/view/documents/browser/a.cpp Rows::Rows(QWidget* parent)${nl}    : QListWidget(parent)${nl}{${nl}    setDragEnabled(true);${nl}}"
@@ -429,6 +436,9 @@ test_waits=(
     "fail tests/gui/a.cpp ${qt}void f() { auto loop = std::make_shared<QEventLoop>(); QTimer::singleShot(5000, [loop] { loop->quit(); }); loop->exec(); }"
     "fail tests/support/a.cpp ${std}bool f(std::mutex& m, std::condition_variable& c, bool& done) { std::unique_lock<std::mutex> lock(m); return c.wait_for(lock, std::chrono::seconds(5), [&] { return done; }); }"
     "fail tests/support/a.cpp ${std}void f(std::shared_future<void> f) { f.wait_for(std::chrono::minutes(1)); }"
+    "fail tests/support/a.h ${qt}namespace testsupport { bool Shown(); template <typename Action> void Poll(Action action, int delay, int left) { QTimer::singleShot(delay, [action, left] { if (Shown()) { action(); return; } if (left > 0) { Poll(action, 10, left - 1); } }); } }"
+    "fail tests/gui/a.cpp ${qt}bool Shown(); void Poll(int left) { QTimer::singleShot(10, [left] { if (!Shown() && left > 0) { Poll(left - 1); } }); }"
+    "fail tests/gui/a.cpp ${qt}bool Shown(); class Poller : public QObject { public: void poll() { QTimer::singleShot(10, this, [this] { if (!Shown() && ++m_turns < 500) { poll(); } }); } int m_turns = 0; };"
     "fail tests/support/turnuntil.h ${qt}namespace testsupport { inline bool Other(const std::function<bool()>& done) { return QTest::qWaitFor(done, 1000); } }"
     "fail tests/support/wizardpagetestsupport.cpp #include <QElapsedTimer>${nl}namespace wizardtest { void Other() { QElapsedTimer timer; timer.start(); } }"
     "pass tests/view/a_test.cpp ${gtest}${turn}TEST(A, B) { bool done = true; ASSERT_TRUE(testsupport::TurnUntil([&] { return done; })); }"
@@ -440,6 +450,8 @@ test_waits=(
     "pass tests/client/a.cpp ${qt}void f(QProcess& p) { p.waitForStarted(-1); p.waitForReadyRead(-1); p.waitForFinished(-1); }"
     "pass tests/gui/a.cpp ${qt}void f(QThread* worker) { worker->wait(); }"
     "pass tests/gui/a.cpp ${qt}class Steps { public: void wait(); void waitForVerdict(); }; void f(Steps& s) { s.wait(); s.waitForVerdict(); }"
+    "pass tests/support/a.h ${qt}namespace testsupport { bool Shown(); template <typename Action> void Poll(Action action, int delay) { QTimer::singleShot(delay, [action] { if (Shown()) { action(); return; } Poll(action, 10); }); } }"
+    "pass tests/gui/a.cpp ${qt}void Count(int n); void Poll() { QTimer::singleShot(10, [] { static int turns = 0; Count(++turns); }); }"
     "pass tests/gui/a.cpp ${qt}#include <QDialog>${nl}void f(QDialog* dialog) { QTimer::singleShot(0, dialog, &QDialog::reject); }"
     "pass tests/support/a.cpp ${std}void f(std::mutex& m, std::condition_variable& c, bool& done) { std::unique_lock<std::mutex> lock(m); c.wait(lock, [&] { return done; }); }"
     "pass tests/network/a.cpp ${std}struct TestClock { std::chrono::milliseconds now() const; }; bool f(const TestClock& clock, std::chrono::milliseconds start) { return clock.now() - start >= std::chrono::seconds(1); }"

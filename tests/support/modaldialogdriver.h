@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 
@@ -27,66 +28,105 @@ Widget* ChildWithText(const QWidget& parent, const QString& text)
     return nullptr;
 }
 
+// Whether the test fails when the dialog that a driver waits for never
+// showed: Optional for a dialog the code may rightly skip (a use refused
+// before it asks).
+enum class Showing
+{
+    Required,
+    Optional,
+};
+
 namespace detail {
 
-// Owns the timers of the drivers that the running test made, and stops them
-// when that test ends: a driver whose dialog never showed must not fire into
-// a later test, whose fixture (and the driver's captures) may be gone.
+// Owns the drivers that the running test made, and ends them when that test
+// ends: a driver whose dialog never showed fails the test then, and must not
+// fire into a later test, whose fixture (and the driver's captures) may be
+// gone.
 class DriverOwner : public ::testing::EmptyTestEventListener
 {
 public:
-    // The context of the running test's driver timers.
-    static QObject& context()
+    static DriverOwner& instance()
     {
         static DriverOwner* const owner = [] {
             auto* made = new DriverOwner;
-            // The listeners own it.
+            // The listeners own it. It hears of a test's end before the
+            // printer does, while that test is still the current one.
             ::testing::UnitTest::GetInstance()->listeners().Append(made);
             return made;
         }();
-        if (!owner->m_context) {
-            owner->m_context = std::make_unique<QObject>();
-        }
-        return *owner->m_context;
+        return *owner;
     }
 
-    void OnTestEnd(const ::testing::TestInfo&) override { m_context.reset(); }
+    // The context of the running test's driver timers.
+    QObject& context()
+    {
+        if (!m_context) {
+            m_context = std::make_unique<QObject>();
+        }
+        return *m_context;
+    }
+
+    // A driver of the running test that waits for a dialog of the class: the
+    // flag is set once the dialog showed.
+    std::shared_ptr<bool> awaits(const char* className, Showing showing)
+    {
+        auto shown = std::make_shared<bool>(false);
+        if (showing == Showing::Required) {
+            m_awaited.push_back({className, shown});
+        }
+        return shown;
+    }
+
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        for (const Awaited& awaited : m_awaited) {
+            if (!*awaited.shown) {
+                ADD_FAILURE() << "no modal " << awaited.className << " showed before the test ended; the modal was "
+                              << (modal ? modal->metaObject()->className() : "none");
+            }
+        }
+        m_awaited.clear();
+        m_context.reset();
+    }
 
 private:
+    struct Awaited
+    {
+        const char* className;
+        std::shared_ptr<bool> shown;
+    };
+
     std::unique_ptr<QObject> m_context;
+    std::vector<Awaited> m_awaited;
 };
 
 template <typename Dialog, typename Action>
-void PollModal(Action action, int delay, int triesLeft)
+void PollModal(Action action, int delay, const std::shared_ptr<bool>& shown)
 {
-    QTimer::singleShot(delay, &DriverOwner::context(), [action, triesLeft]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dialog = qobject_cast<Dialog*>(modal); dialog && dialog->isVisible()) {
+    QTimer::singleShot(delay, &DriverOwner::instance().context(), [action, shown]() {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            *shown = true;
             action(dialog);
             return;
         }
-        if (triesLeft > 0) {
-            PollModal<Dialog>(action, 10, triesLeft - 1);
-            return;
-        }
-        ADD_FAILURE() << "no modal " << Dialog::staticMetaObject.className() << " showed; found "
-                      << (modal ? modal->metaObject()->className() : "none");
-        if (auto* other = qobject_cast<QDialog*>(modal)) {
-            other->reject();
-        }
+        PollModal<Dialog>(action, 10, shown);
     });
 }
 
 }  // namespace detail
 
 // Runs the action on the next modal dialog of type Dialog once its event loop
-// is up. When none shows within five seconds the test fails, and a modal
-// dialog of another type is rejected, so the test never hangs. A driver ends
-// with the test that made it.
+// is up, however long it takes to show: a slow machine only shows it later.
+// A required dialog that never shows fails the test when the test ends (a
+// test held up by it ends at its time-out). A driver ends with the test that
+// made it.
 template <typename Dialog, typename Action>
-void WhenModal(Action action)
+void WhenModal(Action action, Showing showing = Showing::Required)
 {
-    detail::PollModal<Dialog>(action, 0, 500);
+    detail::PollModal<Dialog>(action, 0,
+                              detail::DriverOwner::instance().awaits(Dialog::staticMetaObject.className(), showing));
 }
 
 // While it lives, every dialog that shows and is not of an allowed class

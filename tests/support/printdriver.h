@@ -62,19 +62,22 @@ inline void WhenPrintDialogPrintsTo(
 // dialog that its Print action opens.
 inline void WhenPreviewPrintsTo(
     const QString& path,
-    const std::function<void(QPrintDialog*)>& inspect = [](QPrintDialog*) {})
+    const std::function<void(QPrintDialog*)>& inspect = [](QPrintDialog*) {},
+    Showing showing = Showing::Required)
 {
-    WhenModal<QPrintPreviewDialog>([path, inspect](QPrintPreviewDialog* preview) {
-        for (QAction* action : preview->findChildren<QAction*>()) {
-            if (action->text() == QStringLiteral("Print")) {
-                WhenPrintDialogPrintsTo(path, inspect);
-                action->trigger();
-                return;
+    WhenModal<QPrintPreviewDialog>(
+        [path, inspect](QPrintPreviewDialog* preview) {
+            for (QAction* action : preview->findChildren<QAction*>()) {
+                if (action->text() == QStringLiteral("Print")) {
+                    WhenPrintDialogPrintsTo(path, inspect);
+                    action->trigger();
+                    return;
+                }
             }
-        }
-        ADD_FAILURE() << "the preview has no Print action";
-        preview->reject();
-    });
+            ADD_FAILURE() << "the preview has no Print action";
+            preview->reject();
+        },
+        showing);
 }
 
 }  // namespace testsupport

@@ -856,6 +856,8 @@ TEST_F(MessageReaderTest, AReaderShowsTheMessageAsItsAuthorLeavesItNow)
 struct StaleUse
 {
     const char* action;
+    // Answers the use's dialog should it show: the refusal may come before
+    // the dialog asks.
     std::function<void(const QString& folder)> answer;
 };
 
@@ -874,33 +876,37 @@ TEST_P(MessageReaderStaleUseTest, AUseTakenAwaySinceTheBoxWasTickedIsRefused)
     EXPECT_FALSE(pane(m_reader).contains(ThirdWords)) << "the pane shows what may be used now";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Uses,
-    MessageReaderStaleUseTest,
-    ::testing::Values(StaleUse{"Copy", [](const QString&) {}},
-                      StaleUse{"Export to Text File...",
-                               [](const QString& folder) {
-                                   testsupport::WhenModal<QFileDialog>([folder](QFileDialog* dialog) {
-                                       dialog->selectFile(folder + QStringLiteral("/chain.txt"));
-                                       QMetaObject::invokeMethod(dialog, "accept");
-                                   });
-                               }},
-                      StaleUse{"Export to PDF File...",
-                               [](const QString& folder) {
-                                   testsupport::WhenModal<QFileDialog>([folder](QFileDialog* dialog) {
-                                       dialog->selectFile(folder + QStringLiteral("/chain.pdf"));
-                                       QMetaObject::invokeMethod(dialog, "accept");
-                                   });
-                               }},
-                      StaleUse{"Print Preview...",
-                               [](const QString& folder) {
-                                   testsupport::WhenPreviewPrintsTo(folder + QStringLiteral("/preview.pdf"));
-                               }}),
-    [](const ::testing::TestParamInfo<StaleUse>& info) {
-        QString name = QString::fromLatin1(info.param.action);
-        name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
-        return name.toStdString();
-    });
+// Answers a file dialog with the file in the folder, should one show.
+std::function<void(const QString& folder)> StaleUseSavesTo(const char* name)
+{
+    return [name](const QString& folder) {
+        testsupport::WhenModal<QFileDialog>(
+            [file = folder + QLatin1Char('/') + QLatin1String(name)](QFileDialog* dialog) {
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept");
+            },
+            testsupport::Showing::Optional);
+    };
+}
+
+// Prints from the preview to a file in the folder, should it show.
+void StaleUsePreviews(const QString& folder)
+{
+    testsupport::WhenPreviewPrintsTo(
+        folder + QStringLiteral("/preview.pdf"), [](QPrintDialog*) {}, testsupport::Showing::Optional);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uses,
+                         MessageReaderStaleUseTest,
+                         ::testing::Values(StaleUse{"Copy", [](const QString&) {}},
+                                           StaleUse{"Export to Text File...", StaleUseSavesTo("chain.txt")},
+                                           StaleUse{"Export to PDF File...", StaleUseSavesTo("chain.pdf")},
+                                           StaleUse{"Print Preview...", StaleUsePreviews}),
+                         [](const ::testing::TestParamInfo<StaleUse>& info) {
+                             QString name = QString::fromLatin1(info.param.action);
+                             name.remove(QRegularExpression(QStringLiteral("[^A-Za-z]")));
+                             return name.toStdString();
+                         });
 
 // Every road out of the chain pane passes the window's gate: each way the
 // text leaves × each way its use is taken away after the reader opened (the
