@@ -79,6 +79,16 @@ QString LongList()
     return Body("<ol>", "<li>item %1</li>", "</ol><p>Closing words</p>");
 }
 
+QString LargeTable()
+{
+    return Body("<table border=\"1\">", "<tr><td>cell %1</td><td>words</td></tr>", "</table><p>Closing words</p>");
+}
+
+QString LongToken()
+{
+    return Body("<p>", "token%1-", "</p><p>Closing words</p>");
+}
+
 // The message as its author (user 2) wrote it, with every right of its
 // text, stored on the server and as its addressee's list holds it.
 zarv::data::Message Stored(const QString& body)
@@ -238,8 +248,12 @@ int main(int argc, char** argv)
     testsupport::TemporarySettingsStore store(QStringLiteral("messagecopy_benchmark"));
     const QString paragraphs = Paragraphs();
     const QString list = LongList();
+    const QString table = LargeTable();
+    const QString token = LongToken();
     for (const auto& [name, body] : {std::pair<const char*, const QString*>{"paragraphs", &paragraphs},
-                                     std::pair<const char*, const QString*>{"long_list", &list}}) {
+                                     std::pair<const char*, const QString*>{"long_list", &list},
+                                     std::pair<const char*, const QString*>{"large_table", &table},
+                                     std::pair<const char*, const QString*>{"long_token", &token}}) {
         benchmark::RegisterBenchmark((std::string("BM_CopyOneCharacter/") + name).c_str(), BM_CopyOneCharacter, *body)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

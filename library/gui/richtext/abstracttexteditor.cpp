@@ -2,9 +2,11 @@
 
 #include "library/gui/richtext/abstracttexteditorview.h"
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/selectionmimedata.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -26,20 +28,23 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
 // How long the status bar says that a paste went in as its plain text.
 constexpr int PastedAsPlainTextShown = 8000;
 
-// The text of a drag that starts in an editor. Qt deletes it when the drag
-// ends; unless it was dropped back into the editor that it came from, that
-// editor counts a copy then.
-class DraggedText : public QMimeData
+// The text of a drag that starts in an editor, each format written when the
+// drop asks for it (SelectionMimeData). Qt deletes it when the drag ends;
+// unless it was dropped back into the editor that it came from, that editor
+// counts a copy then.
+class DraggedText : public SelectionMimeData
 {
 public:
-    DraggedText(AbstractTextEditor* source, unsigned int count)
-        : m_source(source)
+    DraggedText(AbstractTextEditor* source, std::shared_ptr<LeavingText> selection, unsigned int count)
+        : SelectionMimeData(std::move(selection))
+        , m_source(source)
         , m_count(count)
         , m_stayed(false)
     {}
@@ -504,13 +509,10 @@ QMimeData* AbstractTextEditor::createMimeDataFromSelection() const
     if (!admits(Use::Copy)) {
         return new QMimeData;
     }
-    const std::unique_ptr<QMimeData> selection(selectionHandedOut());
-    auto* dragged =
-        new DraggedText(const_cast<AbstractTextEditor*>(this), CountOf(LeavingFragment(textCursor()).toPlainText()));
-    for (const QString& format : selection->formats()) {
-        dragged->setData(format, selection->data(format));
-    }
-    return dragged;
+    // The selection is taken once: the drag carries what is counted.
+    std::shared_ptr<LeavingText> leaving = Leaving(textCursor());
+    const unsigned int count = CountOf(leaving->plainText());
+    return new DraggedText(const_cast<AbstractTextEditor*>(this), std::move(leaving), count);
 }
 
 bool AbstractTextEditor::canInsertFromMimeData(const QMimeData* source) const

@@ -289,8 +289,7 @@ std::shared_ptr<LeavingText> AbstractTextReader::Leaving(const QTextCursor& curs
     if (!plain) {
         return std::make_shared<LeavingText>(cursor);
     }
-    return std::make_shared<LeavingText>(
-        QTextDocumentFragment::fromPlainText(plain->original(cursor.selectionStart(), cursor.selectionEnd())));
+    return std::make_shared<LeavingText>(plain->original(cursor.selectionStart(), cursor.selectionEnd()));
 }
 
 QTextDocumentFragment AbstractTextReader::LeavingFragment(const QTextCursor& cursor)

@@ -222,10 +222,9 @@ bool AnyMarked(const QTextDocument& document)
     return false;
 }
 
-// A copy of `document` whose blocks and runs bear their marks.
-std::unique_ptr<QTextDocument> MarkedCopy(const QTextDocument& document)
+// Gives the blocks and runs of `marked` their marks.
+void Mark(QTextDocument* marked)
 {
-    std::unique_ptr<QTextDocument> marked(document.clone());
     struct Run
     {
         int from;
@@ -253,12 +252,19 @@ std::unique_ptr<QTextDocument> MarkedCopy(const QTextDocument& document)
             runs.push_back({fragment.position(), fragment.position() + fragment.length(), format});
         }
     }
-    QTextCursor cursor(marked.get());
+    QTextCursor cursor(marked);
     for (const Run& run : runs) {
         cursor.setPosition(run.from);
         cursor.setPosition(run.to, QTextCursor::KeepAnchor);
         cursor.setCharFormat(run.format);
     }
+}
+
+// A copy of `document` whose blocks and runs bear their marks.
+std::unique_ptr<QTextDocument> MarkedCopy(const QTextDocument& document)
+{
+    std::unique_ptr<QTextDocument> marked(document.clone());
+    Mark(marked.get());
     return marked;
 }
 
@@ -589,8 +595,10 @@ QString FragmentHtml(const QTextDocumentFragment& fragment)
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor(&document).insertFragment(fragment);
     if (AnyMarked(document)) {
-        const std::unique_ptr<QTextDocument> marked = MarkedCopy(document);
-        return AsReadBackPage(WithUnmarkedLists(*marked, WrittenFragment(QTextDocumentFragment(marked.get()))));
+        // The document is a copy of the fragment's own: it takes the marks
+        // itself (each copy of a long list costs the square of its items).
+        Mark(&document);
+        return AsReadBackPage(WithUnmarkedLists(document, WrittenFragment(QTextDocumentFragment(&document))));
     }
     return AsReadBackPage(WithUnmarkedLists(document, WrittenFragment(fragment)));
 }

@@ -16,14 +16,28 @@ LeavingText::LeavingText(const QTextCursor& selection)
     }
 }
 
-LeavingText::LeavingText(const QTextDocumentFragment& text)
-    : m_shown(text)
+LeavingText::LeavingText(const QString& text)
+    : m_text(text)
 {}
 
 LeavingText::~LeavingText() = default;
 
+bool LeavingText::isEmpty() const
+{
+    if (m_leaving) {
+        return m_leaving->isEmpty();
+    }
+    return m_text ? m_text->isEmpty() : m_shown.isEmpty();
+}
+
 const QTextDocumentFragment& LeavingText::fragment()
 {
+    if (m_text) {
+        if (!m_leaving) {
+            m_leaving = QTextDocumentFragment::fromPlainText(*m_text);
+        }
+        return *m_leaving;
+    }
     if (!m_marked) {
         return m_shown;
     }
@@ -41,7 +55,39 @@ const QTextDocumentFragment& LeavingText::fragment()
 const QString& LeavingText::plainText()
 {
     if (!m_plainText) {
-        m_plainText = fragment().toPlainText();
+        m_plainText = m_text ? PlainTextOf(*m_text) : fragment().toPlainText();
     }
     return *m_plainText;
+}
+
+QString LeavingText::PlainTextOf(QStringView text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        switch (c) {
+        case u'\r':
+            // \r\n ends one line.
+            if (at + 1 < text.size() && text.at(at + 1) == u'\n') {
+                ++at;
+            }
+            plain += u'\n';
+            break;
+        case u'\n':
+        case 0xFDD0:
+        case 0xFDD1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            plain += u'\n';
+            break;
+        case QChar::Nbsp:
+            plain += u' ';
+            break;
+        default:
+            plain += QChar(c);
+            break;
+        }
+    }
+    return plain;
 }

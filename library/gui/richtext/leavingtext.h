@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QTextDocumentFragment>
 
 #include <memory>
@@ -16,27 +17,36 @@ class QTextDocument;
 // shown, its document made, the marks undone in it, at the first read. The
 // selection is taken once, as it is made; what is read of it is made once,
 // when first asked for. (A page shown as its plain text leaves as the text
-// it was: AbstractTextReader::Leaving hands that over as it is.)
+// it was: AbstractTextReader::Leaving hands that over as it is, and its
+// fragment is made only when a rich form is read.)
 class LeavingText
 {
 public:
     explicit LeavingText(const QTextCursor& selection);
-    // A text that leaves as it is.
-    explicit LeavingText(const QTextDocumentFragment& text);
+    // A plain text that leaves as it is, as the toolkit makes a fragment of
+    // it (QTextDocumentFragment::fromPlainText).
+    explicit LeavingText(const QString& text);
     ~LeavingText();
     LeavingText(const LeavingText&) = delete;
     LeavingText& operator=(const LeavingText&) = delete;
 
-    bool isEmpty() const { return m_leaving ? m_leaving->isEmpty() : m_shown.isEmpty(); }
+    bool isEmpty() const;
     // What leaves.
     const QTextDocumentFragment& fragment();
     // Its plain text, as the toolkit writes a fragment's.
     const QString& plainText();
 
+    // The plain text of the fragment the toolkit makes of `text`, written
+    // without making it: a line (each \n, \r, \r\n, paragraph or frame
+    // mark) ends in a \n, a line separator is one, a no-break space a space.
+    static QString PlainTextOf(QStringView text);
+
 private:
     // The selection as the widget holds it, the display's changes in it.
     QTextDocumentFragment m_shown;
     bool m_marked = false;
+    // A plain text that leaves as it is, before its fragment is made.
+    std::optional<QString> m_text;
     std::optional<QTextDocumentFragment> m_leaving;
     std::optional<QString> m_plainText;
 };

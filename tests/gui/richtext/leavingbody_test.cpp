@@ -9,6 +9,7 @@
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
@@ -396,5 +397,33 @@ std::string ShapeName(const ::testing::TestParamInfo<Shape>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LeavingBodyTest, ::testing::ValuesIn(Shapes()), ShapeName);
+
+// A page shown as its plain text leaves as the fragment the toolkit makes of
+// the text; its plain text is written without making the fragment.
+TEST(LeavingPlainTextTest, LeavesAsTheToolkitsFragmentOfTheText)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("one line"),
+        QStringLiteral("\n"),
+        QStringLiteral("a\nb\n"),
+        QStringLiteral("a\r\nb\rc\r\r\n\n"),
+        QStringLiteral("\r"),
+        QStringLiteral("a\u2029b\u2028c"),
+        QStringLiteral("a\uFDD0b\uFDD1c"),
+        QStringLiteral("no\u00A0break\ttab \u200B\U0001F600 <b>&amp;</b>"),
+        QStringLiteral("  spaces  \n\n  \n"),
+    };
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QTextDocumentFragment made = QTextDocumentFragment::fromPlainText(text);
+        LeavingText leaving(text);
+        EXPECT_EQ(leaving.isEmpty(), made.isEmpty());
+        EXPECT_TRUE(leaving.plainText() == made.toPlainText())
+            << TextDifference(made.toPlainText(), leaving.plainText());
+        EXPECT_TRUE(FragmentHtml(leaving.fragment()) == FragmentHtml(made));
+        EXPECT_TRUE(LeavingText::PlainTextOf(text) == made.toPlainText());
+    }
+}
 
 }  // namespace
