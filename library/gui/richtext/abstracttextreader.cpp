@@ -31,7 +31,6 @@
 #include <QResizeEvent>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
 #include <QUrl>
 
@@ -290,11 +289,6 @@ std::shared_ptr<LeavingText> AbstractTextReader::Leaving(const QTextCursor& curs
         return std::make_shared<LeavingText>(cursor);
     }
     return std::make_shared<LeavingText>(plain->original(cursor.selectionStart(), cursor.selectionEnd()));
-}
-
-QTextDocumentFragment AbstractTextReader::LeavingFragment(const QTextCursor& cursor)
-{
-    return Leaving(cursor)->fragment();
 }
 
 void AbstractTextReader::updateCopyAvailable(bool yes)

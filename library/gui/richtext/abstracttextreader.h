@@ -19,7 +19,6 @@ class QLabel;
 class QResizeEvent;
 class QTextCursor;
 class QTextDocument;
-class QTextDocumentFragment;
 class QPrinter;
 class QString;
 class QUrl;
@@ -120,7 +119,6 @@ protected:
     // the document shows a page as its plain text (PlainShowing), the text
     // as it was, without the cuts made to show it.
     static std::shared_ptr<LeavingText> Leaving(const QTextCursor& cursor);
-    static QTextDocumentFragment LeavingFragment(const QTextCursor& cursor);
 
     // The count that the signals carry for `text`.
     static unsigned int CountOf(const QString& text);
