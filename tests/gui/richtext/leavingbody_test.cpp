@@ -233,64 +233,81 @@ Left Take(const QMimeData* data)
     return Left{data->text(), QString::fromUtf8(data->data(QStringLiteral("text/html")))};
 }
 
-// Shows `html` in the window, selects it all and takes what leaves `way`.
-Left LeavingBy(Window window, Way way, const QString& html, const QTemporaryDir& folder)
+// A reading window that shows `html` whole; what leaves it is taken with
+// all of it selected. One window serves every way out of it: showing the page
+// costs far more than taking what leaves.
+class ShownBody
 {
-    const HtmlParts parts = BoundedBody(html).stepParts();
-    TextDocument shown(nullptr);
-    std::unique_ptr<AbstractTextReader> widget;
-    if (window == Window::Reader) {
-        auto* reader = new Reader;
-        widget.reset(reader);
-        reader->resize(600, 400);
-        reader->show();
-        reader->showPage(parts);
-        testsupport::TurnUntil([reader] { return !reader->pagePending(); });
-    } else {
-        widget = std::make_unique<ReadOnlyDocument>();
-        widget->setDocument(&shown);
-        // A child of the document, as the revision's window makes it.
-        auto* steps = new PageSteps(shown);
-        steps->setViewer(widget.get());
-        steps->show(parts);
-        steps->finish();
+public:
+    ShownBody(Window window, const QString& html)
+        : m_window(window)
+    {
+        const HtmlParts parts = BoundedBody(html).stepParts();
+        if (window == Window::Reader) {
+            auto* reader = new Reader;
+            m_widget.reset(reader);
+            reader->resize(600, 400);
+            reader->show();
+            reader->showPage(parts);
+            testsupport::TurnUntil([reader] { return !reader->pagePending(); });
+        } else {
+            m_widget = std::make_unique<ReadOnlyDocument>();
+            m_widget->setDocument(&m_shown);
+            // A child of the document, as the revision's window makes it.
+            auto* steps = new PageSteps(m_shown);
+            steps->setViewer(m_widget.get());
+            steps->show(parts);
+            steps->finish();
+        }
+        m_widget->resize(600, 400);
     }
-    widget->resize(600, 400);
-    widget->selectAll();
-    switch (way) {
-    case Way::Copy:
-        QGuiApplication::clipboard()->clear();
-        widget->copyToClipboard();
-        return Take(QGuiApplication::clipboard()->mimeData());
-    case Way::Drag: {
-        // Dragged from its first letter: a page may begin with a table.
-        widget->window()->show();
-        const QTextCursor letter = widget->document()->find(QRegularExpression(QStringLiteral("\\w")));
-        const QPoint start = testsupport::PointOnCharacter(*widget, letter.selectionStart());
-        QTest::mousePress(widget->viewport(), Qt::LeftButton, {}, start);
-        const QPoint to = start + QPoint(0, QApplication::startDragDistance() + 1);
-        QMouseEvent move(QEvent::MouseMove, to, widget->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(widget->viewport(), &move);
-        const QDrag* drag = widget->findChild<QDrag*>();
-        const Left left = Take(drag ? drag->mimeData() : nullptr);
-        testsupport::EndDrags();
-        return left;
+
+    Left leaving(Way way, const QTemporaryDir& folder)
+    {
+        AbstractTextReader* const widget = m_widget.get();
+        widget->selectAll();
+        switch (way) {
+        case Way::Copy:
+            QGuiApplication::clipboard()->clear();
+            widget->copyToClipboard();
+            return Take(QGuiApplication::clipboard()->mimeData());
+        case Way::Drag: {
+            // Dragged from its first letter: a page may begin with a table.
+            widget->window()->show();
+            const QTextCursor letter = widget->document()->find(QRegularExpression(QStringLiteral("\\w")));
+            const QPoint start = testsupport::PointOnCharacter(*widget, letter.selectionStart());
+            QTest::mousePress(widget->viewport(), Qt::LeftButton, {}, start);
+            const QPoint to = start + QPoint(0, QApplication::startDragDistance() + 1);
+            QMouseEvent move(QEvent::MouseMove, to, widget->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(widget->viewport(), &move);
+            const QDrag* drag = widget->findChild<QDrag*>();
+            const Left left = Take(drag ? drag->mimeData() : nullptr);
+            testsupport::EndDrags();
+            return left;
+        }
+        case Way::MouseSelection: {
+            const std::unique_ptr<QMimeData> data(
+                m_window == Window::Reader ? static_cast<Reader*>(widget)->createMimeDataFromSelection()
+                                           : static_cast<ReadOnlyDocument*>(widget)->createMimeDataFromSelection());
+            return Take(data.get());
+        }
+        // A file of its own for each window and form: the dialog would ask
+        // before it overwrites one.
+        case Way::ExportText:
+            return Export(*widget, folder.filePath(QStringLiteral("body%1.txt").arg(static_cast<int>(m_window))));
+        case Way::ExportHtml:
+            return Export(*widget, folder.filePath(QStringLiteral("body%1.html").arg(static_cast<int>(m_window))));
+        }
+        return Left{};
     }
-    case Way::MouseSelection: {
-        const std::unique_ptr<QMimeData> data(
-            window == Window::Reader ? static_cast<Reader*>(widget.get())->createMimeDataFromSelection()
-                                     : static_cast<ReadOnlyDocument*>(widget.get())->createMimeDataFromSelection());
-        return Take(data.get());
-    }
-    // A new file each time: the dialog would ask before it overwrites one.
-    case Way::ExportText:
-        return Export(*widget, folder.filePath(QStringLiteral("body%1.txt").arg(static_cast<int>(window))));
-    case Way::ExportHtml:
-        return Export(*widget, folder.filePath(QStringLiteral("body%1.html").arg(static_cast<int>(window))));
-    }
-    return Left{};
-}
+
+private:
+    Window m_window;
+    // Before the widget, which shows it and goes first.
+    TextDocument m_shown{nullptr};
+    std::unique_ptr<AbstractTextReader> m_widget;
+};
 
 // The families whose Reading form holds changes for the display that are
 // not marked yet, and why: they are skipped, by name, until they are.
@@ -364,9 +381,10 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
                 {"export to text", Way::ExportText},
                 {"export to HTML", Way::ExportHtml}};
     for (const auto& window : windows) {
+        ShownBody shown(window.window, shape.html);
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(window.name) + ", " + way.name);
-            const Left left = LeavingBy(window.window, way.way, shape.html, folder);
+            const Left left = shown.leaving(way.way, folder);
             switch (way.way) {
             case Way::ExportText:
                 EXPECT_TRUE(left.text == stored.toPlainText()) << TextDifference(stored.toPlainText(), left.text);
