@@ -10,7 +10,9 @@
 
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/abstracttexteditorview.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "tests/support/textmouse.h"
+#include "tests/support/windowactions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -24,11 +26,16 @@
 #include <QMimeData>
 #include <QStringList>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace testsupport {
@@ -201,6 +208,48 @@ TakeEveryEditingRoad(AbstractTextEditorView& window, AbstractTextEditor& editor,
     editor.pasteFromClipboard();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
+}
+
+// Takes every road over a body that an editor window shows read-only, with
+// the caret at the start (`first`), and on `others` (words of the body): the
+// body does not change and, `inSteps`, its steps still coming in go on.
+// The actions of `wholeFirst` make the body whole first (waiting for a held
+// step): they are taken last, once the steps are known to go on, whether
+// enabled or not, with the dialogs they would open rejected.
+inline void TakeEveryRoadOverAReadOnlyBody(AbstractTextEditorView& window,
+                                           AbstractTextEditor& editor,
+                                           const QStringList& wholeFirst,
+                                           bool inSteps,
+                                           std::initializer_list<const char*> words)
+{
+    QTextDocument& body = *editor.document();
+    const QString before = body.toHtml();
+    EXPECT_EQ(TextChangingControlsOn(window), QStringList());
+    bool first = true;
+    for (const char* word : words) {
+        SCOPED_TRACE(word);
+        QTextCursor at = body.find(QString::fromLatin1(word));
+        ASSERT_FALSE(at.isNull());
+        if (first) {
+            at.setPosition(0);
+            first = false;
+        }
+        editor.setTextCursor(at);
+        TakeEveryEditingRoad(window, editor, wholeFirst);
+        EXPECT_EQ(body.toHtml(), before);
+        EXPECT_FALSE(body.isModified());
+        EXPECT_TRUE(editor.isReadOnly());
+        if (inSteps) {
+            ASSERT_TRUE(PageSteps::Of(body).pending()) << "the steps ended short of the body";
+        }
+    }
+    const RejectedDialogs rejected;
+    for (const QString& id : wholeFirst) {
+        emit WindowAction(window, id.toLatin1().constData())->triggered(false);
+    }
+    EXPECT_EQ(rejected.shown(), QStringList());
+    EXPECT_EQ(body.toHtml(), before);
+    EXPECT_FALSE(body.isModified());
 }
 
 }  // namespace testsupport

@@ -111,37 +111,8 @@ protected:
     // the body changes, and steps still coming in go on.
     static void takeEveryRoad(DocumentEditorView& window, bool inSteps)
     {
-        DocumentEditor& pane = Pane(window);
-        TextDocument& body = *window.textDocument();
-        const QString before = body.toHtml();
-        EXPECT_EQ(testsupport::TextChangingControlsOn(window), QStringList());
-        for (const char* word : {"Heading", "right", "bold"}) {
-            SCOPED_TRACE(word);
-            QTextCursor at = body.find(QString::fromLatin1(word));
-            ASSERT_FALSE(at.isNull());
-            if (word[0] == 'H') {
-                at.setPosition(0);
-            }
-            pane.setTextCursor(at);
-            // Save, Replace and the spell check make the body whole first
-            // (waiting for the held step): they are taken below, once the
-            // steps are known to go on.
-            testsupport::TakeEveryEditingRoad(window, pane, PlanWholeFirst);
-            EXPECT_EQ(body.toHtml(), before);
-            EXPECT_FALSE(body.isModified());
-            EXPECT_TRUE(pane.isReadOnly());
-            if (inSteps) {
-                ASSERT_TRUE(PageSteps::Of(body).pending()) << "the steps ended short of the body";
-            }
-        }
-        // Whether enabled or not; a dialog they would open is rejected.
-        const testsupport::RejectedDialogs rejected;
-        for (const QString& id : PlanWholeFirst) {
-            emit testsupport::WindowAction(window, id.toLatin1().constData())->triggered(false);
-        }
-        EXPECT_EQ(rejected.shown(), QStringList());
-        EXPECT_EQ(body.toHtml(), before);
-        EXPECT_FALSE(body.isModified());
+        testsupport::TakeEveryRoadOverAReadOnlyBody(window, Pane(window), PlanWholeFirst, inSteps,
+                                                    {"Heading", "right", "bold"});
         EXPECT_EQ(testsupport::TextChangingControlsOn(window), QStringList());
     }
 
