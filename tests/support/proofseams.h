@@ -170,6 +170,13 @@ public:
             lock.lock();
         }
     }
+    // Waits until the worker stands at the step without turning the event
+    // loop: the user's thread has not looked at the proof since it began.
+    void waitUntilReachedWithoutTurning()
+    {
+        std::unique_lock<std::mutex> lock(m_gate->mutex);
+        m_gate->changed.wait(lock, [this] { return m_gate->reached; });
+    }
     // The step waits, before it moves the clock, until open() (or release()):
     // it comes only once the test has seen what the steps before did.
     void holdUntilOpened()

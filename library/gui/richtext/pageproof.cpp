@@ -702,7 +702,9 @@ void PageProof::judge()
         }
         if (stepOver || firstOver || wholeOver) {
             state.costly = true;
-            abandon();
+            // A look that first tells the page built returns there: the
+            // watchdog stopped here would never tell the verdict.
+            abandonWorker();
         }
     }
 }
@@ -760,9 +762,14 @@ void PageProof::windowStepEnded(qint64 began)
 
 void PageProof::abandon()
 {
+    m_watchdog.stop();
+    abandonWorker();
+}
+
+void PageProof::abandonWorker()
+{
     State& state = *m_state;
     state.abandoned = true;
-    m_watchdog.stop();
     // A worker inside one call of the toolkit cannot stop: it goes on only
     // where nothing else would run.
     const std::lock_guard<std::mutex> lock(state.mutex);

@@ -256,11 +256,15 @@ private:
     // and starts the worker where not.
     void start(const Layout& layout);
     // Reads the worker's progress and the clock, and abandons a proof past
-    // its allowance.
+    // its allowance. The watchdog goes on: its next look tells the verdict,
+    // whatever this look had to tell first.
     void judge();
     // Judges, and emits what changed.
     void watch();
+    // Stops the watchdog and the worker.
     void abandon();
+    // Tells the worker to stop where it can.
+    void abandonWorker();
     // A step that the window began at `began` (by the proof's clock) is
     // in, laid out and painted: judges the time it held the user's thread.
     void windowStepEnded(qint64 began);

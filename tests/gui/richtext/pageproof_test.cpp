@@ -191,6 +191,27 @@ TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
     }
 }
 
+// The worker builds the page and runs its first step past the allowance
+// before the user's thread looks at the proof at all: the look that tells
+// the page built finds the verdict as well, and the verdict is told too. A
+// window that had taken the page in as built, before that look, waited for
+// it for ever.
+TEST_F(PageProofTest, AVerdictFoundAsThePageIsToldBuiltIsToldToo)
+{
+    HeldProofStep held(m_clock, 0, PageProof::FirstStepAllowance + 1);
+    PageProof proof([] { return PageOfSteps(3); }, PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    QSignalSpy built(&proof, &PageProof::pageBuilt);
+    QSignalSpy costly(&proof, &PageProof::foundTooCostly);
+    held.waitUntilReachedWithoutTurning();
+    ASSERT_TRUE(proof.built());
+    EXPECT_TRUE(TurnUntil([&] { return costly.count() > 0; }));
+    EXPECT_EQ(built.count(), 1);
+    EXPECT_EQ(costly.count(), 1);
+    EXPECT_TRUE(proof.tooCostly());
+    held.release();
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+}
+
 TEST_F(PageProofTest, FinishWaitsForTheVerdictNoLongerThanTheAllowance)
 {
     HeldProofStep held(m_clock, 1, PageProof::StepAllowance + 1);
