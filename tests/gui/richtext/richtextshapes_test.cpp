@@ -15,6 +15,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QFile>
+#include <QList>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -54,22 +55,20 @@ bool IsMark(char32_t point)
 // The characters of `text`, those above U+FFFF whole.
 std::vector<char32_t> CodePoints(const QString& text)
 {
-    std::vector<char32_t> points;
-    for (const char32_t point : text.toUcs4()) {
-        points.push_back(point);
-    }
-    return points;
+    const QList<uint> read = text.toUcs4();
+    return std::vector<char32_t>(read.begin(), read.end());
 }
 
 QString WithoutMarks(const QString& text)
 {
-    QString without;
+    std::u32string without;
+    without.reserve(text.size());
     for (const char32_t point : CodePoints(text)) {
         if (!IsMark(point)) {
-            without += QString::fromUcs4(&point, 1);
+            without += point;
         }
     }
-    return without;
+    return QString::fromStdU32String(without);
 }
 
 bool PartsWords(QChar c)
