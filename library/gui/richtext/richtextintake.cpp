@@ -1,20 +1,22 @@
 #include "library/gui/richtext/richtextintake.h"
 
 #include "library/gui/richtext/displaymarks.h"
+#include "library/gui/richtext/intakebounds.h"
+#include "library/gui/richtext/intakeelements.h"
+#include "library/gui/richtext/listnumbering.h"
+#include "library/gui/richtext/picturesizes.h"
 #include "library/gui/richtext/richtextcosts.h"
 #include "library/gui/richtext/richtextnesting.h"
 #include "library/gui/richtext/richtextstyle.h"
-#include "library/gui/richtext/textresources.h"
+#include "library/gui/richtext/tablegrid.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <QUrl>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
@@ -26,466 +28,37 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace richtextintake {
 
 namespace {
 
+using detail::AttributeRule;
+using detail::AttributeValue;
+using detail::Consists;
+using detail::ElementKind;
+using detail::ElementRule;
+using detail::FindAttributeRule;
+using detail::FindElementRule;
+using detail::FromXml;
+using detail::GivenWidth;
+using detail::LinePixels;
+using detail::ListNumbering;
+using detail::PictureSizes;
+using detail::PictureSource;
+using detail::TableGrid;
 using richtextcosts::Cost;
 using richtextstyle::HeightAllowance;
 using richtextstyle::Measure;
-
-// What an element of the text becomes.
-enum class ElementKind
-{
-    // Kept, nesting as inline markup.
-    Inline,
-    // Kept, nesting as a block.
-    Block,
-    List,
-    ListItem,
-    Table,
-    // thead, tbody, tfoot.
-    Section,
-    Row,
-    Cell,
-    // Elements without content: br, hr, img.
-    Break,
-    Rule,
-    Picture,
-    Body,
-    Meta,
-    // Gone with its content.
-    Dropped,
-    // Gone, its content kept where it stands.
-    Unwrapped,
-};
-
-struct ElementRule
-{
-    const char* name;
-    ElementKind role;
-    // The element written in its place; null for its own name.
-    const char* writtenAs;
-};
-
-constexpr ElementRule ElementRules[] = {
-    {"a", ElementKind::Inline, nullptr},         {"b", ElementKind::Inline, nullptr},
-    {"big", ElementKind::Inline, nullptr},       {"cite", ElementKind::Inline, nullptr},
-    {"code", ElementKind::Inline, nullptr},      {"del", ElementKind::Inline, "s"},
-    {"dfn", ElementKind::Inline, nullptr},       {"em", ElementKind::Inline, nullptr},
-    {"font", ElementKind::Inline, nullptr},      {"i", ElementKind::Inline, nullptr},
-    {"ins", ElementKind::Inline, "u"},           {"kbd", ElementKind::Inline, nullptr},
-    {"nobr", ElementKind::Inline, nullptr},      {"q", ElementKind::Inline, nullptr},
-    {"s", ElementKind::Inline, nullptr},         {"samp", ElementKind::Inline, nullptr},
-    {"small", ElementKind::Inline, nullptr},     {"span", ElementKind::Inline, nullptr},
-    {"strike", ElementKind::Inline, "s"},        {"strong", ElementKind::Inline, nullptr},
-    {"sub", ElementKind::Inline, nullptr},       {"sup", ElementKind::Inline, nullptr},
-    {"tt", ElementKind::Inline, nullptr},        {"u", ElementKind::Inline, nullptr},
-    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, "div"},
-    {"blockquote", ElementKind::Block, nullptr}, {"center", ElementKind::Block, nullptr},
-    {"dd", ElementKind::Block, nullptr},         {"div", ElementKind::Block, nullptr},
-    {"dl", ElementKind::Block, nullptr},         {"dt", ElementKind::Block, nullptr},
-    {"h1", ElementKind::Block, nullptr},         {"h2", ElementKind::Block, nullptr},
-    {"h3", ElementKind::Block, nullptr},         {"h4", ElementKind::Block, nullptr},
-    {"h5", ElementKind::Block, nullptr},         {"h6", ElementKind::Block, nullptr},
-    {"p", ElementKind::Block, nullptr},          {"pre", ElementKind::Block, nullptr},
-    {"article", ElementKind::Block, "div"},      {"aside", ElementKind::Block, "div"},
-    {"caption", ElementKind::Block, "div"},      {"details", ElementKind::Block, "div"},
-    {"fieldset", ElementKind::Block, "div"},     {"figcaption", ElementKind::Block, "div"},
-    {"figure", ElementKind::Block, "div"},       {"footer", ElementKind::Block, "div"},
-    {"form", ElementKind::Block, "div"},         {"header", ElementKind::Block, "div"},
-    {"legend", ElementKind::Block, "div"},       {"main", ElementKind::Block, "div"},
-    {"nav", ElementKind::Block, "div"},          {"section", ElementKind::Block, "div"},
-    {"summary", ElementKind::Block, "div"},      {"ol", ElementKind::List, nullptr},
-    {"ul", ElementKind::List, nullptr},          {"dir", ElementKind::List, "ul"},
-    {"menu", ElementKind::List, "ul"},           {"li", ElementKind::ListItem, nullptr},
-    {"table", ElementKind::Table, nullptr},      {"thead", ElementKind::Section, nullptr},
-    {"tbody", ElementKind::Section, nullptr},    {"tfoot", ElementKind::Section, nullptr},
-    {"tr", ElementKind::Row, nullptr},           {"td", ElementKind::Cell, nullptr},
-    {"th", ElementKind::Cell, nullptr},          {"br", ElementKind::Break, nullptr},
-    {"hr", ElementKind::Rule, nullptr},          {"img", ElementKind::Picture, nullptr},
-    {"body", ElementKind::Body, nullptr},        {"meta", ElementKind::Meta, nullptr},
-    {"applet", ElementKind::Dropped, nullptr},   {"audio", ElementKind::Dropped, nullptr},
-    {"canvas", ElementKind::Dropped, nullptr},   {"embed", ElementKind::Dropped, nullptr},
-    {"frameset", ElementKind::Dropped, nullptr}, {"iframe", ElementKind::Dropped, nullptr},
-    {"link", ElementKind::Dropped, nullptr},     {"math", ElementKind::Dropped, nullptr},
-    {"object", ElementKind::Dropped, nullptr},   {"script", ElementKind::Dropped, nullptr},
-    {"style", ElementKind::Dropped, nullptr},    {"svg", ElementKind::Dropped, nullptr},
-    {"template", ElementKind::Dropped, nullptr}, {"title", ElementKind::Dropped, nullptr},
-    {"video", ElementKind::Dropped, nullptr},
-};
-
-// The elements that the toolkit reads otherwise than the Reading form
-// writes them, as it reads them: an edited body keeps them so. The toolkit
-// knows none of these but address, which it shows as italic words in their
-// line; del, ins and strike it shows as plain words.
-constexpr ElementRule EditedElementRules[] = {
-    {"del", ElementKind::Inline, nullptr},           {"ins", ElementKind::Inline, nullptr},
-    {"strike", ElementKind::Inline, nullptr},        {"address", ElementKind::Inline, nullptr},
-    {"article", ElementKind::Unwrapped, nullptr},    {"aside", ElementKind::Unwrapped, nullptr},
-    {"details", ElementKind::Unwrapped, nullptr},    {"fieldset", ElementKind::Unwrapped, nullptr},
-    {"figcaption", ElementKind::Unwrapped, nullptr}, {"figure", ElementKind::Unwrapped, nullptr},
-    {"footer", ElementKind::Unwrapped, nullptr},     {"form", ElementKind::Unwrapped, nullptr},
-    {"header", ElementKind::Unwrapped, nullptr},     {"legend", ElementKind::Unwrapped, nullptr},
-    {"main", ElementKind::Unwrapped, nullptr},       {"nav", ElementKind::Unwrapped, nullptr},
-    {"section", ElementKind::Unwrapped, nullptr},    {"summary", ElementKind::Unwrapped, nullptr},
-    {"dir", ElementKind::Unwrapped, nullptr},        {"menu", ElementKind::Unwrapped, nullptr},
-};
-
-ElementRule FindElementRule(const char* name, Purpose purpose)
-{
-    if (purpose == Purpose::Editing) {
-        for (const ElementRule& rule : EditedElementRules) {
-            if (std::strcmp(rule.name, name) == 0) {
-                return rule;
-            }
-        }
-    }
-    for (const ElementRule& rule : ElementRules) {
-        if (std::strcmp(rule.name, name) == 0) {
-            return rule;
-        }
-    }
-    return ElementRule{name, ElementKind::Unwrapped, nullptr};
-}
-
-// How an attribute's value is read.
-enum class AttributeValue
-{
-    Style,
-    // A word of letters (align, valign, dir, type).
-    Keyword,
-    // Letters, digits and '#': a colour, a class.
-    Name,
-    // A font's face: names, spaces, commas.
-    Face,
-    // A font size: 1 to 7, or a step of at most 6.
-    FontStep,
-    // Kept as written: a link or a picture's name.
-    Reference,
-    Width,
-    Height,
-    CellPadding,
-    CellSpacing,
-    TableBorder,
-    Span,
-    Number,
-    Flag,
-};
-
-struct AttributeRule
-{
-    const char* name;
-    AttributeValue value;
-    // The elements that carry it, between spaces; null for every element.
-    const char* elements;
-};
-
-constexpr AttributeRule AttributeRules[] = {
-    {"style", AttributeValue::Style, nullptr},
-    {"align", AttributeValue::Keyword, nullptr},
-    {"dir", AttributeValue::Keyword, nullptr},
-    {"class", AttributeValue::Name, nullptr},
-    {"valign", AttributeValue::Keyword, " td th tr "},
-    {"bgcolor", AttributeValue::Name, " body table tr td th "},
-    {"color", AttributeValue::Name, " font "},
-    {"face", AttributeValue::Face, " font "},
-    {"size", AttributeValue::FontStep, " font "},
-    {"href", AttributeValue::Reference, " a "},
-    {"name", AttributeValue::Name, " a "},
-    {"src", AttributeValue::Reference, " img "},
-    {"background", AttributeValue::Reference, " body table td th "},
-    {"width", AttributeValue::Width, " table td th img hr "},
-    {"height", AttributeValue::Height, " table td th img "},
-    {"cellpadding", AttributeValue::CellPadding, " table "},
-    {"cellspacing", AttributeValue::CellSpacing, " table "},
-    {"border", AttributeValue::TableBorder, " table "},
-    {"colspan", AttributeValue::Span, " td th "},
-    {"rowspan", AttributeValue::Span, " td th "},
-    {"type", AttributeValue::Keyword, " ol ul li "},
-    {"start", AttributeValue::Number, " ol "},
-    {"value", AttributeValue::Number, " li "},
-    {"nowrap", AttributeValue::Flag, " td th "},
-};
-
-const AttributeRule* FindAttributeRule(const char* name, const QByteArray& element)
-{
-    for (const AttributeRule& rule : AttributeRules) {
-        if (std::strcmp(rule.name, name) == 0) {
-            const QByteArray word = " " + element + " ";
-            const bool carried = !rule.elements || std::strstr(rule.elements, word.constData());
-            return carried ? &rule : nullptr;
-        }
-    }
-    return nullptr;
-}
-
-bool Consists(const QString& text, const char* allowedSymbols, int maximumCharacters)
-{
-    if (text.isEmpty() || text.size() > maximumCharacters) {
-        return false;
-    }
-    for (const QChar c : text) {
-        const bool letter =
-            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        const bool symbol = c.unicode() > 0 && c.unicode() < 0x80 && std::strchr(allowedSymbols, c.toLatin1());
-        if (!letter && !digit && !symbol) {
-            return false;
-        }
-    }
-    return true;
-}
 
 QString EscapedAttribute(const QString& value)
 {
     QString escaped = value.toHtmlEscaped();
     escaped.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
     return escaped;
-}
-
-QString FromXml(const xmlChar* text)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(text));
-}
-
-QString FromXml(const xmlChar* text, int length)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(text), length);
-}
-
-// The place of the cells of one table: how many more rows each column is
-// taken by a cell that spans rows, and the next column of the row.
-class TableGrid
-{
-public:
-    // Places a cell at the next free column; the columns it takes, fewer
-    // than asked when the row is full at the right, and 0 when no column is
-    // free.
-    int place(int columns, int rows)
-    {
-        while (m_column < MaximumColumns && m_taken[m_column] > 0) {
-            ++m_column;
-        }
-        int placed = 0;
-        while (placed < columns && m_column < MaximumColumns && m_taken[m_column] == 0) {
-            m_spanned[m_column] = std::max(m_spanned[m_column], rows - 1);
-            ++m_column;
-            ++placed;
-        }
-        m_width = std::max(m_width, m_column);
-        return placed;
-    }
-
-    // Whether the row has no free column left.
-    bool rowFull()
-    {
-        while (m_column < MaximumColumns && m_taken[m_column] > 0) {
-            ++m_column;
-        }
-        return m_column >= MaximumColumns;
-    }
-
-    // The cells of the table so far: the toolkit gives every row a cell in
-    // every column.
-    int cells() const { return m_rows * m_width; }
-    int columns() const { return m_width; }
-
-    // Whether a cell of `columns` would widen the table past what its rows so
-    // far may have: the toolkit widens every row with it.
-    bool widens(int columns) const
-    {
-        int column = m_column;
-        while (column < MaximumColumns && m_taken[column] > 0) {
-            ++column;
-        }
-        int end = column;
-        while (end - column < columns && end < MaximumColumns && m_taken[end] == 0) {
-            ++end;
-        }
-        return m_rows > 0 && (m_rows + 1) * std::max(m_width, end) > 2 * MaximumTableCells;
-    }
-
-    // Whether cells from the rows above take every column of the next row.
-    bool allTaken() const
-    {
-        return std::all_of(std::begin(m_taken), std::end(m_taken), [](int rows) { return rows > 0; });
-    }
-
-    void endRow()
-    {
-        for (int column = 0; column < MaximumColumns; ++column) {
-            m_taken[column] = std::max(m_taken[column] - 1, m_spanned[column]);
-            m_spanned[column] = 0;
-        }
-        m_column = 0;
-        ++m_rows;
-    }
-
-private:
-    int m_taken[MaximumColumns] = {};
-    int m_spanned[MaximumColumns] = {};
-    int m_column = 0;
-    int m_rows = 0;
-    int m_width = 0;
-};
-
-// How the toolkit numbers the items of a list, as its attributes say (the
-// last of its `type` and its style's list-style-type deciding), and the
-// marker of a number written as the toolkit draws it. The toolkit draws
-// each marker by searching the list for its item, so a long list goes on in
-// lists that write their markers themselves; and it ignores where a list
-// starts, so a list that starts elsewhere writes them too.
-class ListNumbering
-{
-public:
-    enum class Style
-    {
-        Unnumbered,
-        Decimal,
-        LowerAlpha,
-        UpperAlpha,
-        LowerRoman,
-        UpperRoman,
-    };
-
-    static ListNumbering Of(const QByteArray& tag, const xmlChar** attributes);
-
-    bool numbered() const { return m_style != Style::Unnumbered; }
-    QString marker(int number) const { return m_prefix + numeral(number) + m_suffix; }
-    // The list-style-type of the numbers.
-    const char* keyword() const;
-
-private:
-    // The longest prefix or suffix written with each number.
-    static constexpr int MaximumAffixCharacters = 16;
-
-    void readType(const QString& type);
-    void readStyle(const QString& style);
-    QString numeral(int number) const;
-
-    Style m_style = Style::Unnumbered;
-    QString m_prefix;
-    QString m_suffix = QStringLiteral(".");
-};
-
-ListNumbering ListNumbering::Of(const QByteArray& tag, const xmlChar** attributes)
-{
-    ListNumbering numbering;
-    numbering.m_style = tag == "ol" ? Style::Decimal : Style::Unnumbered;
-    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
-        const QString value = at[1] ? FromXml(at[1]).trimmed() : QString();
-        if (std::strcmp(reinterpret_cast<const char*>(at[0]), "type") == 0 && Consists(value, "", 16)) {
-            numbering.readType(value);
-        } else if (std::strcmp(reinterpret_cast<const char*>(at[0]), "style") == 0) {
-            HeightAllowance none(0);
-            numbering.readStyle(richtextstyle::BoundedStyle(value, none));
-        }
-    }
-    return numbering;
-}
-
-void ListNumbering::readType(const QString& type)
-{
-    static const std::pair<const char*, Style> Types[] = {
-        {"1", Style::Decimal},         {"a", Style::LowerAlpha},      {"A", Style::UpperAlpha},
-        {"i", Style::LowerRoman},      {"I", Style::UpperRoman},      {"disc", Style::Unnumbered},
-        {"circle", Style::Unnumbered}, {"square", Style::Unnumbered}, {"none", Style::Unnumbered},
-    };
-    for (const auto& [name, style] : Types) {
-        const bool exact = std::strlen(name) == 1;
-        if (type.compare(QLatin1String(name), exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0) {
-            m_style = style;
-        }
-    }
-}
-
-void ListNumbering::readStyle(const QString& style)
-{
-    static const std::pair<const char*, Style> Keywords[] = {
-        {"decimal", Style::Decimal},        {"lower-alpha", Style::LowerAlpha}, {"upper-alpha", Style::UpperAlpha},
-        {"lower-roman", Style::LowerRoman}, {"upper-roman", Style::UpperRoman}, {"disc", Style::Unnumbered},
-        {"circle", Style::Unnumbered},      {"square", Style::Unnumbered},      {"none", Style::Unnumbered},
-    };
-    const auto unquoted = [](QString value) {
-        if (value.size() >= 2 && (value.front() == QLatin1Char('\'') || value.front() == QLatin1Char('"'))
-            && value.back() == value.front()) {
-            value = value.mid(1, value.size() - 2);
-        }
-        return value.left(MaximumAffixCharacters);
-    };
-    // The intake's own form of a style: " name:value;" for each declaration.
-    for (const QString& declaration : style.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
-        const QString name = declaration.left(colon).trimmed();
-        const QString value = declaration.mid(colon + 1).trimmed();
-        if (name == QLatin1String("list-style-type") || name == QLatin1String("list-style")) {
-            for (const QString& word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                for (const auto& [keyword, each] : Keywords) {
-                    if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0) {
-                        m_style = each;
-                    }
-                }
-            }
-        } else if (name == QLatin1String("-qt-list-number-prefix")) {
-            m_prefix = unquoted(value);
-        } else if (name == QLatin1String("-qt-list-number-suffix")) {
-            m_suffix = unquoted(value);
-        }
-    }
-}
-
-const char* ListNumbering::keyword() const
-{
-    switch (m_style) {
-    case Style::LowerAlpha:
-        return "lower-alpha";
-    case Style::UpperAlpha:
-        return "upper-alpha";
-    case Style::LowerRoman:
-        return "lower-roman";
-    case Style::UpperRoman:
-        return "upper-roman";
-    case Style::Unnumbered:
-    case Style::Decimal:
-        break;
-    }
-    return "decimal";
-}
-
-QString ListNumbering::numeral(int number) const
-{
-    const bool upper = m_style == Style::UpperAlpha || m_style == Style::UpperRoman;
-    QString numeral;
-    if ((m_style == Style::LowerAlpha || m_style == Style::UpperAlpha) && number > 0) {
-        for (int rest = number; rest > 0; rest = (rest - 1) / 26) {
-            numeral.prepend(QLatin1Char(static_cast<char>('a' + (rest - 1) % 26)));
-        }
-    } else if ((m_style == Style::LowerRoman || m_style == Style::UpperRoman) && number > 0) {
-        // The toolkit writes numerals up to 4999, and a question mark past.
-        static const std::pair<int, const char*> Numerals[] = {
-            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"},
-        };
-        int rest = number < 5000 ? number : 0;
-        for (const auto& [value, letters] : Numerals) {
-            for (; rest >= value; rest -= value) {
-                numeral += QLatin1String(letters);
-            }
-        }
-        if (number >= 5000) {
-            numeral = QStringLiteral("?");
-        }
-    } else {
-        numeral = QString::number(number);
-    }
-    return upper ? numeral.toUpper() : numeral;
 }
 
 // The written attributes of a list, its markers taken away: its items
@@ -505,8 +78,6 @@ QString WithoutMarkers(QString attributes)
     return attributes;
 }
 
-double LinePixels(const xmlChar** attributes);
-
 constexpr char16_t ZeroWidthSpace = 0x200B;
 constexpr char16_t LineSeparator = 0x2028;
 constexpr char16_t ParagraphSeparator = 0x2029;
@@ -515,57 +86,6 @@ constexpr char16_t ParagraphSeparator = 0x2029;
 constexpr double PageWidth = 600;
 constexpr double NormalLinePixels = 20;
 constexpr double NormalTextPixels = 16;
-
-// The width in pixels that written attributes give an element, a width in
-// its style included; without bound when they give none.
-double GivenWidth(const QString& attributes)
-{
-    if (!attributes.contains(QLatin1String("width"))) {
-        return std::numeric_limits<double>::infinity();
-    }
-    static const QRegularExpression Width(QStringLiteral("(?: width=\"|[ \"]width:)([0-9.]+)(px)?[\";]"));
-    double width = std::numeric_limits<double>::infinity();
-    for (auto match = Width.globalMatch(attributes); match.hasNext();) {
-        const QRegularExpressionMatch given = match.next();
-        const bool attribute = given.captured(0).startsWith(QLatin1String(" width=\""));
-        if (attribute || !given.captured(2).isEmpty()) {
-            width = std::min(width, std::max(1.0, given.captured(1).toDouble()));
-        }
-    }
-    return width;
-}
-
-// The sizes of the pictures of one body, as the files in the picture folders
-// give them: each name is looked up once, and at most MaximumPictureLookups
-// names that lead into the folders.
-class PictureSizes
-{
-public:
-    // The size of the picture `source`: invalid when it is none of the
-    // picture folders; nothing when it may be one but was not looked up, past
-    // the bound.
-    std::optional<QSize> of(const QString& source)
-    {
-        const auto known = m_sizes.constFind(source);
-        if (known != m_sizes.constEnd()) {
-            return *known;
-        }
-        std::optional<QSize> size = QSize();
-        if (QUrl(source).scheme() == QLatin1String("pictures")) {
-            size = std::nullopt;
-            if (m_lookups < MaximumPictureLookups) {
-                ++m_lookups;
-                size = TextResources::pictureSize(QUrl(source));
-            }
-        }
-        m_sizes.insert(source, size);
-        return size;
-    }
-
-private:
-    QHash<QString, std::optional<QSize>> m_sizes;
-    int m_lookups = 0;
-};
 
 // Whether a block of `tag` with the written `attributes` around other blocks
 // gives each of them the same: closed before one of them and opened again
@@ -2006,18 +1526,6 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
     return written;
 }
 
-// The name of the picture an img element shows: its first src, as the
-// parser keeps the first of two attributes of one name.
-QString PictureSource(const xmlChar** attributes)
-{
-    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
-        if (std::strcmp(reinterpret_cast<const char*>(at[0]), "src") == 0) {
-            return at[1] ? FromXml(at[1]) : QString();
-        }
-    }
-    return QString();
-}
-
 QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
 {
     constexpr double MarkPixels = 16;
@@ -2079,33 +1587,6 @@ QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
         kept += QStringLiteral(" %1=\"%2\"").arg(QLatin1String(width.hasMatch() ? "height" : "width"), other);
     }
     return kept;
-}
-
-// The height above a line of normal text that the font size of inline
-// markup gives every line and block inside it.
-double LinePixels(const xmlChar** attributes)
-{
-    constexpr double StepPixels[] = {10, 13, 16, 18, 24, 32, 48};
-    constexpr double NormalPixels = 16;
-    double pixels = 0;
-    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
-        const char* name = reinterpret_cast<const char*>(at[0]);
-        const QString value = at[1] ? FromXml(at[1]).trimmed() : QString();
-        if (std::strcmp(name, "size") == 0) {
-            bool read = false;
-            const int step = value.toInt(&read);
-            const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
-            if (read) {
-                const int size = std::clamp(relative ? 3 + step : step, 1, 7);
-                pixels = std::max(pixels, StepPixels[size - 1]);
-            }
-        } else if (std::strcmp(name, "style") == 0
-                   && (value.contains(QLatin1String("font"), Qt::CaseInsensitive)
-                       || value.contains(QLatin1String("line-height"), Qt::CaseInsensitive))) {
-            pixels = std::max(pixels, richtextstyle::MaximumFontPixels);
-        }
-    }
-    return std::max(0.0, (pixels - NormalPixels) * richtextstyle::MaximumLineHeightFactor);
 }
 
 BoundedWriter& WriterOf(void* context)

@@ -1,0 +1,162 @@
+#include "library/gui/richtext/intakeelements.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+#include <cstring>
+
+namespace richtextintake::detail {
+
+namespace {
+
+constexpr ElementRule ElementRules[] = {
+    {"a", ElementKind::Inline, nullptr},         {"b", ElementKind::Inline, nullptr},
+    {"big", ElementKind::Inline, nullptr},       {"cite", ElementKind::Inline, nullptr},
+    {"code", ElementKind::Inline, nullptr},      {"del", ElementKind::Inline, "s"},
+    {"dfn", ElementKind::Inline, nullptr},       {"em", ElementKind::Inline, nullptr},
+    {"font", ElementKind::Inline, nullptr},      {"i", ElementKind::Inline, nullptr},
+    {"ins", ElementKind::Inline, "u"},           {"kbd", ElementKind::Inline, nullptr},
+    {"nobr", ElementKind::Inline, nullptr},      {"q", ElementKind::Inline, nullptr},
+    {"s", ElementKind::Inline, nullptr},         {"samp", ElementKind::Inline, nullptr},
+    {"small", ElementKind::Inline, nullptr},     {"span", ElementKind::Inline, nullptr},
+    {"strike", ElementKind::Inline, "s"},        {"strong", ElementKind::Inline, nullptr},
+    {"sub", ElementKind::Inline, nullptr},       {"sup", ElementKind::Inline, nullptr},
+    {"tt", ElementKind::Inline, nullptr},        {"u", ElementKind::Inline, nullptr},
+    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, "div"},
+    {"blockquote", ElementKind::Block, nullptr}, {"center", ElementKind::Block, nullptr},
+    {"dd", ElementKind::Block, nullptr},         {"div", ElementKind::Block, nullptr},
+    {"dl", ElementKind::Block, nullptr},         {"dt", ElementKind::Block, nullptr},
+    {"h1", ElementKind::Block, nullptr},         {"h2", ElementKind::Block, nullptr},
+    {"h3", ElementKind::Block, nullptr},         {"h4", ElementKind::Block, nullptr},
+    {"h5", ElementKind::Block, nullptr},         {"h6", ElementKind::Block, nullptr},
+    {"p", ElementKind::Block, nullptr},          {"pre", ElementKind::Block, nullptr},
+    {"article", ElementKind::Block, "div"},      {"aside", ElementKind::Block, "div"},
+    {"caption", ElementKind::Block, "div"},      {"details", ElementKind::Block, "div"},
+    {"fieldset", ElementKind::Block, "div"},     {"figcaption", ElementKind::Block, "div"},
+    {"figure", ElementKind::Block, "div"},       {"footer", ElementKind::Block, "div"},
+    {"form", ElementKind::Block, "div"},         {"header", ElementKind::Block, "div"},
+    {"legend", ElementKind::Block, "div"},       {"main", ElementKind::Block, "div"},
+    {"nav", ElementKind::Block, "div"},          {"section", ElementKind::Block, "div"},
+    {"summary", ElementKind::Block, "div"},      {"ol", ElementKind::List, nullptr},
+    {"ul", ElementKind::List, nullptr},          {"dir", ElementKind::List, "ul"},
+    {"menu", ElementKind::List, "ul"},           {"li", ElementKind::ListItem, nullptr},
+    {"table", ElementKind::Table, nullptr},      {"thead", ElementKind::Section, nullptr},
+    {"tbody", ElementKind::Section, nullptr},    {"tfoot", ElementKind::Section, nullptr},
+    {"tr", ElementKind::Row, nullptr},           {"td", ElementKind::Cell, nullptr},
+    {"th", ElementKind::Cell, nullptr},          {"br", ElementKind::Break, nullptr},
+    {"hr", ElementKind::Rule, nullptr},          {"img", ElementKind::Picture, nullptr},
+    {"body", ElementKind::Body, nullptr},        {"meta", ElementKind::Meta, nullptr},
+    {"applet", ElementKind::Dropped, nullptr},   {"audio", ElementKind::Dropped, nullptr},
+    {"canvas", ElementKind::Dropped, nullptr},   {"embed", ElementKind::Dropped, nullptr},
+    {"frameset", ElementKind::Dropped, nullptr}, {"iframe", ElementKind::Dropped, nullptr},
+    {"link", ElementKind::Dropped, nullptr},     {"math", ElementKind::Dropped, nullptr},
+    {"object", ElementKind::Dropped, nullptr},   {"script", ElementKind::Dropped, nullptr},
+    {"style", ElementKind::Dropped, nullptr},    {"svg", ElementKind::Dropped, nullptr},
+    {"template", ElementKind::Dropped, nullptr}, {"title", ElementKind::Dropped, nullptr},
+    {"video", ElementKind::Dropped, nullptr},
+};
+
+// The elements that the toolkit reads otherwise than the Reading form
+// writes them, as it reads them: an edited body keeps them so. The toolkit
+// knows none of these but address, which it shows as italic words in their
+// line; del, ins and strike it shows as plain words.
+constexpr ElementRule EditedElementRules[] = {
+    {"del", ElementKind::Inline, nullptr},           {"ins", ElementKind::Inline, nullptr},
+    {"strike", ElementKind::Inline, nullptr},        {"address", ElementKind::Inline, nullptr},
+    {"article", ElementKind::Unwrapped, nullptr},    {"aside", ElementKind::Unwrapped, nullptr},
+    {"details", ElementKind::Unwrapped, nullptr},    {"fieldset", ElementKind::Unwrapped, nullptr},
+    {"figcaption", ElementKind::Unwrapped, nullptr}, {"figure", ElementKind::Unwrapped, nullptr},
+    {"footer", ElementKind::Unwrapped, nullptr},     {"form", ElementKind::Unwrapped, nullptr},
+    {"header", ElementKind::Unwrapped, nullptr},     {"legend", ElementKind::Unwrapped, nullptr},
+    {"main", ElementKind::Unwrapped, nullptr},       {"nav", ElementKind::Unwrapped, nullptr},
+    {"section", ElementKind::Unwrapped, nullptr},    {"summary", ElementKind::Unwrapped, nullptr},
+    {"dir", ElementKind::Unwrapped, nullptr},        {"menu", ElementKind::Unwrapped, nullptr},
+};
+
+constexpr AttributeRule AttributeRules[] = {
+    {"style", AttributeValue::Style, nullptr},
+    {"align", AttributeValue::Keyword, nullptr},
+    {"dir", AttributeValue::Keyword, nullptr},
+    {"class", AttributeValue::Name, nullptr},
+    {"valign", AttributeValue::Keyword, " td th tr "},
+    {"bgcolor", AttributeValue::Name, " body table tr td th "},
+    {"color", AttributeValue::Name, " font "},
+    {"face", AttributeValue::Face, " font "},
+    {"size", AttributeValue::FontStep, " font "},
+    {"href", AttributeValue::Reference, " a "},
+    {"name", AttributeValue::Name, " a "},
+    {"src", AttributeValue::Reference, " img "},
+    {"background", AttributeValue::Reference, " body table td th "},
+    {"width", AttributeValue::Width, " table td th img hr "},
+    {"height", AttributeValue::Height, " table td th img "},
+    {"cellpadding", AttributeValue::CellPadding, " table "},
+    {"cellspacing", AttributeValue::CellSpacing, " table "},
+    {"border", AttributeValue::TableBorder, " table "},
+    {"colspan", AttributeValue::Span, " td th "},
+    {"rowspan", AttributeValue::Span, " td th "},
+    {"type", AttributeValue::Keyword, " ol ul li "},
+    {"start", AttributeValue::Number, " ol "},
+    {"value", AttributeValue::Number, " li "},
+    {"nowrap", AttributeValue::Flag, " td th "},
+};
+
+}  // namespace
+
+ElementRule FindElementRule(const char* name, Purpose purpose)
+{
+    if (purpose == Purpose::Editing) {
+        for (const ElementRule& rule : EditedElementRules) {
+            if (std::strcmp(rule.name, name) == 0) {
+                return rule;
+            }
+        }
+    }
+    for (const ElementRule& rule : ElementRules) {
+        if (std::strcmp(rule.name, name) == 0) {
+            return rule;
+        }
+    }
+    return ElementRule{name, ElementKind::Unwrapped, nullptr};
+}
+
+const AttributeRule* FindAttributeRule(const char* name, const QByteArray& element)
+{
+    for (const AttributeRule& rule : AttributeRules) {
+        if (std::strcmp(rule.name, name) == 0) {
+            const QByteArray word = " " + element + " ";
+            const bool carried = !rule.elements || std::strstr(rule.elements, word.constData());
+            return carried ? &rule : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+bool Consists(const QString& text, const char* allowedSymbols, int maximumCharacters)
+{
+    if (text.isEmpty() || text.size() > maximumCharacters) {
+        return false;
+    }
+    for (const QChar c : text) {
+        const bool letter =
+            (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const bool symbol = c.unicode() > 0 && c.unicode() < 0x80 && std::strchr(allowedSymbols, c.toLatin1());
+        if (!letter && !digit && !symbol) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString FromXml(const xmlChar* text)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+}
+
+QString FromXml(const xmlChar* text, int length)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(text), length);
+}
+
+}  // namespace richtextintake::detail
