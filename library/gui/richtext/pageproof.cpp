@@ -467,8 +467,7 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
     // A page proven again from a later part: the program lays the steps
     // before it out first, as the window has them, unjudged.
     int next = 0;
-    int step = 0;
-    for (; !failed && next < page.count() && !state->abandoned; ++step) {
+    while (!failed && next < page.count() && !state->abandoned) {
         const bool judged = next >= state->fromPart;
         if (judged) {
             WaitForTheStepsTaken(*state);
@@ -477,7 +476,8 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
             }
             state->stepBegan = state->now();
             if (state->hook) {
-                state->hook(step);
+                // The steps are counted from the part the proof began from.
+                state->hook(state->progress.load().steps);
                 if (state->abandoned) {
                     break;
                 }

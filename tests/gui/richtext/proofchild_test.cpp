@@ -355,6 +355,27 @@ TEST_F(ProofChildTest, EndWorkersLeavesNoProgramRunning)
     EXPECT_EQ(proof.childProcess(), 0);
 }
 
+// A page proven again in a new layout from a later part: the new program
+// lays the steps before that part out first, unjudged, and proves the rest
+// after them; the first program is gone.
+TEST_F(ProofChildTest, APageProvenAgainFromALaterPartIsProvenAfterTheStepsBefore)
+{
+    const qint64 first = spareDoing(QString());
+    const HtmlParts page = ParagraphSteps(4);
+    PageProof proof(page, PageProof::Layout());
+    // Paced: the proof waits for the window to take the first step.
+    ASSERT_TRUE(TurnUntil([&] { return proof.provenSteps() == 1; }));
+    EXPECT_EQ(proof.childProcess(), first);
+    PageProof::Layout narrower;
+    narrower.textWidth = 300;
+    ASSERT_TRUE(proof.restartIn(narrower, 1, 1));
+    proof.partsTaken(page.count());
+    ASSERT_TRUE(TurnUntil([&] { return proof.whole() || proof.tooCostly(); }));
+    EXPECT_TRUE(proof.whole());
+    EXPECT_EQ(proof.provenSteps(), 4);
+    EXPECT_TRUE(TurnUntil([&] { return Gone(first); }));
+}
+
 // A program that cannot be started shows the page plain, at once.
 TEST_F(ProofChildTest, AProgramThatCannotStartShowsThePagePlain)
 {
