@@ -17,7 +17,9 @@
 #include "tests/support/turnuntil.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFont>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QTextEdit>
@@ -33,6 +35,16 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// GCC says so by __SANITIZE_ADDRESS__, clang by a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROOF_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(PROOF_TEST_UNDER_ASAN)
+#define PROOF_TEST_UNDER_ASAN 0
+#endif
 
 namespace {
 
@@ -203,6 +215,40 @@ TEST(ProofProgramTest, ProvesEachStepInThePageItJoins)
     const pid_t pid = program->pid();
     program->end();
     EXPECT_TRUE(Gone(pid));
+}
+
+// The soft limit `name` of process `pid`, as /proc tells it.
+QString SoftLimit(pid_t pid, const QString& name)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    for (const QString& line : QString::fromLatin1(limits.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(name)) {
+            return line.mid(name.size()).simplified().section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    return QString();
+}
+
+// The program leaves no core, and takes no more address space than its
+// bound (none under AddressSanitizer, which reserves terabytes of it).
+TEST(ProofProgramTest, ItsMemoryIsBounded)
+{
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    ASSERT_NE(program, nullptr);
+    // Bounded as it starts, before it says it is ready.
+    const std::optional<proofpipe::Message> ready =
+        proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(SoftLimit(program->pid(), QStringLiteral("Max core file size")), QStringLiteral("0"));
+#if defined(__SANITIZE_ADDRESS__) || PROOF_TEST_UNDER_ASAN
+    const QString addressSpace = QStringLiteral("unlimited");
+#else
+    const QString addressSpace = QString::number(ProofChild::MemoryBytes);
+#endif
+    EXPECT_EQ(SoftLimit(program->pid(), QStringLiteral("Max address space")), addressSpace);
 }
 
 class ProofChildTest : public ::testing::Test
