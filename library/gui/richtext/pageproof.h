@@ -151,7 +151,7 @@ public:
     using BuildHook = std::function<void()>;
     static void setBuildHook(BuildHook hook);
     // For tests: called on the worker thread with each step's document once
-    // it is laid out.
+    // it is laid out (where the worker proves it itself, Mode::Worker).
     using LaidOutHook = std::function<void(const QTextDocument& document)>;
     static void setLaidOutHook(LaidOutHook hook);
     // The worker threads still running, abandoned ones included.

@@ -194,9 +194,18 @@ void SetProofProgram(const QString& program, const QStringList& arguments)
 void SpareProof::Start()
 {
     Spare& spare = TheSpare();
+    {
+        const std::lock_guard<std::mutex> lock(spare.mutex);
+        if (spare.process) {
+            return;
+        }
+    }
+    // Started outside the lock, which the user's thread takes to end the
+    // spare; one started meanwhile by another thread stays the spare.
+    std::shared_ptr<ProofProcess> started = StartProgram();
     const std::lock_guard<std::mutex> lock(spare.mutex);
     if (!spare.process) {
-        spare.process = StartProgram();
+        spare.process = std::move(started);
     }
 }
 
