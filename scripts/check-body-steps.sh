@@ -22,6 +22,8 @@ cd "${1:-$(dirname "$0")/..}"
 sites=(
     "library/gui/richtext/pageproof.cpp|document.setHtml(page.envelopeStart() + first|the first step of a page, on the proof's worker"
     "library/gui/richtext/pageproof.cpp|document.setHtml(page.stepPage(next))|each further step of a page, on the proof's worker"
+    "library/gui/richtext/proofchild.cpp|m_document.setHtml(m_setup.envelopeStart + m_first|the first step of a page, in the proof's program"
+    "library/gui/richtext/proofchild.cpp|tail.insertHtml(html)|each further step of a page, in the proof's program"
     "library/gui/richtext/pagesteps.cpp|m_edit->setHtml(html)|the first step of a page, once proven"
     "library/gui/richtext/pagesteps.cpp|m_target->setHtml(html)|the first step of a page, once proven"
     "library/gui/richtext/pagesteps.cpp|tail.insertHtml(html)|each further step of a page, once proven"
@@ -53,6 +55,7 @@ sites=(
 # file|text of the call's line|why what it puts in is bounded
 plain_sites=(
     "library/gui/richtext/pagesteps.cpp|tail.insertText(m_plain->step(|one step of a plain page"
+    "library/gui/richtext/proofchild.cpp|document.setPlainText(QStringLiteral(\"Aa\"))|two letters that load the page's font"
     "library/gui/richtext/pastesteps.cpp|m_at.insertText(text)|one step of a plain paste, once proven whole"
     "library/gui/richtext/abstracttexteditor.cpp|void AbstractTextEditor::insertFromMimeData(|the editor's intake, which hands what comes in to PasteSteps"
     "library/gui/richtext/abstracttexteditor.cpp|AbstractTextReader::insertFromMimeData(source)|a move within the editor: text it lays out already"

@@ -73,6 +73,7 @@ map=(
         product/client/view/keys product/client/view/documents/browser product/client/view/documents/editor
         product/client/view/messages/browser product/client/view/messages/editor
         product/client/view/messages/reader product/client/view/groups product/client/view/console"
+    "product/proof: library/gui/richtext"
     "product/testserver: library/common library/security"
 )
 

@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     auto* application = new AbstractApplication(argc, argv);
     new SignalReceiver(application);
     startup.prepare();
+    // The program that proves the first page starts now, not at its click.
+    PageProof::StartSpare();
 
     int result = 1;
     try {

@@ -31,6 +31,8 @@ int main(int argc, char** argv)
 {
     // Widgets never need a display in tests.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Pages proven apart are proven by the build's program.
+    setenv("QUENLARK_PROOF_PROGRAM", QUENLARK_PROOF_PROGRAM, 0);
     // The settings that no test points elsewhere (Qt's own, such as the file
     // dialog's state, among them) go to a folder of the program's own, never
     // the user's, and go with it.

@@ -1,9 +1,12 @@
 #include "library/gui/richtext/pageproof.h"
 
+#include "library/gui/richtext/proofpipe.h"
+#include "library/gui/richtext/proofprocess.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textresources.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -44,7 +48,7 @@ constexpr qreal UsualViewHeight = 700;
 struct ProofSeams
 {
     std::mutex mutex;
-    PageProof::Mode mode = PageProof::Mode::Worker;
+    PageProof::Mode mode = PageProof::Mode::Child;
     PageProof::Clock clock;
     PageProof::StepHook hook;
     PageProof::BuildHook buildHook;
@@ -111,6 +115,8 @@ struct PageProof::State
     // Whether the window's own clock judges the steps it takes in: where
     // proofs are made by a worker.
     bool windowJudges = false;
+    // Whether the worker has the steps proven in a program of their own.
+    bool apart = false;
     // The worker waits for the user's thread to lay a step out; what it
     // waits is counted out of the allowances (moved on from `began` and
     // `stepBegan` before this is false again).
@@ -125,6 +131,17 @@ struct PageProof::State
     // The worker, while it runs.
     bool running = false;
     pthread_t thread{};
+    // The program proving the page, while the worker has it.
+    std::shared_ptr<ProofProcess> child;
+
+    // Kills the program proving the page, if any; the worker ends it.
+    void killChild()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (child) {
+            child->kill();
+        }
+    }
 
     qint64 now() const { return clock ? clock() : MonotonicMilliseconds(); }
     // Whether the built page is to be proven: one that its building found
@@ -380,14 +397,148 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
     state->notify();
 }
 
+namespace {
+
+// The program for the page, up and waiting for it, which the user's thread
+// can kill from now on; nothing when none comes up (a spare that died
+// before it was taken is replaced once).
+std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
+{
+    const proofpipe::Channel::Stop stop = [&state] { return state.abandoned.load(); };
+    for (int attempt = 0; attempt < 2 && !state.abandoned; ++attempt) {
+        std::shared_ptr<ProofProcess> program = SpareProof::Take();
+        if (!program) {
+            return nullptr;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(state.mutex);
+            state.child = program;
+        }
+        // (Abandoned before the program was the state's, no kill reached
+        // it: the stop ends the wait at once.)
+        const std::optional<proofpipe::Message> ready =
+            proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive(stop);
+        if (ready && ready->kind == proofpipe::Kind::Ready) {
+            return program;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(state.mutex);
+            state.child.reset();
+        }
+        program->end();
+    }
+    return nullptr;
+}
+
+// The answer to one step that the program is sent; nothing once the program
+// is gone, silent past the proof's abandonment, or garbled.
+std::optional<proofpipe::Result>
+ProvenApart(const proofpipe::Channel& channel, const QByteArray& frame, const proofpipe::Channel::Stop& stop)
+{
+    if (!channel.send(frame, stop)) {
+        return std::nullopt;
+    }
+    const std::optional<proofpipe::Message> answer = channel.receive(stop);
+    if (!answer || answer->kind != proofpipe::Kind::Result) {
+        return std::nullopt;
+    }
+    return proofpipe::ReadResult(answer->fields);
+}
+
+}  // namespace
+
+// The worker of a page proven apart: it hands the program the steps, one at
+// a time as the window takes them, and judges each by the processor time
+// the program says it took. The user's thread judges the wall time.
+static void ProveApart(const std::shared_ptr<PageProof::State>& state)
+{
+    const HtmlParts& page = state->page;
+    const std::shared_ptr<ProofProcess> program = ReadyProgram(*state);
+    if (!program) {
+        state->costly = !state->abandoned;
+        state->notify();
+        return;
+    }
+    const proofpipe::Channel::Stop stop = [&state] { return state->abandoned.load(); };
+    const proofpipe::Channel channel(program->fd(), proofpipe::MaximumFromProgram);
+    proofpipe::Setup setup{state->layout, QDir::searchPaths(QStringLiteral("pictures")), page.envelopeStart(),
+                           page.envelopeEnd()};
+    bool failed = !channel.send(proofpipe::SetupFrame(setup), stop);
+    // A page proven again from a later part: the program lays the steps
+    // before it out first, as the window has them, unjudged.
+    int next = 0;
+    while (!failed && next < page.count() && !state->abandoned) {
+        const bool judged = next >= state->fromPart;
+        if (judged) {
+            WaitForTheStepsTaken(*state);
+            if (state->abandoned) {
+                break;
+            }
+            state->stepBegan = state->now();
+            if (state->hook) {
+                // The steps are counted from the part the proof began from.
+                state->hook(state->progress.load().steps);
+                if (state->abandoned) {
+                    break;
+                }
+            }
+        }
+        std::optional<proofpipe::Result> result;
+        if (next == 0) {
+            // As the steps begin: parts until the page shows a character.
+            do {
+                result = ProvenApart(channel, proofpipe::FirstFrame(page.stepContent(next)), stop);
+            } while (result && result->empty && next < page.count());
+        } else {
+            result = ProvenApart(channel, proofpipe::StepFrame(page.stepPage(next)), stop);
+        }
+        if (!result) {
+            failed = true;
+            break;
+        }
+        if (!judged) {
+            continue;
+        }
+        state->stepBegan = -1;
+        if (result->cpuMilliseconds > PageProof::StepAllowance) {
+            state->costly = true;
+            break;
+        }
+        if (state->progress.load().steps == 0) {
+            const qreal viewHeight = state->layout.viewHeight;
+            state->overflowsView =
+                state->fromPart > 0 || next < page.count() || (viewHeight > 0 && result->height > viewHeight);
+        }
+        state->progress = PageProof::State::Progress{state->progress.load().steps + 1, next};
+        state->notify();
+    }
+    // A program that crashed, was killed or answered garbled: the page is
+    // too costly to show. Nothing of the program outlives its page.
+    if (failed && !state->abandoned) {
+        state->costly = true;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(state->mutex);
+        state->child.reset();
+    }
+    program->end();
+    state->notify();
+}
+
 static void RunWorker(std::shared_ptr<PageProof::State> state)
 {
-    state->layout.font = OwnCopy(state->layout.font);
+    if (!state->apart) {
+        state->layout.font = OwnCopy(state->layout.font);
+    }
     if (!state->built) {
         state->buildPage();
     }
     if (state->provable()) {
-        Prove(state);
+        if (state->apart) {
+            ProveApart(state);
+        } else {
+            Prove(state);
+        }
     }
     {
         const std::lock_guard<std::mutex> lock(state->mutex);
@@ -420,16 +571,6 @@ PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QText
     return layout;
 }
 
-bool PageProof::Layout::laysOutAs(const Layout& other) const
-{
-    return textWidth == other.textWidth && font == other.font && documentMargin == other.documentMargin
-           && indentWidth == other.indentWidth && defaultStyleSheet == other.defaultStyleSheet
-           && textOption.wrapMode() == other.textOption.wrapMode()
-           && textOption.alignment() == other.textOption.alignment() && textOption.flags() == other.textOption.flags()
-           && textOption.tabStopDistance() == other.textOption.tabStopDistance()
-           && textOption.textDirection() == other.textOption.textDirection();
-}
-
 void PageProof::setMode(Mode mode)
 {
     const std::lock_guard<std::mutex> lock(Seams().mutex);
@@ -440,6 +581,36 @@ PageProof::Mode PageProof::mode()
 {
     const std::lock_guard<std::mutex> lock(Seams().mutex);
     return Seams().mode;
+}
+
+bool PageProof::provenAtOnce()
+{
+    const Mode now = mode();
+    return now == Mode::Trusting || now == Mode::Refusing;
+}
+
+void PageProof::StartSpare()
+{
+    if (mode() == Mode::Child) {
+        SpareProof::Start();
+    }
+}
+
+void PageProof::setChildProgram(const QString& program, const QStringList& arguments)
+{
+    SetProofProgram(program, arguments);
+}
+
+qint64 PageProof::spareProcess()
+{
+    return SpareProof::Pid();
+}
+
+qint64 PageProof::childProcess() const
+{
+    State& state = *m_state;
+    const std::lock_guard<std::mutex> lock(state.mutex);
+    return state.child ? state.child->pid() : 0;
 }
 
 void PageProof::setClock(Clock clock)
@@ -479,7 +650,9 @@ bool PageProof::EndWorkers(int milliseconds)
     std::unique_lock<std::mutex> lock(workers.mutex);
     for (const std::shared_ptr<State>& state : workers.running) {
         state->abandoned = true;
+        state->killChild();
     }
+    SpareProof::End();
     const bool ended = workers.ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
                                               [&workers] { return workers.running.empty(); });
     workers.joinEnded();
@@ -536,7 +709,8 @@ void PageProof::start(const Layout& layout)
     if (mode == Mode::Refusing && m_form == Form::Plain) {
         mode = Mode::Trusting;
     }
-    if (mode != Mode::Worker && !state.built) {
+    const bool away = mode == Mode::Worker || mode == Mode::Child;
+    if (!away && !state.built) {
         state.buildPage();
         m_builtReported = true;
     }
@@ -544,7 +718,8 @@ void PageProof::start(const Layout& layout)
     if (state.pageBegan < 0) {
         state.pageBegan = state.began.load();
     }
-    state.windowJudges = mode == Mode::Worker;
+    state.windowJudges = away;
+    state.apart = mode == Mode::Child;
     state.paced = m_paced;
     switch (mode) {
     case Mode::Trusting:
@@ -554,6 +729,7 @@ void PageProof::start(const Layout& layout)
         state.costly = state.page.count() > 0;
         return;
     case Mode::Worker:
+    case Mode::Child:
         break;
     }
     if (state.built && state.page.count() == 0) {
@@ -692,13 +868,16 @@ void PageProof::judge()
         // The user waits for the whole page, whoever takes the time: the
         // worker proving its steps or the window taking them in.
         const bool wholeOver = now - state.pageBegan > WholeAllowance;
-        // What a worker waits for a window is no time of a step's.
+        // What a worker waits for a window is no time of a step's. A
+        // program of its own is judged by its processor's clock; the wall's
+        // only finds one that gets no processor at all.
         bool stepOver = false;
         bool firstOver = false;
         if (!state.waitingForWindow) {
+            const qint64 factor = state.apart ? ChildWallFactor : 1;
             const qint64 stepBegan = state.stepBegan;
-            stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance;
-            firstOver = state.progress.load().steps == 0 && now - state.began > FirstStepAllowance;
+            stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance * factor;
+            firstOver = state.progress.load().steps == 0 && now - state.began > FirstStepAllowance * factor;
         }
         if (stepOver || firstOver || wholeOver) {
             state.costly = true;
@@ -770,11 +949,16 @@ void PageProof::abandonWorker()
 {
     State& state = *m_state;
     state.abandoned = true;
-    // A worker inside one call of the toolkit cannot stop: it goes on only
-    // where nothing else would run.
+    // A program of its own is killed wherever it stands; its worker waits
+    // on nothing else.
     const std::lock_guard<std::mutex> lock(state.mutex);
     state.changed.notify_all();
-    if (state.running) {
+    if (state.child) {
+        state.child->kill();
+    }
+    // A worker inside one call of the toolkit cannot stop: it goes on only
+    // where nothing else would run.
+    if (state.running && !state.apart) {
         sched_param parameters{};
         parameters.sched_priority = 0;
         pthread_setschedparam(state.thread, SCHED_IDLE, &parameters);

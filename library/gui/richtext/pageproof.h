@@ -1,13 +1,13 @@
 #pragma once
 
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/prooflayout.h"
 
 #include <QBasicTimer>
-#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTextOption>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -22,17 +22,32 @@ class QTimerEvent;
 // cost the toolkit's import and layout far more than its size says, in ways no
 // bound of the intake can list (style rules matched against every element,
 // formats, scripts, line heights...), and a text widget parses and lays out a
-// step in one call on the user's thread. So before a window shows a page, a
-// worker thread builds and lays out the same steps, one by one, in a document
-// set up as the one that will show them, with its pictures as images, paints
-// what of them shows in the view, and times each. A step is proven when it
-// took no longer than StepAllowance; the page is too costly once a step takes
-// longer, the first step is not proven within FirstStepAllowance of the start
-// or the whole page within WholeAllowance. The window shows only proven
-// steps; a page found too costly is shown as its plain text, and its proof is
-// abandoned: told to stop where it can (between steps and between the blocks
-// it lays out), left to run at the system's idle priority where it cannot
-// (inside one call of the toolkit), and never waited for.
+// step in one call on the user's thread. So before a window shows a page, the
+// same steps are put, one by one, into a document set up as the one that will
+// show them, with its pictures as images, laid out, painted where they show
+// in the view, and timed. A step is proven when it took no longer than
+// StepAllowance; the page is too costly once a step takes longer, the first
+// step is not proven within FirstStepAllowance of the start or the whole page
+// within WholeAllowance. The window shows only proven steps; a page found too
+// costly is shown as its plain text, and its proof is abandoned.
+//
+// The client proves a page in a program of its own (Mode::Child; ProofChild),
+// which shares no lock with the window and can be killed wherever it stands:
+// a worker thread hands it the steps through a socket and reads what each
+// cost it, by the processor's clock of the program (a busy machine stretches
+// a step's wall time, not its processor time), with a wall-clock cap
+// ChildWallFactor times the allowances for a program that gets no processor
+// at all. The program puts every step into one document, after the steps
+// before it, as the window does. One program is started ahead of need (the
+// spare), taken for one page and killed (SIGKILL) once its verdict is in, as
+// soon as a step runs past its allowance, or once the page is abandoned; a
+// new spare is started as one is taken. A program that crashes, falls silent
+// or answers garbled finds the page too costly.
+//
+// Tests may prove on the worker thread itself (Mode::Worker), which the
+// seams below reach: it is told to stop where it can (between steps and
+// between the blocks it lays out), left to run at the system's idle priority
+// where it cannot (inside one call of the toolkit), and never waited for.
 //
 // A page may be handed over as the function that builds it (the intake of a
 // body, whose cost grows with the body's length): the worker builds it first,
@@ -74,23 +89,13 @@ public:
     // proof found cheap and that held the window past twice the goal is no
     // busy machine's ordinary step.
     static constexpr qint64 WindowStepAllowance = 400;
+    // A step, and the first, proven in the program of their own are judged
+    // by its processor time; by the wall clock only once this many times
+    // their allowance has passed.
+    static constexpr qint64 ChildWallFactor = 10;
 
     // How the document that will show the page lays it out.
-    struct Layout
-    {
-        QFont font;
-        qreal textWidth = 600;
-        // The height of the view that will show the page; 0 when unknown.
-        qreal viewHeight = 0;
-        qreal documentMargin = 4;
-        qreal indentWidth = 40;
-        QString defaultStyleSheet;
-        QTextOption textOption;
-
-        // Whether a page laid out as `other` is laid out as here: at the
-        // same width, in the same font and style (the view's height aside).
-        bool laysOutAs(const Layout& other) const;
-    };
+    using Layout = ProofLayout;
     // The layout of `document` as `viewer` shows it (or as it is, without
     // one); an edit not laid out yet is taken as of the usual width. A page
     // is laid out beside the viewer's vertical scroll bar: one taller than
@@ -98,17 +103,33 @@ public:
     // a scroll bar's width wider.
     static Layout LayoutOf(const QTextDocument& document, const QTextEdit* viewer);
 
-    // How proofs are made: by a worker thread (the client's way), or at once
-    // on the caller's thread, judging every page cheap (Trusting) or every
-    // rich page too costly and every plain one cheap (Refusing), for tests
-    // that are about something else or about the plain form.
+    // How proofs are made: in a program of their own (the client's way), by
+    // a worker thread in this process (for the seams below), or at once on
+    // the caller's thread, judging every page cheap (Trusting) or every rich
+    // page too costly and every plain one cheap (Refusing), for tests that
+    // are about something else or about the plain form.
     enum class Mode
     {
+        Child,
         Worker,
         Trusting,
         Refusing
     };
     static void setMode(Mode mode);
+    // Whether proofs are made at once, on the caller's thread.
+    static bool provenAtOnce();
+    // Starts the program that proves the next page, where pages are proven
+    // in one, unless it runs already: the first page then waits for no
+    // start.
+    static void StartSpare();
+    // For tests: the program that proves pages, and its arguments (see
+    // ProofChild::FaultsOf); the spare started before is killed.
+    static void setChildProgram(const QString& program, const QStringList& arguments = {});
+    // The process of the spare program; 0 without one.
+    static qint64 spareProcess();
+    // The process of the program proving this page; 0 before it is taken
+    // and once it is ended.
+    qint64 childProcess() const;
     // What a page is: rich text, or a plain text that goes into an edit as
     // it is (PlainPaste), whose proof decides whether it goes in at all.
     enum class Form
@@ -130,13 +151,14 @@ public:
     using BuildHook = std::function<void()>;
     static void setBuildHook(BuildHook hook);
     // For tests: called on the worker thread with each step's document once
-    // it is laid out.
+    // it is laid out (where the worker proves it itself, Mode::Worker).
     using LaidOutHook = std::function<void(const QTextDocument& document)>;
     static void setLaidOutHook(LaidOutHook hook);
     // The worker threads still running, abandoned ones included.
     static int workersRunning();
-    // Abandons every proof and waits up to `milliseconds` for their threads
-    // to stop; whether none runs any more. The process must not take down
+    // Abandons every proof, kills every program proving one and the spare,
+    // and waits up to `milliseconds` for their threads to stop; whether
+    // none runs any more. The process must not take down
     // the toolkit under a worker that still runs (at its end, it leaves
     // without taking it down).
     static bool EndWorkers(int milliseconds);

@@ -86,7 +86,7 @@ void PageSteps::show(const PageProof::Build& build)
 void PageSteps::startOnceShown(const std::function<void(bool saidStarted)>& start)
 {
     const QTextEdit* edit = viewer();
-    if (PageProof::mode() != PageProof::Mode::Worker || !edit || edit->isVisible()) {
+    if (PageProof::provenAtOnce() || !edit || edit->isVisible()) {
         start(false);
         return;
     }

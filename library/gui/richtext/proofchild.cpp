@@ -1,0 +1,266 @@
+#include "library/gui/richtext/proofchild.h"
+
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/proofpipe.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textresources.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUENLARK_PROOF_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUENLARK_PROOF_UNDER_ASAN 1
+#endif
+
+namespace {
+
+// The height of a view not known, about a window's.
+constexpr qreal ViewHeightUnknown = 700;
+
+qint64 CpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+void SetUpDocument(QTextDocument& document, const PageProof::Layout& layout)
+{
+    document.setDefaultFont(layout.font);
+    document.setDocumentMargin(layout.documentMargin);
+    document.setIndentWidth(layout.indentWidth);
+    document.setDefaultStyleSheet(layout.defaultStyleSheet);
+    document.setDefaultTextOption(layout.textOption);
+    document.setTextWidth(layout.textWidth);
+}
+
+qreal ViewHeightOf(const PageProof::Layout& layout)
+{
+    return layout.viewHeight > 0 ? layout.viewHeight : ViewHeightUnknown;
+}
+
+// Paints the view over `document`, as the window paints it once a step
+// that shows in it went in.
+void PaintView(QTextDocument& document, const PageProof::Layout& layout)
+{
+    const qreal shown = std::min(ViewHeightOf(layout), document.documentLayout()->documentSize().height());
+    if (shown < 1) {
+        return;
+    }
+    QImage view(QSizeF(layout.textWidth, shown).toSize(), QImage::Format_ARGB32_Premultiplied);
+    view.fill(Qt::white);
+    QPainter painter(&view);
+    document.drawContents(&painter, QRectF(0, 0, layout.textWidth, shown));
+}
+
+// Loads the page's font before the first step, so that no step pays what
+// every page pays once.
+void LoadFont(const PageProof::Layout& layout)
+{
+    TextDocument document(nullptr);
+    SetUpDocument(document, layout);
+    document.setPlainText(QStringLiteral("Aa"));
+    PaintView(document, layout);
+}
+
+// The page as the window builds it, step by step.
+class ProvedPage
+{
+public:
+    explicit ProvedPage(const proofpipe::Setup& setup)
+        : m_setup(setup)
+    {
+        SetUpDocument(m_document, setup.layout);
+    }
+
+    // More of the first step.
+    proofpipe::Result first(const QString& html)
+    {
+        m_first += html;
+        m_document.setHtml(m_setup.envelopeStart + m_first + m_setup.envelopeEnd);
+        return laidOut(0);
+    }
+
+    // A further step, at the end of the page.
+    proofpipe::Result step(const QString& html)
+    {
+        const qreal above = height();
+        QTextCursor tail(&m_document);
+        tail.movePosition(QTextCursor::End);
+        tail.insertHtml(html);
+        return laidOut(above);
+    }
+
+private:
+    qreal height() { return m_document.documentLayout()->documentSize().height(); }
+
+    proofpipe::Result laidOut(qreal above)
+    {
+        QAbstractTextDocumentLayout* layout = m_document.documentLayout();
+        layout->blockBoundingRect(m_document.lastBlock());
+        proofpipe::Result result;
+        result.empty = m_document.isEmpty();
+        result.height = height();
+        if (above < ViewHeightOf(m_setup.layout)) {
+            PaintView(m_document, m_setup.layout);
+        }
+        return result;
+    }
+
+    proofpipe::Setup m_setup;
+    TextDocument m_document{nullptr};
+    QString m_first;
+};
+
+// Does what `faults` says at step `step`, as the step begins.
+void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Channel& channel, qint64 stepBegan)
+{
+    if (faults.step != step) {
+        return;
+    }
+    switch (faults.fault) {
+    case ProofChild::Fault::None:
+        return;
+    case ProofChild::Fault::Abort:
+        std::abort();
+    case ProofChild::Fault::Spin: {
+        // Past the allowance by the processor's clock, then on as usual.
+        volatile quint64 spun = 0;
+        while (CpuMilliseconds() - stepBegan <= PageProof::StepAllowance + 20) {
+            spun = spun + 1;
+        }
+        return;
+    }
+    case ProofChild::Fault::Silent:
+        for (;;) {
+            pause();
+        }
+    case ProofChild::Fault::Garble:
+        channel.send(QByteArray("\x00\x00\x00\x05\x7fgarbled", 12));
+        for (;;) {
+            pause();
+        }
+    }
+}
+
+// Ends the program once the process that started it is gone, wherever the
+// program stands: a page that holds it inside one call of the toolkit would
+// keep it running after the client's end.
+void EndWithTheClient()
+{
+    const pid_t client = getppid();
+    std::thread([client] {
+        while (getppid() == client) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        _exit(0);
+    }).detach();
+}
+
+}  // namespace
+
+ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
+{
+    const QString prefix = QStringLiteral("--fault=");
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith(prefix)) {
+            continue;
+        }
+        const QStringList parts = argument.mid(prefix.size()).split(QLatin1Char('@'));
+        if (parts.size() != 2) {
+            continue;
+        }
+        const QString& what = parts.at(0);
+        Faults faults;
+        faults.step = parts.at(1).toInt();
+        faults.fault = what == QLatin1String("abort")    ? Fault::Abort
+                       : what == QLatin1String("spin")   ? Fault::Spin
+                       : what == QLatin1String("silent") ? Fault::Silent
+                       : what == QLatin1String("garble") ? Fault::Garble
+                                                         : Fault::None;
+        return faults;
+    }
+    return {};
+}
+
+void ProofChild::BoundMemory()
+{
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+#if !defined(QUENLARK_PROOF_UNDER_ASAN)
+    const rlimit memory{MemoryBytes, MemoryBytes};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+}
+
+int ProofChild::run(int in, int out, const Faults& faults)
+{
+    EndWithTheClient();
+    const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
+    const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
+    if (!writing.send(proofpipe::ReadyFrame())) {
+        return 1;
+    }
+    const std::optional<proofpipe::Message> setupMessage = reading.receive();
+    if (!setupMessage || setupMessage->kind != proofpipe::Kind::Setup) {
+        return setupMessage ? 1 : 0;
+    }
+    const std::optional<proofpipe::Setup> setup = proofpipe::ReadSetup(setupMessage->fields);
+    if (!setup) {
+        return 1;
+    }
+    QDir::setSearchPaths(QStringLiteral("pictures"), setup->pictureFolders);
+    LoadFont(setup->layout);
+    ProvedPage page(*setup);
+    // The step being proven, and the processor time when it began: the
+    // first step may take several messages.
+    int step = 0;
+    qint64 stepBegan = -1;
+    for (;;) {
+        const std::optional<proofpipe::Message> message = reading.receive();
+        if (!message) {
+            return 0;
+        }
+        const std::optional<QString> html = proofpipe::ReadHtml(message->fields);
+        const bool first = message->kind == proofpipe::Kind::First;
+        if (!html || (!first && message->kind != proofpipe::Kind::Step)) {
+            return 1;
+        }
+        if (stepBegan < 0) {
+            stepBegan = CpuMilliseconds();
+            Misbehave(faults, step, writing, stepBegan);
+        }
+        proofpipe::Result result = first ? page.first(*html) : page.step(*html);
+        result.cpuMilliseconds = CpuMilliseconds() - stepBegan;
+        if (!writing.send(proofpipe::ResultFrame(result))) {
+            return 0;
+        }
+        if (!(first && result.empty)) {
+            ++step;
+            stepBegan = -1;
+        }
+    }
+}

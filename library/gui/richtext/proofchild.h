@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStringList>
+#include <QtGlobal>
+
+// The program that proves pages apart from the window (product/proof): it
+// reads a page's layout and steps from the proof (PageProof, through
+// proofpipe), puts each step into one document as the window will (the
+// first parsed as a page, each further one inserted at its end, so that a
+// step is laid out after what the steps before it left), lays it out,
+// paints what of it shows in the view, and answers with the processor time
+// that took it. It proves one page; the proof ends it once the page's
+// verdict is in, or kills it as soon as a step runs past its allowance.
+class ProofChild
+{
+public:
+    // The most address space the program may take: a page that needs more
+    // ends it, and the page shows plain.
+    static constexpr quint64 MemoryBytes = quint64(1) << 30;
+
+    // For tests: what the program does wrong at a step of its page (the
+    // argument "--fault=<what>@<step>"): abort, spin on the processor past
+    // the step's allowance, fall silent, or answer with a garbled frame.
+    enum class Fault
+    {
+        None,
+        Abort,
+        Spin,
+        Silent,
+        Garble
+    };
+    struct Faults
+    {
+        Fault fault = Fault::None;
+        int step = -1;
+    };
+    static Faults FaultsOf(const QStringList& arguments);
+
+    // Bounds the program's memory (none under AddressSanitizer, which
+    // reserves far more address space than it uses) and leaves no core.
+    static void BoundMemory();
+    // Proves the page that comes through `in`, answering through `out`,
+    // until the proof is gone; the program's exit status.
+    static int run(int in, int out, const Faults& faults);
+};

@@ -1,0 +1,436 @@
+// A page proven apart: the program that proves it (product/proof) talks to
+// the proof through a socket, puts each step into one document after the
+// steps before it, and answers with the processor time each took. The proof
+// kills it once the verdict is in, once a step runs past its allowance, or
+// once the page is abandoned; a program that crashes, falls silent or
+// answers garbled shows the page plain. Wall time is the proofs' own clock,
+// which only the tests move.
+
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/proofchild.h"
+#include "library/gui/richtext/proofpipe.h"
+#include "library/gui/richtext/proofprocess.h"
+#include "tests/support/proofseams.h"
+#include "tests/support/qstringprinter.h"
+#include "tests/support/turnuntil.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFont>
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QTextEdit>
+#include <QTextOption>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// GCC says so by __SANITIZE_ADDRESS__, clang by a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROOF_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if !defined(PROOF_TEST_UNDER_ASAN)
+#define PROOF_TEST_UNDER_ASAN 0
+#endif
+
+namespace {
+
+using testsupport::HeldProofStep;
+using testsupport::ProofClock;
+using testsupport::ScopedProofMode;
+using testsupport::TurnUntil;
+
+// A page of `steps` steps of one paragraph each, with their words as its
+// plain text.
+HtmlParts ParagraphSteps(int steps)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step < steps; ++step) {
+        const QString word = QStringLiteral("word%1").arg(step);
+        words << word;
+        if (step == 0) {
+            page.appendPart(QStringLiteral("<p>%1</p>").arg(word));
+        } else {
+            page.appendBlockPart(QStringLiteral("<p>%1</p>").arg(word));
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    return page;
+}
+
+QString BuiltProgram()
+{
+    return qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
+}
+
+// Whether process `pid` is gone, reaped.
+bool Gone(qint64 pid)
+{
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0;
+}
+
+// Two ends of a socket, closed with it.
+struct SocketPair
+{
+    SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0); }
+    ~SocketPair()
+    {
+        close(ends[0]);
+        close(ends[1]);
+    }
+    int ends[2] = {-1, -1};
+};
+
+TEST(ProofPipeTest, TheLayoutCrossesWhole)
+{
+    proofpipe::Setup setup;
+    setup.layout.font = QFont(QStringLiteral("DejaVu Serif"), 13);
+    setup.layout.font.setBold(true);
+    setup.layout.textWidth = 517.5;
+    setup.layout.viewHeight = 333;
+    setup.layout.documentMargin = 7;
+    setup.layout.indentWidth = 21;
+    setup.layout.defaultStyleSheet = QStringLiteral("p { margin: 0 }");
+    setup.layout.textOption.setWrapMode(QTextOption::WrapAnywhere);
+    setup.layout.textOption.setAlignment(Qt::AlignRight);
+    setup.layout.textOption.setTabStopDistance(33);
+    setup.layout.textOption.setTextDirection(Qt::RightToLeft);
+    setup.pictureFolders = QStringList{QStringLiteral("/a"), QStringLiteral("/b")};
+    setup.envelopeStart = QStringLiteral("<html><body>");
+    setup.envelopeEnd = QStringLiteral("</body></html>");
+
+    SocketPair socket;
+    const proofpipe::Channel from(socket.ends[0], proofpipe::MaximumToProgram);
+    const proofpipe::Channel to(socket.ends[1], proofpipe::MaximumToProgram);
+    ASSERT_TRUE(from.send(proofpipe::SetupFrame(setup)));
+    const std::optional<proofpipe::Message> message = to.receive();
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->kind, proofpipe::Kind::Setup);
+    const std::optional<proofpipe::Setup> read = proofpipe::ReadSetup(message->fields);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->layout.laysOutAs(setup.layout));
+    EXPECT_EQ(read->layout.viewHeight, 333);
+    EXPECT_EQ(read->pictureFolders, setup.pictureFolders);
+    EXPECT_EQ(read->envelopeStart, setup.envelopeStart);
+    EXPECT_EQ(read->envelopeEnd, setup.envelopeEnd);
+}
+
+// What a program that went wrong may write: every such frame is garbled,
+// never a message.
+TEST(ProofPipeTest, AGarbledFrameIsNoMessage)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QByteArray result = proofpipe::ResultFrame(proofpipe::Result{false, 12, 40});
+    const Case cases[] = {
+        {"a kind unknown", QByteArray("\x00\x00\x00\x02\x7f\x01", 6)},
+        {"no kind", QByteArray("\x00\x00\x00\x00", 4)},
+        {"longer than a result may be", QByteArray("\x00\x10\x00\x00\x05", 5)},
+        {"cut short", result.left(result.size() - 2)},
+        {"nothing", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocketPair socket;
+        ASSERT_EQ(write(socket.ends[1], c.bytes.constData(), static_cast<size_t>(c.bytes.size())), c.bytes.size());
+        shutdown(socket.ends[1], SHUT_WR);
+        const proofpipe::Channel channel(socket.ends[0], proofpipe::MaximumFromProgram);
+        const std::optional<proofpipe::Message> message = channel.receive();
+        EXPECT_FALSE(message && proofpipe::ReadResult(message->fields));
+    }
+    // A result with fields left over, or too few.
+    QByteArray fields = result.mid(5);
+    EXPECT_TRUE(proofpipe::ReadResult(fields));
+    EXPECT_FALSE(proofpipe::ReadResult(fields + "x"));
+    EXPECT_FALSE(proofpipe::ReadResult(fields.left(fields.size() - 1)));
+}
+
+// The program puts each step into the one page, after the steps before it:
+// the page it answers for grows with every step.
+TEST(ProofProgramTest, ProvesEachStepInThePageItJoins)
+{
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    ASSERT_NE(program, nullptr);
+    const proofpipe::Channel channel(program->fd(), proofpipe::MaximumFromProgram);
+    std::optional<proofpipe::Message> ready = channel.receive();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->kind, proofpipe::Kind::Ready);
+
+    const HtmlParts page = ParagraphSteps(3);
+    proofpipe::Setup setup;
+    setup.layout.viewHeight = 300;
+    setup.envelopeStart = page.envelopeStart();
+    setup.envelopeEnd = page.envelopeEnd();
+    ASSERT_TRUE(channel.send(proofpipe::SetupFrame(setup)));
+    const auto answer = [&channel](const QByteArray& frame) -> std::optional<proofpipe::Result> {
+        if (!channel.send(frame)) {
+            return std::nullopt;
+        }
+        const std::optional<proofpipe::Message> message = channel.receive();
+        if (!message || message->kind != proofpipe::Kind::Result) {
+            return std::nullopt;
+        }
+        return proofpipe::ReadResult(message->fields);
+    };
+
+    // A start that shows no character yet asks for more.
+    const std::optional<proofpipe::Result> nothing = answer(proofpipe::FirstFrame(QString()));
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->empty);
+    int next = 0;
+    std::vector<qreal> heights;
+    std::optional<proofpipe::Result> step = answer(proofpipe::FirstFrame(page.stepContent(next)));
+    ASSERT_TRUE(step);
+    EXPECT_FALSE(step->empty);
+    EXPECT_GE(step->cpuMilliseconds, 0);
+    heights.push_back(step->height);
+    while (next < page.count()) {
+        step = answer(proofpipe::StepFrame(page.stepPage(next)));
+        ASSERT_TRUE(step);
+        EXPECT_FALSE(step->empty);
+        heights.push_back(step->height);
+    }
+    ASSERT_EQ(heights.size(), 3U);
+    EXPECT_GT(heights[0], 0);
+    EXPECT_GT(heights[1], heights[0]) << "a step proven in a page of its own";
+    EXPECT_GT(heights[2], heights[1]) << "a step proven in a page of its own";
+    const pid_t pid = program->pid();
+    program->end();
+    EXPECT_TRUE(Gone(pid));
+}
+
+// The soft limit `name` of process `pid`, as /proc tells it.
+QString SoftLimit(pid_t pid, const QString& name)
+{
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+    if (!limits.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    for (const QString& line : QString::fromLatin1(limits.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(name)) {
+            return line.mid(name.size()).simplified().section(QLatin1Char(' '), 0, 0);
+        }
+    }
+    return QString();
+}
+
+// The program leaves no core, and takes no more address space than its
+// bound (none under AddressSanitizer, which reserves terabytes of it).
+TEST(ProofProgramTest, ItsMemoryIsBounded)
+{
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    ASSERT_NE(program, nullptr);
+    // Bounded as it starts, before it says it is ready.
+    const std::optional<proofpipe::Message> ready =
+        proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(SoftLimit(program->pid(), QStringLiteral("Max core file size")), QStringLiteral("0"));
+#if defined(__SANITIZE_ADDRESS__) || PROOF_TEST_UNDER_ASAN
+    const QString addressSpace = QStringLiteral("unlimited");
+#else
+    const QString addressSpace = QString::number(ProofChild::MemoryBytes);
+#endif
+    EXPECT_EQ(SoftLimit(program->pid(), QStringLiteral("Max address space")), addressSpace);
+}
+
+class ProofChildTest : public ::testing::Test
+{
+protected:
+    ~ProofChildTest() override
+    {
+        PageProof::setChildProgram(QString());
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+
+    // The next programs do `fault` (ProofChild::FaultsOf); the spare is one
+    // of them, whose process this gives.
+    qint64 spareDoing(const QString& fault)
+    {
+        PageProof::setChildProgram(BuiltProgram(), fault.isEmpty() ? QStringList() : QStringList{fault});
+        PageProof::StartSpare();
+        return PageProof::spareProcess();
+    }
+
+    ScopedProofMode m_mode{PageProof::Mode::Child};
+    ProofClock m_clock;
+    QTextEdit m_edit;
+    PageSteps m_steps{m_edit};
+};
+
+TEST_F(ProofChildTest, AnOrdinaryPageIsProvenWholeAndShownRich)
+{
+    const qint64 program = spareDoing(QString());
+    ASSERT_GT(program, 0);
+    m_steps.show(ParagraphSteps(4));
+    ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+    EXPECT_FALSE(m_steps.showsPlain());
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2\nword3"));
+    // Nothing of the proof outlives its verdict; a new spare waits.
+    EXPECT_TRUE(TurnUntil([&] { return PageProof::workersRunning() == 0; }));
+    EXPECT_TRUE(Gone(program));
+    EXPECT_GT(PageProof::spareProcess(), 0);
+    EXPECT_NE(PageProof::spareProcess(), program);
+}
+
+// A program that goes wrong at a step: the page shows as its plain text,
+// every word, and the program is gone.
+TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
+{
+    struct Case
+    {
+        const char* fault;
+        // Whether only the wall clock finds it (it never answers).
+        bool silent;
+        // The step it goes wrong at.
+        int step;
+    };
+    const Case cases[] = {
+        {"--fault=abort@1", false, 1}, {"--fault=garble@1", false, 1}, {"--fault=spin@1", false, 1},
+        {"--fault=silent@1", true, 1}, {"--fault=abort@0", false, 0},  {"--fault=silent@0", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const qint64 program = spareDoing(QString::fromLatin1(c.fault));
+        ASSERT_GT(program, 0);
+        m_steps.show(ParagraphSteps(3));
+        if (c.silent) {
+            // The wall's cap, counted on the proofs' clock as it runs on
+            // from the step that falls silent.
+            ASSERT_TRUE(TurnUntil([&] {
+                if (c.step == 0 || !m_edit.document()->isEmpty()) {
+                    m_clock.advance(PageProof::StepAllowance);
+                }
+                return !m_steps.pending();
+            }));
+        } else {
+            ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        }
+        EXPECT_TRUE(m_steps.showsPlain());
+        EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
+        EXPECT_TRUE(TurnUntil([&] { return Gone(program); }));
+        EXPECT_TRUE(TurnUntil([&] { return PageProof::workersRunning() == 0; }));
+    }
+}
+
+// A program that no longer answers is found by the wall's cap alone: one
+// that answers late by the wall but in time by the processor's clock is a
+// busy machine's, and its page stays rich; a worker thread, timed by the
+// wall, turns the same page plain.
+TEST_F(ProofChildTest, AStepIsJudgedByTheProcessorsClockUnderTheWallsCap)
+{
+    struct Case
+    {
+        const char* name;
+        PageProof::Mode mode;
+        qint64 wallTakes;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"apart, late by the wall", PageProof::Mode::Child, PageProof::StepAllowance + 1, false},
+        {"apart, past the wall's cap", PageProof::Mode::Child,
+         PageProof::StepAllowance * PageProof::ChildWallFactor + 1, true},
+        {"on a worker thread, late by the wall", PageProof::Mode::Worker, PageProof::StepAllowance + 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spareDoing(QString());
+        const ScopedProofMode mode(c.mode);
+        HeldProofStep held(m_clock, 1, c.wallTakes);
+        m_steps.show(ParagraphSteps(3));
+        held.waitUntilReached();
+        // The watchdog looks while the step is held.
+        ASSERT_TRUE(TurnUntil([&] { return c.plain ? m_steps.showsPlain() : !m_edit.document()->isEmpty(); }));
+        held.release();
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+}
+
+// A page abandoned while its program stands inside a step: the program is
+// killed at once, and the spare started as it was taken waits.
+TEST_F(ProofChildTest, AnAbandonedPageKillsItsProgram)
+{
+    const qint64 program = spareDoing(QStringLiteral("--fault=silent@0"));
+    ASSERT_GT(program, 0);
+    auto proof = std::make_unique<PageProof>(ParagraphSteps(2), PageProof::Layout());
+    ASSERT_TRUE(TurnUntil([&] { return proof->childProcess() == program; }));
+    ASSERT_TRUE(TurnUntil([&] { return PageProof::spareProcess() > 0; }));
+    const qint64 spare = PageProof::spareProcess();
+    EXPECT_NE(spare, program);
+    proof.reset();
+    EXPECT_TRUE(TurnUntil([&] { return Gone(program); }));
+    EXPECT_TRUE(TurnUntil([&] { return PageProof::workersRunning() == 0; }));
+    EXPECT_EQ(PageProof::spareProcess(), spare);
+    EXPECT_FALSE(Gone(spare));
+}
+
+// The end of the process ends every proof's program and the spare, and
+// waits for nothing else.
+TEST_F(ProofChildTest, EndWorkersLeavesNoProgramRunning)
+{
+    const qint64 program = spareDoing(QStringLiteral("--fault=silent@0"));
+    PageProof proof(ParagraphSteps(2), PageProof::Layout());
+    ASSERT_TRUE(TurnUntil([&] { return proof.childProcess() == program; }));
+    ASSERT_TRUE(TurnUntil([&] { return PageProof::spareProcess() > 0; }));
+    const qint64 spare = PageProof::spareProcess();
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_EQ(PageProof::workersRunning(), 0);
+    EXPECT_EQ(PageProof::spareProcess(), 0);
+    EXPECT_TRUE(Gone(program));
+    EXPECT_TRUE(Gone(spare));
+    EXPECT_EQ(proof.childProcess(), 0);
+}
+
+// A page proven again in a new layout from a later part: the new program
+// lays the steps before that part out first, unjudged, and proves the rest
+// after them; the first program is gone.
+TEST_F(ProofChildTest, APageProvenAgainFromALaterPartIsProvenAfterTheStepsBefore)
+{
+    const qint64 first = spareDoing(QString());
+    const HtmlParts page = ParagraphSteps(4);
+    PageProof proof(page, PageProof::Layout());
+    // Paced: the proof waits for the window to take the first step.
+    ASSERT_TRUE(TurnUntil([&] { return proof.provenSteps() == 1; }));
+    EXPECT_EQ(proof.childProcess(), first);
+    PageProof::Layout narrower;
+    narrower.textWidth = 300;
+    ASSERT_TRUE(proof.restartIn(narrower, 1, 1));
+    proof.partsTaken(page.count());
+    ASSERT_TRUE(TurnUntil([&] { return proof.whole() || proof.tooCostly(); }));
+    EXPECT_TRUE(proof.whole());
+    EXPECT_EQ(proof.provenSteps(), 4);
+    EXPECT_TRUE(TurnUntil([&] { return Gone(first); }));
+}
+
+// A program that cannot be started shows the page plain, at once.
+TEST_F(ProofChildTest, AProgramThatCannotStartShowsThePagePlain)
+{
+    PageProof::setChildProgram(QStringLiteral("/nonexistent/quenlark-proof"));
+    m_steps.show(ParagraphSteps(2));
+    ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+    EXPECT_TRUE(m_steps.showsPlain());
+    EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1"));
+    EXPECT_EQ(PageProof::spareProcess(), 0);
+}
+
+}  // namespace
