@@ -112,6 +112,10 @@ struct PageProof::State
     // counts from it the window's time too, and what the worker waited for
     // it (a page proven again in a new layout keeps it; -1 until set).
     std::atomic<qint64> pageBegan{-1};
+    // What the page has cost so far where its program proves it: the
+    // processor time the program spent on its steps and the time the window
+    // took them in. A busy machine stretches the wall's time, not this.
+    std::atomic<qint64> spent{0};
     // Whether the window's own clock judges the steps it takes in: where
     // proofs are made by a worker.
     bool windowJudges = false;
@@ -144,6 +148,17 @@ struct PageProof::State
     }
 
     qint64 now() const { return clock ? clock() : MonotonicMilliseconds(); }
+    // Whether the page runs past its whole allowance by `now`: a page proven
+    // apart by what it cost, with the wall's cap far above for a program
+    // that gets no processor; one proven on a worker thread by the wall.
+    bool wholeOver(qint64 at) const
+    {
+        if (apart) {
+            return spent > PageProof::WholeAllowance
+                   || at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor;
+        }
+        return at - pageBegan > PageProof::WholeAllowance;
+    }
     // Whether the built page is to be proven: one that its building found
     // too costly, or empty, is not.
     bool provable() const { return page.count() > 0 && page.costly().isEmpty(); }
@@ -500,6 +515,7 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
             continue;
         }
         state->stepBegan = -1;
+        state->spent += result->cpuMilliseconds;
         if (result->cpuMilliseconds > PageProof::StepAllowance) {
             state->costly = true;
             break;
@@ -764,9 +780,11 @@ bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
     }
     const HtmlParts page = m_state->page;
     const qint64 pageBegan = m_state->pageBegan;
+    const qint64 spent = m_state->spent;
     m_state = std::make_shared<State>();
     m_state->page = page;
     m_state->pageBegan = pageBegan;
+    m_state->spent = spent;
     m_state->built = true;
     m_state->fromPart = std::clamp(fromPart, 0, page.count());
     m_state->progress = State::Progress{0, m_state->fromPart};
@@ -867,7 +885,7 @@ void PageProof::judge()
         const qint64 now = state.now();
         // The user waits for the whole page, whoever takes the time: the
         // worker proving its steps or the window taking them in.
-        const bool wholeOver = now - state.pageBegan > WholeAllowance;
+        const bool wholeOver = state.wholeOver(now);
         // What a worker waits for a window is no time of a step's. A
         // program of its own is judged by its processor's clock; the wall's
         // only finds one that gets no processor at all.
@@ -933,7 +951,9 @@ void PageProof::windowStepEnded(qint64 began)
         return;
     }
     const qint64 now = state.now();
-    if (now - began > WindowStepAllowance || now - state.pageBegan > WholeAllowance) {
+    const qint64 took = now - began;
+    state.spent += took;
+    if (took > WindowStepAllowance || state.wholeOver(now)) {
         state.costly = true;
         abandon();
     }

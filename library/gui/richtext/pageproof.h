@@ -37,7 +37,8 @@ class QTimerEvent;
 // cost it, by the processor's clock of the program (a busy machine stretches
 // a step's wall time, not its processor time), with a wall-clock cap
 // ChildWallFactor times the allowances for a program that gets no processor
-// at all. The program puts every step into one document, after the steps
+// at all. Its whole page is judged by what it cost: the program's processor
+// time and the time the window took the steps in. The program puts every step into one document, after the steps
 // before it, as the window does. One program is started ahead of need (the
 // spare), taken for one page and killed (SIGKILL) once its verdict is in, as
 // soon as a step runs past its allowance, or once the page is abandoned; a

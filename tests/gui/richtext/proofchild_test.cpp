@@ -366,6 +366,54 @@ TEST_F(ProofChildTest, AStepIsJudgedByTheProcessorsClockUnderTheWallsCap)
     }
 }
 
+// The whole page is judged by what it cost where a program proves it: the
+// program's processor time and the time the window took the steps in. A
+// busy machine that stretches the wall's time past the whole allowance
+// leaves an ordinary page rich; the wall's cap, far above, ends a page whose
+// program gets no processor.
+TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
+{
+    // Under the wall's cap of a step apart.
+    constexpr qint64 StepWall = PageProof::StepAllowance * PageProof::ChildWallFactor - 100;
+    constexpr qint64 Whole = PageProof::WholeAllowance;
+    constexpr qint64 WholeCap = PageProof::WholeAllowance * PageProof::ChildWallFactor;
+    struct Case
+    {
+        const char* name;
+        PageProof::Mode mode;
+        // What each proven step takes by the wall, and each step the window
+        // takes in.
+        qint64 stepWall;
+        qint64 windowStep;
+        // The steps take this long and two steps more.
+        qint64 steps;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"apart, the wall past the whole allowance", PageProof::Mode::Child, StepWall, 0, Whole, false},
+        {"apart, the wall past the whole cap", PageProof::Mode::Child, StepWall, 0, WholeCap, true},
+        {"apart, the window's time past the whole allowance", PageProof::Mode::Child, 0,
+         PageProof::WindowStepAllowance - 1, Whole, true},
+        {"on a worker thread, the wall past the whole allowance", PageProof::Mode::Worker, PageProof::StepAllowance - 1,
+         0, Whole, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spareDoing(QString());
+        const ScopedProofMode mode(c.mode);
+        PageProof::setStepHook([this, wall = c.stepWall](int) { m_clock.advance(wall); });
+        const qint64 windowStep = c.windowStep;
+        m_clock.windowStepsTake([windowStep](int) { return windowStep; });
+        const int steps = static_cast<int>(c.steps / (c.stepWall + c.windowStep)) + 2;
+        m_steps.show(ParagraphSteps(steps));
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        PageProof::setStepHook(nullptr);
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        EXPECT_EQ(m_edit.toPlainText().count(QLatin1Char('\n')), steps - 1);
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+}
+
 // A page abandoned while its program stands inside a step: the program is
 // killed at once, and the spare started as it was taken waits.
 TEST_F(ProofChildTest, AnAbandonedPageKillsItsProgram)
