@@ -1,6 +1,10 @@
 #include "library/gui/richtext/displaymarks.h"
 
+#include "library/gui/richtext/htmlpieces.h"
+
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTextBlock>
@@ -168,8 +172,24 @@ void JoinTables(QTextDocument& document)
     }
 }
 
-void JoinLists(QTextDocument& document)
+// A list cut for the display that goes on, and the list it goes on from.
+using KeptListJoins = std::vector<std::pair<QPointer<QTextList>, QPointer<QTextList>>>;
+
+// Joins each list cut for the display with the list it goes on from; given
+// `kept`, keeps them apart and lists them there instead. The items of a list
+// are read from the blocks, not from the list: a document may be one whose
+// lists do not keep them (a long list joined costs the square of its items
+// where they do).
+void JoinLists(QTextDocument& document, KeptListJoins* kept)
 {
+    QHash<const QTextList*, std::vector<QTextBlock>> items;
+    if (!kept) {
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (const QTextList* list = block.textList()) {
+                items[list].push_back(block);
+            }
+        }
+    }
     QSet<const QTextList*> done;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextList* list = block.textList();
@@ -201,12 +221,12 @@ void JoinLists(QTextDocument& document)
             }
         }
         if (before) {
-            std::vector<QTextBlock> items;
-            for (int item = 0; item < list->count(); ++item) {
-                items.push_back(list->item(item));
-            }
-            for (const QTextBlock& item : items) {
-                before->add(item);
+            if (kept) {
+                kept->emplace_back(list, before);
+            } else {
+                for (const QTextBlock& item : items.value(list)) {
+                    before->add(item);
+                }
             }
             done.insert(before);
             list = before;
@@ -217,6 +237,26 @@ void JoinLists(QTextDocument& document)
             list->setFormat(format);
         }
     }
+}
+
+// `kept` as the writer counts the lists of `document`: in the order of their
+// first items.
+std::vector<ListGoingOn> CountedListJoins(const QTextDocument& document, const KeptListJoins& kept)
+{
+    QHash<const QTextList*, int> counted;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && !counted.contains(list)) {
+            counted.insert(list, static_cast<int>(counted.size()));
+        }
+    }
+    std::vector<ListGoingOn> goingOn;
+    for (const auto& [list, before] : kept) {
+        if (list && before && counted.contains(list) && counted.contains(before)) {
+            goingOn.push_back({counted.value(list), counted.value(before)});
+        }
+    }
+    return goingOn;
 }
 
 // Whether the block after `block` is in the same cell or frame: a join
@@ -412,11 +452,50 @@ QString PlainText(const QTextCursor& selection)
     return text;
 }
 
-void Undo(QTextDocument& document)
+void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
 {
+    // One edit: the document tells of its changes once.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     JoinTables(document);
-    JoinLists(document);
+    KeptListJoins kept;
+    JoinLists(document, goingOn ? &kept : nullptr);
     RemoveMarked(document);
+    edit.endEditBlock();
+    if (goingOn) {
+        *goingOn = CountedListJoins(document, kept);
+    }
+}
+
+void JoinLists(QTextDocument& document, const std::vector<ListGoingOn>& goingOn)
+{
+    std::vector<QTextList*> lists;
+    QHash<const QTextList*, std::vector<QTextBlock>> items;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextList* list = block.textList()) {
+            if (!items.contains(list)) {
+                lists.push_back(list);
+            }
+            items[list].push_back(block);
+        }
+    }
+    const int count = static_cast<int>(lists.size());
+    // Each part goes into the list's first part.
+    std::vector<int> first(lists.size());
+    for (int index = 0; index < count; ++index) {
+        first[static_cast<std::size_t>(index)] = index;
+    }
+    for (const ListGoingOn& each : goingOn) {
+        if (each.list < 0 || each.before < 0 || each.list >= count || each.before >= count) {
+            continue;
+        }
+        const auto list = static_cast<std::size_t>(each.list);
+        first[list] = first[static_cast<std::size_t>(each.before)];
+        QTextList* into = lists[static_cast<std::size_t>(first[list])];
+        for (const QTextBlock& item : items.value(lists[list])) {
+            into->add(item);
+        }
+    }
 }
 
 }  // namespace displaymarks

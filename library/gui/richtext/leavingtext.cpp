@@ -1,10 +1,15 @@
 #include "library/gui/richtext/leavingtext.h"
 
 #include "library/gui/richtext/displaymarks.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 
+#include <QBuffer>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentWriter>
+
+#include <vector>
 
 LeavingText::LeavingText(const QTextCursor& selection)
     : m_shown(selection)
@@ -47,9 +52,56 @@ const QTextDocumentFragment& LeavingText::fragment()
         QTextCursor(&document).insertFragment(m_shown);
         displaymarks::Undo(document);
         m_leaving = QTextDocumentFragment(&document);
-        m_shown = QTextDocumentFragment();
     }
     return *m_leaving;
+}
+
+void LeavingText::undo()
+{
+    if (!m_undone) {
+        m_undone = std::make_unique<ItemlessListsDocument>();
+        QTextCursor(m_undone.get()).insertFragment(m_shown);
+        displaymarks::Undo(*m_undone, &m_goingOn);
+    }
+}
+
+QString LeavingText::html()
+{
+    if (m_text || !m_marked || m_leaving) {
+        return FragmentHtml(fragment());
+    }
+    // The lists that the display cut stay so, joined where they are written.
+    undo();
+    bool runsMarked = false;
+    const QString html = FragmentHtml(m_undone.get(), m_goingOn, &runsMarked);
+    // The blocks marked for the writer keep their formats (their user states
+    // are not written elsewhere); marked runs do not.
+    if (runsMarked) {
+        m_undone.reset();
+    }
+    return html;
+}
+
+QByteArray LeavingText::openDocumentText()
+{
+    // The toolkit would write it from a bare document of the selection,
+    // which loads the pictures it names from anywhere. The writer reads no
+    // list's items.
+    QBuffer buffer;
+    QTextDocumentWriter writer(&buffer, "ODF");
+    bool written = false;
+    if (m_marked && !m_text && !m_leaving) {
+        undo();
+        displaymarks::JoinLists(*m_undone, m_goingOn);
+        written = writer.write(m_undone.get());
+        // Its lists are joined now.
+        m_undone.reset();
+    } else {
+        ItemlessListsDocument document;
+        QTextCursor(&document).insertFragment(fragment());
+        written = writer.write(&document);
+    }
+    return written ? buffer.data() : QByteArray();
 }
 
 const QString& LeavingText::plainText()

@@ -1,14 +1,9 @@
 #include "library/gui/richtext/selectionmimedata.h"
 
-#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/leavingtext.h"
-#include "library/gui/richtext/textdocument.h"
 
-#include <QBuffer>
+#include <QByteArray>
 #include <QStringList>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
-#include <QTextDocumentWriter>
 
 #include <utility>
 
@@ -72,16 +67,11 @@ void SelectionMimeData::write(const QString& mimeType) const
     if (mimeType == PlainTextType) {
         self->setText(m_selection->plainText());
     } else if (mimeType == HtmlType) {
-        self->setData(HtmlType, FragmentHtml(m_selection->fragment()).toUtf8());
+        self->setData(HtmlType, m_selection->html().toUtf8());
     } else {
-        // The toolkit would write it from a bare document of the selection,
-        // which loads the pictures it names from anywhere.
-        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
-        QTextCursor(&document).insertFragment(m_selection->fragment());
-        QBuffer buffer;
-        QTextDocumentWriter writer(&buffer, "ODF");
-        if (writer.write(&document)) {
-            self->setData(OpenDocumentType, buffer.data());
+        const QByteArray written = m_selection->openDocumentText();
+        if (!written.isEmpty()) {
+            self->setData(OpenDocumentType, written);
         }
     }
     if (m_written.size() == 3) {
