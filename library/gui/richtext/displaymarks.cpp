@@ -64,6 +64,25 @@ QString MarkOf(const QTextCharFormat& format)
     return QString();
 }
 
+// The marks of a document's runs, read once for each format: a page holds
+// few formats and many runs.
+class MarksOfFormats
+{
+public:
+    const QString& of(const QTextFragment& fragment)
+    {
+        const int index = fragment.charFormatIndex();
+        auto known = m_marks.constFind(index);
+        if (known == m_marks.constEnd()) {
+            known = m_marks.insert(index, MarkOf(fragment.charFormat()));
+        }
+        return *known;
+    }
+
+private:
+    QHash<int, QString> m_marks;
+};
+
 // The mark on the first character of `block`.
 QString FirstMarkOf(const QTextBlock& block)
 {
@@ -239,6 +258,38 @@ void JoinLists(QTextDocument& document, KeptListJoins* kept)
     }
 }
 
+// Cuts each list of `document` into parts of at most PartItems items, each
+// part a list of its own that goes on from the part before it (listed in
+// `kept`, where a list that went on from a list cut so goes on from its
+// last part): a copy of the document (the HTML writer writes a fragment of
+// it) costs each list the square of its items.
+void CutIntoParts(QTextDocument& document, KeptListJoins& kept)
+{
+    constexpr int PartItems = 50;
+    const std::size_t keptBefore = kept.size();
+    QHash<const QTextList*, int> items;
+    QHash<const QTextList*, QTextList*> lastParts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (!list) {
+            continue;
+        }
+        const int item = items[list]++;
+        if (item > 0 && item % PartItems == 0) {
+            QTextList* before = lastParts.value(list, list);
+            QTextList* part = QTextCursor(block).createList(list->format());
+            kept.emplace_back(part, before);
+            lastParts.insert(list, part);
+        } else if (QTextList* part = lastParts.value(list)) {
+            part->add(block);
+        }
+    }
+    for (std::size_t index = 0; index < keptBefore; ++index) {
+        QPointer<QTextList>& before = kept[index].second;
+        before = lastParts.value(before.data(), before.data());
+    }
+}
+
 // `kept` as the writer counts the lists of `document`: in the order of their
 // first items.
 std::vector<ListGoingOn> CountedListJoins(const QTextDocument& document, const KeptListJoins& kept)
@@ -256,6 +307,9 @@ std::vector<ListGoingOn> CountedListJoins(const QTextDocument& document, const K
             goingOn.push_back({counted.value(list), counted.value(before)});
         }
     }
+    // Each list after the one it goes on from.
+    std::sort(goingOn.begin(), goingOn.end(),
+              [](const ListGoingOn& one, const ListGoingOn& other) { return one.list < other.list; });
     return goingOn;
 }
 
@@ -298,13 +352,14 @@ bool EndsTableThatGoesOn(const QTextDocument& document, int position)
 void RemoveMarked(QTextDocument& document)
 {
     QTextCursor cursor(&document);
+    MarksOfFormats marks;
     for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
         std::vector<std::pair<int, int>> marked;
         std::vector<std::pair<int, int>> named;
         bool joins = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QString mark = MarkOf(fragment.charFormat());
+            const QString& mark = marks.of(fragment);
             if (mark.isEmpty()) {
                 continue;
             }
@@ -312,7 +367,12 @@ void RemoveMarked(QTextDocument& document)
                 named.emplace_back(fragment.position(), fragment.length());
                 continue;
             }
-            marked.emplace_back(fragment.position(), fragment.length());
+            // Marked runs side by side go at once.
+            if (!marked.empty() && marked.back().first + marked.back().second == fragment.position()) {
+                marked.back().second += fragment.length();
+            } else {
+                marked.emplace_back(fragment.position(), fragment.length());
+            }
             const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
             joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
         }
@@ -385,6 +445,7 @@ bool Holds(const QTextCursor& selection)
     }
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
+    MarksOfFormats marks;
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -392,7 +453,7 @@ bool Holds(const QTextCursor& selection)
             if (fragment.position() >= end) {
                 break;
             }
-            if (fragment.position() + fragment.length() > start && !MarkOf(fragment.charFormat()).isEmpty()) {
+            if (fragment.position() + fragment.length() > start && !marks.of(fragment).isEmpty()) {
                 return true;
             }
         }
@@ -405,6 +466,7 @@ QString PlainText(const QTextCursor& selection)
     const QTextDocument* document = selection.document();
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
+    MarksOfFormats marks;
     QString text;
     text.reserve(end - start);
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
@@ -418,7 +480,7 @@ QString PlainText(const QTextCursor& selection)
             if (from >= to) {
                 continue;
             }
-            const QString mark = MarkOf(fragment.charFormat());
+            const QString& mark = marks.of(fragment);
             if (mark.isEmpty() || mark.startsWith(OnName)) {
                 text += fragment.text().mid(from - fragment.position(), to - from);
             } else if (mark == JoinName && fragment.position() + fragment.length() == separator && separator < end
@@ -461,6 +523,9 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
     KeptListJoins kept;
     JoinLists(document, goingOn ? &kept : nullptr);
     RemoveMarked(document);
+    if (goingOn) {
+        CutIntoParts(document, kept);
+    }
     edit.endEditBlock();
     if (goingOn) {
         *goingOn = CountedListJoins(document, kept);

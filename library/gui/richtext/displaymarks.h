@@ -75,9 +75,10 @@ bool Holds(const QTextCursor& selection);
 QString PlainText(const QTextCursor& selection);
 // Undoes every change marked in `document`. Given `goingOn`, a list cut for
 // the display stays cut, and each list that goes on from the one before is
-// listed there instead (for FragmentHtml, which writes them joined): the
-// toolkit marks every item of a list changed at each item added to it, so a
-// long list joined in a document costs the square of its items, unless the
+// listed there instead (for FragmentHtml, which writes them joined); every
+// list is cut further into parts of 50 items, listed too: the toolkit marks
+// every item of a list changed at each item added to it, so a long list in
+// a document, or in a copy of it, costs the square of its items, unless the
 // document's lists do not keep their items.
 void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn = nullptr);
 // Joins each list of `goingOn` that Undo kept cut in `document` with the list
