@@ -83,20 +83,23 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
     // whose display changes are marked without them (LeavingText).
     QTextCursor whole(document());
     whole.select(QTextCursor::Document);
-    TextDocument plainText(nullptr, TextDocument::Use::ParsedOnly);
     const PlainPage* plain = PlainShowing::Of(document());
-    const bool changed = plain || displaymarks::Holds(whole);
+    bool written = false;
+    QString writtenText;
     if (plain) {
+        TextDocument plainText(nullptr, TextDocument::Use::ParsedOnly);
         plainText.setPlainText(plain->text());
-    } else if (changed) {
-        LeavingText text(whole);
-        QTextCursor(&plainText).insertFragment(text.fragment());
+        written = writer.write(&plainText);
+    } else if (displaymarks::Holds(whole)) {
+        written = LeavingText(whole).write(writer, &writtenText);
+    } else {
+        written = writer.write(document());
     }
-    if (!writer.write(changed ? &plainText : document())) {
+    if (!written) {
         reportExportFailure(title, fileName);
         return;
     }
-    emit exportBytesToTextFile(changed && !plain ? CountOf(plainText.toPlainText()) : plainTextCount());
+    emit exportBytesToTextFile(writtenText.isNull() ? plainTextCount() : CountOf(writtenText));
 }
 
 void AbstractTextReader::exportToPdfFile(const QString& pathName)

@@ -5,10 +5,13 @@
 #include "library/gui/richtext/textdocument.h"
 
 #include <QBuffer>
+#include <QByteArray>
+#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
+#include <memory>
 #include <vector>
 
 LeavingText::LeavingText(const QTextCursor& selection)
@@ -102,6 +105,30 @@ QByteArray LeavingText::openDocumentText()
         written = writer.write(&document);
     }
     return written ? buffer.data() : QByteArray();
+}
+
+bool LeavingText::write(QTextDocumentWriter& writer, QString* writtenText)
+{
+    // As the writer picks its format. Its plain text and OpenDocument text
+    // read no list's items; its HTML and Markdown do, of the lists joined.
+    QByteArray format = writer.format().toLower();
+    if (format.isEmpty()) {
+        format = QFileInfo(writer.fileName()).suffix().toLower().toLatin1();
+    }
+    const bool itemless =
+        format == "plaintext" || format == "text" || format == "txt" || format == "odf" || format == "odt";
+    if (itemless && m_marked && !m_text && !m_leaving) {
+        undo();
+        displaymarks::JoinLists(*m_undone, m_goingOn);
+        const std::unique_ptr<ItemlessListsDocument> document = std::move(m_undone);
+        *writtenText = document->toPlainText();
+        return writer.write(document.get());
+    }
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    document.setUndoRedoEnabled(false);
+    QTextCursor(&document).insertFragment(fragment());
+    *writtenText = document.toPlainText();
+    return writer.write(&document);
 }
 
 const QString& LeavingText::plainText()

@@ -13,6 +13,7 @@
 
 class QTextCursor;
 class QTextDocument;
+class QTextDocumentWriter;
 
 // The selection of a text widget as it leaves it (a copy, a drag, the mouse
 // selection, an export): the body as the toolkit reads it, never what the
@@ -47,6 +48,10 @@ public:
     // Its OpenDocument text, as the toolkit writes a document of the
     // fragment; empty when the writer fails.
     QByteArray openDocumentText();
+    // Writes it with `writer` as the toolkit writes a document of the
+    // fragment, in the format the writer takes from its file name, and gives
+    // that document's plain text; whether the writer wrote.
+    bool write(QTextDocumentWriter& writer, QString* writtenText);
 
     // The plain text of the fragment the toolkit makes of `text`, written
     // without making it: a line (each \n, \r, \r\n, paragraph or frame
