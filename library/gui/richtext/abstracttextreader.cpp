@@ -83,23 +83,23 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
     // whose display changes are marked without them (LeavingText).
     QTextCursor whole(document());
     whole.select(QTextCursor::Document);
+    TextDocument plainText(nullptr, TextDocument::Use::ParsedOnly);
     const PlainPage* plain = PlainShowing::Of(document());
-    bool written = false;
-    QString writtenText;
+    std::unique_ptr<QTextDocument> undone;
+    const QTextDocument* written = document();
     if (plain) {
-        TextDocument plainText(nullptr, TextDocument::Use::ParsedOnly);
         plainText.setPlainText(plain->text());
-        written = writer.write(&plainText);
+        written = &plainText;
     } else if (displaymarks::Holds(whole)) {
-        written = LeavingText(whole).write(writer, &writtenText);
-    } else {
-        written = writer.write(document());
+        // In the format the writer takes from the name.
+        undone = LeavingText(whole).document(QFileInfo(fileName).suffix().toLatin1());
+        written = undone.get();
     }
-    if (!written) {
+    if (!writer.write(written)) {
         reportExportFailure(title, fileName);
         return;
     }
-    emit exportBytesToTextFile(writtenText.isNull() ? plainTextCount() : CountOf(writtenText));
+    emit exportBytesToTextFile(undone ? CountOf(undone->toPlainText()) : plainTextCount());
 }
 
 void AbstractTextReader::exportToPdfFile(const QString& pathName)

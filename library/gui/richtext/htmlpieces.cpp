@@ -171,21 +171,18 @@ QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& go
         int first = -1;
         int after = -1;
     };
-    static const QRegularExpression ListTag(QStringLiteral("<(/?)([ou])l[ >]"));
+    // Words are written escaped: a '<' begins a tag, and a '>' ends it.
+    static const QRegularExpression ListTag(QStringLiteral("<(/?)([ou])l(?=[ >])[^>]*>"));
     std::vector<ListTags> tags;
     std::vector<std::size_t> begun;
     for (QRegularExpressionMatchIterator each = ListTag.globalMatch(html); each.hasNext();) {
         const QRegularExpressionMatch tag = each.next();
         if (tag.capturedLength(1) == 0) {
             const qsizetype from = tag.capturedStart();
-            const qsizetype to = html.indexOf(QLatin1Char('>'), from);
-            if (to < 0) {
-                return html;
-            }
             const bool ownLine = from > 0 && html.at(from - 1) == QLatin1Char('\n');
             ListTags list;
             list.startFrom = ownLine ? from - 1 : from;
-            list.startTo = to + 1;
+            list.startTo = tag.capturedEnd();
             list.ordered = tag.capturedView(2) == u"o";
             list.first = static_cast<int>(tags.size());
             tags.push_back(list);

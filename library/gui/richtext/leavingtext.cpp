@@ -4,12 +4,9 @@
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QFileInfo>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 
 #include <memory>
 #include <vector>
@@ -85,50 +82,28 @@ QString LeavingText::html()
     return html;
 }
 
-QByteArray LeavingText::openDocumentText()
+std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
 {
-    // The toolkit would write it from a bare document of the selection,
-    // which loads the pictures it names from anywhere. The writer reads no
-    // list's items.
-    QBuffer buffer;
-    QTextDocumentWriter writer(&buffer, "ODF");
-    bool written = false;
-    if (m_marked && !m_text && !m_leaving) {
-        undo();
-        displaymarks::JoinLists(*m_undone, m_goingOn);
-        written = writer.write(m_undone.get());
-        // Its lists are joined now.
-        m_undone.reset();
-    } else {
-        ItemlessListsDocument document;
-        QTextCursor(&document).insertFragment(fragment());
-        written = writer.write(&document);
-    }
-    return written ? buffer.data() : QByteArray();
-}
-
-bool LeavingText::write(QTextDocumentWriter& writer, QString* writtenText)
-{
-    // As the writer picks its format. Its plain text and OpenDocument text
-    // read no list's items; its HTML and Markdown do, of the lists joined.
-    QByteArray format = writer.format().toLower();
-    if (format.isEmpty()) {
-        format = QFileInfo(writer.fileName()).suffix().toLower().toLatin1();
-    }
-    const bool itemless =
-        format == "plaintext" || format == "text" || format == "txt" || format == "odf" || format == "odt";
+    const QByteArray name = format.toLower();
+    const bool itemless = name == "plaintext" || name == "text" || name == "txt" || name == "odf"
+                          || name == "opendocumentformat" || name == "odt";
     if (itemless && m_marked && !m_text && !m_leaving) {
         undo();
         displaymarks::JoinLists(*m_undone, m_goingOn);
-        const std::unique_ptr<ItemlessListsDocument> document = std::move(m_undone);
-        *writtenText = document->toPlainText();
-        return writer.write(document.get());
+        // Its lists are joined now.
+        return std::move(m_undone);
     }
-    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
-    document.setUndoRedoEnabled(false);
-    QTextCursor(&document).insertFragment(fragment());
-    *writtenText = document.toPlainText();
-    return writer.write(&document);
+    // A document of the toolkit's own would load the pictures the fragment
+    // names from anywhere.
+    std::unique_ptr<TextDocument> document;
+    if (itemless) {
+        document = std::make_unique<ItemlessListsDocument>();
+    } else {
+        document = std::make_unique<TextDocument>(nullptr, TextDocument::Use::ParsedOnly);
+        document->setUndoRedoEnabled(false);
+    }
+    QTextCursor(document.get()).insertFragment(fragment());
+    return document;
 }
 
 const QString& LeavingText::plainText()

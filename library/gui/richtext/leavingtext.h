@@ -2,7 +2,6 @@
 
 #include "library/gui/richtext/htmlpieces.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QTextDocumentFragment>
@@ -13,7 +12,6 @@
 
 class QTextCursor;
 class QTextDocument;
-class QTextDocumentWriter;
 
 // The selection of a text widget as it leaves it (a copy, a drag, the mouse
 // selection, an export): the body as the toolkit reads it, never what the
@@ -45,13 +43,12 @@ public:
     const QString& plainText();
     // Its HTML, as FragmentHtml writes the fragment.
     QString html();
-    // Its OpenDocument text, as the toolkit writes a document of the
-    // fragment; empty when the writer fails.
-    QByteArray openDocumentText();
-    // Writes it with `writer` as the toolkit writes a document of the
-    // fragment, in the format the writer takes from its file name, and gives
-    // that document's plain text; whether the writer wrote.
-    bool write(QTextDocumentWriter& writer, QString* writtenText);
+    // A document of it, to be written by the toolkit's document writer in
+    // `format` (the writer's name of a format, or a file name's suffix): as
+    // a document of the fragment is written. The writers of plain text and
+    // OpenDocument text read no list's items, and are handed a document
+    // whose lists do not keep them.
+    std::unique_ptr<QTextDocument> document(const QByteArray& format);
 
     // The plain text of the fragment the toolkit makes of `text`, written
     // without making it: a line (each \n, \r, \r\n, paragraph or frame

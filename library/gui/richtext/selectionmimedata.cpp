@@ -2,9 +2,12 @@
 
 #include "library/gui/richtext/leavingtext.h"
 
-#include <QByteArray>
+#include <QBuffer>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -69,9 +72,11 @@ void SelectionMimeData::write(const QString& mimeType) const
     } else if (mimeType == HtmlType) {
         self->setData(HtmlType, m_selection->html().toUtf8());
     } else {
-        const QByteArray written = m_selection->openDocumentText();
-        if (!written.isEmpty()) {
-            self->setData(OpenDocumentType, written);
+        const std::unique_ptr<QTextDocument> document = m_selection->document("ODF");
+        QBuffer buffer;
+        QTextDocumentWriter writer(&buffer, "ODF");
+        if (writer.write(document.get())) {
+            self->setData(OpenDocumentType, buffer.data());
         }
     }
     if (m_written.size() == 3) {

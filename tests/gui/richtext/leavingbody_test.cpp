@@ -545,7 +545,10 @@ TEST_P(LeavingBodyListsTest, TheFormsWrittenAreThoseOfTheDocumentWithItsListsJoi
     // toolkit writes the same document whose lists do, which holds what the
     // fragment holds (its formats are numbered otherwise, so it is compared
     // by its HTML).
-    const QByteArray odf = WithoutTimes(written.openDocumentText());
+    const std::unique_ptr<QTextDocument> toWrite = written.document("ODF");
+    QBuffer writtenOdf;
+    ASSERT_TRUE(QTextDocumentWriter(&writtenOdf, "ODF").write(toWrite.get()));
+    const QByteArray odf = WithoutTimes(writtenOdf.data());
     ASSERT_FALSE(odf.isEmpty());
     TextDocument undone(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor(&undone).insertFragment(QTextDocumentFragment(all));
