@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlpieces.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QTextDocumentFragment>
