@@ -7,8 +7,9 @@
 // comparing its whole text costs for the same message (the reads of the
 // page's addressees and chain included): the cost that a copy must not pay.
 // And the copy of the whole page (Select All, Copy, the first read of its
-// plain text and of its HTML), each of which holds the window: the selection
-// is taken once, and each format written only when it is read.
+// plain text, of its HTML and of its OpenDocument text), each of which holds
+// the window: the selection is taken once, and each format written only when
+// it is read.
 
 #include "benchmarks/fixturesession.h"
 #include "benchmarks/runapplicationbenchmarks.h"
@@ -166,7 +167,8 @@ void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
 }
 
 // Select All and Copy in the reader, then the first read of the copy's plain
-// text and of its HTML (a paste, or another program taking it): each is one
+// text, of its HTML and of its OpenDocument text (a paste, or another program
+// taking it): each is one
 // hold of the window, counted apart (in ms, the mean of the runs); the time
 // is the whole.
 void BM_CopyWholePage(benchmark::State& state, const QString& body)
@@ -187,6 +189,7 @@ void BM_CopyWholePage(benchmark::State& state, const QString& body)
     double copying = 0;
     double readingText = 0;
     double readingHtml = 0;
+    double readingOdf = 0;
     QElapsedTimer hold;
     for (auto _ : state) {
         state.PauseTiming();
@@ -205,8 +208,13 @@ void BM_CopyWholePage(benchmark::State& state, const QString& body)
         hold.start();
         const QByteArray html = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/html"));
         readingHtml += static_cast<double>(hold.nsecsElapsed()) / 1e6;
+        hold.start();
+        const QByteArray odf =
+            QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("application/vnd.oasis.opendocument.text"));
+        readingOdf += static_cast<double>(hold.nsecsElapsed()) / 1e6;
         state.PauseTiming();
-        const bool copied = text.contains(QStringLiteral("Closing words")) && html.contains("Closing words");
+        const bool copied =
+            text.contains(QStringLiteral("Closing words")) && html.contains("Closing words") && !odf.isEmpty();
         if (!ResumeAfterCheck(state, copied, "the page did not reach the clipboard")) {
             break;
         }
@@ -216,6 +224,7 @@ void BM_CopyWholePage(benchmark::State& state, const QString& body)
     state.counters["copy_ms"] = benchmark::Counter(copying, mean);
     state.counters["read_text_ms"] = benchmark::Counter(readingText, mean);
     state.counters["read_html_ms"] = benchmark::Counter(readingHtml, mean);
+    state.counters["read_odf_ms"] = benchmark::Counter(readingOdf, mean);
     state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
 }
 

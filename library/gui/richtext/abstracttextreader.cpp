@@ -85,18 +85,21 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
     whole.select(QTextCursor::Document);
     TextDocument plainText(nullptr, TextDocument::Use::ParsedOnly);
     const PlainPage* plain = PlainShowing::Of(document());
-    const bool changed = plain || displaymarks::Holds(whole);
+    std::unique_ptr<QTextDocument> undone;
+    const QTextDocument* written = document();
     if (plain) {
         plainText.setPlainText(plain->text());
-    } else if (changed) {
-        LeavingText text(whole);
-        QTextCursor(&plainText).insertFragment(text.fragment());
+        written = &plainText;
+    } else if (displaymarks::Holds(whole)) {
+        // In the format the writer takes from the name.
+        undone = LeavingText(whole).document(QFileInfo(fileName).suffix().toLatin1());
+        written = undone.get();
     }
-    if (!writer.write(changed ? &plainText : document())) {
+    if (!writer.write(written)) {
         reportExportFailure(title, fileName);
         return;
     }
-    emit exportBytesToTextFile(changed && !plain ? CountOf(plainText.toPlainText()) : plainTextCount());
+    emit exportBytesToTextFile(undone ? CountOf(undone->toPlainText()) : plainTextCount());
 }
 
 void AbstractTextReader::exportToPdfFile(const QString& pathName)

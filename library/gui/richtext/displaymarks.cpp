@@ -1,6 +1,10 @@
 #include "library/gui/richtext/displaymarks.h"
 
+#include "library/gui/richtext/htmlpieces.h"
+
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTextBlock>
@@ -59,6 +63,25 @@ QString MarkOf(const QTextCharFormat& format)
     }
     return QString();
 }
+
+// The marks of a document's runs, read once for each format: a page holds
+// few formats and many runs.
+class MarksOfFormats
+{
+public:
+    const QString& of(const QTextFragment& fragment)
+    {
+        const int index = fragment.charFormatIndex();
+        auto known = m_marks.constFind(index);
+        if (known == m_marks.constEnd()) {
+            known = m_marks.insert(index, MarkOf(fragment.charFormat()));
+        }
+        return *known;
+    }
+
+private:
+    QHash<int, QString> m_marks;
+};
 
 // The mark on the first character of `block`.
 QString FirstMarkOf(const QTextBlock& block)
@@ -168,8 +191,24 @@ void JoinTables(QTextDocument& document)
     }
 }
 
-void JoinLists(QTextDocument& document)
+// A list cut for the display that goes on, and the list it goes on from.
+using KeptListJoins = std::vector<std::pair<QPointer<QTextList>, QPointer<QTextList>>>;
+
+// Joins each list cut for the display with the list it goes on from; given
+// `kept`, keeps them apart and lists them there instead. The items of a list
+// are read from the blocks, not from the list: a document may be one whose
+// lists do not keep them (a long list joined costs the square of its items
+// where they do).
+void JoinLists(QTextDocument& document, KeptListJoins* kept)
 {
+    QHash<const QTextList*, std::vector<QTextBlock>> items;
+    if (!kept) {
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (const QTextList* list = block.textList()) {
+                items[list].push_back(block);
+            }
+        }
+    }
     QSet<const QTextList*> done;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextList* list = block.textList();
@@ -201,12 +240,12 @@ void JoinLists(QTextDocument& document)
             }
         }
         if (before) {
-            std::vector<QTextBlock> items;
-            for (int item = 0; item < list->count(); ++item) {
-                items.push_back(list->item(item));
-            }
-            for (const QTextBlock& item : items) {
-                before->add(item);
+            if (kept) {
+                kept->emplace_back(list, before);
+            } else {
+                for (const QTextBlock& item : items.value(list)) {
+                    before->add(item);
+                }
             }
             done.insert(before);
             list = before;
@@ -217,6 +256,61 @@ void JoinLists(QTextDocument& document)
             list->setFormat(format);
         }
     }
+}
+
+// Cuts each list of `document` into parts of at most PartItems items, each
+// part a list of its own that goes on from the part before it (listed in
+// `kept`, where a list that went on from a list cut so goes on from its
+// last part): a copy of the document (the HTML writer writes a fragment of
+// it) costs each list the square of its items.
+void CutIntoParts(QTextDocument& document, KeptListJoins& kept)
+{
+    constexpr int PartItems = 50;
+    const std::size_t keptBefore = kept.size();
+    QHash<const QTextList*, int> items;
+    QHash<const QTextList*, QTextList*> lastParts;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (!list) {
+            continue;
+        }
+        const int item = items[list]++;
+        if (item > 0 && item % PartItems == 0) {
+            QTextList* before = lastParts.value(list, list);
+            QTextList* part = QTextCursor(block).createList(list->format());
+            kept.emplace_back(part, before);
+            lastParts.insert(list, part);
+        } else if (QTextList* part = lastParts.value(list)) {
+            part->add(block);
+        }
+    }
+    for (std::size_t index = 0; index < keptBefore; ++index) {
+        QPointer<QTextList>& before = kept[index].second;
+        before = lastParts.value(before.data(), before.data());
+    }
+}
+
+// `kept` as the writer counts the lists of `document`: in the order of their
+// first items.
+std::vector<ListGoingOn> CountedListJoins(const QTextDocument& document, const KeptListJoins& kept)
+{
+    QHash<const QTextList*, int> counted;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (list && !counted.contains(list)) {
+            counted.insert(list, static_cast<int>(counted.size()));
+        }
+    }
+    std::vector<ListGoingOn> goingOn;
+    for (const auto& [list, before] : kept) {
+        if (list && before && counted.contains(list) && counted.contains(before)) {
+            goingOn.push_back({counted.value(list), counted.value(before)});
+        }
+    }
+    // Each list after the one it goes on from.
+    std::sort(goingOn.begin(), goingOn.end(),
+              [](const ListGoingOn& one, const ListGoingOn& other) { return one.list < other.list; });
+    return goingOn;
 }
 
 // Whether the block after `block` is in the same cell or frame: a join
@@ -258,13 +352,14 @@ bool EndsTableThatGoesOn(const QTextDocument& document, int position)
 void RemoveMarked(QTextDocument& document)
 {
     QTextCursor cursor(&document);
+    MarksOfFormats marks;
     for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
         std::vector<std::pair<int, int>> marked;
         std::vector<std::pair<int, int>> named;
         bool joins = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QString mark = MarkOf(fragment.charFormat());
+            const QString& mark = marks.of(fragment);
             if (mark.isEmpty()) {
                 continue;
             }
@@ -272,7 +367,12 @@ void RemoveMarked(QTextDocument& document)
                 named.emplace_back(fragment.position(), fragment.length());
                 continue;
             }
-            marked.emplace_back(fragment.position(), fragment.length());
+            // Marked runs side by side go at once.
+            if (!marked.empty() && marked.back().first + marked.back().second == fragment.position()) {
+                marked.back().second += fragment.length();
+            } else {
+                marked.emplace_back(fragment.position(), fragment.length());
+            }
             const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
             joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
         }
@@ -345,6 +445,7 @@ bool Holds(const QTextCursor& selection)
     }
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
+    MarksOfFormats marks;
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -352,7 +453,7 @@ bool Holds(const QTextCursor& selection)
             if (fragment.position() >= end) {
                 break;
             }
-            if (fragment.position() + fragment.length() > start && !MarkOf(fragment.charFormat()).isEmpty()) {
+            if (fragment.position() + fragment.length() > start && !marks.of(fragment).isEmpty()) {
                 return true;
             }
         }
@@ -365,6 +466,7 @@ QString PlainText(const QTextCursor& selection)
     const QTextDocument* document = selection.document();
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
+    MarksOfFormats marks;
     QString text;
     text.reserve(end - start);
     for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
@@ -378,7 +480,7 @@ QString PlainText(const QTextCursor& selection)
             if (from >= to) {
                 continue;
             }
-            const QString mark = MarkOf(fragment.charFormat());
+            const QString& mark = marks.of(fragment);
             if (mark.isEmpty() || mark.startsWith(OnName)) {
                 text += fragment.text().mid(from - fragment.position(), to - from);
             } else if (mark == JoinName && fragment.position() + fragment.length() == separator && separator < end
@@ -412,11 +514,53 @@ QString PlainText(const QTextCursor& selection)
     return text;
 }
 
-void Undo(QTextDocument& document)
+void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
 {
+    // One edit: the document tells of its changes once.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     JoinTables(document);
-    JoinLists(document);
+    KeptListJoins kept;
+    JoinLists(document, goingOn ? &kept : nullptr);
     RemoveMarked(document);
+    if (goingOn) {
+        CutIntoParts(document, kept);
+    }
+    edit.endEditBlock();
+    if (goingOn) {
+        *goingOn = CountedListJoins(document, kept);
+    }
+}
+
+void JoinLists(QTextDocument& document, const std::vector<ListGoingOn>& goingOn)
+{
+    std::vector<QTextList*> lists;
+    QHash<const QTextList*, std::vector<QTextBlock>> items;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (QTextList* list = block.textList()) {
+            if (!items.contains(list)) {
+                lists.push_back(list);
+            }
+            items[list].push_back(block);
+        }
+    }
+    const int count = static_cast<int>(lists.size());
+    // Each part goes into the list's first part.
+    std::vector<int> first(lists.size());
+    for (int index = 0; index < count; ++index) {
+        first[static_cast<std::size_t>(index)] = index;
+    }
+    for (const ListGoingOn& each : goingOn) {
+        if (each.list < 0 || each.before < 0 || each.list >= count || each.before >= count) {
+            continue;
+        }
+        const auto list = static_cast<std::size_t>(each.list);
+        first[list] = first[static_cast<std::size_t>(each.before)];
+        QTextList* into = lists[static_cast<std::size_t>(first[list])];
+        for (const QTextBlock& item : items.value(lists[list])) {
+            into->add(item);
+        }
+    }
 }
 
 }  // namespace displaymarks

@@ -3,8 +3,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 class QTextCursor;
 class QTextDocument;
+struct ListGoingOn;
 
 // What the Reading form of the intake adds to a page only to show it, marked
 // so that whatever leaves a widget (a copy, a drag, the mouse selection, an
@@ -70,7 +73,17 @@ bool Holds(const QTextCursor& selection);
 // the toolkit writes the plain text of a fragment: read from the document
 // shown, without a copy of it.
 QString PlainText(const QTextCursor& selection);
-// Undoes every change marked in `document`.
-void Undo(QTextDocument& document);
+// Undoes every change marked in `document`. Given `goingOn`, a list cut for
+// the display stays cut, and each list that goes on from the one before is
+// listed there instead (for FragmentHtml, which writes them joined); every
+// list is cut further into parts of 50 items, listed too: the toolkit marks
+// every item of a list changed at each item added to it, so a long list in
+// a document, or in a copy of it, costs the square of its items, unless the
+// document's lists do not keep their items.
+void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn = nullptr);
+// Joins each list of `goingOn` that Undo kept cut in `document` with the list
+// it goes on from (in a document whose lists do not keep their items: in
+// another, a long list costs the square of its items).
+void JoinLists(QTextDocument& document, const std::vector<ListGoingOn>& goingOn);
 
 }  // namespace displaymarks

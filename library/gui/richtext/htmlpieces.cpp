@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 #include <QTextBlock>
@@ -12,17 +13,50 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFormat>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextListFormat>
+#include <QTextObject>
 #include <QTextTable>
 #include <QTextTableCell>
 #include <QTextTableFormat>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// A list that does not keep its items.
+class ItemlessList : public QTextList
+{
+public:
+    using QTextList::QTextList;
+
+protected:
+    void blockInserted(const QTextBlock&) override {}
+    void blockRemoved(const QTextBlock&) override {}
+    void blockFormatChanged(const QTextBlock&) override {}
+};
+
+}  // namespace
+
+ItemlessListsDocument::ItemlessListsDocument()
+    : TextDocument(nullptr, TextDocument::Use::ParsedOnly)
+{
+    setUndoRedoEnabled(false);
+}
+
+QTextObject* ItemlessListsDocument::createObject(const QTextFormat& format)
+{
+    if (format.isListFormat()) {
+        return new ItemlessList(this);
+    }
+    return TextDocument::createObject(format);
+}
 
 namespace {
 
@@ -53,11 +87,14 @@ bool RowStartsClean(const QTextTable& table, int row)
 QString WithUnmarkedLists(const QTextDocument& document, QString html)
 {
     // The writer begins each list at its first item, in the order of the
-    // blocks.
+    // blocks. (The items are not read from the list: a document's lists may
+    // not keep them.)
     std::vector<bool> unmarked;
+    QSet<const QTextList*> begun;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QTextList* list = block.textList();
-        if (list && list->item(0) == block) {
+        if (list && !begun.contains(list)) {
+            begun.insert(list);
             unmarked.push_back(list->format().style() == QTextListFormat::ListStyleUndefined);
         }
     }
@@ -90,6 +127,135 @@ QString WithUnmarkedLists(const QTextDocument& document, QString html)
         written +=
             style >= 0 ? QLatin1String("list-style-type:none; ") : QLatin1String(" style=\"list-style-type:none;\"");
         copied = insertAt;
+    }
+    written += QStringView(html).mid(copied);
+    return written;
+}
+
+// The number of lists of `document`.
+int ListCount(const QTextDocument& document)
+{
+    QSet<const QTextList*> lists;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (const QTextList* list = block.textList()) {
+            lists.insert(list);
+        }
+    }
+    return static_cast<int>(lists.size());
+}
+
+// `html`, which the toolkit's writer wrote of a document of `lists` lists,
+// with each list of `goingOn` written in one with the list it goes on from:
+// the end tag of the one and the start tag of the other left out, and the
+// list ended as it was begun (a list whose items write their numbers is
+// written as an unordered one). The writer begins each list on a line of its
+// own and nests the lists as their items are nested: each end tag ends the
+// innermost list begun. The item that holds a list is ended after the list,
+// and so after the end tag of the list's first part: it is ended after its
+// last part instead.
+QString WithListsGoingOn(const QString& html, const std::vector<ListGoingOn>& goingOn, int lists)
+{
+    if (goingOn.empty()) {
+        return html;
+    }
+    struct ListTags
+    {
+        qsizetype startFrom = -1;
+        qsizetype startTo = -1;
+        qsizetype endFrom = -1;
+        qsizetype endTo = -1;
+        bool ordered = false;
+        // The list it goes on from, the list it is written in, the list that
+        // goes on from it.
+        int before = -1;
+        int first = -1;
+        int after = -1;
+    };
+    // Words are written escaped: a '<' begins a tag, and a '>' ends it.
+    static const QRegularExpression ListTag(QStringLiteral("<(/?)([ou])l(?=[ >])[^>]*>"));
+    std::vector<ListTags> tags;
+    std::vector<std::size_t> begun;
+    for (QRegularExpressionMatchIterator each = ListTag.globalMatch(html); each.hasNext();) {
+        const QRegularExpressionMatch tag = each.next();
+        if (tag.capturedLength(1) == 0) {
+            const qsizetype from = tag.capturedStart();
+            const bool ownLine = from > 0 && html.at(from - 1) == QLatin1Char('\n');
+            ListTags list;
+            list.startFrom = ownLine ? from - 1 : from;
+            list.startTo = tag.capturedEnd();
+            list.ordered = tag.capturedView(2) == u"o";
+            list.first = static_cast<int>(tags.size());
+            tags.push_back(list);
+            begun.push_back(tags.size() - 1);
+        } else {
+            if (begun.empty()) {
+                return html;
+            }
+            tags[begun.back()].endFrom = tag.capturedStart();
+            tags[begun.back()].endTo = tag.capturedEnd();
+            begun.pop_back();
+        }
+    }
+    if (static_cast<int>(tags.size()) != lists || !begun.empty()) {
+        return html;
+    }
+    for (const ListGoingOn& each : goingOn) {
+        if (each.list < 0 || each.before < 0 || each.list >= lists || each.before >= lists) {
+            continue;
+        }
+        ListTags& list = tags[static_cast<std::size_t>(each.list)];
+        ListTags& before = tags[static_cast<std::size_t>(each.before)];
+        if (before.after < 0 && list.before < 0 && before.endTo <= list.startFrom) {
+            before.after = each.list;
+            list.before = each.before;
+            list.first = before.first;
+        }
+    }
+    struct Edit
+    {
+        qsizetype from;
+        qsizetype to;
+        QString replacement;
+    };
+    std::vector<Edit> edits;
+    std::vector<QString> endedAfter(tags.size());
+    const QLatin1String itemEnd("</li>");
+    for (const ListTags& list : tags) {
+        if (list.before >= 0) {
+            edits.push_back({list.startFrom, list.startTo, QString()});
+        }
+        if (list.after < 0) {
+            continue;
+        }
+        edits.push_back({list.endFrom, list.endTo, QString()});
+        qsizetype itemsEnded = list.endTo;
+        while (QStringView(html).mid(itemsEnded, itemEnd.size()) == itemEnd) {
+            itemsEnded += itemEnd.size();
+        }
+        if (itemsEnded > list.endTo) {
+            edits.push_back({list.endTo, itemsEnded, QString()});
+            std::size_t last = static_cast<std::size_t>(list.after);
+            while (tags[last].after >= 0) {
+                last = static_cast<std::size_t>(tags[last].after);
+            }
+            endedAfter[last] += QStringView(html).mid(list.endTo, itemsEnded - list.endTo);
+        }
+    }
+    for (std::size_t index = 0; index < tags.size(); ++index) {
+        const ListTags& list = tags[index];
+        if (list.before >= 0 && list.after < 0) {
+            const bool ordered = tags[static_cast<std::size_t>(list.first)].ordered;
+            edits.push_back({list.endFrom, list.endTo, QLatin1String(ordered ? "</ol>" : "</ul>") + endedAfter[index]});
+        }
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& one, const Edit& other) { return one.from < other.from; });
+    QString written;
+    written.reserve(html.size());
+    qsizetype copied = 0;
+    for (const Edit& edit : edits) {
+        written += QStringView(html).mid(copied, edit.from - copied);
+        written += edit.replacement;
+        copied = edit.to;
     }
     written += QStringView(html).mid(copied);
     return written;
@@ -222,8 +388,8 @@ bool AnyMarked(const QTextDocument& document)
     return false;
 }
 
-// Gives the blocks and runs of `marked` their marks.
-void Mark(QTextDocument* marked)
+// Gives the blocks and runs of `marked` their marks; whether a run took one.
+bool Mark(QTextDocument* marked)
 {
     struct Run
     {
@@ -258,6 +424,7 @@ void Mark(QTextDocument* marked)
         cursor.setPosition(run.to, QTextCursor::KeepAnchor);
         cursor.setCharFormat(run.format);
     }
+    return !runs.empty();
 }
 
 // A copy of `document` whose blocks and runs bear their marks.
@@ -592,7 +759,7 @@ QString DocumentHtml(const QTextDocument& document)
 
 QString FragmentHtml(const QTextDocumentFragment& fragment)
 {
-    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    ItemlessListsDocument document;
     QTextCursor(&document).insertFragment(fragment);
     if (AnyMarked(document)) {
         // The document is a copy of the fragment's own: it takes the marks
@@ -601,4 +768,14 @@ QString FragmentHtml(const QTextDocumentFragment& fragment)
         return AsReadBackPage(WithUnmarkedLists(document, WrittenFragment(QTextDocumentFragment(&document))));
     }
     return AsReadBackPage(WithUnmarkedLists(document, WrittenFragment(fragment)));
+}
+
+QString FragmentHtml(QTextDocument* document, const std::vector<ListGoingOn>& goingOn, bool* runsMarked)
+{
+    const bool marked = AnyMarked(*document) && Mark(document);
+    if (runsMarked) {
+        *runsMarked = marked;
+    }
+    const QString html = WithUnmarkedLists(*document, WrittenFragment(QTextDocumentFragment(document)));
+    return AsReadBackPage(WithListsGoingOn(html, goingOn, ListCount(*document)));
 }

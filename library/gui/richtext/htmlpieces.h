@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/gui/richtext/textdocument.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,23 @@
 
 class QTextDocument;
 class QTextDocumentFragment;
+class QTextFormat;
+class QTextObject;
 class QTextTable;
+
+// A document made only to be written (by the writers here, or the toolkit's
+// OpenDocument writer) or copied whole: its lists do not keep their items,
+// which the toolkit would mark changed, every one, at each item added to a
+// list, so that a list costs the square of its items. Neither the writers
+// nor a copy read a list's items; nothing else may be asked of its lists.
+class ItemlessListsDocument : public TextDocument
+{
+public:
+    ItemlessListsDocument();
+
+protected:
+    QTextObject* createObject(const QTextFormat& format) override;
+};
 
 // A text widget lays a document out bit by bit, between the user's input,
 // only where the document's top-level items end: a table or a frame is laid
@@ -70,3 +88,20 @@ QString HtmlBodyContent(const QString& html);
 QString DocumentHtml(const QTextDocument& document);
 // The same of a fragment, as the toolkit writes a fragment.
 QString FragmentHtml(const QTextDocumentFragment& fragment);
+
+// A list that goes on from another, the lists counted in the order of their
+// first items (as the toolkit's writer begins them).
+struct ListGoingOn
+{
+    int list;
+    int before;
+};
+
+// The same of the whole of `document` as a fragment, with each list of
+// `goingOn` written as the items after those of the list it goes on from, in
+// one <ol> or <ul> with them: a long list is kept cut in a document (joined,
+// it costs the square of its items) and joined where it is written. The
+// document is marked for the writer on the way: each block that the writer
+// would not write as it is takes a user state, and each such run another
+// format (`runsMarked` tells whether one did).
+QString FragmentHtml(QTextDocument* document, const std::vector<ListGoingOn>& goingOn, bool* runsMarked = nullptr);

@@ -1,10 +1,15 @@
 #include "library/gui/richtext/leavingtext.h"
 
 #include "library/gui/richtext/displaymarks.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/textdocument.h"
 
+#include <QByteArray>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <memory>
+#include <vector>
 
 LeavingText::LeavingText(const QTextCursor& selection)
     : m_shown(selection)
@@ -47,9 +52,58 @@ const QTextDocumentFragment& LeavingText::fragment()
         QTextCursor(&document).insertFragment(m_shown);
         displaymarks::Undo(document);
         m_leaving = QTextDocumentFragment(&document);
-        m_shown = QTextDocumentFragment();
     }
     return *m_leaving;
+}
+
+void LeavingText::undo()
+{
+    if (!m_undone) {
+        m_undone = std::make_unique<ItemlessListsDocument>();
+        QTextCursor(m_undone.get()).insertFragment(m_shown);
+        displaymarks::Undo(*m_undone, &m_goingOn);
+    }
+}
+
+QString LeavingText::html()
+{
+    if (m_text || !m_marked || m_leaving) {
+        return FragmentHtml(fragment());
+    }
+    // The lists that the display cut stay so, joined where they are written.
+    undo();
+    bool runsMarked = false;
+    const QString html = FragmentHtml(m_undone.get(), m_goingOn, &runsMarked);
+    // The blocks marked for the writer keep their formats (their user states
+    // are not written elsewhere); marked runs do not.
+    if (runsMarked) {
+        m_undone.reset();
+    }
+    return html;
+}
+
+std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
+{
+    const QByteArray name = format.toLower();
+    const bool itemless = name == "plaintext" || name == "text" || name == "txt" || name == "odf"
+                          || name == "opendocumentformat" || name == "odt";
+    if (itemless && m_marked && !m_text && !m_leaving) {
+        undo();
+        displaymarks::JoinLists(*m_undone, m_goingOn);
+        // Its lists are joined now.
+        return std::move(m_undone);
+    }
+    // A document of the toolkit's own would load the pictures the fragment
+    // names from anywhere.
+    std::unique_ptr<TextDocument> document;
+    if (itemless) {
+        document = std::make_unique<ItemlessListsDocument>();
+    } else {
+        document = std::make_unique<TextDocument>(nullptr, TextDocument::Use::ParsedOnly);
+        document->setUndoRedoEnabled(false);
+    }
+    QTextCursor(document.get()).insertFragment(fragment());
+    return document;
 }
 
 const QString& LeavingText::plainText()

@@ -1,15 +1,13 @@
 #include "library/gui/richtext/selectionmimedata.h"
 
-#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/leavingtext.h"
-#include "library/gui/richtext/textdocument.h"
 
 #include <QBuffer>
 #include <QStringList>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
+#include <QTextDocument>
 #include <QTextDocumentWriter>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -72,15 +70,12 @@ void SelectionMimeData::write(const QString& mimeType) const
     if (mimeType == PlainTextType) {
         self->setText(m_selection->plainText());
     } else if (mimeType == HtmlType) {
-        self->setData(HtmlType, FragmentHtml(m_selection->fragment()).toUtf8());
+        self->setData(HtmlType, m_selection->html().toUtf8());
     } else {
-        // The toolkit would write it from a bare document of the selection,
-        // which loads the pictures it names from anywhere.
-        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
-        QTextCursor(&document).insertFragment(m_selection->fragment());
+        const std::unique_ptr<QTextDocument> document = m_selection->document("ODF");
         QBuffer buffer;
         QTextDocumentWriter writer(&buffer, "ODF");
-        if (writer.write(&document)) {
+        if (writer.write(document.get())) {
             self->setData(OpenDocumentType, buffer.data());
         }
     }

@@ -7,6 +7,7 @@
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/leavingtext.h"
@@ -20,6 +21,8 @@
 #include "tests/support/turnuntil.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
 #include <QDrag>
 #include <QFile>
@@ -29,14 +32,17 @@
 #include <QMouseEvent>
 #include <QPoint>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextListFormat>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -302,6 +308,8 @@ public:
         return Left{};
     }
 
+    AbstractTextReader& widget() { return *m_widget; }
+
 private:
     Window m_window;
     // Before the widget, which shows it and goes first.
@@ -442,6 +450,163 @@ TEST(LeavingPlainTextTest, LeavesAsTheToolkitsFragmentOfTheText)
         EXPECT_TRUE(FragmentHtml(leaving.fragment()) == FragmentHtml(made));
         EXPECT_TRUE(LeavingText::PlainTextOf(text) == made.toPlainText());
     }
+}
+
+// The shapes whose lists the display cuts, which leave joined again.
+std::vector<Shape> CutListShapes()
+{
+    std::vector<Shape> shapes = {
+        {"a long numbered list", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>")},
+        {"a long lettered list",
+         QStringLiteral("<ol type=\"a\">") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ol><p>after</p>")},
+        {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
+        {"a list starting elsewhere",
+         QStringLiteral("<ol start=\"5\">") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ol>")},
+        {"a long list in an item", QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
+                                       + QStringLiteral("</ol></li><li>next</li></ol>")},
+        {"items holding lists", QStringLiteral("<ol>") + UnitsOf("<li>item %1<ul><li>under %1</li></ul></li>", 600)
+                                    + QStringLiteral("</ol><p>after</p>")},
+        {"a long list of directed and aligned items",
+         QStringLiteral("<ol>") + UnitsOf("<li dir=\"rtl\" align=\"right\">item %1</li><li align=\"left\">x</li>", 300)
+             + QStringLiteral("</ol>")},
+        {"a long list of small and large words",
+         QStringLiteral("<ul>") + UnitsOf("<li><font size=\"1\">item %1</font> <font size=\"7\">big</font></li>", 600)
+             + QStringLiteral("</ul>")},
+        {"two lists", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 700) + QStringLiteral("</ol><ul>")
+                          + UnitsOf("<li>bullet %1</li>", 700) + QStringLiteral("</ul>")},
+    };
+    // Long enough for the display to cut their lists.
+    for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(32 * 1024)) {
+        if (body.family.contains(QLatin1String("list"))) {
+            shapes.push_back({"family " + body.family.toStdString(), body.html});
+        }
+    }
+    return shapes;
+}
+
+// The OpenDocument text `zip` without the times its entries were written at.
+QByteArray WithoutTimes(QByteArray zip)
+{
+    const auto u16 = [&zip](qsizetype at) {
+        return static_cast<qsizetype>(static_cast<uchar>(zip.at(at)) | static_cast<uchar>(zip.at(at + 1)) << 8);
+    };
+    const auto u32 = [&u16](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+    qsizetype at = 0;
+    while (at + 30 <= zip.size() && u32(at) == 0x04034b50) {
+        // No sizes after the data: they stand in the header.
+        if (u16(at + 6) & 8) {
+            return QByteArray();
+        }
+        zip.replace(at + 10, 4, QByteArray(4, '\0'));
+        at += 30 + u16(at + 26) + u16(at + 28) + u32(at + 18);
+    }
+    while (at + 46 <= zip.size() && u32(at) == 0x02014b50) {
+        zip.replace(at + 12, 4, QByteArray(4, '\0'));
+        at += 46 + u16(at + 28) + u16(at + 30) + u16(at + 32);
+    }
+    return zip;
+}
+
+class LeavingBodyListsTest : public ::testing::TestWithParam<Shape>
+{};
+
+// The HTML and the OpenDocument text are written without a document that
+// holds a cut list joined; they are what the toolkit writes of that document.
+TEST_P(LeavingBodyListsTest, TheFormsWrittenAreThoseOfTheDocumentWithItsListsJoined)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    ShownBody shown(Window::Reader, GetParam().html);
+    QTextCursor all(shown.widget().document());
+    all.select(QTextCursor::Document);
+    QSet<const QTextList*> shownLists;
+    for (QTextBlock block = all.document()->begin(); block.isValid(); block = block.next()) {
+        shownLists.insert(block.textList());
+    }
+    LeavingText written(all);
+    LeavingText joined(all);
+    // Made, the fragment holds the lists joined, and the forms are written of
+    // it as the toolkit writes it.
+    const QTextDocumentFragment& fragment = joined.fragment();
+    QSet<const QTextList*> lists;
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    QTextCursor(&document).insertFragment(fragment);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        lists.insert(block.textList());
+    }
+    if (GetParam().name.rfind("family ", 0) != 0) {
+        ASSERT_LT(lists.size(), shownLists.size()) << "the display cut no list";
+    }
+
+    const QString html = written.html();
+    const QString expected = joined.html();
+    EXPECT_TRUE(html == expected) << TextDifference(expected, html);
+    // The OpenDocument text is written of a document whose lists do not
+    // keep their items, after its HTML, its cut lists joined last: as the
+    // toolkit writes the same document whose lists do, which holds what the
+    // fragment holds (its formats are numbered otherwise, so it is compared
+    // by its HTML).
+    const std::unique_ptr<QTextDocument> toWrite = written.document("ODF");
+    QBuffer writtenOdf;
+    ASSERT_TRUE(QTextDocumentWriter(&writtenOdf, "ODF").write(toWrite.get()));
+    const QByteArray odf = WithoutTimes(writtenOdf.data());
+    ASSERT_FALSE(odf.isEmpty());
+    TextDocument undone(nullptr, TextDocument::Use::ParsedOnly);
+    QTextCursor(&undone).insertFragment(QTextDocumentFragment(all));
+    std::vector<ListGoingOn> goingOn;
+    displaymarks::Undo(undone, &goingOn);
+    displaymarks::JoinLists(undone, goingOn);
+    QBuffer buffer;
+    ASSERT_TRUE(QTextDocumentWriter(&buffer, "ODF").write(&undone));
+    EXPECT_TRUE(odf == WithoutTimes(buffer.data()));
+    EXPECT_TRUE(FragmentHtml(QTextDocumentFragment(&undone)) == FragmentHtml(fragment));
+    EXPECT_TRUE(written.plainText() == joined.plainText());
+}
+
+INSTANTIATE_TEST_SUITE_P(CutLists, LeavingBodyListsTest, ::testing::ValuesIn(CutListShapes()), ShapeName);
+
+// A list of items that hold lists of their own, cut by the display between
+// two of them, leaves as one list: each item numbered by its place in it,
+// each inner list under its item.
+TEST(LeavingBodyJoinedListTest, AJoinedListKeepsItsNumberingAndNestingOverACut)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    const QString body = QStringLiteral("<ol>") + UnitsOf("<li>item %1<ul><li>under %1</li></ul></li>", 600)
+                         + QStringLiteral("</ol><p>after</p>");
+    ShownBody shown(Window::Reader, body);
+    QTextCursor all(shown.widget().document());
+    all.select(QTextCursor::Document);
+    const QString html = LeavingText(all).html();
+    // One ordered list, begun once.
+    EXPECT_EQ(html.count(QLatin1String("<ol ")), 1);
+    EXPECT_EQ(html.count(QLatin1String("</ol>")), 1);
+    EXPECT_EQ(html.count(QLatin1String("<ul ")), 600);
+
+    TextDocument read(nullptr, TextDocument::Use::ParsedOnly);
+    read.setHtml(html);
+    const QTextList* outer = nullptr;
+    int items = 0;
+    int inner = 0;
+    for (QTextBlock block = read.begin(); block.isValid(); block = block.next()) {
+        const QTextList* list = block.textList();
+        if (!list) {
+            continue;
+        }
+        if (block.text().startsWith(QLatin1String("item "))) {
+            outer = outer ? outer : list;
+            EXPECT_EQ(list, outer) << block.text().toStdString();
+            EXPECT_EQ(list->format().style(), QTextListFormat::ListDecimal);
+            EXPECT_EQ(block.text(), QStringLiteral("item %1").arg(items));
+            EXPECT_EQ(list->itemNumber(block), items);
+            ++items;
+        } else {
+            EXPECT_EQ(block.text(), QStringLiteral("under %1").arg(items - 1));
+            EXPECT_GT(list->format().indent(), outer ? outer->format().indent() : 0);
+            EXPECT_EQ(list->count(), 1);
+            ++inner;
+        }
+    }
+    EXPECT_EQ(items, 600);
+    EXPECT_EQ(inner, 600);
 }
 
 }  // namespace
