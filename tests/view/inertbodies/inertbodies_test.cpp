@@ -723,7 +723,7 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
          },
          0, Purpose::Editing, true},
     };
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
     for (const Case& c : cases) {
