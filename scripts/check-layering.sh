@@ -29,7 +29,7 @@ map=(
     "library/gui/framework: library/common library/core/lib library/core/proxy library/database/lib library/network"
     "library/gui/search: library/common library/core/lib library/core/proxy library/database/lib
         library/gui/framework"
-    "library/gui/richtext: library/gui/framework"
+    "library/gui/richtext: library/common library/gui/framework"
     "library/gui/dialogs: library/core/proxy library/gui/framework library/gui/richtext"
     "library/gui/keys: library/common library/core/lib library/core/proxy library/security library/gui/framework
         library/gui/dialogs"

@@ -1,3 +1,5 @@
+#include "library/common/addresssanitizer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -7,13 +9,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QUENLARK_ADDRESS_SANITIZER
 #include <sanitizer/common_interface_defs.h>
 #endif
 
+// Where the build put the program that proves pages apart (generated).
+extern const char* const QuenlarkProofProgram;
+
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if QUENLARK_ADDRESS_SANITIZER
 // A program runs all its cases in one process: when a sanitizer stops it,
 // the case that was running is named in GoogleTest's words, after the report.
 void NameCaseStoppedBySanitizer()
@@ -32,7 +37,7 @@ int main(int argc, char** argv)
     // Widgets never need a display in tests.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Pages proven apart are proven by the build's program.
-    setenv("QUENLARK_PROOF_PROGRAM", QUENLARK_PROOF_PROGRAM, 0);
+    setenv("QUENLARK_PROOF_PROGRAM", QuenlarkProofProgram, 0);
     // The settings that no test points elsewhere (Qt's own, such as the file
     // dialog's state, among them) go to a folder of the program's own, never
     // the user's, and go with it.
@@ -42,7 +47,7 @@ int main(int argc, char** argv)
         return 1;
     }
     setenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()).constData(), 1);
-#if defined(__SANITIZE_ADDRESS__)
+#if QUENLARK_ADDRESS_SANITIZER
     __sanitizer_set_death_callback(NameCaseStoppedBySanitizer);
 #endif
     ::testing::InitGoogleMock(&argc, argv);

@@ -1,5 +1,6 @@
 #include "library/gui/richtext/proofchild.h"
 
+#include "library/common/addresssanitizer.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/proofpipe.h"
 #include "library/gui/richtext/textdocument.h"
@@ -25,15 +26,6 @@
 #include <ctime>
 #include <optional>
 #include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUENLARK_PROOF_UNDER_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define QUENLARK_PROOF_UNDER_ASAN 1
-#endif
 
 namespace {
 
@@ -210,7 +202,7 @@ void ProofChild::BoundMemory()
 {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-#if !defined(QUENLARK_PROOF_UNDER_ASAN)
+#if !QUENLARK_ADDRESS_SANITIZER
     const rlimit memory{MemoryBytes, MemoryBytes};
     setrlimit(RLIMIT_AS, &memory);
 #endif

@@ -6,6 +6,7 @@
 // answers garbled shows the page plain. Wall time is the proofs' own clock,
 // which only the tests move.
 
+#include "library/common/addresssanitizer.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
@@ -35,16 +36,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// GCC says so by __SANITIZE_ADDRESS__, clang by a feature.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PROOF_TEST_UNDER_ASAN 1
-#endif
-#endif
-#if !defined(PROOF_TEST_UNDER_ASAN)
-#define PROOF_TEST_UNDER_ASAN 0
-#endif
 
 namespace {
 
@@ -243,7 +234,7 @@ TEST(ProofProgramTest, ItsMemoryIsBounded)
         proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive();
     ASSERT_TRUE(ready);
     EXPECT_EQ(SoftLimit(program->pid(), QStringLiteral("Max core file size")), QStringLiteral("0"));
-#if defined(__SANITIZE_ADDRESS__) || PROOF_TEST_UNDER_ASAN
+#if QUENLARK_ADDRESS_SANITIZER
     const QString addressSpace = QStringLiteral("unlimited");
 #else
     const QString addressSpace = QString::number(ProofChild::MemoryBytes);
