@@ -176,7 +176,7 @@ void PageSteps::finish()
     if (proof() && !m_whole && !m_plain) {
         awaitVerdict();
     }
-    stepToTheEnd();
+    ProvenSteps::finish();
 }
 
 bool PageSteps::pending() const

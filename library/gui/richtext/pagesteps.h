@@ -88,9 +88,9 @@ public:
     // Appends the rest of the page now: waits for the page to be built and
     // for the proof's verdict (no longer than its allowances leave), then
     // appends what is left of the page or of its plain text.
-    void finish();
+    void finish() override;
     // Whether part of the page is still to be appended.
-    bool pending() const;
+    bool pending() const override;
     // Whether the page shown last shows as its plain text.
     bool showsPlain() const { return m_plain != nullptr; }
     // Appends now the rest of the page that steps fill `document` with.
@@ -129,7 +129,6 @@ private:
     void fallBack(FirstStep first) override { showPlainText(first); }
     bool takeStep() override;
     void turn() override;
-    bool stepsPending() const override { return pending(); }
     // Shows m_page, proven by proof() where it built it; `saidStarted` when
     // started() was emitted as its building began.
     void showBuilt(bool saidStarted);

@@ -117,11 +117,6 @@ void PasteSteps::startPlain(const QString& text)
     }
 }
 
-void PasteSteps::finish()
-{
-    stepToTheEnd();
-}
-
 void PasteSteps::turn()
 {
     if (m_at.document() != m_edit.document()) {

@@ -47,10 +47,7 @@ public:
     void insert(const PageProof::Build& build, const QString& plainText);
     // Inserts `text` as plain text in place of the edit's selection.
     void insertPlain(const QString& text);
-    bool pending() const { return m_pending; }
-    // Inserts the rest now: waits for the proof's verdict (no longer than its
-    // allowances leave), then inserts what is left.
-    void finish();
+    bool pending() const override { return m_pending; }
 
 signals:
     // The steps ended, having inserted `text` (as plain text).
@@ -73,7 +70,6 @@ private:
     void fallBack(FirstStep first) override;
     bool takeStep() override { return insertStep(); }
     void turn() override;
-    bool stepsPending() const override { return m_pending; }
     // Proves the built page, or goes on as when its proof finds it too
     // costly if it is known to be.
     void prove();

@@ -102,9 +102,9 @@ void ProvenSteps::stepTaken()
     ++m_stepsTaken;
 }
 
-void ProvenSteps::stepToTheEnd()
+void ProvenSteps::finish()
 {
-    while (stepsPending()) {
+    while (pending()) {
         if (m_building) {
             awaitBuilt();
             continue;

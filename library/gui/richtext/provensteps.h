@@ -25,6 +25,13 @@ class ProvenSteps : public QObject
 public:
     ~ProvenSteps() override;
 
+    // Takes every step left now: waits for the page to be built and for each
+    // step to be proven, or for the proof's verdict (no longer than its
+    // allowances leave).
+    virtual void finish();
+    // Whether steps are still to be taken.
+    virtual bool pending() const = 0;
+
 protected:
     // Where the first step of what stands in for a page found too costly
     // goes: now, or at the next turn of the steps.
@@ -48,8 +55,6 @@ protected:
     virtual bool takeStep() = 0;
     // A firing of the steps' timer.
     virtual void turn() = 0;
-    // Whether steps are still to be taken.
-    virtual bool stepsPending() const = 0;
 
     // Proves the page that `build` makes on the proof's worker; whether it is
     // built already. Otherwise pageBuilt() tells when it is.
@@ -75,8 +80,6 @@ protected:
     bool reprovedForLayout();
     // The window took a step, up to part m_next.
     void stepTaken();
-    // Takes every step left now, waiting for each to be proven.
-    void stepToTheEnd();
 
     // A step at each firing, in turns with every other window's steps.
     void startTurns() { m_timer.start(this); }
