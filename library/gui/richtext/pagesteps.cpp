@@ -1,6 +1,5 @@
 #include "library/gui/richtext/pagesteps.h"
 
-#include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpage.h"
@@ -49,7 +48,7 @@ PageSteps::PageSteps(QTextEdit& edit)
 {}
 
 PageSteps::PageSteps(QTextDocument& document)
-    : QObject(&document)
+    : ProvenSteps(&document)
     , m_target(&document)
 {}
 
@@ -69,14 +68,11 @@ void PageSteps::show(const PageProof::Build& build)
 {
     begin();
     startOnceShown([this, build](bool saidStarted) {
-        m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*document(), viewer()));
-        if (m_proof->built()) {
-            m_page = m_proof->page();
+        if (proveBuild(build)) {
+            m_page = proof()->page();
             showBuilt(saidStarted);
             return;
         }
-        m_building = true;
-        connect(m_proof.get(), &PageProof::pageBuilt, this, &PageSteps::pageBuilt);
         if (!saidStarted) {
             emit started();
         }
@@ -119,7 +115,7 @@ void PageSteps::begin()
     end();
     m_plain.reset();
     m_next = 0;
-    m_stepsShown = 0;
+    m_stepsTaken = 0;
     m_whole = false;
     if (QTextDocument* shown = document()) {
         PlainShowing::Unmark(*shown);
@@ -131,17 +127,18 @@ void PageSteps::begin()
     markShown();
 }
 
+PageProof::Layout PageSteps::layout() const
+{
+    return PageProof::LayoutOf(*document(), viewer());
+}
+
 void PageSteps::pageBuilt()
 {
-    if (!m_building) {
-        return;
-    }
-    m_building = false;
     if (!stillShown()) {
         end();
         return;
     }
-    m_page = m_proof->page();
+    m_page = proof()->page();
     // Said to begin as its building began.
     showBuilt(true);
 }
@@ -149,7 +146,7 @@ void PageSteps::pageBuilt()
 void PageSteps::showBuilt(bool saidStarted)
 {
     if (m_page.count() == 0) {
-        m_proof.reset();
+        dropProof();
         m_whole = true;
         emit whole();
         return;
@@ -157,14 +154,13 @@ void PageSteps::showBuilt(bool saidStarted)
     if (!m_page.costly().isEmpty()) {
         showPlainText();
     } else {
-        if (!m_proof) {
-            m_proof = std::make_unique<PageProof>(m_page, PageProof::LayoutOf(*document(), viewer()));
+        if (!proof()) {
+            provePage(m_page);
         }
-        connect(m_proof.get(), &PageProof::stepsProven, this, &PageSteps::stepsProven);
-        connect(m_proof.get(), &PageProof::foundTooCostly, this, &PageSteps::foundTooCostly);
-        if (m_proof->tooCostly()) {
+        watchProof();
+        if (proof()->tooCostly()) {
             showPlainText();
-        } else if (m_proof->provenSteps() > 0) {
+        } else if (proof()->provenSteps() > 0) {
             showFirstStep();
         }
     }
@@ -176,38 +172,11 @@ void PageSteps::showBuilt(bool saidStarted)
 void PageSteps::finish()
 {
     startDeferred();
-    if (m_building) {
-        const utils::WaitCursor waiting(true);
-        m_proof->waitUntilBuilt();
-        pageBuilt();
+    awaitBuilt();
+    if (proof() && !m_whole && !m_plain) {
+        awaitVerdict();
     }
-    if (m_proof && !m_whole && !m_plain) {
-        const utils::WaitCursor waiting(true);
-        m_proof->waitForVerdict();
-        if (m_proof->tooCostly()) {
-            showPlainText();
-        }
-    }
-    while (pending()) {
-        if (!m_plain && m_proof && !nextStepProven()) {
-            // The rest of the page, proven again in the window's layout.
-            const utils::WaitCursor waiting(true);
-            m_proof->waitForVerdict();
-            if (m_proof->tooCostly()) {
-                showPlainText();
-            } else if (!nextStepProven()) {
-                break;
-            }
-            continue;
-        }
-        if (m_emptying) {
-            emptyStep();
-        } else if (m_plain) {
-            appendPlainStep();
-        } else if (!appendStep() && nextStepProven()) {
-            break;
-        }
-    }
+    ProvenSteps::finish();
 }
 
 bool PageSteps::pending() const
@@ -240,18 +209,28 @@ void PageSteps::timerEvent(QTimerEvent* event)
         startDeferred();
         return;
     }
-    if (event->timerId() != m_timer.timerId()) {
-        QObject::timerEvent(event);
-        return;
+    ProvenSteps::timerEvent(event);
+}
+
+void PageSteps::turn()
+{
+    if (!takeStep() && !m_whole) {
+        // The next step is not proven yet: the proof starts the timer again.
+        stopTurns();
     }
+}
+
+bool PageSteps::takeStep()
+{
     if (m_emptying) {
         emptyStep();
-    } else if (m_plain) {
-        appendPlainStep();
-    } else if (!appendStep() && !m_whole) {
-        // The next step is not proven yet: the proof starts the timer again.
-        m_timer.stop();
+        return true;
     }
+    if (m_plain) {
+        appendPlainStep();
+        return true;
+    }
+    return appendStep();
 }
 
 QTextDocument* PageSteps::document() const
@@ -331,10 +310,10 @@ bool PageSteps::showFirstStep()
         return false;
     }
     // A start without a character could not be told from cleared content.
-    showScrollBarFirst(m_proof && m_proof->overflowsView());
+    showScrollBarFirst(proof() && proof()->overflowsView());
     QString first;
     {
-        const PageProof::WindowLayout layingOut(*m_proof, document(), viewer(), 0);
+        const PageProof::WindowLayout layingOut(*proof(), document(), viewer(), 0);
         do {
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
@@ -342,20 +321,17 @@ bool PageSteps::showFirstStep()
         // The view is painted at its start, as it shows the page.
         putViewAtStart();
     }
-    if (m_proof) {
-        m_proof->partsTaken(m_next);
-    }
-    m_stepsShown = 1;
+    stepTaken();
     markShown();
     if (m_next >= m_page.count()) {
         m_whole = true;
         end();
         emit whole();
-    } else if (m_proof && m_proof->tooCostly()) {
+    } else if (proof() && proof()->tooCostly()) {
         // The window's clock found the step too costly: the rest shows plain.
         showPlainText(FirstStep::AtATurn);
     } else if (nextStepProven()) {
-        m_timer.start(this);
+        startTurns();
     }
     return true;
 }
@@ -369,7 +345,7 @@ bool PageSteps::appendStep()
         end();
         return false;
     }
-    if (m_stepsShown == 0) {
+    if (m_stepsTaken == 0) {
         return showFirstStep();
     }
     if (reprovedForLayout()) {
@@ -381,60 +357,31 @@ bool PageSteps::appendStep()
         const OwnChange change(*shown);
         QTextCursor tail(m_shown);
         tail.clearSelection();
-        const PageProof::WindowLayout layingOut(*m_proof, shown, viewer(), tail.position());
+        const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), tail.position());
         tail.insertHtml(html);
     }
-    m_proof->partsTaken(m_next);
-    ++m_stepsShown;
+    stepTaken();
     markShown();
     if (m_next >= m_page.count()) {
         m_whole = true;
         end();
         emit whole();
-    } else if (m_proof->tooCostly()) {
+    } else if (proof()->tooCostly()) {
         // The window's clock found the step too costly: the rest shows plain.
         showPlainText(FirstStep::AtATurn);
     }
     return true;
 }
 
-bool PageSteps::nextStepProven() const
-{
-    return m_proof && m_proof->provenSteps() > m_stepsShown;
-}
-
-bool PageSteps::reprovedForLayout()
-{
-    if (!m_proof || !m_proof->restartIn(PageProof::LayoutOf(*document(), viewer()), m_next, m_stepsShown)) {
-        return false;
-    }
-    if (m_proof->tooCostly()) {
-        showPlainText();
-        return true;
-    }
-    // Where proofs are made at once, the step is proven already.
-    if (nextStepProven()) {
-        return false;
-    }
-    // The proof starts the steps again.
-    m_timer.stop();
-    return true;
-}
-
 void PageSteps::stepsProven()
 {
-    if (!m_whole && !m_plain && !m_timer.isActive()) {
+    if (!m_whole && !m_plain && !turnsActive()) {
         if (!stillShown()) {
             end();
             return;
         }
-        m_timer.start(this);
+        startTurns();
     }
-}
-
-void PageSteps::foundTooCostly()
-{
-    showPlainText(FirstStep::AtATurn);
 }
 
 void PageSteps::showPlainText(FirstStep first)
@@ -446,15 +393,15 @@ void PageSteps::showPlainText(FirstStep first)
         end();
         return;
     }
-    m_proof.reset();
-    m_timer.stop();
+    dropProof();
+    stopTurns();
     m_plain = std::make_shared<PlainPage>(m_page.plainText());
     m_plainStepsShown = 0;
     setNotice(plainNotice());
     emit shownPlain();
     m_emptying = true;
     if (first == FirstStep::AtATurn) {
-        m_timer.start(this);
+        startTurns();
     } else {
         emptyStep();
     }
@@ -483,7 +430,7 @@ void PageSteps::emptyStep()
         // (A cut from inside a table takes the whole table out.) A cut that
         // took no block out would never end: what is left goes at once.
         if (shown->blockCount() < blocks) {
-            m_timer.start(this);
+            startTurns();
             return;
         }
     }
@@ -494,7 +441,7 @@ void PageSteps::emptyStep()
     putViewAtStart();
     appendPlainStep();
     if (!m_whole) {
-        m_timer.start(this);
+        startTurns();
     }
 }
 
@@ -580,12 +527,11 @@ void PageSteps::releaseScrollBar(bool evenIfShort)
 void PageSteps::end()
 {
     releaseScrollBar(!m_whole);
-    m_building = false;
+    dropProof();
     m_emptying = false;
     m_startTimer.stop();
     m_deferredStart = nullptr;
-    m_timer.stop();
-    m_proof.reset();
+    stopTurns();
     m_whole = true;
     m_page = HtmlParts();
 }

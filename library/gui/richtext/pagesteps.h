@@ -2,7 +2,7 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/turntimer.h"
+#include "library/gui/richtext/provensteps.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -18,7 +18,7 @@ class PlainPage;
 class QTimerEvent;
 
 // Shows a page in a text edit part by part, each step only once it is proven
-// cheap (PageProof). Parsing a long page and laying it out at once holds the
+// cheap (PageProof), a front end of ProvenSteps. Parsing a long page and laying it out at once holds the
 // window for seconds, and what another user wrote may cost far more than its
 // length says; here a worker first builds and lays out each step away from
 // the user's thread, and the edit shows the start of the page as soon as it
@@ -51,7 +51,7 @@ class QTimerEvent;
 // overflows, show the bar and lay it all out again, narrower: the steps show
 // the bar before such a page comes in (the proof knows), and leave it to the
 // edit again once the page is whole and overflows, when nothing moves.
-class PageSteps : public QObject
+class PageSteps : public ProvenSteps
 {
     Q_OBJECT
 
@@ -88,9 +88,9 @@ public:
     // Appends the rest of the page now: waits for the page to be built and
     // for the proof's verdict (no longer than its allowances leave), then
     // appends what is left of the page or of its plain text.
-    void finish();
+    void finish() override;
     // Whether part of the page is still to be appended.
-    bool pending() const;
+    bool pending() const override;
     // Whether the page shown last shows as its plain text.
     bool showsPlain() const { return m_plain != nullptr; }
     // Appends now the rest of the page that steps fill `document` with.
@@ -122,9 +122,14 @@ private:
     // with `saidStarted` when started() was emitted as it waited.
     void startOnceShown(const std::function<void(bool saidStarted)>& start);
     void startDeferred();
-    // Takes the page that the proof built.
-    void pageBuilt();
-    // Shows m_page, proven by m_proof where it built it; `saidStarted` when
+    PageProof::Layout layout() const override;
+    void pageBuilt() override;
+    // The worker proved steps: they come in at turns of the window's steps.
+    void stepsProven() override;
+    void fallBack(FirstStep first) override { showPlainText(first); }
+    bool takeStep() override;
+    void turn() override;
+    // Shows m_page, proven by proof() where it built it; `saidStarted` when
     // started() was emitted as its building began.
     void showBuilt(bool saidStarted);
     QTextDocument* document() const;
@@ -142,24 +147,9 @@ private:
     bool showFirstStep();
     // Appends the next step if it is proven; whether one was appended.
     bool appendStep();
-    // Whether the proof has proven the step to be appended next.
-    bool nextStepProven() const;
-    // Starts proving the rest of the page again when the window no longer
-    // lays it out as its proof did (PageProof::restartIn); whether it did,
-    // and the next step is not proven yet.
-    bool reprovedForLayout();
-    // The worker proved steps, or found the page too costly: what it shows
-    // comes in at a turn of the window's steps (m_timer).
-    void stepsProven();
-    void foundTooCostly();
     // Shows the page's plain text in place of whatever of it is shown: empties
     // the document first, in steps (emptyStep), then appends the plain text's
     // steps; the first step now, or at the next turn of the steps.
-    enum class FirstStep
-    {
-        Now,
-        AtATurn,
-    };
     void showPlainText(FirstStep first = FirstStep::Now);
     void emptyStep();
     void appendPlainStep();
@@ -180,10 +170,6 @@ private:
     QPointer<QTextEdit> m_viewer;
     QString m_plainNotice;
     HtmlParts m_page;
-    std::unique_ptr<PageProof> m_proof;
-    int m_next = 0;
-    // The steps appended so far.
-    int m_stepsShown = 0;
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;
@@ -191,8 +177,6 @@ private:
     // comes in.
     bool m_emptying = false;
     bool m_whole = true;
-    // The proof is building the page.
-    bool m_building = false;
     // From the start of the page to the end of what the steps appended: a
     // change that is not theirs moves it off the ends. Before the first
     // step, the document's revision when it was emptied.
@@ -202,8 +186,6 @@ private:
     // (forgotten as the edit begins to end).
     QPointer<QTextEdit> m_scrollBarShown;
     QMetaObject::Connection m_scrollBarWatch;
-    // A step at each firing, in turns with every other window's steps.
-    TurnTimer m_timer;
     // The start of the proof, waiting for the viewer to be shown.
     std::function<void()> m_deferredStart;
     QBasicTimer m_startTimer;

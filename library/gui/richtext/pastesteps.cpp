@@ -1,16 +1,14 @@
 #include "library/gui/richtext/pastesteps.h"
 
-#include "library/gui/framework/waitcursor.h"
 #include "library/gui/richtext/pageproof.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTimerEvent>
 
 PasteSteps::PasteSteps(QTextEdit& edit)
-    : QObject(&edit)
+    : ProvenSteps(&edit)
     , m_edit(edit)
 {}
 
@@ -20,13 +18,9 @@ void PasteSteps::insert(const PageProof::Build& build, const QString& plainText)
 {
     begin();
     m_emptyPageText = plainText;
-    m_proof = std::make_unique<PageProof>(build, PageProof::LayoutOf(*m_edit.document(), &m_edit));
-    m_building = true;
-    if (m_proof->built()) {
+    if (proveBuild(build)) {
         pageBuilt();
-        return;
     }
-    connect(m_proof.get(), &PageProof::pageBuilt, this, &PasteSteps::pageBuilt);
 }
 
 void PasteSteps::insertPlain(const QString& text)
@@ -39,11 +33,10 @@ void PasteSteps::begin()
 {
     finish();
     m_page = HtmlParts();
-    m_proof.reset();
-    m_building = false;
+    dropProof();
     m_emptyPageText.clear();
     m_next = 0;
-    m_stepsIn = 0;
+    m_stepsTaken = 0;
     m_plain = false;
     m_plainPaste.reset();
     m_refused = false;
@@ -61,18 +54,19 @@ void PasteSteps::begin()
     m_held = true;
 }
 
+PageProof::Layout PasteSteps::layout() const
+{
+    return PageProof::LayoutOf(*m_edit.document(), &m_edit);
+}
+
 void PasteSteps::pageBuilt()
 {
-    if (!m_building) {
-        return;
-    }
-    m_building = false;
     if (m_at.document() != m_edit.document()) {
         end();
         return;
     }
     if (!m_plain) {
-        m_page = m_proof->page();
+        m_page = proof()->page();
         if (m_page.count() == 0) {
             // Nothing rich came in: what came in is its plain text, as it was.
             startPlain(m_emptyPageText);
@@ -84,22 +78,21 @@ void PasteSteps::pageBuilt()
 
 void PasteSteps::prove()
 {
-    if (!m_proof->page().costly().isEmpty() || m_proof->tooCostly()) {
-        tooCostly();
+    if (!proof()->page().costly().isEmpty() || proof()->tooCostly()) {
+        fallBack(FirstStep::Now);
         return;
     }
-    connect(m_proof.get(), &PageProof::stepsProven, this, &PasteSteps::provenOnTheWorker);
-    connect(m_proof.get(), &PageProof::foundTooCostly, this, &PasteSteps::tooCostly);
+    watchProof();
     proven();
 }
 
 void PasteSteps::startPlain(const QString& text)
 {
-    m_proof.reset();
-    m_timer.stop();
+    dropProof();
+    stopTurns();
     m_plain = true;
     m_next = 0;
-    m_stepsIn = 0;
+    m_stepsTaken = 0;
     if (text.isEmpty()) {
         end();
         return;
@@ -113,58 +106,25 @@ void PasteSteps::startPlain(const QString& text)
     const QString after = at.block().text().mid(at.positionInBlock());
     auto made = std::make_shared<std::optional<PlainPaste>>();
     m_plainPaste = made;
-    m_proof = std::make_unique<PageProof>(
+    const bool built = proveBuild(
         [made, text, before, after] {
             made->emplace(text, before, after);
             return (*made)->proofPage();
         },
-        PageProof::LayoutOf(*m_edit.document(), &m_edit), PageProof::Form::Plain);
-    m_building = true;
-    if (m_proof->built()) {
+        PageProof::Form::Plain);
+    if (built) {
         pageBuilt();
-        return;
-    }
-    connect(m_proof.get(), &PageProof::pageBuilt, this, &PasteSteps::pageBuilt);
-}
-
-void PasteSteps::finish()
-{
-    while (m_pending) {
-        if (m_building) {
-            const utils::WaitCursor waiting(true);
-            m_proof->waitUntilBuilt();
-            pageBuilt();
-            continue;
-        }
-        if (!nextStepProven()) {
-            const utils::WaitCursor waiting(true);
-            m_proof->waitForVerdict();
-            if (m_proof->tooCostly()) {
-                tooCostly();
-                continue;
-            }
-            if (!nextStepProven()) {
-                break;
-            }
-        }
-        if (!insertStep() && nextStepProven()) {
-            break;
-        }
     }
 }
 
-void PasteSteps::timerEvent(QTimerEvent* event)
+void PasteSteps::turn()
 {
-    if (event->timerId() != m_timer.timerId()) {
-        QObject::timerEvent(event);
-        return;
-    }
     if (m_at.document() != m_edit.document()) {
         end();
         return;
     }
     if (!insertStep()) {
-        m_timer.stop();
+        stopTurns();
     }
 }
 
@@ -178,18 +138,18 @@ void PasteSteps::proven()
         return;
     }
     // The first step goes in at once, the rest between turns of the loop.
-    if (m_stepsIn == 0) {
+    if (m_stepsTaken == 0) {
         insertStep();
     }
-    if (m_pending && !m_timer.isActive()) {
-        m_timer.start(this);
+    if (m_pending && !turnsActive()) {
+        startTurns();
     }
 }
 
-void PasteSteps::provenOnTheWorker()
+void PasteSteps::stepsProven()
 {
-    if (m_pending && nextStepProven() && !m_timer.isActive()) {
-        m_timer.start(this);
+    if (m_pending && nextStepProven() && !turnsActive()) {
+        startTurns();
     }
 }
 
@@ -208,14 +168,14 @@ bool PasteSteps::insertStep()
         const QString& text = paste.step(m_next++);
         count = paste.stepCount();
         {
-            const PageProof::WindowLayout layingOut(*m_proof, m_edit.document(), &m_edit, m_at.selectionStart());
+            const PageProof::WindowLayout layingOut(*proof(), m_edit.document(), &m_edit, m_at.selectionStart());
             beginChange();
             m_at.insertText(text);
             m_at.endEditBlock();
         }
         m_text += text;
         // In place of a rich page too costly to show.
-        if (m_page.count() > 0 && m_stepsIn == 0) {
+        if (m_page.count() > 0 && m_stepsTaken == 0) {
             emit insertingPlainText();
         }
     } else {
@@ -223,7 +183,7 @@ bool PasteSteps::insertStep()
         {
             // The document lays out what changed as the change ends; the
             // window's clock times the reading of the step too.
-            const PageProof::WindowLayout layingOut(*m_proof, m_edit.document(), &m_edit, m_at.selectionStart());
+            const PageProof::WindowLayout layingOut(*proof(), m_edit.document(), &m_edit, m_at.selectionStart());
             // Read as the edit reads what comes in: pictures through its
             // document.
             const QTextDocumentFragment fragment =
@@ -234,47 +194,17 @@ bool PasteSteps::insertStep()
             m_text += fragment.toPlainText();
         }
     }
-    m_proof->partsTaken(m_next);
-    ++m_stepsIn;
+    stepTaken();
     if (m_next >= count) {
         end();
-    } else if (m_proof->tooCostly()) {
-        // The window's clock found the step too costly: a rich paste goes on
-        // as its plain text, a plain one does not go in.
-        tooCostly();
+    } else if (proof()->tooCostly()) {
+        // The window's clock found the step too costly.
+        fallBack(FirstStep::Now);
     }
     return true;
 }
 
-bool PasteSteps::nextStepProven() const
-{
-    if (!m_proof || m_building) {
-        return false;
-    }
-    // A plain text's steps are its proof's parts (the proof's first step
-    // takes parts until one shows a character).
-    return m_plain ? m_proof->provenParts() > m_next : m_proof->provenSteps() > m_stepsIn;
-}
-
-bool PasteSteps::reprovedForLayout()
-{
-    if (!m_proof->restartIn(PageProof::LayoutOf(*m_edit.document(), &m_edit), m_next, m_stepsIn)) {
-        return false;
-    }
-    if (m_proof->tooCostly()) {
-        tooCostly();
-        return true;
-    }
-    // Where proofs are made at once, the step is proven already.
-    if (nextStepProven()) {
-        return false;
-    }
-    // The proof starts the steps again.
-    m_timer.stop();
-    return true;
-}
-
-void PasteSteps::tooCostly()
+void PasteSteps::fallBack(FirstStep /*first*/)
 {
     if (m_plain) {
         refuse();
@@ -288,8 +218,8 @@ void PasteSteps::turnPlain()
     if (!m_pending || m_plain) {
         return;
     }
-    m_proof.reset();
-    m_timer.stop();
+    dropProof();
+    stopTurns();
     if (m_at.document() != m_edit.document()) {
         end();
         return;
@@ -305,8 +235,8 @@ void PasteSteps::refuse()
     if (!m_pending) {
         return;
     }
-    m_proof.reset();
-    m_timer.stop();
+    dropProof();
+    stopTurns();
     if (m_begun && m_at.document() == m_edit.document()) {
         QTextDocument& document = *m_edit.document();
         if (document.isUndoAvailable()) {
@@ -321,7 +251,7 @@ void PasteSteps::refuse()
             takeOut();
         }
     }
-    m_stepsIn = 0;
+    m_stepsTaken = 0;
     m_text.clear();
     m_refused = true;
     end();
@@ -329,7 +259,7 @@ void PasteSteps::refuse()
 
 void PasteSteps::takeOut()
 {
-    if (m_stepsIn > 0) {
+    if (m_stepsTaken > 0) {
         const int end = m_at.position();
         m_at.setPosition(m_start);
         m_at.setPosition(end, QTextCursor::KeepAnchor);
@@ -337,7 +267,7 @@ void PasteSteps::takeOut()
         m_at.removeSelectedText();
         m_at.endEditBlock();
     }
-    m_stepsIn = 0;
+    m_stepsTaken = 0;
     m_text.clear();
 }
 
@@ -357,9 +287,8 @@ void PasteSteps::end()
         return;
     }
     m_pending = false;
-    m_timer.stop();
-    m_proof.reset();
-    m_building = false;
+    stopTurns();
+    dropProof();
     m_plainPaste.reset();
     if (m_held && m_edit.textInteractionFlags() == m_flagsHeld) {
         m_edit.setTextInteractionFlags(m_flagsBefore);

@@ -3,7 +3,7 @@
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpaste.h"
-#include "library/gui/richtext/turntimer.h"
+#include "library/gui/richtext/provensteps.h"
 
 #include <QObject>
 #include <QString>
@@ -13,10 +13,9 @@
 #include <optional>
 
 class QTextEdit;
-class QTimerEvent;
 
 // Inserts text from elsewhere (a paste, a drop) at the edit's cursor in
-// steps, as PageSteps shows a page: each step only once its proof
+// steps, as PageSteps shows a page (a front end of ProvenSteps too): each step only once its proof
 // (PageProof) found it cheap, the first as soon as it is, and every turn of
 // the event loop the next, each of about HtmlParts::StepCharacters characters
 // of HTML, so that a long paste holds the window no longer than one step.
@@ -33,7 +32,7 @@ class QTimerEvent;
 // What comes in is read in (bounded and checked) away from the user's thread
 // too, as its proof builds it: that costs the length of what is pasted,
 // whatever it holds.
-class PasteSteps : public QObject
+class PasteSteps : public ProvenSteps
 {
     Q_OBJECT
 
@@ -48,10 +47,7 @@ public:
     void insert(const PageProof::Build& build, const QString& plainText);
     // Inserts `text` as plain text in place of the edit's selection.
     void insertPlain(const QString& text);
-    bool pending() const { return m_pending; }
-    // Inserts the rest now: waits for the proof's verdict (no longer than its
-    // allowances leave), then inserts what is left.
-    void finish();
+    bool pending() const override { return m_pending; }
 
 signals:
     // The steps ended, having inserted `text` (as plain text).
@@ -63,14 +59,17 @@ signals:
     // went in.
     void refused();
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
 private:
     // Begins an insertion in place of the edit's selection.
     void begin();
-    // Takes the page that the proof built.
-    void pageBuilt();
+    PageProof::Layout layout() const override;
+    void pageBuilt() override;
+    // More steps proven on the worker: they go in at turns of the steps.
+    void stepsProven() override;
+    // A rich paste goes on as its plain text, a plain one does not go in.
+    void fallBack(FirstStep first) override;
+    bool takeStep() override { return insertStep(); }
+    void turn() override;
     // Proves the built page, or goes on as when its proof finds it too
     // costly if it is known to be.
     void prove();
@@ -79,19 +78,9 @@ private:
     void startPlain(const QString& text);
     // Inserts the next step, when it is proven; whether one was.
     bool insertStep();
-    // Whether the proof has proven the step to go in next: for a plain
-    // text, every step.
-    bool nextStepProven() const;
-    // Starts proving the rest again when the edit no longer lays it out as
-    // its proof did (PageProof::restartIn); whether it did, and the next
-    // step is not proven yet.
-    bool reprovedForLayout();
     // Steps proven: the first goes in at once when the proof was made at
-    // once, and every other at a turn of the window's steps (m_timer).
+    // once, and every other at a turn of the window's steps.
     void proven();
-    void provenOnTheWorker();
-    // The proof found the page too costly.
-    void tooCostly();
     // Takes out the rich steps inserted so far and goes on with the plain
     // text.
     void turnPlain();
@@ -107,12 +96,8 @@ private:
 
     QTextEdit& m_edit;
     HtmlParts m_page;
-    std::unique_ptr<PageProof> m_proof;
-    // The proof builds the page; what goes in if it builds an empty one.
-    bool m_building = false;
+    // What goes in if the proof builds an empty page.
     QString m_emptyPageText;
-    int m_next = 0;
-    int m_stepsIn = 0;
     // Plain text: its steps, which its proof's build makes. m_page is then
     // empty, or the rich page too costly to show that it replaces.
     bool m_plain = false;
@@ -132,6 +117,4 @@ private:
     // The plain text inserted so far; the first step begins the undo step.
     QString m_text;
     bool m_begun = false;
-    // A step at each firing, in turns with every other window's steps.
-    TurnTimer m_timer;
 };

@@ -1,0 +1,134 @@
+#include "library/gui/richtext/provensteps.h"
+
+#include "library/gui/framework/waitcursor.h"
+
+#include <QTimerEvent>
+
+ProvenSteps::ProvenSteps(QObject* parent)
+    : QObject(parent)
+{}
+
+ProvenSteps::~ProvenSteps() = default;
+
+bool ProvenSteps::proveBuild(const PageProof::Build& build, PageProof::Form form)
+{
+    m_form = form;
+    m_proof = std::make_unique<PageProof>(build, layout(), form);
+    m_building = !m_proof->built();
+    if (m_building) {
+        connect(m_proof.get(), &PageProof::pageBuilt, this, &ProvenSteps::built);
+    }
+    return !m_building;
+}
+
+void ProvenSteps::provePage(const HtmlParts& page)
+{
+    m_form = PageProof::Form::Rich;
+    m_proof = std::make_unique<PageProof>(page, layout());
+}
+
+void ProvenSteps::watchProof()
+{
+    connect(m_proof.get(), &PageProof::stepsProven, this, &ProvenSteps::stepsProven);
+    connect(m_proof.get(), &PageProof::foundTooCostly, this, [this] { fallBack(FirstStep::AtATurn); });
+}
+
+void ProvenSteps::dropProof()
+{
+    m_proof.reset();
+    m_building = false;
+}
+
+void ProvenSteps::built()
+{
+    if (!m_building) {
+        return;
+    }
+    m_building = false;
+    pageBuilt();
+}
+
+void ProvenSteps::awaitBuilt()
+{
+    if (m_building) {
+        const utils::WaitCursor waiting(true);
+        m_proof->waitUntilBuilt();
+        built();
+    }
+}
+
+bool ProvenSteps::awaitVerdict()
+{
+    const utils::WaitCursor waiting(true);
+    m_proof->waitForVerdict();
+    if (!m_proof->tooCostly()) {
+        return false;
+    }
+    fallBack(FirstStep::Now);
+    return true;
+}
+
+bool ProvenSteps::nextStepProven() const
+{
+    if (!m_proof || m_building) {
+        return false;
+    }
+    return m_form == PageProof::Form::Plain ? m_proof->provenParts() > m_next : m_proof->provenSteps() > m_stepsTaken;
+}
+
+bool ProvenSteps::reprovedForLayout()
+{
+    if (!m_proof || !m_proof->restartIn(layout(), m_next, m_stepsTaken)) {
+        return false;
+    }
+    if (m_proof->tooCostly()) {
+        fallBack(FirstStep::Now);
+        return true;
+    }
+    // Where proofs are made at once, the step is proven already.
+    if (nextStepProven()) {
+        return false;
+    }
+    // The proof starts the steps again.
+    m_timer.stop();
+    return true;
+}
+
+void ProvenSteps::stepTaken()
+{
+    if (m_proof) {
+        m_proof->partsTaken(m_next);
+    }
+    ++m_stepsTaken;
+}
+
+void ProvenSteps::finish()
+{
+    while (pending()) {
+        if (m_building) {
+            awaitBuilt();
+            continue;
+        }
+        if (m_proof && !nextStepProven()) {
+            // The rest of the page, proven again in the window's layout.
+            if (awaitVerdict()) {
+                continue;
+            }
+            if (!nextStepProven()) {
+                break;
+            }
+        }
+        if (!takeStep() && nextStepProven()) {
+            break;
+        }
+    }
+}
+
+void ProvenSteps::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timer.timerId()) {
+        turn();
+    } else {
+        QObject::timerEvent(event);
+    }
+}

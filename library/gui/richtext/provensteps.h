@@ -1,0 +1,102 @@
+#pragma once
+
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/turntimer.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QTimerEvent;
+
+// The cycle that shows a page in proven steps (PageProof), whatever shows it:
+// the page is built on the proof's worker, its steps are proven there, the
+// window takes the next one at a turn of the event loop once it is proven, or
+// has the rest proven again when it lays the page out otherwise than its proof
+// did, and a page found too costly goes on as whatever stands in for it.
+// PageSteps (a page shown in a document) and PasteSteps (a paste at an edit's
+// cursor) are its front ends: they say where a step goes and what stands in
+// for a page too costly.
+class ProvenSteps : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~ProvenSteps() override;
+
+    // Takes every step left now: waits for the page to be built and for each
+    // step to be proven, or for the proof's verdict (no longer than its
+    // allowances leave).
+    virtual void finish();
+    // Whether steps are still to be taken.
+    virtual bool pending() const = 0;
+
+protected:
+    // Where the first step of what stands in for a page found too costly
+    // goes: now, or at the next turn of the steps.
+    enum class FirstStep
+    {
+        Now,
+        AtATurn,
+    };
+
+    explicit ProvenSteps(QObject* parent = nullptr);
+
+    // The layout that the window gives the page.
+    virtual PageProof::Layout layout() const = 0;
+    // The proof built the page.
+    virtual void pageBuilt() = 0;
+    // The worker proved steps.
+    virtual void stepsProven() = 0;
+    // The page is too costly: goes on with what stands in for it.
+    virtual void fallBack(FirstStep first) = 0;
+    // Takes the next step; whether one was taken.
+    virtual bool takeStep() = 0;
+    // A firing of the steps' timer.
+    virtual void turn() = 0;
+
+    // Proves the page that `build` makes on the proof's worker; whether it is
+    // built already. Otherwise pageBuilt() tells when it is.
+    bool proveBuild(const PageProof::Build& build, PageProof::Form form = PageProof::Form::Rich);
+    // Proves `page`, built already.
+    void provePage(const HtmlParts& page);
+    // Hears the proof's steps and its verdict.
+    void watchProof();
+    void dropProof();
+    PageProof* proof() const { return m_proof.get(); }
+    // Waits for the proof to build the page, and takes it.
+    void awaitBuilt();
+    // Waits for the proof's verdict (no longer than its allowances leave);
+    // whether it found the page too costly, and the fall-back began.
+    bool awaitVerdict();
+    // Whether the proof has proven the step to be taken next: for a plain
+    // text, every part of it (the proof's first step takes parts until one
+    // shows a character).
+    bool nextStepProven() const;
+    // Starts proving the rest of the page again when the window no longer
+    // lays it out as its proof did (PageProof::restartIn); whether it did,
+    // and the next step is not proven yet.
+    bool reprovedForLayout();
+    // The window took a step, up to part m_next.
+    void stepTaken();
+
+    // A step at each firing, in turns with every other window's steps.
+    void startTurns() { m_timer.start(this); }
+    void stopTurns() { m_timer.stop(); }
+    bool turnsActive() const { return m_timer.isActive(); }
+    void timerEvent(QTimerEvent* event) override;
+
+    // The part the next step begins at, and the steps taken so far.
+    int m_next = 0;
+    int m_stepsTaken = 0;
+
+private:
+    void built();
+
+    std::unique_ptr<PageProof> m_proof;
+    PageProof::Form m_form = PageProof::Form::Rich;
+    // The proof is building the page.
+    bool m_building = false;
+    TurnTimer m_timer;
+};
