@@ -1017,24 +1017,35 @@ void BoundedWriter::writeWords(QStringView text)
     // Past the height of the page, the font sizes around go where the words
     // allow.
     bool tooTall = false;
+    // The words before `written` are in the body (or left out); the rest
+    // go in before anything else does.
+    qsizetype written = 0;
+    const auto writeUpTo = [&](qsizetype end) {
+        AppendEscaped(m_body, text.mid(written, end - written));
+        written = end;
+    };
     for (qsizetype at = 0; at < text.size(); ++at) {
+        const qsizetype start = at;
         const QChar c = text.at(at);
         // A character above U+FFFF is its two halves together.
         const qsizetype length =
             c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
         const char32_t point = length == 2 ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
-        const QStringView character = text.mid(at, length);
         at += length - 1;
         const QChar::Category category = QChar::category(point);
         if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
             || category == QChar::Mark_Enclosing) {
-            if (within(Cost::CombiningMarks, ++m_marks, MaximumCombiningMarks)) {
-                AppendEscaped(m_body, character);
+            if (!within(Cost::CombiningMarks, ++m_marks, MaximumCombiningMarks)) {
+                writeUpTo(start);
+                written = at + 1;
             }
             continue;
         }
         m_marks = 0;
         if (point == LineSeparator || point == ParagraphSeparator || (preformatted && point == '\n')) {
+            // The separator is written as the line or block it makes.
+            writeUpTo(start);
+            written = at + 1;
             if (point == LineSeparator) {
                 breakLine();
             } else {
@@ -1047,6 +1058,7 @@ void BoundedWriter::writeWords(QStringView text)
         const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
         m_run = breaks ? 0 : m_run + 1;
         if (!within(Cost::RunCharacters, m_run, MaximumRunCharacters)) {
+            writeUpTo(start);
             m_body += displaymarks::Added(QStringView(u"\u200B"));
             m_run = 1;
         }
@@ -1054,6 +1066,7 @@ void BoundedWriter::writeWords(QStringView text)
         // are the font sizes around a page as tall as it may be.
         const bool blockFull = !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
         if ((blockFull || blockCostsFull()) && (breaks || m_run == 1)) {
+            writeUpTo(start);
             const int run = m_run;
             // The space that the block's edge takes away.
             splitBlock(c.isSpace() && !preformatted ? displaymarks::Parted::Space : displaymarks::Parted::Nothing);
@@ -1064,6 +1077,7 @@ void BoundedWriter::writeWords(QStringView text)
         if (tooTall && (breaks || m_run == 1)) {
             // A cell cannot go on without its font size or its width: the
             // table ends, and its words go on after it.
+            writeUpTo(start);
             const int run = m_run;
             if (depthOf(ElementKind::Table) > 0) {
                 endTables();
@@ -1081,8 +1095,8 @@ void BoundedWriter::writeWords(QStringView text)
         if (wrapped && m_costs.bounds() && lineHeight > 0 && !m_heights.take(lineHeight)) {
             tooTall = true;
         }
-        AppendEscaped(m_body, character);
     }
+    writeUpTo(text.size());
     m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
 }
 

@@ -436,6 +436,12 @@ QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcos
 
 QString StyleDirection(const QString& style)
 {
+    // Most styles give none: a style that names neither direction in ASCII
+    // letters (no other letter lowers to one of them) gives none.
+    if (!style.contains(QLatin1String("rtl"), Qt::CaseInsensitive)
+        && !style.contains(QLatin1String("ltr"), Qt::CaseInsensitive)) {
+        return QString();
+    }
     QString direction;
     for (const QStringView declaration : SplitOutside(style, QLatin1Char(';'))) {
         const int colon = static_cast<int>(declaration.indexOf(QLatin1Char(':')));
