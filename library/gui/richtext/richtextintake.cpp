@@ -1265,17 +1265,21 @@ bool BoundedWriter::reopensUnchanged(bool& insideBlocks) const
 
 void BoundedWriter::plainWords(QStringView text)
 {
+    const auto isSpace = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+               || c == QLatin1Char('\f');
+    };
+    const auto isSeparator = [](QChar c) { return c == QChar(LineSeparator) || c == QChar(ParagraphSeparator); };
     const bool preserves = !m_open.empty() && m_open.back().preformatted;
-    for (const QChar c : text) {
-        const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-                           || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
         // A line or paragraph separator is a line of its own, as a line
         // break is.
-        if (c == QChar(LineSeparator) || c == QChar(ParagraphSeparator)) {
+        if (isSeparator(c)) {
             plainLine();
             continue;
         }
-        if (space && !preserves) {
+        if (isSpace(c) && !preserves) {
             // The toolkit shows a run of white space as one space, and none
             // at the edge of a line.
             m_plainEdge = std::max(m_plainEdge, PlainEdge::Space);
@@ -1287,7 +1291,17 @@ void BoundedWriter::plainWords(QStringView text)
             m_plain += QLatin1Char(' ');
         }
         m_plainEdge = PlainEdge::None;
-        m_plain += c == QLatin1Char('\r') ? QChar(QLatin1Char('\n')) : c;
+        if (c == QLatin1Char('\r')) {
+            m_plain += QLatin1Char('\n');
+            continue;
+        }
+        // The rest of the word goes in whole.
+        qsizetype end = at + 1;
+        while (end < text.size() && !isSpace(text[end]) && !isSeparator(text[end])) {
+            ++end;
+        }
+        m_plain += text.mid(at, end - at);
+        at = end - 1;
     }
 }
 
