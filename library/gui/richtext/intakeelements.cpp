@@ -4,7 +4,11 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace richtextintake::detail {
 
@@ -101,35 +105,69 @@ constexpr AttributeRule AttributeRules[] = {
     {"nowrap", AttributeValue::Flag, " td th "},
 };
 
+// A table of rules, each with a `name`, sorted by it once.
+template <typename Rule>
+class RulesByName
+{
+public:
+    template <std::size_t Size>
+    explicit RulesByName(const Rule (&rules)[Size])
+        : m_rules(std::begin(rules), std::end(rules))
+    {
+        std::stable_sort(m_rules.begin(), m_rules.end(),
+                         [](const Rule& one, const Rule& other) { return std::strcmp(one.name, other.name) < 0; });
+    }
+
+    const Rule* find(const char* name) const
+    {
+        const auto found =
+            std::lower_bound(m_rules.begin(), m_rules.end(), name,
+                             [](const Rule& rule, const char* key) { return std::strcmp(rule.name, key) < 0; });
+        return found != m_rules.end() && std::strcmp(found->name, name) == 0 ? &*found : nullptr;
+    }
+
+private:
+    std::vector<Rule> m_rules;
+};
+
+// Whether `word` stands in `words` (words between spaces, a space first and
+// last) as a word of its own.
+bool IsWordOf(const QByteArray& word, const char* words)
+{
+    if (word.isEmpty()) {
+        return false;
+    }
+    for (const char* at = std::strstr(words, word.constData()); at; at = std::strstr(at + 1, word.constData())) {
+        if (at > words && at[-1] == ' ' && at[word.size()] == ' ') {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 ElementRule FindElementRule(const char* name, Purpose purpose)
 {
+    // Read once per element: the tables are searched sorted by name.
+    static const RulesByName<ElementRule> Rules(ElementRules);
+    static const RulesByName<ElementRule> EditedRules(EditedElementRules);
     if (purpose == Purpose::Editing) {
-        for (const ElementRule& rule : EditedElementRules) {
-            if (std::strcmp(rule.name, name) == 0) {
-                return rule;
-            }
+        if (const ElementRule* rule = EditedRules.find(name)) {
+            return *rule;
         }
     }
-    for (const ElementRule& rule : ElementRules) {
-        if (std::strcmp(rule.name, name) == 0) {
-            return rule;
-        }
+    if (const ElementRule* rule = Rules.find(name)) {
+        return *rule;
     }
     return ElementRule{name, ElementKind::Unwrapped, nullptr};
 }
 
 const AttributeRule* FindAttributeRule(const char* name, const QByteArray& element)
 {
-    for (const AttributeRule& rule : AttributeRules) {
-        if (std::strcmp(rule.name, name) == 0) {
-            const QByteArray word = " " + element + " ";
-            const bool carried = !rule.elements || std::strstr(rule.elements, word.constData());
-            return carried ? &rule : nullptr;
-        }
-    }
-    return nullptr;
+    static const RulesByName<AttributeRule> Rules(AttributeRules);
+    const AttributeRule* rule = Rules.find(name);
+    return rule && (!rule->elements || IsWordOf(element, rule->elements)) ? rule : nullptr;
 }
 
 bool Consists(const QString& text, const char* allowedSymbols, int maximumCharacters)

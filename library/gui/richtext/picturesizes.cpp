@@ -71,8 +71,13 @@ double LinePixels(const xmlChar** attributes)
     double pixels = 0;
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
         const char* name = reinterpret_cast<const char*>(at[0]);
+        // Only a font's size and a style give a line its height.
+        const bool fontSize = std::strcmp(name, "size") == 0;
+        if (!fontSize && std::strcmp(name, "style") != 0) {
+            continue;
+        }
         const QString value = at[1] ? FromXml(at[1]).trimmed() : QString();
-        if (std::strcmp(name, "size") == 0) {
+        if (fontSize) {
             bool read = false;
             const int step = value.toInt(&read);
             const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
@@ -80,9 +85,8 @@ double LinePixels(const xmlChar** attributes)
                 const int size = std::clamp(relative ? 3 + step : step, 1, 7);
                 pixels = std::max(pixels, StepPixels[size - 1]);
             }
-        } else if (std::strcmp(name, "style") == 0
-                   && (value.contains(QLatin1String("font"), Qt::CaseInsensitive)
-                       || value.contains(QLatin1String("line-height"), Qt::CaseInsensitive))) {
+        } else if (value.contains(QLatin1String("font"), Qt::CaseInsensitive)
+                   || value.contains(QLatin1String("line-height"), Qt::CaseInsensitive)) {
             pixels = std::max(pixels, richtextstyle::MaximumFontPixels);
         }
     }

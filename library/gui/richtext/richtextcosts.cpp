@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -41,10 +41,23 @@ constexpr CostBound CostBounds[] = {
     {Cost::StepCharacters, "characters of HTML in one step", CostlyStepCharacters, CostlyStepCharacters},
 };
 
+// The table is in the order of Cost, so that a count (one per character
+// written) finds its bound at once.
+constexpr bool InCostOrder()
+{
+    for (std::size_t index = 0; index < std::size(CostBounds); ++index) {
+        if (static_cast<std::size_t>(CostBounds[index].cost) != index) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(InCostOrder(), "CostBounds is not in the order of Cost");
+static_assert(std::size(CostBounds) == static_cast<std::size_t>(Cost::StepCharacters) + 1, "CostBounds misses a Cost");
+
 const CostBound& BoundOf(Cost cost)
 {
-    return *std::find_if(std::begin(CostBounds), std::end(CostBounds),
-                         [cost](const CostBound& bound) { return bound.cost == cost; });
+    return CostBounds[static_cast<std::size_t>(cost)];
 }
 
 bool IsSelectorNameCharacter(QChar c)

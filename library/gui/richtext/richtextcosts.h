@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 
 // What the toolkit pays to show a body beyond what its length says: the work
 // of matching a style sheet against the elements, the formats a body makes,
@@ -203,7 +204,8 @@ public:
 
 private:
     BodyCosts& m_costs;
-    QHash<QString, QSet<QString>> m_values;
+    // A few properties, each asked for often.
+    std::map<QString, QSet<QString>> m_values;
     int m_distinct = 0;
 };
 

@@ -28,8 +28,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace richtextintake {
@@ -54,11 +56,56 @@ using richtextcosts::Cost;
 using richtextstyle::HeightAllowance;
 using richtextstyle::Measure;
 
-QString EscapedAttribute(const QString& value)
+// Appends `text` escaped as QString::toHtmlEscaped escapes it; in an
+// attribute's value (`inAttribute`) a line end too, which the parser would
+// read as a space. Runs without an escape are appended whole.
+void AppendEscaped(QString& to, QStringView text, bool inAttribute = false)
 {
-    QString escaped = value.toHtmlEscaped();
-    escaped.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
-    return escaped;
+    qsizetype from = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        const char* escape = c == u'<'                   ? "&lt;"
+                             : c == u'>'                 ? "&gt;"
+                             : c == u'&'                 ? "&amp;"
+                             : c == u'"'                 ? "&quot;"
+                             : c == u'\n' && inAttribute ? "&#10;"
+                                                         : nullptr;
+        if (escape) {
+            to += text.mid(from, at - from);
+            to += QLatin1String(escape);
+            from = at + 1;
+        }
+    }
+    to += text.mid(from);
+}
+
+// Appends the start tag `<tag attributes>`, or `<tag attributes />` when
+// `empty`; the attributes are written already.
+void AppendStartTag(QString& to, const QByteArray& tag, QStringView attributes, bool empty = false)
+{
+    to += QLatin1Char('<');
+    to += QLatin1String(tag);
+    to += attributes;
+    to += QLatin1String(empty ? " />" : ">");
+}
+
+void AppendEndTag(QString& to, const QByteArray& tag)
+{
+    to += QLatin1String("</");
+    to += QLatin1String(tag);
+    to += QLatin1Char('>');
+}
+
+// Whether the parser's attribute at `at` is `name`, given a value that reads
+// as a number: that number.
+bool NumberAttribute(const xmlChar** at, const char* name, int& number)
+{
+    if (!at[1] || std::strcmp(reinterpret_cast<const char*>(at[0]), name) != 0) {
+        return false;
+    }
+    bool read = false;
+    number = FromXml(at[1]).trimmed().toInt(&read);
+    return read;
 }
 
 // The written attributes of a list, its markers taken away: its items
@@ -248,7 +295,7 @@ private:
                          richtextcosts::FormatValues* values);
     // Writes the words of `text`, giving every run of them a break
     // opportunity and every block a bounded length.
-    void writeWords(const QString& text);
+    void writeWords(QStringView text);
     // Parts the block being written from the rest of its words, as an
     // empty block between them does, in place of what parted them there
     // (`lost`: a space or a line break that the block's edge takes away).
@@ -265,7 +312,7 @@ private:
     bool reopensUnchanged(bool& insideBlocks) const;
     // The plain text: the words of `text`, white space as the toolkit shows
     // it; an edge of a block or a line, or a place that parts words.
-    void plainWords(const QString& text);
+    void plainWords(QStringView text);
     void plainEdge(PlainEdge edge);
     void plainLine();
     // Opens again what a cut closed, at the same indents: a list around the
@@ -370,6 +417,9 @@ private:
     richtextcosts::BodyCosts m_costs;
     richtextcosts::FormatValues m_values;
     richtextcosts::ElementCounts m_elements;
+    // The elements written of each tag, named for the style sheet's
+    // selectors at the end; a few tags, each counted often.
+    std::map<QByteArray, int> m_elementsByTag;
     int m_bodyChildren = 0;
     int m_blockFormatChanges = 0;
     int m_blockDirectionChanges = 0;
@@ -408,7 +458,12 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         unwrap(nullptr);
         return;
     }
-    const QByteArray tag(rule.writtenAs ? rule.writtenAs : rule.name);
+    // A kept element's name is a static text of the rules, read in place;
+    // an unwrapped one's is the parser's, and is written nowhere.
+    const char* written = rule.writtenAs ? rule.writtenAs : rule.name;
+    const QByteArray tag = rule.role == ElementKind::Unwrapped
+                               ? QByteArray()
+                               : QByteArray::fromRawData(written, static_cast<qsizetype>(std::strlen(written)));
     switch (rule.role) {
     case ElementKind::Dropped:
         m_dropped = 1;
@@ -451,7 +506,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
             splitBlock(displaymarks::Parted::Line);
         } else {
-            m_body += QStringLiteral("<br%1 />").arg(attributesOf(tag, attributes));
+            AppendStartTag(m_body, tag, attributesOf(tag, attributes), true);
             countElement(tag);
             beginBlock();
         }
@@ -464,7 +519,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         writeMarker();
         plainEdge(PlainEdge::Block);
         cutBeforeBlock();
-        m_body += QStringLiteral("<hr%1 />").arg(attributesOf(tag, attributes));
+        AppendStartTag(m_body, tag, attributesOf(tag, attributes), true);
         countElement(tag);
         // A rule is a block of its own, and what follows it another.
         beginBlock();
@@ -485,7 +540,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
             splitBlock();
             m_blockPictures = 1;
         }
-        m_body += QStringLiteral("<img%1 />").arg(pictureAttributes(attributes));
+        AppendStartTag(m_body, tag, pictureAttributes(attributes), true);
         countElement(tag);
         m_marks = 0;
         unwrap(nullptr);
@@ -524,9 +579,8 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         {
             int number = m_open.back().nextNumber;
             for (const xmlChar** at = attributes; at && at[0]; at += 2) {
-                bool read = false;
-                const int value = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
-                if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "value") == 0) {
+                int value = 0;
+                if (NumberAttribute(at, "value", value)) {
                     number = std::clamp(value, -1'000'000, 1'000'000);
                 }
             }
@@ -597,11 +651,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         int columns = 1;
         int rows = 1;
         for (const xmlChar** at = attributes; at && at[0]; at += 2) {
-            bool read = false;
-            const int span = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
-            if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "colspan") == 0) {
+            int span = 0;
+            if (NumberAttribute(at, "colspan", span)) {
                 columns = std::clamp(span, 1, MaximumColumns);
-            } else if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "rowspan") == 0) {
+            } else if (NumberAttribute(at, "rowspan", span)) {
                 rows = std::clamp(span, 1, 65535);
             }
         }
@@ -675,7 +728,7 @@ void BoundedWriter::text(const QString& text)
     const ElementKind around = innermost();
     const bool bare = around == ElementKind::Table || around == ElementKind::Section || around == ElementKind::Row
                       || around == ElementKind::List;
-    if (bare && text.trimmed().isEmpty()) {
+    if (bare && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) {
         return;
     }
     ++m_elements.texts;
@@ -691,14 +744,14 @@ void BoundedWriter::text(const QString& text)
         if (word > 0) {
             enterFlow();
             writeMarker();
-            writeWords(rest.left(word).toString());
+            writeWords(rest.left(word));
         }
         endTables();
         rest = rest.mid(word);
     }
     enterFlow();
     writeMarker();
-    writeWords(rest.toString());
+    writeWords(rest);
 }
 
 BoundedPage BoundedWriter::page()
@@ -710,10 +763,14 @@ BoundedPage BoundedWriter::page()
     }
     // Each rule of the sheet is matched against the elements it may match:
     // the rules past the work a sheet may cost are left out.
+    richtextcosts::ElementCounts elements = m_elements;
+    for (const auto& [tag, count] : m_elementsByTag) {
+        elements.byName.insert(QString::fromLatin1(tag), count);
+    }
     double styleWork = 0;
     QSet<QString> admitted;
-    const auto admits = [this, &styleWork, &admitted](const QString& selectors) {
-        const double work = richtextcosts::SelectorWork(selectors, m_elements);
+    const auto admits = [this, &elements, &styleWork, &admitted](const QString& selectors) {
+        const double work = richtextcosts::SelectorWork(selectors, elements);
         if (!m_costs.admits(Cost::StyleWork, styleWork + work)) {
             return false;
         }
@@ -779,7 +836,7 @@ BoundedPage BoundedWriter::page()
     cutBlocksBefore(m_body.size() + 1);
     piece += QStringView(m_body).mid(from);
     for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
-        piece += QStringLiteral("</%1>").arg(QString::fromLatin1(open->tag));
+        AppendEndTag(piece, open->tag);
     }
     endStep();
     page.pieces.append(piece);
@@ -796,7 +853,7 @@ void BoundedWriter::enterFlow()
     }
     if (innermost() == ElementKind::Row) {
         const std::size_t keep = m_open.size();
-        openCell("td", 1, 1, QString());
+        openCell(QByteArrayLiteral("td"), 1, 1, QString());
         if (m_open.size() == keep) {
             // No column of the row is free: the words go on in a row of
             // their own, in the row's place.
@@ -804,7 +861,7 @@ void BoundedWriter::enterFlow()
             closeTo(keep - 1);
             startRow(row.attributes);
             m_open.back().implied = row.implied;
-            openCell("td", 1, 1, QString());
+            openCell(QByteArrayLiteral("td"), 1, 1, QString());
         }
     }
 }
@@ -821,7 +878,7 @@ void BoundedWriter::startRow(const QString& attributes)
         splitTable();
         m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
     }
-    open("tr", ElementKind::Row, attributes);
+    open(QByteArrayLiteral("tr"), ElementKind::Row, attributes);
 }
 
 void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString& attributes)
@@ -842,7 +899,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role == ElementKind::Table && depthOf(ElementKind::Table) == 0) {
         m_tableCharacters = 0;
     }
-    m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(tag), attributes);
+    AppendStartTag(m_body, tag, attributes);
     Open opened;
     opened.tag = tag;
     opened.role = role;
@@ -860,7 +917,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     opened.reopensUnchanged =
         role == ElementKind::Inline || (role == ElementKind::Block && ReopensUnchanged(tag, attributes));
     countElement(tag);
-    m_open.push_back(opened);
+    m_open.push_back(std::move(opened));
     ++m_depths[static_cast<int>(role)];
     if (role != ElementKind::Inline) {
         m_parted = true;
@@ -925,11 +982,11 @@ void BoundedWriter::closeTo(std::size_t size)
         if (m_open.back().role == ElementKind::ListItem) {
             writeMarker();
         }
-        const Open closed = m_open.back();
+        const Open closed = std::move(m_open.back());
         m_open.pop_back();
         m_directionGoesOn = m_directionGoesOn || closed.attributes.contains(QLatin1String(" dir="));
         --m_depths[static_cast<int>(closed.role)];
-        m_body += QStringLiteral("</%1>").arg(QString::fromLatin1(closed.tag));
+        AppendEndTag(m_body, closed.tag);
         if (closed.role != ElementKind::Inline) {
             m_parted = true;
             m_run = 0;
@@ -947,44 +1004,48 @@ void BoundedWriter::closeTo(std::size_t size)
     }
 }
 
-void BoundedWriter::writeWords(const QString& text)
+void BoundedWriter::writeWords(QStringView text)
 {
     if (m_directionGoesOn) {
         m_directionGoesOn = std::any_of(m_open.begin(), m_open.end(), [](const Open& open) {
             return open.attributes.contains(QLatin1String(" dir="));
         });
     }
-    QString words;
-    words.reserve(text.size());
     const bool preformatted = !m_open.empty() && m_open.back().preformatted;
     double linePixels = linePixelsAround();
     const double width = m_open.empty() ? PageWidth : m_open.back().width;
     // Past the height of the page, the font sizes around go where the words
     // allow.
     bool tooTall = false;
-    const auto flush = [&] {
-        m_body += words.toHtmlEscaped();
-        words.clear();
+    // The words before `written` are in the body (or left out); the rest
+    // go in before anything else does.
+    qsizetype written = 0;
+    const auto writeUpTo = [&](qsizetype end) {
+        AppendEscaped(m_body, text.mid(written, end - written));
+        written = end;
     };
     for (qsizetype at = 0; at < text.size(); ++at) {
+        const qsizetype start = at;
         const QChar c = text.at(at);
         // A character above U+FFFF is its two halves together.
         const qsizetype length =
             c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
         const char32_t point = length == 2 ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
-        const QStringView character = QStringView(text).mid(at, length);
         at += length - 1;
         const QChar::Category category = QChar::category(point);
         if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
             || category == QChar::Mark_Enclosing) {
-            if (within(Cost::CombiningMarks, ++m_marks, MaximumCombiningMarks)) {
-                words += character;
+            if (!within(Cost::CombiningMarks, ++m_marks, MaximumCombiningMarks)) {
+                writeUpTo(start);
+                written = at + 1;
             }
             continue;
         }
         m_marks = 0;
         if (point == LineSeparator || point == ParagraphSeparator || (preformatted && point == '\n')) {
-            flush();
+            // The separator is written as the line or block it makes.
+            writeUpTo(start);
+            written = at + 1;
             if (point == LineSeparator) {
                 breakLine();
             } else {
@@ -997,7 +1058,7 @@ void BoundedWriter::writeWords(const QString& text)
         const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
         m_run = breaks ? 0 : m_run + 1;
         if (!within(Cost::RunCharacters, m_run, MaximumRunCharacters)) {
-            flush();
+            writeUpTo(start);
             m_body += displaymarks::Added(QStringView(u"\u200B"));
             m_run = 1;
         }
@@ -1005,7 +1066,7 @@ void BoundedWriter::writeWords(const QString& text)
         // are the font sizes around a page as tall as it may be.
         const bool blockFull = !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
         if ((blockFull || blockCostsFull()) && (breaks || m_run == 1)) {
-            flush();
+            writeUpTo(start);
             const int run = m_run;
             // The space that the block's edge takes away.
             splitBlock(c.isSpace() && !preformatted ? displaymarks::Parted::Space : displaymarks::Parted::Nothing);
@@ -1016,7 +1077,7 @@ void BoundedWriter::writeWords(const QString& text)
         if (tooTall && (breaks || m_run == 1)) {
             // A cell cannot go on without its font size or its width: the
             // table ends, and its words go on after it.
-            flush();
+            writeUpTo(start);
             const int run = m_run;
             if (depthOf(ElementKind::Table) > 0) {
                 endTables();
@@ -1034,9 +1095,8 @@ void BoundedWriter::writeWords(const QString& text)
         if (wrapped && m_costs.bounds() && lineHeight > 0 && !m_heights.take(lineHeight)) {
             tooTall = true;
         }
-        words += character;
     }
-    flush();
+    writeUpTo(text.size());
     m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
 }
 
@@ -1137,7 +1197,7 @@ double BoundedWriter::linePixelsAround() const
 
 void BoundedWriter::countElement(const QByteArray& tag)
 {
-    ++m_elements.byName[QString::fromLatin1(tag)];
+    ++m_elementsByTag[tag];
     ++m_elements.elements;
     int& siblings = m_open.empty() ? m_bodyChildren : m_open.back().children;
     m_elements.mostSiblings = std::max(m_elements.mostSiblings, ++siblings);
@@ -1203,19 +1263,23 @@ bool BoundedWriter::reopensUnchanged(bool& insideBlocks) const
     return std::all_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.reopensUnchanged; });
 }
 
-void BoundedWriter::plainWords(const QString& text)
+void BoundedWriter::plainWords(QStringView text)
 {
+    const auto isSpace = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+               || c == QLatin1Char('\f');
+    };
+    const auto isSeparator = [](QChar c) { return c == QChar(LineSeparator) || c == QChar(ParagraphSeparator); };
     const bool preserves = !m_open.empty() && m_open.back().preformatted;
-    for (const QChar c : text) {
-        const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n')
-                           || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
         // A line or paragraph separator is a line of its own, as a line
         // break is.
-        if (c == QChar(LineSeparator) || c == QChar(ParagraphSeparator)) {
+        if (isSeparator(c)) {
             plainLine();
             continue;
         }
-        if (space && !preserves) {
+        if (isSpace(c) && !preserves) {
             // The toolkit shows a run of white space as one space, and none
             // at the edge of a line.
             m_plainEdge = std::max(m_plainEdge, PlainEdge::Space);
@@ -1227,7 +1291,17 @@ void BoundedWriter::plainWords(const QString& text)
             m_plain += QLatin1Char(' ');
         }
         m_plainEdge = PlainEdge::None;
-        m_plain += c == QLatin1Char('\r') ? QChar(QLatin1Char('\n')) : c;
+        if (c == QLatin1Char('\r')) {
+            m_plain += QLatin1Char('\n');
+            continue;
+        }
+        // The rest of the word goes in whole.
+        qsizetype end = at + 1;
+        while (end < text.size() && !isSpace(text[end]) && !isSeparator(text[end])) {
+            ++end;
+        }
+        m_plain += text.mid(at, end - at);
+        at = end - 1;
     }
 }
 
@@ -1266,7 +1340,7 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
             each.continues = true;
             each.items = continuesItem ? 1 : 0;
         }
-        m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), each.attributes);
+        AppendStartTag(m_body, each.tag, each.attributes);
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
     }
@@ -1325,7 +1399,7 @@ void BoundedWriter::dropFontSizes()
     closeTo(sized);
     for (const Open& each : reopened) {
         const bool sizes = each.linePixels > 0;
-        m_body += QStringLiteral("<%1%2>").arg(QString::fromLatin1(each.tag), sizes ? each.sizeless : each.attributes);
+        AppendStartTag(m_body, each.tag, sizes ? each.sizeless : each.attributes);
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
         if (sizes) {
@@ -1339,9 +1413,8 @@ void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
 {
     int start = 1;
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
-        bool read = false;
-        const int value = at[1] ? FromXml(at[1]).trimmed().toInt(&read) : 0;
-        if (read && std::strcmp(reinterpret_cast<const char*>(at[0]), "start") == 0) {
+        int value = 0;
+        if (NumberAttribute(at, "start", value)) {
             start = std::clamp(value, -1'000'000, 1'000'000);
         }
     }
@@ -1439,7 +1512,9 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
         }
     }
     if (!styleDirection.isEmpty()) {
-        written += QStringLiteral(" dir=\"%1\"").arg(styleDirection);
+        written += QLatin1String(" dir=\"");
+        written += styleDirection;
+        written += QLatin1Char('"');
     }
     for (const xmlChar** at = attributes; at && at[0]; at += 2) {
         const char* name = reinterpret_cast<const char*>(at[0]);
@@ -1520,7 +1595,11 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
             continue;
         }
         if (!kept.isEmpty() && heights.take(pixels)) {
-            written += QStringLiteral(" %1=\"%2\"").arg(QString::fromLatin1(name), EscapedAttribute(kept));
+            written += QLatin1Char(' ');
+            written += QLatin1String(name);
+            written += QLatin1String("=\"");
+            AppendEscaped(written, kept, true);
+            written += QLatin1Char('"');
         }
     }
     return written;
@@ -1529,7 +1608,7 @@ QString BoundedWriter::attributesOf(const QByteArray& element,
 QString BoundedWriter::pictureAttributes(const xmlChar** attributes)
 {
     constexpr double MarkPixels = 16;
-    QString kept = attributesOf("img", attributes);
+    QString kept = attributesOf(QByteArrayLiteral("img"), attributes);
     static const QRegularExpression Width(QStringLiteral(" width=\"([0-9.]+)(%?)\""));
     static const QRegularExpression Height(QStringLiteral(" height=\"([0-9.]+)(%?)\""));
     const QRegularExpressionMatch width = Width.match(kept);

@@ -1,10 +1,15 @@
 #include "library/gui/richtext/richtextnesting.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -19,14 +24,12 @@ bool IsNameCharacter(char c)
     return IsTagLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == ':' || c == '_';
 }
 
-bool IsOneOf(const QByteArray& name, std::initializer_list<const char*> names)
+// Asked at every tag: the names' lengths are known, and a name of another
+// length is passed over without reading it.
+bool IsOneOf(const QByteArray& name, std::initializer_list<std::string_view> names)
 {
-    for (const char* each : names) {
-        if (name == each) {
-            return true;
-        }
-    }
-    return false;
+    const std::string_view read(name.constData(), static_cast<std::size_t>(name.size()));
+    return std::find(names.begin(), names.end(), read) != names.end();
 }
 
 // Elements that have no end and open nothing, as the parser reads them (it
@@ -52,23 +55,27 @@ bool IsInline(const QByteArray& name)
                           "samp", "small", "span", "strike", "strong", "sub",   "sup",  "tt",   "u",   "var"});
 }
 
+// The rank of inline markup, and of every element not ranked below.
+constexpr int MarkupEndRank = 100;
+
 // The rank of an end tag: it closes no open element of a higher rank.
 int EndRank(const QByteArray& name)
 {
     struct Rank
     {
-        const char* name;
+        std::string_view name;
         int rank;
     };
     static constexpr Rank Ranks[] = {{"div", 150},   {"td", 160},    {"th", 160},    {"tr", 170},
                                      {"thead", 180}, {"tbody", 180}, {"tfoot", 180}, {"table", 190},
                                      {"head", 200},  {"body", 200},  {"html", 220}};
+    const std::string_view read(name.constData(), static_cast<std::size_t>(name.size()));
     for (const Rank& rank : Ranks) {
-        if (name == rank.name) {
+        if (read == rank.name) {
             return rank.rank;
         }
     }
-    return 100;
+    return MarkupEndRank;
 }
 
 // Whether the parser may close the open element `open` of a table or
@@ -101,7 +108,7 @@ bool StartCloses(const QByteArray& name, const QByteArray& open)
     struct Closers
     {
         const char* open;
-        std::initializer_list<const char*> closers;
+        std::initializer_list<std::string_view> closers;
     };
     static const Closers Table[] = {
         {"a", {"a", "fieldset", "table", "td", "th"}},
@@ -168,15 +175,17 @@ public:
 
     QByteArray limited()
     {
+        // What stays is most of the text: room for it is made once.
+        m_out.reserve(m_html.size());
         const int size = static_cast<int>(m_html.size());
         int at = 0;
         while (at < size) {
             const int open = static_cast<int>(m_html.indexOf('<', at));
             if (open < 0) {
-                m_out += m_html.mid(at);
+                m_out.append(piece(at, size));
                 break;
             }
-            m_out += m_html.mid(at, open - at);
+            m_out.append(piece(at, open));
             at = tag(open);
         }
         return m_out;
@@ -189,7 +198,7 @@ private:
     {
         const int size = static_cast<int>(m_html.size());
         const char next = open + 1 < size ? m_html.at(open + 1) : '\0';
-        if (m_html.mid(open, 4) == "<!--") {
+        if (piece(open, size).startsWith("<!--")) {
             // A comment ends at the first "-->" or "--!>".
             return pass(open, std::min(find("-->", open + 4, 3), find("--!>", open + 4, 4)));
         }
@@ -236,7 +245,7 @@ private:
                 rawEnd = m_html.indexOf('<', rawEnd + 1);
                 rawEnd = rawEnd < 0 ? size : rawEnd;
             }
-            m_out += m_html.mid(open, rawEnd - open);
+            m_out.append(piece(open, rawEnd));
             m_rawEnd = rawEnd;
             return rawEnd;
         }
@@ -277,7 +286,7 @@ private:
             const Opened& open = m_stack.at(static_cast<std::size_t>(place));
             if (StartMayClose(name, open.name)) {
                 lowest = place;
-            } else if (open.rank > EndRank("b")) {
+            } else if (open.rank > MarkupEndRank) {
                 break;
             }
         }
@@ -326,7 +335,7 @@ private:
         while (at < close && IsNameCharacter(m_html.at(at))) {
             ++at;
         }
-        m_out += m_html.mid(open, at - open);
+        m_out.append(piece(open, at));
         int attributes = 0;
         const int contentEnd = close > at && m_html.at(close - 1) == '>' ? close - 1 : close;
         while (at < contentEnd) {
@@ -360,14 +369,14 @@ private:
                 }
             }
             if (attributes < MaximumAttributes && at - start <= MaximumAttributeBytes) {
-                m_out += m_html.mid(start, at - start);
+                m_out.append(piece(start, at));
                 ++attributes;
             }
         }
         if (contentEnd > open + 1 && m_html.at(contentEnd - 1) == '/' && !m_out.endsWith('/')) {
             m_out += '/';
         }
-        m_out += m_html.mid(contentEnd, close - contentEnd);
+        m_out.append(piece(contentEnd, close));
     }
 
     // An end tag closes the innermost open element of its name unless an
@@ -477,9 +486,12 @@ private:
         return found == static_cast<int>(m_html.size()) ? found : found + length;
     }
 
+    // The text from `from` up to `to`, without a copy.
+    QByteArrayView piece(int from, int to) const { return QByteArrayView(m_html).sliced(from, to - from); }
+
     int pass(int from, int to)
     {
-        m_out += m_html.mid(from, to - from);
+        m_out.append(piece(from, to));
         return to;
     }
 

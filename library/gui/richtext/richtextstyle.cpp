@@ -2,12 +2,15 @@
 
 #include "library/gui/richtext/richtextcosts.h"
 
-#include <QStringList>
+#include <QLatin1String>
+#include <QString>
+#include <QStringView>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace richtextstyle {
 
@@ -96,17 +99,26 @@ constexpr StyleProperty StyleProperties[] = {
 
 const StyleProperty* FindStyleProperty(const QString& name)
 {
-    const QByteArray latin = name.toLatin1();
-    for (const StyleProperty& property : StyleProperties) {
-        if (latin == property.name) {
-            return &property;
+    // Read once per declaration: the names are searched sorted.
+    static const std::vector<const StyleProperty*> Sorted = [] {
+        std::vector<const StyleProperty*> sorted;
+        for (const StyleProperty& property : StyleProperties) {
+            sorted.push_back(&property);
         }
-    }
-    return nullptr;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const StyleProperty* one, const StyleProperty* other) {
+            return QLatin1String(one->name) < QLatin1String(other->name);
+        });
+        return sorted;
+    }();
+    const auto found =
+        std::lower_bound(Sorted.begin(), Sorted.end(), name, [](const StyleProperty* property, const QString& key) {
+            return QStringView(key).compare(QLatin1String(property->name)) > 0;
+        });
+    return found != Sorted.end() && name == QLatin1String((*found)->name) ? *found : nullptr;
 }
 
-// Pixels per unit; 0 for a unit the toolkit does not read.
-double PixelsPerUnit(const QString& unit)
+// Pixels per unit (of ASCII letters); 0 for a unit the toolkit does not read.
+double PixelsPerUnit(QStringView unit)
 {
     struct Unit
     {
@@ -115,9 +127,8 @@ double PixelsPerUnit(const QString& unit)
     };
     static constexpr Unit Units[] = {{"px", 1},    {"pt", 4.0 / 3}, {"pc", 16},  {"in", 96}, {"cm", 37.8}, {"mm", 3.78},
                                      {"q", 0.945}, {"em", 16},      {"rem", 16}, {"ex", 8},  {"ch", 8}};
-    const QByteArray latin = unit.toLower().toLatin1();
     for (const Unit& known : Units) {
-        if (latin == known.name) {
+        if (unit.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
             return known.pixels;
         }
     }
@@ -153,7 +164,7 @@ struct Clamped
 };
 
 // A number of the measure with its unit ("" or "%" included), clamped.
-std::optional<Clamped> ClampNumber(double value, const QString& unit, Measure measure)
+std::optional<Clamped> ClampNumber(double value, QStringView unit, Measure measure)
 {
     constexpr double NormalFontPixels = 16;
     if (unit.isEmpty()) {
@@ -236,14 +247,16 @@ bool PlainValue(const QString& value, bool picture)
     return picture || !lower.contains(QLatin1String("url("));
 }
 
-// Where `text` splits at `separator` outside quotes and parentheses.
-QStringList SplitOutside(const QString& text, QChar separator)
+// Where `text` splits at `separator` outside quotes and parentheses: the
+// parts, as views of `text`.
+std::vector<QStringView> SplitOutside(QStringView text, QChar separator)
 {
-    QStringList parts;
-    QString part;
+    std::vector<QStringView> parts;
+    qsizetype partStart = 0;
     QChar quote;
     int depth = 0;
-    for (const QChar c : text) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
         if (!quote.isNull()) {
             if (c == quote) {
                 quote = QChar();
@@ -255,13 +268,11 @@ QStringList SplitOutside(const QString& text, QChar separator)
         } else if (c == QLatin1Char(')')) {
             depth = std::max(0, depth - 1);
         } else if (c == separator && depth == 0) {
-            parts.append(part);
-            part.clear();
-            continue;
+            parts.push_back(text.mid(partStart, at - partStart));
+            partStart = at + 1;
         }
-        part += c;
     }
-    parts.append(part);
+    parts.push_back(text.mid(partStart));
     return parts;
 }
 
@@ -323,6 +334,7 @@ bool HeightAllowance::take(double pixels)
 QString ClampedLengths(const QString& value, Measure measure, double* pixels)
 {
     QString out;
+    out.reserve(value.size());
     double largest = 0;
     QChar quote;
     int depth = 0;
@@ -357,13 +369,14 @@ QString ClampedLengths(const QString& value, Measure measure, double* pixels)
                 return QString();
             }
             bool read = false;
-            const double number = value.mid(at, end - at).toDouble(&read);
-            const std::optional<Clamped> clamped =
-                read ? ClampNumber(number, value.mid(end, unitEnd - end), measure) : std::nullopt;
+            const double number = QStringView(value).mid(at, end - at).toDouble(&read);
+            const QStringView unit = QStringView(value).mid(end, unitEnd - end);
+            const std::optional<Clamped> clamped = read ? ClampNumber(number, unit, measure) : std::nullopt;
             if (!clamped) {
                 return QString();
             }
-            out += NumberText(clamped->value) + value.mid(end, unitEnd - end);
+            out += NumberText(clamped->value);
+            out += unit;
             largest = std::max(largest, clamped->pixels);
             at = unitEnd;
             tokenStart = false;
@@ -392,13 +405,13 @@ QString ClampedLengths(const QString& value, Measure measure, double* pixels)
 QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcosts::FormatValues* values)
 {
     QString bounded;
-    for (const QString& declaration : SplitOutside(style, QLatin1Char(';'))) {
+    for (const QStringView declaration : SplitOutside(style, QLatin1Char(';'))) {
         const int colon = static_cast<int>(declaration.indexOf(QLatin1Char(':')));
         if (colon <= 0) {
             continue;
         }
-        const QString name = declaration.left(colon).trimmed().toLower();
-        const QString value = declaration.mid(colon + 1).trimmed();
+        const QString name = declaration.left(colon).trimmed().toString().toLower();
+        const QString value = declaration.mid(colon + 1).trimmed().toString();
         const StyleProperty* property = FindStyleProperty(name);
         if (!property || value.isEmpty() || !PlainValue(value, property->picture)) {
             continue;
@@ -409,20 +422,33 @@ QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcos
             || (property->vertical && !heights.take(pixels))) {
             continue;
         }
-        bounded += QStringLiteral(" %1:%2;").arg(name, clamped);
+        // Declarations parted by a space.
+        if (!bounded.isEmpty()) {
+            bounded += QLatin1Char(' ');
+        }
+        bounded += name;
+        bounded += QLatin1Char(':');
+        bounded += clamped;
+        bounded += QLatin1Char(';');
     }
-    return bounded.trimmed();
+    return bounded;
 }
 
 QString StyleDirection(const QString& style)
 {
+    // Most styles give none: a style that names neither direction in ASCII
+    // letters (no other letter lowers to one of them) gives none.
+    if (!style.contains(QLatin1String("rtl"), Qt::CaseInsensitive)
+        && !style.contains(QLatin1String("ltr"), Qt::CaseInsensitive)) {
+        return QString();
+    }
     QString direction;
-    for (const QString& declaration : SplitOutside(style, QLatin1Char(';'))) {
+    for (const QStringView declaration : SplitOutside(style, QLatin1Char(';'))) {
         const int colon = static_cast<int>(declaration.indexOf(QLatin1Char(':')));
-        if (colon <= 0 || declaration.left(colon).trimmed().toLower() != QLatin1String("direction")) {
+        if (colon <= 0 || declaration.left(colon).trimmed().toString().toLower() != QLatin1String("direction")) {
             continue;
         }
-        const QString value = declaration.mid(colon + 1).trimmed().toLower();
+        const QString value = declaration.mid(colon + 1).trimmed().toString().toLower();
         if (value == QLatin1String("rtl") || value == QLatin1String("ltr")) {
             direction = value;
         }
