@@ -9,10 +9,10 @@
 // body fuzzer's generator (fuzz/bodygenerator.cpp), each family at a quarter,
 // a half and the whole of the size limit.
 //
-// Each road is taken twice: "proven" as the client does, each page proven on
-// a worker thread before it is shown and shown as its plain text when the
-// proof runs past its allowances; "refused", every page refused, so that the
-// plain form is timed on every road.
+// Each road is taken twice: "proven" as the client does, each page proven in
+// the proof program (the build's, beside the client) before it is shown and
+// shown as its plain text when the proof runs past its allowances; "refused",
+// every page refused, so that the plain form is timed on every road.
 //
 // The message windows read a message again from the server before they show
 // it, so each message road first stores its body's message on the server
@@ -38,6 +38,12 @@
 // the size. A body not whole within a minute ends its benchmark with an
 // error.
 //
+// HOSTILE_BENCHMARK_LOAD=<n> runs the benchmarks on a busy machine: n busy
+// loops for each core that the program may run on (taskset's), each in a
+// process of its own, spin beside it from its start to its end ("busy_loops"
+// counts them). An ordinary body must stay rich then: the proof judges a
+// step by the processor time it took, which other work does not stretch.
+//
 // The whole program takes hours; choose with --benchmark_filter (an
 // extended regular expression, found anywhere in the name, which ends in
 // "/iterations:1/real_time"), e.g.
@@ -46,6 +52,8 @@
 //     --benchmark_filter='^BM_ShowBody/refused/.*/family/paragraphs/'
 // and run it as a user's machine would, e.g. on two cores:
 //     QT_QPA_PLATFORM=offscreen taskset -c 0,1 hostilebodies_benchmark --benchmark_filter=...
+// and again with two busy loops per core beside it:
+//     HOSTILE_BENCHMARK_LOAD=2 taskset -c 0,1 hostilebodies_benchmark --benchmark_filter=...
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/fixturesession.h"
@@ -97,8 +105,15 @@
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -109,6 +124,67 @@
 namespace {
 
 constexpr std::size_t HostileMaximumBodyBytes = 1048576;
+
+// Other work on the machine: `perCore` busy loops for each core that this
+// process may run on, each in a process of its own (as another program's
+// work is), killed with the benchmark. Started before the application, while
+// this process has no other thread.
+class BusyLoops
+{
+public:
+    explicit BusyLoops(int perCore)
+    {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        const int coreCount = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+        const pid_t parent = getpid();
+        for (int loop = 0; loop < perCore * coreCount; ++loop) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                Spin(parent);
+            }
+            if (pid > 0) {
+                m_pids.push_back(pid);
+            }
+        }
+    }
+
+    ~BusyLoops()
+    {
+        for (const pid_t pid : m_pids) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+    int count() const { return static_cast<int>(m_pids.size()); }
+
+private:
+    // A loop that ends only with the benchmark, even one that crashes.
+    [[noreturn]] static void Spin(pid_t parent)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) {
+            _exit(0);
+        }
+        volatile unsigned long turns = 0;
+        for (;;) {
+            turns = turns + 1;
+        }
+    }
+
+    std::vector<pid_t> m_pids;
+};
+
+// The busy loops per core that HOSTILE_BENCHMARK_LOAD asks for; 0 without it.
+int LoadPerCore()
+{
+    const char* load = std::getenv("HOSTILE_BENCHMARK_LOAD");
+    return load ? std::max(0, std::atoi(load)) : 0;
+}
 
 // A table of 20,000 rows, and words below it up to 1 MiB.
 QString TwentyThousandRows()
@@ -532,7 +608,8 @@ void BM_ShowBody(benchmark::State& state,
                  Preparation prepare,
                  Road road,
                  const BodyWriter& write,
-                 Roads* roads)
+                 Roads* roads,
+                 int busyLoops)
 {
     HostileSession();
     const auto [body, words] = write();
@@ -588,6 +665,7 @@ void BM_ShowBody(benchmark::State& state,
     state.counters["shown_plain"] = plain ? 1 : 0;
     state.counters["paste_refused"] = refused ? 1 : 0;
     state.counters["proof_ran_on_ms"] = static_cast<double>(ranOn);
+    state.counters["busy_loops"] = busyLoops;
     state.counters["body_bytes"] = static_cast<double>(body.toUtf8().size());
     state.counters["first_shown_ns_per_byte"] =
         1e6 * static_cast<double>(firstShown) / std::max<double>(1, body.toUtf8().size());
@@ -617,6 +695,7 @@ std::function<bool(const std::string&)> SelectedByFilter(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const BusyLoops load(LoadPerCore());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     static Roads roads;
@@ -642,7 +721,7 @@ int main(int argc, char** argv)
         const char* name;
         PageProof::Mode mode;
     };
-    const NamedProof proofs[] = {{"proven", PageProof::Mode::Worker}, {"refused", PageProof::Mode::Refusing}};
+    const NamedProof proofs[] = {{"proven", PageProof::Mode::Child}, {"refused", PageProof::Mode::Refusing}};
     struct NamedBody
     {
         std::string name;
@@ -687,13 +766,16 @@ int main(int argc, char** argv)
                     continue;
                 }
                 benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, proof.mode, road.prepare, road.road,
-                                             body.write, &roads)
+                                             body.write, &roads, load.count())
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()
                     ->Iterations(1);
             }
         }
     }
+    // As the client does at its start: the first page waits for no start
+    // of the proof program.
+    PageProof::StartSpare();
     WarmUp(roads);
     return RunApplicationBenchmarks(argc, argv);
 }

@@ -3,6 +3,16 @@
 #include "benchmarks/runbenchmarks.h"
 #include "library/gui/richtext/pageproof.h"
 
+#include <cstdlib>
+
+#if defined(QUENLARK_PROOF_PROGRAM)
+// A benchmark proves pages as the client does, in the proof program, which
+// the build puts beside the client, not beside the benchmark: it is named
+// before main runs, before any page is proven (the environment's own name,
+// when set, stands).
+inline const bool BenchmarkProofProgramNamed = setenv("QUENLARK_PROOF_PROGRAM", QUENLARK_PROOF_PROGRAM, 0) == 0;
+#endif
+
 // Runs the benchmarks of a program whose main made a Qt application that may
 // prove pages, then ends the proofs' workers before the application and the
 // toolkit's globals go (or leaves without them, as the client does).

@@ -1,11 +1,11 @@
 // Arbitrary bytes as the body of a message or document that another user
 // wrote, shown as the windows show a body: the Reading form (the intake's
 // steps) in a reader offscreen, the Editing form in an editor's document,
-// each page taken in and proven on a worker thread first (PageProof, the
-// client's own allowances and clock), shown rich step by step as it is
-// proven, or as its
-// plain page once the proof finds it too costly; then laid out whole and the
-// first screen painted.
+// each page taken in and proven first as the client proves it, in the proof
+// program (PageProof::Mode::Child, the client's own allowances and clocks;
+// the build's program, or the one QUENLARK_PROOF_PROGRAM names), shown rich
+// step by step as it is proven, or as its plain page once the proof finds it
+// too costly; then laid out whole and the first screen painted.
 //
 // Beyond the sanitizers, every run checks what the client promises: the
 // rich reader's document nests no deeper and reaches no further than the
@@ -13,7 +13,7 @@
 // once (each step appended, the layout and the first paint): a
 // longer hold, again when the unit is shown a second time, is a finding,
 // whether the body shows rich or plain. A proof abandoned for its
-// allowances is not: its page shows plain. A run's
+// allowances is not: its page shows plain, and its program is killed. A run's
 // -timeout turns a unit that runs away altogether into a finding, and its
 // -rss_limit_mb a blow-up of memory.
 
@@ -53,15 +53,14 @@ namespace {
 
 // The longest the user's thread may be held at once, in the time it used
 // itself (a loaded machine gives it less of each second). A step is proven
-// on the worker within 200 ms, under the same sanitizers, so a hold five
+// within 200 ms, under the same sanitizers, so a hold five
 // times as long is a finding. The first use of a font or
-// a script reads the system's font files once, for seconds, and a proof
-// abandoned before runs on beside the thread: a unit held longer is shown
-// again once no proof runs, and only a second hold over the objective is a
-// finding.
+// a script reads the system's font files once, for seconds: a unit held
+// longer is shown again once no proof runs, and only a second hold over the
+// objective is a finding.
 constexpr qint64 HoldObjective = 1000;
-// How long a unit waits for the proofs abandoned before it to end; one
-// still inside a call of the toolkit then runs on at idle priority.
+// How long a unit waits for the proofs abandoned before it to end: their
+// programs are killed, and their workers wait on nothing but a socket.
 constexpr int ProofsEndWait = 3000;
 // How long a body may take to show whole: the proof's whole allowance,
 // then the plain page.
@@ -133,7 +132,8 @@ std::string OverObjective(const char* what, qint64 held)
 }
 
 // Shows the steps that `intake` makes of a body through `show` in `edit`, as
-// the windows do (the intake on the proof's worker), until `pending` says it
+// the windows do (the intake on the proof's worker thread, the steps proven
+// in the proof program), until `pending` says it
 // is whole; lays the document out whole and paints the first screen. Returns
 // what held the user's thread over the objective (a turn of the event loop,
 // the layout), or nothing.
@@ -227,10 +227,16 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#if defined(QUENLARK_PROOF_PROGRAM)
+    // The build's proof program, unless the environment names one.
+    setenv("QUENLARK_PROOF_PROGRAM", QUENLARK_PROOF_PROGRAM, 0);
+#endif
     BodyFuzzerApplication = new QApplication(*argc, *argv);
-    PageProof::setMode(PageProof::Mode::Worker);
+    PageProof::setMode(PageProof::Mode::Child);
+    PageProof::StartSpare();
     // BODY_FUZZER_HOLDS=1 tells the holds of each form, and when each step's
-    // proof begins on the worker, for a unit replayed alone.
+    // proof begins (its worker thread hands the step to the proof program
+    // then), for a unit replayed alone.
     if (std::getenv("BODY_FUZZER_HOLDS")) {
         PageProof::setStepHook([](int step) {
             std::fprintf(stderr, "proof step %d begins at %lld ms\n", step,

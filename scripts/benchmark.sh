@@ -7,6 +7,9 @@
 #     bash scripts/benchmark.sh [benchmark options, e.g. --benchmark_repetitions=5]
 #
 # The build goes to build/benchmark (BENCHMARK_BUILD_DIR overrides it).
+# The programs prove pages in the build's proof program, as the client does;
+# HOSTILE_BENCHMARK_LOAD=2 runs the hostile bodies with two busy loops per
+# core beside them.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"

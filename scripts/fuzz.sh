@@ -19,8 +19,9 @@ build="${FUZZ_BUILD_DIR:-$root/build/fuzz}"
 seconds="${1:-60}"
 read -r -a targets <<<"${FUZZ_TARGETS:-reply_fuzzer logonreply_fuzzer body_fuzzer plainpage_fuzzer}"
 # A body's layout is what may run away or blow up. The body fuzzer shows a
-# unit of up to 64 KiB as the windows do, each page proven on a worker first
-# (up to its whole allowance of 10 s, then shown plain), in two forms, each
+# unit of up to 64 KiB as the windows do, each page proven first in the
+# build's proof program, as the client proves it (up to its whole allowance
+# of 10 s, then shown plain), in two forms, each
 # shown again when it held the user's thread over 1 s of its own time (the
 # fuzzer's finding if it does so again), and finds a form not shown whole
 # within 20 s; a unit over 100 s (what those allow, and the waits for the
@@ -31,8 +32,8 @@ read -r -a targets <<<"${FUZZ_TARGETS:-reply_fuzzer logonreply_fuzzer body_fuzze
 # 1 Mi characters are shown in steps, which the plain page benchmark times):
 # under the sanitizers the toolkit lays one out in up to about 5 s, so one
 # over 20 s is a finding.
-# The body fuzzer frees far more than it keeps (a page, its proof on a
-# thread of its own, the toolkit's caches): the sanitizer keeps less of it
+# The body fuzzer frees far more than it keeps (a page, the thread that
+# hands its proof to the program, the toolkit's caches): the sanitizer keeps less of it
 # in quarantine and gives freed memory back, so that the memory limit finds
 # what one unit keeps or blows up rather than what the run once held.
 declare -A environment=(
