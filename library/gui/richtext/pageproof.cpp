@@ -29,6 +29,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -65,6 +66,14 @@ qint64 MonotonicMilliseconds()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time the calling thread has spent.
+qint64 ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
 }  // namespace
@@ -148,6 +157,16 @@ struct PageProof::State
     }
 
     qint64 now() const { return clock ? clock() : MonotonicMilliseconds(); }
+    // The time on the proof's clock and the processor time of the calling
+    // thread (a test's clock gives both, read once).
+    PageProof::WindowLayout::Instant windowNow() const
+    {
+        if (clock) {
+            const qint64 at = clock();
+            return {at, at};
+        }
+        return {MonotonicMilliseconds(), ThreadCpuMilliseconds()};
+    }
     // Whether the page runs past its whole allowance by `now`: a page proven
     // apart by what it cost, with the wall's cap far above for a program
     // that gets no processor; one proven on a worker thread by the wall.
@@ -944,16 +963,24 @@ void PageProof::watch()
     }
 }
 
-void PageProof::windowStepEnded(qint64 began)
+void PageProof::windowStepEnded(WindowLayout::Instant began)
 {
     State& state = *m_state;
     if (!state.windowJudges || state.costly || state.abandoned) {
         return;
     }
-    const qint64 now = state.now();
-    const qint64 took = now - began;
-    state.spent += took;
-    if (took > WindowStepAllowance || state.wholeOver(now)) {
+    const WindowLayout::Instant now = state.windowNow();
+    const qint64 took = now.wall - began.wall;
+    // Beside a program of its own, the window's step is judged as the
+    // program's are: by the processor time its thread spent, which a busy
+    // machine does not stretch, under a cap of the wall's far above.
+    bool over = took > WindowStepAllowance;
+    if (state.apart) {
+        const qint64 spent = now.cpu - began.cpu;
+        state.spent += spent;
+        over = spent > WindowStepAllowance || took > WindowStepAllowance * ChildWallFactor;
+    }
+    if (over || state.wholeOver(now.wall)) {
         state.costly = true;
         abandon();
     }
@@ -999,7 +1026,7 @@ PageProof::WindowLayout::WindowLayout(PageProof& proof, const QTextDocument* doc
     // Read as the step begins, as the workers wait.
     if (proof.m_state->windowJudges) {
         m_proof = &proof;
-        m_began = proof.m_state->now();
+        m_began = proof.m_state->windowNow();
     }
 }
 

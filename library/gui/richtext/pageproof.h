@@ -193,6 +193,16 @@ public:
     class WindowLayout
     {
     public:
+        // A moment on the proof's clock, and the processor time the user's
+        // thread had spent by then: beside a program of its own a step is
+        // judged by that time, under a cap of the wall's ChildWallFactor
+        // times above, and the whole page counts it.
+        struct Instant
+        {
+            qint64 wall = 0;
+            qint64 cpu = 0;
+        };
+
         explicit WindowLayout(const QTextDocument* document, QTextEdit* view = nullptr, int at = 0);
         WindowLayout(PageProof& proof, const QTextDocument* document, QTextEdit* view, int at);
         // Whether a window lays a step out now.
@@ -208,7 +218,7 @@ public:
         // The proof that times the step, and when the step began by its
         // clock.
         QPointer<PageProof> m_proof;
-        qint64 m_began = 0;
+        Instant m_began;
     };
 
     // Starts proving `page` as `layout` shows it.
@@ -290,7 +300,7 @@ private:
     void abandonWorker();
     // A step that the window began at `began` (by the proof's clock) is
     // in, laid out and painted: judges the time it held the user's thread.
-    void windowStepEnded(qint64 began);
+    void windowStepEnded(WindowLayout::Instant began);
 
     Layout m_layout;
     Form m_form = Form::Rich;
