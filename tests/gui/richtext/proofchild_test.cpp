@@ -18,13 +18,16 @@
 #include "tests/support/turnuntil.h"
 
 #include <QByteArray>
+#include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QIODevice>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -32,9 +35,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -401,6 +406,63 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
         PageProof::setStepHook(nullptr);
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
         EXPECT_EQ(m_edit.toPlainText().count(QLatin1Char('\n')), steps - 1);
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+}
+
+// Holds each paint of `widget` up by `milliseconds` of the wall's time,
+// spending no processor time: as a busy machine holds a window up.
+class PaintsHeldUp : public QObject
+{
+public:
+    PaintsHeldUp(QWidget& widget, int milliseconds)
+        : m_milliseconds(milliseconds)
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_milliseconds));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_milliseconds;
+};
+
+// Beside a program of its own, a window's step is judged by the processor
+// time its thread spent: a step that the machine holds up past the window's
+// allowance by the wall leaves the page rich, where the wall judges a page
+// proven on a worker thread, and turns it plain.
+TEST_F(ProofChildTest, AWindowsStepHeldUpByTheMachineIsJudgedByItsProcessorTime)
+{
+    // The wall's own clock: the paint held up takes real time.
+    PageProof::setClock(nullptr);
+    m_edit.resize(400, 300);
+    m_edit.show();
+    const PaintsHeldUp heldUp(*m_edit.viewport(), static_cast<int>(PageProof::WindowStepAllowance) + 100);
+    struct Case
+    {
+        const char* name;
+        PageProof::Mode mode;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"apart", PageProof::Mode::Child, false},
+        {"on a worker thread", PageProof::Mode::Worker, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spareDoing(QString());
+        const ScopedProofMode mode(c.mode);
+        m_steps.show(ParagraphSteps(3));
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
 }
