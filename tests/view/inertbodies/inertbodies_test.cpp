@@ -723,7 +723,11 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
          },
          0, Purpose::Editing, true},
     };
-    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
+    // Proven on a worker thread: what the table holds is the bounds each
+    // widget shows a shape within, rich or plain, and a program started for
+    // each page of it cost the table two fifths more on two cores. The
+    // program's own road has a table of its own (ProofChildTest).
+    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
     for (const Case& c : cases) {
