@@ -7,12 +7,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QImage>
 #include <QList>
-#include <QPainter>
-#include <QRectF>
 #include <QScrollBar>
-#include <QSizeF>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -43,8 +39,6 @@ namespace {
 constexpr int WatchMilliseconds = 10;
 // The width of an edit that is not laid out yet, about a window's.
 constexpr qreal UsualTextWidth = 600;
-// The height of the view of an edit that is not shown yet, about a window's.
-constexpr qreal UsualViewHeight = 700;
 
 struct ProofSeams
 {
@@ -260,16 +254,6 @@ QFont OwnCopy(const QFont& font)
     return own;
 }
 
-void SetUp(QTextDocument& document, const PageProof::Layout& layout)
-{
-    document.setDefaultFont(layout.font);
-    document.setDocumentMargin(layout.documentMargin);
-    document.setIndentWidth(layout.indentWidth);
-    document.setDefaultStyleSheet(layout.defaultStyleSheet);
-    document.setDefaultTextOption(layout.textOption);
-    document.setTextWidth(layout.textWidth);
-}
-
 // The user's threads laying a step out now (PageProof::WindowLayout).
 std::atomic<int>& WindowLayouts()
 {
@@ -339,22 +323,6 @@ bool LaidOut(QTextDocument& document, PageProof::State& state)
     return !state.abandoned;
 }
 
-// Paints what of `document`, a step that comes below `above` pixels of the
-// steps before it, shows in the view, as the window paints it with the step.
-// Every font of a view painted anew draws its glyphs first.
-void PaintShown(QTextDocument& document, const PageProof::Layout& layout, qreal above)
-{
-    const qreal viewHeight = layout.viewHeight > 0 ? layout.viewHeight : UsualViewHeight;
-    const qreal shown = std::min(viewHeight - above, document.documentLayout()->documentSize().height());
-    if (shown < 1) {
-        return;
-    }
-    QImage view(QSizeF(layout.textWidth, shown).toSize(), QImage::Format_ARGB32_Premultiplied);
-    view.fill(Qt::white);
-    QPainter painter(&view);
-    document.drawContents(&painter, QRectF(0, 0, layout.textWidth, shown));
-}
-
 }  // namespace
 
 // The worker: each step as the steps will show it, parsed into a document of
@@ -393,7 +361,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         // start of what it parses out at once, where the worker could not
         // wait for a window.
         TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
-        SetUp(document, state->layout);
+        state->layout.setUp(document);
         if (next == 0) {
             // As the steps begin: parts until the page shows a character.
             QString first;
@@ -407,7 +375,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         if (!LaidOut(document, *state)) {
             break;
         }
-        PaintShown(document, state->layout, above);
+        state->layout.paintView(document, above);
         above += document.documentLayout()->documentSize().height();
         const qint64 took = state->now() - state->stepBegan;
         state->stepBegan = -1;

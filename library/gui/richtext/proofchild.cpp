@@ -8,10 +8,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QImage>
-#include <QPainter>
-#include <QRectF>
-#include <QSizeF>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,7 +16,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -29,9 +24,6 @@
 
 namespace {
 
-// The height of a view not known, about a window's.
-constexpr qreal ViewHeightUnknown = 700;
-
 qint64 CpuMilliseconds()
 {
     timespec now{};
@@ -39,43 +31,14 @@ qint64 CpuMilliseconds()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-void SetUpDocument(QTextDocument& document, const PageProof::Layout& layout)
-{
-    document.setDefaultFont(layout.font);
-    document.setDocumentMargin(layout.documentMargin);
-    document.setIndentWidth(layout.indentWidth);
-    document.setDefaultStyleSheet(layout.defaultStyleSheet);
-    document.setDefaultTextOption(layout.textOption);
-    document.setTextWidth(layout.textWidth);
-}
-
-qreal ViewHeightOf(const PageProof::Layout& layout)
-{
-    return layout.viewHeight > 0 ? layout.viewHeight : ViewHeightUnknown;
-}
-
-// Paints the view over `document`, as the window paints it once a step
-// that shows in it went in.
-void PaintView(QTextDocument& document, const PageProof::Layout& layout)
-{
-    const qreal shown = std::min(ViewHeightOf(layout), document.documentLayout()->documentSize().height());
-    if (shown < 1) {
-        return;
-    }
-    QImage view(QSizeF(layout.textWidth, shown).toSize(), QImage::Format_ARGB32_Premultiplied);
-    view.fill(Qt::white);
-    QPainter painter(&view);
-    document.drawContents(&painter, QRectF(0, 0, layout.textWidth, shown));
-}
-
 // Loads the page's font before the first step, so that no step pays what
 // every page pays once.
 void LoadFont(const PageProof::Layout& layout)
 {
     TextDocument document(nullptr);
-    SetUpDocument(document, layout);
+    layout.setUp(document);
     document.setPlainText(QStringLiteral("Aa"));
-    PaintView(document, layout);
+    layout.paintView(document);
 }
 
 // The page as the window builds it, step by step.
@@ -85,7 +48,7 @@ public:
     explicit ProvedPage(const proofpipe::Setup& setup)
         : m_setup(setup)
     {
-        SetUpDocument(m_document, setup.layout);
+        setup.layout.setUp(m_document);
     }
 
     // More of the first step.
@@ -116,8 +79,8 @@ private:
         proofpipe::Result result;
         result.empty = m_document.isEmpty();
         result.height = height();
-        if (above < ViewHeightOf(m_setup.layout)) {
-            PaintView(m_document, m_setup.layout);
+        if (above < m_setup.layout.shownViewHeight()) {
+            m_setup.layout.paintView(m_document);
         }
         return result;
     }
