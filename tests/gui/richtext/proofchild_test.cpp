@@ -13,6 +13,7 @@
 #include "library/gui/richtext/proofchild.h"
 #include "library/gui/richtext/proofpipe.h"
 #include "library/gui/richtext/proofprocess.h"
+#include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/turnuntil.h"
@@ -49,24 +50,10 @@ using testsupport::ProofClock;
 using testsupport::ScopedProofMode;
 using testsupport::TurnUntil;
 
-// A page of `steps` steps of one paragraph each, with their words as its
-// plain text.
+// A page of `steps` steps of one paragraph each.
 HtmlParts ParagraphSteps(int steps)
 {
-    HtmlParts page;
-    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
-    QStringList words;
-    for (int step = 0; step < steps; ++step) {
-        const QString word = QStringLiteral("word%1").arg(step);
-        words << word;
-        if (step == 0) {
-            page.appendPart(QStringLiteral("<p>%1</p>").arg(word));
-        } else {
-            page.appendBlockPart(QStringLiteral("<p>%1</p>").arg(word));
-        }
-    }
-    page.setPlainText(words.join(QLatin1Char('\n')));
-    return page;
+    return testsupport::PageOfSteps(steps, QStringLiteral("word"));
 }
 
 QString BuiltProgram()
