@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace refusaltest {
 
 using testsupport::WhenModal;
@@ -126,6 +128,22 @@ Widget* Child(const QWidget& window, const char* name)
     auto* child = window.findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
+}
+
+// Takes Vic out of the editor's addressees in the picker that its To button
+// opens, once `meanwhile` ran while the picker stands.
+void RemoveVic(const QWidget& editor, const std::function<void()>& meanwhile)
+{
+    WhenModal<SelectUsersDialog>([meanwhile](SelectUsersDialog* dialog) {
+        meanwhile();
+        for (QListWidgetItem* item : dialog->widget()->selectedItems()) {
+            if (item->data(recorditems::UserRole).value<zarv::data::User>().user_id() == Vic) {
+                delete item;
+            }
+        }
+        dialog->accept();
+    });
+    Child<QPushButton>(editor, "To")->click();
 }
 
 }  // namespace
@@ -513,22 +531,14 @@ QWidget* MessageEditorFamily::addAddressee()
 QWidget* MessageEditorFamily::removeAddressee()
 {
     ready();
-    WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
-        for (QListWidgetItem* item : dialog->widget()->selectedItems()) {
-            if (item->data(recorditems::UserRole).value<zarv::data::User>().user_id() == Vic) {
-                delete item;
-            }
-        }
-        dialog->accept();
-    });
-    Child<QPushButton>(*m_sender, "To")->click();
+    RemoveVic(*m_sender, [] {});
     return m_sender;
 }
 
 QWidget* MessageEditorFamily::removeAddresseeGone()
 {
     ready();
-    WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
+    RemoveVic(*m_sender, [] {
         // Una's other session removes Vic while the picker, which lists him,
         // stands.
         zarv::data::DeleteMessageUserRequest elsewhere;
@@ -537,14 +547,7 @@ QWidget* MessageEditorFamily::removeAddresseeGone()
         const auto removed = testsupport::SecondClient(35).call<zarv::data::DeleteMessageUserReply>(
             common::DeleteMessageUser, elsewhere);
         EXPECT_TRUE(removed) << "the other session's removal: " << removed.failureText().toStdString();
-        for (QListWidgetItem* item : dialog->widget()->selectedItems()) {
-            if (item->data(recorditems::UserRole).value<zarv::data::User>().user_id() == Vic) {
-                delete item;
-            }
-        }
-        dialog->accept();
     });
-    Child<QPushButton>(*m_sender, "To")->click();
     return m_sender;
 }
 
