@@ -131,20 +131,31 @@ bool WaitWhole(const TextReader& pane)
     return true;
 }
 
-// Copy in the reader, the copy box checked and one character selected.
-void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
+// A reader of `body` stored as a message, its copy box checked, shown whole;
+// nothing (the benchmark skipped) when it is not.
+std::unique_ptr<MessageReaderView> ReaderShowingWhole(benchmark::State& state, const QString& body)
 {
     Session();
     const zarv::data::Message message = Stored(body);
     auto reader = std::make_unique<MessageReaderView>(message, nullptr);
     reader->resize(1000, 800);
     reader->show();
-    auto* pane = reader->findChild<TextReader*>();
     reader->findChild<QCheckBox*>(QStringLiteral("filterCopiedToClipboard"))->setChecked(true);
-    if (!message.has_message_id() || !WaitWhole(*pane)) {
+    if (!message.has_message_id() || !WaitWhole(*reader->findChild<TextReader*>())) {
         state.SkipWithError("the message is not shown whole");
+        return nullptr;
+    }
+    return reader;
+}
+
+// Copy in the reader, the copy box checked and one character selected.
+void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
+{
+    const std::unique_ptr<MessageReaderView> reader = ReaderShowingWhole(state, body);
+    if (!reader) {
         return;
     }
+    auto* pane = reader->findChild<TextReader*>();
     // One letter of the body half way through it (not of the numbers that
     // the reader writes before the items of a long list, which leave
     // nothing).
@@ -173,17 +184,11 @@ void BM_CopyOneCharacter(benchmark::State& state, const QString& body)
 // is the whole.
 void BM_CopyWholePage(benchmark::State& state, const QString& body)
 {
-    Session();
-    const zarv::data::Message message = Stored(body);
-    auto reader = std::make_unique<MessageReaderView>(message, nullptr);
-    reader->resize(1000, 800);
-    reader->show();
-    auto* pane = reader->findChild<TextReader*>();
-    reader->findChild<QCheckBox*>(QStringLiteral("filterCopiedToClipboard"))->setChecked(true);
-    if (!message.has_message_id() || !WaitWhole(*pane)) {
-        state.SkipWithError("the message is not shown whole");
+    const std::unique_ptr<MessageReaderView> reader = ReaderShowingWhole(state, body);
+    if (!reader) {
         return;
     }
+    auto* pane = reader->findChild<TextReader*>();
     QAction* copy = testsupport::WindowAction(*reader, "Copy");
     double selecting = 0;
     double copying = 0;
