@@ -197,9 +197,10 @@ namespace {
 
 // The states of every worker that runs, for the end of the process, and
 // the workers' threads: one for the process, not a part of any proof's
-// seams, since its end must find every worker, whoever's seams began it. A thread whose work has ended still tears down what
-// the toolkit keeps for it (its font cache) as it exits: it is joined, so
-// that the process's end finds that gone.
+// seams, since its end must find every worker, whoever's seams began it. A
+// thread whose work has ended still tears down what the toolkit keeps for it
+// (its font cache) as it exits: it is joined, so that the process's end
+// finds that gone.
 struct Workers
 {
     std::mutex mutex;
