@@ -67,6 +67,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
@@ -613,8 +614,10 @@ void BM_ShowBody(benchmark::State& state,
 {
     HostileSession();
     const auto [body, words] = write();
-    const PageProof::Mode before = PageProof::mode();
-    PageProof::setMode(proof);
+    const ProofSeams before = ProofSeams::OfProgram();
+    ProofSeams seams = before;
+    seams.mode = proof;
+    ProofSeams::SetForProgram(seams);
     Holds holds;
     qint64 firstShown = 0;
     qint64 longestHold = 0;
@@ -658,7 +661,7 @@ void BM_ShowBody(benchmark::State& state,
             break;
         }
     }
-    PageProof::setMode(before);
+    ProofSeams::SetForProgram(before);
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
     state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
     state.counters["click_hold_ms"] = static_cast<double>(clickHold);
@@ -773,8 +776,9 @@ int main(int argc, char** argv)
             }
         }
     }
-    // As the client does at its start: the first page waits for no start
-    // of the proof program.
+    // As the client does at its start: pages proven in a program of their
+    // own, and the first page waits for no start of that program.
+    ProofSeams::SetForProgram(ProofSeams{});
     PageProof::StartSpare();
     WarmUp(roads);
     return RunApplicationBenchmarks(argc, argv);

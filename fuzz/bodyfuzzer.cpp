@@ -21,6 +21,7 @@
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
@@ -232,17 +233,19 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     setenv("QUENLARK_PROOF_PROGRAM", QUENLARK_PROOF_PROGRAM, 0);
 #endif
     BodyFuzzerApplication = new QApplication(*argc, *argv);
-    PageProof::setMode(PageProof::Mode::Child);
-    PageProof::StartSpare();
+    ProofSeams seams;
+    seams.mode = ProofSeams::Mode::Child;
     // BODY_FUZZER_HOLDS=1 tells the holds of each form, and when each step's
     // proof begins (its worker thread hands the step to the proof program
     // then), for a unit replayed alone.
     if (std::getenv("BODY_FUZZER_HOLDS")) {
-        PageProof::setStepHook([](int step) {
+        seams.stepHook = [](int step) {
             std::fprintf(stderr, "proof step %d begins at %lld ms\n", step,
                          static_cast<long long>(QDateTime::currentMSecsSinceEpoch() % 100000));
-        });
+        };
     }
+    ProofSeams::SetForProgram(seams);
+    PageProof::StartSpare();
     BodyFuzzerReader = new TextReader(nullptr);
     BodyFuzzerReader->resize(800, 600);
     BodyFuzzerReader->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/proofseams.h"
 #include "product/client/abstractapplication.h"
 #include "product/client/clientstartup.h"
 #include "product/client/component/applicationcomponent.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
     auto* application = new AbstractApplication(argc, argv);
     new SignalReceiver(application);
     startup.prepare();
+    // Pages are proven in a program of their own, by the system's clock.
+    ProofSeams::SetForProgram(ProofSeams{});
     // The program that proves the first page starts now, not at its click.
     PageProof::StartSpare();
 

@@ -5,6 +5,7 @@
 // as it is shown, as they would on a fast machine.
 
 #include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/proofseams.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -28,7 +29,9 @@ public:
         m_translator = std::make_unique<QTranslator>();
         ASSERT_TRUE(m_translator->load(QStringLiteral(QUENLARK_TRANSLATION_QM))) << QUENLARK_TRANSLATION_QM;
         QCoreApplication::installTranslator(m_translator.get());
-        PageProof::setMode(PageProof::Mode::Trusting);
+        ProofSeams seams;
+        seams.mode = ProofSeams::Mode::Trusting;
+        ProofSeams::SetForProgram(seams);
     }
 
     void TearDown() override

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/proofprocess.h"
+#include "library/gui/richtext/proofseams.h"
 
 #include <QCoreApplication>
+#include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <atomic>
@@ -17,16 +21,61 @@
 
 namespace testsupport {
 
-// How pages are proven while it lives (PageProof::setMode), as it was after.
+// Changes the program's seams (ProofSeams::OfProgram) by `change`, leaving
+// the others as they are: what the proofs made from now on are made with,
+// where their window was given no seams of its own.
+template <typename Change>
+void ChangeProgramSeams(Change change)
+{
+    ProofSeams seams = ProofSeams::OfProgram();
+    change(seams);
+    ProofSeams::SetForProgram(std::move(seams));
+}
+
+// The program's clock of the allowances; the system's when empty.
+inline void SetProofClock(ProofSeams::Clock clock)
+{
+    ChangeProgramSeams([&clock](ProofSeams& seams) { seams.clock = std::move(clock); });
+}
+
+// The program's hook called on the worker before each step it proves.
+inline void SetProofStepHook(ProofSeams::StepHook hook)
+{
+    ChangeProgramSeams([&hook](ProofSeams& seams) { seams.stepHook = std::move(hook); });
+}
+
+// The program's hook called with each step's document once it is laid out.
+inline void SetProofLaidOutHook(ProofSeams::LaidOutHook hook)
+{
+    ChangeProgramSeams([&hook](ProofSeams& seams) { seams.laidOutHook = std::move(hook); });
+}
+
+// The program that proves pages, and its arguments (see
+// ProofChild::FaultsOf); the usual one when empty. The spare started before
+// is killed, whatever program it was.
+inline void SetProofChildProgram(const QString& program, const QStringList& arguments = {})
+{
+    ChangeProgramSeams([&](ProofSeams& seams) {
+        seams.childProgram = program;
+        seams.childArguments = arguments;
+    });
+    SpareProof::End();
+}
+
+// How pages are proven while it lives (the program's ProofSeams::mode), as
+// it was after.
 class ScopedProofMode
 {
 public:
     explicit ScopedProofMode(PageProof::Mode mode)
-        : m_before(PageProof::mode())
+        : m_before(ProofSeams::OfProgram().mode)
     {
-        PageProof::setMode(mode);
+        ChangeProgramSeams([mode](ProofSeams& seams) { seams.mode = mode; });
     }
-    ~ScopedProofMode() { PageProof::setMode(m_before); }
+    ~ScopedProofMode()
+    {
+        ChangeProgramSeams([before = m_before](ProofSeams& seams) { seams.mode = before; });
+    }
     ScopedProofMode(const ScopedProofMode&) = delete;
     ScopedProofMode& operator=(const ScopedProofMode&) = delete;
 
@@ -34,7 +83,7 @@ private:
     PageProof::Mode m_before;
 };
 
-// The proofs' clock while it lives: it stands still until the test moves
+// The proofs' clock while it lives (the program's): it stands still until the test moves
 // it, on its thread or a worker's, or until a window takes a step in (see
 // windowStepsTake).
 class ProofClock
@@ -47,9 +96,9 @@ public:
     ProofClock()
         : m_clock(std::make_shared<Shared>())
     {
-        PageProof::setClock([clock = m_clock] { return clock->read(); });
+        SetProofClock([clock = m_clock] { return clock->read(); });
     }
-    ~ProofClock() { PageProof::setClock(nullptr); }
+    ~ProofClock() { SetProofClock(nullptr); }
     ProofClock(const ProofClock&) = delete;
     ProofClock& operator=(const ProofClock&) = delete;
 
@@ -89,19 +138,24 @@ private:
 };
 
 // The threads that built the pages handed over as their Build while it
-// lives (PageProof::setBuildHook).
+// lives (the program's ProofSeams::buildHook).
 class BuildingThreads
 {
 public:
     BuildingThreads()
         : m_threads(std::make_shared<Threads>())
     {
-        PageProof::setBuildHook([threads = m_threads] {
-            const std::lock_guard<std::mutex> lock(threads->mutex);
-            threads->ids.push_back(std::this_thread::get_id());
+        ChangeProgramSeams([threads = m_threads](ProofSeams& seams) {
+            seams.buildHook = [threads] {
+                const std::lock_guard<std::mutex> lock(threads->mutex);
+                threads->ids.push_back(std::this_thread::get_id());
+            };
         });
     }
-    ~BuildingThreads() { PageProof::setBuildHook(nullptr); }
+    ~BuildingThreads()
+    {
+        ChangeProgramSeams([](ProofSeams& seams) { seams.buildHook = nullptr; });
+    }
     BuildingThreads(const BuildingThreads&) = delete;
     BuildingThreads& operator=(const BuildingThreads&) = delete;
 
@@ -136,7 +190,7 @@ public:
     HeldProofStep(ProofClock& clock, int step, qint64 takes, Holds holds = Holds::FirstProof)
         : m_gate(std::make_shared<Gate>())
     {
-        PageProof::setStepHook([gate = m_gate, &clock, step, takes, holds](int proving) {
+        SetProofStepHook([gate = m_gate, &clock, step, takes, holds](int proving) {
             std::unique_lock<std::mutex> lock(gate->mutex);
             if (proving != step || (gate->reached && holds == Holds::FirstProof) || gate->released) {
                 return;
@@ -154,7 +208,7 @@ public:
     ~HeldProofStep()
     {
         release();
-        PageProof::setStepHook(nullptr);
+        SetProofStepHook(nullptr);
     }
     HeldProofStep(const HeldProofStep&) = delete;
     HeldProofStep& operator=(const HeldProofStep&) = delete;

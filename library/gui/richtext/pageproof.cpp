@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QList>
 #include <QScrollBar>
+#include <QString>
+#include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -40,22 +42,6 @@ constexpr int WatchMilliseconds = 10;
 // The width of an edit that is not laid out yet, about a window's.
 constexpr qreal UsualTextWidth = 600;
 
-struct ProofSeams
-{
-    std::mutex mutex;
-    PageProof::Mode mode = PageProof::Mode::Child;
-    PageProof::Clock clock;
-    PageProof::StepHook hook;
-    PageProof::BuildHook buildHook;
-    PageProof::LaidOutHook laidOutHook;
-};
-
-ProofSeams& Seams()
-{
-    static ProofSeams seams;
-    return seams;
-}
-
 qint64 MonotonicMilliseconds()
 {
     using namespace std::chrono;
@@ -86,6 +72,10 @@ struct PageProof::State
     Layout layout;
     Clock clock;
     StepHook hook;
+    // The program that proves the page apart where it is not the program's
+    // own (whose spare is started ahead of need): started for the page.
+    QString ownProgram;
+    QStringList ownArguments;
 
     std::atomic<bool> built{false};
     std::atomic<bool> abandoned{false};
@@ -206,9 +196,11 @@ struct PageProof::State
 namespace {
 
 // The states of every worker that runs, for the end of the process, and
-// the workers' threads. A thread whose work has ended still tears down what
-// the toolkit keeps for it (its font cache) as it exits: it is joined, so
-// that the process's end finds that gone.
+// the workers' threads: one for the process, not a part of any proof's
+// seams, since its end must find every worker, whoever's seams began it. A
+// thread whose work has ended still tears down what the toolkit keeps for it
+// (its font cache) as it exits: it is joined, so that the process's end
+// finds that gone.
 struct Workers
 {
     std::mutex mutex;
@@ -254,7 +246,8 @@ QFont OwnCopy(const QFont& font)
     return own;
 }
 
-// The user's threads laying a step out now (PageProof::WindowLayout).
+// The user's threads laying a step out now (PageProof::WindowLayout): one
+// for the process, since the toolkit's locks that a worker waits behind are.
 std::atomic<int>& WindowLayouts()
 {
     static std::atomic<int> layouts{0};
@@ -408,7 +401,8 @@ std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
 {
     const proofpipe::Channel::Stop stop = [&state] { return state.abandoned.load(); };
     for (int attempt = 0; attempt < 2 && !state.abandoned; ++attempt) {
-        std::shared_ptr<ProofProcess> program = SpareProof::Take();
+        std::shared_ptr<ProofProcess> program =
+            state.ownProgram.isEmpty() ? SpareProof::Take() : ProofProcess::Start(state.ownProgram, state.ownArguments);
         if (!program) {
             return nullptr;
         }
@@ -574,34 +568,11 @@ PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QText
     return layout;
 }
 
-void PageProof::setMode(Mode mode)
-{
-    const std::lock_guard<std::mutex> lock(Seams().mutex);
-    Seams().mode = mode;
-}
-
-PageProof::Mode PageProof::mode()
-{
-    const std::lock_guard<std::mutex> lock(Seams().mutex);
-    return Seams().mode;
-}
-
-bool PageProof::provenAtOnce()
-{
-    const Mode now = mode();
-    return now == Mode::Trusting || now == Mode::Refusing;
-}
-
 void PageProof::StartSpare()
 {
-    if (mode() == Mode::Child) {
+    if (ProofSeams::OfProgram().mode == Mode::Child) {
         SpareProof::Start();
     }
-}
-
-void PageProof::setChildProgram(const QString& program, const QStringList& arguments)
-{
-    SetProofProgram(program, arguments);
 }
 
 qint64 PageProof::spareProcess()
@@ -614,30 +585,6 @@ qint64 PageProof::childProcess() const
     State& state = *m_state;
     const std::lock_guard<std::mutex> lock(state.mutex);
     return state.child ? state.child->pid() : 0;
-}
-
-void PageProof::setClock(Clock clock)
-{
-    const std::lock_guard<std::mutex> lock(Seams().mutex);
-    Seams().clock = std::move(clock);
-}
-
-void PageProof::setStepHook(StepHook hook)
-{
-    const std::lock_guard<std::mutex> lock(Seams().mutex);
-    Seams().hook = std::move(hook);
-}
-
-void PageProof::setBuildHook(BuildHook hook)
-{
-    const std::lock_guard<std::mutex> lock(Seams().mutex);
-    Seams().buildHook = std::move(hook);
-}
-
-void PageProof::setLaidOutHook(LaidOutHook hook)
-{
-    const std::lock_guard<std::mutex> lock(Seams().mutex);
-    Seams().laidOutHook = std::move(hook);
 }
 
 int PageProof::workersRunning()
@@ -672,8 +619,13 @@ void PageProof::EndWorkersOrLeave(int status, int milliseconds)
 }
 
 PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* parent)
+    : PageProof(page, layout, ProofSeams::OfProgram(), parent)
+{}
+
+PageProof::PageProof(const HtmlParts& page, const Layout& layout, ProofSeams seams, QObject* parent)
     : QObject(parent)
     , m_layout(layout)
+    , m_seams(std::move(seams))
     , m_state(std::make_shared<State>())
 {
     m_state->page = page;
@@ -687,9 +639,14 @@ PageProof::PageProof(Build build, const Layout& layout, QObject* parent)
 {}
 
 PageProof::PageProof(Build build, const Layout& layout, Form form, QObject* parent)
+    : PageProof(std::move(build), layout, form, ProofSeams::OfProgram(), parent)
+{}
+
+PageProof::PageProof(Build build, const Layout& layout, Form form, ProofSeams seams, QObject* parent)
     : QObject(parent)
     , m_layout(layout)
     , m_form(form)
+    , m_seams(std::move(seams))
     , m_state(std::make_shared<State>())
 {
     m_state->build = std::move(build);
@@ -700,14 +657,17 @@ void PageProof::start(const Layout& layout)
 {
     State& state = *m_state;
     state.layout = layout;
-    Mode mode;
-    {
-        const std::lock_guard<std::mutex> lock(Seams().mutex);
-        mode = Seams().mode;
-        state.clock = Seams().clock;
-        state.hook = Seams().hook;
-        state.buildHook = Seams().buildHook;
-        state.laidOutHook = Seams().laidOutHook;
+    Mode mode = m_seams.mode;
+    state.clock = m_seams.clock;
+    state.hook = m_seams.stepHook;
+    state.buildHook = m_seams.buildHook;
+    state.laidOutHook = m_seams.laidOutHook;
+    if (mode == Mode::Child && !m_seams.childProgram.isEmpty()) {
+        const ProofSeams program = ProofSeams::OfProgram();
+        if (m_seams.childProgram != program.childProgram || m_seams.childArguments != program.childArguments) {
+            state.ownProgram = m_seams.childProgram;
+            state.ownArguments = m_seams.childArguments;
+        }
     }
     if (mode == Mode::Refusing && m_form == Form::Plain) {
         mode = Mode::Trusting;

@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/prooflayout.h"
+#include "library/gui/richtext/proofseams.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -46,9 +47,10 @@ class QTimerEvent;
 // or answers garbled finds the page too costly.
 //
 // Tests may prove on the worker thread itself (Mode::Worker), which the
-// seams below reach: it is told to stop where it can (between steps and
-// between the blocks it lays out), left to run at the system's idle priority
-// where it cannot (inside one call of the toolkit), and never waited for.
+// seams a proof is made with reach (ProofSeams): it is told to stop where it
+// can (between steps and between the blocks it lays out), left to run at the
+// system's idle priority where it cannot (inside one call of the toolkit),
+// and never waited for.
 //
 // A page may be handed over as the function that builds it (the intake of a
 // body, whose cost grows with the body's length): the worker builds it first,
@@ -56,8 +58,8 @@ class QTimerEvent;
 // copy. No allowance counts the building; they count from its end.
 //
 // The allowances are measured on a clock of the proof's own (a monotonic
-// clock; a test's clock through setClock), both by the worker, which times
-// each step, and by a watchdog on the user's thread, which finds a step that
+// clock; a test's clock through its ProofSeams), both by the worker, which
+// times each step, and by a watchdog on the user's thread, which finds a step that
 // has not ended within its allowance. The proof predicts what a step will
 // cost the window; the window's own clock decides: each step that the user's
 // thread puts in, lays out and paints is timed there too (WindowLayout), and
@@ -104,28 +106,16 @@ public:
     // a scroll bar's width wider.
     static Layout LayoutOf(const QTextDocument& document, const QTextEdit* viewer);
 
-    // How proofs are made: in a program of their own (the client's way), by
-    // a worker thread in this process (for the seams below), or at once on
-    // the caller's thread, judging every page cheap (Trusting) or every rich
-    // page too costly and every plain one cheap (Refusing), for tests that
-    // are about something else or about the plain form.
-    enum class Mode
-    {
-        Child,
-        Worker,
-        Trusting,
-        Refusing
-    };
-    static void setMode(Mode mode);
-    // Whether proofs are made at once, on the caller's thread.
-    static bool provenAtOnce();
-    // Starts the program that proves the next page, where pages are proven
-    // in one, unless it runs already: the first page then waits for no
-    // start.
+    // How proofs are made, and what they are made with (ProofSeams).
+    using Mode = ProofSeams::Mode;
+    using Clock = ProofSeams::Clock;
+    using StepHook = ProofSeams::StepHook;
+    using BuildHook = ProofSeams::BuildHook;
+    using LaidOutHook = ProofSeams::LaidOutHook;
+    // Starts the program that proves the next page, where the program's
+    // seams have pages proven in one, unless it runs already: the first page
+    // then waits for no start.
     static void StartSpare();
-    // For tests: the program that proves pages, and its arguments (see
-    // ProofChild::FaultsOf); the spare started before is killed.
-    static void setChildProgram(const QString& program, const QStringList& arguments = {});
     // The process of the spare program; 0 without one.
     static qint64 spareProcess();
     // The process of the program proving this page; 0 before it is taken
@@ -138,23 +128,6 @@ public:
         Rich,
         Plain
     };
-    static Mode mode();
-    // For tests: the clock of the allowances, in milliseconds; the system's
-    // monotonic clock when empty.
-    using Clock = std::function<qint64()>;
-    static void setClock(Clock clock);
-    // For tests: called on the worker thread before each step it proves,
-    // with the step's index.
-    using StepHook = std::function<void(int step)>;
-    static void setStepHook(StepHook hook);
-    // For tests: called on the thread that builds a page handed over as
-    // its Build, before it builds it.
-    using BuildHook = std::function<void()>;
-    static void setBuildHook(BuildHook hook);
-    // For tests: called on the worker thread with each step's document once
-    // it is laid out (where the worker proves it itself, Mode::Worker).
-    using LaidOutHook = std::function<void(const QTextDocument& document)>;
-    static void setLaidOutHook(LaidOutHook hook);
     // The worker threads still running, abandoned ones included.
     static int workersRunning();
     // Abandons every proof, kills every program proving one and the spare,
@@ -221,8 +194,10 @@ public:
         Instant m_began;
     };
 
-    // Starts proving `page` as `layout` shows it.
+    // Starts proving `page` as `layout` shows it, made with `seams` (the
+    // program's, where none are given).
     PageProof(const HtmlParts& page, const Layout& layout, QObject* parent = nullptr);
+    PageProof(const HtmlParts& page, const Layout& layout, ProofSeams seams, QObject* parent = nullptr);
     // Starts building the page by `build` and proving it as `layout` shows
     // it: on the worker, or at once where proofs are made on the caller's
     // thread. A page that build() finds too costly itself
@@ -230,6 +205,7 @@ public:
     using Build = std::function<HtmlParts()>;
     PageProof(Build build, const Layout& layout, QObject* parent = nullptr);
     PageProof(Build build, const Layout& layout, Form form, QObject* parent = nullptr);
+    PageProof(Build build, const Layout& layout, Form form, ProofSeams seams, QObject* parent = nullptr);
     // Abandons a proof still running.
     ~PageProof() override;
 
@@ -304,6 +280,9 @@ private:
 
     Layout m_layout;
     Form m_form = Form::Rich;
+    // What the proof was made with; a proof begun again in a new layout
+    // keeps them.
+    ProofSeams m_seams;
     std::shared_ptr<State> m_state;
     // The steps before the part the proof began from.
     int m_stepsBefore = 0;

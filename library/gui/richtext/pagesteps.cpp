@@ -82,7 +82,7 @@ void PageSteps::show(const PageProof::Build& build)
 void PageSteps::startOnceShown(const std::function<void(bool saidStarted)>& start)
 {
     const QTextEdit* edit = viewer();
-    if (PageProof::provenAtOnce() || !edit || edit->isVisible()) {
+    if (seams().provenAtOnce() || !edit || edit->isVisible()) {
         start(false);
         return;
     }

@@ -1,11 +1,13 @@
 #include "library/gui/richtext/plainpage.h"
 
+#include "library/gui/richtext/plainsteps.h"
 #include "library/gui/richtext/runcount.h"
 
 #include <QChar>
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -135,7 +137,7 @@ private:
     // Shows `c` in place of the text from `start` on, up to where the next character shown begins.
     void show(QChar c, qsizetype start)
     {
-        QString& shown = m_page.m_shown;
+        QString& shown = m_shown;
         const int position = static_cast<int>(shown.size());
         const Joint& last = m_page.m_joints.back();
         if (last.original + (position - last.shown) != start) {
@@ -210,6 +212,8 @@ private:
     }
 
     PlainPage& m_page;
+    // The shown form, until it is cut into the page's steps.
+    QString m_shown;
     // The shown block being written: its UTF-16 units, characters, line separators and runs (with the script and
     // direction of the last); the characters since the last break opportunity; whether it is to go on in the next
     // block at the next break opportunity.
@@ -233,7 +237,7 @@ void PlainPage::Writer::writeBlocks()
 {
     const QString& text = m_page.m_text;
     const qsizetype size = text.size();
-    m_page.m_shown.reserve(size + size / MaximumRunCharacters + 1);
+    m_shown.reserve(size + size / MaximumRunCharacters + 1);
     m_page.m_joints.push_back({0, 0});
     int marks = 0;
     for (qsizetype at = 0; at < size;) {
@@ -264,7 +268,7 @@ void PlainPage::Writer::writeBlocks()
         at += units;
     }
     const Joint& last = m_page.m_joints.back();
-    const int end = static_cast<int>(m_page.m_shown.size());
+    const int end = static_cast<int>(m_shown.size());
     if (last.original + (end - last.shown) != size) {
         m_page.m_joints.push_back({end, static_cast<int>(size)});
     }
@@ -342,9 +346,9 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
 void PlainPage::Writer::cutSteps()
 {
     // A step ends at the first block separator once it is within a block of its bound.
-    const QString& shown = m_page.m_shown;
-    std::vector<int>& starts = m_page.m_stepStarts;
-    starts.push_back(0);
+    PlainSteps steps(std::move(m_shown));
+    const QString& shown = steps.text();
+    int stepStart = 0;
     int blocks = 1;
     int runs = 0;
     std::size_t separator = 0;
@@ -353,15 +357,17 @@ void PlainPage::Writer::cutSteps()
             continue;
         }
         runs += m_runsBeforeSeparators[separator++];
-        if (at - starts.back() >= StepCharacters - LongestShownBlock || blocks >= MaximumStepBlocks
+        if (at - stepStart >= StepCharacters - LongestShownBlock || blocks >= MaximumStepBlocks
             || runs >= MaximumStepRuns - MaximumBlockRuns) {
-            starts.push_back(at);
+            steps.beginStepAt(at);
+            stepStart = at;
             blocks = 1;
             runs = 0;
         } else {
             ++blocks;
         }
     }
+    m_page.m_steps = std::move(steps);
 }
 
 PlainPage::PlainPage(const QString& text)
@@ -370,19 +376,9 @@ PlainPage::PlainPage(const QString& text)
     Writer(*this).write();
 }
 
-QString PlainPage::step(int index) const
-{
-    if (index < 0 || index >= stepCount()) {
-        return QString();
-    }
-    const std::size_t at = static_cast<std::size_t>(index);
-    const int end = at + 1 < m_stepStarts.size() ? m_stepStarts[at + 1] : static_cast<int>(m_shown.size());
-    return m_shown.mid(m_stepStarts[at], end - m_stepStarts[at]);
-}
-
 QString PlainPage::original(int from, int to) const
 {
-    const int size = static_cast<int>(m_shown.size());
+    const int size = static_cast<int>(m_steps.text().size());
     const int start = originalStart(std::clamp(std::min(from, to), 0, size));
     return m_text.mid(start, originalStart(std::clamp(std::max(from, to), 0, size)) - start);
 }

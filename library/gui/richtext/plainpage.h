@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/gui/richtext/plainsteps.h"
+
 #include <QString>
 
 #include <vector>
@@ -32,7 +34,7 @@
 //
 // A step holds whole shown blocks, at most StepCharacters characters and MaximumStepBlocks blocks, and about
 // MaximumStepRuns runs (a block's worth more at most): a step of one-letter runs of two directions costs the
-// toolkit a shaping of each.
+// toolkit a shaping of each. The page is a front end of PlainSteps, which holds the shown form in its steps.
 class PlainPage
 {
 public:
@@ -57,8 +59,8 @@ public:
     // end of an empty document with QTextCursor::insertText gives the whole shown form (a step after the first
     // begins with the '\n' that parts it from the one before, when the cut falls between blocks). There is always
     // a first step, empty for an empty text.
-    int stepCount() const { return static_cast<int>(m_stepStarts.size()); }
-    QString step(int index) const;
+    int stepCount() const { return m_steps.stepCount(); }
+    QString step(int index) const { return m_steps.step(index); }
     // The text as it was between two positions of the shown document (positions as QTextCursor counts them in
     // a document holding the shown form: one per character, one per block separator).
     QString original(int from, int to) const;
@@ -78,7 +80,7 @@ private:
     int originalStart(int position) const;
 
     QString m_text;
-    QString m_shown;
+    // The shown form, in its steps.
+    PlainSteps m_steps;
     std::vector<Joint> m_joints;
-    std::vector<int> m_stepStarts;
 };

@@ -16,15 +16,11 @@ bool PlainPaste::EndsBlock(QChar c)
 }
 
 PlainPaste::PlainPaste(const QString& text, const QString& before, const QString& after)
+    : m_steps(text)
 {
-    QString step;
+    // Where the step being cut begins, and its paragraphs as the edit lays them out.
+    qsizetype stepStart = 0;
     QStringList shown;
-    const auto endStep = [&] {
-        m_steps.append(step);
-        proveStep(shown);
-        step.clear();
-        shown.clear();
-    };
     qsizetype from = 0;
     for (;;) {
         qsizetype end = from;
@@ -32,16 +28,19 @@ PlainPaste::PlainPaste(const QString& text, const QString& before, const QString
             ++end;
         }
         const QStringView paragraph = QStringView(text).mid(from, end - from);
-        if (!shown.isEmpty() && (step.size() + paragraph.size() > StepCharacters || shown.size() >= StepParagraphs)) {
+        if (!shown.isEmpty()
+            && (from - stepStart + paragraph.size() > StepCharacters || shown.size() >= StepParagraphs)) {
             // The steps before hold the separators after their paragraphs: the text after the cursor goes on
             // in a block of its own as the edit lays each out.
             if (!after.isEmpty()) {
                 shown.append(after);
             }
-            endStep();
+            proveStep(shown);
+            shown.clear();
+            m_steps.beginStepAt(static_cast<int>(from));
+            stepStart = from;
         }
-        step += paragraph;
-        shown.append((m_steps.isEmpty() && shown.isEmpty() ? before : QString()) + paragraph.toString());
+        shown.append((m_steps.stepCount() == 1 && shown.isEmpty() ? before : QString()) + paragraph.toString());
         if (end == text.size()) {
             shown.last() += after;
             break;
@@ -50,9 +49,8 @@ PlainPaste::PlainPaste(const QString& text, const QString& before, const QString
             end
             + (text.at(end) == QLatin1Char('\r') && end + 1 < text.size() && text.at(end + 1) == QLatin1Char('\n') ? 2
                                                                                                                    : 1);
-        step += QStringView(text).mid(end, from - end);
     }
-    endStep();
+    proveStep(shown);
 }
 
 void PlainPaste::proveStep(const QStringList& paragraphs)

@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainsteps.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,8 @@
 // ends with the separator after its last paragraph, so that it goes in before `after`, which it moves on into a
 // block of its own; the first paragraph joins `before`, the last `after`. The page proves each step as the edit
 // lays it out: its paragraphs, the first with `before`, and `after`, at the end of the last paragraph of the last
-// step, or in a paragraph of its own after the paragraphs of the others.
+// step, or in a paragraph of its own after the paragraphs of the others. The paste is a front end of PlainSteps,
+// which holds the text as it was in its steps.
 class PlainPaste
 {
 public:
@@ -37,9 +39,9 @@ public:
     static bool EndsBlock(QChar c);
     // A part for each step.
     const HtmlParts& proofPage() const { return m_proofPage; }
-    int stepCount() const { return static_cast<int>(m_steps.size()); }
+    int stepCount() const { return m_steps.stepCount(); }
     // What step `index` inserts; the steps in order are the text as it was.
-    const QString& step(int index) const { return m_steps.at(index); }
+    QString step(int index) const { return m_steps.step(index); }
 
 private:
     // Adds the paragraphs that the edit lays out for a step to the page.
@@ -48,5 +50,5 @@ private:
     static QString costOf(const QString& paragraph);
 
     HtmlParts m_proofPage;
-    QStringList m_steps;
+    PlainSteps m_steps;
 };

@@ -10,10 +10,15 @@ ProvenSteps::ProvenSteps(QObject* parent)
 
 ProvenSteps::~ProvenSteps() = default;
 
+ProofSeams ProvenSteps::seams() const
+{
+    return m_seams ? *m_seams : ProofSeams::OfProgram();
+}
+
 bool ProvenSteps::proveBuild(const PageProof::Build& build, PageProof::Form form)
 {
     m_form = form;
-    m_proof = std::make_unique<PageProof>(build, layout(), form);
+    m_proof = std::make_unique<PageProof>(build, layout(), form, seams());
     m_building = !m_proof->built();
     if (m_building) {
         connect(m_proof.get(), &PageProof::pageBuilt, this, &ProvenSteps::built);
@@ -24,7 +29,7 @@ bool ProvenSteps::proveBuild(const PageProof::Build& build, PageProof::Form form
 void ProvenSteps::provePage(const HtmlParts& page)
 {
     m_form = PageProof::Form::Rich;
-    m_proof = std::make_unique<PageProof>(page, layout());
+    m_proof = std::make_unique<PageProof>(page, layout(), seams());
 }
 
 void ProvenSteps::watchProof()

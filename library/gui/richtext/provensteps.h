@@ -2,11 +2,14 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/turntimer.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QTimerEvent;
 
@@ -31,6 +34,11 @@ public:
     virtual void finish();
     // Whether steps are still to be taken.
     virtual bool pending() const = 0;
+    // The seams that the proofs of the pages begun from now on are made with
+    // (a test that builds a window hands over its own); the program's where
+    // none were given (ProofSeams::OfProgram, read as each proof is made).
+    void setSeams(ProofSeams seams) { m_seams = std::move(seams); }
+    ProofSeams seams() const;
 
 protected:
     // Where the first step of what stands in for a page found too costly
@@ -94,6 +102,7 @@ protected:
 private:
     void built();
 
+    std::optional<ProofSeams> m_seams;
     std::unique_ptr<PageProof> m_proof;
     PageProof::Form m_form = PageProof::Form::Rich;
     // The proof is building the page.

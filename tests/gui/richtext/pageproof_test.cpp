@@ -349,13 +349,13 @@ TEST_F(PageProofTest, AWorkerLaysOutWithFontDataOfItsOwn)
         std::vector<QFont> fonts;
     };
     auto seen = std::make_shared<Seen>();
-    PageProof::setLaidOutHook([seen](const QTextDocument& document) {
+    testsupport::SetProofLaidOutHook([seen](const QTextDocument& document) {
         const std::lock_guard<std::mutex> lock(seen->mutex);
         seen->fonts.push_back(document.defaultFont());
     });
     PageProof proof(PageOfSteps(3), layout);
     proof.waitForVerdict();
-    PageProof::setLaidOutHook(nullptr);
+    testsupport::SetProofLaidOutHook(nullptr);
     ASSERT_TRUE(PageProof::EndWorkers(60'000));
     EXPECT_TRUE(proof.whole());
     const std::lock_guard<std::mutex> lock(seen->mutex);
@@ -386,7 +386,7 @@ TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
         QStringList blocks;
     };
     auto seen = std::make_shared<Seen>();
-    PageProof::setLaidOutHook([seen](const QTextDocument& document) {
+    testsupport::SetProofLaidOutHook([seen](const QTextDocument& document) {
         const std::lock_guard<std::mutex> lock(seen->mutex);
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             seen->blocks << block.text();
@@ -399,7 +399,7 @@ TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
     auto* steps = new PasteSteps(m_edit);
     steps->insertPlain(QStringLiteral("first\n%1\nlast").arg(longParagraph));
     TurnUntil([steps] { return !steps->pending(); });
-    PageProof::setLaidOutHook(nullptr);
+    testsupport::SetProofLaidOutHook(nullptr);
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("Beforefirst\n%1\nlastAfter").arg(longParagraph));
     const std::lock_guard<std::mutex> lock(seen->mutex);
     for (const QString& joined : {QStringLiteral("Beforefirst"), longParagraph, QStringLiteral("lastAfter")}) {
@@ -420,7 +420,7 @@ TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
 TEST_F(PageProofTest, APlainPasteOfManyShortParagraphsGoesInInStepsOfFew)
 {
     auto most = std::make_shared<std::atomic<int>>(0);
-    PageProof::setLaidOutHook(
+    testsupport::SetProofLaidOutHook(
         [most](const QTextDocument& document) { *most = std::max(most->load(), document.blockCount()); });
     QStringList paragraphs;
     for (int paragraph = 0; paragraph < 3 * PlainPaste::StepParagraphs; ++paragraph) {
@@ -429,7 +429,7 @@ TEST_F(PageProofTest, APlainPasteOfManyShortParagraphsGoesInInStepsOfFew)
     auto* steps = new PasteSteps(m_edit);
     steps->insertPlain(paragraphs.join(QLatin1Char('\n')));
     TurnUntil([steps] { return !steps->pending(); });
-    PageProof::setLaidOutHook(nullptr);
+    testsupport::SetProofLaidOutHook(nullptr);
     EXPECT_EQ(m_edit.toPlainText(), paragraphs.join(QLatin1Char('\n')));
     // A step's paragraphs, and the empty block that a step after the first
     // begins with.
@@ -502,7 +502,7 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
                 std::vector<std::pair<QString, qreal>> steps;
             };
             auto proven = std::make_shared<Proven>();
-            PageProof::setLaidOutHook([proven](const QTextDocument& document) {
+            testsupport::SetProofLaidOutHook([proven](const QTextDocument& document) {
                 const std::lock_guard<std::mutex> lock(proven->mutex);
                 // A step that begins a block begins with the break before it.
                 proven->steps.emplace_back(document.toPlainText().trimmed(), document.textWidth());
@@ -525,7 +525,7 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
             ASSERT_NE(after, before);
             held.release();
             TurnUntil([&] { return !pending(); });
-            PageProof::setLaidOutHook(nullptr);
+            testsupport::SetProofLaidOutHook(nullptr);
             ASSERT_TRUE(PageProof::EndWorkers(60'000));
             EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
             const std::lock_guard<std::mutex> lock(proven->mutex);
@@ -557,7 +557,7 @@ TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
             std::vector<qreal> widths;
         };
         auto proven = std::make_shared<Proven>();
-        PageProof::setLaidOutHook([proven](const QTextDocument& document) {
+        testsupport::SetProofLaidOutHook([proven](const QTextDocument& document) {
             const std::lock_guard<std::mutex> lock(proven->mutex);
             proven->widths.push_back(document.textWidth());
         });
@@ -568,7 +568,7 @@ TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
         ShowLaidOut(edit);
         const qreal shownWidth = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
         TurnUntil([steps] { return !steps->pending(); });
-        PageProof::setLaidOutHook(nullptr);
+        testsupport::SetProofLaidOutHook(nullptr);
         ASSERT_TRUE(PageProof::EndWorkers(60'000));
         EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
         const std::lock_guard<std::mutex> lock(proven->mutex);
@@ -613,7 +613,7 @@ TEST_F(PageProofTest, AProofIsPacedByItsWindowFromItsStart)
 {
     auto taken = std::make_shared<std::atomic<bool>>(false);
     auto besideTheWindow = std::make_shared<std::atomic<bool>>(false);
-    PageProof::setStepHook([taken, besideTheWindow](int step) {
+    testsupport::SetProofStepHook([taken, besideTheWindow](int step) {
         if (step > 0 && !*taken) {
             *besideTheWindow = true;
         }
@@ -624,7 +624,7 @@ TEST_F(PageProofTest, AProofIsPacedByItsWindowFromItsStart)
     *taken = true;
     proof.partsTaken(1);
     proof.waitForVerdict();
-    PageProof::setStepHook(nullptr);
+    testsupport::SetProofStepHook(nullptr);
     EXPECT_TRUE(proof.whole());
 }
 
@@ -659,7 +659,7 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
             std::vector<std::pair<int, int>> steps;
         };
         auto begun = std::make_shared<Begun>();
-        PageProof::setStepHook([begun, shown](int step) {
+        testsupport::SetProofStepHook([begun, shown](int step) {
             const std::lock_guard<std::mutex> lock(begun->mutex);
             begun->steps.emplace_back(step, shown->load());
         });
@@ -668,7 +668,7 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
             return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2\nstep3") || edit.toPlainText() == plain;
         };
         TurnUntil(whole);
-        PageProof::setStepHook(nullptr);
+        testsupport::SetProofStepHook(nullptr);
         ASSERT_TRUE(PageProof::EndWorkers(60'000));
         EXPECT_TRUE(whole());
         const std::lock_guard<std::mutex> lock(begun->mutex);

@@ -239,7 +239,7 @@ class ProofChildTest : public ::testing::Test
 protected:
     ~ProofChildTest() override
     {
-        PageProof::setChildProgram(QString());
+        testsupport::SetProofChildProgram(QString());
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
 
@@ -247,7 +247,7 @@ protected:
     // of them, whose process this gives.
     qint64 spareDoing(const QString& fault)
     {
-        PageProof::setChildProgram(BuiltProgram(), fault.isEmpty() ? QStringList() : QStringList{fault});
+        testsupport::SetProofChildProgram(BuiltProgram(), fault.isEmpty() ? QStringList() : QStringList{fault});
         PageProof::StartSpare();
         return PageProof::spareProcess();
     }
@@ -384,13 +384,13 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
         SCOPED_TRACE(c.name);
         spareDoing(QString());
         const ScopedProofMode mode(c.mode);
-        PageProof::setStepHook([this, wall = c.stepWall](int) { m_clock.advance(wall); });
+        testsupport::SetProofStepHook([this, wall = c.stepWall](int) { m_clock.advance(wall); });
         const qint64 windowStep = c.windowStep;
         m_clock.windowStepsTake([windowStep](int) { return windowStep; });
         const int steps = static_cast<int>(c.steps / (c.stepWall + c.windowStep)) + 2;
         m_steps.show(ParagraphSteps(steps));
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
-        PageProof::setStepHook(nullptr);
+        testsupport::SetProofStepHook(nullptr);
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
         EXPECT_EQ(m_edit.toPlainText().count(QLatin1Char('\n')), steps - 1);
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
@@ -428,7 +428,7 @@ private:
 TEST_F(ProofChildTest, AWindowsStepHeldUpByTheMachineIsJudgedByItsProcessorTime)
 {
     // The wall's own clock: the paint held up takes real time.
-    PageProof::setClock(nullptr);
+    testsupport::SetProofClock(nullptr);
     m_edit.resize(400, 300);
     m_edit.show();
     const PaintsHeldUp heldUp(*m_edit.viewport(), static_cast<int>(PageProof::WindowStepAllowance) + 100);
@@ -513,7 +513,7 @@ TEST_F(ProofChildTest, APageProvenAgainFromALaterPartIsProvenAfterTheStepsBefore
 // A program that cannot be started shows the page plain, at once.
 TEST_F(ProofChildTest, AProgramThatCannotStartShowsThePagePlain)
 {
-    PageProof::setChildProgram(QStringLiteral("/nonexistent/quenlark-proof"));
+    testsupport::SetProofChildProgram(QStringLiteral("/nonexistent/quenlark-proof"));
     m_steps.show(ParagraphSteps(2));
     ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
     EXPECT_TRUE(m_steps.showsPlain());
