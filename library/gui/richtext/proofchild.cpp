@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -113,6 +114,9 @@ void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Chan
         for (;;) {
             pause();
         }
+    case ProofChild::Fault::Stop:
+        raise(SIGSTOP);
+        return;
     case ProofChild::Fault::Garble:
         channel.send(QByteArray("\x00\x00\x00\x05\x7fgarbled", 12));
         for (;;) {
@@ -154,6 +158,7 @@ ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
         faults.fault = what == QLatin1String("abort")    ? Fault::Abort
                        : what == QLatin1String("spin")   ? Fault::Spin
                        : what == QLatin1String("silent") ? Fault::Silent
+                       : what == QLatin1String("stop")   ? Fault::Stop
                        : what == QLatin1String("garble") ? Fault::Garble
                                                          : Fault::None;
         return faults;

@@ -20,13 +20,16 @@ public:
 
     // For tests: what the program does wrong at a step of its page (the
     // argument "--fault=<what>@<step>"): abort, spin on the processor past
-    // the step's allowance, fall silent, or answer with a garbled frame.
+    // the step's allowance, fall silent, stop itself (SIGSTOP: it runs no
+    // more, and its processor's clock stands still), or answer with a
+    // garbled frame.
     enum class Fault
     {
         None,
         Abort,
         Spin,
         Silent,
+        Stop,
         Garble
     };
     struct Faults

@@ -20,6 +20,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
@@ -53,10 +54,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBasicTimer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMimeData>
@@ -71,13 +77,20 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QThread>
+#include <QTimerEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -384,6 +397,33 @@ protected:
         return opened;
     }
 
+    // A road by which a body reaches a widget, and the words it shows.
+    struct Road
+    {
+        const char* widget;
+        std::function<QTextEdit*()> open;
+        const char* words;
+
+        QStringList shownWords() const { return {QString::fromLatin1(words), QStringLiteral("Cell words.")}; }
+    };
+
+    // Every road by which the hostile body reaches a widget and is proven
+    // there.
+    std::vector<Road> everyRoad()
+    {
+        return {
+            {"message browser preview", [this] { return browserPreview(Hostile); }, "Hostile words."},
+            {"second click from the cache", [this] { return cachedReader(Hostile); }, "Hostile words."},
+            {"message reader", [this] { return reader(Hostile); }, "Hostile words."},
+            {"chain in the message editor", [this] { return editorChain(); }, "Hostile words."},
+            {"message editor", [this] { return messageEditor(); }, "Hostile words."},
+            {"document editor", [this] { return documentEditor(4095); }, "Hostile words."},
+            {"document read only", [this] { return documentEditor(ViewOnly); }, "Hostile words."},
+            {"revision dock", [this] { return revisionDock(); }, "Earlier hostile words."},
+            {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
+        };
+    }
+
     qint64 m_lastDocumentWrite = 0;
     PictureFolders m_folders;
     testsupport::TestSession m_session{"inertbodies.textproto"};
@@ -543,29 +583,12 @@ std::string PlainDiffers(const QTextEdit& widget, const QStringList& words)
 // the body out without its proof would show it rich.
 TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
 {
-    struct Road
-    {
-        const char* widget;
-        std::function<QTextEdit*()> open;
-        const char* words;
-    };
-    const Road roads[] = {
-        {"message browser preview", [this] { return browserPreview(Hostile); }, "Hostile words."},
-        {"second click from the cache", [this] { return cachedReader(Hostile); }, "Hostile words."},
-        {"message reader", [this] { return reader(Hostile); }, "Hostile words."},
-        {"chain in the message editor", [this] { return editorChain(); }, "Hostile words."},
-        {"message editor", [this] { return messageEditor(); }, "Hostile words."},
-        {"document editor", [this] { return documentEditor(4095); }, "Hostile words."},
-        {"document read only", [this] { return documentEditor(ViewOnly); }, "Hostile words."},
-        {"revision dock", [this] { return revisionDock(); }, "Earlier hostile words."},
-        {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
-    };
     const auto plainShown = [](QTextEdit* widget) {
         testsupport::TurnUntil([widget] { return PlainShowing::Of(widget->document()) != nullptr; });
     };
-    for (const Road& road : roads) {
+    for (const Road& road : everyRoad()) {
         SCOPED_TRACE(road.widget);
-        const QStringList words{QString::fromLatin1(road.words), QStringLiteral("Cell words.")};
+        const QStringList words = road.shownWords();
         {
             SCOPED_TRACE("every proof refused");
             const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
@@ -594,6 +617,268 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
             held.release();
         }
     }
+}
+
+// What the kernel tells of process `pid` in its file `file`; empty once it
+// is gone.
+QString ProcessFile(pid_t pid, const char* file)
+{
+    QFile read(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+    return read.open(QIODevice::ReadOnly) ? QString::fromLatin1(read.readAll()) : QString();
+}
+
+// A program that proves pages, started by this process, and the state the
+// kernel gives it (a letter: 'T' stopped, 'Z' ended and not reaped yet).
+struct ProofProgram
+{
+    pid_t pid = 0;
+    QChar state;
+};
+
+// Every program that proves pages among this process's children, the
+// spare, the ones that prove a page and the ones not reaped yet alike.
+std::vector<ProofProgram> ProofPrograms()
+{
+    const QString name = QFileInfo(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM")).fileName().left(15);
+    std::vector<ProofProgram> programs;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isNumber = false;
+        const pid_t pid = entry.toInt(&isNumber);
+        if (!isNumber) {
+            continue;
+        }
+        // "pid (name) state parent ...": the name may hold spaces.
+        const QString stat = ProcessFile(pid, "stat");
+        const int nameBegins = stat.indexOf(QLatin1Char('('));
+        const int nameEnds = stat.lastIndexOf(QLatin1Char(')'));
+        if (nameBegins < 0 || nameEnds < nameBegins) {
+            continue;
+        }
+        const QStringList fields = stat.mid(nameEnds + 2).split(QLatin1Char(' '));
+        if (fields.size() < 2 || fields.at(1).toInt() != getpid()
+            || stat.mid(nameBegins + 1, nameEnds - nameBegins - 1) != name) {
+            continue;
+        }
+        programs.push_back(ProofProgram{pid, fields.at(0).at(0)});
+    }
+    return programs;
+}
+
+// Whether process `pid` is gone and reaped.
+bool Reaped(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Whether process `pid` is killed: gone, ended, or with SIGKILL on its way.
+bool Killed(pid_t pid)
+{
+    if (Reaped(pid)) {
+        return true;
+    }
+    const QString stat = ProcessFile(pid, "stat");
+    const QString state = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2, 1);
+    if (stat.isEmpty() || state == QLatin1String("Z") || state == QLatin1String("X")) {
+        return true;
+    }
+    const quint64 kill = quint64(1) << (SIGKILL - 1);
+    for (const QString& line : ProcessFile(pid, "status").split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("ShdPnd:")) || line.startsWith(QLatin1String("SigPnd:"))) {
+            if (line.section(QLatin1Char(':'), 1).trimmed().toULongLong(nullptr, 16) & kill) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What a program does wrong in its first step, if anything, and how it
+// then stands: running no more, it is found only by the wall's cap.
+enum class Standing
+{
+    // It answers (or crashes): its answer, or its end, is the verdict.
+    Answers,
+    // It falls silent, waiting for nothing.
+    Silent,
+    // It is stopped (SIGSTOP).
+    Stopped
+};
+
+// Whether `program` stands as `standing` says, running no more.
+bool StandsSo(const ProofProgram& program, Standing standing)
+{
+    switch (standing) {
+    case Standing::Answers:
+        return false;
+    case Standing::Silent:
+        return ProcessFile(program.pid, "wchan").contains(QLatin1String("pause"));
+    case Standing::Stopped:
+        return program.state == QLatin1Char('T');
+    }
+    return false;
+}
+
+// Whether a widget of a window shown still has part of its page to show.
+bool APagePending()
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        for (const TextReader* reader : window->findChildren<TextReader*>()) {
+            if (reader->pagePending()) {
+                return true;
+            }
+        }
+        for (const QTextDocument* document : window->findChildren<QTextDocument*>()) {
+            for (const ProvenSteps* steps : document->findChildren<ProvenSteps*>()) {
+                if (steps->pending()) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a widget of a window shown shows its page as its plain text.
+bool APagePlain()
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        for (const QTextEdit* edit : window->findChildren<QTextEdit*>()) {
+            if (PlainShowing::Of(edit->document())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Watches the programs that prove the pages of the windows shown, at each
+// turn of the event loop. While one stands at its fault, running no more,
+// it moves the proofs' clock on by a step's allowance a turn: the wall's cap
+// finds it however slow the machine that brought it there, and it finds it
+// only while the user's thread turns. Once every page shown is whole or
+// plain, the programs that stood are to have been killed with the verdict.
+class ProgramsWatch : public QObject
+{
+public:
+    ProgramsWatch(testsupport::ProofClock& clock, Standing standing)
+        : m_clock(clock)
+        , m_standing(standing)
+    {
+        m_turns.start(1, this);
+    }
+
+    // The programs seen, but the spare.
+    const std::set<pid_t>& seen() const { return m_seen; }
+    // The turns at which the clock moved on.
+    int moves() const { return m_moves; }
+    // The programs that ran on, standing at their fault, once the verdicts
+    // were in.
+    const std::set<pid_t>& ranOn() const { return m_ranOn; }
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
+        bool standing = false;
+        std::vector<pid_t> stood;
+        for (const ProofProgram& program : ProofPrograms()) {
+            if (program.pid == spare) {
+                continue;
+            }
+            m_seen.insert(program.pid);
+            if (StandsSo(program, m_standing) && !Killed(program.pid)) {
+                standing = true;
+                stood.push_back(program.pid);
+            }
+        }
+        if (!stood.empty() && APagePlain() && !APagePending()) {
+            m_ranOn.insert(stood.begin(), stood.end());
+        }
+        if (standing) {
+            m_clock.advance(PageProof::StepAllowance);
+            ++m_moves;
+        }
+    }
+
+private:
+    testsupport::ProofClock& m_clock;
+    const Standing m_standing;
+    QBasicTimer m_turns;
+    std::set<pid_t> m_seen;
+    std::set<pid_t> m_ranOn;
+    int m_moves = 0;
+};
+
+// Every road as the client proves a body, in a program of its own: a
+// program that crashes in the first step, spins past its allowance, falls
+// silent or is stopped there shows the body as its plain text with its
+// line; one that proves it cheap shows it rich. The user's thread never
+// waits on a program: one that runs no more is found by the wall's cap as
+// the event loop turns, and killed with the verdict. Once the windows
+// close no program that proved their pages is left, reaped, but the spare.
+TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
+{
+    struct Program
+    {
+        const char* name;
+        // The argument that makes the programs go wrong; none.
+        const char* fault;
+        Standing standing;
+        bool plain;
+    };
+    const Program programs[] = {
+        {"proves it cheap", nullptr, Standing::Answers, false},
+        {"crashes in the first step", "--fault=abort@0", Standing::Answers, true},
+        {"spins past the first step's allowance", "--fault=spin@0", Standing::Answers, true},
+        {"falls silent in the first step", "--fault=silent@0", Standing::Silent, true},
+        {"is stopped in the first step", "--fault=stop@0", Standing::Stopped, true},
+    };
+    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
+    const QString built = qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
+    ASSERT_FALSE(built.isEmpty());
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name);
+        for (const Road& road : everyRoad()) {
+            SCOPED_TRACE(road.widget);
+            testsupport::ProofClock clock;
+            PageProof::setChildProgram(built,
+                                       program.fault ? QStringList{QString::fromLatin1(program.fault)} : QStringList());
+            PageProof::StartSpare();
+            const ProgramsWatch watch(clock, program.standing);
+            QTextEdit* widget = road.open();
+            ASSERT_NE(widget, nullptr);
+            if (program.plain) {
+                ASSERT_TRUE(testsupport::TurnUntil(
+                    [widget] { return PlainShowing::Of(widget->document()) != nullptr && !APagePending(); }));
+                const std::string differs = PlainDiffers(*widget, road.shownWords());
+                EXPECT_TRUE(differs.empty()) << differs;
+            } else {
+                ASSERT_TRUE(testsupport::TurnUntil([] { return !APagePending(); }));
+                EXPECT_EQ(PlainShowing::Of(widget->document()), nullptr) << "shown plain";
+                for (const QString& word : road.shownWords()) {
+                    EXPECT_TRUE(widget->toPlainText().contains(word)) << word.toStdString();
+                }
+            }
+            if (program.standing != Standing::Answers) {
+                EXPECT_GT(watch.moves(), 0) << "the verdict came before the program stood at its fault";
+                EXPECT_TRUE(watch.ranOn().empty()) << "a program ran on after its verdict";
+            }
+            // The spare started as a program was taken waits; none that
+            // proved a page is left.
+            EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
+            const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
+            for (const ProofProgram& left : ProofPrograms()) {
+                EXPECT_EQ(left.pid, spare) << "a program left, " << QString(left.state).toStdString();
+            }
+            for (const pid_t seen : watch.seen()) {
+                EXPECT_TRUE(seen == spare || Reaped(seen)) << seen;
+            }
+            closeWindows();
+            EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
+        }
+    }
+    PageProof::setChildProgram(QString());
 }
 
 // A body shown as its plain text is no body the user edits: neither editor
