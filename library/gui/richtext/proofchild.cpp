@@ -42,6 +42,19 @@ void LoadFont(const PageProof::Layout& layout)
     layout.paintView(document);
 }
 
+// Starts, before the program says it is ready (while it waits as the
+// spare), what the proof of any page starts first: the font database, and
+// the layout and paint of a paragraph, a list and a table. No page's first
+// step then pays the toolkit's start.
+void WarmUp()
+{
+    TextDocument document(nullptr);
+    const PageProof::Layout layout;
+    layout.setUp(document);
+    document.setHtml(QStringLiteral("<p>Aa</p><ul><li>Aa</li></ul><table><tr><td>Aa</td></tr></table>"));
+    layout.paintView(document);
+}
+
 // The page as the window builds it, step by step.
 class ProvedPage
 {
@@ -181,6 +194,7 @@ int ProofChild::run(int in, int out, const Faults& faults)
     EndWithTheClient();
     const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
+    WarmUp();
     if (!writing.send(proofpipe::ReadyFrame())) {
         return 1;
     }

@@ -881,6 +881,48 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
     PageProof::setChildProgram(QString());
 }
 
+// A body of several steps, proven cheap by its program, on every road: the
+// first step that holds the user's thread past its allowance by the
+// window's own clock turns the rest of the page plain, with its line.
+TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong)
+{
+    // Two steps and more, with the words of every road.
+    QString body = QStringLiteral("<p>Earlier hostile words.</p><p>Hostile words.</p>"
+                                  "<table><tr><td>Cell words.</td></tr></table>");
+    for (int paragraph = 0; body.size() < 3 * PageSteps::StepCharacters; ++paragraph) {
+        body += QStringLiteral("<p>Paragraph %1 of words that fill the page.</p>").arg(paragraph);
+    }
+    // Twice: the revision that the dock shows is the body too.
+    writeBodies(body);
+    writeBodies(body);
+    zarv::data::UpdateMessageRequest answer;
+    *answer.mutable_message() = own(Answer);
+    answer.mutable_message()->set_message_body(body.toStdString());
+    ASSERT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(answer));
+
+    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
+    PageProof::setChildProgram(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM"));
+    for (const Road& road : everyRoad()) {
+        if (road.widget == std::string("restore wizard's revision")) {
+            // Its revision is the fixture's, of one step.
+            continue;
+        }
+        SCOPED_TRACE(road.widget);
+        testsupport::ProofClock clock;
+        clock.windowStepsTake([](int) { return PageProof::WindowStepAllowance + 1; });
+        PageProof::StartSpare();
+        QTextEdit* widget = road.open();
+        ASSERT_NE(widget, nullptr);
+        ASSERT_TRUE(testsupport::TurnUntil(
+            [widget] { return PlainShowing::Of(widget->document()) != nullptr && !APagePending(); }));
+        const std::string differs = PlainDiffers(*widget, road.shownWords());
+        EXPECT_TRUE(differs.empty()) << differs;
+        closeWindows();
+        EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
+    }
+    PageProof::setChildProgram(QString());
+}
+
 // A body shown as its plain text is no body the user edits: neither editor
 // lets him type into it, and no save writes that text over the formatting
 // that the server keeps.
@@ -1009,9 +1051,14 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
          0, Purpose::Editing, true},
     };
     // Proven on a worker thread: what the table holds is the bounds each
-    // widget shows a shape within, rich or plain, and a program started for
-    // each page of it cost the table two fifths more on two cores. The
-    // program's own road has a table of its own (ProofChildTest).
+    // widget shows a shape within, rich or plain. On the program's road,
+    // judged by its processor's clock, the readers show the widest shapes
+    // rich, all their steps laid out in the program and the window, where a
+    // worker on two busy cores finds them too costly: the table took 195 s
+    // there against 121 s on two cores, most of it in one shape's 503
+    // steps. Every road's own verdicts on the program's road are the
+    // table EveryRoadShowsABodyAsItsProgramProvesIt, and the program's own
+    // road has one of its own (ProofChildTest).
     const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
