@@ -739,25 +739,74 @@ bool APagePending()
     return false;
 }
 
-// Whether a widget of a window shown shows its page as its plain text.
-bool APagePlain()
+// The pages of the windows shown still being proven: pending, and not (yet)
+// shown as their plain text.
+std::size_t PagesProving()
 {
+    std::size_t proving = 0;
     for (const QWidget* window : QApplication::topLevelWidgets()) {
-        for (const QTextEdit* edit : window->findChildren<QTextEdit*>()) {
-            if (PlainShowing::Of(edit->document())) {
-                return true;
+        for (const TextReader* reader : window->findChildren<TextReader*>()) {
+            proving += reader->pagePending() && !reader->pageShownPlain() ? 1 : 0;
+        }
+        for (const QTextDocument* document : window->findChildren<QTextDocument*>()) {
+            for (const ProvenSteps* steps : document->findChildren<ProvenSteps*>()) {
+                const auto* page = qobject_cast<const PageSteps*>(steps);
+                proving += steps->pending() && !(page && page->showsPlain()) ? 1 : 0;
             }
         }
     }
+    return proving;
+}
+
+// Whether a thread of this process waits to reap a program while one that
+// proved a page, no page pending any more, runs on unkilled: the wait is for
+// a program left running after its verdict, whose end never comes. (A
+// program is killed before it is waited for.)
+bool AWaitOnAProgramLeftRunning()
+{
+    if (APagePending()) {
+        return false;
+    }
+    const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
+    bool leftRunning = false;
+    for (const ProofProgram& program : ProofPrograms()) {
+        leftRunning = leftRunning || (program.pid != spare && !Killed(program.pid));
+    }
+    if (!leftRunning) {
+        return false;
+    }
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads) {
+        QFile waits(QStringLiteral("/proc/self/task/%1/wchan").arg(thread));
+        if (waits.open(QIODevice::ReadOnly) && waits.readAll().contains("do_wait")) {
+            return true;
+        }
+    }
     return false;
+}
+
+// Whether `widget` shows its page whole or plain, with `words`, and no page
+// of a window shown is pending any more.
+bool SettledWith(const QTextEdit& widget, const QStringList& words)
+{
+    if (APagePending()) {
+        return false;
+    }
+    const QString shown = widget.toPlainText();
+    for (const QString& word : words) {
+        if (!shown.contains(word)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Watches the programs that prove the pages of the windows shown, at each
 // turn of the event loop. While one stands at its fault, running no more,
 // it moves the proofs' clock on by a step's allowance a turn: the wall's cap
 // finds it however slow the machine that brought it there, and it finds it
-// only while the user's thread turns. Once every page shown is whole or
-// plain, the programs that stood are to have been killed with the verdict.
+// only while the user's thread turns. A program that stands is killed in the
+// turn that gives its page's verdict.
 class ProgramsWatch : public QObject
 {
 public:
@@ -792,7 +841,9 @@ protected:
                 stood.push_back(program.pid);
             }
         }
-        if (!stood.empty() && APagePlain() && !APagePending()) {
+        // A program that stands is killed with its page's verdict, in the
+        // same turn: more stand than pages are proven only when one runs on.
+        if (stood.size() > PagesProving()) {
             m_ranOn.insert(stood.begin(), stood.end());
         }
         if (standing) {
@@ -848,17 +899,13 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
             const ProgramsWatch watch(clock, program.standing);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
+            const QStringList words = road.shownWords();
+            ASSERT_TRUE(testsupport::TurnUntil([widget, &words] { return SettledWith(*widget, words); }));
             if (program.plain) {
-                ASSERT_TRUE(testsupport::TurnUntil(
-                    [widget] { return PlainShowing::Of(widget->document()) != nullptr && !APagePending(); }));
-                const std::string differs = PlainDiffers(*widget, road.shownWords());
+                const std::string differs = PlainDiffers(*widget, words);
                 EXPECT_TRUE(differs.empty()) << differs;
             } else {
-                ASSERT_TRUE(testsupport::TurnUntil([] { return !APagePending(); }));
                 EXPECT_EQ(PlainShowing::Of(widget->document()), nullptr) << "shown plain";
-                for (const QString& word : road.shownWords()) {
-                    EXPECT_TRUE(widget->toPlainText().contains(word)) << word.toStdString();
-                }
             }
             if (program.standing != Standing::Answers) {
                 EXPECT_GT(watch.moves(), 0) << "the verdict came before the program stood at its fault";
@@ -866,7 +913,12 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
             }
             // The spare started as a program was taken waits; none that
             // proved a page is left.
-            EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
+            bool leftRunning = false;
+            ASSERT_TRUE(testsupport::TurnUntil([&leftRunning] {
+                leftRunning = AWaitOnAProgramLeftRunning();
+                return leftRunning || PageProof::workersRunning() == 0;
+            }));
+            ASSERT_FALSE(leftRunning) << "a program runs on after its page's verdict";
             const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
             for (const ProofProgram& left : ProofPrograms()) {
                 EXPECT_EQ(left.pid, spare) << "a program left, " << QString(left.state).toStdString();
@@ -913,9 +965,9 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
         PageProof::StartSpare();
         QTextEdit* widget = road.open();
         ASSERT_NE(widget, nullptr);
-        ASSERT_TRUE(testsupport::TurnUntil(
-            [widget] { return PlainShowing::Of(widget->document()) != nullptr && !APagePending(); }));
-        const std::string differs = PlainDiffers(*widget, road.shownWords());
+        const QStringList words = road.shownWords();
+        ASSERT_TRUE(testsupport::TurnUntil([widget, &words] { return SettledWith(*widget, words); }));
+        const std::string differs = PlainDiffers(*widget, words);
         EXPECT_TRUE(differs.empty()) << differs;
         closeWindows();
         EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
