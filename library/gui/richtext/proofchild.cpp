@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextListFormat>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -32,26 +33,21 @@ qint64 CpuMilliseconds()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// Loads the page's font before the first step, so that no step pays what
-// every page pays once.
+// Lays out and paints two letters, a list and a table in `layout`: loads
+// its font before the first step, so that no step pays what every page
+// pays once. The first time, before the program says it is ready (while it
+// waits as the spare), it starts the font database and the toolkit's layout
+// and paint of each kind of block: no page's first step pays the toolkit's
+// start.
 void LoadFont(const PageProof::Layout& layout)
 {
     TextDocument document(nullptr);
     layout.setUp(document);
     document.setPlainText(QStringLiteral("Aa"));
-    layout.paintView(document);
-}
-
-// Starts, before the program says it is ready (while it waits as the
-// spare), what the proof of any page starts first: the font database, and
-// the layout and paint of a paragraph, a list and a table. No page's first
-// step then pays the toolkit's start.
-void WarmUp()
-{
-    TextDocument document(nullptr);
-    const PageProof::Layout layout;
-    layout.setUp(document);
-    document.setHtml(QStringLiteral("<p>Aa</p><ul><li>Aa</li></ul><table><tr><td>Aa</td></tr></table>"));
+    QTextCursor end(&document);
+    end.movePosition(QTextCursor::End);
+    end.insertList(QTextListFormat::ListDisc);
+    end.insertTable(1, 1);
     layout.paintView(document);
 }
 
@@ -194,7 +190,7 @@ int ProofChild::run(int in, int out, const Faults& faults)
     EndWithTheClient();
     const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
-    WarmUp();
+    LoadFont(PageProof::Layout());
     if (!writing.send(proofpipe::ReadyFrame())) {
         return 1;
     }

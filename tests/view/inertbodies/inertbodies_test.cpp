@@ -636,8 +636,10 @@ struct ProofProgram
 };
 
 // Every program that proves pages among this process's children, the
-// spare, the ones that prove a page and the ones not reaped yet alike.
-std::vector<ProofProgram> ProofPrograms()
+// spare, the ones that prove a page and the ones not reaped yet alike. The
+// processes in `strangers`, when given, are no child of this one and are
+// not read; each such one found is added.
+std::vector<ProofProgram> ProofPrograms(std::set<pid_t>* strangers = nullptr)
 {
     const QString name = QFileInfo(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM")).fileName().left(15);
     std::vector<ProofProgram> programs;
@@ -645,7 +647,7 @@ std::vector<ProofProgram> ProofPrograms()
     for (const QString& entry : entries) {
         bool isNumber = false;
         const pid_t pid = entry.toInt(&isNumber);
-        if (!isNumber) {
+        if (!isNumber || (strangers && strangers->count(pid) > 0)) {
             continue;
         }
         // "pid (name) state parent ...": the name may hold spaces.
@@ -656,8 +658,17 @@ std::vector<ProofProgram> ProofPrograms()
             continue;
         }
         const QStringList fields = stat.mid(nameEnds + 2).split(QLatin1Char(' '));
-        if (fields.size() < 2 || fields.at(1).toInt() != getpid()
-            || stat.mid(nameBegins + 1, nameEnds - nameBegins - 1) != name) {
+        if (fields.size() < 2) {
+            continue;
+        }
+        if (fields.at(1).toInt() != getpid()) {
+            if (strangers) {
+                strangers->insert(pid);
+            }
+            continue;
+        }
+        // A child just started may not run the program yet.
+        if (stat.mid(nameBegins + 1, nameEnds - nameBegins - 1) != name) {
             continue;
         }
         programs.push_back(ProofProgram{pid, fields.at(0).at(0)});
@@ -831,7 +842,7 @@ protected:
         const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
         bool standing = false;
         std::vector<pid_t> stood;
-        for (const ProofProgram& program : ProofPrograms()) {
+        for (const ProofProgram& program : ProofPrograms(&m_strangers)) {
             if (program.pid == spare) {
                 continue;
             }
@@ -858,6 +869,8 @@ private:
     QBasicTimer m_turns;
     std::set<pid_t> m_seen;
     std::set<pid_t> m_ranOn;
+    // The processes that are no child of this one, read once.
+    std::set<pid_t> m_strangers;
     int m_moves = 0;
 };
 
