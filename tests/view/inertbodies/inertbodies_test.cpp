@@ -693,10 +693,10 @@ bool Killed(pid_t pid)
     if (stat.isEmpty() || state == QLatin1String("Z") || state == QLatin1String("X")) {
         return true;
     }
-    const quint64 kill = quint64(1) << (SIGKILL - 1);
+    const quint64 killBit = quint64(1) << (SIGKILL - 1);
     for (const QString& line : ProcessFile(pid, "status").split(QLatin1Char('\n'))) {
         if (line.startsWith(QLatin1String("ShdPnd:")) || line.startsWith(QLatin1String("SigPnd:"))) {
-            if (line.section(QLatin1Char(':'), 1).trimmed().toULongLong(nullptr, 16) & kill) {
+            if (line.section(QLatin1Char(':'), 1).trimmed().toULongLong(nullptr, 16) & killBit) {
                 return true;
             }
         }
@@ -812,8 +812,8 @@ bool SettledWith(const QTextEdit& widget, const QStringList& words)
     return true;
 }
 
-// Watches the programs that prove the pages of the windows shown, at each
-// turn of the event loop. While one stands at its fault, running no more,
+// Watches the programs that prove the pages of the windows shown, as the
+// event loop turns. While one stands at its fault, running no more,
 // it moves the proofs' clock on by a step's allowance a turn: the wall's cap
 // finds it however slow the machine that brought it there, and it finds it
 // only while the user's thread turns. A program that stands is killed in the
