@@ -12,11 +12,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextListFormat>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -31,13 +33,21 @@ qint64 CpuMilliseconds()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// Loads the page's font before the first step, so that no step pays what
-// every page pays once.
+// Lays out and paints two letters, a list and a table in `layout`: loads
+// its font before the first step, so that no step pays what every page
+// pays once. The first time, before the program says it is ready (while it
+// waits as the spare), it starts the font database and the toolkit's layout
+// and paint of each kind of block: no page's first step pays the toolkit's
+// start.
 void LoadFont(const PageProof::Layout& layout)
 {
     TextDocument document(nullptr);
     layout.setUp(document);
     document.setPlainText(QStringLiteral("Aa"));
+    QTextCursor end(&document);
+    end.movePosition(QTextCursor::End);
+    end.insertList(QTextListFormat::ListDisc);
+    end.insertTable(1, 1);
     layout.paintView(document);
 }
 
@@ -113,6 +123,9 @@ void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Chan
         for (;;) {
             pause();
         }
+    case ProofChild::Fault::Stop:
+        raise(SIGSTOP);
+        return;
     case ProofChild::Fault::Garble:
         channel.send(QByteArray("\x00\x00\x00\x05\x7fgarbled", 12));
         for (;;) {
@@ -154,6 +167,7 @@ ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
         faults.fault = what == QLatin1String("abort")    ? Fault::Abort
                        : what == QLatin1String("spin")   ? Fault::Spin
                        : what == QLatin1String("silent") ? Fault::Silent
+                       : what == QLatin1String("stop")   ? Fault::Stop
                        : what == QLatin1String("garble") ? Fault::Garble
                                                          : Fault::None;
         return faults;
@@ -176,6 +190,7 @@ int ProofChild::run(int in, int out, const Faults& faults)
     EndWithTheClient();
     const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
+    LoadFont(PageProof::Layout());
     if (!writing.send(proofpipe::ReadyFrame())) {
         return 1;
     }

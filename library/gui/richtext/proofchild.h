@@ -9,8 +9,10 @@
 // first parsed as a page, each further one inserted at its end, so that a
 // step is laid out after what the steps before it left), lays it out,
 // paints what of it shows in the view, and answers with the processor time
-// that took it. It proves one page; the proof ends it once the page's
-// verdict is in, or kills it as soon as a step runs past its allowance.
+// that took it. It starts the toolkit's fonts and layout before it says it
+// is ready, while it waits as the spare. It proves one page; the proof ends
+// it once the page's verdict is in, or kills it as soon as a step runs past
+// its allowance.
 class ProofChild
 {
 public:
@@ -20,13 +22,16 @@ public:
 
     // For tests: what the program does wrong at a step of its page (the
     // argument "--fault=<what>@<step>"): abort, spin on the processor past
-    // the step's allowance, fall silent, or answer with a garbled frame.
+    // the step's allowance, fall silent, stop itself (SIGSTOP: it runs no
+    // more, and its processor's clock stands still), or answer with a
+    // garbled frame.
     enum class Fault
     {
         None,
         Abort,
         Spin,
         Silent,
+        Stop,
         Garble
     };
     struct Faults

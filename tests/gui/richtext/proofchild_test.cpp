@@ -280,7 +280,8 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
     struct Case
     {
         const char* fault;
-        // Whether only the wall clock finds it (it never answers).
+        // Whether only the wall clock finds it (it never answers: silent,
+        // or stopped, when its processor's clock stands still too).
         bool silent;
         // The step it goes wrong at.
         int step;
@@ -288,6 +289,7 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
     const Case cases[] = {
         {"--fault=abort@1", false, 1}, {"--fault=garble@1", false, 1}, {"--fault=spin@1", false, 1},
         {"--fault=silent@1", true, 1}, {"--fault=abort@0", false, 0},  {"--fault=silent@0", true, 0},
+        {"--fault=stop@1", true, 1},   {"--fault=stop@0", true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);

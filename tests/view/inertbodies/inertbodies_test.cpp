@@ -20,6 +20,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
@@ -53,10 +54,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBasicTimer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMimeData>
@@ -71,13 +77,20 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QThread>
+#include <QTimerEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -384,6 +397,33 @@ protected:
         return opened;
     }
 
+    // A road by which a body reaches a widget, and the words it shows.
+    struct Road
+    {
+        const char* widget;
+        std::function<QTextEdit*()> open;
+        const char* words;
+
+        QStringList shownWords() const { return {QString::fromLatin1(words), QStringLiteral("Cell words.")}; }
+    };
+
+    // Every road by which the hostile body reaches a widget and is proven
+    // there.
+    std::vector<Road> everyRoad()
+    {
+        return {
+            {"message browser preview", [this] { return browserPreview(Hostile); }, "Hostile words."},
+            {"second click from the cache", [this] { return cachedReader(Hostile); }, "Hostile words."},
+            {"message reader", [this] { return reader(Hostile); }, "Hostile words."},
+            {"chain in the message editor", [this] { return editorChain(); }, "Hostile words."},
+            {"message editor", [this] { return messageEditor(); }, "Hostile words."},
+            {"document editor", [this] { return documentEditor(4095); }, "Hostile words."},
+            {"document read only", [this] { return documentEditor(ViewOnly); }, "Hostile words."},
+            {"revision dock", [this] { return revisionDock(); }, "Earlier hostile words."},
+            {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
+        };
+    }
+
     qint64 m_lastDocumentWrite = 0;
     PictureFolders m_folders;
     testsupport::TestSession m_session{"inertbodies.textproto"};
@@ -543,29 +583,12 @@ std::string PlainDiffers(const QTextEdit& widget, const QStringList& words)
 // the body out without its proof would show it rich.
 TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
 {
-    struct Road
-    {
-        const char* widget;
-        std::function<QTextEdit*()> open;
-        const char* words;
-    };
-    const Road roads[] = {
-        {"message browser preview", [this] { return browserPreview(Hostile); }, "Hostile words."},
-        {"second click from the cache", [this] { return cachedReader(Hostile); }, "Hostile words."},
-        {"message reader", [this] { return reader(Hostile); }, "Hostile words."},
-        {"chain in the message editor", [this] { return editorChain(); }, "Hostile words."},
-        {"message editor", [this] { return messageEditor(); }, "Hostile words."},
-        {"document editor", [this] { return documentEditor(4095); }, "Hostile words."},
-        {"document read only", [this] { return documentEditor(ViewOnly); }, "Hostile words."},
-        {"revision dock", [this] { return revisionDock(); }, "Earlier hostile words."},
-        {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
-    };
     const auto plainShown = [](QTextEdit* widget) {
         testsupport::TurnUntil([widget] { return PlainShowing::Of(widget->document()) != nullptr; });
     };
-    for (const Road& road : roads) {
+    for (const Road& road : everyRoad()) {
         SCOPED_TRACE(road.widget);
-        const QStringList words{QString::fromLatin1(road.words), QStringLiteral("Cell words.")};
+        const QStringList words = road.shownWords();
         {
             SCOPED_TRACE("every proof refused");
             const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
@@ -594,6 +617,375 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
             held.release();
         }
     }
+}
+
+// What the kernel tells of process `pid` in its file `file`; empty once it
+// is gone.
+QString ProcessFile(pid_t pid, const char* file)
+{
+    QFile read(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+    return read.open(QIODevice::ReadOnly) ? QString::fromLatin1(read.readAll()) : QString();
+}
+
+// A program that proves pages, started by this process, and the state the
+// kernel gives it (a letter: 'T' stopped, 'Z' ended and not reaped yet).
+struct ProofProgram
+{
+    pid_t pid = 0;
+    QChar state;
+};
+
+// Every program that proves pages among this process's children, the
+// spare, the ones that prove a page and the ones not reaped yet alike. The
+// processes in `strangers`, when given, are no child of this one and are
+// not read; each such one found is added.
+std::vector<ProofProgram> ProofPrograms(std::set<pid_t>* strangers = nullptr)
+{
+    const QString name = QFileInfo(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM")).fileName().left(15);
+    std::vector<ProofProgram> programs;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isNumber = false;
+        const pid_t pid = entry.toInt(&isNumber);
+        if (!isNumber || (strangers && strangers->count(pid) > 0)) {
+            continue;
+        }
+        // "pid (name) state parent ...": the name may hold spaces.
+        const QString stat = ProcessFile(pid, "stat");
+        const int nameBegins = stat.indexOf(QLatin1Char('('));
+        const int nameEnds = stat.lastIndexOf(QLatin1Char(')'));
+        if (nameBegins < 0 || nameEnds < nameBegins) {
+            continue;
+        }
+        const QStringList fields = stat.mid(nameEnds + 2).split(QLatin1Char(' '));
+        if (fields.size() < 2) {
+            continue;
+        }
+        if (fields.at(1).toInt() != getpid()) {
+            if (strangers) {
+                strangers->insert(pid);
+            }
+            continue;
+        }
+        // A child just started may not run the program yet.
+        if (stat.mid(nameBegins + 1, nameEnds - nameBegins - 1) != name) {
+            continue;
+        }
+        programs.push_back(ProofProgram{pid, fields.at(0).at(0)});
+    }
+    return programs;
+}
+
+// Whether process `pid` is gone and reaped.
+bool Reaped(pid_t pid)
+{
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Whether process `pid` is killed: gone, ended, or with SIGKILL on its way.
+bool Killed(pid_t pid)
+{
+    if (Reaped(pid)) {
+        return true;
+    }
+    const QString stat = ProcessFile(pid, "stat");
+    const QString state = stat.mid(stat.lastIndexOf(QLatin1Char(')')) + 2, 1);
+    if (stat.isEmpty() || state == QLatin1String("Z") || state == QLatin1String("X")) {
+        return true;
+    }
+    const quint64 killBit = quint64(1) << (SIGKILL - 1);
+    for (const QString& line : ProcessFile(pid, "status").split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("ShdPnd:")) || line.startsWith(QLatin1String("SigPnd:"))) {
+            if (line.section(QLatin1Char(':'), 1).trimmed().toULongLong(nullptr, 16) & killBit) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What a program does wrong in its first step, if anything, and how it
+// then stands: running no more, it is found only by the wall's cap.
+enum class Standing
+{
+    // It answers (or crashes): its answer, or its end, is the verdict.
+    Answers,
+    // It falls silent, waiting for nothing.
+    Silent,
+    // It is stopped (SIGSTOP).
+    Stopped
+};
+
+// Whether `program` stands as `standing` says, running no more.
+bool StandsSo(const ProofProgram& program, Standing standing)
+{
+    switch (standing) {
+    case Standing::Answers:
+        return false;
+    case Standing::Silent:
+        return ProcessFile(program.pid, "wchan").contains(QLatin1String("pause"));
+    case Standing::Stopped:
+        return program.state == QLatin1Char('T');
+    }
+    return false;
+}
+
+// Whether a widget of a window shown still has part of its page to show.
+bool APagePending()
+{
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        for (const TextReader* reader : window->findChildren<TextReader*>()) {
+            if (reader->pagePending()) {
+                return true;
+            }
+        }
+        for (const QTextDocument* document : window->findChildren<QTextDocument*>()) {
+            for (const ProvenSteps* steps : document->findChildren<ProvenSteps*>()) {
+                if (steps->pending()) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// The pages of the windows shown still being proven: pending, and not (yet)
+// shown as their plain text.
+std::size_t PagesProving()
+{
+    std::size_t proving = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        for (const TextReader* reader : window->findChildren<TextReader*>()) {
+            proving += reader->pagePending() && !reader->pageShownPlain() ? 1 : 0;
+        }
+        for (const QTextDocument* document : window->findChildren<QTextDocument*>()) {
+            for (const ProvenSteps* steps : document->findChildren<ProvenSteps*>()) {
+                const auto* page = qobject_cast<const PageSteps*>(steps);
+                proving += steps->pending() && !(page && page->showsPlain()) ? 1 : 0;
+            }
+        }
+    }
+    return proving;
+}
+
+// Whether a thread of this process waits to reap a program while one that
+// proved a page, no page pending any more, runs on unkilled: the wait is for
+// a program left running after its verdict, whose end never comes. (A
+// program is killed before it is waited for.)
+bool AWaitOnAProgramLeftRunning()
+{
+    if (APagePending()) {
+        return false;
+    }
+    const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
+    bool leftRunning = false;
+    for (const ProofProgram& program : ProofPrograms()) {
+        leftRunning = leftRunning || (program.pid != spare && !Killed(program.pid));
+    }
+    if (!leftRunning) {
+        return false;
+    }
+    const QStringList threads = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads) {
+        QFile waits(QStringLiteral("/proc/self/task/%1/wchan").arg(thread));
+        if (waits.open(QIODevice::ReadOnly) && waits.readAll().contains("do_wait")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether `widget` shows its page whole or plain, with `words`, and no page
+// of a window shown is pending any more.
+bool SettledWith(const QTextEdit& widget, const QStringList& words)
+{
+    if (APagePending()) {
+        return false;
+    }
+    const QString shown = widget.toPlainText();
+    for (const QString& word : words) {
+        if (!shown.contains(word)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Watches the programs that prove the pages of the windows shown, as the
+// event loop turns. While one stands at its fault, running no more,
+// it moves the proofs' clock on by a step's allowance a turn: the wall's cap
+// finds it however slow the machine that brought it there, and it finds it
+// only while the user's thread turns. A program that stands is killed in the
+// turn that gives its page's verdict.
+class ProgramsWatch : public QObject
+{
+public:
+    ProgramsWatch(testsupport::ProofClock& clock, Standing standing)
+        : m_clock(clock)
+        , m_standing(standing)
+    {
+        m_turns.start(1, this);
+    }
+
+    // The programs seen, but the spare.
+    const std::set<pid_t>& seen() const { return m_seen; }
+    // The turns at which the clock moved on.
+    int moves() const { return m_moves; }
+    // The programs that ran on, standing at their fault, once the verdicts
+    // were in.
+    const std::set<pid_t>& ranOn() const { return m_ranOn; }
+
+protected:
+    void timerEvent(QTimerEvent*) override
+    {
+        const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
+        bool standing = false;
+        std::vector<pid_t> stood;
+        for (const ProofProgram& program : ProofPrograms(&m_strangers)) {
+            if (program.pid == spare) {
+                continue;
+            }
+            m_seen.insert(program.pid);
+            if (StandsSo(program, m_standing) && !Killed(program.pid)) {
+                standing = true;
+                stood.push_back(program.pid);
+            }
+        }
+        // A program that stands is killed with its page's verdict, in the
+        // same turn: more stand than pages are proven only when one runs on.
+        if (stood.size() > PagesProving()) {
+            m_ranOn.insert(stood.begin(), stood.end());
+        }
+        if (standing) {
+            m_clock.advance(PageProof::StepAllowance);
+            ++m_moves;
+        }
+    }
+
+private:
+    testsupport::ProofClock& m_clock;
+    const Standing m_standing;
+    QBasicTimer m_turns;
+    std::set<pid_t> m_seen;
+    std::set<pid_t> m_ranOn;
+    // The processes that are no child of this one, read once.
+    std::set<pid_t> m_strangers;
+    int m_moves = 0;
+};
+
+// Every road as the client proves a body, in a program of its own: a
+// program that crashes in the first step, spins past its allowance, falls
+// silent or is stopped there shows the body as its plain text with its
+// line; one that proves it cheap shows it rich. The user's thread never
+// waits on a program: one that runs no more is found by the wall's cap as
+// the event loop turns, and killed with the verdict. Once the windows
+// close no program that proved their pages is left, reaped, but the spare.
+TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
+{
+    struct Program
+    {
+        const char* name;
+        // The argument that makes the programs go wrong; none.
+        const char* fault;
+        Standing standing;
+        bool plain;
+    };
+    const Program programs[] = {
+        {"proves it cheap", nullptr, Standing::Answers, false},
+        {"crashes in the first step", "--fault=abort@0", Standing::Answers, true},
+        {"spins past the first step's allowance", "--fault=spin@0", Standing::Answers, true},
+        {"falls silent in the first step", "--fault=silent@0", Standing::Silent, true},
+        {"is stopped in the first step", "--fault=stop@0", Standing::Stopped, true},
+    };
+    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
+    const QString built = qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
+    ASSERT_FALSE(built.isEmpty());
+    for (const Program& program : programs) {
+        SCOPED_TRACE(program.name);
+        for (const Road& road : everyRoad()) {
+            SCOPED_TRACE(road.widget);
+            testsupport::ProofClock clock;
+            testsupport::SetProofChildProgram(built, program.fault ? QStringList{QString::fromLatin1(program.fault)}
+                                                                   : QStringList());
+            PageProof::StartSpare();
+            const ProgramsWatch watch(clock, program.standing);
+            QTextEdit* widget = road.open();
+            ASSERT_NE(widget, nullptr);
+            const QStringList words = road.shownWords();
+            ASSERT_TRUE(testsupport::TurnUntil([widget, &words] { return SettledWith(*widget, words); }));
+            if (program.plain) {
+                const std::string differs = PlainDiffers(*widget, words);
+                EXPECT_TRUE(differs.empty()) << differs;
+            } else {
+                EXPECT_EQ(PlainShowing::Of(widget->document()), nullptr) << "shown plain";
+            }
+            if (program.standing != Standing::Answers) {
+                EXPECT_GT(watch.moves(), 0) << "the verdict came before the program stood at its fault";
+                EXPECT_TRUE(watch.ranOn().empty()) << "a program ran on after its verdict";
+            }
+            // The spare started as a program was taken waits; none that
+            // proved a page is left.
+            bool leftRunning = false;
+            ASSERT_TRUE(testsupport::TurnUntil([&leftRunning] {
+                leftRunning = AWaitOnAProgramLeftRunning();
+                return leftRunning || PageProof::workersRunning() == 0;
+            }));
+            ASSERT_FALSE(leftRunning) << "a program runs on after its page's verdict";
+            const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
+            for (const ProofProgram& left : ProofPrograms()) {
+                EXPECT_EQ(left.pid, spare) << "a program left, " << QString(left.state).toStdString();
+            }
+            for (const pid_t seen : watch.seen()) {
+                EXPECT_TRUE(seen == spare || Reaped(seen)) << seen;
+            }
+            closeWindows();
+            EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
+        }
+    }
+    testsupport::SetProofChildProgram(QString());
+}
+
+// A body of several steps, proven cheap by its program, on every road: the
+// first step that holds the user's thread past its allowance by the
+// window's own clock turns the rest of the page plain, with its line.
+TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong)
+{
+    // Two steps and more, with the words of every road.
+    QString body = QStringLiteral("<p>Earlier hostile words.</p><p>Hostile words.</p>"
+                                  "<table><tr><td>Cell words.</td></tr></table>");
+    for (int paragraph = 0; body.size() < 3 * PageSteps::StepCharacters; ++paragraph) {
+        body += QStringLiteral("<p>Paragraph %1 of words that fill the page.</p>").arg(paragraph);
+    }
+    // Twice: the revision that the dock shows is the body too.
+    writeBodies(body);
+    writeBodies(body);
+    zarv::data::UpdateMessageRequest answer;
+    *answer.mutable_message() = own(Answer);
+    answer.mutable_message()->set_message_body(body.toStdString());
+    ASSERT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(answer));
+
+    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
+    testsupport::SetProofChildProgram(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM"));
+    for (const Road& road : everyRoad()) {
+        if (road.widget == std::string("restore wizard's revision")) {
+            // Its revision is the fixture's, of one step.
+            continue;
+        }
+        SCOPED_TRACE(road.widget);
+        testsupport::ProofClock clock;
+        clock.windowStepsTake([](int) { return PageProof::WindowStepAllowance + 1; });
+        PageProof::StartSpare();
+        QTextEdit* widget = road.open();
+        ASSERT_NE(widget, nullptr);
+        const QStringList words = road.shownWords();
+        ASSERT_TRUE(testsupport::TurnUntil([widget, &words] { return SettledWith(*widget, words); }));
+        const std::string differs = PlainDiffers(*widget, words);
+        EXPECT_TRUE(differs.empty()) << differs;
+        closeWindows();
+        EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
+    }
+    testsupport::SetProofChildProgram(QString());
 }
 
 // A body shown as its plain text is no body the user edits: neither editor
@@ -724,9 +1116,14 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
          0, Purpose::Editing, true},
     };
     // Proven on a worker thread: what the table holds is the bounds each
-    // widget shows a shape within, rich or plain, and a program started for
-    // each page of it cost the table two fifths more on two cores. The
-    // program's own road has a table of its own (ProofChildTest).
+    // widget shows a shape within, rich or plain. On the program's road,
+    // judged by its processor's clock, the readers show the widest shapes
+    // rich, all their steps laid out in the program and the window, where a
+    // worker on two busy cores finds them too costly: the table took 195 s
+    // there against 121 s on two cores, most of it in one shape's 503
+    // steps. Every road's own verdicts on the program's road are the
+    // table EveryRoadShowsABodyAsItsProgramProvesIt, and the program's own
+    // road has one of its own (ProofChildTest).
     const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
