@@ -472,9 +472,15 @@ QString PlainText(const QTextCursor& selection)
     const QString raw = document->toRawText();
     MarksOfFormats marks;
     QString text;
-    text.reserve(end - start);
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
+    text.reserve(end - start + 1);
+    // The toolkit's copy of words of a list item puts them in a block of the
+    // list, after an empty block of its own, unless the copy begins the
+    // document, whose first block takes the item's format.
+    const QTextBlock first = document->findBlock(start);
+    if (start > 0 && start < end && first.textList() && start < first.position() + first.length() - 1) {
+        text += QLatin1Char('\n');
+    }
+    for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
         const int separator = block.position() + block.length() - 1;
         bool joined = false;
         int position = block.position();
