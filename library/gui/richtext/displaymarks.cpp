@@ -466,33 +466,47 @@ QString PlainText(const QTextCursor& selection)
     const QTextDocument* document = selection.document();
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
+    // Read from the document's text once: a run's text or a character asked
+    // of the document costs a walk of its tree, and a page holds a run for
+    // each number written before an item.
+    const QString raw = document->toRawText();
     MarksOfFormats marks;
     QString text;
-    text.reserve(end - start);
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
+    text.reserve(end - start + 1);
+    // The toolkit's copy of words of a list item puts them in a block of the
+    // list, after an empty block of its own, unless the copy begins the
+    // document, whose first block takes the item's format.
+    const QTextBlock first = document->findBlock(start);
+    if (start > 0 && start < end && first.textList() && start < first.position() + first.length() - 1) {
+        text += QLatin1Char('\n');
+    }
+    for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
         const int separator = block.position() + block.length() - 1;
         bool joined = false;
+        int position = block.position();
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const int from = std::max(start, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from >= to) {
-                continue;
+            const int length = fragment.length();
+            const int from = std::max(start, position);
+            const int to = std::min(end, position + length);
+            if (from < to) {
+                const QString& mark = marks.of(fragment);
+                if (mark.isEmpty() || mark.startsWith(OnName)) {
+                    text += QStringView(raw).mid(from, to - from);
+                } else if (mark == JoinName && position + length == separator && separator < end && JoinsNext(block)) {
+                    joined = true;
+                }
             }
-            const QString& mark = marks.of(fragment);
-            if (mark.isEmpty() || mark.startsWith(OnName)) {
-                text += fragment.text().mid(from - fragment.position(), to - from);
-            } else if (mark == JoinName && fragment.position() + fragment.length() == separator && separator < end
-                       && JoinsNext(block)) {
-                joined = true;
-            }
+            position += length;
         }
         if (separator >= end) {
             break;
         }
-        if (!joined && !EndsTableThatGoesOn(*document, separator)) {
-            text += document->characterAt(separator);
+        const QChar ending = raw.at(separator);
+        const bool tableGoesOn = ending == QChar(0xFDD1) && separator + 1 < raw.size()
+                                 && raw.at(separator + 1) == QChar(0xFDD0) && EndsTableThatGoesOn(*document, separator);
+        if (!joined && !tableGoesOn) {
+            text += ending;
         }
     }
     // As the toolkit writes a document's plain text.

@@ -438,6 +438,10 @@ std::unique_ptr<QTextDocument> MarkedCopy(const QTextDocument& document)
 // `html` with the runs marked by a size mark written in <font size>.
 QString FontSizesWritten(QString html)
 {
+    // A page without a size mark is left as it is, unread by the pattern.
+    if (!html.contains(QLatin1String("word-spacing:-0.0010"))) {
+        return html;
+    }
     static const QRegularExpression Marked(
         QStringLiteral("<span style=\"([^\"]*) word-spacing:-0\\.0010([1-7])px;([^\"]*)\">(.*?)</span>"));
     html.replace(Marked, QStringLiteral("<span style=\"\\1\\3\"><font size=\"\\2\">\\4</font></span>"));
@@ -448,6 +452,9 @@ QString FontSizesWritten(QString html)
 // direction and alignment as the mark says.
 QString MarkedBlocksWritten(const QString& html)
 {
+    if (!html.contains(QLatin1String(" -qt-user-state:-"))) {
+        return html;
+    }
     static const QRegularExpression MarkedTag(QStringLiteral("<(?:p|h[1-6]|li) [^>]* -qt-user-state:(-\\d+);"));
     static const QRegularExpression Align(QStringLiteral(" align=\"[a-z]*\""));
     QString written;
@@ -501,6 +508,9 @@ QString MarkedBlocksWritten(const QString& html)
 // direction.
 QString WithDirectionsEnded(const QString& html)
 {
+    if (!html.contains(QLatin1String("dir='rtl'")) && !html.contains(QLatin1String("dir=\"ltr\""))) {
+        return html;
+    }
     // A block's words are on one line; an item holding a list is not, and
     // ends after that list's items: it is left as it is.
     static const QRegularExpression DirectedBlock(
@@ -559,11 +569,13 @@ QString AsReadBackPage(QString html)
         }
     }
     // Words are written escaped: a '<' begins a tag.
-    static const QRegularExpression StyledPre(QStringLiteral("<pre((?: [^>]*?)?) style=\""));
-    static const QRegularExpression Pre(QStringLiteral("<pre((?: [^>]*)?)>"));
-    html.replace(StyledPre, QStringLiteral("<p\\1 style=\"white-space:pre;"));
-    html.replace(Pre, QStringLiteral("<p\\1 style=\"white-space:pre;\">"));
-    html.replace(QLatin1String("</pre>"), QLatin1String("</p>"));
+    if (html.contains(QLatin1String("<pre"))) {
+        static const QRegularExpression StyledPre(QStringLiteral("<pre((?: [^>]*?)?) style=\""));
+        static const QRegularExpression Pre(QStringLiteral("<pre((?: [^>]*)?)>"));
+        html.replace(StyledPre, QStringLiteral("<p\\1 style=\"white-space:pre;"));
+        html.replace(Pre, QStringLiteral("<p\\1 style=\"white-space:pre;\">"));
+        html.replace(QLatin1String("</pre>"), QLatin1String("</p>"));
+    }
     html = MarkedBlocksWritten(html);
     return FontSizesWritten(WithDirectionsEnded(html));
 }

@@ -610,3 +610,65 @@ TEST(LeavingBodyJoinedListTest, AJoinedListKeepsItsNumberingAndNestingOverACut)
 }
 
 }  // namespace
+
+namespace {
+
+// A selection that begins and ends inside words on either side of where the
+// display cut a list, a table or a block leaves as the same selection of the
+// stored body: its plain text, read from the page shown, is that of the
+// fragment with the marks undone, and so is its HTML.
+TEST(LeavingBodyPartTest, APartAcrossACutLeavesAsTheStoredBody)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    const struct
+    {
+        const char* name;
+        QString html;
+        const char* from;
+        // Letters of `from` left out.
+        int into;
+        const char* to;
+    } cases[] = {
+        {"a cut list", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>"), "item 497",
+         1, "item 503"},
+        {"a cut list to its end", QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>"),
+         "item 499", 1, "item 1199"},
+        {"a cut list from an item's start",
+         QStringLiteral("<ol>") + UnitsOf("<li>item %1</li>", 1200) + QStringLiteral("</ol>"), "item 498", 0,
+         "item 501"},
+        {"a cut bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>"),
+         "item 2", 1, "item 555"},
+        {"a cut table",
+         QStringLiteral("<table border=\"1\">") + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
+             + QStringLiteral("</table><p>after</p>"),
+         "b100", 1, "after"},
+        {"a cut block", QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p><p>next</p>"), "word1",
+         1, "next"},
+        {"a long token", QStringLiteral("<p>key ") + QString(3000, QLatin1Char('k')) + QStringLiteral(" end</p>"),
+         "key", 1, "end"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ShownBody shown(Window::Reader, each.html);
+        QTextDocument* page = shown.widget().document();
+        const QTextCursor from = page->find(QString::fromLatin1(each.from));
+        const QTextCursor to = page->find(QString::fromLatin1(each.to));
+        ASSERT_FALSE(from.isNull());
+        ASSERT_FALSE(to.isNull());
+        // To the last letter but one of `to`.
+        QTextCursor part(page);
+        part.setPosition(from.selectionStart() + each.into);
+        part.setPosition(to.selectionEnd() - 1, QTextCursor::KeepAnchor);
+        ASSERT_TRUE(displaymarks::Holds(part));
+        LeavingText read(part);
+        LeavingText made(part);
+        const QTextDocumentFragment& fragment = made.fragment();
+        EXPECT_TRUE(read.plainText() == fragment.toPlainText())
+            << TextDifference(fragment.toPlainText(), read.plainText());
+        const QString expected = made.html();
+        const QString html = read.html();
+        EXPECT_TRUE(html == expected) << TextDifference(expected, html);
+    }
+}
+
+}  // namespace
