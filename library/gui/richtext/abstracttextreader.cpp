@@ -7,6 +7,7 @@
 #include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/finddialog.h"
 #include "library/gui/richtext/leavingtext.h"
+#include "library/gui/richtext/offeredrange.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/selectionmimedata.h"
@@ -314,18 +315,27 @@ QMimeData* AbstractTextReader::createMimeDataFromSelection() const
         return selectionHandedOut();
     }
     // Offered at every change of the selection: the selection is taken, and
-    // what leaves of it made (and counted) only once another program takes
-    // it.
+    // what leaves of it made (and counted), only once another program takes
+    // it, and only while what was offered is still there.
     const QTextCursor cursor = textCursor();
-    const std::shared_ptr<LeavingText> leaving = Leaving(cursor);
     const OfferedSelection offered{document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
-                                   !leaving->isEmpty()};
+                                   cursor.hasSelection()};
+    const auto range = std::make_shared<OfferedRange>(*document(), offered.start, offered.end);
+    const auto taken = std::make_shared<std::weak_ptr<LeavingText>>();
+    const SelectionMimeData::Take take = [range, taken]() -> std::shared_ptr<LeavingText> {
+        const std::optional<QTextCursor> selection = range->selection();
+        if (!selection) {
+            return nullptr;
+        }
+        std::shared_ptr<LeavingText> leaving = Leaving(*selection);
+        *taken = leaving;
+        return leaving;
+    };
     // The widget may be gone when another program takes the selection: then
     // nobody can judge or count it, and nothing leaves.
     const QPointer<AbstractTextReader> self(const_cast<AbstractTextReader*>(this));
-    const std::weak_ptr<LeavingText> counted = leaving;
-    return new SelectionMimeData(leaving, [self, offered, counted]() {
-        const std::shared_ptr<LeavingText> text = counted.lock();
+    return new SelectionMimeData(take, offered.holdsText, [self, offered, taken]() {
+        const std::shared_ptr<LeavingText> text = taken->lock();
         return self && self->release(offered, text ? CountOf(text->plainText()) : 0);
     });
 }

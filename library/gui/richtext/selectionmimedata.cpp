@@ -23,11 +23,21 @@ SelectionMimeData::SelectionMimeData(std::shared_ptr<LeavingText> selection, Rel
     , m_release(std::move(release))
 {}
 
+SelectionMimeData::SelectionMimeData(Take take, bool holdsText, Release release)
+    : m_take(std::move(take))
+    , m_holdsText(holdsText)
+    , m_release(std::move(release))
+{}
+
 SelectionMimeData::~SelectionMimeData() = default;
 
 QStringList SelectionMimeData::formats() const
 {
-    if (m_released == false || !m_selection || m_selection->isEmpty()) {
+    if (m_released == false) {
+        return QMimeData::formats();
+    }
+    const bool holdsText = m_take ? m_holdsText : m_selection && !m_selection->isEmpty();
+    if (!holdsText) {
         return QMimeData::formats();
     }
     return {PlainTextType, HtmlType, OpenDocumentType};
@@ -44,6 +54,7 @@ QVariant SelectionMimeData::retrieveData(const QString& mimeType, QMetaType type
 
 bool SelectionMimeData::released() const
 {
+    take();
     if (!m_release) {
         return true;
     }
@@ -57,6 +68,13 @@ bool SelectionMimeData::released() const
         }
     }
     return *m_released;
+}
+
+void SelectionMimeData::take() const
+{
+    if (m_take) {
+        m_selection = std::exchange(m_take, nullptr)();
+    }
 }
 
 void SelectionMimeData::write(const QString& mimeType) const

@@ -23,15 +23,23 @@ class LeavingText;
 // selection, filled at every change of a selection) carries a release: it is
 // asked once, when the text is first taken, whether the text may leave (and
 // counts it then); when it says no, the selection offers nothing from then on.
+// Such a selection is taken only then, too: a selection of a whole page of
+// 1 MiB costs its widget the better part of a second to take, and one that
+// grows by a key press at a time is offered at each.
 class SelectionMimeData : public QMimeData
 {
     Q_OBJECT
 
 public:
     using Release = std::function<bool()>;
+    // The selection as it is taken; none when what was offered is gone.
+    using Take = std::function<std::shared_ptr<LeavingText>()>;
 
     // No release: the text was judged and counted as it was handed out.
     explicit SelectionMimeData(std::shared_ptr<LeavingText> selection, Release release = Release());
+    // Offered now, taken when the text is first taken: `holdsText` is
+    // whether the offered selection holds any.
+    SelectionMimeData(Take take, bool holdsText, Release release);
     ~SelectionMimeData() override;
 
     QStringList formats() const override;
@@ -45,8 +53,11 @@ private:
 
     // Whether the selection may leave, asked at the first take.
     bool released() const;
+    void take() const;
 
     mutable std::shared_ptr<LeavingText> m_selection;
+    mutable Take m_take;
+    bool m_holdsText = false;
     mutable QStringList m_written;
     Release m_release;
     mutable std::optional<bool> m_released;

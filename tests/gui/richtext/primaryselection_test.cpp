@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,54 @@ TEST_F(PrimarySelectionTest, WithCopyOffNothingReachesThePrimarySelection)
         const QMimeData* primary = Clipboard()->mimeData(QClipboard::Selection);
         EXPECT_TRUE(primary == nullptr || primary->formats().isEmpty());
         EXPECT_EQ(copies.size(), 0);
+    }
+}
+
+// A selection is offered at every change of it, and taken only when a
+// program reads it: what it then gives is the text that was offered, moved
+// by the changes before it, or nothing once a change reached into it (a new
+// page, an edit of the words) — never other words at the offered positions.
+TEST_F(PrimarySelectionTest, AnOfferedSelectionLeavesAsItWasOfferedOrNotAtAll)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(QTextDocument& document)> change;
+        QString taken;
+    };
+    const Change changes[] = {
+        {"words added after it",
+         [](QTextDocument& document) {
+             QTextCursor cursor(&document);
+             cursor.movePosition(QTextCursor::End);
+             cursor.insertText(QStringLiteral(" fourth"));
+         },
+         QStringLiteral("second")},
+        {"words added before it",
+         [](QTextDocument& document) { QTextCursor(&document).insertText(QStringLiteral("zero ")); },
+         QStringLiteral("second")},
+        {"a word of it changed",
+         [](QTextDocument& document) {
+             QTextCursor cursor(&document);
+             cursor.setPosition(8);
+             cursor.insertText(QStringLiteral("x"));
+         },
+         QString()},
+        {"another page",
+         [](QTextDocument& document) { document.setPlainText(QStringLiteral("another page of words")); }, QString()},
+    };
+    for (const WidgetCase& widgetCase : WidgetCases) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(widgetCase.name) + ", " + change.name);
+            const Shown shown = widgetCase.show(true);
+            showText(shown);
+            QSignalSpy copies(shown.edit, &AbstractTextReader::copyBytesToClipboard);
+            dragSelect(*shown.edit, 6, 12);
+            change.change(*shown.edit->document());
+            EXPECT_EQ(PrimaryText(), change.taken);
+            EXPECT_EQ(copies.size(), change.taken.isEmpty() ? 0 : 1);
+            Clipboard()->clear(QClipboard::Selection);
+        }
     }
 }
 
