@@ -12,7 +12,11 @@
 // Each road is taken twice: "proven" as the client does, each page proven in
 // the proof program (the build's, beside the client) before it is shown and
 // shown as its plain text when the proof runs past its allowances; "refused",
-// every page refused, so that the plain form is timed on every road.
+// every page's proof ended in its first step (the program aborts there, as a
+// proof that fails does), so that the plain form is timed on every road as
+// the client takes it. A paste is refused by judging its rich form costly at
+// once and its plain form cheap: a program that aborted every proof would
+// refuse the plain paste too.
 //
 // The message windows read a message again from the server before they show
 // it, so each message road first stores its body's message on the server
@@ -457,9 +461,12 @@ public:
     // An empty document open and taking input (a document editor is
     // read-only until its body, even an empty one, is proven and shown),
     // and the body on the clipboard.
-    Preparation emptyDocument()
+    // An empty document to paste into, shown as the client shows it; a paste
+    // `refused` has its rich form judged costly at once and its plain form
+    // cheap, the document around it not.
+    Preparation emptyDocument(bool refused = false)
     {
-        return [this](const QString& body) {
+        return [this, refused](const QString& body) {
             auto* incoming = new QMimeData;
             incoming->setHtml(body);
             incoming->setText(QStringLiteral("Closing words"));
@@ -469,8 +476,12 @@ public:
             m_pastedPlain = false;
             m_pasteRefused = false;
             // Not through the editor: a paste disconnects the steps from it.
-            for (const PasteSteps* steps :
-                 m_pasteInto->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (PasteSteps* steps : m_pasteInto->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (refused) {
+                    ProofSeams seams = ProofSeams::OfProgram();
+                    seams.mode = PageProof::Mode::Refusing;
+                    steps->setSeams(seams);
+                }
                 QObject::connect(steps, &PasteSteps::insertingPlainText, [this] { m_pastedPlain = true; });
                 QObject::connect(steps, &PasteSteps::refused, [this] { m_pasteRefused = true; });
             }
@@ -604,8 +615,29 @@ void WarmUp(Roads& roads)
     QCoreApplication::processEvents();
 }
 
+// The program's arguments for the pages a benchmark shows, proven as the
+// client proves them. A program started anew is ready before the click: the
+// client's spare waits for the user.
+void ProveAs(const QStringList& programArguments)
+{
+    ProofSeams seams = ProofSeams::OfProgram();
+    seams.mode = PageProof::Mode::Child;
+    if (seams.childArguments == programArguments) {
+        ProofSeams::SetForProgram(seams);
+        return;
+    }
+    seams.childArguments = programArguments;
+    ProofSeams::SetForProgram(seams);
+    PageProof::StartSpare();
+    QElapsedTimer started;
+    started.start();
+    while (started.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+}
+
 void BM_ShowBody(benchmark::State& state,
-                 PageProof::Mode proof,
+                 const QStringList& programArguments,
                  Preparation prepare,
                  Road road,
                  const BodyWriter& write,
@@ -614,10 +646,7 @@ void BM_ShowBody(benchmark::State& state,
 {
     HostileSession();
     const auto [body, words] = write();
-    const ProofSeams before = ProofSeams::OfProgram();
-    ProofSeams seams = before;
-    seams.mode = proof;
-    ProofSeams::SetForProgram(seams);
+    ProveAs(programArguments);
     Holds holds;
     qint64 firstShown = 0;
     qint64 longestHold = 0;
@@ -661,7 +690,6 @@ void BM_ShowBody(benchmark::State& state,
             break;
         }
     }
-    ProofSeams::SetForProgram(before);
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
     state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
     state.counters["click_hold_ms"] = static_cast<double>(clickHold);
@@ -722,9 +750,9 @@ int main(int argc, char** argv)
     struct NamedProof
     {
         const char* name;
-        PageProof::Mode mode;
+        QStringList programArguments;
     };
-    const NamedProof proofs[] = {{"proven", PageProof::Mode::Child}, {"refused", PageProof::Mode::Refusing}};
+    const NamedProof proofs[] = {{"proven", {}}, {"refused", {QStringLiteral("--fault=abort@0")}}};
     struct NamedBody
     {
         std::string name;
@@ -768,7 +796,10 @@ int main(int argc, char** argv)
                 if (!selected(title + "/iterations:1/real_time")) {
                     continue;
                 }
-                benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody, proof.mode, road.prepare, road.road,
+                const bool pasteRefused = !proof.programArguments.isEmpty() && std::string(road.name) == "paste";
+                benchmark::RegisterBenchmark(title.c_str(), BM_ShowBody,
+                                             pasteRefused ? QStringList() : proof.programArguments,
+                                             pasteRefused ? roads.emptyDocument(true) : road.prepare, road.road,
                                              body.write, &roads, load.count())
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()
