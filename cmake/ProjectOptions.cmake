@@ -17,6 +17,20 @@ if(QUENLARK_SANITIZERS)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# quenlark_optimize_tested(<target>): in a sanitized Debug build (the test
+# build) the target is compiled at -O1, as AddressSanitizer's authors advise:
+# every check stays, sibling calls are kept so that a report names every
+# caller. For the code the longest tests spend their time in, which at -O0
+# made them take up to three times as long; the rest stays at -O0, where it
+# compiles in a third to a half of the time. A precompiled header is taken
+# only at the level it was made at: a target at -O0 does not reuse one of a
+# target given here.
+function(quenlark_optimize_tested target)
+    if(QUENLARK_SANITIZERS)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1 -fno-optimize-sibling-calls>)
+    endif()
+endfunction()
+
 # Linking the test programs, each with the libraries it tests, is a good part
 # of the build: lld links them several times faster than the default linker,
 # gold about twice as fast. The first of them that the compiler can use links

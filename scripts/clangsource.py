@@ -5,16 +5,21 @@ where a pattern cannot tell what a call reaches, the source parsed by
 libclang with the flags the build gives it.
 
 A check picks its candidate files with a cheap text search first and parses
-only those; `parsed_each` spreads them over a few processes. With
-CLANGSOURCE_PREAMBLES naming a folder (the planted tables set it), the
-system headers a source begins with are precompiled there once for every
-source that begins with the same ones.
+only those; `parsed_each` spreads them over a few processes. A source that
+the build compiles with a precompiled header of system headers (CMake's
+cmake_pch.hxx) is read with those headers before it, as the build reads it:
+libclang precompiles them once, in the build folder's clangsource-pch, for
+every source of every target that takes the same headers with the same
+settings. With CLANGSOURCE_PREAMBLES naming a folder (the planted tables set
+it), the system headers a source begins with are precompiled there once for
+every source that begins with the same ones.
 
     scripts/clangsource.py code [--keep-strings] <file>...
 
 prints each file's code, as the checks read it, to the standard output.
 """
 
+import fcntl
 import functools
 import glob
 import hashlib
@@ -244,6 +249,19 @@ DROPPED = re.compile(r"^(-c|-MD|-MMD|-Winvalid-pch|-fpch-\S*|-Werror\S*|-fsaniti
                      r"|-fdiagnostics-color\S*)$")
 
 
+def forced_header(arguments):
+    """The header of system headers that the build precompiles and puts
+    before the source (CMake's cmake_pch.hxx), or None."""
+    for index, item in enumerate(arguments[:-1]):
+        following = arguments[index + 1]
+        if item == "-include" and following.endswith(".hxx"):
+            return following
+        if item == "-Xclang" and following == "-include" and index + 3 < len(arguments):
+            if arguments[index + 2] == "-Xclang" and arguments[index + 3].endswith(".hxx"):
+                return arguments[index + 3]
+    return None
+
+
 def clean_arguments(arguments, source):
     kept = []
     items = list(arguments[1:])
@@ -284,8 +302,12 @@ class Flags:
         self.by_source = {}
         self.by_dir = {}
         self.directory = {}
+        self.forced = {}
+        self.system_folders = []
+        self.build = None
         database = self.find_database(build)
         if database:
+            self.build = os.path.dirname(os.path.abspath(database))
             self.read(database)
         self.default = ["-x", "c++", "-std=c++17", "-fPIC", "-I" + self.root] + qt_includes() + \
             ["-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_WIDGETS_LIB"]
@@ -324,6 +346,13 @@ class Flags:
             file = os.path.normpath(os.path.join(directory, entry["file"]))
             arguments = entry.get("arguments") or shlex.split(entry.get("command", ""))
             flags = ["-x", "c++"] + clean_arguments(arguments, entry["file"])
+            forced = forced_header(arguments)
+            for index, item in enumerate(arguments[:-1]):
+                folder = arguments[index + 1]
+                if item == "-isystem" and folder.startswith("/usr/") and folder not in self.system_folders:
+                    self.system_folders.append(folder)
+            if forced and not os.path.isabs(forced):
+                forced = os.path.normpath(os.path.join(directory, forced))
             sources = [file]
             if re.search(r"/Unity/unity_\d+_cxx\.cxx$", file) and os.path.isfile(file):
                 with open(file, encoding="utf-8", errors="replace") as handle:
@@ -333,6 +362,8 @@ class Flags:
                 if source.startswith(self.root) and source not in self.by_source:
                     self.by_source[source] = flags
                     self.directory[source] = directory
+                    if forced and os.path.isfile(forced):
+                        self.forced[source] = forced
                     self.by_dir.setdefault(os.path.dirname(source), (flags, directory))
 
     def of(self, path):
@@ -439,15 +470,92 @@ def precompiled(path, arguments, root):
     return made
 
 
+# The flags a precompiled header of system headers is made with: those of
+# the source that set the language (its version, the optimization level that
+# defines __OPTIMIZE__, the code model), and the system's include folders of
+# every source the build compiles. The source's own folders and defines stay
+# out: the system headers read none of them, and the compiler takes those of
+# the source beside the header's. Sources of many targets then share one.
+HEADER_DROPPED = re.compile(r"^(-W\S*|-w|-D\S*|-U\S*|-I\S*|-iquote\S*|-fmacro-prefix-map=\S*|-g\S*)$")
+
+
+def header_arguments(arguments, system_folders):
+    kept, index = [], 0
+    while index < len(arguments):
+        item = arguments[index]
+        if item in ("-I", "-D", "-U", "-iquote", "-isystem", "-x"):
+            index += 2
+            continue
+        if not HEADER_DROPPED.match(item) and item not in ("c++", "c++-header"):
+            kept.append(item)
+        index += 1
+    return ["-x", "c++-header"] + kept + [part for folder in system_folders for part in ("-isystem", folder)]
+
+
+def build_header(path, arguments, flags):
+    """The build's header of system headers, precompiled by libclang for the
+    source, made once for each such header and its flags; None for a source
+    the build compiles without one, or where it does not compile."""
+    forced = flags.forced.get(os.path.abspath(str(path))) if hasattr(flags, "forced") else None
+    folder = os.environ.get(PREAMBLES) or (os.path.join(flags.build, "clangsource-pch") if flags.build else None)
+    if not forced or not folder:
+        return None
+    language = header_arguments(arguments, flags.system_folders)
+    with open(forced, encoding="utf-8", errors="replace") as handle:
+        text = handle.read()
+    key = hashlib.sha1("\0".join([text] + language).encode()).hexdigest()
+    made = os.path.join(folder, key + ".pch")
+    os.makedirs(folder, exist_ok=True)
+    # One process makes it while the others (of this check, and of the
+    # checks that run beside it) wait for it.
+    with open(os.path.join(folder, key + ".lock"), "w", encoding="utf-8") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.exists(made):
+            ci = cindex()
+            # The header stays beside it: a precompiled header names the file
+            # it was made of.
+            header = os.path.join(folder, key + ".h")
+            with open(header, "w", encoding="utf-8") as handle:
+                handle.write(text)
+            try:
+                unit = ci.Index.create().parse(header, args=language, options=ci.TranslationUnit.PARSE_INCOMPLETE)
+            except ci.TranslationUnitLoadError:
+                return None
+            if any(d.severity >= ci.Diagnostic.Error for d in unit.diagnostics):
+                return None
+            unit.save(header + ".pch")
+            os.replace(header + ".pch", made)
+    return made
+
+
 def parse(path, flags):
     """The translation unit of the source, parsed with its flags; a header
     the tree has not generated yet (a protocol's, a form's) leaves the parts
-    that use it unresolved, the rest stands."""
+    that use it unresolved, the rest stands. A precompiled header that
+    libclang cannot take (made with other headers on the disk) is made
+    again, and the source is read without it if that fails too."""
     ci = cindex()
     arguments = arguments_of(path, flags)
     pch = precompiled(path, arguments, flags.root)
     if pch:
         arguments += ["-include-pch", pch]
+    else:
+        for attempt in range(2):
+            built = build_header(path, arguments, flags)
+            if not built:
+                break
+            try:
+                unit = ci.Index.create().parse(str(path), args=arguments + ["-include-pch", built],
+                                               options=ci.TranslationUnit.PARSE_INCOMPLETE)
+            except ci.TranslationUnitLoadError:
+                unit = None
+            if unit is not None and not any(d.severity >= ci.Diagnostic.Error and d.location.file is None
+                                            for d in unit.diagnostics):
+                return unit
+            try:
+                os.remove(built)
+            except OSError:
+                pass
     index = ci.Index.create()
     return index.parse(str(path), args=arguments,
                        options=ci.TranslationUnit.PARSE_INCOMPLETE)

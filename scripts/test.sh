@@ -20,29 +20,47 @@ fi
 build_dir=${QUENLARK_TEST_BUILD_DIR:-build/test}
 cores=$(nproc)
 
-# First the tests of the generators of test data (fuzz_tests) under GCC: the
-# language leaves the order of a call's arguments open, GCC takes them from
-# the right where clang takes them from the left, and a generator that draws
-# twice in one expression makes other data under each. The program links none
-# of the client's libraries, so this takes a minute or two on two cores; the
-# whole suite under GCC would take as long again as the rest of this script.
+# The tests of the generators of test data (fuzz_tests) run under GCC too:
+# the language leaves the order of a call's arguments open, GCC takes them
+# from the right where clang takes them from the left, and a generator that
+# draws twice in one expression makes other data under each. The program
+# links none of the client's libraries: it takes a minute or two on two
+# cores; the whole suite under GCC would take as long again as the rest of
+# this script. It builds and runs while the clang build is configured, which
+# keeps one core busy; its output follows once it is done.
 gcc_dir=${QUENLARK_GCC_TEST_BUILD_DIR:-build/gcc}
 gcc_generator=()
 if [[ ! -f $gcc_dir/CMakeCache.txt ]]; then
     gcc_generator=(-G Ninja)
 fi
-CC=gcc CXX=g++ cmake -S . -B "$gcc_dir" "${gcc_generator[@]}" \
-    -DQUENLARK_WARNINGS_AS_ERRORS=ON -DQUENLARK_BUILD_TESTS=ON
-cmake --build "$gcc_dir" -j "$cores" --target fuzz_tests
-ctest --test-dir "$gcc_dir" -R '^fuzz_tests$' --output-on-failure --no-tests=error
+mkdir -p "$gcc_dir"
+gcc_log=$gcc_dir/fuzz-tests.log
+(
+    CC=gcc CXX=g++ cmake -S . -B "$gcc_dir" "${gcc_generator[@]}" \
+        -DQUENLARK_WARNINGS_AS_ERRORS=ON -DQUENLARK_BUILD_TESTS=ON
+    cmake --build "$gcc_dir" -j "$cores" --target fuzz_tests
+    ctest --test-dir "$gcc_dir" -R '^fuzz_tests$' --output-on-failure --no-tests=error
+) >"$gcc_log" 2>&1 &
+gcc_job=$!
 # A build folder made by an earlier version of this script keeps its generator.
 generator=()
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
     generator=(-G Ninja)
 fi
+# The debug information is the lines' tables: a sanitizer's report names the
+# function, file and line of each frame, inlined ones too, and the build
+# takes a sixth less time than with the variables' and types' information,
+# which a debugger needs (-DCMAKE_CXX_FLAGS_DEBUG=-g gives it back).
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" "${generator[@]}" \
-    -DCMAKE_BUILD_TYPE=Debug -DQUENLARK_SANITIZERS=ON -DQUENLARK_WARNINGS_AS_ERRORS=ON \
-    -DQUENLARK_BUILD_TESTS=ON -DQUENLARK_LIBRARY_KIND=SHARED
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DQUENLARK_SANITIZERS=ON \
+    -DQUENLARK_WARNINGS_AS_ERRORS=ON -DQUENLARK_BUILD_TESTS=ON -DQUENLARK_LIBRARY_KIND=SHARED
+gcc_status=0
+wait "$gcc_job" || gcc_status=$?
+cat "$gcc_log"
+if [[ $gcc_status -ne 0 ]]; then
+    echo "fuzz_tests under GCC failed" >&2
+    exit "$gcc_status"
+fi
 cmake --build "$build_dir" -j "$cores"
 # Many tests wait on a server or a timer more than they compute: twice as many
 # jobs as cores keeps the cores busy. Their deadlines count expiries, never

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPoint>
@@ -68,11 +69,30 @@ QString UnitsOf(const char* unit, int times)
     return text;
 }
 
+// A shape written here, or a family of the body generator's at a size. A
+// family's body is made by the case that reads it: every process of the
+// program registers every case, and most run none of these.
 struct Shape
 {
     std::string name;
-    QString html;
+    QString written;
+    int family = -1;
+    int bytes = 0;
+
+    QString html() const { return family < 0 ? written : bodygenerator::GeneratedBodyOf(family, bytes).html; }
 };
+
+// The generator's families, each at `bytes`, whose name holds `within`.
+void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& within = QString())
+{
+    for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
+        // A body of one byte is made at once and bears its family's name.
+        const QString name = bodygenerator::GeneratedBodyOf(family, 1).family;
+        if (within.isEmpty() || name.contains(within)) {
+            shapes.push_back({"family " + name.toStdString(), QString(), family, bytes});
+        }
+    }
+}
 
 // The shapes that the Reading form changes for the display, and bodies that
 // hold themselves what it adds, which must leave as they are.
@@ -99,9 +119,7 @@ std::vector<Shape> Shapes()
          QStringLiteral("<table><tr><td>") + UnitsOf("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
         {"many lines", QStringLiteral("<p>") + UnitsOf("line%1<br>", 300) + QStringLiteral("</p>")},
     };
-    for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(12 * 1024)) {
-        shapes.push_back({"family " + body.family.toStdString(), body.html});
-    }
+    AddFamilies(shapes, 12 * 1024);
     return shapes;
 }
 
@@ -138,11 +156,22 @@ QStringList Signature(const QTextDocument& document)
     return lines;
 }
 
+// The signature of the toolkit's reading of `html`. What leaves by the
+// copy, the drag and the mouse selection, from either window, is most often
+// the same text: each text of a case is read once.
 QStringList SignatureOfHtml(const QString& html)
 {
+    static QHash<QString, QStringList> read;
+    if (const auto known = read.constFind(html); known != read.constEnd()) {
+        return *known;
+    }
+    // The texts of one case, and a few before.
+    if (read.size() >= 16) {
+        read.clear();
+    }
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     document.setHtml(html);
-    return Signature(document);
+    return *read.insert(html, Signature(document));
 }
 
 // Where two texts part, for the failure's message.
@@ -365,9 +394,10 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
     if (const char* why = UnmarkedChange(shape.name)) {
         GTEST_SKIP() << "not marked yet: " << why;
     }
+    const QString html = shape.html();
     // The stored body as the toolkit reads it.
     TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
-    stored.setHtml(BoundedBody(shape.html, Purpose::Editing).html());
+    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
     QTextCursor all(&stored);
     all.select(QTextCursor::Document);
     const QTextDocumentFragment whole(all);
@@ -389,7 +419,7 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
                 {"export to text", Way::ExportText},
                 {"export to HTML", Way::ExportHtml}};
     for (const auto& window : windows) {
-        ShownBody shown(window.window, shape.html);
+        ShownBody shown(window.window, html);
         for (const auto& way : ways) {
             SCOPED_TRACE(std::string(window.name) + ", " + way.name);
             const Left left = shown.leaving(way.way, folder);
@@ -476,11 +506,7 @@ std::vector<Shape> CutListShapes()
                           + UnitsOf("<li>bullet %1</li>", 700) + QStringLiteral("</ul>")},
     };
     // Long enough for the display to cut their lists.
-    for (const bodygenerator::GeneratedBody& body : bodygenerator::GeneratedBodies(32 * 1024)) {
-        if (body.family.contains(QLatin1String("list"))) {
-            shapes.push_back({"family " + body.family.toStdString(), body.html});
-        }
-    }
+    AddFamilies(shapes, 32 * 1024, QStringLiteral("list"));
     return shapes;
 }
 
@@ -515,7 +541,7 @@ class LeavingBodyListsTest : public ::testing::TestWithParam<Shape>
 TEST_P(LeavingBodyListsTest, TheFormsWrittenAreThoseOfTheDocumentWithItsListsJoined)
 {
     const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
-    ShownBody shown(Window::Reader, GetParam().html);
+    ShownBody shown(Window::Reader, GetParam().html());
     QTextCursor all(shown.widget().document());
     all.select(QTextCursor::Document);
     QSet<const QTextList*> shownLists;
