@@ -7,10 +7,13 @@ extern "C" {
 // free is caught. At the default 256 MB a test that builds large bodies
 // touches a quarter of a gigabyte of fresh pages and spends a fifth of its
 // time in page faults; 32 MB still holds back the last few of its bodies.
+// Each allocation keeps the stack that made it: eight frames name the
+// project's caller under the toolkit's few, where the default thirty cost
+// the toolkit-heavy tests a sixteenth of their time.
 const char* __asan_default_options()
 {
     return "detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:"
-           "quarantine_size_mb=32";
+           "quarantine_size_mb=32:malloc_context_size=8";
 }
 
 const char* __ubsan_default_options()
