@@ -452,22 +452,29 @@ def precompiled(path, arguments, root):
     key = hashlib.sha1("\0".join(lines + language).encode()).hexdigest()
     made = os.path.join(folder, key + ".pch")
     if not os.path.exists(made):
-        ci = cindex()
         os.makedirs(folder, exist_ok=True)
-        header = os.path.join(folder, f"{key}.{os.getpid()}.h")
-        with open(header, "w", encoding="utf-8") as handle:
-            handle.write("\n".join(lines) + "\n")
-        try:
-            unit = ci.Index.create().parse(header, args=language, options=ci.TranslationUnit.PARSE_INCOMPLETE)
-        except ci.TranslationUnitLoadError:
-            return None
-        if any(d.severity >= ci.Diagnostic.Error for d in unit.diagnostics):
-            return None
         # Another process may make the same one: each writes its own, and
         # the last one stands.
-        unit.save(header + ".pch")
-        os.replace(header + ".pch", made)
+        if not save_header(os.path.join(folder, f"{key}.{os.getpid()}.h"), "\n".join(lines) + "\n", language, made):
+            return None
     return made
+
+
+def save_header(header, text, language, made):
+    """Writes `text` as `header`, precompiles it with the flags `language`
+    and puts the result at `made`; whether the headers compiled."""
+    ci = cindex()
+    with open(header, "w", encoding="utf-8") as handle:
+        handle.write(text)
+    try:
+        unit = ci.Index.create().parse(header, args=language, options=ci.TranslationUnit.PARSE_INCOMPLETE)
+    except ci.TranslationUnitLoadError:
+        return False
+    if any(d.severity >= ci.Diagnostic.Error for d in unit.diagnostics):
+        return False
+    unit.save(header + ".pch")
+    os.replace(header + ".pch", made)
+    return True
 
 
 # The flags a precompiled header of system headers is made with: those of
@@ -510,21 +517,10 @@ def build_header(path, arguments, flags):
     # checks that run beside it) wait for it.
     with open(os.path.join(folder, key + ".lock"), "w", encoding="utf-8") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if not os.path.exists(made):
-            ci = cindex()
-            # The header stays beside it: a precompiled header names the file
-            # it was made of.
-            header = os.path.join(folder, key + ".h")
-            with open(header, "w", encoding="utf-8") as handle:
-                handle.write(text)
-            try:
-                unit = ci.Index.create().parse(header, args=language, options=ci.TranslationUnit.PARSE_INCOMPLETE)
-            except ci.TranslationUnitLoadError:
-                return None
-            if any(d.severity >= ci.Diagnostic.Error for d in unit.diagnostics):
-                return None
-            unit.save(header + ".pch")
-            os.replace(header + ".pch", made)
+        # The header stays beside it: a precompiled header names the file it
+        # was made of.
+        if not os.path.exists(made) and not save_header(os.path.join(folder, key + ".h"), text, language, made):
+            return None
     return made
 
 
