@@ -62,6 +62,15 @@ if [[ $gcc_status -ne 0 ]]; then
     exit "$gcc_status"
 fi
 cmake --build "$build_dir" -j "$cores"
+# A fresh build folder has no record of the tests' times, and ctest -j then
+# starts them in the order they are defined: a long one begun last ends the
+# run alone on one core. The times of a two-core run seed the record; ctest
+# keeps its own from then on (a test it does not know starts last).
+costs="$build_dir/Testing/Temporary/CTestCostData.txt"
+if [[ ! -f $costs ]]; then
+    mkdir -p "$(dirname "$costs")"
+    cp tests/ctest-cost-data.txt "$costs"
+fi
 # Many tests wait on a server or a timer more than they compute: twice as many
 # jobs as cores keeps the cores busy. Their deadlines count expiries, never
 # wall time, so the load cannot fail them.
