@@ -503,7 +503,7 @@ def build_header(path, arguments, flags):
     """The build's header of system headers, precompiled by libclang for the
     source, made once for each such header and its flags; None for a source
     the build compiles without one, or where it does not compile."""
-    forced = flags.forced.get(os.path.abspath(str(path))) if hasattr(flags, "forced") else None
+    forced = flags.forced.get(os.path.abspath(str(path)))
     folder = os.environ.get(PREAMBLES) or (os.path.join(flags.build, "clangsource-pch") if flags.build else None)
     if not forced or not folder:
         return None

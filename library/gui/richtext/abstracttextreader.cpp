@@ -321,21 +321,14 @@ QMimeData* AbstractTextReader::createMimeDataFromSelection() const
     const OfferedSelection offered{document(), document()->revision(), cursor.selectionStart(), cursor.selectionEnd(),
                                    cursor.hasSelection()};
     const auto range = std::make_shared<OfferedRange>(*document(), offered.start, offered.end);
-    const auto taken = std::make_shared<std::weak_ptr<LeavingText>>();
-    const SelectionMimeData::Take take = [range, taken]() -> std::shared_ptr<LeavingText> {
+    const SelectionMimeData::Take take = [range]() -> std::shared_ptr<LeavingText> {
         const std::optional<QTextCursor> selection = range->selection();
-        if (!selection) {
-            return nullptr;
-        }
-        std::shared_ptr<LeavingText> leaving = Leaving(*selection);
-        *taken = leaving;
-        return leaving;
+        return selection ? Leaving(*selection) : nullptr;
     };
     // The widget may be gone when another program takes the selection: then
     // nobody can judge or count it, and nothing leaves.
     const QPointer<AbstractTextReader> self(const_cast<AbstractTextReader*>(this));
-    return new SelectionMimeData(take, offered.holdsText, [self, offered, taken]() {
-        const std::shared_ptr<LeavingText> text = taken->lock();
+    return new SelectionMimeData(take, offered.holdsText, [self, offered](LeavingText* text) {
         return self && self->release(offered, text ? CountOf(text->plainText()) : 0);
     });
 }

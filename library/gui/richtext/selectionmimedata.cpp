@@ -18,9 +18,8 @@ const QString OpenDocumentType = QStringLiteral("application/vnd.oasis.opendocum
 
 }  // namespace
 
-SelectionMimeData::SelectionMimeData(std::shared_ptr<LeavingText> selection, Release release)
+SelectionMimeData::SelectionMimeData(std::shared_ptr<LeavingText> selection)
     : m_selection(std::move(selection))
-    , m_release(std::move(release))
 {}
 
 SelectionMimeData::SelectionMimeData(Take take, bool holdsText, Release release)
@@ -62,7 +61,7 @@ bool SelectionMimeData::released() const
         // Asked once: the release may run an event loop of its own (a
         // server's answer) in which the text is asked for again.
         m_released = false;
-        m_released = m_release();
+        m_released = m_release(m_selection.get());
         if (!*m_released) {
             m_selection.reset();
         }

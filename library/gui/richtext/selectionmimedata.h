@@ -31,12 +31,14 @@ class SelectionMimeData : public QMimeData
     Q_OBJECT
 
 public:
-    using Release = std::function<bool()>;
+    // Whether the selection, as it was taken (none when what was offered is
+    // gone), may leave.
+    using Release = std::function<bool(LeavingText* selection)>;
     // The selection as it is taken; none when what was offered is gone.
     using Take = std::function<std::shared_ptr<LeavingText>()>;
 
-    // No release: the text was judged and counted as it was handed out.
-    explicit SelectionMimeData(std::shared_ptr<LeavingText> selection, Release release = Release());
+    // The text was judged and counted as it was handed out.
+    explicit SelectionMimeData(std::shared_ptr<LeavingText> selection);
     // Offered now, taken when the text is first taken: `holdsText` is
     // whether the offered selection holds any.
     SelectionMimeData(Take take, bool holdsText, Release release);
