@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -232,6 +233,23 @@ TEST(ProofProgramTest, ItsMemoryIsBounded)
     const QString addressSpace = QString::number(ProofChild::MemoryBytes);
 #endif
     EXPECT_EQ(SoftLimit(program->pid(), QStringLiteral("Max address space")), addressSpace);
+}
+
+// A kill ends the program by itself, from any thread, before anything reaps
+// it: a program left to run on while its page is judged holds a core.
+TEST(ProofProgramTest, AKillEndsTheProgramAtOnce)
+{
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    ASSERT_NE(program, nullptr);
+    // Ready, it waits for a page on its socket for as long as it is open.
+    ASSERT_TRUE(proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive());
+    program->kill();
+    // Its end, left for end() to reap. A kill that sent nothing leaves this
+    // wait to the test's time-out.
+    siginfo_t ended{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(program->pid()), &ended, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(ended.si_code, CLD_KILLED);
+    EXPECT_EQ(ended.si_status, SIGKILL);
 }
 
 class ProofChildTest : public ::testing::Test
