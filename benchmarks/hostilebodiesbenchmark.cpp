@@ -775,8 +775,7 @@ int main(int argc, char** argv)
     for (const std::size_t share : {4, 2, 1}) {
         const int bytes = static_cast<int>(HostileMaximumBodyBytes / share);
         for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
-            // The family's name, from a body of next to nothing.
-            const QString name = bodygenerator::GeneratedBodyOf(family, 1).family;
+            const QString name = bodygenerator::GeneratedFamilyName(family);
             bodies.push_back({"generated/" + QString(name).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString()
                                   + "/" + std::to_string(bytes),
                               [family, bytes] {

@@ -631,17 +631,30 @@ FamilyList AllFamilies()
     return families;
 }
 
+// Made once: the tables of every test program that names the families are
+// registered as it starts. A family's filler keeps nothing from one body to
+// the next.
+const FamilyList& TheFamilies()
+{
+    static const FamilyList families = AllFamilies();
+    return families;
+}
+
 }  // namespace
 
 int GeneratedFamilyCount()
 {
-    return static_cast<int>(AllFamilies().size());
+    return static_cast<int>(TheFamilies().size());
+}
+
+QString GeneratedFamilyName(int family)
+{
+    return TheFamilies().at(static_cast<std::size_t>(family)).first;
 }
 
 GeneratedBody GeneratedBodyOf(int family, int bytes)
 {
-    const FamilyList families = AllFamilies();
-    const auto& [name, fill] = families.at(static_cast<std::size_t>(family));
+    const auto& [name, fill] = TheFamilies().at(static_cast<std::size_t>(family));
     Body body(bytes);
     fill(body);
     return body.take(name);
@@ -650,7 +663,7 @@ GeneratedBody GeneratedBodyOf(int family, int bytes)
 std::vector<GeneratedBody> GeneratedBodies(int bytes)
 {
     std::vector<GeneratedBody> bodies;
-    for (const auto& [family, fill] : AllFamilies()) {
+    for (const auto& [family, fill] : TheFamilies()) {
         Body body(bytes);
         fill(body);
         bodies.push_back(body.take(family));

@@ -21,8 +21,9 @@ struct GeneratedBody
 
 // One body of every shape family, each about `bytes` long.
 std::vector<GeneratedBody> GeneratedBodies(int bytes);
-// How many shape families there are, and the body of one of them.
+// How many shape families there are, the name of one of them, and its body.
 int GeneratedFamilyCount();
+QString GeneratedFamilyName(int family);
 GeneratedBody GeneratedBodyOf(int family, int bytes);
 
 }  // namespace bodygenerator

@@ -758,8 +758,7 @@ std::vector<EditingRoundTripCase> EditingRoundTripCases()
         trips.push_back({Source::CutShape, static_cast<int>(trips.size()), 0, shape.name});
     }
     for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
-        // A body of one byte is made at once and bears its family's name.
-        const std::string name = bodygenerator::GeneratedBodyOf(family, 1).family.toStdString();
+        const std::string name = bodygenerator::GeneratedFamilyName(family).toStdString();
         trips.push_back({Source::GeneratedFamily, family, GeneratedBodyBytes, "generated: " + name});
     }
     return trips;

@@ -86,8 +86,7 @@ struct Shape
 void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& within = QString())
 {
     for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
-        // A body of one byte is made at once and bears its family's name.
-        const QString name = bodygenerator::GeneratedBodyOf(family, 1).family;
+        const QString name = bodygenerator::GeneratedFamilyName(family);
         if (within.isEmpty() || name.contains(within)) {
             shapes.push_back({"family " + name.toStdString(), QString(), family, bytes});
         }
