@@ -2,6 +2,9 @@
 
 #include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/offeredrange.h"
+#include "library/gui/richtext/selectionhtmlwriter.h"
+#include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QByteArray>
@@ -9,14 +12,27 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
-LeavingText::LeavingText(const QTextCursor& selection)
-    : m_shown(selection)
+LeavingText::LeavingText(const QTextCursor& selection, Taken taken)
 {
     m_marked = displaymarks::Holds(selection);
-    if (m_marked) {
+    std::optional<SelectionSnapshot> snapshot;
+    if (taken == Taken::InOnePass) {
+        snapshot = SelectionSnapshot::Take(selection);
+    }
+    if (snapshot && SelectionHtmlWriter(*snapshot).writes()) {
+        m_snapshot = std::make_unique<SelectionSnapshot>(std::move(*snapshot));
         // Read now from the document shown: a copy counts it at once.
+        m_plainText = displaymarks::PlainText(selection);
+        m_range =
+            std::make_unique<OfferedRange>(*selection.document(), selection.selectionStart(), selection.selectionEnd());
+        return;
+    }
+    m_shown = QTextDocumentFragment(selection);
+    if (m_marked) {
         m_plainText = displaymarks::PlainText(selection);
     }
 }
@@ -32,7 +48,22 @@ bool LeavingText::isEmpty() const
     if (m_leaving) {
         return m_leaving->isEmpty();
     }
-    return m_text ? m_text->isEmpty() : m_shown.isEmpty();
+    if (m_text) {
+        return m_text->isEmpty();
+    }
+    // A snapshot is only taken of a selection.
+    return m_shown ? m_shown->isEmpty() : !m_snapshot;
+}
+
+std::optional<QTextDocumentFragment> LeavingText::shown()
+{
+    if (!m_shown && m_range) {
+        if (const std::optional<QTextCursor> selection = m_range->selection()) {
+            m_shown = QTextDocumentFragment(*selection);
+        }
+        m_range.reset();
+    }
+    return m_shown;
 }
 
 const QTextDocumentFragment& LeavingText::fragment()
@@ -43,14 +74,22 @@ const QTextDocumentFragment& LeavingText::fragment()
         }
         return *m_leaving;
     }
-    if (!m_marked) {
-        return m_shown;
-    }
     if (!m_leaving) {
+        const std::optional<QTextDocumentFragment> taken = shown();
+        if (taken && !m_marked) {
+            m_leaving = *taken;
+            return *m_leaving;
+        }
         TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
         document.setUndoRedoEnabled(false);
-        QTextCursor(&document).insertFragment(m_shown);
-        displaymarks::Undo(document);
+        if (taken) {
+            QTextCursor(&document).insertFragment(*taken);
+            displaymarks::Undo(document);
+        } else {
+            // The page changed where the selection was: read back from what
+            // was taken.
+            document.setHtml(html());
+        }
         m_leaving = QTextDocumentFragment(&document);
     }
     return *m_leaving;
@@ -60,13 +99,22 @@ void LeavingText::undo()
 {
     if (!m_undone) {
         m_undone = std::make_unique<ItemlessListsDocument>();
-        QTextCursor(m_undone.get()).insertFragment(m_shown);
-        displaymarks::Undo(*m_undone, &m_goingOn);
+        const std::optional<QTextDocumentFragment> taken = shown();
+        if (taken) {
+            QTextCursor(m_undone.get()).insertFragment(*taken);
+            displaymarks::Undo(*m_undone, &m_goingOn);
+        } else {
+            // Its lists are joined as it is read.
+            m_undone->setHtml(html());
+        }
     }
 }
 
 QString LeavingText::html()
 {
+    if (m_snapshot) {
+        return SelectionHtmlWriter(*m_snapshot).html();
+    }
     if (m_text || !m_marked || m_leaving) {
         return FragmentHtml(fragment());
     }
@@ -87,7 +135,7 @@ std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
     const QByteArray name = format.toLower();
     const bool itemless = name == "plaintext" || name == "text" || name == "txt" || name == "odf"
                           || name == "opendocumentformat" || name == "odt";
-    if (itemless && m_marked && !m_text && !m_leaving) {
+    if (itemless && m_marked && !m_text && !m_leaving && (m_shown || m_snapshot)) {
         undo();
         displaymarks::JoinLists(*m_undone, m_goingOn);
         // Its lists are joined now.
