@@ -284,3 +284,35 @@ TEST(SelectionHtmlWriterRoadTest, OrdinaryPagesAreTakenInOnePass)
 }
 
 }  // namespace
+
+namespace {
+
+// A page changed after the copy (another message shown in the reader) takes
+// nothing from what was copied: every form is still written, of what was
+// taken.
+TEST(SelectionHtmlWriterRoadTest, APageChangedAfterTheCopyStillGivesEveryForm)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    const std::unique_ptr<TextReader> reader =
+        ShowingWhole(QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 1200)
+                     + QStringLiteral("</ol><p><b>Closing</b></p>"));
+    QTextCursor all(reader->document());
+    all.select(QTextCursor::Document);
+    LeavingText copied(all, LeavingText::Taken::AsTheToolkitsCopy);
+    const QStringList expected = ReadBack(copied.html());
+    const std::unique_ptr<QTextDocument> expectedOdf = copied.document("ODF");
+    LeavingText leaving(all);
+    LeavingText fragmentFirst(all);
+    ASSERT_TRUE(leaving.takenInOnePass());
+    reader->document()->setPlainText(QStringLiteral("another page"));
+
+    const std::unique_ptr<QTextDocument> odf = leaving.document("ODF");
+    ASSERT_TRUE(odf);
+    EXPECT_TRUE(odf->toPlainText() == expectedOdf->toPlainText());
+    const QStringList html = ReadBack(leaving.html());
+    EXPECT_TRUE(html == expected) << FirstLineApart(expected, html);
+    EXPECT_TRUE(fragmentFirst.fragment().toPlainText() == copied.fragment().toPlainText());
+    EXPECT_TRUE(leaving.plainText() == copied.plainText());
+}
+
+}  // namespace
