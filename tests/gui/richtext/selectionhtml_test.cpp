@@ -78,6 +78,9 @@ std::vector<WrittenShape> WrittenShapes()
                         "colspan=\"2\">b</td></tr><tr><td rowspan=\"2\">c</td><td>d</td><td "
                         "valign=\"top\">e</td></tr><tr><td>f</td><td><table><tr><td>in</td></tr></table></td>"
                         "</tr></table><p>after</p>")},
+        {"spanned cells",
+         QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">a</td><td rowspan=\"2\">b</td></tr>"
+                        "<tr><td>c</td><td bgcolor=\"#00ff00\" valign=\"bottom\">d</td></tr></table>")},
         {"runs", QStringLiteral("<p><font color=\"red\" size=\"5\" face=\"Serif\">f</font><code>c</code><sup>s</sup>"
                                 "<span style=\"background-color:#00ff00\">g</span><u>u</u><s>s</s><font "
                                 "size=\"2\">small</font></p><p dir=\"rtl\"><b>r</b></p><p>l</p>")},
@@ -212,9 +215,10 @@ std::unique_ptr<TextReader> ShowingWhole(const QString& html)
 class SelectionHtmlWriterTest : public ::testing::TestWithParam<WrittenShape>
 {};
 
-// The whole page and 12 selections of it, seeded by the shape's place: the
+// The whole page and 12 selections of it, seeded by the shape's name: the
 // HTML written in one pass reads back as the toolkit's copy's, and the
-// plain text is the same.
+// plain text is the same. The shapes written here, but the table of cell
+// paddings, are of formats the writer knows, and are taken in one pass.
 TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
 {
     const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
@@ -244,6 +248,10 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         LeavingText copied(selection, LeavingText::Taken::AsTheToolkitsCopy);
         ASSERT_FALSE(copied.takenInOnePass());
         written += onePass.takenInOnePass() ? 1 : 0;
+        if (each == 0 && GetParam().family < 0 && GetParam().name != "tables") {
+            // Of formats the writer knows: not the toolkit's copy again.
+            EXPECT_TRUE(onePass.takenInOnePass());
+        }
         EXPECT_TRUE(onePass.plainText() == copied.plainText());
         const QStringList expected = ReadBack(copied.html());
         const QStringList html = ReadBack(onePass.html());
