@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/selectionsnapshot.h"
+#include "library/gui/richtext/textdocument.h"
 
 #include <QBrush>
 #include <QColor>
@@ -10,10 +11,12 @@
 #include <QMap>
 #include <QStringList>
 #include <QStringView>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextDocumentFragment>
 #include <QTextFormat>
+#include <QTextFrameFormat>
 #include <QTextLength>
 #include <QTextListFormat>
 #include <QTextTableCellFormat>
@@ -21,6 +24,7 @@
 #include <QVariant>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,6 +36,7 @@ enum class FormatKind
     List,
     Table,
     Cell,
+    Frame,
 };
 
 // What a known property may hold to be written as the toolkit's writer
@@ -163,14 +168,14 @@ bool TableBorderStyleWritten(const QTextFormat& format)
     return format.intProperty(QTextFormat::FrameBorderStyle) == QTextFrameFormat::BorderStyle_Outset;
 }
 
-bool Zero(const QTextFormat& format, int property)
+bool ZeroProperty(const QTextFormat& format, int property)
 {
     return format.intProperty(property) == 0;
 }
 
 bool NoHeaderRows(const QTextFormat& format)
 {
-    return Zero(format, QTextFormat::TableHeaderRowCount);
+    return ZeroProperty(format, QTextFormat::TableHeaderRowCount);
 }
 
 bool NotCollapsed(const QTextFormat& format)
@@ -180,12 +185,22 @@ bool NotCollapsed(const QTextFormat& format)
 
 bool NotFloating(const QTextFormat& format)
 {
-    return Zero(format, QTextFormat::CssFloat);
+    return ZeroProperty(format, QTextFormat::CssFloat);
 }
 
-bool LeftToRight(const QTextFormat& format)
+bool TableLeftToRight(const QTextFormat& format)
 {
     return format.intProperty(QTextFormat::LayoutDirection) == Qt::LeftToRight;
+}
+
+bool FrameBorderBrushWritten(const QTextFormat& format)
+{
+    return SolidOpaque(format, QTextFormat::FrameBorderBrush);
+}
+
+bool FrameBorderStyleWritten(const QTextFormat& format)
+{
+    return format.intProperty(QTextFormat::FrameBorderStyle) == QTextFrameFormat::BorderStyle_Solid;
 }
 
 bool TableAlignmentWritten(const QTextFormat& format)
@@ -256,13 +271,29 @@ constexpr KnownProperty KnownProperties[] = {
     {FormatKind::Table, QTextFormat::TableHeaderRowCount, NoHeaderRows},
     {FormatKind::Table, QTextFormat::TableBorderCollapse, NotCollapsed},
     {FormatKind::Table, QTextFormat::CssFloat, NotFloating},
-    {FormatKind::Table, QTextFormat::LayoutDirection, LeftToRight},
+    {FormatKind::Table, QTextFormat::LayoutDirection, TableLeftToRight},
     {FormatKind::Table, QTextFormat::BlockAlignment, TableAlignmentWritten},
+    // Frames, written as a table of one cell: the border and margins.
+    {FormatKind::Frame, QTextFormat::CssFloat, NotFloating},
+    {FormatKind::Frame, QTextFormat::LayoutDirection, TableLeftToRight},
+    {FormatKind::Frame, QTextFormat::FrameBorder, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameWidth, TableHeightWritten},
+    {FormatKind::Frame, QTextFormat::FrameHeight, TableHeightWritten},
+    {FormatKind::Frame, QTextFormat::FrameTopMargin, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameBottomMargin, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameLeftMargin, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameRightMargin, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameBorderBrush, FrameBorderBrushWritten},
+    {FormatKind::Frame, QTextFormat::FrameBorderStyle, FrameBorderStyleWritten},
     // Cells: the background and vertical alignment are written.
     {FormatKind::Cell, QTextFormat::ObjectIndex, nullptr},
     {FormatKind::Cell, QTextFormat::ObjectType, nullptr},
     {FormatKind::Cell, QTextFormat::BackgroundBrush, BackgroundWritten},
     {FormatKind::Cell, QTextFormat::TextVerticalAlignment, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellTopPadding, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellBottomPadding, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellLeftPadding, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellRightPadding, nullptr},
     {FormatKind::Cell, QTextFormat::FontFamilies, nullptr},
     {FormatKind::Cell, QTextFormat::FontSizeAdjustment, nullptr},
     {FormatKind::Cell, QTextFormat::FontPixelSize, nullptr},
@@ -274,7 +305,7 @@ constexpr KnownProperty KnownProperties[] = {
     {FormatKind::Cell, QTextFormat::ForegroundBrush, nullptr},
 };
 
-bool Known(FormatKind kind, const QTextFormat& format)
+bool KnownFormat(FormatKind kind, const QTextFormat& format)
 {
     const QMap<int, QVariant> properties = format.properties();
     for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
@@ -305,7 +336,19 @@ const QString& PageStart()
     return Start;
 }
 
-QString Number(double value)
+// The format the toolkit's reader gives a rule (<hr />): a block of its
+// width is written as the rule, whatever else it holds.
+const QTextBlockFormat& RuleFormat()
+{
+    static const QTextBlockFormat Rule = [] {
+        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+        document.setHtml(QStringLiteral("<hr />"));
+        return document.begin().blockFormat();
+    }();
+    return Rule;
+}
+
+QString WrittenNumber(double value)
 {
     return QString::number(value);
 }
@@ -425,23 +468,63 @@ private:
         }
     }
 
+    void textFrame(const SelectionSnapshot::Table& frame)
+    {
+        const QTextFrameFormat& format = frame.frameFormat;
+        if (!KnownFormat(FormatKind::Frame, format) || frame.cells.size() != 1) {
+            m_nested = false;
+            return;
+        }
+        put(u"\n<table");
+        if (format.hasProperty(QTextFormat::FrameBorder)) {
+            put(u" border=\"");
+            put(WrittenNumber(format.border()));
+            put(u"\"");
+        }
+        put(u" style=\"-qt-table-type: frame;");
+        if (format.hasProperty(QTextFormat::FrameBorderBrush)) {
+            put(u" border-color:");
+            put(ColorName(format.borderBrush()));
+            put(u";");
+        }
+        if (format.hasProperty(QTextFormat::FrameBorderStyle)) {
+            put(u" border-style:solid;");
+        }
+        put(u" margin-top:");
+        put(WrittenNumber(format.topMargin()));
+        put(u"px; margin-bottom:");
+        put(WrittenNumber(format.bottomMargin()));
+        put(u"px; margin-left:");
+        put(WrittenNumber(format.leftMargin()));
+        put(u"px; margin-right:");
+        put(WrittenNumber(format.rightMargin()));
+        put(u"px;\">\n<tr>\n<td style=\"border: none;\">");
+        items(frame.cells.front().items, false);
+        endDirection();
+        put(u"</td></tr></table>");
+    }
+
     void table(const SelectionSnapshot::Table& table)
     {
+        if (table.frame) {
+            textFrame(table);
+            return;
+        }
         const QTextTableFormat& format = table.format;
-        if (!Known(FormatKind::Table, format)) {
+        if (!KnownFormat(FormatKind::Table, format)) {
             m_nested = false;
             return;
         }
         put(u"\n<table border=\"");
-        put(Number(format.border()));
+        put(WrittenNumber(format.border()));
         put(u"\" style=\" margin-top:");
-        put(Number(format.topMargin()));
+        put(WrittenNumber(format.topMargin()));
         put(u"px; margin-bottom:");
-        put(Number(format.bottomMargin()));
+        put(WrittenNumber(format.bottomMargin()));
         put(u"px; margin-left:");
-        put(Number(format.leftMargin()));
+        put(WrittenNumber(format.leftMargin()));
         put(u"px; margin-right:");
-        put(Number(format.rightMargin()));
+        put(WrittenNumber(format.rightMargin()));
         put(u"px;\"");
         if (format.hasProperty(QTextFormat::BlockAlignment)) {
             const Qt::Alignment alignment = format.alignment();
@@ -454,17 +537,17 @@ private:
         const QTextLength width = format.width();
         if (width.type() == QTextLength::PercentageLength) {
             put(u" width=\"");
-            put(Number(width.rawValue()));
+            put(WrittenNumber(width.rawValue()));
             put(u"%\"");
         } else if (width.type() == QTextLength::FixedLength) {
             put(u" width=\"");
-            put(Number(width.rawValue()));
+            put(WrittenNumber(width.rawValue()));
             put(u"\"");
         }
         put(u" cellspacing=\"");
-        put(Number(format.cellSpacing()));
+        put(WrittenNumber(format.cellSpacing()));
         put(u"\" cellpadding=\"");
-        put(Number(format.cellPadding()));
+        put(WrittenNumber(format.cellPadding()));
         put(u"\">");
         int row = -1;
         for (const SelectionSnapshot::Cell& cell : table.cells) {
@@ -499,13 +582,31 @@ private:
                 put(ColorName(cell.format.background()));
                 put(u"\"");
             }
+            QString style;
             const int alignment = cell.format.intProperty(QTextFormat::TextVerticalAlignment);
             if (alignment == QTextCharFormat::AlignMiddle) {
-                put(u" style=\" vertical-align:middle;\"");
+                style += QLatin1String(" vertical-align:middle;");
             } else if (alignment == QTextCharFormat::AlignTop) {
-                put(u" style=\" vertical-align:top;\"");
+                style += QLatin1String(" vertical-align:top;");
             } else if (alignment == QTextCharFormat::AlignBottom) {
-                put(u" style=\" vertical-align:bottom;\"");
+                style += QLatin1String(" vertical-align:bottom;");
+            }
+            static const std::pair<int, const char*> Paddings[] = {
+                {QTextFormat::TableCellTopPadding, " padding-top:"},
+                {QTextFormat::TableCellBottomPadding, " padding-bottom:"},
+                {QTextFormat::TableCellLeftPadding, " padding-left:"},
+                {QTextFormat::TableCellRightPadding, " padding-right:"},
+            };
+            for (const auto& [property, name] : Paddings) {
+                if (cell.format.hasProperty(property)) {
+                    style += QLatin1String(name) + WrittenNumber(cell.format.doubleProperty(property))
+                             + QLatin1String("px;");
+                }
+            }
+            if (!style.isEmpty()) {
+                put(u" style=\"");
+                put(style);
+                put(u"\"");
             }
             put(u">");
             items(cell.items, false);
@@ -542,6 +643,10 @@ private:
     void block(int index, const SelectionSnapshot::Block& block)
     {
         const QTextBlockFormat& format = m_snapshot.blockFormats()[static_cast<std::size_t>(block.format)];
+        if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            rule(block, format);
+            return;
+        }
         if (!knownOnce(m_knownBlocks, block.format, FormatKind::Block, format)) {
             m_nested = false;
             return;
@@ -557,7 +662,7 @@ private:
         if (block.list >= 0) {
             // The toolkit's writer writes an item's own char format on its
             // tag, and its words' formats apart from it: not written here.
-            if (block.charFormat >= 0 && !sameAsDefault(block.charFormat)) {
+            if (block.charFormat >= 0 && !differenceUnwritten(block.charFormat)) {
                 m_nested = false;
                 return;
             }
@@ -613,6 +718,9 @@ private:
         if (rtl) {
             put(u" dir='rtl'");
         }
+        if (block.list >= 0 && block.charFormat >= 0 && !sameAsDefault(block.charFormat)) {
+            put(u" style=\"\"");
+        }
         put(u" style=\"");
         if (format.nonBreakableLines()) {
             put(u"white-space:pre;");
@@ -621,17 +729,17 @@ private:
             put(u"-qt-paragraph-type:empty;");
         }
         put(u" margin-top:");
-        put(Number(format.topMargin()));
+        put(WrittenNumber(format.topMargin()));
         put(u"px; margin-bottom:");
-        put(Number(format.bottomMargin()));
+        put(WrittenNumber(format.bottomMargin()));
         put(u"px; margin-left:");
-        put(Number(format.leftMargin()));
+        put(WrittenNumber(format.leftMargin()));
         put(u"px; margin-right:");
-        put(Number(format.rightMargin()));
+        put(WrittenNumber(format.rightMargin()));
         put(u"px; -qt-block-indent:");
         put(QString::number(format.indent()));
         put(u"; text-indent:");
-        put(Number(format.textIndent()));
+        put(WrittenNumber(format.textIndent()));
         put(u"px;");
         put(alignmentStyle);
         put(u"\">");
@@ -647,6 +755,25 @@ private:
             put(u">");
             m_directed = directed && endsInElement;
         }
+    }
+
+    // A rule is written as one, whatever its words (it holds none).
+    void rule(const SelectionSnapshot::Block& block, const QTextBlockFormat& format)
+    {
+        if (format.property(QTextFormat::BlockTrailingHorizontalRulerWidth)
+                != RuleFormat().property(QTextFormat::BlockTrailingHorizontalRulerWidth)
+            || block.list >= 0 || !m_lists.empty()) {
+            m_nested = false;
+            return;
+        }
+        for (const SelectionSnapshot::Run& run : block.runs) {
+            if (!known(run.format, m_snapshot.charFormats()[static_cast<std::size_t>(run.format)])) {
+                m_nested = false;
+                return;
+            }
+        }
+        endDirection();
+        put(u"\n<hr />");
     }
 
     // Opens the list item, and the list at its first item.
@@ -823,6 +950,34 @@ private:
         return m_defaultBlockChars[at] == 1;
     }
 
+    // Whether what an item's own char format holds apart from the page's
+    // default font writes no style of its own (the toolkit's writer writes
+    // it on the item's tag, then each run apart from it).
+    bool differenceUnwritten(int index)
+    {
+        const auto at = static_cast<std::size_t>(index);
+        if (m_unwrittenDifferences.size() <= at) {
+            m_unwrittenDifferences.resize(at + 1, 0);
+        }
+        if (m_unwrittenDifferences[at] == 0) {
+            QTextCharFormat byDefault;
+            byDefault.setFont(m_snapshot.defaultFont());
+            QTextCharFormat difference = m_snapshot.charFormats()[at];
+            // The object of the frame or cell that the item begins.
+            difference.clearProperty(QTextFormat::ObjectIndex);
+            const QMap<int, QVariant> properties = difference.properties();
+            for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
+                if (it.value() == byDefault.property(it.key())) {
+                    difference.clearProperty(it.key());
+                }
+            }
+            const bool unwritten =
+                KnownFormat(FormatKind::Char, difference) && charStyle(difference).isEmpty() && !difference.isAnchor();
+            m_unwrittenDifferences[at] = unwritten ? 1 : 2;
+        }
+        return m_unwrittenDifferences[at] == 1;
+    }
+
     bool known(int index, const QTextCharFormat& format)
     {
         return knownOnce(m_knownFormats, index, FormatKind::Char, format);
@@ -836,7 +991,7 @@ private:
             judged.resize(at + 1, 0);
         }
         if (judged[at] == 0) {
-            judged[at] = Known(kind, format) ? 1 : 2;
+            judged[at] = KnownFormat(kind, format) ? 1 : 2;
         }
         return judged[at] == 1;
     }
@@ -848,7 +1003,7 @@ private:
                 return true;
             }
         }
-        if (!Known(FormatKind::Cell, format)) {
+        if (!KnownFormat(FormatKind::Cell, format)) {
             return false;
         }
         m_knownCells.push_back(format);
@@ -981,6 +1136,7 @@ private:
     std::vector<char> m_knownBlocks;
     std::vector<char> m_knownLists;
     std::vector<char> m_defaultBlockChars;
+    std::vector<char> m_unwrittenDifferences;
     std::vector<QTextTableCellFormat> m_knownCells;
 };
 

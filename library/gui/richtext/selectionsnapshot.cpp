@@ -55,8 +55,12 @@ public:
                 }
                 auto* table = qobject_cast<QTextTable*>(frame);
                 if (!table) {
-                    m_known = false;
-                    return;
+                    if (from >= m_start) {
+                        takeTextFrame(*frame, into);
+                    } else {
+                        takeFrame(frame->begin(), into);
+                    }
+                    continue;
                 }
                 if (from >= m_start) {
                     takeTable(*table, into);
@@ -116,6 +120,21 @@ private:
                 m_snapshot.m_tables[static_cast<std::size_t>(index)].cells.push_back(std::move(each));
             }
         }
+        into.push_back({-1, index});
+    }
+
+    void takeTextFrame(QTextFrame& frame, std::vector<Item>& into)
+    {
+        Table taken;
+        taken.frame = true;
+        taken.frameFormat = frame.frameFormat();
+        taken.rows = 1;
+        taken.columns = 1;
+        const int index = static_cast<int>(m_snapshot.m_tables.size());
+        m_snapshot.m_tables.push_back(taken);
+        Cell whole;
+        takeFrame(frame.begin(), whole.items);
+        m_snapshot.m_tables[static_cast<std::size_t>(index)].cells.push_back(std::move(whole));
         into.push_back({-1, index});
     }
 
@@ -236,12 +255,14 @@ private:
             for (Cell& cell : table.cells) {
                 joinTables(cell.items);
             }
-            const Cell* first = table.cells.empty() ? nullptr : &table.cells.front();
+            const Cell* first = table.cells.empty() || table.frame ? nullptr : &table.cells.front();
             const bool marked = first && first->row == 0 && first->column == 0 && !first->items.empty()
                                 && first->items.front().block >= 0 && firstMark(first->items.front().block)
                                 && firstMark(first->items.front().block)->table;
             const std::size_t count = joined.size();
-            if (marked && count >= 2 && joined[count - 2].table >= 0 && joined[count - 1].block >= 0
+            if (marked && count >= 2 && joined[count - 2].table >= 0
+                && !m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)].frame
+                && joined[count - 1].block >= 0
                 && m_snapshot.m_blocks[static_cast<std::size_t>(joined[count - 1].block)].runs.empty()) {
                 Table& before = m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)];
                 if (before.columns == table.columns) {

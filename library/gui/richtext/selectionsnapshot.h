@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
+#include <QTextFrameFormat>
 #include <QTextListFormat>
 #include <QTextTableCellFormat>
 #include <QTextTableFormat>
@@ -62,8 +63,11 @@ public:
         QTextTableCellFormat format;
         std::vector<Item> items;
     };
+    // A table, or a frame (written as a table of one cell).
     struct Table
     {
+        bool frame = false;
+        QTextFrameFormat frameFormat;
         QTextTableFormat format;
         int rows = 0;
         int columns = 0;

@@ -81,6 +81,14 @@ std::vector<WrittenShape> WrittenShapes()
         {"spanned cells",
          QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">a</td><td rowspan=\"2\">b</td></tr>"
                         "<tr><td>c</td><td bgcolor=\"#00ff00\" valign=\"bottom\">d</td></tr></table>")},
+        {"framed pieces",
+         QStringLiteral(
+             "<p><b>From:</b> x</p><hr /><table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
+             "border-style:solid; border-color:#a0a0a0; margin-top:4px; margin-bottom:4px;\"><tr><td><div "
+             "style=\"white-space:pre-wrap\"><p>a</p><p>b</p></div></td></tr></table><table border=\"1\" "
+             "cellspacing=\"0\" style=\"-qt-table-type: frame; border-style:solid; border-color:#a0a0a0; "
+             "margin-top:4px; margin-bottom:4px;\"><tr><td><div style=\"white-space:pre-wrap\"><ol><li>c</li>"
+             "<li>d</li></ol></div></td></tr></table><p>end</p>")},
         {"runs", QStringLiteral("<p><font color=\"red\" size=\"5\" face=\"Serif\">f</font><code>c</code><sup>s</sup>"
                                 "<span style=\"background-color:#00ff00\">g</span><u>u</u><s>s</s><font "
                                 "size=\"2\">small</font></p><p dir=\"rtl\"><b>r</b></p><p>l</p>")},
@@ -217,8 +225,9 @@ class SelectionHtmlWriterTest : public ::testing::TestWithParam<WrittenShape>
 
 // The whole page and 12 selections of it, seeded by the shape's name: the
 // HTML written in one pass reads back as the toolkit's copy's, and the
-// plain text is the same. The shapes written here, but the table of cell
-// paddings, are of formats the writer knows, and are taken in one pass.
+// plain text is the same. The shapes written here, but the tables whose
+// cells the reader gives borders or paddings, are of formats the writer
+// knows, and are taken in one pass.
 TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
 {
     const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
@@ -248,7 +257,8 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         LeavingText copied(selection, LeavingText::Taken::AsTheToolkitsCopy);
         ASSERT_FALSE(copied.takenInOnePass());
         written += onePass.takenInOnePass() ? 1 : 0;
-        if (each == 0 && GetParam().family < 0 && GetParam().name != "tables") {
+        if (each == 0 && GetParam().family < 0 && GetParam().name.find("cells") == std::string::npos
+            && GetParam().name != "tables") {
             // Of formats the writer knows: not the toolkit's copy again.
             EXPECT_TRUE(onePass.takenInOnePass());
         }
