@@ -24,6 +24,7 @@
 #include <QVariant>
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -677,7 +678,6 @@ private:
         } else {
             beforeBlockTag(directed, empty);
         }
-        put(u"\n<");
         const int heading = format.headingLevel();
         QString tag;
         if (block.list >= 0) {
@@ -687,62 +687,66 @@ private:
         } else {
             tag = QStringLiteral("p");
         }
-        put(tag);
-        // FragmentHtml writes a paragraph's direction and alignment as the
-        // block holds them; an empty one as the toolkit's writer does.
-        QStringView alignmentStyle;
-        const Qt::Alignment alignment =
-            format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : Qt::Alignment();
-        const Qt::Alignment side = alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
-        if (empty) {
-            if (side == Qt::AlignRight) {
-                put(u" align=\"right\"");
+        // Only walked, the tag writes nothing.
+        if (m_writing) {
+            put(u"\n<");
+            put(tag);
+            // FragmentHtml writes a paragraph's direction and alignment as the
+            // block holds them; an empty one as the toolkit's writer does.
+            QStringView alignmentStyle;
+            const Qt::Alignment alignment =
+                format.hasProperty(QTextFormat::BlockAlignment) ? format.alignment() : Qt::Alignment();
+            const Qt::Alignment side = alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+            if (empty) {
+                if (side == Qt::AlignRight) {
+                    put(u" align=\"right\"");
+                }
+            } else if (alignment == (Qt::AlignLeft | Qt::AlignAbsolute)) {
+                put(u" align=\"left\"");
+            } else if (alignment == Qt::AlignLeft) {
+                alignmentStyle = u" text-align:left;";
+            } else if (alignment == Qt::AlignRight) {
+                alignmentStyle = u" text-align:right;";
             }
-        } else if (alignment == (Qt::AlignLeft | Qt::AlignAbsolute)) {
-            put(u" align=\"left\"");
-        } else if (alignment == Qt::AlignLeft) {
-            alignmentStyle = u" text-align:left;";
-        } else if (alignment == Qt::AlignRight) {
-            alignmentStyle = u" text-align:right;";
+            if (ltr && !empty) {
+                put(u" dir=\"ltr\"");
+            }
+            if (side == Qt::AlignRight && alignment != Qt::AlignRight && !empty) {
+                put(u" align=\"right\"");
+            } else if (side == Qt::AlignHCenter) {
+                put(u" align=\"center\"");
+            } else if (side == Qt::AlignJustify) {
+                put(u" align=\"justify\"");
+            }
+            if (rtl) {
+                put(u" dir='rtl'");
+            }
+            if (block.list >= 0 && block.charFormat >= 0 && !sameAsDefault(block.charFormat)) {
+                put(u" style=\"\"");
+            }
+            put(u" style=\"");
+            if (format.nonBreakableLines()) {
+                put(u"white-space:pre;");
+            }
+            if (empty) {
+                put(u"-qt-paragraph-type:empty;");
+            }
+            put(u" margin-top:");
+            put(WrittenNumber(format.topMargin()));
+            put(u"px; margin-bottom:");
+            put(WrittenNumber(format.bottomMargin()));
+            put(u"px; margin-left:");
+            put(WrittenNumber(format.leftMargin()));
+            put(u"px; margin-right:");
+            put(WrittenNumber(format.rightMargin()));
+            put(u"px; -qt-block-indent:");
+            put(QString::number(format.indent()));
+            put(u"; text-indent:");
+            put(WrittenNumber(format.textIndent()));
+            put(u"px;");
+            put(alignmentStyle);
+            put(u"\">");
         }
-        if (ltr && !empty) {
-            put(u" dir=\"ltr\"");
-        }
-        if (side == Qt::AlignRight && alignment != Qt::AlignRight && !empty) {
-            put(u" align=\"right\"");
-        } else if (side == Qt::AlignHCenter) {
-            put(u" align=\"center\"");
-        } else if (side == Qt::AlignJustify) {
-            put(u" align=\"justify\"");
-        }
-        if (rtl) {
-            put(u" dir='rtl'");
-        }
-        if (block.list >= 0 && block.charFormat >= 0 && !sameAsDefault(block.charFormat)) {
-            put(u" style=\"\"");
-        }
-        put(u" style=\"");
-        if (format.nonBreakableLines()) {
-            put(u"white-space:pre;");
-        }
-        if (empty) {
-            put(u"-qt-paragraph-type:empty;");
-        }
-        put(u" margin-top:");
-        put(WrittenNumber(format.topMargin()));
-        put(u"px; margin-bottom:");
-        put(WrittenNumber(format.bottomMargin()));
-        put(u"px; margin-left:");
-        put(WrittenNumber(format.leftMargin()));
-        put(u"px; margin-right:");
-        put(WrittenNumber(format.rightMargin()));
-        put(u"px; -qt-block-indent:");
-        put(QString::number(format.indent()));
-        put(u"; text-indent:");
-        put(WrittenNumber(format.textIndent()));
-        put(u"px;");
-        put(alignmentStyle);
-        put(u"\">");
         const bool endsInElement = runs(block);
         if (!m_nested) {
             return;
@@ -912,7 +916,7 @@ private:
                     closeAnchor = true;
                 }
             }
-            const QString style = charStyle(format);
+            const QString& style = styleOf(run.format, format);
             if (!style.isEmpty()) {
                 put(u"<span style=\"");
                 put(style);
@@ -976,6 +980,19 @@ private:
             m_unwrittenDifferences[at] = unwritten ? 1 : 2;
         }
         return m_unwrittenDifferences[at] == 1;
+    }
+
+    // The style of the runs of the char format of `index`, written once.
+    const QString& styleOf(int index, const QTextCharFormat& format)
+    {
+        const auto at = static_cast<std::size_t>(index);
+        if (m_styles.size() <= at) {
+            m_styles.resize(at + 1);
+        }
+        if (!m_styles[at]) {
+            m_styles[at] = charStyle(format);
+        }
+        return *m_styles[at];
     }
 
     bool known(int index, const QTextCharFormat& format)
@@ -1137,6 +1154,7 @@ private:
     std::vector<char> m_knownLists;
     std::vector<char> m_defaultBlockChars;
     std::vector<char> m_unwrittenDifferences;
+    std::vector<std::optional<QString>> m_styles;
     std::vector<QTextTableCellFormat> m_knownCells;
 };
 

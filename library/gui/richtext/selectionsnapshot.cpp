@@ -76,11 +76,13 @@ public:
                 continue;
             }
             const QTextBlock block = it.currentBlock();
-            if (block.position() > m_end) {
+            const int position = block.position();
+            if (position > m_end) {
                 return;
             }
-            if (block.position() + block.length() - 1 >= m_start) {
-                takeBlock(block, into);
+            const int length = block.length();
+            if (position + length - 1 >= m_start) {
+                takeBlock(block, position, length, into);
             }
         }
     }
@@ -104,17 +106,26 @@ private:
         taken.columns = table.columns();
         const int index = static_cast<int>(m_snapshot.m_tables.size());
         m_snapshot.m_tables.push_back(taken);
+        // A cell begins where it differs from the cells left of it and above
+        // it (asking a cell for its row, column or spans searches the table's
+        // cells each time).
         for (int row = 0; row < taken.rows; ++row) {
             for (int column = 0; column < taken.columns; ++column) {
                 const QTextTableCell cell = table.cellAt(row, column);
-                if (cell.row() != row || cell.column() != column) {
+                if ((column > 0 && table.cellAt(row, column - 1) == cell)
+                    || (row > 0 && table.cellAt(row - 1, column) == cell)) {
                     continue;
                 }
                 Cell each;
                 each.row = row;
                 each.column = column;
-                each.rowSpan = cell.rowSpan();
-                each.columnSpan = cell.columnSpan();
+                while (column + each.columnSpan < taken.columns
+                       && table.cellAt(row, column + each.columnSpan) == cell) {
+                    ++each.columnSpan;
+                }
+                while (row + each.rowSpan < taken.rows && table.cellAt(row + each.rowSpan, column) == cell) {
+                    ++each.rowSpan;
+                }
                 each.format = cell.format().toTableCellFormat();
                 takeFrame(cell.begin(), each.items);
                 m_snapshot.m_tables[static_cast<std::size_t>(index)].cells.push_back(std::move(each));
@@ -138,10 +149,10 @@ private:
         into.push_back({-1, index});
     }
 
-    void takeBlock(const QTextBlock& block, std::vector<Item>& into)
+    void takeBlock(const QTextBlock& block, int position, int length, std::vector<Item>& into)
     {
         Block taken;
-        const int separator = block.position() + block.length() - 1;
+        const int separator = position + length - 1;
         if (block.userState() != -1) {
             m_snapshot.m_userStates = true;
         }
@@ -166,13 +177,18 @@ private:
         if (taken.format != 0) {
             taken.charFormat = blockCharFormat(block);
         }
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        // A run's place counted along the block: asked of the run, it is
+        // looked up in the whole page's runs.
+        int at = position;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && at < m_end; ++it) {
             const QTextFragment fragment = it.fragment();
-            const int from = std::max(m_start, fragment.position());
-            const int to = std::min(m_end, fragment.position() + fragment.length());
+            const int fragmentLength = fragment.length();
+            const int from = std::max(m_start, at);
+            const int to = std::min(m_end, at + fragmentLength);
             if (from < to) {
                 taken.runs.push_back({from, to - from, charFormat(fragment)});
             }
+            at += fragmentLength;
         }
         addBlock(std::move(taken), into);
     }
