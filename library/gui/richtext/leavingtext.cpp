@@ -60,6 +60,10 @@ std::optional<QTextDocumentFragment> LeavingText::shown()
     if (!m_shown && m_range) {
         if (const std::optional<QTextCursor> selection = m_range->selection()) {
             m_shown = QTextDocumentFragment(*selection);
+        } else if (!m_text) {
+            // The page changed where the selection was: its fragment and
+            // documents are made of the plain text taken.
+            m_text = m_plainText;
         }
         m_range.reset();
     }
@@ -68,6 +72,9 @@ std::optional<QTextDocumentFragment> LeavingText::shown()
 
 const QTextDocumentFragment& LeavingText::fragment()
 {
+    if (m_snapshot) {
+        shown();
+    }
     if (m_text) {
         if (!m_leaving) {
             m_leaving = QTextDocumentFragment::fromPlainText(*m_text);
@@ -85,10 +92,6 @@ const QTextDocumentFragment& LeavingText::fragment()
         if (taken) {
             QTextCursor(&document).insertFragment(*taken);
             displaymarks::Undo(document);
-        } else {
-            // The page changed where the selection was: read back from what
-            // was taken.
-            document.setHtml(html());
         }
         m_leaving = QTextDocumentFragment(&document);
     }
@@ -99,13 +102,9 @@ void LeavingText::undo()
 {
     if (!m_undone) {
         m_undone = std::make_unique<ItemlessListsDocument>();
-        const std::optional<QTextDocumentFragment> taken = shown();
-        if (taken) {
+        if (const std::optional<QTextDocumentFragment> taken = shown()) {
             QTextCursor(m_undone.get()).insertFragment(*taken);
             displaymarks::Undo(*m_undone, &m_goingOn);
-        } else {
-            // Its lists are joined as it is read.
-            m_undone->setHtml(html());
         }
     }
 }
@@ -132,6 +131,9 @@ QString LeavingText::html()
 
 std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
 {
+    if (m_snapshot) {
+        shown();
+    }
     const QByteArray name = format.toLower();
     const bool itemless = name == "plaintext" || name == "text" || name == "txt" || name == "odf"
                           || name == "opendocumentformat" || name == "odt";

@@ -25,7 +25,7 @@ class SelectionSnapshot;
 // of it is made once, when first asked for: its HTML written of what was
 // taken (SelectionHtmlWriter), and the toolkit's copy of it (for the
 // OpenDocument text, a fragment) made only then, of the page while the
-// selection is still there as it was taken, else read back from its HTML.
+// selection is still there as it was taken, else of the plain text taken.
 // A selection of formats that writer does not know, or of cells of a table,
 // is taken as the toolkit's copy, and its forms written of that. (A page
 // shown as its plain text leaves as the text it was:

@@ -1,8 +1,6 @@
 #include "library/gui/richtext/selectionhtmlwriter.h"
 
-#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/selectionsnapshot.h"
-#include "library/gui/richtext/textdocument.h"
 
 #include <QBrush>
 #include <QColor>
@@ -11,10 +9,8 @@
 #include <QMap>
 #include <QStringList>
 #include <QStringView>
-#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
-#include <QTextDocumentFragment>
 #include <QTextFormat>
 #include <QTextFrameFormat>
 #include <QTextLength>
@@ -324,29 +320,19 @@ bool KnownFormat(FormatKind kind, const QTextFormat& format)
     return true;
 }
 
-// What the toolkit's fragment writer writes before the first block (the
-// page not marked as its own, as FragmentHtml writes it).
+// What the toolkit's fragment writer writes before the first block, as
+// FragmentHtml leaves it (the page not marked as its own, not in <html>).
 const QString& PageStart()
 {
-    static const QString Start = [] {
-        const QString page = FragmentHtml(QTextDocumentFragment::fromPlainText(QStringLiteral("x")));
-        const qsizetype body = page.indexOf(QLatin1String("<body"));
-        const qsizetype end = body < 0 ? -1 : page.indexOf(QLatin1Char('>'), body);
-        return end < 0 ? QStringLiteral("<body>") : page.left(end + 1);
-    }();
+    static const QString Start = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+        "<head><meta charset=\"utf-8\" /><style type=\"text/css\">\n"
+        "p, li, h1, h2, h3, h4, h5, h6 { white-space: pre-wrap; }\n"
+        "hr { height: 1px; border-width: 0; }\n"
+        "li.unchecked::marker { content: \"\\2610\"; }\n"
+        "li.checked::marker { content: \"\\2612\"; }\n"
+        "</style></head><body>");
     return Start;
-}
-
-// The format the toolkit's reader gives a rule (<hr />): a block of its
-// width is written as the rule, whatever else it holds.
-const QTextBlockFormat& RuleFormat()
-{
-    static const QTextBlockFormat Rule = [] {
-        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
-        document.setHtml(QStringLiteral("<hr />"));
-        return document.begin().blockFormat();
-    }();
-    return Rule;
 }
 
 QString WrittenNumber(double value)
@@ -761,11 +747,12 @@ private:
         }
     }
 
-    // A rule is written as one, whatever its words (it holds none).
+    // A rule is written as one, whatever else its block holds (the
+    // toolkit's writer writes nothing else of it).
     void rule(const SelectionSnapshot::Block& block, const QTextBlockFormat& format)
     {
-        if (format.property(QTextFormat::BlockTrailingHorizontalRulerWidth)
-                != RuleFormat().property(QTextFormat::BlockTrailingHorizontalRulerWidth)
+        // The width the reader gives <hr />, written as that.
+        if (format.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth).type() != QTextLength::VariableLength
             || block.list >= 0 || !m_lists.empty()) {
             m_nested = false;
             return;

@@ -306,8 +306,8 @@ TEST(SelectionHtmlWriterRoadTest, OrdinaryPagesAreTakenInOnePass)
 namespace {
 
 // A page changed after the copy (another message shown in the reader) takes
-// nothing from what was copied: every form is still written, of what was
-// taken.
+// nothing from what was copied: its HTML is written of what was taken, its
+// fragment and OpenDocument text of the plain text taken.
 TEST(SelectionHtmlWriterRoadTest, APageChangedAfterTheCopyStillGivesEveryForm)
 {
     const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
