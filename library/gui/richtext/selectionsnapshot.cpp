@@ -288,7 +288,6 @@ private:
                     }
                     before.rows += table.rows;
                     table.cells.clear();
-                    m_gone.push_back(joined[count - 1].block);
                     joined.pop_back();
                     continue;
                 }
@@ -452,7 +451,6 @@ private:
             if (joins && !kept.empty() && kept.back().block >= 0) {
                 Block& next = m_snapshot.m_blocks[static_cast<std::size_t>(kept.back().block)];
                 runs.insert(runs.end(), next.runs.begin(), next.runs.end());
-                m_gone.push_back(kept.back().block);
                 kept.pop_back();
             }
             block.runs = std::move(runs);
@@ -473,7 +471,6 @@ private:
     // The mark of each char format.
     std::vector<displaymarks::RunMark> m_marks;
     std::vector<int> m_listRoots;
-    std::vector<int> m_gone;
 };
 
 std::optional<SelectionSnapshot> SelectionSnapshot::Take(const QTextCursor& selection)
