@@ -380,16 +380,7 @@ void RemoveMarked(QTextDocument& document)
             // The body's character stays, without the name.
             cursor.setPosition(position);
             cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-            QTextCharFormat format = cursor.charFormat();
-            QStringList names = format.anchorNames();
-            names.removeIf([](const QString& name) { return name.startsWith(Prefix); });
-            if (names.isEmpty()) {
-                format.clearProperty(QTextFormat::AnchorName);
-            } else {
-                format.setAnchorNames(names);
-            }
-            format.setAnchor(!format.anchorHref().isEmpty() || !names.isEmpty());
-            cursor.setCharFormat(format);
+            cursor.setCharFormat(WithoutMarkName(cursor.charFormat()));
         }
         if (joins) {
             if (JoinsNext(block)) {
@@ -406,6 +397,47 @@ void RemoveMarked(QTextDocument& document)
 }
 
 }  // namespace
+
+RunMark MarkOfRun(const QTextCharFormat& format)
+{
+    RunMark mark;
+    QString name = MarkOf(format);
+    if (name.isEmpty()) {
+        return mark;
+    }
+    mark.marked = true;
+    mark.added = !name.startsWith(OnName);
+    mark.joins = name == JoinName;
+    mark.table = name == TableName;
+    if (!mark.added) {
+        name = name.mid(OnName.size());
+    }
+    if (name.startsWith(ItemName)) {
+        // item:c:decimal or item:s:decimal
+        mark.item = true;
+        mark.continues = name.mid(ItemName.size(), 1) == QLatin1String("c");
+        mark.keyword = name.mid(ItemName.size() + 2);
+    }
+    return mark;
+}
+
+QTextCharFormat WithoutMarkName(QTextCharFormat format)
+{
+    QStringList names = format.anchorNames();
+    names.removeIf([](const QString& name) { return name.startsWith(Prefix); });
+    if (names.isEmpty()) {
+        format.clearProperty(QTextFormat::AnchorName);
+    } else {
+        format.setAnchorNames(names);
+    }
+    format.setAnchor(!format.anchorHref().isEmpty() || !names.isEmpty());
+    return format;
+}
+
+QTextListFormat::Style ListStyleOf(QStringView keyword)
+{
+    return StyleOf(keyword);
+}
 
 QString Added(QStringView text)
 {

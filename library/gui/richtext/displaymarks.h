@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringView>
+#include <QTextCharFormat>
+#include <QTextListFormat>
 
 #include <vector>
 
@@ -66,6 +68,28 @@ QString Join(Parted lost);
 // The HTML written at the start of the first cell of a table that goes on
 // from the table before it.
 QString TableGoesOn();
+
+// What the mark on a run of `format` tells: whether the run was added for
+// the display (every mark but that on a body's own character), whether it
+// joins its block with the next, begins a table that goes on, or begins a
+// list whose items are numbered by the display (in `keyword`'s style, a
+// CSS list-style-type; none for bullets), one that goes on from the list
+// before it (`continues`).
+struct RunMark
+{
+    bool marked = false;
+    bool added = false;
+    bool joins = false;
+    bool table = false;
+    bool item = false;
+    bool continues = false;
+    QString keyword;
+};
+RunMark MarkOfRun(const QTextCharFormat& format);
+// `format` of a body's own character with the display's name taken away.
+QTextCharFormat WithoutMarkName(QTextCharFormat format);
+// The list style of a CSS list-style-type the display writes.
+QTextListFormat::Style ListStyleOf(QStringView keyword);
 
 // Whether `selection` holds a mark.
 bool Holds(const QTextCursor& selection);

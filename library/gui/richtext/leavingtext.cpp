@@ -2,6 +2,9 @@
 
 #include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/offeredrange.h"
+#include "library/gui/richtext/selectionhtmlwriter.h"
+#include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QByteArray>
@@ -9,14 +12,27 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
-LeavingText::LeavingText(const QTextCursor& selection)
-    : m_shown(selection)
+LeavingText::LeavingText(const QTextCursor& selection, Taken taken)
 {
     m_marked = displaymarks::Holds(selection);
-    if (m_marked) {
+    std::optional<SelectionSnapshot> snapshot;
+    if (taken == Taken::InOnePass) {
+        snapshot = SelectionSnapshot::Take(selection);
+    }
+    if (snapshot && SelectionHtmlWriter(*snapshot).writes()) {
+        m_snapshot = std::make_unique<SelectionSnapshot>(std::move(*snapshot));
         // Read now from the document shown: a copy counts it at once.
+        m_plainText = displaymarks::PlainText(selection);
+        m_range =
+            std::make_unique<OfferedRange>(*selection.document(), selection.selectionStart(), selection.selectionEnd());
+        return;
+    }
+    m_shown = QTextDocumentFragment(selection);
+    if (m_marked) {
         m_plainText = displaymarks::PlainText(selection);
     }
 }
@@ -32,25 +48,51 @@ bool LeavingText::isEmpty() const
     if (m_leaving) {
         return m_leaving->isEmpty();
     }
-    return m_text ? m_text->isEmpty() : m_shown.isEmpty();
+    if (m_text) {
+        return m_text->isEmpty();
+    }
+    // A snapshot is only taken of a selection.
+    return m_shown ? m_shown->isEmpty() : !m_snapshot;
+}
+
+std::optional<QTextDocumentFragment> LeavingText::shown()
+{
+    if (!m_shown && m_range) {
+        if (const std::optional<QTextCursor> selection = m_range->selection()) {
+            m_shown = QTextDocumentFragment(*selection);
+        } else if (!m_text) {
+            // The page changed where the selection was: its fragment and
+            // documents are made of the plain text taken.
+            m_text = m_plainText;
+        }
+        m_range.reset();
+    }
+    return m_shown;
 }
 
 const QTextDocumentFragment& LeavingText::fragment()
 {
+    if (m_snapshot) {
+        shown();
+    }
     if (m_text) {
         if (!m_leaving) {
             m_leaving = QTextDocumentFragment::fromPlainText(*m_text);
         }
         return *m_leaving;
     }
-    if (!m_marked) {
-        return m_shown;
-    }
     if (!m_leaving) {
+        const std::optional<QTextDocumentFragment> taken = shown();
+        if (taken && !m_marked) {
+            m_leaving = *taken;
+            return *m_leaving;
+        }
         TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
         document.setUndoRedoEnabled(false);
-        QTextCursor(&document).insertFragment(m_shown);
-        displaymarks::Undo(document);
+        if (taken) {
+            QTextCursor(&document).insertFragment(*taken);
+            displaymarks::Undo(document);
+        }
         m_leaving = QTextDocumentFragment(&document);
     }
     return *m_leaving;
@@ -60,13 +102,18 @@ void LeavingText::undo()
 {
     if (!m_undone) {
         m_undone = std::make_unique<ItemlessListsDocument>();
-        QTextCursor(m_undone.get()).insertFragment(m_shown);
-        displaymarks::Undo(*m_undone, &m_goingOn);
+        if (const std::optional<QTextDocumentFragment> taken = shown()) {
+            QTextCursor(m_undone.get()).insertFragment(*taken);
+            displaymarks::Undo(*m_undone, &m_goingOn);
+        }
     }
 }
 
 QString LeavingText::html()
 {
+    if (m_snapshot) {
+        return SelectionHtmlWriter(*m_snapshot).html();
+    }
     if (m_text || !m_marked || m_leaving) {
         return FragmentHtml(fragment());
     }
@@ -84,10 +131,13 @@ QString LeavingText::html()
 
 std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
 {
+    if (m_snapshot) {
+        shown();
+    }
     const QByteArray name = format.toLower();
     const bool itemless = name == "plaintext" || name == "text" || name == "txt" || name == "odf"
                           || name == "opendocumentformat" || name == "odt";
-    if (itemless && m_marked && !m_text && !m_leaving) {
+    if (itemless && m_marked && !m_text && !m_leaving && (m_shown || m_snapshot)) {
         undo();
         displaymarks::JoinLists(*m_undone, m_goingOn);
         // Its lists are joined now.

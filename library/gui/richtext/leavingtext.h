@@ -11,22 +11,37 @@
 #include <optional>
 #include <vector>
 
+class OfferedRange;
 class QTextCursor;
 class QTextDocument;
+class SelectionSnapshot;
 
 // The selection of a text widget as it leaves it (a copy, a drag, the mouse
 // selection, an export): the body as the toolkit reads it, never what the
 // widget changed only to show it. A page whose display changes are marked
-// (displaymarks) leaves with them undone: its plain text read from the page
-// shown, its document made, the marks undone in it, at the first read. The
-// selection is taken once, as it is made; what is read of it is made once,
-// when first asked for. (A page shown as its plain text leaves as the text
-// it was: AbstractTextReader::Leaving hands that over as it is, and its
-// fragment is made only when a rich form is read.)
+// (displaymarks) leaves with them undone. The selection is taken once, as it
+// is made, in one pass over the page (SelectionSnapshot, the marks undone as
+// they are read, and its plain text read from the page shown); what is read
+// of it is made once, when first asked for: its HTML written of what was
+// taken (SelectionHtmlWriter), and the toolkit's copy of it (for the
+// OpenDocument text, a fragment) made only then, of the page while the
+// selection is still there as it was taken, else of the plain text taken.
+// A selection of formats that writer does not know, or of cells of a table,
+// is taken as the toolkit's copy, and its forms written of that. (A page
+// shown as its plain text leaves as the text it was:
+// AbstractTextReader::Leaving hands that over as it is, and its fragment is
+// made only when a rich form is read.)
 class LeavingText
 {
 public:
-    explicit LeavingText(const QTextCursor& selection);
+    // How a selection is taken: in one pass over the page, where its
+    // formats allow, or as the toolkit's copy of it.
+    enum class Taken
+    {
+        InOnePass,
+        AsTheToolkitsCopy,
+    };
+    explicit LeavingText(const QTextCursor& selection, Taken taken = Taken::InOnePass);
     // A plain text that leaves as it is, as the toolkit makes a fragment of
     // it (QTextDocumentFragment::fromPlainText).
     explicit LeavingText(const QString& text);
@@ -35,6 +50,8 @@ public:
     LeavingText& operator=(const LeavingText&) = delete;
 
     bool isEmpty() const;
+    // Whether it was taken in one pass (its HTML written of what was taken).
+    bool takenInOnePass() const { return m_snapshot != nullptr; }
     // What leaves. Made of a page whose display cut a long list, it costs the
     // square of the list's items (the toolkit marks every item of a list
     // changed at each item added to it): the forms below are written without
@@ -57,8 +74,13 @@ public:
     static QString PlainTextOf(QStringView text);
 
 private:
-    // The selection as the widget holds it, the display's changes in it.
-    QTextDocumentFragment m_shown;
+    // The toolkit's copy of the selection as the widget holds it, the
+    // display's changes in it: taken at once where no snapshot is, else made
+    // when first needed, none once the page changed where it was.
+    std::optional<QTextDocumentFragment> shown();
+    std::optional<QTextDocumentFragment> m_shown;
+    std::unique_ptr<SelectionSnapshot> m_snapshot;
+    std::unique_ptr<OfferedRange> m_range;
     bool m_marked = false;
     // Made of a page whose display changes are marked: the selection with
     // the marks undone and the cut lists kept so (the lists of `m_goingOn`

@@ -24,7 +24,7 @@ class LeavingText;
 // asked once, when the text is first taken, whether the text may leave (and
 // counts it then); when it says no, the selection offers nothing from then on.
 // Such a selection is taken only then, too: a selection of a whole page of
-// 1 MiB costs its widget the better part of a second to take, and one that
+// 1 MiB costs its widget a seventh of a second to take, and one that
 // grows by a key press at a time is offered at each.
 class SelectionMimeData : public QMimeData
 {

@@ -1,0 +1,490 @@
+#include "library/gui/richtext/selectionsnapshot.h"
+
+#include "library/gui/richtext/displaymarks.h"
+
+#include <QChar>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QTextTableCell>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr char16_t SnapshotZeroWidthSpace = 0x200B;
+
+}  // namespace
+
+// Takes the selection, then undoes the marks in what it took as
+// displaymarks::Undo undoes them in a copy: the tables that go on joined,
+// then the lists, then the marked characters taken away.
+class SelectionSnapshot::Taker
+{
+public:
+    Taker(SelectionSnapshot& snapshot, const QTextDocument& document, int start, int end)
+        : m_snapshot(snapshot)
+        , m_start(start)
+        , m_end(end)
+    {
+        m_snapshot.m_text = document.toRawText();
+        m_snapshot.m_defaultFont = document.defaultFont();
+        // The copy's first block, when the selection does not begin the
+        // page, has no format of its own.
+        m_snapshot.m_blockFormats.emplace_back();
+    }
+
+    void takeFrame(QTextFrame::iterator it, std::vector<Item>& into)
+    {
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame* frame = it.currentFrame()) {
+                // From the character that begins it to the one that ends it.
+                const int from = frame->firstPosition() - 1;
+                if (frame->lastPosition() < m_start) {
+                    continue;
+                }
+                if (from >= m_end) {
+                    return;
+                }
+                auto* table = qobject_cast<QTextTable*>(frame);
+                if (!table) {
+                    if (from >= m_start) {
+                        takeTextFrame(*frame, into);
+                    } else {
+                        takeFrame(frame->begin(), into);
+                    }
+                    continue;
+                }
+                if (from >= m_start) {
+                    takeTable(*table, into);
+                } else {
+                    // Inside one cell: its words without the table.
+                    const QTextTableCell cell = table->cellAt(m_start);
+                    if (!cell.isValid()) {
+                        m_known = false;
+                        return;
+                    }
+                    takeFrame(cell.begin(), into);
+                }
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            const int position = block.position();
+            if (position > m_end) {
+                return;
+            }
+            const int length = block.length();
+            if (position + length - 1 >= m_start) {
+                takeBlock(block, position, length, into);
+            }
+        }
+    }
+
+    bool known() const { return m_known; }
+
+    // The marks undone, in the order of displaymarks::Undo.
+    void undo()
+    {
+        joinTables(m_snapshot.m_items);
+        joinLists();
+        removeMarked();
+    }
+
+private:
+    void takeTable(const QTextTable& table, std::vector<Item>& into)
+    {
+        Table taken;
+        taken.format = table.format();
+        taken.rows = table.rows();
+        taken.columns = table.columns();
+        const int index = static_cast<int>(m_snapshot.m_tables.size());
+        m_snapshot.m_tables.push_back(taken);
+        // A cell begins where it differs from the cells left of it and above
+        // it (asking a cell for its row, column or spans searches the table's
+        // cells each time).
+        for (int row = 0; row < taken.rows; ++row) {
+            for (int column = 0; column < taken.columns; ++column) {
+                const QTextTableCell cell = table.cellAt(row, column);
+                if ((column > 0 && table.cellAt(row, column - 1) == cell)
+                    || (row > 0 && table.cellAt(row - 1, column) == cell)) {
+                    continue;
+                }
+                Cell each;
+                each.row = row;
+                each.column = column;
+                while (column + each.columnSpan < taken.columns
+                       && table.cellAt(row, column + each.columnSpan) == cell) {
+                    ++each.columnSpan;
+                }
+                while (row + each.rowSpan < taken.rows && table.cellAt(row + each.rowSpan, column) == cell) {
+                    ++each.rowSpan;
+                }
+                each.format = cell.format().toTableCellFormat();
+                takeFrame(cell.begin(), each.items);
+                m_snapshot.m_tables[static_cast<std::size_t>(index)].cells.push_back(std::move(each));
+            }
+        }
+        into.push_back({-1, index});
+    }
+
+    void takeTextFrame(QTextFrame& frame, std::vector<Item>& into)
+    {
+        Table taken;
+        taken.frame = true;
+        taken.frameFormat = frame.frameFormat();
+        taken.rows = 1;
+        taken.columns = 1;
+        const int index = static_cast<int>(m_snapshot.m_tables.size());
+        m_snapshot.m_tables.push_back(taken);
+        Cell whole;
+        takeFrame(frame.begin(), whole.items);
+        m_snapshot.m_tables[static_cast<std::size_t>(index)].cells.push_back(std::move(whole));
+        into.push_back({-1, index});
+    }
+
+    void takeBlock(const QTextBlock& block, int position, int length, std::vector<Item>& into)
+    {
+        Block taken;
+        const int separator = position + length - 1;
+        if (block.userState() != -1) {
+            m_snapshot.m_userStates = true;
+        }
+        if (m_firstBlock) {
+            m_firstBlock = false;
+            if (m_start > 0) {
+                // Words of a list item begin a block of the list after an
+                // empty one.
+                if (block.textList() && m_start < separator) {
+                    addBlock(Block{}, into);
+                    taken.format = blockFormat(block);
+                    taken.list = list(block.textList());
+                }
+            } else {
+                taken.format = blockFormat(block);
+                taken.list = block.textList() ? list(block.textList()) : -1;
+            }
+        } else {
+            taken.format = blockFormat(block);
+            taken.list = block.textList() ? list(block.textList()) : -1;
+        }
+        if (taken.format != 0) {
+            taken.charFormat = blockCharFormat(block);
+        }
+        // A run's place counted along the block: asked of the run, it is
+        // looked up in the whole page's runs.
+        int at = position;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd() && at < m_end; ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int fragmentLength = fragment.length();
+            const int from = std::max(m_start, at);
+            const int to = std::min(m_end, at + fragmentLength);
+            if (from < to) {
+                taken.runs.push_back({from, to - from, charFormat(fragment)});
+            }
+            at += fragmentLength;
+        }
+        addBlock(std::move(taken), into);
+    }
+
+    void addBlock(Block block, std::vector<Item>& into)
+    {
+        into.push_back({static_cast<int>(m_snapshot.m_blocks.size()), -1});
+        m_snapshot.m_blocks.push_back(std::move(block));
+    }
+
+    int blockFormat(const QTextBlock& block)
+    {
+        const int index = block.blockFormatIndex();
+        auto known = m_blockFormats.constFind(index);
+        if (known == m_blockFormats.constEnd()) {
+            known = m_blockFormats.insert(index, static_cast<int>(m_snapshot.m_blockFormats.size()));
+            m_snapshot.m_blockFormats.push_back(block.blockFormat());
+        }
+        return *known;
+    }
+
+    int blockCharFormat(const QTextBlock& block)
+    {
+        const int index = block.charFormatIndex();
+        auto known = m_charFormats.constFind(index);
+        if (known == m_charFormats.constEnd()) {
+            known = m_charFormats.insert(index, static_cast<int>(m_snapshot.m_charFormats.size()));
+            const QTextCharFormat format = block.charFormat();
+            m_snapshot.m_charFormats.push_back(format);
+            m_marks.push_back(displaymarks::MarkOfRun(format));
+        }
+        return *known;
+    }
+
+    int charFormat(const QTextFragment& fragment)
+    {
+        const int index = fragment.charFormatIndex();
+        auto known = m_charFormats.constFind(index);
+        if (known == m_charFormats.constEnd()) {
+            known = m_charFormats.insert(index, static_cast<int>(m_snapshot.m_charFormats.size()));
+            const QTextCharFormat format = fragment.charFormat();
+            m_snapshot.m_charFormats.push_back(format);
+            m_marks.push_back(displaymarks::MarkOfRun(format));
+        }
+        return *known;
+    }
+
+    int list(const QTextList* list)
+    {
+        auto known = m_listIndex.constFind(list);
+        if (known == m_listIndex.constEnd()) {
+            known = m_listIndex.insert(list, static_cast<int>(m_snapshot.m_lists.size()));
+            m_snapshot.m_lists.push_back(list->format());
+        }
+        return *known;
+    }
+
+    const displaymarks::RunMark& markOf(const Run& run) const { return m_marks[static_cast<std::size_t>(run.format)]; }
+
+    // The mark on the first character of `block`.
+    const displaymarks::RunMark* firstMark(int block) const
+    {
+        const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(block)];
+        return each.runs.empty() ? nullptr : &markOf(each.runs.front());
+    }
+
+    // A table whose first cell begins with the mark goes on from a table
+    // just before it in its frame, an empty block between them, of as many
+    // columns: its rows are moved into that table.
+    void joinTables(std::vector<Item>& items)
+    {
+        std::vector<Item> joined;
+        joined.reserve(items.size());
+        for (const Item& item : items) {
+            if (item.table < 0) {
+                joined.push_back(item);
+                continue;
+            }
+            Table& table = m_snapshot.m_tables[static_cast<std::size_t>(item.table)];
+            for (Cell& cell : table.cells) {
+                joinTables(cell.items);
+            }
+            const Cell* first = table.cells.empty() || table.frame ? nullptr : &table.cells.front();
+            const bool marked = first && first->row == 0 && first->column == 0 && !first->items.empty()
+                                && first->items.front().block >= 0 && firstMark(first->items.front().block)
+                                && firstMark(first->items.front().block)->table;
+            const std::size_t count = joined.size();
+            if (marked && count >= 2 && joined[count - 2].table >= 0
+                && !m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)].frame
+                && joined[count - 1].block >= 0
+                && m_snapshot.m_blocks[static_cast<std::size_t>(joined[count - 1].block)].runs.empty()) {
+                Table& before = m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)];
+                if (before.columns == table.columns) {
+                    for (Cell& cell : table.cells) {
+                        cell.row += before.rows;
+                        before.cells.push_back(std::move(cell));
+                    }
+                    before.rows += table.rows;
+                    table.cells.clear();
+                    joined.pop_back();
+                    continue;
+                }
+            }
+            joined.push_back(item);
+        }
+        items = std::move(joined);
+    }
+
+    // The blocks in the order of the page, the gone ones left out.
+    std::vector<int> blocksInOrder() const
+    {
+        std::vector<int> order;
+        order.reserve(m_snapshot.m_blocks.size());
+        collect(m_snapshot.m_items, order);
+        return order;
+    }
+
+    void collect(const std::vector<Item>& items, std::vector<int>& order) const
+    {
+        for (const Item& item : items) {
+            if (item.block >= 0) {
+                order.push_back(item.block);
+            } else {
+                for (const Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
+                    collect(cell.items, order);
+                }
+            }
+        }
+    }
+
+    int rootOf(int list)
+    {
+        while (m_listRoots[static_cast<std::size_t>(list)] != list) {
+            list = m_listRoots[static_cast<std::size_t>(list)];
+        }
+        return list;
+    }
+
+    // Each list whose first item the display numbered and that goes on from
+    // the list before it joins that list, and takes the style of the
+    // numbers.
+    void joinLists()
+    {
+        std::vector<QTextListFormat>& lists = m_snapshot.m_lists;
+        m_listRoots.resize(lists.size());
+        for (std::size_t index = 0; index < lists.size(); ++index) {
+            m_listRoots[index] = static_cast<int>(index);
+        }
+        std::vector<bool> done(lists.size(), false);
+        const std::vector<int> order = blocksInOrder();
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            const int listOf = m_snapshot.m_blocks[static_cast<std::size_t>(order[at])].list;
+            if (listOf < 0) {
+                continue;
+            }
+            int list = rootOf(listOf);
+            if (done[static_cast<std::size_t>(list)]) {
+                continue;
+            }
+            const displaymarks::RunMark* mark = firstMark(order[at]);
+            if (!mark || !mark->item) {
+                continue;
+            }
+            done[static_cast<std::size_t>(list)] = true;
+            int before = -1;
+            if (mark->continues) {
+                const int indent = lists[static_cast<std::size_t>(list)].indent();
+                std::size_t previous = at;
+                const auto listAt = [this, &order](std::size_t index) {
+                    const int each = m_snapshot.m_blocks[static_cast<std::size_t>(order[index])].list;
+                    return each < 0 ? -1 : rootOf(each);
+                };
+                while (previous > 0 && listAt(previous - 1) >= 0
+                       && m_snapshot.m_lists[static_cast<std::size_t>(listAt(previous - 1))].indent() > indent) {
+                    --previous;
+                }
+                if (previous > 0) {
+                    const int candidate = listAt(previous - 1);
+                    if (candidate >= 0 && candidate != list
+                        && lists[static_cast<std::size_t>(candidate)].indent() == indent) {
+                        before = candidate;
+                    }
+                }
+            }
+            if (before >= 0) {
+                m_listRoots[static_cast<std::size_t>(list)] = before;
+                done[static_cast<std::size_t>(before)] = true;
+                list = before;
+            }
+            if (!mark->keyword.isEmpty()) {
+                lists[static_cast<std::size_t>(list)].setStyle(displaymarks::ListStyleOf(mark->keyword));
+            }
+        }
+        for (Block& block : m_snapshot.m_blocks) {
+            if (block.list >= 0) {
+                block.list = rootOf(block.list);
+            }
+        }
+    }
+
+    // Whether `block` ends with the mark of a block that the display parted
+    // from the next.
+    bool endsJoined(const Block& block) const
+    {
+        bool joins = false;
+        for (const Run& run : block.runs) {
+            const displaymarks::RunMark& mark = markOf(run);
+            if (mark.added) {
+                joins = mark.joins && &run == &block.runs.back()
+                        && m_snapshot.m_text.at(run.from + run.length - 1) == QChar(SnapshotZeroWidthSpace);
+            }
+        }
+        return joins;
+    }
+
+    int unnamed(int format)
+    {
+        auto known = m_unnamed.constFind(format);
+        if (known == m_unnamed.constEnd()) {
+            known = m_unnamed.insert(format, static_cast<int>(m_snapshot.m_charFormats.size()));
+            m_snapshot.m_charFormats.push_back(
+                displaymarks::WithoutMarkName(m_snapshot.m_charFormats[static_cast<std::size_t>(format)]));
+            m_marks.emplace_back();
+        }
+        return *known;
+    }
+
+    // Takes every marked character away, and joins a block that ends with
+    // a join with the block after it in its frame.
+    void removeMarked() { removeMarked(m_snapshot.m_items); }
+
+    void removeMarked(std::vector<Item>& items)
+    {
+        for (const Item& item : items) {
+            if (item.table >= 0) {
+                for (Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
+                    removeMarked(cell.items);
+                }
+            }
+        }
+        // From the last block: a block joins the next as it is then.
+        std::vector<Item> kept;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            if (it->block < 0) {
+                kept.push_back(*it);
+                continue;
+            }
+            Block& block = m_snapshot.m_blocks[static_cast<std::size_t>(it->block)];
+            const bool joins = endsJoined(block);
+            std::vector<Run> runs;
+            runs.reserve(block.runs.size());
+            for (const Run& run : block.runs) {
+                const displaymarks::RunMark& mark = markOf(run);
+                if (!mark.marked) {
+                    runs.push_back(run);
+                } else if (!mark.added) {
+                    runs.push_back({run.from, run.length, unnamed(run.format)});
+                }
+            }
+            if (joins && !kept.empty() && kept.back().block >= 0) {
+                Block& next = m_snapshot.m_blocks[static_cast<std::size_t>(kept.back().block)];
+                runs.insert(runs.end(), next.runs.begin(), next.runs.end());
+                kept.pop_back();
+            }
+            block.runs = std::move(runs);
+            kept.push_back(*it);
+        }
+        items.assign(kept.rbegin(), kept.rend());
+    }
+
+    SelectionSnapshot& m_snapshot;
+    const int m_start;
+    const int m_end;
+    bool m_firstBlock = true;
+    bool m_known = true;
+    QHash<int, int> m_blockFormats;
+    QHash<int, int> m_charFormats;
+    QHash<const QTextList*, int> m_listIndex;
+    QHash<int, int> m_unnamed;
+    // The mark of each char format.
+    std::vector<displaymarks::RunMark> m_marks;
+    std::vector<int> m_listRoots;
+};
+
+std::optional<SelectionSnapshot> SelectionSnapshot::Take(const QTextCursor& selection)
+{
+    const QTextDocument* document = selection.document();
+    if (!document || !selection.hasSelection() || selection.hasComplexSelection()) {
+        return std::nullopt;
+    }
+    SelectionSnapshot snapshot;
+    Taker taker(snapshot, *document, selection.selectionStart(), selection.selectionEnd());
+    taker.takeFrame(document->rootFrame()->begin(), snapshot.m_items);
+    if (!taker.known()) {
+        return std::nullopt;
+    }
+    taker.undo();
+    return snapshot;
+}

@@ -1,0 +1,336 @@
+// The HTML of a selection of a shown page, written in one pass over the page
+// (SelectionSnapshot, SelectionHtmlWriter), reads back as the page that the
+// toolkit's copy of the selection, its display changes undone, writes: for
+// every shape whose display the Reading form changes, every family of the
+// body generator, and selections that begin and end anywhere, inside cut
+// lists, cut tables and parted blocks too. Read back, every property of
+// every block, run, list, table and cell is compared, not only the words.
+
+#include "fuzz/bodygenerator.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/leavingtext.h"
+#include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textreader.h"
+#include "tests/support/proofseams.h"
+#include "tests/support/turnuntil.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
+#include <QTextFragment>
+#include <QTextList>
+#include <QTextTable>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString RepeatedUnits(const char* unit, int times)
+{
+    QString text;
+    for (int n = 0; n < times; ++n) {
+        text += QString::fromLatin1(unit).arg(n);
+    }
+    return text;
+}
+
+// A body written here, or a family of the generator's at a size, made when
+// its case runs.
+struct WrittenShape
+{
+    std::string name;
+    QString written;
+    int family = -1;
+    int bytes = 0;
+
+    QString html() const { return family < 0 ? written : bodygenerator::GeneratedBodyOf(family, bytes).html; }
+};
+
+std::vector<WrittenShape> WrittenShapes()
+{
+    const QString token(2000, QLatin1Char('k'));
+    std::vector<WrittenShape> shapes = {
+        {"words and formats",
+         QStringLiteral("<p>Para <b>bold</b> <i>it</i> <a href=\"http://x/?a&amp;b\">link</a> <a name=\"n\">named</a> "
+                        "&lt;&amp;&gt;\"' x</p><p></p><h2>Head</h2><p align=\"center\" dir=\"rtl\">c <b>d</b></p>"
+                        "<p>next</p><pre>pre  x\n y</pre><p>a<br>b</p><h5 align=\"right\">five</h5>")},
+        {"nested lists",
+         QStringLiteral("<ol><li>a</li><li>b<ul><li>c</li><li>d</li></ul></li><li>e</li></ol>"
+                        "<ol type=\"a\"><li>x</li></ol><ul type=\"square\"><li>y</li></ul><p>after</p>")},
+        {"tables",
+         QStringLiteral("<table border=\"1\" cellpadding=\"3\" width=\"50%\"><tr><td>a</td><td bgcolor=\"red\" "
+                        "colspan=\"2\">b</td></tr><tr><td rowspan=\"2\">c</td><td>d</td><td "
+                        "valign=\"top\">e</td></tr><tr><td>f</td><td><table><tr><td>in</td></tr></table></td>"
+                        "</tr></table><p>after</p>")},
+        {"spanned cells",
+         QStringLiteral("<table border=\"1\"><tr><td colspan=\"2\">a</td><td rowspan=\"2\">b</td></tr>"
+                        "<tr><td>c</td><td bgcolor=\"#00ff00\" valign=\"bottom\">d</td></tr></table>")},
+        {"framed pieces",
+         QStringLiteral(
+             "<p><b>From:</b> x</p><hr /><table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
+             "border-style:solid; border-color:#a0a0a0; margin-top:4px; margin-bottom:4px;\"><tr><td><div "
+             "style=\"white-space:pre-wrap\"><p>a</p><p>b</p></div></td></tr></table><table border=\"1\" "
+             "cellspacing=\"0\" style=\"-qt-table-type: frame; border-style:solid; border-color:#a0a0a0; "
+             "margin-top:4px; margin-bottom:4px;\"><tr><td><div style=\"white-space:pre-wrap\"><ol><li>c</li>"
+             "<li>d</li></ol></div></td></tr></table><p>end</p>")},
+        {"runs", QStringLiteral("<p><font color=\"red\" size=\"5\" face=\"Serif\">f</font><code>c</code><sup>s</sup>"
+                                "<span style=\"background-color:#00ff00\">g</span><u>u</u><s>s</s><font "
+                                "size=\"2\">small</font></p><p dir=\"rtl\"><b>r</b></p><p>l</p>")},
+        {"a long token", QStringLiteral("<p>key ") + token + QStringLiteral(" end</p>")},
+        {"a long link", QStringLiteral("<p><a href=\"https://example.org/\">") + token + QStringLiteral("</a> x</p>")},
+        {"the body's own breaks and numbers",
+         QStringLiteral("<p>a\u200Bb \u200B</p><p>497. typed</p><ol><li>1. x</li><li>\u200B</li></ol>")},
+        {"a long numbered list",
+         QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 1200) + QStringLiteral("</ol>")},
+        {"a long lettered list", QStringLiteral("<ol type=\"a\">") + RepeatedUnits("<li>item %1</li>", 600)
+                                     + QStringLiteral("</ol><p>after</p>")},
+        {"a long bullet list",
+         QStringLiteral("<ul>") + RepeatedUnits("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
+        {"a long list in an item", QStringLiteral("<ol><li>outer<ol>") + RepeatedUnits("<li>item %1</li>", 1100)
+                                       + QStringLiteral("</ol></li><li>next</li></ol>")},
+        {"items holding lists", QStringLiteral("<ol>")
+                                    + RepeatedUnits("<li>item %1<ul><li>under %1</li></ul></li>", 600)
+                                    + QStringLiteral("</ol><p>after</p>")},
+        {"a long list of directed and aligned items",
+         QStringLiteral("<ol>")
+             + RepeatedUnits("<li dir=\"rtl\" align=\"right\">item %1</li><li align=\"left\">x</li>", 300)
+             + QStringLiteral("</ol>")},
+        {"two lists", QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 700) + QStringLiteral("</ol><ul>")
+                          + RepeatedUnits("<li>bullet %1</li>", 700) + QStringLiteral("</ul>")},
+        {"a long table", QStringLiteral("<table border=\"1\">")
+                             + RepeatedUnits("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
+                             + QStringLiteral("</table><p>after</p>")},
+        {"a long block", QStringLiteral("<p>") + RepeatedUnits("word%1 ", 4000) + QStringLiteral("</p><p>next</p>")},
+        {"a long block in a cell",
+         QStringLiteral("<table><tr><td>") + RepeatedUnits("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
+        {"many lines", QStringLiteral("<p>") + RepeatedUnits("line%1<br>", 300) + QStringLiteral("</p>")},
+        {"paragraphs", RepeatedUnits("<p>Paragraph %1 of ordinary words in a document.</p>", 300)},
+    };
+    for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
+        const QString name = bodygenerator::GeneratedBodyOf(family, 1).family;
+        shapes.push_back({"family " + name.toStdString(), QString(), family, 12 * 1024});
+    }
+    return shapes;
+}
+
+QString Described(const QVariant& value)
+{
+    QString text;
+    QDebug(&text) << value;
+    return text;
+}
+
+// Every property of `format` but the index of its object, which numbers
+// the document's own objects.
+QString PropertiesOf(const QTextFormat& format)
+{
+    QStringList properties;
+    const QMap<int, QVariant> all = format.properties();
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        if (it.key() != QTextFormat::ObjectIndex) {
+            properties.append(QStringLiteral("%1=%2").arg(it.key(), 0, 16).arg(Described(it.value())));
+        }
+    }
+    return properties.join(QLatin1Char(' '));
+}
+
+// Every block, run, list, table and cell of `document`, and every property
+// of each, a line each; lists and tables by the order of their first blocks.
+QStringList WholeSignature(const QTextDocument& document)
+{
+    QStringList lines;
+    QHash<const QTextList*, int> lists;
+    QHash<const QTextTable*, int> tables;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString line = QStringLiteral("block \"%1\" {%2}").arg(block.text(), PropertiesOf(block.blockFormat()));
+        if (const QTextList* list = block.textList()) {
+            if (!lists.contains(list)) {
+                lists.insert(list, static_cast<int>(lists.size()));
+            }
+            line += QStringLiteral(" list %1 {%2} item %3")
+                        .arg(lists.value(list))
+                        .arg(PropertiesOf(list->format()))
+                        .arg(list->itemNumber(block));
+        }
+        if (const QTextTable* table = QTextCursor(block).currentTable()) {
+            if (!tables.contains(table)) {
+                tables.insert(table, static_cast<int>(tables.size()));
+            }
+            const QTextTableCell cell = table->cellAt(block.position());
+            line += QStringLiteral(" table %1 {%2} cell %3,%4 span %5,%6 {%7}")
+                        .arg(tables.value(table))
+                        .arg(PropertiesOf(table->format()))
+                        .arg(cell.row())
+                        .arg(cell.column())
+                        .arg(cell.rowSpan())
+                        .arg(cell.columnSpan())
+                        .arg(PropertiesOf(cell.format()));
+        }
+        lines.append(line);
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            lines.append(
+                QStringLiteral("  \"%1\" {%2}").arg(it.fragment().text(), PropertiesOf(it.fragment().charFormat())));
+        }
+    }
+    return lines;
+}
+
+QStringList ReadBack(const QString& html)
+{
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    document.setHtml(html);
+    return WholeSignature(document);
+}
+
+std::string FirstLineApart(const QStringList& expected, const QStringList& written)
+{
+    for (qsizetype line = 0; line < std::max(expected.size(), written.size()); ++line) {
+        const QString want = line < expected.size() ? expected.at(line) : QStringLiteral("(nothing)");
+        const QString got = line < written.size() ? written.at(line) : QStringLiteral("(nothing)");
+        if (want != got) {
+            return QStringLiteral("line %1: expected %2\n written %3").arg(line).arg(want, got).toStdString();
+        }
+    }
+    return std::string();
+}
+
+// A reader showing `html` whole, in the Reading form.
+std::unique_ptr<TextReader> ShowingWhole(const QString& html)
+{
+    auto reader = std::make_unique<TextReader>(nullptr);
+    reader->resize(600, 400);
+    reader->showPage(richtextintake::BoundedBody(html).stepParts());
+    testsupport::TurnUntil([&reader] { return !reader->pagePending(); });
+    return reader;
+}
+
+class SelectionHtmlWriterTest : public ::testing::TestWithParam<WrittenShape>
+{};
+
+// The whole page and 12 selections of it, seeded by the shape's name: the
+// HTML written in one pass reads back as the toolkit's copy's, and the
+// plain text is the same. The shapes written here, but the tables whose
+// cells the reader gives borders or paddings, are of formats the writer
+// knows, and are taken in one pass.
+TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    const std::unique_ptr<TextReader> reader = ShowingWhole(GetParam().html());
+    ASSERT_FALSE(reader->pagePending());
+    QTextDocument* page = reader->document();
+    const int characters = page->characterCount();
+    std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>()(GetParam().name)));
+    std::uniform_int_distribution<int> anywhere(0, std::max(0, characters - 1));
+    int written = 0;
+    for (int each = 0; each < 13; ++each) {
+        QTextCursor selection(page);
+        if (each == 0) {
+            selection.select(QTextCursor::Document);
+        } else {
+            const int one = anywhere(random);
+            const int other = anywhere(random);
+            selection.setPosition(one);
+            selection.setPosition(other, QTextCursor::KeepAnchor);
+        }
+        if (!selection.hasSelection()) {
+            continue;
+        }
+        SCOPED_TRACE("from " + std::to_string(selection.selectionStart()) + " to "
+                     + std::to_string(selection.selectionEnd()) + " of " + std::to_string(characters));
+        LeavingText onePass(selection);
+        LeavingText copied(selection, LeavingText::Taken::AsTheToolkitsCopy);
+        ASSERT_FALSE(copied.takenInOnePass());
+        written += onePass.takenInOnePass() ? 1 : 0;
+        if (each == 0 && GetParam().family < 0 && GetParam().name.find("cells") == std::string::npos
+            && GetParam().name != "tables") {
+            // Of formats the writer knows: not the toolkit's copy again.
+            EXPECT_TRUE(onePass.takenInOnePass());
+        }
+        EXPECT_TRUE(onePass.plainText() == copied.plainText());
+        const QStringList expected = ReadBack(copied.html());
+        const QStringList html = ReadBack(onePass.html());
+        EXPECT_TRUE(html == expected) << FirstLineApart(expected, html);
+    }
+    RecordProperty("written_in_one_pass", written);
+}
+
+std::string WrittenShapeName(const ::testing::TestParamInfo<WrittenShape>& info)
+{
+    std::string name;
+    for (const char c : info.param.name) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SelectionHtmlWriterTest, ::testing::ValuesIn(WrittenShapes()), WrittenShapeName);
+
+// The pages a reader shows most (words, long lists, long tables, long
+// tokens) are taken in one pass: none of them waits for the toolkit's copy.
+TEST(SelectionHtmlWriterRoadTest, OrdinaryPagesAreTakenInOnePass)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    const QString bodies[] = {
+        RepeatedUnits("<p>Paragraph %1 of ordinary words in a document.</p>", 300),
+        QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 1200) + QStringLiteral("</ol><p>Closing words</p>"),
+        QStringLiteral("<table border=\"1\">") + RepeatedUnits("<tr><td>cell %1</td><td>words</td></tr>", 600)
+            + QStringLiteral("</table><p>Closing words</p>"),
+        QStringLiteral("<p>") + RepeatedUnits("token%1-", 600) + QStringLiteral("</p><p>Closing words</p>"),
+    };
+    for (const QString& body : bodies) {
+        const std::unique_ptr<TextReader> reader = ShowingWhole(body);
+        QTextCursor all(reader->document());
+        all.select(QTextCursor::Document);
+        EXPECT_TRUE(LeavingText(all).takenInOnePass()) << body.left(40).toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A page changed after the copy (another message shown in the reader) takes
+// nothing from what was copied: its HTML is written of what was taken, its
+// fragment and OpenDocument text of the plain text taken.
+TEST(SelectionHtmlWriterRoadTest, APageChangedAfterTheCopyStillGivesEveryForm)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    const std::unique_ptr<TextReader> reader =
+        ShowingWhole(QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 1200)
+                     + QStringLiteral("</ol><p><b>Closing</b></p>"));
+    QTextCursor all(reader->document());
+    all.select(QTextCursor::Document);
+    LeavingText copied(all, LeavingText::Taken::AsTheToolkitsCopy);
+    const QStringList expected = ReadBack(copied.html());
+    const std::unique_ptr<QTextDocument> expectedOdf = copied.document("ODF");
+    LeavingText leaving(all);
+    LeavingText fragmentFirst(all);
+    ASSERT_TRUE(leaving.takenInOnePass());
+    reader->document()->setPlainText(QStringLiteral("another page"));
+
+    const std::unique_ptr<QTextDocument> odf = leaving.document("ODF");
+    ASSERT_TRUE(odf);
+    EXPECT_TRUE(odf->toPlainText() == expectedOdf->toPlainText());
+    const QStringList html = ReadBack(leaving.html());
+    EXPECT_TRUE(html == expected) << FirstLineApart(expected, html);
+    EXPECT_TRUE(fragmentFirst.fragment().toPlainText() == copied.fragment().toPlainText());
+    EXPECT_TRUE(leaving.plainText() == copied.plainText());
+}
+
+}  // namespace
