@@ -60,20 +60,40 @@ std::optional<QTextDocumentFragment> LeavingText::shown()
     if (!m_shown && m_range) {
         if (const std::optional<QTextCursor> selection = m_range->selection()) {
             m_shown = QTextDocumentFragment(*selection);
-        } else if (!m_text) {
-            // The page changed where the selection was: its fragment and
-            // documents are made of the plain text taken.
-            m_text = m_plainText;
+        } else {
+            m_pageGone = true;
         }
         m_range.reset();
     }
     return m_shown;
 }
 
+std::unique_ptr<QTextDocument> LeavingText::writtenDocument(bool itemless)
+{
+    std::unique_ptr<TextDocument> document;
+    if (itemless) {
+        document = std::make_unique<ItemlessListsDocument>();
+    } else {
+        document = std::make_unique<TextDocument>(nullptr, TextDocument::Use::ParsedOnly);
+        document->setUndoRedoEnabled(false);
+    }
+    // Rare: a program asks a rich form other than the HTML of a copy whose
+    // page is gone. A document written of its HTML is read once and never
+    // laid out; the HTML is as long as the selection, within a body's bound.
+    document->setHtml(SelectionHtmlWriter(*m_snapshot).html());
+    return document;
+}
+
 const QTextDocumentFragment& LeavingText::fragment()
 {
     if (m_snapshot) {
         shown();
+        if (m_pageGone) {
+            if (!m_leaving) {
+                m_leaving = QTextDocumentFragment(writtenDocument(false).get());
+            }
+            return *m_leaving;
+        }
     }
     if (m_text) {
         if (!m_leaving) {
@@ -137,6 +157,9 @@ std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
     const QByteArray name = format.toLower();
     const bool itemless = name == "plaintext" || name == "text" || name == "txt" || name == "odf"
                           || name == "opendocumentformat" || name == "odt";
+    if (m_pageGone) {
+        return writtenDocument(itemless);
+    }
     if (itemless && m_marked && !m_text && !m_leaving && (m_shown || m_snapshot)) {
         undo();
         displaymarks::JoinLists(*m_undone, m_goingOn);

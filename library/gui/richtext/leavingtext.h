@@ -25,7 +25,7 @@ class SelectionSnapshot;
 // of it is made once, when first asked for: its HTML written of what was
 // taken (SelectionHtmlWriter), and the toolkit's copy of it (for the
 // OpenDocument text, a fragment) made only then, of the page while the
-// selection is still there as it was taken, else of the plain text taken.
+// selection is still there as it was taken, else read back from its HTML.
 // A selection of formats that writer does not know, or of cells of a table,
 // is taken as the toolkit's copy, and its forms written of that. (A page
 // shown as its plain text leaves as the text it was:
@@ -81,6 +81,11 @@ private:
     std::optional<QTextDocumentFragment> m_shown;
     std::unique_ptr<SelectionSnapshot> m_snapshot;
     std::unique_ptr<OfferedRange> m_range;
+    // Once the page changed where the selection was, its documents are read
+    // back from the HTML written of what was taken, which keeps every format
+    // that leaves.
+    bool m_pageGone = false;
+    std::unique_ptr<QTextDocument> writtenDocument(bool itemless);
     bool m_marked = false;
     // Made of a page whose display changes are marked: the selection with
     // the marks undone and the cut lists kept so (the lists of `m_goingOn`

@@ -8,6 +8,7 @@
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
@@ -16,6 +17,7 @@
 #include "tests/support/turnuntil.h"
 
 #include <QDebug>
+#include <QFont>
 #include <QHash>
 #include <QMap>
 #include <QString>
@@ -307,7 +309,7 @@ namespace {
 
 // A page changed after the copy (another message shown in the reader) takes
 // nothing from what was copied: its HTML is written of what was taken, its
-// fragment and OpenDocument text of the plain text taken.
+// fragment and OpenDocument text read back from that HTML, every format kept.
 TEST(SelectionHtmlWriterRoadTest, APageChangedAfterTheCopyStillGivesEveryForm)
 {
     const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
@@ -327,9 +329,22 @@ TEST(SelectionHtmlWriterRoadTest, APageChangedAfterTheCopyStillGivesEveryForm)
     const std::unique_ptr<QTextDocument> odf = leaving.document("ODF");
     ASSERT_TRUE(odf);
     EXPECT_TRUE(odf->toPlainText() == expectedOdf->toPlainText());
+    const QStringList odfFormats = ReadBack(DocumentHtml(*odf));
+    const QStringList expectedOdfFormats = ReadBack(DocumentHtml(*expectedOdf));
+    EXPECT_TRUE(odfFormats == expectedOdfFormats) << FirstLineApart(expectedOdfFormats, odfFormats);
+    // One list of every item, and the closing words bold.
+    const QTextList* list = odf->begin().textList();
+    ASSERT_NE(list, nullptr);
+    int items = 0;
+    for (QTextBlock block = odf->begin(); block.isValid() && block.textList() == list; block = block.next()) {
+        ++items;
+    }
+    EXPECT_EQ(items, 1200);
+    EXPECT_EQ(odf->lastBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold);
     const QStringList html = ReadBack(leaving.html());
     EXPECT_TRUE(html == expected) << FirstLineApart(expected, html);
     EXPECT_TRUE(fragmentFirst.fragment().toPlainText() == copied.fragment().toPlainText());
+    EXPECT_TRUE(ReadBack(FragmentHtml(fragmentFirst.fragment())) == ReadBack(FragmentHtml(copied.fragment())));
     EXPECT_TRUE(leaving.plainText() == copied.plainText());
 }
 
