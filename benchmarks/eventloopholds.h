@@ -57,6 +57,7 @@ public:
         m_longestShare = Share();
         m_longestSlept = 0;
         m_since.start();
+        m_sinceRead.start();
         m_sinceShare = share();
         m_probe.start();
     }
@@ -105,18 +106,34 @@ private:
     {
         const qint64 held = m_since.nsecsElapsed();
         m_since.restart();
+        const bool longest = held / 1'000'000 >= m_longest;
+        if (longest) {
+            m_longest = held / 1'000'000;
+            m_longestShare = Share();
+        }
+        // Read after a hold of a millisecond or more, and otherwise at most
+        // once a millisecond: read at every turn, the account took a fifth
+        // of the thread's time. What a hold ran and waited may so hold up
+        // to a millisecond before it.
+        if (held < ReadEvery && m_sinceRead.nsecsElapsed() < ReadEvery) {
+            return;
+        }
+        const qint64 wall = m_sinceRead.nsecsElapsed();
+        m_sinceRead.restart();
         const Share now = share();
         const Share spent{now.ran - m_sinceShare.ran, now.queued - m_sinceShare.queued};
         m_sinceShare = now;
-        m_longestSlept = std::max(m_longestSlept, held - spent.ran - spent.queued);
-        if (held / 1'000'000 >= m_longest) {
-            m_longest = held / 1'000'000;
+        m_longestSlept = std::max(m_longestSlept, wall - spent.ran - spent.queued);
+        if (longest) {
             m_longestShare = spent;
         }
     }
 
+    static constexpr qint64 ReadEvery = 1'000'000;
+
     QTimer m_probe;
     QElapsedTimer m_since;
+    QElapsedTimer m_sinceRead;
     qint64 m_longest = 0;
     int m_account = -1;
     Share m_sinceShare;
