@@ -32,7 +32,12 @@
 // count), the reads included. "longest_hold_ms" is the longest the window
 // held input from the click until the body stood whole: the longest gap
 // between two turns of the event loop, which a timer of no interval marks
-// (the window's making is the first). "click_hold_ms" is the making alone.
+// (the window's making is the first). "hold_ran_ms" and "hold_queued_ms"
+// part the longest hold into what the user's thread ran and what it waited
+// for a core that other work held; "slept_ms" is the longest it slept within
+// any one hold, on a lock, a condition or a child: a wait on a proof shows
+// there, and a busy machine does not stretch it (-1 where the system keeps
+// no such account of a thread). "click_hold_ms" is the making alone.
 // "shown_plain" is 1 when the body ends shown as its plain text, 0 when rich;
 // "paste_refused" is 1 when a paste was too costly to go in even as plain
 // text (nothing is shown then, and the time runs until it was refused).
@@ -650,6 +655,9 @@ void BM_ShowBody(benchmark::State& state,
     Holds holds;
     qint64 firstShown = 0;
     qint64 longestHold = 0;
+    qint64 holdRan = -1;
+    qint64 holdQueued = -1;
+    qint64 slept = -1;
     qint64 clickHold = 0;
     qint64 ranOn = 0;
     bool plain = false;
@@ -674,7 +682,13 @@ void BM_ShowBody(benchmark::State& state,
         const bool painted = RunUntil([&paint, roads] { return paint.painted() || roads->refused(); });
         firstShown = std::max(firstShown, clock.elapsed());
         const bool whole = painted && RunUntil([edit, roads] { return roads->refused() || LaidOutWhole(edit); });
-        longestHold = std::max(longestHold, holds.stop());
+        const qint64 held = holds.stop();
+        if (held >= longestHold) {
+            longestHold = held;
+            holdRan = holds.longestRan();
+            holdQueued = holds.longestQueued();
+        }
+        slept = std::max(slept, holds.longestSlept());
         state.PauseTiming();
         plain = plain || roads->shownPlain(edit);
         refused = refused || roads->refused();
@@ -692,6 +706,9 @@ void BM_ShowBody(benchmark::State& state,
     }
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
     state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
+    state.counters["hold_ran_ms"] = static_cast<double>(holdRan);
+    state.counters["hold_queued_ms"] = static_cast<double>(holdQueued);
+    state.counters["slept_ms"] = static_cast<double>(slept);
     state.counters["click_hold_ms"] = static_cast<double>(clickHold);
     state.counters["shown_plain"] = plain ? 1 : 0;
     state.counters["paste_refused"] = refused ? 1 : 0;

@@ -70,6 +70,32 @@ void PlainPaste::proveStep(const QStringList& paragraphs)
     }
 }
 
+qsizetype PlainPaste::LongestUnbroken(const QString& paragraph)
+{
+    // Not inside a pair of surrogates: the finder reads a character whole.
+    const auto whole = [&paragraph](qsizetype at) {
+        return at > 0 && at < paragraph.size() && paragraph.at(at).isLowSurrogate() ? at + 1 : at;
+    };
+    qsizetype last = 0;
+    qsizetype longest = 0;
+    for (qsizetype from = 0; from < paragraph.size();) {
+        const qsizetype to = whole(std::min(paragraph.size(), from + ScanCharacters));
+        const qsizetype begin = whole(std::max<qsizetype>(0, from - ScanContext));
+        const qsizetype end = whole(std::min(paragraph.size(), to + ScanContext));
+        // The opportunities in (from, to], each decided with the context
+        // around it (the window's end, which the finder takes for one, lies
+        // past `to` unless the paragraph ends there).
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph.mid(begin, end - begin));
+        breaks.setPosition(from - begin);
+        for (qsizetype at = breaks.toNextBoundary(); at >= 0 && begin + at <= to; at = breaks.toNextBoundary()) {
+            longest = std::max(longest, begin + at - last);
+            last = begin + at;
+        }
+        from = to;
+    }
+    return std::max(longest, paragraph.size() - last);
+}
+
 QString PlainPaste::costOf(const QString& paragraph)
 {
     RunCount runs;
@@ -79,13 +105,7 @@ QString PlainPaste::costOf(const QString& paragraph)
     if (runs.directionChanges() > MaximumDirectionChanges) {
         return QStringLiteral("a paragraph of %1 changes of direction").arg(runs.directionChanges());
     }
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
-    qsizetype last = 0;
-    qsizetype longest = 0;
-    for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
-        longest = std::max(longest, at - last);
-        last = at;
-    }
+    const qsizetype longest = LongestUnbroken(paragraph);
     if (longest > MaximumUnbrokenCharacters) {
         return QStringLiteral("%1 characters without a break opportunity").arg(longest);
     }

@@ -33,6 +33,16 @@ public:
     static constexpr int MaximumUnbrokenCharacters = 64 * 1024;
 
     PlainPaste(const QString& text, const QString& before, const QString& after);
+    // The finder of line break opportunities reads a paragraph in windows
+    // of this many characters, with this many more on each side: it finds
+    // those of a script written without spaces (Thai, Lao) in a time that
+    // grows with the square of the run it is handed, and a megabyte of them
+    // took seconds.
+    static constexpr int ScanCharacters = 4096;
+    static constexpr int ScanContext = 256;
+    // The longest stretch of `paragraph` without a line break opportunity
+    // (the whole of one that has none).
+    static qsizetype LongestUnbroken(const QString& paragraph);
     // Whether QTextCursor::insertText takes `c` for the end of a block: a
     // carriage return (with the line feed after it, if one follows), a line
     // feed, a paragraph separator and the toolkit's frame marks.

@@ -15,6 +15,7 @@
 #include <QTextListFormat>
 
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +26,11 @@
 #include <thread>
 
 namespace {
+
+// Past the step's allowance, what the program may spend on a step before it
+// ends: the processor's timer is looked at on the system's tick, and a step
+// that spent a little past the allowance is found too costly by what it says.
+constexpr qint64 StepOverrun = 10;
 
 qint64 CpuMilliseconds()
 {
@@ -100,6 +106,19 @@ private:
     QString m_first;
 };
 
+// Ends the program once it has spent `milliseconds` of processor time from
+// now, wherever it stands (SIGPROF, whose default ends the process): a
+// step's cost is known to the proof only once the step ends, and one that
+// does not end was found only by the wall's cap, ten times its allowance, a
+// second and a half on a quiet machine. Nothing, where `milliseconds` is 0.
+void EndAfterProcessorTime(qint64 milliseconds)
+{
+    itimerval timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(milliseconds / 1000);
+    timer.it_value.tv_usec = static_cast<suseconds_t>(milliseconds % 1000 * 1000);
+    setitimer(ITIMER_PROF, &timer, nullptr);
+}
+
 // Does what `faults` says at step `step`, as the step begins.
 void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Channel& channel, qint64 stepBegan)
 {
@@ -118,6 +137,12 @@ void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Chan
             spun = spun + 1;
         }
         return;
+    }
+    case ProofChild::Fault::Burn: {
+        volatile quint64 burnt = 0;
+        for (;;) {
+            burnt = burnt + 1;
+        }
     }
     case ProofChild::Fault::Silent:
         for (;;) {
@@ -166,6 +191,7 @@ ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
         faults.step = parts.at(1).toInt();
         faults.fault = what == QLatin1String("abort")    ? Fault::Abort
                        : what == QLatin1String("spin")   ? Fault::Spin
+                       : what == QLatin1String("burn")   ? Fault::Burn
                        : what == QLatin1String("silent") ? Fault::Silent
                        : what == QLatin1String("stop")   ? Fault::Stop
                        : what == QLatin1String("garble") ? Fault::Garble
@@ -221,16 +247,20 @@ int ProofChild::run(int in, int out, const Faults& faults)
         }
         if (stepBegan < 0) {
             stepBegan = CpuMilliseconds();
+            // A step that has spent past its allowance is too costly
+            // whatever it would have said: it ends here, at once.
+            EndAfterProcessorTime(PageProof::StepAllowance + StepOverrun);
             Misbehave(faults, step, writing, stepBegan);
         }
         proofpipe::Result result = first ? page.first(*html) : page.step(*html);
         result.cpuMilliseconds = CpuMilliseconds() - stepBegan;
-        if (!writing.send(proofpipe::ResultFrame(result))) {
-            return 0;
-        }
         if (!(first && result.empty)) {
+            EndAfterProcessorTime(0);
             ++step;
             stepBegan = -1;
+        }
+        if (!writing.send(proofpipe::ResultFrame(result))) {
+            return 0;
         }
     }
 }

@@ -12,7 +12,9 @@
 // that took it. It starts the toolkit's fonts and layout before it says it
 // is ready, while it waits as the spare. It proves one page; the proof ends
 // it once the page's verdict is in, or kills it as soon as a step runs past
-// its allowance.
+// its allowance. A step that spends past its allowance of processor time
+// ends the program itself, at once (a step that never ends would otherwise
+// be found only by the wall's cap).
 class ProofChild
 {
 public:
@@ -22,14 +24,15 @@ public:
 
     // For tests: what the program does wrong at a step of its page (the
     // argument "--fault=<what>@<step>"): abort, spin on the processor past
-    // the step's allowance, fall silent, stop itself (SIGSTOP: it runs no
-    // more, and its processor's clock stands still), or answer with a
-    // garbled frame.
+    // the step's allowance, burn the processor without end, fall silent,
+    // stop itself (SIGSTOP: it runs no more, and its processor's clock
+    // stands still), or answer with a garbled frame.
     enum class Fault
     {
         None,
         Abort,
         Spin,
+        Burn,
         Silent,
         Stop,
         Garble

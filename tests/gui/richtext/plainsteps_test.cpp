@@ -10,9 +10,11 @@
 #include <QChar>
 #include <QLatin1Char>
 #include <QString>
+#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -127,6 +129,62 @@ TEST(PlainStepsTest, APasteIsCutAfterWholeParagraphsAsFullAsItsBoundsLetThemBe)
                 << index;
         }
         EXPECT_EQ(joined, c.text);
+    }
+}
+
+// The longest stretch without a line break opportunity, as the finder reads
+// a paragraph in windows, is what it finds in the paragraph read whole:
+// stretches across the windows' edges, opportunities at them and on either
+// side, a pair of surrogates at one, and a script whose opportunities the
+// finder looks up in a dictionary.
+TEST(PlainStepsTest, ThePasteFindsTheLongestStretchWithoutABreakAsTheWholeParagraphShowsIt)
+{
+    const auto wholeParagraph = [](const QString& paragraph) {
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+        qsizetype last = 0;
+        qsizetype longest = 0;
+        for (qsizetype at = breaks.toNextBoundary(); at >= 0; at = breaks.toNextBoundary()) {
+            longest = std::max(longest, at - last);
+            last = at;
+        }
+        return longest;
+    };
+    const int window = PlainPaste::ScanCharacters;
+    const QString thai = QStringLiteral("\u0E01\u0E32\u0E23\u0E17\u0E14\u0E2A\u0E2D\u0E1A");
+    const QString astral = QStringLiteral("\U0001D400");
+    const QString letters = QString(window - 1, QLatin1Char('a'));
+    struct Case
+    {
+        const char* name;
+        QString paragraph;
+        qsizetype longest;
+    };
+    const std::vector<Case> cases = {
+        {"an empty paragraph", QString(), 0},
+        {"one word", QStringLiteral("word"), 4},
+        {"a stretch over many windows", QString(3 * window + 17, QLatin1Char('a')), 3 * window + 17},
+        {"a stretch past the bound across windows",
+         QString(PlainPaste::MaximumUnbrokenCharacters + 1, QLatin1Char('a')),
+         PlainPaste::MaximumUnbrokenCharacters + 1},
+        {"an opportunity just before a window's end", QString(window - 2, QLatin1Char('a')) + QStringLiteral(" cc"),
+         window - 1},
+        {"an opportunity at a window's end", letters + QStringLiteral(" cc"), window},
+        {"an opportunity just past a window's end", letters + QStringLiteral("a cc"), window + 1},
+        {"opportunities on either side of a window's edge", letters + QStringLiteral(" a ") + letters, window},
+        {"a pair of surrogates over a window's edge", letters + astral.repeated(window), -1},
+        {"words of a script without spaces", thai.repeated(3 * window / thai.size()) + QStringLiteral(" end"), -1},
+        {"words of a script without spaces between long stretches",
+         QString(window + 5, QLatin1Char('x')) + thai.repeated(window / thai.size())
+             + QString(window, QLatin1Char('y')),
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype whole = wholeParagraph(c.paragraph);
+        if (c.longest >= 0) {
+            EXPECT_EQ(whole, c.longest);
+        }
+        EXPECT_EQ(PlainPaste::LongestUnbroken(c.paragraph), whole);
     }
 }
 

@@ -2,7 +2,8 @@
 // the proof through a socket, puts each step into one document after the
 // steps before it, and answers with the processor time each took. The proof
 // kills it once the verdict is in, once a step runs past its allowance, or
-// once the page is abandoned; a program that crashes, falls silent or
+// once the page is abandoned, and a step that spends past its allowance of
+// processor time ends it there; a program that crashes, falls silent or
 // answers garbled shows the page plain. Wall time is the proofs' own clock,
 // which only the tests move.
 
@@ -305,9 +306,19 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
         int step;
     };
     const Case cases[] = {
-        {"--fault=abort@1", false, 1}, {"--fault=garble@1", false, 1}, {"--fault=spin@1", false, 1},
-        {"--fault=silent@1", true, 1}, {"--fault=abort@0", false, 0},  {"--fault=silent@0", true, 0},
-        {"--fault=stop@1", true, 1},   {"--fault=stop@0", true, 0},
+        {"--fault=abort@1", false, 1},
+        {"--fault=garble@1", false, 1},
+        {"--fault=spin@1", false, 1},
+        {"--fault=silent@1", true, 1},
+        {"--fault=abort@0", false, 0},
+        {"--fault=silent@0", true, 0},
+        {"--fault=stop@1", true, 1},
+        {"--fault=stop@0", true, 0},
+        // A step that burns the processor without end is ended by what it
+        // spent: the proofs' clock stands still, and the wall's cap would
+        // never come.
+        {"--fault=burn@1", false, 1},
+        {"--fault=burn@0", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
