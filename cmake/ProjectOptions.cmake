@@ -77,9 +77,12 @@ endfunction()
 # cannot share one is kept out with SKIP_UNITY_BUILD_INCLUSION, saying why.
 # -DCMAKE_UNITY_BUILD=OFF compiles every source on its own; with
 # -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON as well it shows a source that leans
-# on a header it does not include.
+# on a header it does not include. Batches of 32 rather than 8 take a tenth
+# less of the sanitized build on two cores (the code of the toolkit's and
+# GoogleTest's templates is generated once for more sources), at the price
+# of more to compile again when one source changes.
 set(CMAKE_UNITY_BUILD ON CACHE BOOL "Compile the sources of each target in batches")
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Sources in each batch of a unity build")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 32 CACHE STRING "Sources in each batch of a unity build")
 if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC takes every source of a batch for a header, and warns of a class
     # defined in it whose member has a type local to the file. Compiled on
