@@ -19,6 +19,7 @@
 #include <QDebug>
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -159,8 +160,19 @@ QStringList WholeSignature(const QTextDocument& document)
     QStringList lines;
     QHash<const QTextList*, int> lists;
     QHash<const QTextTable*, int> tables;
+    // Each of the document's formats described once: blocks and runs share
+    // a few of them.
+    const QList<QTextFormat> formats = document.allFormats();
+    QHash<int, QString> described;
+    const auto propertiesAt = [&formats, &described](int index) {
+        auto found = described.constFind(index);
+        if (found == described.constEnd()) {
+            found = described.insert(index, PropertiesOf(formats.at(index)));
+        }
+        return *found;
+    };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString line = QStringLiteral("block \"%1\" {%2}").arg(block.text(), PropertiesOf(block.blockFormat()));
+        QString line = QStringLiteral("block \"%1\" {%2}").arg(block.text(), propertiesAt(block.blockFormatIndex()));
         if (const QTextList* list = block.textList()) {
             if (!lists.contains(list)) {
                 lists.insert(list, static_cast<int>(lists.size()));
@@ -186,8 +198,8 @@ QStringList WholeSignature(const QTextDocument& document)
         }
         lines.append(line);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            lines.append(
-                QStringLiteral("  \"%1\" {%2}").arg(it.fragment().text(), PropertiesOf(it.fragment().charFormat())));
+            lines.append(QStringLiteral("  \"%1\" {%2}")
+                             .arg(it.fragment().text(), propertiesAt(it.fragment().charFormatIndex())));
         }
     }
     return lines;
