@@ -68,15 +68,27 @@ std::optional<QTextDocumentFragment> LeavingText::shown()
     return m_shown;
 }
 
+namespace {
+
+// A document to write a form of what leaves into: one whose lists keep no
+// items for the writers that read none, else one of the client's, which
+// loads no picture from anywhere (a document of the toolkit's own would load
+// the pictures a fragment names from anywhere).
+std::unique_ptr<TextDocument> DocumentToWrite(bool itemless)
+{
+    if (itemless) {
+        return std::make_unique<ItemlessListsDocument>();
+    }
+    auto document = std::make_unique<TextDocument>(nullptr, TextDocument::Use::ParsedOnly);
+    document->setUndoRedoEnabled(false);
+    return document;
+}
+
+}  // namespace
+
 std::unique_ptr<QTextDocument> LeavingText::writtenDocument(bool itemless)
 {
-    std::unique_ptr<TextDocument> document;
-    if (itemless) {
-        document = std::make_unique<ItemlessListsDocument>();
-    } else {
-        document = std::make_unique<TextDocument>(nullptr, TextDocument::Use::ParsedOnly);
-        document->setUndoRedoEnabled(false);
-    }
+    std::unique_ptr<TextDocument> document = DocumentToWrite(itemless);
     // Rare: a program asks a rich form other than the HTML of a copy whose
     // page is gone. A document written of its HTML is read once and never
     // laid out; the HTML is as long as the selection, within a body's bound.
@@ -166,15 +178,7 @@ std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
         // Its lists are joined now.
         return std::move(m_undone);
     }
-    // A document of the toolkit's own would load the pictures the fragment
-    // names from anywhere.
-    std::unique_ptr<TextDocument> document;
-    if (itemless) {
-        document = std::make_unique<ItemlessListsDocument>();
-    } else {
-        document = std::make_unique<TextDocument>(nullptr, TextDocument::Use::ParsedOnly);
-        document->setUndoRedoEnabled(false);
-    }
+    std::unique_ptr<TextDocument> document = DocumentToWrite(itemless);
     QTextCursor(document.get()).insertFragment(fragment());
     return document;
 }
