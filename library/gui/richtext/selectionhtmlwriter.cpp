@@ -26,6 +26,32 @@
 
 namespace {
 
+// The opening tag of a list of `style`, as the toolkit's writer writes it;
+// a list of no numbered style is written as one of bullets.
+QStringView ListTagOf(QTextListFormat::Style style)
+{
+    struct Tag
+    {
+        QTextListFormat::Style style;
+        QStringView tag;
+    };
+    static constexpr Tag Tags[] = {
+        {QTextListFormat::ListDecimal, u"<ol"},
+        {QTextListFormat::ListCircle, u"<ul type=\"circle\""},
+        {QTextListFormat::ListSquare, u"<ul type=\"square\""},
+        {QTextListFormat::ListLowerAlpha, u"<ol type=\"a\""},
+        {QTextListFormat::ListUpperAlpha, u"<ol type=\"A\""},
+        {QTextListFormat::ListLowerRoman, u"<ol type=\"i\""},
+        {QTextListFormat::ListUpperRoman, u"<ol type=\"I\""},
+    };
+    for (const Tag& each : Tags) {
+        if (each.style == style) {
+            return each.tag;
+        }
+    }
+    return u"<ul";
+}
+
 enum class FormatKind
 {
     Block,
@@ -787,32 +813,7 @@ private:
         }
         beforeListTag();
         const QTextListFormat& format = m_snapshot.lists()[static_cast<std::size_t>(list)];
-        switch (format.style()) {
-        case QTextListFormat::ListDecimal:
-            put(u"<ol");
-            break;
-        case QTextListFormat::ListCircle:
-            put(u"<ul type=\"circle\"");
-            break;
-        case QTextListFormat::ListSquare:
-            put(u"<ul type=\"square\"");
-            break;
-        case QTextListFormat::ListLowerAlpha:
-            put(u"<ol type=\"a\"");
-            break;
-        case QTextListFormat::ListUpperAlpha:
-            put(u"<ol type=\"A\"");
-            break;
-        case QTextListFormat::ListLowerRoman:
-            put(u"<ol type=\"i\"");
-            break;
-        case QTextListFormat::ListUpperRoman:
-            put(u"<ol type=\"I\"");
-            break;
-        default:
-            put(u"<ul");
-            break;
-        }
+        put(ListTagOf(format.style()));
         // A list whose items write their numbers keeps no markers
         // (WithUnmarkedLists).
         put(format.style() == QTextListFormat::ListStyleUndefined ? QStringView(u" style=\"list-style-type:none; ")

@@ -212,24 +212,23 @@ private:
 
     int blockCharFormat(const QTextBlock& block)
     {
-        const int index = block.charFormatIndex();
-        auto known = m_charFormats.constFind(index);
-        if (known == m_charFormats.constEnd()) {
-            known = m_charFormats.insert(index, static_cast<int>(m_snapshot.m_charFormats.size()));
-            const QTextCharFormat format = block.charFormat();
-            m_snapshot.m_charFormats.push_back(format);
-            m_marks.push_back(displaymarks::MarkOfRun(format));
-        }
-        return *known;
+        return charFormatAt(block.charFormatIndex(), [&block] { return block.charFormat(); });
     }
 
     int charFormat(const QTextFragment& fragment)
     {
-        const int index = fragment.charFormatIndex();
+        return charFormatAt(fragment.charFormatIndex(), [&fragment] { return fragment.charFormat(); });
+    }
+
+    // The snapshot's number of the page's character format `index`, taken
+    // (by `read`) the first time it is met.
+    template <typename Read>
+    int charFormatAt(int index, const Read& read)
+    {
         auto known = m_charFormats.constFind(index);
         if (known == m_charFormats.constEnd()) {
             known = m_charFormats.insert(index, static_cast<int>(m_snapshot.m_charFormats.size()));
-            const QTextCharFormat format = fragment.charFormat();
+            const QTextCharFormat format = read();
             m_snapshot.m_charFormats.push_back(format);
             m_marks.push_back(displaymarks::MarkOfRun(format));
         }
