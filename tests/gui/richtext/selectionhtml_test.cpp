@@ -126,7 +126,7 @@ std::vector<WrittenShape> WrittenShapes()
         {"paragraphs", RepeatedUnits("<p>Paragraph %1 of ordinary words in a document.</p>", 300)},
     };
     for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
-        const QString name = bodygenerator::GeneratedBodyOf(family, 1).family;
+        const QString name = bodygenerator::GeneratedFamilyName(family);
         shapes.push_back({"family " + name.toStdString(), QString(), family, 12 * 1024});
     }
     return shapes;
