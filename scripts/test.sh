@@ -74,4 +74,14 @@ fi
 # Many tests wait on a server or a timer more than they compute: twice as many
 # jobs as cores keeps the cores busy. Their deadlines count expiries, never
 # wall time, so the load cannot fail them.
-ctest --test-dir "$build_dir" -j $((cores * 2)) --output-on-failure
+# Taking the stack of each allocation, which a report of a use after a free
+# names, is a tenth of the tests' time and more: the run takes none (every
+# check stays), and the tests that fail run again with thirty frames of it.
+status=0
+ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=0} \
+    ctest --test-dir "$build_dir" -j $((cores * 2)) --output-on-failure || status=$?
+if [[ $status -ne 0 ]]; then
+    echo "The failed tests again, each allocation's stack named:" >&2
+    ASAN_OPTIONS=malloc_context_size=30 ctest --test-dir "$build_dir" --rerun-failed --output-on-failure || true
+    exit "$status"
+fi

@@ -52,23 +52,38 @@ bool IsMark(char32_t point)
            || category == QChar::Mark_Enclosing;
 }
 
-// The characters of `text`, those above U+FFFF whole.
-std::vector<char32_t> CodePoints(const QString& text)
+// Calls `each` with every character of `text`, those above U+FFFF whole and
+// a surrogate without its pair as U+FFFD, as QString::toUcs4 reads them.
+template <typename Each>
+void ForEachPoint(QStringView text, Each each)
 {
-    const QList<uint> read = text.toUcs4();
-    return std::vector<char32_t>(read.begin(), read.end());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+            each(QChar::surrogateToUcs4(c, text.at(at + 1)));
+            ++at;
+        } else {
+            each(c.isSurrogate() ? char32_t(QChar::ReplacementCharacter) : char32_t(c.unicode()));
+        }
+    }
 }
 
 QString WithoutMarks(const QString& text)
 {
-    std::u32string without;
+    QString without;
     without.reserve(text.size());
-    for (const char32_t point : CodePoints(text)) {
-        if (!IsMark(point)) {
-            without += point;
+    ForEachPoint(text, [&without](char32_t point) {
+        if (IsMark(point)) {
+            return;
         }
-    }
-    return QString::fromStdU32String(without);
+        if (QChar::requiresSurrogates(point)) {
+            without += QChar(QChar::highSurrogate(point));
+            without += QChar(QChar::lowSurrogate(point));
+        } else {
+            without += QChar(static_cast<char16_t>(point));
+        }
+    });
+    return without;
 }
 
 bool PartsWords(QChar c)
@@ -86,7 +101,16 @@ std::string WordsDiffer(QString shown, const QStringList& words)
 {
     shown.remove(QChar(ZeroWidthSpace));
     shown = WithoutMarks(shown);
-    static const QRegularExpression NumberedWord(QStringLiteral("w[0-9]"));
+    // A numbered word ("w12") is a word of the body's; text between is not.
+    const auto holdsNumberedWord = [&shown](int from, int end) {
+        for (int at = from; at + 1 < end; ++at) {
+            const char16_t next = shown.at(at + 1).unicode();
+            if (shown.at(at) == QLatin1Char('w') && next >= u'0' && next <= u'9') {
+                return true;
+            }
+        }
+        return false;
+    };
     const auto describe = [&shown](int index, int at) {
         return "word " + std::to_string(index) + " shows as " + shown.mid(at, 40).toStdString();
     };
@@ -101,7 +125,7 @@ std::string WordsDiffer(QString shown, const QStringList& words)
             while (end < shown.size() && !PartsWords(shown.at(end))) {
                 ++end;
             }
-            if (end == at || shown.mid(at, end - at).contains(NumberedWord)) {
+            if (end == at || holdsNumberedWord(at, end)) {
                 break;
             }
             at = end;
@@ -128,9 +152,9 @@ std::string WordsDiffer(QString shown, const QStringList& words)
 std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDocument& document)
 {
     std::vector<std::string> exceeded;
-    const auto check = [&exceeded](bool within, const std::string& what, double value) {
+    const auto check = [&exceeded](bool within, const char* what, double value) {
         if (!within) {
-            exceeded.push_back(what + " " + std::to_string(value));
+            exceeded.push_back(std::string(what) + " " + std::to_string(value));
         }
     };
     check(page.head.count(QLatin1String("<style")) <= 1, "style sheets", page.head.count(QLatin1String("<style")));
@@ -146,17 +170,17 @@ std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDo
         check(text.count(QChar(0x2028)) <= intake::MaximumBlockLines, "lines of a block", text.count(QChar(0x2028)));
         int run = 0;
         int marks = 0;
-        for (const char32_t point : CodePoints(text)) {
+        ForEachPoint(text, [&](char32_t point) {
             if (IsMark(point)) {
                 ++marks;
                 check(marks <= intake::MaximumCombiningMarks, "marks on one character", marks);
-                continue;
+                return;
             }
             marks = 0;
             const bool breaks = QChar::isSpace(point) || point == ZeroWidthSpace || point == 0x2028;
             run = breaks ? 0 : run + 1;
             check(run <= intake::MaximumRunCharacters, "run without a break opportunity", run);
-        }
+        });
     }
     for (const QTextList* list : lists) {
         check(list->count() <= intake::MaximumListItems, "items of one list", list->count());
@@ -258,14 +282,14 @@ MeasuredCosts Measured(const intake::BoundedPage& page, QTextDocument& document)
         costs.blockTabs = std::max(costs.blockTabs, static_cast<int>(text.count(QLatin1Char('\t'))));
         int changes = 0;
         QChar::Direction last = QChar::DirON;
-        for (const char32_t point : CodePoints(text)) {
+        ForEachPoint(text, [&changes, &last](char32_t point) {
             QChar::Direction direction = QChar::direction(point);
             direction = direction == QChar::DirAL ? QChar::DirR : direction;
             if (direction == QChar::DirL || direction == QChar::DirR) {
                 changes += last != QChar::DirON && direction != last ? 1 : 0;
                 last = direction;
             }
-        }
+        });
         costs.blockDirectionChanges = std::max(costs.blockDirectionChanges, changes);
         int fragments = 0;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -318,9 +342,9 @@ std::vector<std::string> CostsExceeded(const MeasuredCosts& costs, const Measure
 std::vector<std::string> EditingCostsExceeded(const intake::BoundedPage& page, QTextDocument& document)
 {
     std::vector<std::string> exceeded;
-    const auto check = [&exceeded](bool within, const std::string& what, double value) {
+    const auto check = [&exceeded](bool within, const char* what, double value) {
         if (!within) {
-            exceeded.push_back(what + " " + std::to_string(value));
+            exceeded.push_back(std::string(what) + " " + std::to_string(value));
         }
     };
     std::set<const QTextList*> lists;
