@@ -171,6 +171,16 @@ QStringList WholeSignature(const QTextDocument& document)
         }
         return *found;
     };
+    // A list's, a table's or a cell's format is described as the toolkit
+    // hands it out (a cell's says it is a cell's), once for each index.
+    QHash<int, QString> objects;
+    const auto objectProperties = [&objects](int index, const auto& format) {
+        auto found = objects.constFind(index);
+        if (found == objects.constEnd()) {
+            found = objects.insert(index, PropertiesOf(format()));
+        }
+        return *found;
+    };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QString line = QStringLiteral("block \"%1\" {%2}").arg(block.text(), propertiesAt(block.blockFormatIndex()));
         if (const QTextList* list = block.textList()) {
@@ -179,7 +189,7 @@ QStringList WholeSignature(const QTextDocument& document)
             }
             line += QStringLiteral(" list %1 {%2} item %3")
                         .arg(lists.value(list))
-                        .arg(PropertiesOf(list->format()))
+                        .arg(objectProperties(list->formatIndex(), [list] { return list->format(); }))
                         .arg(list->itemNumber(block));
         }
         if (const QTextTable* table = QTextCursor(block).currentTable()) {
@@ -189,12 +199,12 @@ QStringList WholeSignature(const QTextDocument& document)
             const QTextTableCell cell = table->cellAt(block.position());
             line += QStringLiteral(" table %1 {%2} cell %3,%4 span %5,%6 {%7}")
                         .arg(tables.value(table))
-                        .arg(PropertiesOf(table->format()))
+                        .arg(objectProperties(table->formatIndex(), [table] { return table->format(); }))
                         .arg(cell.row())
                         .arg(cell.column())
                         .arg(cell.rowSpan())
                         .arg(cell.columnSpan())
-                        .arg(PropertiesOf(cell.format()));
+                        .arg(objectProperties(cell.tableCellFormatIndex(), [&cell] { return cell.format(); }));
         }
         lines.append(line);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
