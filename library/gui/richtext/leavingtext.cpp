@@ -5,6 +5,7 @@
 #include "library/gui/richtext/offeredrange.h"
 #include "library/gui/richtext/selectionhtmlwriter.h"
 #include "library/gui/richtext/selectionsnapshot.h"
+#include "library/gui/richtext/snapshotdocument.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QByteArray>
@@ -163,12 +164,16 @@ QString LeavingText::html()
 
 std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
 {
-    if (m_snapshot) {
-        shown();
-    }
     const QByteArray name = format.toLower();
     const bool itemless = name == "plaintext" || name == "text" || name == "txt" || name == "odf"
                           || name == "opendocumentformat" || name == "odt";
+    if (m_snapshot && itemless) {
+        // Made of what was taken: neither the page nor a copy of it is read.
+        return SnapshotDocument::Made(*m_snapshot);
+    }
+    if (m_snapshot) {
+        shown();
+    }
     if (m_pageGone) {
         return writtenDocument(itemless);
     }

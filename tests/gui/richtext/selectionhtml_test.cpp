@@ -5,6 +5,8 @@
 // body generator, and selections that begin and end anywhere, inside cut
 // lists, cut tables and parted blocks too. Read back, every property of
 // every block, run, list, table and cell is compared, not only the words.
+// The document the OpenDocument text is written of, made of what was taken
+// (SnapshotDocument), holds what the toolkit's copy does, frames too.
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlparts.h"
@@ -28,6 +30,7 @@
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QVariant>
@@ -205,6 +208,35 @@ QStringList WholeSignature(const QTextDocument& document)
     return lines;
 }
 
+// WholeSignature, and the frames each block stands in, from the innermost,
+// every property of each frame at its first block, and the properties of
+// the document's own.
+QStringList LeavingSignature(const QTextDocument& document)
+{
+    QStringList lines = WholeSignature(document);
+    QHash<const QTextFrame*, int> frames;
+    QStringList within;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QString line =
+            QStringLiteral("block %1 {%2} in").arg(block.blockNumber()).arg(PropertiesOf(block.charFormat()));
+        for (const QTextFrame* frame = QTextCursor(block).currentFrame(); frame; frame = frame->parentFrame()) {
+            if (!frames.contains(frame)) {
+                frames.insert(frame, static_cast<int>(frames.size()));
+                line += QStringLiteral(" frame %1 {%2}").arg(frames.value(frame)).arg(PropertiesOf(frame->format()));
+            } else {
+                line += QStringLiteral(" frame %1").arg(frames.value(frame));
+            }
+        }
+        within.append(line);
+    }
+    lines += within;
+    lines.append(QStringLiteral("default font %1, margin %2, indent %3")
+                     .arg(document.defaultFont().toString())
+                     .arg(document.documentMargin())
+                     .arg(document.indentWidth()));
+    return lines;
+}
+
 QStringList ReadBack(const QString& html)
 {
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
@@ -280,6 +312,11 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         const QStringList expected = ReadBack(copied.html());
         const QStringList html = ReadBack(onePass.html());
         EXPECT_TRUE(html == expected) << FirstLineApart(expected, html);
+        // The document the OpenDocument text is written of, made of what was
+        // taken, holds what the toolkit's copy with the marks undone holds.
+        const QStringList expectedOdf = LeavingSignature(*copied.document("ODF"));
+        const QStringList odf = LeavingSignature(*onePass.document("ODF"));
+        EXPECT_TRUE(odf == expectedOdf) << FirstLineApart(expectedOdf, odf);
     }
     RecordProperty("written_in_one_pass", written);
 }
