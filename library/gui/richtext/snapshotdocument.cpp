@@ -30,13 +30,9 @@ public:
     void fill(const std::vector<SelectionSnapshot::Item>& items)
     {
         bool fresh = true;
-        for (std::size_t at = 0; at < items.size(); ++at) {
-            const SelectionSnapshot::Item& item = items[at];
+        for (const SelectionSnapshot::Item& item : items) {
             if (item.block >= 0) {
-                // The copy's first block keeps no format of its own when a
-                // table or a frame follows it.
-                const bool bare = &items == &m_snapshot.items() && at == 0 && items.size() > 1 && items[1].table >= 0;
-                block(m_snapshot.blocks()[static_cast<std::size_t>(item.block)], fresh, bare);
+                block(m_snapshot.blocks()[static_cast<std::size_t>(item.block)], fresh);
                 fresh = false;
                 continue;
             }
@@ -47,9 +43,9 @@ public:
     }
 
 private:
-    void block(const SelectionSnapshot::Block& taken, bool fresh, bool bare)
+    void block(const SelectionSnapshot::Block& taken, bool fresh)
     {
-        const QTextBlockFormat& format = blockFormat(bare ? 0 : taken.format, taken.list);
+        const QTextBlockFormat& format = blockFormat(taken.format, taken.list);
         const QTextCharFormat charFormat = taken.charFormat >= 0 ? charFormatAt(taken.charFormat) : QTextCharFormat();
         if (fresh) {
             m_cursor.setBlockFormat(format);
