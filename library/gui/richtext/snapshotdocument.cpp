@@ -48,8 +48,14 @@ private:
         const QTextBlockFormat& format = blockFormat(taken.format, taken.list);
         const QTextCharFormat charFormat = taken.charFormat >= 0 ? charFormatAt(taken.charFormat) : QTextCharFormat();
         if (fresh) {
-            m_cursor.setBlockFormat(format);
-            m_cursor.setBlockCharFormat(charFormat);
+            // A change of format is an edit of its own: none where the
+            // block has it already (a cell's first block, mostly).
+            if (m_cursor.blockFormat() != format) {
+                m_cursor.setBlockFormat(format);
+            }
+            if (m_cursor.blockCharFormat() != charFormat) {
+                m_cursor.setBlockCharFormat(charFormat);
+            }
         } else {
             m_cursor.insertBlock(format, charFormat);
         }
@@ -93,8 +99,19 @@ private:
         for (const SelectionSnapshot::Cell& cell : taken.cells) {
             cells.push_back(made->cellAt(cell.row, cell.column));
         }
+        // Every cell is made with one format; the cells that keep it are
+        // left so.
+        QTextCharFormat cellMade;
+        if (!cells.empty()) {
+            cellMade = cells.front().format();
+            cellMade.clearProperty(QTextFormat::ObjectIndex);
+        }
         for (std::size_t at = 0; at < cells.size(); ++at) {
-            cells[at].setFormat(taken.cells[at].format);
+            QTextCharFormat wanted = taken.cells[at].format;
+            wanted.clearProperty(QTextFormat::ObjectIndex);
+            if (wanted != cellMade) {
+                cells[at].setFormat(taken.cells[at].format);
+            }
             m_cursor = cells[at].firstCursorPosition();
             fill(taken.cells[at].items);
         }
