@@ -84,11 +84,11 @@ private:
     std::optional<QTextDocumentFragment> m_shown;
     std::unique_ptr<SelectionSnapshot> m_snapshot;
     std::unique_ptr<OfferedRange> m_range;
-    // Once the page changed where the selection was, its documents are read
-    // back from the HTML written of what was taken, which keeps every format
-    // that leaves.
+    // Once the page changed where the selection was, its fragment and the
+    // documents of the writers that read list items are read back from the
+    // HTML written of what was taken, which keeps every format that leaves.
     bool m_pageGone = false;
-    std::unique_ptr<QTextDocument> writtenDocument(bool itemless);
+    std::unique_ptr<QTextDocument> writtenDocument();
     bool m_marked = false;
     // Made of a page whose display changes are marked: the selection with
     // the marks undone and the cut lists kept so (the lists of `m_goingOn`
