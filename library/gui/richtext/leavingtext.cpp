@@ -5,6 +5,7 @@
 #include "library/gui/richtext/offeredrange.h"
 #include "library/gui/richtext/selectionhtmlwriter.h"
 #include "library/gui/richtext/selectionsnapshot.h"
+#include "library/gui/richtext/snapshotdocument.h"
 #include "library/gui/richtext/textdocument.h"
 
 #include <QByteArray>
@@ -86,11 +87,11 @@ std::unique_ptr<TextDocument> DocumentToWrite(bool itemless)
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> LeavingText::writtenDocument(bool itemless)
+std::unique_ptr<QTextDocument> LeavingText::writtenDocument()
 {
-    std::unique_ptr<TextDocument> document = DocumentToWrite(itemless);
-    // Rare: a program asks a rich form other than the HTML of a copy whose
-    // page is gone. A document written of its HTML is read once and never
+    std::unique_ptr<TextDocument> document = DocumentToWrite(false);
+    // Rare: a program asks a rich form other than the HTML and the
+    // OpenDocument text of a copy whose page is gone. A document written of its HTML is read once and never
     // laid out; the HTML is as long as the selection, within a body's bound.
     document->setHtml(SelectionHtmlWriter(*m_snapshot).html());
     return document;
@@ -102,7 +103,7 @@ const QTextDocumentFragment& LeavingText::fragment()
         shown();
         if (m_pageGone) {
             if (!m_leaving) {
-                m_leaving = QTextDocumentFragment(writtenDocument(false).get());
+                m_leaving = QTextDocumentFragment(writtenDocument().get());
             }
             return *m_leaving;
         }
@@ -163,16 +164,20 @@ QString LeavingText::html()
 
 std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
 {
-    if (m_snapshot) {
-        shown();
-    }
     const QByteArray name = format.toLower();
     const bool itemless = name == "plaintext" || name == "text" || name == "txt" || name == "odf"
                           || name == "opendocumentformat" || name == "odt";
-    if (m_pageGone) {
-        return writtenDocument(itemless);
+    if (m_snapshot && itemless) {
+        // Made of what was taken: neither the page nor a copy of it is read.
+        return SnapshotDocument::Made(*m_snapshot);
     }
-    if (itemless && m_marked && !m_text && !m_leaving && (m_shown || m_snapshot)) {
+    if (m_snapshot) {
+        shown();
+    }
+    if (m_pageGone) {
+        return writtenDocument();
+    }
+    if (itemless && m_marked && !m_text && !m_leaving && m_shown) {
         undo();
         displaymarks::JoinLists(*m_undone, m_goingOn);
         // Its lists are joined now.

@@ -23,9 +23,11 @@ class SelectionSnapshot;
 // is made, in one pass over the page (SelectionSnapshot, the marks undone as
 // they are read, and its plain text read from the page shown); what is read
 // of it is made once, when first asked for: its HTML written of what was
-// taken (SelectionHtmlWriter), and the toolkit's copy of it (for the
-// OpenDocument text, a fragment) made only then, of the page while the
-// selection is still there as it was taken, else read back from its HTML.
+// taken (SelectionHtmlWriter), the document its OpenDocument text and an
+// export's plain text are written of made of what was taken too
+// (SnapshotDocument), and the toolkit's copy of it (a fragment) made only
+// then, of the page while the selection is still there as it was taken,
+// else read back from its HTML.
 // A selection of formats that writer does not know, or of cells of a table,
 // is taken as the toolkit's copy, and its forms written of that. (A page
 // shown as its plain text leaves as the text it was:
@@ -65,7 +67,8 @@ public:
     // `format` (the writer's name of a format, or a file name's suffix): as
     // a document of the fragment is written. The writers of plain text and
     // OpenDocument text read no list's items, and are handed a document
-    // whose lists do not keep them.
+    // whose lists do not keep them: of a selection taken in one pass, made
+    // of what was taken, without the page.
     std::unique_ptr<QTextDocument> document(const QByteArray& format);
 
     // The plain text of the fragment the toolkit makes of `text`, written
@@ -81,11 +84,11 @@ private:
     std::optional<QTextDocumentFragment> m_shown;
     std::unique_ptr<SelectionSnapshot> m_snapshot;
     std::unique_ptr<OfferedRange> m_range;
-    // Once the page changed where the selection was, its documents are read
-    // back from the HTML written of what was taken, which keeps every format
-    // that leaves.
+    // Once the page changed where the selection was, its fragment and the
+    // documents of the writers that read list items are read back from the
+    // HTML written of what was taken, which keeps every format that leaves.
     bool m_pageGone = false;
-    std::unique_ptr<QTextDocument> writtenDocument(bool itemless);
+    std::unique_ptr<QTextDocument> writtenDocument();
     bool m_marked = false;
     // Made of a page whose display changes are marked: the selection with
     // the marks undone and the cut lists kept so (the lists of `m_goingOn`

@@ -166,7 +166,9 @@ private:
                     taken.format = blockFormat(block);
                     taken.list = list(block.textList());
                 }
-            } else {
+            } else if (length > 1) {
+                // The page's first block, when empty, keeps no format of
+                // its own in the copy either.
                 taken.format = blockFormat(block);
                 taken.list = block.textList() ? list(block.textList()) : -1;
             }

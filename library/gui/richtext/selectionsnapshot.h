@@ -23,7 +23,8 @@ class QTextCursor;
 // of it (SelectionHtmlWriter).
 //
 // As the toolkit copies a selection: the copy's first block has no format of
-// its own unless the selection begins the page, and one begun inside a list
+// its own unless the selection begins the page and that block holds a
+// character, and one begun inside a list
 // item begins with an empty block, the item's words in a block of the list
 // after it; a table is taken whole; a selection that ends where a block
 // begins ends in that block, empty.

@@ -15,6 +15,7 @@
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
+#include "tests/gui/richtext/documentsignature.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/textmouse.h"
@@ -566,23 +567,35 @@ TEST_P(LeavingBodyListsTest, TheFormsWrittenAreThoseOfTheDocumentWithItsListsJoi
     const QString expected = joined.html();
     EXPECT_TRUE(html == expected) << TextDifference(expected, html);
     // The OpenDocument text is written of a document whose lists do not
-    // keep their items, after its HTML, its cut lists joined last: as the
-    // toolkit writes the same document whose lists do, which holds what the
-    // fragment holds (its formats are numbered otherwise, so it is compared
-    // by its HTML).
+    // keep their items, made of what was taken: it holds every block, run,
+    // list, table, cell and frame, with every property, that the toolkit's
+    // copy holds with its marks undone and its cut lists joined (its formats
+    // are numbered otherwise, so its bytes differ). The toolkit writes that
+    // copy as it writes the same copy whose lists keep their items, byte for
+    // byte, which holds what the fragment holds (compared by its HTML).
     const std::unique_ptr<QTextDocument> toWrite = written.document("ODF");
     QBuffer writtenOdf;
     ASSERT_TRUE(QTextDocumentWriter(&writtenOdf, "ODF").write(toWrite.get()));
-    const QByteArray odf = WithoutTimes(writtenOdf.data());
-    ASSERT_FALSE(odf.isEmpty());
+    ASSERT_FALSE(writtenOdf.data().isEmpty());
     TextDocument undone(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor(&undone).insertFragment(QTextDocumentFragment(all));
     std::vector<ListGoingOn> goingOn;
     displaymarks::Undo(undone, &goingOn);
     displaymarks::JoinLists(undone, goingOn);
+    ItemlessListsDocument itemless;
+    QTextCursor(&itemless).insertFragment(QTextDocumentFragment(all));
+    std::vector<ListGoingOn> itemlessGoingOn;
+    displaymarks::Undo(itemless, &itemlessGoingOn);
+    displaymarks::JoinLists(itemless, itemlessGoingOn);
+    const QStringList expectedOdf = documentsignature::LeavingSignature(itemless);
+    const QStringList odf = documentsignature::LeavingSignature(*toWrite);
+    EXPECT_TRUE(odf == expectedOdf) << documentsignature::FirstLineApart(expectedOdf, odf);
     QBuffer buffer;
     ASSERT_TRUE(QTextDocumentWriter(&buffer, "ODF").write(&undone));
-    EXPECT_TRUE(odf == WithoutTimes(buffer.data()));
+    QBuffer itemlessOdf;
+    ASSERT_TRUE(QTextDocumentWriter(&itemlessOdf, "ODF").write(&itemless));
+    EXPECT_TRUE(WithoutTimes(itemlessOdf.data()) == WithoutTimes(buffer.data()));
+    EXPECT_FALSE(WithoutTimes(buffer.data()).isEmpty());
     EXPECT_TRUE(FragmentHtml(QTextDocumentFragment(&undone)) == FragmentHtml(fragment));
     EXPECT_TRUE(written.plainText() == joined.plainText());
 }

@@ -5,6 +5,8 @@
 // body generator, and selections that begin and end anywhere, inside cut
 // lists, cut tables and parted blocks too. Read back, every property of
 // every block, run, list, table and cell is compared, not only the words.
+// The document the OpenDocument text is written of, made of what was taken
+// (SnapshotDocument), holds what the toolkit's copy does, frames too.
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlparts.h"
@@ -13,6 +15,7 @@
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
+#include "tests/gui/richtext/documentsignature.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/turnuntil.h"
 
@@ -28,6 +31,7 @@
 #include <QTextDocument>
 #include <QTextFormat>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QVariant>
@@ -43,6 +47,10 @@
 #include <vector>
 
 namespace {
+
+using documentsignature::FirstLineApart;
+using documentsignature::LeavingSignature;
+using documentsignature::WholeSignature;
 
 QString RepeatedUnits(const char* unit, int times)
 {
@@ -132,106 +140,11 @@ std::vector<WrittenShape> WrittenShapes()
     return shapes;
 }
 
-QString Described(const QVariant& value)
-{
-    QString text;
-    QDebug(&text) << value;
-    return text;
-}
-
-// Every property of `format` but the index of its object, which numbers
-// the document's own objects.
-QString PropertiesOf(const QTextFormat& format)
-{
-    QStringList properties;
-    const QMap<int, QVariant> all = format.properties();
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        if (it.key() != QTextFormat::ObjectIndex) {
-            properties.append(QStringLiteral("%1=%2").arg(it.key(), 0, 16).arg(Described(it.value())));
-        }
-    }
-    return properties.join(QLatin1Char(' '));
-}
-
-// Every block, run, list, table and cell of `document`, and every property
-// of each, a line each; lists and tables by the order of their first blocks.
-QStringList WholeSignature(const QTextDocument& document)
-{
-    QStringList lines;
-    QHash<const QTextList*, int> lists;
-    QHash<const QTextTable*, int> tables;
-    // Each of the document's formats described once: blocks and runs share
-    // a few of them.
-    const QList<QTextFormat> formats = document.allFormats();
-    QHash<int, QString> described;
-    const auto propertiesAt = [&formats, &described](int index) {
-        auto found = described.constFind(index);
-        if (found == described.constEnd()) {
-            found = described.insert(index, PropertiesOf(formats.at(index)));
-        }
-        return *found;
-    };
-    // A list's, a table's or a cell's format is described as the toolkit
-    // hands it out (a cell's says it is a cell's), once for each index.
-    QHash<int, QString> objects;
-    const auto objectProperties = [&objects](int index, const auto& format) {
-        auto found = objects.constFind(index);
-        if (found == objects.constEnd()) {
-            found = objects.insert(index, PropertiesOf(format()));
-        }
-        return *found;
-    };
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString line = QStringLiteral("block \"%1\" {%2}").arg(block.text(), propertiesAt(block.blockFormatIndex()));
-        if (const QTextList* list = block.textList()) {
-            if (!lists.contains(list)) {
-                lists.insert(list, static_cast<int>(lists.size()));
-            }
-            line += QStringLiteral(" list %1 {%2} item %3")
-                        .arg(lists.value(list))
-                        .arg(objectProperties(list->formatIndex(), [list] { return list->format(); }))
-                        .arg(list->itemNumber(block));
-        }
-        if (const QTextTable* table = QTextCursor(block).currentTable()) {
-            if (!tables.contains(table)) {
-                tables.insert(table, static_cast<int>(tables.size()));
-            }
-            const QTextTableCell cell = table->cellAt(block.position());
-            line += QStringLiteral(" table %1 {%2} cell %3,%4 span %5,%6 {%7}")
-                        .arg(tables.value(table))
-                        .arg(objectProperties(table->formatIndex(), [table] { return table->format(); }))
-                        .arg(cell.row())
-                        .arg(cell.column())
-                        .arg(cell.rowSpan())
-                        .arg(cell.columnSpan())
-                        .arg(objectProperties(cell.tableCellFormatIndex(), [&cell] { return cell.format(); }));
-        }
-        lines.append(line);
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            lines.append(QStringLiteral("  \"%1\" {%2}")
-                             .arg(it.fragment().text(), propertiesAt(it.fragment().charFormatIndex())));
-        }
-    }
-    return lines;
-}
-
 QStringList ReadBack(const QString& html)
 {
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     document.setHtml(html);
     return WholeSignature(document);
-}
-
-std::string FirstLineApart(const QStringList& expected, const QStringList& written)
-{
-    for (qsizetype line = 0; line < std::max(expected.size(), written.size()); ++line) {
-        const QString want = line < expected.size() ? expected.at(line) : QStringLiteral("(nothing)");
-        const QString got = line < written.size() ? written.at(line) : QStringLiteral("(nothing)");
-        if (want != got) {
-            return QStringLiteral("line %1: expected %2\n written %3").arg(line).arg(want, got).toStdString();
-        }
-    }
-    return std::string();
 }
 
 // A reader showing `html` whole, in the Reading form.
@@ -290,6 +203,11 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         const QStringList expected = ReadBack(copied.html());
         const QStringList html = ReadBack(onePass.html());
         EXPECT_TRUE(html == expected) << FirstLineApart(expected, html);
+        // The document the OpenDocument text is written of, made of what was
+        // taken, holds what the toolkit's copy with the marks undone holds.
+        const QStringList expectedOdf = LeavingSignature(*copied.document("ODF"));
+        const QStringList odf = LeavingSignature(*onePass.document("ODF"));
+        EXPECT_TRUE(odf == expectedOdf) << FirstLineApart(expectedOdf, odf);
     }
     RecordProperty("written_in_one_pass", written);
 }
