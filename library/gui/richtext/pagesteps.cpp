@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QTimerEvent>
 
 #include <utility>
@@ -40,6 +41,55 @@ private:
     const bool m_undo;
     const bool m_modified;
 };
+
+// Places the cursors of a change of the steps' own, and makes the change,
+// inside one edit block: the document lays out what changed once, as the
+// block ends. Outside a block each cursor that moves or inserts has the
+// toolkit find where it stands on its line, which finds the break
+// opportunities of the whole paragraph it stands in: for a long paragraph
+// of a script written without spaces (Thai), tens of milliseconds each.
+class HeldLayout
+{
+public:
+    explicit HeldLayout(QTextDocument& document)
+        : m_block(&document)
+    {
+        m_block.beginEditBlock();
+    }
+    ~HeldLayout() { m_block.endEditBlock(); }
+    HeldLayout(const HeldLayout&) = delete;
+    HeldLayout& operator=(const HeldLayout&) = delete;
+
+private:
+    QTextCursor m_block;
+};
+
+// Keeps `shown` (PageSteps::markShown) where it is on an insertion at its
+// position while it lives: an insertion of the steps' own into the emptied
+// document goes after it.
+class KeptAtStart
+{
+public:
+    explicit KeptAtStart(QTextCursor& shown)
+        : m_shown(shown)
+    {
+        m_shown.setKeepPositionOnInsert(true);
+    }
+    ~KeptAtStart() { m_shown.setKeepPositionOnInsert(false); }
+    KeptAtStart(const KeptAtStart&) = delete;
+    KeptAtStart& operator=(const KeptAtStart&) = delete;
+
+private:
+    QTextCursor& m_shown;
+};
+
+// A cursor at the end of `document`, placed inside a HeldLayout.
+QTextCursor AtEnd(QTextDocument& document)
+{
+    QTextCursor end(&document);
+    end.setPosition(document.characterCount() - 1);
+    return end;
+}
 
 }  // namespace
 
@@ -245,6 +295,7 @@ QTextEdit* PageSteps::viewer() const
 
 void PageSteps::setContent(const QString& html)
 {
+    const KeptAtStart kept(m_shown);
     if (m_edit) {
         m_edit->clear();
         m_edit->setHtml(html);
@@ -271,6 +322,35 @@ void PageSteps::clearContent()
     m_target->setModified(false);
 }
 
+int PageSteps::EmptyingCut(const QTextDocument& document)
+{
+    const int blocks = document.blockCount();
+    if (blocks <= EmptyingBlocks) {
+        return -1;
+    }
+    // A block taken out of a list costs a turn over every item of the list
+    // (the toolkit marks each changed), and the cut holds as many blocks as
+    // are worth EmptyingBlocks blocks outside lists, one at least.
+    int cut = blocks;
+    int cost = 0;
+    for (QTextBlock block = document.lastBlock(); block.isValid() && cut > blocks - EmptyingBlocks;
+         block = block.previous()) {
+        const QTextList* list = block.textList();
+        cost += 1 + (list ? list->count() : 0);
+        if (cost > EmptyingBlocks && cut < blocks) {
+            break;
+        }
+        --cut;
+    }
+    // Clearing drops a list whole, in a time that grows with the blocks
+    // alone: what long lists make costly to cut goes at once, where that is
+    // cheaper.
+    if (cost > EmptyingBlocks && blocks <= ClearingBlocks) {
+        return -1;
+    }
+    return cut;
+}
+
 bool PageSteps::stillShown() const
 {
     const QTextDocument* shown = m_shown.isNull() ? nullptr : m_shown.document();
@@ -280,14 +360,25 @@ bool PageSteps::stillShown() const
     if (m_emptiedRevision >= 0) {
         return shown->revision() == m_emptiedRevision;
     }
-    return m_shown.anchor() == 0 && m_shown.position() > 0 && m_shown.position() == shown->characterCount() - 1;
+    return m_shown.selectionStart() == 0 && m_shown.selectionEnd() > 0
+           && m_shown.selectionEnd() == shown->characterCount() - 1;
 }
 
 void PageSteps::markShown()
 {
     QTextDocument* shown = document();
-    m_shown = QTextCursor(shown);
-    m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // The cursor follows the steps' own changes (KeptAtStart): made at the
+    // start of the emptied document, it stays there as they put the page in
+    // (it keeps its position on an insertion there), and its anchor goes on
+    // with each step appended at the end. It is not moved over the page: a
+    // cursor that moves has the toolkit find its place on its line, at the
+    // cost of breaking the whole paragraph it ends in into lines.
+    if (m_shown.isNull() || m_shown.document() != shown || shown->isEmpty()) {
+        m_shown = QTextCursor(shown);
+    } else if (m_shown.selectionStart() != 0 || m_shown.selectionEnd() != shown->characterCount() - 1) {
+        m_shown = QTextCursor(shown);
+        m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    }
     // An empty document holds nothing a cursor could follow: a change of
     // it shows in its revision.
     m_emptiedRevision = shown->isEmpty() ? shown->revision() : -1;
@@ -318,9 +409,13 @@ bool PageSteps::showFirstStep()
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
         } while (document()->isEmpty() && m_next < m_page.count());
-        // The view is painted at its start, as it shows the page.
-        putViewAtStart();
     }
+    // The view of the emptied document is at its start as the step is
+    // painted; the caret goes there once it is painted: painting frees what
+    // the toolkit found of the paragraph's line breaks, which the caret's
+    // place and everything that asks for it next (the editor's rights as
+    // the page is whole) then share.
+    putViewAtStart();
     stepTaken();
     markShown();
     if (m_next >= m_page.count()) {
@@ -355,10 +450,10 @@ bool PageSteps::appendStep()
     QTextDocument* shown = document();
     {
         const OwnChange change(*shown);
-        QTextCursor tail(m_shown);
-        tail.clearSelection();
-        const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), tail.position());
-        tail.insertHtml(html);
+        const KeptAtStart kept(m_shown);
+        const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), shown->characterCount() - 1);
+        const HeldLayout held(*shown);
+        AtEnd(*shown).insertHtml(html);
     }
     stepTaken();
     markShown();
@@ -418,12 +513,13 @@ void PageSteps::emptyStep()
     // blocks at each turn: freeing a laid-out block costs about a
     // microsecond, and the steps may have shown hundreds of thousands.
     const int blocks = shown->blockCount();
-    if (blocks > EmptyingBlocks) {
+    const int cut = EmptyingCut(*shown);
+    if (cut >= 0) {
         {
             const OwnChange change(*shown);
-            QTextCursor tail(shown);
-            tail.movePosition(QTextCursor::End);
-            tail.setPosition(shown->findBlockByNumber(blocks - EmptyingBlocks).position(), QTextCursor::KeepAnchor);
+            const HeldLayout held(*shown);
+            QTextCursor tail = AtEnd(*shown);
+            tail.setPosition(shown->findBlockByNumber(cut).position(), QTextCursor::KeepAnchor);
             tail.removeSelectedText();
         }
         markShown();
@@ -458,9 +554,9 @@ void PageSteps::appendPlainStep()
     if (m_plainStepsShown < m_plain->stepCount()) {
         {
             const OwnChange change(*shown);
-            QTextCursor tail(shown);
-            tail.movePosition(QTextCursor::End);
-            tail.insertText(m_plain->step(m_plainStepsShown++));
+            const KeptAtStart kept(m_shown);
+            const HeldLayout held(*shown);
+            AtEnd(*shown).insertText(m_plain->step(m_plainStepsShown++));
         }
         markShown();
     }
