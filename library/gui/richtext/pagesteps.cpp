@@ -9,7 +9,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTextList>
 #include <QTimerEvent>
 
 #include <utility>
@@ -328,16 +327,15 @@ int PageSteps::EmptyingCut(const QTextDocument& document)
     if (blocks <= EmptyingBlocks) {
         return -1;
     }
-    // A block taken out of a list costs a turn over every item of the list
-    // (the toolkit marks each changed), and the cut holds as many blocks as
-    // are worth EmptyingBlocks blocks outside lists, one at least.
+    // The cut holds as many blocks as EmptyingBlocks blocks outside lists
+    // are worth (TakeOutCost), one at least.
+    constexpr int Budget = EmptyingBlocks * TakeOutParts;
     int cut = blocks;
     int cost = 0;
     for (QTextBlock block = document.lastBlock(); block.isValid() && cut > blocks - EmptyingBlocks;
          block = block.previous()) {
-        const QTextList* list = block.textList();
-        cost += 1 + (list ? list->count() : 0);
-        if (cost > EmptyingBlocks && cut < blocks) {
+        cost += TakeOutCost(block);
+        if (cost > Budget && cut < blocks) {
             break;
         }
         --cut;
@@ -345,7 +343,7 @@ int PageSteps::EmptyingCut(const QTextDocument& document)
     // Clearing drops a list whole, in a time that grows with the blocks
     // alone: what long lists make costly to cut goes at once, where that is
     // cheaper.
-    if (cost > EmptyingBlocks && blocks <= ClearingBlocks) {
+    if (cost > Budget && blocks <= ClearingBlocks) {
         return -1;
     }
     return cut;

@@ -63,7 +63,7 @@ public:
     static constexpr int EmptyingBlocks = 20000;
     // A document of at most this many blocks, long lists among them, is
     // cleared at once instead: clearing costs about as much for every block,
-    // and taking a block out of a list one turn over the whole list.
+    // and taking a block out of a list a pass over the whole list.
     static constexpr int ClearingBlocks = 5 * EmptyingBlocks;
 
     // Shows pages in whatever document the edit shows.

@@ -6,7 +6,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTextList>
 
 PasteSteps::PasteSteps(QTextEdit& edit)
     : ProvenSteps(&edit)
@@ -44,6 +43,7 @@ void PasteSteps::begin()
     m_text.clear();
     m_begun = false;
     m_takingOut.reset();
+    m_richTakenOut = false;
     m_pending = true;
     // The first step takes the selection's place; each step goes in after
     // the one before.
@@ -53,6 +53,9 @@ void PasteSteps::begin()
     // Kept to put back where a refused insertion is too long to undo at
     // once: the first step takes it out as costly as this copy.
     m_replaced = m_at.hasSelection() ? m_at.selection() : QTextDocumentFragment();
+    const QTextBlock first = m_edit.document()->findBlock(m_start);
+    m_blockFormatBefore = first.blockFormat();
+    m_blockCharFormatBefore = first.charFormat();
     m_modifiedBefore = m_edit.document()->isModified();
     m_undoBefore = m_edit.document()->isUndoRedoEnabled();
     m_flagsBefore = m_edit.textInteractionFlags();
@@ -258,7 +261,8 @@ void PasteSteps::refuse()
     stopTurns();
     if (m_begun && m_at.document() == m_edit.document()) {
         QTextDocument& document = *m_edit.document();
-        if (document.isUndoAvailable() && TakeOutCut(document, m_start, m_at.position()) == m_start) {
+        if (document.isUndoAvailable() && !m_richTakenOut
+            && TakeOutCut(document, m_start, m_at.position()) == m_start) {
             // The insertion's one step of the undo history, taken back: the
             // document, the selection it replaced and whether it was modified
             // are as they were, and nothing of it is left to redo.
@@ -323,6 +327,7 @@ void PasteSteps::takeOutStep()
         out.removeSelectedText();
         if (joined) {
             m_at.endEditBlock();
+            m_richTakenOut = true;
         }
         if (cut > m_start) {
             startTurns();
@@ -334,6 +339,14 @@ void PasteSteps::takeOutStep()
     m_stepsTaken = 0;
     m_text.clear();
     if (then == AfterTakingOut::Plain) {
+        if (m_richTakenOut) {
+            // The first rich step gave the block it went into its own
+            // format (a list's, say), which the plain text would take on.
+            beginChange();
+            m_at.setBlockFormat(m_blockFormatBefore);
+            m_at.setBlockCharFormat(m_blockCharFormatBefore);
+            m_at.endEditBlock();
+        }
         startPlain(m_page.plainText());
     } else {
         takenBack();
@@ -342,6 +355,7 @@ void PasteSteps::takeOutStep()
 
 int PasteSteps::TakeOutCut(const QTextDocument& document, int start, int end)
 {
+    constexpr int Budget = TakeOutBlocks * TakeOutParts;
     int cut = end;
     int cost = 0;
     for (QTextBlock block = document.findBlock(end); block.isValid() && block.position() > start;
@@ -349,9 +363,8 @@ int PasteSteps::TakeOutCut(const QTextDocument& document, int start, int end)
         if (block.position() >= end) {
             continue;
         }
-        const QTextList* list = block.textList();
-        cost += 1 + (list ? list->count() : 0);
-        if (cost > TakeOutBlocks && cut < end) {
+        cost += TakeOutCost(block);
+        if (cost > Budget && cut < end) {
             return cut;
         }
         cut = block.position();

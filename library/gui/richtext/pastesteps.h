@@ -7,8 +7,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <QTextFormat>
 
 #include <memory>
 #include <optional>
@@ -37,7 +39,7 @@ class QTextEdit;
 //
 // What went in is taken out again as it came, a bounded cut at each turn
 // (TakeOutCut), the edit still read-only: the toolkit takes a block out, or
-// undoes its insertion, in about a microsecond, a block of a list in a turn
+// undoes its insertion, in about a microsecond, a block of a list with a pass
 // over the whole list, and a paste may have put hundreds of thousands in.
 // A refused insertion small enough for one turn is undone (the selection it
 // replaced, the undo history and whether the document was modified are as
@@ -61,7 +63,7 @@ public:
     void insertPlain(const QString& text);
     bool pending() const override { return m_pending; }
     // The blocks outside lists that one turn takes out; a block of a list
-    // counts once, and once more for each item of its list.
+    // is worth more (TakeOutCost).
     static constexpr int TakeOutBlocks = 20000;
     // Where the cut begins that one turn takes out of the text of
     // `document` between the positions `start` and `end`, from its end: as
@@ -151,9 +153,15 @@ private:
     bool m_begun = false;
     // What went in is being taken out, in turns, before what follows.
     std::optional<AfterTakingOut> m_takingOut;
+    // Rich steps went out again within the insertion's undo step: undoing it
+    // puts them back and takes them out again, whatever is in now.
+    bool m_richTakenOut = false;
     // The selection the insertion replaced, and whether the document was
     // modified and kept an undo history before it.
     QTextDocumentFragment m_replaced;
+    // The formats of the block the insertion began in, as before it.
+    QTextBlockFormat m_blockFormatBefore;
+    QTextCharFormat m_blockCharFormatBefore;
     bool m_modifiedBefore = false;
     bool m_undoBefore = true;
 };

@@ -1166,6 +1166,42 @@ TEST_F(PageProofTest, ARefusedPasteTooLongForOneTurnGoesOutInBoundedCuts)
     EXPECT_FALSE(edit.toPlainText().contains(QStringLiteral("a\na"))) << "an undo brought the paste back";
 }
 
+// A rich paste that turns plain leaves nothing of its rich steps behind: the
+// first gave the block it went into the format of a list, which every line
+// of the plain text would have joined (and each line that joins a list costs
+// a pass over the whole list). One undo takes the paste back whole.
+TEST_F(PageProofTest, ARichPasteTurnedPlainLeavesNoFormatOfItsRichSteps)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(QStringLiteral("<ol><li>one</li><li>two</li></ol>"));
+    page.appendBlockPart(QStringLiteral("<ol><li>three</li></ol>"));
+    page.appendBlockPart(QStringLiteral("<p>four</p>"));
+    page.setPlainText(QStringLiteral("one\ntwo\nthree\nfour"));
+    QTextEdit edit;
+    edit.setPlainText(QStringLiteral("before"));
+    ShowLaidOut(edit);
+    QTextCursor at(edit.document());
+    at.movePosition(QTextCursor::End);
+    at.insertBlock();
+    edit.setTextCursor(at);
+    const QString before = edit.toPlainText();
+    // The second rich step holds the window: the rest goes in plain.
+    m_clock.windowStepsTake([](int step) { return step == 1 ? PageProof::WindowStepAllowance + 1 : 0; });
+    auto* paste = new PasteSteps(edit);
+    QSignalSpy plain(paste, &PasteSteps::insertingPlainText);
+    paste->insert([page] { return page; }, QString());
+    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_EQ(plain.count(), 1);
+    EXPECT_EQ(edit.toPlainText(), before + page.plainText());
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.textList(), nullptr) << block.text().toStdString();
+    }
+    edit.document()->undo();
+    EXPECT_EQ(edit.toPlainText(), before);
+}
+
 // A paste refused at once, short enough for one turn, is undone: the undo
 // history before it stays, and holds nothing of the paste.
 TEST_F(PageProofTest, AShortRefusedPasteIsUndoneWithTheHistoryBeforeIt)
@@ -1202,9 +1238,10 @@ TEST(TakingOutTest, ACutIsWorthABoundedNumberOfBlocks)
     constexpr int Budget = PasteSteps::TakeOutBlocks;
     static_assert(PasteSteps::TakeOutBlocks == PageSteps::EmptyingBlocks);
     constexpr int Items = 1000;
-    // Blocks worth the budget at the end of a long list: each counts once,
-    // and once for each item.
-    constexpr int ListCut = Budget / (Items + 1);
+    // Blocks worth the budget at the end of a long list: each is worth a
+    // part of a block more for each item.
+    constexpr int ListCut = Budget * PasteSteps::TakeOutParts / (PasteSteps::TakeOutParts + Items);
+    static_assert(ListCut < Items);
     struct Case
     {
         const char* name;
