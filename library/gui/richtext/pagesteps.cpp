@@ -451,7 +451,8 @@ bool PageSteps::appendStep()
         const KeptAtStart kept(m_shown);
         const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), shown->characterCount() - 1);
         const HeldLayout held(*shown);
-        AtEnd(*shown).insertHtml(html);
+        QTextCursor tail = AtEnd(*shown);
+        tail.insertHtml(html);
     }
     stepTaken();
     markShown();
@@ -554,7 +555,8 @@ void PageSteps::appendPlainStep()
             const OwnChange change(*shown);
             const KeptAtStart kept(m_shown);
             const HeldLayout held(*shown);
-            AtEnd(*shown).insertText(m_plain->step(m_plainStepsShown++));
+            QTextCursor tail = AtEnd(*shown);
+            tail.insertText(m_plain->step(m_plainStepsShown++));
         }
         markShown();
     }
