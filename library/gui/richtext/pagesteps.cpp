@@ -5,10 +5,12 @@
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimerEvent>
 
 #include <utility>
@@ -80,6 +82,27 @@ public:
 
 private:
     QTextCursor& m_shown;
+};
+
+// Lets the first block of `document` free what its layout keeps (as
+// PageSteps::setContent asked it to) once it ends.
+class FirstBlockKept
+{
+public:
+    explicit FirstBlockKept(QTextDocument* document)
+        : m_document(document)
+    {}
+    ~FirstBlockKept()
+    {
+        if (m_document) {
+            m_document->begin().layout()->setCacheEnabled(false);
+        }
+    }
+    FirstBlockKept(const FirstBlockKept&) = delete;
+    FirstBlockKept& operator=(const FirstBlockKept&) = delete;
+
+private:
+    QPointer<QTextDocument> m_document;
 };
 
 // A cursor at the end of `document`, placed inside a HeldLayout.
@@ -303,7 +326,15 @@ void PageSteps::setContent(const QString& html)
     // As QTextEdit::setHtml does: the loading is no change of the user's.
     const bool undo = m_target->isUndoRedoEnabled();
     m_target->setUndoRedoEnabled(false);
-    m_target->setHtml(html);
+    {
+        // The first block keeps what its layout found of its line breaks
+        // until the first step is taken (FirstBlockKept): the caret put at
+        // its start, and what asks for the caret next, find them there
+        // instead of breaking the paragraph into lines again.
+        const HeldLayout held(*m_target);
+        m_target->setHtml(html);
+        m_target->begin().layout()->setCacheEnabled(true);
+    }
     m_target->setUndoRedoEnabled(undo);
     m_target->setModified(false);
 }
@@ -401,19 +432,16 @@ bool PageSteps::showFirstStep()
     // A start without a character could not be told from cleared content.
     showScrollBarFirst(proof() && proof()->overflowsView());
     QString first;
+    const FirstBlockKept kept(document());
     {
         const PageProof::WindowLayout layingOut(*proof(), document(), viewer(), 0);
         do {
             first += m_page.stepContent(m_next);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
         } while (document()->isEmpty() && m_next < m_page.count());
+        // The view is painted at its start, as it shows the page.
+        putViewAtStart();
     }
-    // The view of the emptied document is at its start as the step is
-    // painted; the caret goes there once it is painted: painting frees what
-    // the toolkit found of the paragraph's line breaks, which the caret's
-    // place and everything that asks for it next (the editor's rights as
-    // the page is whole) then share.
-    putViewAtStart();
     stepTaken();
     markShown();
     if (m_next >= m_page.count()) {
