@@ -5,10 +5,12 @@
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimerEvent>
 
 #include <utility>
@@ -40,6 +42,76 @@ private:
     const bool m_undo;
     const bool m_modified;
 };
+
+// Places the cursors of a change of the steps' own, and makes the change,
+// inside one edit block: the document lays out what changed once, as the
+// block ends. Outside a block each cursor that moves or inserts has the
+// toolkit find where it stands on its line, which finds the break
+// opportunities of the whole paragraph it stands in: for a long paragraph
+// of a script written without spaces (Thai), tens of milliseconds each.
+class HeldLayout
+{
+public:
+    explicit HeldLayout(QTextDocument& document)
+        : m_block(&document)
+    {
+        m_block.beginEditBlock();
+    }
+    ~HeldLayout() { m_block.endEditBlock(); }
+    HeldLayout(const HeldLayout&) = delete;
+    HeldLayout& operator=(const HeldLayout&) = delete;
+
+private:
+    QTextCursor m_block;
+};
+
+// Keeps `shown` (PageSteps::markShown) where it is on an insertion at its
+// position while it lives: an insertion of the steps' own into the emptied
+// document goes after it.
+class KeptAtStart
+{
+public:
+    explicit KeptAtStart(QTextCursor& shown)
+        : m_shown(shown)
+    {
+        m_shown.setKeepPositionOnInsert(true);
+    }
+    ~KeptAtStart() { m_shown.setKeepPositionOnInsert(false); }
+    KeptAtStart(const KeptAtStart&) = delete;
+    KeptAtStart& operator=(const KeptAtStart&) = delete;
+
+private:
+    QTextCursor& m_shown;
+};
+
+// Lets the first block of `document` free what its layout keeps (as
+// PageSteps::setContent asked it to) once it ends.
+class FirstBlockKept
+{
+public:
+    explicit FirstBlockKept(QTextDocument* document)
+        : m_document(document)
+    {}
+    ~FirstBlockKept()
+    {
+        if (m_document) {
+            m_document->begin().layout()->setCacheEnabled(false);
+        }
+    }
+    FirstBlockKept(const FirstBlockKept&) = delete;
+    FirstBlockKept& operator=(const FirstBlockKept&) = delete;
+
+private:
+    QPointer<QTextDocument> m_document;
+};
+
+// A cursor at the end of `document`, placed inside a HeldLayout.
+QTextCursor AtEnd(QTextDocument& document)
+{
+    QTextCursor end(&document);
+    end.setPosition(document.characterCount() - 1);
+    return end;
+}
 
 }  // namespace
 
@@ -245,6 +317,7 @@ QTextEdit* PageSteps::viewer() const
 
 void PageSteps::setContent(const QString& html)
 {
+    const KeptAtStart kept(m_shown);
     if (m_edit) {
         m_edit->clear();
         m_edit->setHtml(html);
@@ -253,7 +326,15 @@ void PageSteps::setContent(const QString& html)
     // As QTextEdit::setHtml does: the loading is no change of the user's.
     const bool undo = m_target->isUndoRedoEnabled();
     m_target->setUndoRedoEnabled(false);
-    m_target->setHtml(html);
+    {
+        // The first block keeps what its layout found of its line breaks
+        // until the first step is taken (FirstBlockKept): the caret put at
+        // its start, and what asks for the caret next, find them there
+        // instead of breaking the paragraph into lines again.
+        const HeldLayout held(*m_target);
+        m_target->setHtml(html);
+        m_target->begin().layout()->setCacheEnabled(true);
+    }
     m_target->setUndoRedoEnabled(undo);
     m_target->setModified(false);
 }
@@ -271,6 +352,34 @@ void PageSteps::clearContent()
     m_target->setModified(false);
 }
 
+int PageSteps::EmptyingCut(const QTextDocument& document)
+{
+    const int blocks = document.blockCount();
+    if (blocks <= EmptyingBlocks) {
+        return -1;
+    }
+    // The cut holds as many blocks as EmptyingBlocks blocks outside lists
+    // are worth (TakeOutCost), one at least.
+    constexpr int Budget = EmptyingBlocks * TakeOutParts;
+    int cut = blocks;
+    int cost = 0;
+    for (QTextBlock block = document.lastBlock(); block.isValid() && cut > blocks - EmptyingBlocks;
+         block = block.previous()) {
+        cost += TakeOutCost(block);
+        if (cost > Budget && cut < blocks) {
+            break;
+        }
+        --cut;
+    }
+    // Clearing drops a list whole, in a time that grows with the blocks
+    // alone: what long lists make costly to cut goes at once, where that is
+    // cheaper.
+    if (cost > Budget && blocks <= ClearingBlocks) {
+        return -1;
+    }
+    return cut;
+}
+
 bool PageSteps::stillShown() const
 {
     const QTextDocument* shown = m_shown.isNull() ? nullptr : m_shown.document();
@@ -280,14 +389,25 @@ bool PageSteps::stillShown() const
     if (m_emptiedRevision >= 0) {
         return shown->revision() == m_emptiedRevision;
     }
-    return m_shown.anchor() == 0 && m_shown.position() > 0 && m_shown.position() == shown->characterCount() - 1;
+    return m_shown.selectionStart() == 0 && m_shown.selectionEnd() > 0
+           && m_shown.selectionEnd() == shown->characterCount() - 1;
 }
 
 void PageSteps::markShown()
 {
     QTextDocument* shown = document();
-    m_shown = QTextCursor(shown);
-    m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    // The cursor follows the steps' own changes (KeptAtStart): made at the
+    // start of the emptied document, it stays there as they put the page in
+    // (it keeps its position on an insertion there), and its anchor goes on
+    // with each step appended at the end. It is not moved over the page: a
+    // cursor that moves has the toolkit find its place on its line, at the
+    // cost of breaking the whole paragraph it ends in into lines.
+    if (m_shown.isNull() || m_shown.document() != shown || shown->isEmpty()) {
+        m_shown = QTextCursor(shown);
+    } else if (m_shown.selectionStart() != 0 || m_shown.selectionEnd() != shown->characterCount() - 1) {
+        m_shown = QTextCursor(shown);
+        m_shown.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    }
     // An empty document holds nothing a cursor could follow: a change of
     // it shows in its revision.
     m_emptiedRevision = shown->isEmpty() ? shown->revision() : -1;
@@ -312,6 +432,7 @@ bool PageSteps::showFirstStep()
     // A start without a character could not be told from cleared content.
     showScrollBarFirst(proof() && proof()->overflowsView());
     QString first;
+    const FirstBlockKept kept(document());
     {
         const PageProof::WindowLayout layingOut(*proof(), document(), viewer(), 0);
         do {
@@ -355,9 +476,10 @@ bool PageSteps::appendStep()
     QTextDocument* shown = document();
     {
         const OwnChange change(*shown);
-        QTextCursor tail(m_shown);
-        tail.clearSelection();
-        const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), tail.position());
+        const KeptAtStart kept(m_shown);
+        const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), shown->characterCount() - 1);
+        const HeldLayout held(*shown);
+        QTextCursor tail = AtEnd(*shown);
         tail.insertHtml(html);
     }
     stepTaken();
@@ -418,12 +540,13 @@ void PageSteps::emptyStep()
     // blocks at each turn: freeing a laid-out block costs about a
     // microsecond, and the steps may have shown hundreds of thousands.
     const int blocks = shown->blockCount();
-    if (blocks > EmptyingBlocks) {
+    const int cut = EmptyingCut(*shown);
+    if (cut >= 0) {
         {
             const OwnChange change(*shown);
-            QTextCursor tail(shown);
-            tail.movePosition(QTextCursor::End);
-            tail.setPosition(shown->findBlockByNumber(blocks - EmptyingBlocks).position(), QTextCursor::KeepAnchor);
+            const HeldLayout held(*shown);
+            QTextCursor tail = AtEnd(*shown);
+            tail.setPosition(shown->findBlockByNumber(cut).position(), QTextCursor::KeepAnchor);
             tail.removeSelectedText();
         }
         markShown();
@@ -458,8 +581,9 @@ void PageSteps::appendPlainStep()
     if (m_plainStepsShown < m_plain->stepCount()) {
         {
             const OwnChange change(*shown);
-            QTextCursor tail(shown);
-            tail.movePosition(QTextCursor::End);
+            const KeptAtStart kept(m_shown);
+            const HeldLayout held(*shown);
+            QTextCursor tail = AtEnd(*shown);
             tail.insertText(m_plain->step(m_plainStepsShown++));
         }
         markShown();

@@ -61,6 +61,10 @@ public:
     // the plain text of a page found too costly after steps of it were
     // shown.
     static constexpr int EmptyingBlocks = 20000;
+    // A document of at most this many blocks, long lists among them, is
+    // cleared at once instead: clearing costs about as much for every block,
+    // and taking a block out of a list a pass over the whole list.
+    static constexpr int ClearingBlocks = 5 * EmptyingBlocks;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
@@ -93,6 +97,9 @@ public:
     bool pending() const override;
     // Whether the page shown last shows as its plain text.
     bool showsPlain() const { return m_plain != nullptr; }
+    // The block from which the next turn of emptying `document` takes the
+    // rest out, or -1 where what is left goes at once.
+    static int EmptyingCut(const QTextDocument& document);
     // Appends now the rest of the page that steps fill `document` with.
     static void FinishFor(QTextDocument* document);
     // The steps that fill `document`: its first, made when it has none.

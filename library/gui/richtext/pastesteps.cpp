@@ -42,12 +42,22 @@ void PasteSteps::begin()
     m_refused = false;
     m_text.clear();
     m_begun = false;
+    m_takingOut.reset();
+    m_richTakenOut = false;
     m_pending = true;
     // The first step takes the selection's place; each step goes in after
     // the one before.
     m_at = m_edit.textCursor();
     m_start = m_at.selectionStart();
     m_selectionEnd = m_at.selectionEnd();
+    // Kept to put back where a refused insertion is too long to undo at
+    // once: the first step takes it out as costly as this copy.
+    m_replaced = m_at.hasSelection() ? m_at.selection() : QTextDocumentFragment();
+    const QTextBlock first = m_edit.document()->findBlock(m_start);
+    m_blockFormatBefore = first.blockFormat();
+    m_blockCharFormatBefore = first.charFormat();
+    m_modifiedBefore = m_edit.document()->isModified();
+    m_undoBefore = m_edit.document()->isUndoRedoEnabled();
     m_flagsBefore = m_edit.textInteractionFlags();
     m_flagsHeld = m_flagsBefore & ~Qt::TextEditable;
     m_edit.setTextInteractionFlags(m_flagsHeld);
@@ -117,10 +127,23 @@ void PasteSteps::startPlain(const QString& text)
     }
 }
 
+bool PasteSteps::takeStep()
+{
+    if (m_takingOut) {
+        takeOutStep();
+        return true;
+    }
+    return insertStep();
+}
+
 void PasteSteps::turn()
 {
     if (m_at.document() != m_edit.document()) {
         end();
+        return;
+    }
+    if (m_takingOut) {
+        takeOutStep();
         return;
     }
     if (!insertStep()) {
@@ -155,7 +178,7 @@ void PasteSteps::stepsProven()
 
 bool PasteSteps::insertStep()
 {
-    if (!m_pending || !nextStepProven() || reprovedForLayout()) {
+    if (!m_pending || m_takingOut || !nextStepProven() || reprovedForLayout()) {
         return false;
     }
     if (m_at.document() != m_edit.document()) {
@@ -226,20 +249,20 @@ void PasteSteps::turnPlain()
     }
     // What came in with its formatting goes out again: the paste is its
     // plain text alone.
-    takeOut();
-    startPlain(m_page.plainText());
+    takeOut(AfterTakingOut::Plain);
 }
 
 void PasteSteps::refuse()
 {
-    if (!m_pending) {
+    if (!m_pending || m_takingOut) {
         return;
     }
     dropProof();
     stopTurns();
     if (m_begun && m_at.document() == m_edit.document()) {
         QTextDocument& document = *m_edit.document();
-        if (document.isUndoAvailable()) {
+        if (document.isUndoAvailable() && !m_richTakenOut
+            && TakeOutCut(document, m_start, m_at.position()) == m_start) {
             // The insertion's one step of the undo history, taken back: the
             // document, the selection it replaced and whether it was modified
             // are as they were, and nothing of it is left to redo.
@@ -248,7 +271,11 @@ void PasteSteps::refuse()
             m_at.setPosition(m_start);
             m_at.setPosition(m_selectionEnd, QTextCursor::KeepAnchor);
         } else {
-            takeOut();
+            // Too long to undo in one turn: no history is kept of what is
+            // taken out, nor of what went in.
+            document.setUndoRedoEnabled(false);
+            takeOut(AfterTakingOut::Refused);
+            return;
         }
     }
     m_stepsTaken = 0;
@@ -257,18 +284,92 @@ void PasteSteps::refuse()
     end();
 }
 
-void PasteSteps::takeOut()
+void PasteSteps::takenBack()
 {
-    if (m_stepsTaken > 0) {
+    QTextDocument& document = *m_edit.document();
+    if (!m_replaced.isEmpty()) {
+        m_at.setPosition(m_start);
+        m_at.insertFragment(m_replaced);
         const int end = m_at.position();
         m_at.setPosition(m_start);
         m_at.setPosition(end, QTextCursor::KeepAnchor);
-        beginChange();
-        m_at.removeSelectedText();
-        m_at.endEditBlock();
     }
+    document.setUndoRedoEnabled(m_undoBefore);
+    document.setModified(m_modifiedBefore);
     m_stepsTaken = 0;
     m_text.clear();
+    m_refused = true;
+    end();
+}
+
+void PasteSteps::takeOut(AfterTakingOut then)
+{
+    m_takingOut = then;
+    takeOutStep();
+}
+
+void PasteSteps::takeOutStep()
+{
+    const AfterTakingOut then = *m_takingOut;
+    if (m_stepsTaken > 0 && m_at.position() > m_start) {
+        QTextDocument& document = *m_edit.document();
+        const int end = m_at.position();
+        const int cut = TakeOutCut(document, m_start, end);
+        QTextCursor out(m_at);
+        out.setPosition(cut);
+        out.setPosition(end, QTextCursor::KeepAnchor);
+        // What the rich steps put in goes out within the insertion's undo
+        // step; a refused insertion keeps no history.
+        const bool joined = then == AfterTakingOut::Plain;
+        if (joined) {
+            beginChange();
+        }
+        out.removeSelectedText();
+        if (joined) {
+            m_at.endEditBlock();
+            m_richTakenOut = true;
+        }
+        if (cut > m_start) {
+            startTurns();
+            return;
+        }
+    }
+    m_takingOut.reset();
+    stopTurns();
+    m_stepsTaken = 0;
+    m_text.clear();
+    if (then == AfterTakingOut::Plain) {
+        if (m_richTakenOut) {
+            // The first rich step gave the block it went into its own
+            // format (a list's, say), which the plain text would take on.
+            beginChange();
+            m_at.setBlockFormat(m_blockFormatBefore);
+            m_at.setBlockCharFormat(m_blockCharFormatBefore);
+            m_at.endEditBlock();
+        }
+        startPlain(m_page.plainText());
+    } else {
+        takenBack();
+    }
+}
+
+int PasteSteps::TakeOutCut(const QTextDocument& document, int start, int end)
+{
+    constexpr int Budget = TakeOutBlocks * TakeOutParts;
+    int cut = end;
+    int cost = 0;
+    for (QTextBlock block = document.findBlock(end); block.isValid() && block.position() > start;
+         block = block.previous()) {
+        if (block.position() >= end) {
+            continue;
+        }
+        cost += TakeOutCost(block);
+        if (cost > Budget && cut < end) {
+            return cut;
+        }
+        cut = block.position();
+    }
+    return start;
 }
 
 void PasteSteps::beginChange()
@@ -289,6 +390,11 @@ void PasteSteps::end()
     m_pending = false;
     stopTurns();
     dropProof();
+    if (m_takingOut == AfterTakingOut::Refused && m_at.document()) {
+        // Ended while a refused insertion was taken out.
+        m_at.document()->setUndoRedoEnabled(m_undoBefore);
+    }
+    m_takingOut.reset();
     m_plainPaste.reset();
     if (m_held && m_edit.textInteractionFlags() == m_flagsHeld) {
         m_edit.setTextInteractionFlags(m_flagsBefore);

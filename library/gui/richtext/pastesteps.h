@@ -7,11 +7,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextFormat>
 
 #include <memory>
 #include <optional>
 
+class QTextDocument;
 class QTextEdit;
 
 // Inserts text from elsewhere (a paste, a drop) at the edit's cursor in
@@ -32,6 +36,16 @@ class QTextEdit;
 // What comes in is read in (bounded and checked) away from the user's thread
 // too, as its proof builds it: that costs the length of what is pasted,
 // whatever it holds.
+//
+// What went in is taken out again as it came, a bounded cut at each turn
+// (TakeOutCut), the edit still read-only: the toolkit takes a block out, or
+// undoes its insertion, in about a microsecond, a block of a list with a pass
+// over the whole list, and a paste may have put hundreds of thousands in.
+// A refused insertion small enough for one turn is undone (the selection it
+// replaced, the undo history and whether the document was modified are as
+// they were); a larger one is taken out in turns with the undo history
+// cleared (no step is left that could bring it back, nor one to redo), the
+// selection it replaced put back and the modified flag as it was.
 class PasteSteps : public ProvenSteps
 {
     Q_OBJECT
@@ -48,6 +62,14 @@ public:
     // Inserts `text` as plain text in place of the edit's selection.
     void insertPlain(const QString& text);
     bool pending() const override { return m_pending; }
+    // The blocks outside lists that one turn takes out; a block of a list
+    // is worth more (TakeOutCost).
+    static constexpr int TakeOutBlocks = 20000;
+    // Where the cut begins that one turn takes out of the text of
+    // `document` between the positions `start` and `end`, from its end: as
+    // many blocks as TakeOutBlocks are worth, one at least; `start` where
+    // the rest is worth no more.
+    static int TakeOutCut(const QTextDocument& document, int start, int end);
 
 signals:
     // The steps ended, having inserted `text` (as plain text).
@@ -68,8 +90,10 @@ private:
     void stepsProven() override;
     // A rich paste goes on as its plain text, a plain one does not go in.
     void fallBack(FirstStep first) override;
-    bool takeStep() override { return insertStep(); }
+    bool takeStep() override;
     void turn() override;
+    // Takes the next cut of what went in out, and goes on once it is out.
+    void takeOutStep();
     // Proves the built page, or goes on as when its proof finds it too
     // costly if it is known to be.
     void prove();
@@ -87,8 +111,18 @@ private:
     // Takes back what went in (the selection it replaced comes back), and
     // ends.
     void refuse();
-    // Takes out the steps inserted so far.
-    void takeOut();
+    // What follows once the steps inserted so far are taken out.
+    enum class AfterTakingOut
+    {
+        Plain,
+        Refused,
+    };
+    // Takes out the steps inserted so far, in turns, then goes on as `then`
+    // says.
+    void takeOut(AfterTakingOut then);
+    // Everything of a refused insertion is out: the selection it replaced
+    // comes back, and the steps end.
+    void takenBack();
     // Begins a change of the insertion: the first begins its undo step,
     // every later one joins it.
     void beginChange();
@@ -117,4 +151,17 @@ private:
     // The plain text inserted so far; the first step begins the undo step.
     QString m_text;
     bool m_begun = false;
+    // What went in is being taken out, in turns, before what follows.
+    std::optional<AfterTakingOut> m_takingOut;
+    // Rich steps went out again within the insertion's undo step: undoing it
+    // puts them back and takes them out again, whatever is in now.
+    bool m_richTakenOut = false;
+    // The selection the insertion replaced, and whether the document was
+    // modified and kept an undo history before it.
+    QTextDocumentFragment m_replaced;
+    // The formats of the block the insertion began in, as before it.
+    QTextBlockFormat m_blockFormatBefore;
+    QTextCharFormat m_blockCharFormatBefore;
+    bool m_modifiedBefore = false;
+    bool m_undoBefore = true;
 };

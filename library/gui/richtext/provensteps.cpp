@@ -2,6 +2,8 @@
 
 #include "library/gui/framework/waitcursor.h"
 
+#include <QTextBlock>
+#include <QTextList>
 #include <QTimerEvent>
 
 ProvenSteps::ProvenSteps(QObject* parent)
@@ -136,4 +138,10 @@ void ProvenSteps::timerEvent(QTimerEvent* event)
     } else {
         QObject::timerEvent(event);
     }
+}
+
+int ProvenSteps::TakeOutCost(const QTextBlock& block)
+{
+    const QTextList* list = block.textList();
+    return TakeOutParts + (list ? list->count() : 0);
 }

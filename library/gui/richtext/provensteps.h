@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+class QTextBlock;
 class QTimerEvent;
 
 // The cycle that shows a page in proven steps (PageProof), whatever shows it:
@@ -39,6 +40,13 @@ public:
     // none were given (ProofSeams::OfProgram, read as each proof is made).
     void setSeams(ProofSeams seams) { m_seams = std::move(seams); }
     ProofSeams seams() const;
+
+    // What taking `block` out of its document costs, in parts of which
+    // TakeOutParts make a block outside lists: about a microsecond, and for
+    // a block of a list one part more for each item of the list, which the
+    // toolkit passes over as each goes (a thirty-second of that).
+    static constexpr int TakeOutParts = 32;
+    static int TakeOutCost(const QTextBlock& block);
 
 protected:
     // Where the first step of what stands in for a page found too costly

@@ -1114,4 +1114,206 @@ TEST_F(PageProofTest, APlainPasteThatHoldsTheWindowPastItsAllowanceDoesNotGoIn)
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("before"));
 }
 
+// A refused paste goes out as it came in, a bounded cut at each turn: undone
+// at once, the half a million blocks of a megabyte of one-letter lines held
+// the window most of a second. The edit is then as before the paste: its
+// text, the selection the paste replaced and whether it was modified; there
+// is nothing to redo, and an undo does not bring the paste back. The edit
+// stays read-only until the last cut is out.
+TEST_F(PageProofTest, ARefusedPasteTooLongForOneTurnGoesOutInBoundedCuts)
+{
+    QTextEdit edit;
+    edit.setPlainText(QStringLiteral("before chosen after"));
+    ShowLaidOut(edit);
+    QTextCursor typed(edit.document());
+    typed.movePosition(QTextCursor::End);
+    typed.insertText(QStringLiteral(" typed"));
+    const QString before = edit.toPlainText();
+    edit.document()->setModified(false);
+    QTextCursor chosen(edit.document());
+    chosen.setPosition(7);
+    chosen.setPosition(13, QTextCursor::KeepAnchor);
+    edit.setTextCursor(chosen);
+    // Steps of whole short lines; the one that holds the window comes once
+    // more lines are in than one cut takes.
+    constexpr int StepsIn = PasteSteps::TakeOutBlocks / PlainPaste::StepParagraphs + 10;
+    const QString pasted = QStringLiteral("a\n").repeated((StepsIn + 5) * PlainPaste::StepParagraphs);
+    m_clock.windowStepsTake([](int step) { return step == StepsIn ? PageProof::WindowStepAllowance + 1 : 0; });
+    qsizetype mostTakenOut = 0;
+    int mostLinesIn = 0;
+    bool editableMeanwhile = false;
+    QObject::connect(edit.document(), &QTextDocument::contentsChange, [&](int, int removed, int) {
+        mostTakenOut = std::max<qsizetype>(mostTakenOut, removed);
+        mostLinesIn = std::max(mostLinesIn, edit.document()->blockCount());
+        editableMeanwhile = editableMeanwhile || (edit.textInteractionFlags() & Qt::TextEditable);
+    });
+    auto* paste = new PasteSteps(edit);
+    QSignalSpy refused(paste, &PasteSteps::refused);
+    paste->insertPlain(pasted);
+    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_GT(mostLinesIn, PasteSteps::TakeOutBlocks) << "the paste was refused before it needed more than one cut";
+    // Each line and its line break; the selection the first step took out.
+    EXPECT_LE(mostTakenOut, 2 * PasteSteps::TakeOutBlocks + 6) << "a cut took out more than one turn's worth";
+    EXPECT_FALSE(editableMeanwhile);
+    EXPECT_TRUE(edit.textInteractionFlags() & Qt::TextEditable);
+    EXPECT_EQ(edit.toPlainText(), before);
+    EXPECT_EQ(edit.textCursor().selectedText(), QStringLiteral("chosen"));
+    EXPECT_FALSE(edit.document()->isModified());
+    EXPECT_FALSE(edit.document()->isRedoAvailable());
+    edit.document()->undo();
+    EXPECT_FALSE(edit.toPlainText().contains(QStringLiteral("a\na"))) << "an undo brought the paste back";
+}
+
+// A rich paste that turns plain leaves nothing of its rich steps behind: the
+// first gave the block it went into the format of a list, which every line
+// of the plain text would have joined (and each line that joins a list costs
+// a pass over the whole list). One undo takes the paste back whole.
+TEST_F(PageProofTest, ARichPasteTurnedPlainLeavesNoFormatOfItsRichSteps)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    page.appendPart(QStringLiteral("<ol><li>one</li><li>two</li></ol>"));
+    page.appendBlockPart(QStringLiteral("<ol><li>three</li></ol>"));
+    page.appendBlockPart(QStringLiteral("<p>four</p>"));
+    page.setPlainText(QStringLiteral("one\ntwo\nthree\nfour"));
+    QTextEdit edit;
+    edit.setPlainText(QStringLiteral("before"));
+    ShowLaidOut(edit);
+    QTextCursor at(edit.document());
+    at.movePosition(QTextCursor::End);
+    at.insertBlock();
+    edit.setTextCursor(at);
+    const QString before = edit.toPlainText();
+    // The second rich step holds the window: the rest goes in plain.
+    m_clock.windowStepsTake([](int step) { return step == 1 ? PageProof::WindowStepAllowance + 1 : 0; });
+    auto* paste = new PasteSteps(edit);
+    QSignalSpy plain(paste, &PasteSteps::insertingPlainText);
+    paste->insert([page] { return page; }, QString());
+    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_EQ(plain.count(), 1);
+    EXPECT_EQ(edit.toPlainText(), before + page.plainText());
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+        EXPECT_EQ(block.textList(), nullptr) << block.text().toStdString();
+    }
+    edit.document()->undo();
+    EXPECT_EQ(edit.toPlainText(), before);
+}
+
+// A paste refused at once, short enough for one turn, is undone: the undo
+// history before it stays, and holds nothing of the paste.
+TEST_F(PageProofTest, AShortRefusedPasteIsUndoneWithTheHistoryBeforeIt)
+{
+    QTextEdit edit;
+    edit.setPlainText(QStringLiteral("before"));
+    ShowLaidOut(edit);
+    QTextCursor typed(edit.document());
+    typed.movePosition(QTextCursor::End);
+    typed.insertText(QStringLiteral(" typed"));
+    m_clock.windowStepsTake([](int step) { return step == 1 ? PageProof::WindowStepAllowance + 1 : 0; });
+    auto* paste = new PasteSteps(edit);
+    QSignalSpy refused(paste, &PasteSteps::refused);
+    paste->insertPlain(QStringLiteral("a\n").repeated(3 * PlainPaste::StepParagraphs));
+    TurnUntil([paste] { return !paste->pending(); });
+    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("before typed"));
+    EXPECT_FALSE(edit.document()->isRedoAvailable());
+    edit.document()->undo();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("before"));
+}
+
+// A cut that takes out what was shown or pasted holds as many blocks as a
+// turn's allowance of blocks outside lists is worth: a block of a list costs
+// the toolkit a turn over the whole list as it goes. What long lists make
+// costly to cut is cleared at once where the document is short enough.
+TEST(TakingOutTest, ACutIsWorthABoundedNumberOfBlocks)
+{
+    const auto lines = [](int count) { return QStringLiteral("a\n").repeated(count - 1) + QStringLiteral("a"); };
+    const auto list = [](int items) {
+        return QStringLiteral("<ol>") + QStringLiteral("<li>i</li>").repeated(items) + QStringLiteral("</ol>");
+    };
+    constexpr int Budget = PasteSteps::TakeOutBlocks;
+    static_assert(PasteSteps::TakeOutBlocks == PageSteps::EmptyingBlocks);
+    constexpr int Items = 1000;
+    // Blocks worth the budget at the end of a long list: each is worth a
+    // part of a block more for each item.
+    constexpr int ListCut = Budget * PasteSteps::TakeOutParts / (PasteSteps::TakeOutParts + Items);
+    static_assert(ListCut < Items);
+    struct Case
+    {
+        const char* name;
+        QString html;
+        bool plain;
+        // The blocks that a cut of the paste takes from the end, 0 for all;
+        // those of emptying, -1 for all at once.
+        int pasteCut;
+        int emptyingCut;
+    };
+    const std::vector<Case> cases = {
+        {"a few lines", lines(100), true, 0, -1},
+        {"lines past the budget", lines(Budget + 5000), true, Budget, Budget},
+        {"a long list", list(Items), false, ListCut, -1},
+        {"lines, then a long list",
+         QStringLiteral("<p>") + lines(Budget + 5000).replace(QStringLiteral("\n"), QStringLiteral("</p><p>"))
+             + QStringLiteral("</p>") + list(Items),
+         false, ListCut, -1},
+        {"a long list, then lines",
+         list(Items) + QStringLiteral("<p>")
+             + lines(Budget + 5000).replace(QStringLiteral("\n"), QStringLiteral("</p><p>")) + QStringLiteral("</p>"),
+         false, Budget, Budget},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        QTextDocument document;
+        if (each.plain) {
+            document.setPlainText(each.html);
+        } else {
+            document.setHtml(each.html);
+        }
+        const int blocks = document.blockCount();
+        const int end = document.characterCount() - 1;
+        const int cut = PasteSteps::TakeOutCut(document, 0, end);
+        if (each.pasteCut == 0) {
+            EXPECT_EQ(cut, 0);
+        } else {
+            const QTextBlock first = document.findBlock(cut);
+            EXPECT_EQ(first.position(), cut);
+            EXPECT_EQ(blocks - first.blockNumber(), each.pasteCut);
+        }
+        const int emptying = PageSteps::EmptyingCut(document);
+        EXPECT_EQ(emptying < 0 ? -1 : blocks - emptying, each.emptyingCut);
+    }
+}
+
+// The first step of a page shown in a viewer leaves its caret at the start,
+// with nothing selected, and the view at the top; the steps go on to the
+// whole page, and still end at a change that is not theirs.
+TEST_F(PageProofTest, TheFirstStepLeavesTheViewersCaretAtTheStart)
+{
+    ShowLaidOut(m_edit);
+    const HtmlParts page = PageOfSteps(50);
+    PageSteps* steps = StepsShownIn(m_edit);
+    steps->show(page);
+    TurnUntil([&] { return !m_edit.document()->isEmpty(); });
+    EXPECT_EQ(m_edit.textCursor().position(), 0);
+    EXPECT_FALSE(m_edit.textCursor().hasSelection());
+    EXPECT_EQ(m_edit.verticalScrollBar()->value(), m_edit.verticalScrollBar()->minimum());
+    TurnUntil([steps] { return !steps->pending(); });
+    EXPECT_EQ(m_edit.toPlainText(), page.plainText());
+    EXPECT_EQ(m_edit.textCursor().position(), 0);
+    EXPECT_FALSE(m_edit.textCursor().hasSelection());
+
+    // A word put before the page's first, while it comes in, ends the steps.
+    steps->show(page);
+    TurnUntil([&] { return !m_edit.document()->isEmpty(); });
+    ASSERT_TRUE(steps->pending());
+    QTextCursor(m_edit.document()).insertText(QStringLiteral("first "));
+    TurnUntil([steps] { return !steps->pending(); });
+    EXPECT_TRUE(m_edit.toPlainText().startsWith(QStringLiteral("first ")));
+    EXPECT_NE(m_edit.toPlainText(), QStringLiteral("first ") + page.plainText()) << "the steps went on after a change";
+}
+
 }  // namespace
