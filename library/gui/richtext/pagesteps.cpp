@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -114,6 +115,7 @@ void PageSteps::begin()
 {
     end();
     m_plain.reset();
+    m_stepStarts.clear();
     m_next = 0;
     m_stepsTaken = 0;
     m_whole = false;
@@ -357,6 +359,7 @@ bool PageSteps::appendStep()
         const OwnChange change(*shown);
         QTextCursor tail(m_shown);
         tail.clearSelection();
+        m_stepStarts.push_back(tail.position());
         const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), tail.position());
         tail.insertHtml(html);
     }
@@ -414,26 +417,41 @@ void PageSteps::emptyStep()
         return;
     }
     QTextDocument* shown = document();
-    // What was shown of the rich page goes from its end, a bounded number of
-    // blocks at each turn: freeing a laid-out block costs about a
-    // microsecond, and the steps may have shown hundreds of thousands.
+    // What was shown of the rich page goes from its end, a step at each
+    // turn and at most EmptyingBlocks blocks of it: freeing a laid-out block
+    // costs about a microsecond, and the steps may have shown hundreds of
+    // thousands; taking a block out of a list marks every other block of the
+    // list changed, as putting it in did. Clearing the document frees its
+    // blocks without that: what is left goes at once once it is short.
+    const int end = shown->characterCount() - 1;
+    while (!m_stepStarts.empty() && m_stepStarts.back() >= end) {
+        m_stepStarts.pop_back();
+    }
     const int blocks = shown->blockCount();
     if (blocks > EmptyingBlocks) {
+        // The first step began at the start.
+        const int stepStart = m_stepStarts.empty() ? 0 : m_stepStarts.back();
+        const QTextBlock bound = shown->findBlockByNumber(blocks - EmptyingBlocks);
+        const int from = std::max(stepStart, bound.position());
+        if (from == stepStart && !m_stepStarts.empty()) {
+            m_stepStarts.pop_back();
+        }
         {
             const OwnChange change(*shown);
             QTextCursor tail(shown);
             tail.movePosition(QTextCursor::End);
-            tail.setPosition(shown->findBlockByNumber(blocks - EmptyingBlocks).position(), QTextCursor::KeepAnchor);
+            tail.setPosition(from, QTextCursor::KeepAnchor);
             tail.removeSelectedText();
         }
         markShown();
         // (A cut from inside a table takes the whole table out.) A cut that
-        // took no block out would never end: what is left goes at once.
-        if (shown->blockCount() < blocks) {
+        // took nothing out would never end: what is left goes at once.
+        if (shown->characterCount() - 1 < end) {
             startTurns();
             return;
         }
     }
+    m_stepStarts.clear();
     m_emptying = false;
     clearContent();
     showScrollBarFirst(m_plain->stepCount() > 1);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PlainPage;
 class QTimerEvent;
@@ -59,7 +60,7 @@ public:
     static constexpr int StepCharacters = HtmlParts::StepCharacters;
     // The blocks taken out of the document at each turn as it is emptied for
     // the plain text of a page found too costly after steps of it were
-    // shown.
+    // shown: at most what one step put in, and no more than this many.
     static constexpr int EmptyingBlocks = 20000;
 
     // Shows pages in whatever document the edit shows.
@@ -173,6 +174,10 @@ private:
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;
+    // Where each step appended after the first began: the document is
+    // emptied back over them in turn, each taking out no more than it put
+    // in (a block of a long list costs as much to take out as to put in).
+    std::vector<int> m_stepStarts;
     // What was shown of the page is being taken out before its plain text
     // comes in.
     bool m_emptying = false;

@@ -791,6 +791,59 @@ TEST_F(PageProofTest, AShownPageGivesWayToItsPlainTextInBoundedTurns)
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
+// Taking a block out of a list marks every other block of the list changed,
+// as putting it in did: a turn that took out the blocks of many steps of
+// long lists at once held the window for as long as showing all of them.
+// The document gives way a step at a turn, each step no more than it put
+// in; only the short rest goes at once, as a clear, which frees blocks
+// without that.
+TEST_F(PageProofTest, AShownPageGivesWayAStepAtATurn)
+{
+    constexpr int Steps = 22;
+    constexpr int StepBlocks = 1000;
+    static_assert(Steps * StepBlocks > PageSteps::EmptyingBlocks + StepBlocks);
+    // (Paragraphs take the same turns as lists, and cost far less to show.)
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step <= Steps; ++step) {
+        QString blocks;
+        for (int block = 0; block < StepBlocks; ++block) {
+            blocks += QStringLiteral("<p>w%1</p>").arg(block);
+            words << QStringLiteral("w%1").arg(block);
+        }
+        if (step == 0) {
+            page.appendPart(blocks);
+        } else {
+            page.appendBlockPart(blocks);
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
+    int blocks = 0;
+    int mostShown = 0;
+    int mostTakenOut = 0;
+    QObject::connect(m_edit.document(), &QTextDocument::contentsChanged, [&] {
+        const int now = m_edit.document()->blockCount();
+        mostShown = std::max(mostShown, now);
+        // Not the clear that takes the short rest out at once.
+        if (now > 1) {
+            mostTakenOut = std::max(mostTakenOut, blocks - now);
+        }
+        blocks = now;
+    });
+    m_steps.show(page);
+    held.waitUntilReached();
+    TurnUntil([&] { return m_steps.showsPlain(); });
+    ASSERT_EQ(mostShown, Steps * StepBlocks);
+    held.release();
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_EQ(m_edit.toPlainText(), page.plainText());
+    // A step and the block that it began after.
+    EXPECT_LE(mostTakenOut, StepBlocks + 1);
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+}
+
 // A document may be a child of the edit that shows it (the revision
 // dialog's): the edit ends it as it ends, and the steps that fill it, which
 // hold the edit's bar for a tall page, leave the half-ended edit alone.
