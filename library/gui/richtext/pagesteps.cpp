@@ -422,16 +422,18 @@ void PageSteps::emptyStep()
     // costs about a microsecond, and the steps may have shown hundreds of
     // thousands; taking a block out of a list marks every other block of the
     // list changed, as putting it in did. Clearing the document frees its
-    // blocks without that: what is left goes at once once it is short.
+    // blocks without that: what is left goes at once once it is short, in
+    // blocks and in text objects (each object a clear ends takes itself out
+    // of the document's children, from their front).
     const int end = shown->characterCount() - 1;
     while (!m_stepStarts.empty() && m_stepStarts.back() >= end) {
         m_stepStarts.pop_back();
     }
     const int blocks = shown->blockCount();
-    if (blocks > EmptyingBlocks) {
+    if (blocks > EmptyingBlocks || shown->children().size() > EmptyingObjects) {
         // The first step began at the start.
         const int stepStart = m_stepStarts.empty() ? 0 : m_stepStarts.back();
-        const QTextBlock bound = shown->findBlockByNumber(blocks - EmptyingBlocks);
+        const QTextBlock bound = shown->findBlockByNumber(std::max(0, blocks - EmptyingBlocks));
         const int from = std::max(stepStart, bound.position());
         if (from == stepStart && !m_stepStarts.empty()) {
             m_stepStarts.pop_back();

@@ -62,6 +62,11 @@ public:
     // the plain text of a page found too costly after steps of it were
     // shown: at most what one step put in, and no more than this many.
     static constexpr int EmptyingBlocks = 20000;
+    // The text objects (frames, tables, lists) that a document may hold when
+    // the rest of it is cleared at once: each object ended takes itself out
+    // of the document's list of children, which costs the length of that
+    // list.
+    static constexpr int EmptyingObjects = 2000;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);

@@ -30,6 +30,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTextList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -841,6 +842,54 @@ TEST_F(PageProofTest, AShownPageGivesWayAStepAtATurn)
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
     // A step and the block that it began after.
     EXPECT_LE(mostTakenOut, StepBlocks + 1);
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+}
+
+// Each text object (a list, a frame) that a clear ends takes itself out of
+// the document's children, from their front: a page of tens of thousands
+// of them took a turn of its own to clear. The objects of a page's steps go
+// a step at a turn while the document holds more than EmptyingObjects.
+TEST_F(PageProofTest, AShownPageGivesWayItsObjectsAStepAtATurn)
+{
+    constexpr int Steps = 8;
+    constexpr int StepObjects = 300;
+    static_assert(Steps * StepObjects > PageSteps::EmptyingObjects + StepObjects);
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step <= Steps; ++step) {
+        QString lists;
+        for (int list = 0; list < StepObjects; ++list) {
+            lists += QStringLiteral("<ul><li>w</li></ul>");
+            words << QStringLiteral("w");
+        }
+        if (step == 0) {
+            page.appendPart(lists);
+        } else {
+            page.appendBlockPart(lists);
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
+    QTextDocument* document = m_edit.document();
+    const auto objects = [document] { return static_cast<int>(document->findChildren<QTextList*>().size()); };
+    int before = 0;
+    int mostShown = 0;
+    int mostTakenOut = 0;
+    QObject::connect(document, &QTextDocument::contentsChanged, [&] {
+        const int now = objects();
+        mostShown = std::max(mostShown, now);
+        mostTakenOut = std::max(mostTakenOut, before - now);
+        before = now;
+    });
+    m_steps.show(page);
+    held.waitUntilReached();
+    TurnUntil([&] { return m_steps.showsPlain(); });
+    ASSERT_EQ(mostShown, Steps * StepObjects);
+    held.release();
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_EQ(m_edit.toPlainText(), page.plainText());
+    EXPECT_LE(mostTakenOut, std::max(StepObjects, PageSteps::EmptyingObjects));
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
