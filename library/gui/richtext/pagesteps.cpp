@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -186,6 +187,7 @@ void PageSteps::begin()
 {
     end();
     m_plain.reset();
+    m_stepStarts.clear();
     m_next = 0;
     m_stepsTaken = 0;
     m_whole = false;
@@ -480,6 +482,7 @@ bool PageSteps::appendStep()
         const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), shown->characterCount() - 1);
         const HeldLayout held(*shown);
         QTextCursor tail = AtEnd(*shown);
+        m_stepStarts.push_back(tail.position());
         tail.insertHtml(html);
     }
     stepTaken();
@@ -536,27 +539,47 @@ void PageSteps::emptyStep()
         return;
     }
     QTextDocument* shown = document();
-    // What was shown of the rich page goes from its end, a bounded number of
-    // blocks at each turn: freeing a laid-out block costs about a
-    // microsecond, and the steps may have shown hundreds of thousands.
-    const int blocks = shown->blockCount();
-    const int cut = EmptyingCut(*shown);
+    // What was shown of the rich page goes from its end, a step at each
+    // turn and at most EmptyingBlocks blocks of it: freeing a laid-out block
+    // costs about a microsecond, and the steps may have shown hundreds of
+    // thousands; taking a block out of a list marks every other block of the
+    // list changed, as putting it in did. Clearing the document frees its
+    // blocks without that: what is left goes at once once it is short, in
+    // blocks and in text objects (each object a clear ends takes itself out
+    // of the document's children, from their front).
+    const int end = shown->characterCount() - 1;
+    while (!m_stepStarts.empty() && m_stepStarts.back() >= end) {
+        m_stepStarts.pop_back();
+    }
+    // A cut is weighed by the lists it takes blocks of (EmptyingCut), which
+    // also says where long lists make a clear the cheaper road.
+    int cut = EmptyingCut(*shown);
+    if (cut < 0 && shown->children().size() > EmptyingObjects) {
+        cut = 0;
+    }
     if (cut >= 0) {
+        // The first step began at the start.
+        const int stepStart = m_stepStarts.empty() ? 0 : m_stepStarts.back();
+        const int from = std::max(stepStart, shown->findBlockByNumber(cut).position());
+        if (from == stepStart && !m_stepStarts.empty()) {
+            m_stepStarts.pop_back();
+        }
         {
             const OwnChange change(*shown);
             const HeldLayout held(*shown);
             QTextCursor tail = AtEnd(*shown);
-            tail.setPosition(shown->findBlockByNumber(cut).position(), QTextCursor::KeepAnchor);
+            tail.setPosition(from, QTextCursor::KeepAnchor);
             tail.removeSelectedText();
         }
         markShown();
         // (A cut from inside a table takes the whole table out.) A cut that
-        // took no block out would never end: what is left goes at once.
-        if (shown->blockCount() < blocks) {
+        // took nothing out would never end: what is left goes at once.
+        if (shown->characterCount() - 1 < end) {
             startTurns();
             return;
         }
     }
+    m_stepStarts.clear();
     m_emptying = false;
     clearContent();
     showScrollBarFirst(m_plain->stepCount() > 1);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PlainPage;
 class QTimerEvent;
@@ -59,12 +60,17 @@ public:
     static constexpr int StepCharacters = HtmlParts::StepCharacters;
     // The blocks taken out of the document at each turn as it is emptied for
     // the plain text of a page found too costly after steps of it were
-    // shown.
+    // shown: at most what one step put in, and no more than this many.
     static constexpr int EmptyingBlocks = 20000;
     // A document of at most this many blocks, long lists among them, is
     // cleared at once instead: clearing costs about as much for every block,
     // and taking a block out of a list a pass over the whole list.
     static constexpr int ClearingBlocks = 5 * EmptyingBlocks;
+    // The text objects (frames, tables, lists) that a document may hold when
+    // the rest of it is cleared at once: each object ended takes itself out
+    // of the document's list of children, which costs the length of that
+    // list.
+    static constexpr int EmptyingObjects = 2000;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
@@ -180,6 +186,10 @@ private:
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;
+    // Where each step appended after the first began: the document is
+    // emptied back over them in turn, each taking out no more than it put
+    // in (a block of a long list costs as much to take out as to put in).
+    std::vector<int> m_stepStarts;
     // What was shown of the page is being taken out before its plain text
     // comes in.
     bool m_emptying = false;

@@ -30,6 +30,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTextList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -788,6 +789,107 @@ TEST_F(PageProofTest, AShownPageGivesWayToItsPlainTextInBoundedTurns)
     EXPECT_LE(mostTakenOut, PageSteps::EmptyingBlocks);
     EXPECT_FALSE(m_edit.document()->isModified());
     EXPECT_FALSE(m_edit.document()->isUndoAvailable());
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+}
+
+// Taking a block out of a list marks every other block of the list changed,
+// as putting it in did: a turn that took out the blocks of many steps of
+// long lists at once held the window for as long as showing all of them.
+// The document gives way a step at a turn, each step no more than it put
+// in; only the short rest goes at once, as a clear, which frees blocks
+// without that.
+TEST_F(PageProofTest, AShownPageGivesWayAStepAtATurn)
+{
+    constexpr int Steps = 22;
+    constexpr int StepBlocks = 1000;
+    static_assert(Steps * StepBlocks > PageSteps::EmptyingBlocks + StepBlocks);
+    // (Paragraphs take the same turns as lists, and cost far less to show.)
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step <= Steps; ++step) {
+        QString blocks;
+        for (int block = 0; block < StepBlocks; ++block) {
+            blocks += QStringLiteral("<p>w%1</p>").arg(block);
+            words << QStringLiteral("w%1").arg(block);
+        }
+        if (step == 0) {
+            page.appendPart(blocks);
+        } else {
+            page.appendBlockPart(blocks);
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
+    int blocks = 0;
+    int mostShown = 0;
+    int mostTakenOut = 0;
+    QObject::connect(m_edit.document(), &QTextDocument::contentsChanged, [&] {
+        const int now = m_edit.document()->blockCount();
+        mostShown = std::max(mostShown, now);
+        // Not the clear that takes the short rest out at once.
+        if (now > 1) {
+            mostTakenOut = std::max(mostTakenOut, blocks - now);
+        }
+        blocks = now;
+    });
+    m_steps.show(page);
+    held.waitUntilReached();
+    TurnUntil([&] { return m_steps.showsPlain(); });
+    ASSERT_EQ(mostShown, Steps * StepBlocks);
+    held.release();
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_EQ(m_edit.toPlainText(), page.plainText());
+    // A step and the block that it began after.
+    EXPECT_LE(mostTakenOut, StepBlocks + 1);
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+}
+
+// Each text object (a list, a frame) that a clear ends takes itself out of
+// the document's children, from their front: a page of tens of thousands
+// of them took a turn of its own to clear. The objects of a page's steps go
+// a step at a turn while the document holds more than EmptyingObjects.
+TEST_F(PageProofTest, AShownPageGivesWayItsObjectsAStepAtATurn)
+{
+    constexpr int Steps = 8;
+    constexpr int StepObjects = 300;
+    static_assert(Steps * StepObjects > PageSteps::EmptyingObjects + StepObjects);
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step <= Steps; ++step) {
+        QString lists;
+        for (int list = 0; list < StepObjects; ++list) {
+            lists += QStringLiteral("<ul><li>w</li></ul>");
+            words << QStringLiteral("w");
+        }
+        if (step == 0) {
+            page.appendPart(lists);
+        } else {
+            page.appendBlockPart(lists);
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
+    QTextDocument* document = m_edit.document();
+    const auto objects = [document] { return static_cast<int>(document->findChildren<QTextList*>().size()); };
+    int before = 0;
+    int mostShown = 0;
+    int mostTakenOut = 0;
+    QObject::connect(document, &QTextDocument::contentsChanged, [&] {
+        const int now = objects();
+        mostShown = std::max(mostShown, now);
+        mostTakenOut = std::max(mostTakenOut, before - now);
+        before = now;
+    });
+    m_steps.show(page);
+    held.waitUntilReached();
+    TurnUntil([&] { return m_steps.showsPlain(); });
+    ASSERT_EQ(mostShown, Steps * StepObjects);
+    held.release();
+    TurnUntil([&] { return !m_steps.pending(); });
+    EXPECT_EQ(m_edit.toPlainText(), page.plainText());
+    EXPECT_LE(mostTakenOut, std::max(StepObjects, PageSteps::EmptyingObjects));
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
