@@ -743,6 +743,69 @@ TEST_F(PageProofTest, WindowsShowingPagesAtOnceTakeOneStepATurn)
     }
 }
 
+// A page of `steps` + 1 steps of `units` units each, the first the page's
+// start; "%1" in a unit and its word is the unit's number within its step.
+HtmlParts PageOfUnits(int steps, int units, const QString& unit, const QString& word)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList words;
+    for (int step = 0; step <= steps; ++step) {
+        QString part;
+        for (int each = 0; each < units; ++each) {
+            part += QString(unit).replace(QStringLiteral("%1"), QString::number(each));
+            words << QString(word).replace(QStringLiteral("%1"), QString::number(each));
+        }
+        if (step == 0) {
+            page.appendPart(part);
+        } else {
+            page.appendBlockPart(part);
+        }
+    }
+    page.setPlainText(words.join(QLatin1Char('\n')));
+    return page;
+}
+
+// What a page showed at most of what `count` counts, and the most that one
+// change of its document took out as it gave way to its plain text.
+struct GivingWay
+{
+    int mostShown = 0;
+    int mostTakenOut = 0;
+};
+
+// Shows `page` by `steps` in `document`, the step `heldStep` running past its
+// allowance, until its plain text stands whole, counting with `count` at
+// each change. A change to a document of one block, the clear that takes a
+// short rest at once, is counted only when `clearCounts`.
+GivingWay GiveWay(PageSteps& steps,
+                  QTextDocument* document,
+                  ProofClock& clock,
+                  const HtmlParts& page,
+                  int heldStep,
+                  const std::function<int()>& count,
+                  bool clearCounts)
+{
+    GivingWay seen;
+    HeldProofStep held(clock, heldStep, PageProof::StepAllowance + 1);
+    int before = 0;
+    const QMetaObject::Connection counting = QObject::connect(document, &QTextDocument::contentsChanged, [&] {
+        const int now = count();
+        seen.mostShown = std::max(seen.mostShown, now);
+        if (clearCounts || document->blockCount() > 1) {
+            seen.mostTakenOut = std::max(seen.mostTakenOut, before - now);
+        }
+        before = now;
+    });
+    steps.show(page);
+    held.waitUntilReached();
+    TurnUntil([&] { return steps.showsPlain(); });
+    held.release();
+    TurnUntil([&] { return !steps.pending(); });
+    QObject::disconnect(counting);
+    return seen;
+}
+
 // A page found too costly after many of its steps were shown gives way to its
 // plain text a bounded number of blocks at a time: the toolkit frees every
 // laid-out block of a document it clears in one call, about a microsecond
@@ -752,43 +815,16 @@ TEST_F(PageProofTest, AShownPageGivesWayToItsPlainTextInBoundedTurns)
     constexpr int Steps = 25;
     constexpr int StepParagraphs = 1000;
     static_assert(Steps * StepParagraphs > PageSteps::EmptyingBlocks);
-    HtmlParts page;
-    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
-    QStringList words;
-    for (int step = 0; step <= Steps; ++step) {
-        QString paragraphs;
-        for (int paragraph = 0; paragraph < StepParagraphs; ++paragraph) {
-            paragraphs += QStringLiteral("<p>w%1</p>").arg(paragraph);
-            words << QStringLiteral("w%1").arg(paragraph);
-        }
-        if (step == 0) {
-            page.appendPart(paragraphs);
-        } else {
-            page.appendBlockPart(paragraphs);
-        }
-    }
-    page.setPlainText(words.join(QLatin1Char('\n')));
+    const HtmlParts page = PageOfUnits(Steps, StepParagraphs, QStringLiteral("<p>w%1</p>"), QStringLiteral("w%1"));
+    QTextDocument* document = m_edit.document();
     // Every step is shown but the last, which runs past its allowance.
-    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
-    int blocks = 0;
-    int mostShown = 0;
-    int mostTakenOut = 0;
-    QObject::connect(m_edit.document(), &QTextDocument::contentsChanged, [&] {
-        const int now = m_edit.document()->blockCount();
-        mostShown = std::max(mostShown, now);
-        mostTakenOut = std::max(mostTakenOut, blocks - now);
-        blocks = now;
-    });
-    m_steps.show(page);
-    held.waitUntilReached();
-    TurnUntil([&] { return m_steps.showsPlain(); });
-    ASSERT_EQ(mostShown, Steps * StepParagraphs);
-    held.release();
-    TurnUntil([&] { return !m_steps.pending(); });
+    const GivingWay seen = GiveWay(
+        m_steps, document, m_clock, page, Steps, [document] { return document->blockCount(); }, true);
+    EXPECT_EQ(seen.mostShown, Steps * StepParagraphs);
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
-    EXPECT_LE(mostTakenOut, PageSteps::EmptyingBlocks);
-    EXPECT_FALSE(m_edit.document()->isModified());
-    EXPECT_FALSE(m_edit.document()->isUndoAvailable());
+    EXPECT_LE(seen.mostTakenOut, PageSteps::EmptyingBlocks);
+    EXPECT_FALSE(document->isModified());
+    EXPECT_FALSE(document->isUndoAvailable());
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
@@ -804,44 +840,14 @@ TEST_F(PageProofTest, AShownPageGivesWayAStepAtATurn)
     constexpr int StepBlocks = 1000;
     static_assert(Steps * StepBlocks > PageSteps::EmptyingBlocks + StepBlocks);
     // (Paragraphs take the same turns as lists, and cost far less to show.)
-    HtmlParts page;
-    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
-    QStringList words;
-    for (int step = 0; step <= Steps; ++step) {
-        QString blocks;
-        for (int block = 0; block < StepBlocks; ++block) {
-            blocks += QStringLiteral("<p>w%1</p>").arg(block);
-            words << QStringLiteral("w%1").arg(block);
-        }
-        if (step == 0) {
-            page.appendPart(blocks);
-        } else {
-            page.appendBlockPart(blocks);
-        }
-    }
-    page.setPlainText(words.join(QLatin1Char('\n')));
-    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
-    int blocks = 0;
-    int mostShown = 0;
-    int mostTakenOut = 0;
-    QObject::connect(m_edit.document(), &QTextDocument::contentsChanged, [&] {
-        const int now = m_edit.document()->blockCount();
-        mostShown = std::max(mostShown, now);
-        // Not the clear that takes the short rest out at once.
-        if (now > 1) {
-            mostTakenOut = std::max(mostTakenOut, blocks - now);
-        }
-        blocks = now;
-    });
-    m_steps.show(page);
-    held.waitUntilReached();
-    TurnUntil([&] { return m_steps.showsPlain(); });
-    ASSERT_EQ(mostShown, Steps * StepBlocks);
-    held.release();
-    TurnUntil([&] { return !m_steps.pending(); });
+    const HtmlParts page = PageOfUnits(Steps, StepBlocks, QStringLiteral("<p>w%1</p>"), QStringLiteral("w%1"));
+    QTextDocument* document = m_edit.document();
+    const GivingWay seen = GiveWay(
+        m_steps, document, m_clock, page, Steps, [document] { return document->blockCount(); }, false);
+    EXPECT_EQ(seen.mostShown, Steps * StepBlocks);
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
     // A step and the block that it began after.
-    EXPECT_LE(mostTakenOut, StepBlocks + 1);
+    EXPECT_LE(seen.mostTakenOut, StepBlocks + 1);
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
@@ -854,42 +860,14 @@ TEST_F(PageProofTest, AShownPageGivesWayItsObjectsAStepAtATurn)
     constexpr int Steps = 8;
     constexpr int StepObjects = 300;
     static_assert(Steps * StepObjects > PageSteps::EmptyingObjects + StepObjects);
-    HtmlParts page;
-    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
-    QStringList words;
-    for (int step = 0; step <= Steps; ++step) {
-        QString lists;
-        for (int list = 0; list < StepObjects; ++list) {
-            lists += QStringLiteral("<ul><li>w</li></ul>");
-            words << QStringLiteral("w");
-        }
-        if (step == 0) {
-            page.appendPart(lists);
-        } else {
-            page.appendBlockPart(lists);
-        }
-    }
-    page.setPlainText(words.join(QLatin1Char('\n')));
-    HeldProofStep held(m_clock, Steps, PageProof::StepAllowance + 1);
+    const HtmlParts page = PageOfUnits(Steps, StepObjects, QStringLiteral("<ul><li>w</li></ul>"), QStringLiteral("w"));
     QTextDocument* document = m_edit.document();
-    const auto objects = [document] { return static_cast<int>(document->findChildren<QTextList*>().size()); };
-    int before = 0;
-    int mostShown = 0;
-    int mostTakenOut = 0;
-    QObject::connect(document, &QTextDocument::contentsChanged, [&] {
-        const int now = objects();
-        mostShown = std::max(mostShown, now);
-        mostTakenOut = std::max(mostTakenOut, before - now);
-        before = now;
-    });
-    m_steps.show(page);
-    held.waitUntilReached();
-    TurnUntil([&] { return m_steps.showsPlain(); });
-    ASSERT_EQ(mostShown, Steps * StepObjects);
-    held.release();
-    TurnUntil([&] { return !m_steps.pending(); });
+    const GivingWay seen = GiveWay(
+        m_steps, document, m_clock, page, Steps,
+        [document] { return static_cast<int>(document->findChildren<QTextList*>().size()); }, true);
+    EXPECT_EQ(seen.mostShown, Steps * StepObjects);
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
-    EXPECT_LE(mostTakenOut, std::max(StepObjects, PageSteps::EmptyingObjects));
+    EXPECT_LE(seen.mostTakenOut, std::max(StepObjects, PageSteps::EmptyingObjects));
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
