@@ -451,6 +451,22 @@ private:
         }
     }
 
+    // A frame's, a table's or a block's four margins, as the toolkit writes
+    // them in a style attribute.
+    template <typename Format>
+    void putMargins(const Format& format)
+    {
+        put(u" margin-top:");
+        put(WrittenNumber(format.topMargin()));
+        put(u"px; margin-bottom:");
+        put(WrittenNumber(format.bottomMargin()));
+        put(u"px; margin-left:");
+        put(WrittenNumber(format.leftMargin()));
+        put(u"px; margin-right:");
+        put(WrittenNumber(format.rightMargin()));
+        put(u"px;");
+    }
+
     // The blocks and tables of a frame; `page` for the page's own.
     void items(const std::vector<SelectionSnapshot::Item>& items, bool page)
     {
@@ -503,15 +519,8 @@ private:
         if (format.hasProperty(QTextFormat::FrameBorderStyle)) {
             put(u" border-style:solid;");
         }
-        put(u" margin-top:");
-        put(WrittenNumber(format.topMargin()));
-        put(u"px; margin-bottom:");
-        put(WrittenNumber(format.bottomMargin()));
-        put(u"px; margin-left:");
-        put(WrittenNumber(format.leftMargin()));
-        put(u"px; margin-right:");
-        put(WrittenNumber(format.rightMargin()));
-        put(u"px;\">\n<tr>\n<td style=\"border: none;\">");
+        putMargins(format);
+        put(u"\">\n<tr>\n<td style=\"border: none;\">");
         items(frame.cells.front().items, false);
         endDirection();
         put(u"</td></tr></table>");
@@ -530,15 +539,9 @@ private:
         }
         put(u"\n<table border=\"");
         put(WrittenNumber(format.border()));
-        put(u"\" style=\" margin-top:");
-        put(WrittenNumber(format.topMargin()));
-        put(u"px; margin-bottom:");
-        put(WrittenNumber(format.bottomMargin()));
-        put(u"px; margin-left:");
-        put(WrittenNumber(format.leftMargin()));
-        put(u"px; margin-right:");
-        put(WrittenNumber(format.rightMargin()));
-        put(u"px;\"");
+        put(u"\" style=\"");
+        putMargins(format);
+        put(u"\"");
         if (format.hasProperty(QTextFormat::BlockAlignment)) {
             const Qt::Alignment alignment = format.alignment();
             if (alignment == Qt::AlignHCenter) {
@@ -743,15 +746,8 @@ private:
             if (empty) {
                 put(u"-qt-paragraph-type:empty;");
             }
-            put(u" margin-top:");
-            put(WrittenNumber(format.topMargin()));
-            put(u"px; margin-bottom:");
-            put(WrittenNumber(format.bottomMargin()));
-            put(u"px; margin-left:");
-            put(WrittenNumber(format.leftMargin()));
-            put(u"px; margin-right:");
-            put(WrittenNumber(format.rightMargin()));
-            put(u"px; -qt-block-indent:");
+            putMargins(format);
+            put(u" -qt-block-indent:");
             put(QString::number(format.indent()));
             put(u"; text-indent:");
             put(WrittenNumber(format.textIndent()));
