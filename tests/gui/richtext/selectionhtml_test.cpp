@@ -16,6 +16,7 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/documentsignature.h"
+#include "tests/gui/richtext/seededselections.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/turnuntil.h"
 
@@ -42,7 +43,6 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -172,19 +172,10 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
     ASSERT_FALSE(reader->pagePending());
     QTextDocument* page = reader->document();
     const int characters = page->characterCount();
-    std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>()(GetParam().name)));
-    std::uniform_int_distribution<int> anywhere(0, std::max(0, characters - 1));
     int written = 0;
-    for (int each = 0; each < 13; ++each) {
-        QTextCursor selection(page);
-        if (each == 0) {
-            selection.select(QTextCursor::Document);
-        } else {
-            const int one = anywhere(random);
-            const int other = anywhere(random);
-            selection.setPosition(one);
-            selection.setPosition(other, QTextCursor::KeepAnchor);
-        }
+    const std::vector<QTextCursor> selections = testsupport::SeededSelections(*page, GetParam().name, 13);
+    for (std::size_t each = 0; each < selections.size(); ++each) {
+        const QTextCursor& selection = selections[each];
         if (!selection.hasSelection()) {
             continue;
         }

@@ -9,6 +9,7 @@
 #include "library/gui/richtext/snapshotdocument.h"
 #include "library/gui/richtext/textdocument.h"
 #include "tests/gui/richtext/documentsignature.h"
+#include "tests/gui/richtext/seededselections.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,10 +21,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 namespace {
@@ -43,19 +42,8 @@ TEST_P(SnapshotDocumentTest, HoldsWhatTheToolkitsCopyHolds)
     TextDocument page(nullptr, TextDocument::Use::ParsedOnly);
     page.setHtml(GetParam().html);
     const int characters = page.characterCount();
-    std::mt19937 random(static_cast<std::uint32_t>(std::hash<std::string>()(GetParam().name)));
-    std::uniform_int_distribution<int> anywhere(0, std::max(0, characters - 1));
     int taken = 0;
-    for (int each = 0; each < 25; ++each) {
-        QTextCursor selection(&page);
-        if (each == 0) {
-            selection.select(QTextCursor::Document);
-        } else {
-            const int one = anywhere(random);
-            const int other = anywhere(random);
-            selection.setPosition(one);
-            selection.setPosition(other, QTextCursor::KeepAnchor);
-        }
+    for (const QTextCursor& selection : testsupport::SeededSelections(page, GetParam().name, 25)) {
         const std::optional<SelectionSnapshot> snapshot = SelectionSnapshot::Take(selection);
         if (!snapshot) {
             continue;
