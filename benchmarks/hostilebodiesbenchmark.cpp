@@ -1,9 +1,11 @@
 // Bodies that a hostile sender writes on every road that fills a body: the
 // message browser's preview, the reader that its second click opens from the
 // rendered page, the message reader, the message editor's chain and its own
-// body, the document editor, the read-only document, the revision dock and a
-// paste, with the test server answering the addressee and chain requests
-// (fixture test.textproto, open session 7). The bodies are the shapes that
+// body, the document editor, the read-only document, the revision dock, a
+// paste, and the preview and the revision dock again as the next message or
+// revision replaces one of the same body that they show whole ("next_click",
+// "next_revision"), with the test server answering the addressee and chain
+// requests (fixture test.textproto, open session 7). The bodies are the shapes that
 // crashed or held the client and the largest honest one (a table of 20,000
 // rows in 1 MiB), every hand-written family below and every family of the
 // body fuzzer's generator (fuzz/bodygenerator.cpp), each family at a quarter,
@@ -405,6 +407,32 @@ public:
         };
     }
 
+    // The body's message shown whole in the preview, and a second message
+    // of the same body stored: the click on it replaces the first.
+    Preparation shownInPreview()
+    {
+        return [this](const QString& body) {
+            m_listed = StoredHostileMessage(body);
+            m_viewer = std::make_unique<Viewer>();
+            m_viewer->display(AsHeldNow(m_listed));
+            TextReader* reader = m_viewer->reader();
+            RunUntil([reader] { return LaidOutWhole(reader); });
+            m_listed = StoredHostileMessage(body);
+            ProofsEnded();
+        };
+    }
+
+    // The browser's click on the next message while the preview shows one.
+    Road nextClick()
+    {
+        return [this](const QString&) {
+            TextReader* reader = m_viewer->reader();
+            watchEmptied(reader->document());
+            m_viewer->display(AsHeldNow(m_listed));
+            return reader;
+        };
+    }
+
     // The page that the first click rendered and the pane showed whole.
     Preparation firstClick()
     {
@@ -454,12 +482,30 @@ public:
         return [this](const QString& body) {
             DocumentEditorView* editor = documentWindow(QStringLiteral("Now"), 4095);
             editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
-            zarv::data::SelectDocumentReply revision;
-            zarv::data::Document* shown = revision.add_document();
-            shown->set_document_id(9901);
-            shown->set_document_body(body.toStdString());
-            editor->displayDocumentRevisionHandler(revision.SerializeAsString());
+            ShowRevision(*editor, body, 9901);
             return static_cast<QTextEdit*>(editor->findChild<DocumentEditor*>());
+        };
+    }
+
+    // The body shown whole in the revision dock, as revisionDock() shows
+    // it; the next revision, of the same body, replaces it.
+    Preparation shownInRevisionDock()
+    {
+        return [this](const QString& body) {
+            QTextEdit* dock = revisionDock()(body);
+            RunUntil([dock] { return LaidOutWhole(dock); });
+            ProofsEnded();
+        };
+    }
+
+    Road nextRevision()
+    {
+        return [this](const QString& body) {
+            auto* editor = static_cast<DocumentEditorView*>(m_window.get());
+            auto* edit = static_cast<QTextEdit*>(editor->findChild<DocumentEditor*>());
+            watchEmptied(edit->document());
+            ShowRevision(*editor, body, 9902);
+            return edit;
         };
     }
 
@@ -533,9 +579,13 @@ public:
     bool shownPlain(const QTextEdit* edit) const { return m_pastedPlain || PlainShowing::Of(edit->document()); }
     // Whether the paste was too costly to go in even as plain text.
     bool refused() const { return m_pasteRefused; }
+    // Whether what `edit` shows is the body that the road's click brought:
+    // a page that replaces another counts once the other is gone.
+    bool shownAnew() const { return !m_emptied.has_value() || *m_emptied; }
 
     void clear()
     {
+        m_emptied.reset();
         m_viewer.reset();
         m_window.reset();
         m_pastedPlain = false;
@@ -556,6 +606,16 @@ private:
         void display(const zarv::data::Message& message) { displayMessageChain(message, false, false, false, false); }
         TextReader* reader() const { return chainReader(); }
     };
+
+    // The revision `id` of `body`, as the server's reply brings it.
+    static void ShowRevision(DocumentEditorView& editor, const QString& body, int id)
+    {
+        zarv::data::SelectDocumentReply revision;
+        zarv::data::Document* shown = revision.add_document();
+        shown->set_document_id(id);
+        shown->set_document_body(body.toStdString());
+        editor.displayDocumentRevisionHandler(revision.SerializeAsString());
+    }
 
     QTextEdit* window(QWidget* window)
     {
@@ -582,6 +642,18 @@ private:
         return editor;
     }
 
+    // The page shown before is taken out of `document` before the body
+    // comes in.
+    void watchEmptied(QTextDocument* document)
+    {
+        m_emptied = false;
+        QObject::connect(document, &QTextDocument::contentsChanged, document, [this, document] {
+            if (m_emptied.has_value() && document->isEmpty()) {
+                m_emptied = true;
+            }
+        });
+    }
+
     std::unique_ptr<Viewer> m_viewer;
     std::unique_ptr<QWidget> m_window;
     zarv::data::Message m_listed;
@@ -589,6 +661,7 @@ private:
     DocumentEditor* m_pasteInto = nullptr;
     bool m_pastedPlain = false;
     bool m_pasteRefused = false;
+    std::optional<bool> m_emptied;
 };
 
 FixtureSession& HostileSession()
@@ -675,8 +748,9 @@ void BM_ShowBody(benchmark::State& state,
         // what counts is a paint of the body, not of the empty window.
         QTextEdit* edit = road(body);
         clickHold = std::max(clickHold, clock.elapsed());
-        FirstPaint paint(edit->viewport(),
-                         [edit, roads] { return !edit->document()->isEmpty() || roads->shownPlain(edit); });
+        FirstPaint paint(edit->viewport(), [edit, roads] {
+            return roads->shownAnew() && (!edit->document()->isEmpty() || roads->shownPlain(edit));
+        });
         edit->viewport()->update();
         // A paste too costly to go in ends with nothing shown.
         const bool painted = RunUntil([&paint, roads] { return paint.painted() || roads->refused(); });
@@ -763,6 +837,8 @@ int main(int argc, char** argv)
                                {"document_editor", nullptr, roads.documentEditor()},
                                {"read_only_document", nullptr, roads.documentEditor(ViewOnly)},
                                {"revision_dock", nullptr, roads.revisionDock()},
+                               {"next_click", roads.shownInPreview(), roads.nextClick()},
+                               {"next_revision", roads.shownInRevisionDock(), roads.nextRevision()},
                                {"paste", roads.emptyDocument(), roads.paste()}};
     struct NamedProof
     {

@@ -450,8 +450,7 @@ bool PageSteps::showFirstStep()
         m_whole = true;
         end();
         emit whole();
-    } else if (proof() && proof()->tooCostly()) {
-        // The window's clock found the step too costly: the rest shows plain.
+    } else if (costsTooMuch()) {
         showPlainText(FirstStep::AtATurn);
     } else if (nextStepProven()) {
         startTurns();
@@ -491,11 +490,17 @@ bool PageSteps::appendStep()
         m_whole = true;
         end();
         emit whole();
-    } else if (proof()->tooCostly()) {
-        // The window's clock found the step too costly: the rest shows plain.
+    } else if (costsTooMuch()) {
         showPlainText(FirstStep::AtATurn);
     }
     return true;
+}
+
+bool PageSteps::costsTooMuch() const
+{
+    // The window's clock found a step too costly, or the page holds more
+    // objects than a clear ends in a turn.
+    return (proof() && proof()->tooCostly()) || document()->children().size() > MaximumPageObjects;
 }
 
 void PageSteps::stepsProven()

@@ -71,6 +71,14 @@ public:
     // of the document's list of children, which costs the length of that
     // list.
     static constexpr int EmptyingObjects = 2000;
+    // The text objects that a page shown rich may hold; the rest of a page
+    // past it shows as its plain text. Whatever takes the page out (a page
+    // that replaces it, a clear, its plain text) ends them at last in one
+    // call, in a time that grows with the square of their number: 20,000
+    // in 40 ms, 40,000 in 150 ms, 50,000 in 210 ms. The toolkit keeps the
+    // object of each picture it read until the document is cleared, even
+    // once the picture's text is taken out.
+    static constexpr int MaximumPageObjects = 20000;
 
     // Shows pages in whatever document the edit shows.
     explicit PageSteps(QTextEdit& edit);
@@ -158,6 +166,10 @@ private:
     // Shows the first step, if the window lays it out as it was proven;
     // whether it did.
     bool showFirstStep();
+    // Whether the page as shown so far costs the window more than it may
+    // pay: a step that held it past its allowance, or past
+    // MaximumPageObjects objects.
+    bool costsTooMuch() const;
     // Appends the next step if it is proven; whether one was appended.
     bool appendStep();
     // Shows the page's plain text in place of whatever of it is shown: empties

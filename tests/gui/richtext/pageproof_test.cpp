@@ -871,6 +871,33 @@ TEST_F(PageProofTest, AShownPageGivesWayItsObjectsAStepAtATurn)
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 
+// The toolkit keeps an object of each picture it reads until the document
+// is cleared, and the clear that a page shown next, or its plain text, makes
+// ends them in the square of their number: past MaximumPageObjects, the rest
+// of a page shows as its plain text, and no more than one step's objects
+// beyond it were ever shown.
+TEST_F(PageProofTest, APageOfMoreObjectsThanAClearEndsInATurnShowsPlain)
+{
+    const ScopedProofMode trusting(PageProof::Mode::Trusting);
+    constexpr int StepObjects = 500;
+    constexpr int Steps = PageSteps::MaximumPageObjects / StepObjects + 2;
+    const HtmlParts page = PageOfUnits(
+        Steps, StepObjects, QStringLiteral("<img src=\"none\" width=\"1\" height=\"1\">w "), QStringLiteral("w"));
+    QTextDocument* document = m_edit.document();
+    qsizetype mostObjects = 0;
+    const QMetaObject::Connection counting = QObject::connect(document, &QTextDocument::contentsChanged, [&] {
+        mostObjects = std::max(mostObjects, document->children().size());
+    });
+    m_steps.show(page);
+    TurnUntil([&] { return !m_steps.pending(); });
+    QObject::disconnect(counting);
+    EXPECT_TRUE(m_steps.showsPlain());
+    EXPECT_EQ(m_edit.toPlainText(), page.plainText());
+    EXPECT_GT(mostObjects, PageSteps::MaximumPageObjects - StepObjects);
+    // The objects of the page and the few of the document's own.
+    EXPECT_LE(mostObjects, PageSteps::MaximumPageObjects + StepObjects + 8);
+}
+
 // A document may be a child of the edit that shows it (the revision
 // dialog's): the edit ends it as it ends, and the steps that fill it, which
 // hold the edit's bar for a tall page, leave the half-ended edit alone.
