@@ -8,9 +8,11 @@ A check picks its candidate files with a cheap text search first and parses
 only those; `parsed_each` spreads them over a few processes. A source that
 the build compiles with a precompiled header of system headers (CMake's
 cmake_pch.hxx) is read with those headers before it, as the build reads it:
-libclang precompiles them once, in the build folder's clangsource-pch, for
-every source of every target that takes the same headers with the same
-settings. With CLANGSOURCE_PREAMBLES naming a folder (the planted tables set
+from the header clang precompiled for the build, where libclang can take it
+(the same version; the header was not made before a change of the headers
+it reads), otherwise from one libclang precompiles once, in the build
+folder's clangsource-pch, for every source of every target that takes the
+same headers with the same settings. With CLANGSOURCE_PREAMBLES naming a folder (the planted tables set
 it), the system headers a source begins with are precompiled there once for
 every source that begins with the same ones.
 
@@ -262,6 +264,24 @@ def forced_header(arguments):
     return None
 
 
+def build_pch(arguments):
+    """The precompiled header the build itself made and hands the compiler
+    (-include-pch, as CMake passes it to clang), or None."""
+    for index, item in enumerate(arguments[:-1]):
+        following = arguments[index + 1]
+        if item == "-include-pch" and following.endswith(".pch"):
+            return following
+        if item == "-Xclang" and following == "-include-pch" and index + 3 < len(arguments):
+            if arguments[index + 2] == "-Xclang" and arguments[index + 3].endswith(".pch"):
+                return arguments[index + 3]
+    return None
+
+
+# The flags a precompiled header records in its language's settings besides
+# those the parse keeps: the build's own header is taken only with them.
+SANITIZE = re.compile(r"^-f(no-)?sanitize\S*$")
+
+
 def clean_arguments(arguments, source):
     kept = []
     items = list(arguments[1:])
@@ -303,6 +323,7 @@ class Flags:
         self.by_dir = {}
         self.directory = {}
         self.forced = {}
+        self.built = {}
         self.system_folders = []
         self.build = None
         database = self.find_database(build)
@@ -347,6 +368,10 @@ class Flags:
             arguments = entry.get("arguments") or shlex.split(entry.get("command", ""))
             flags = ["-x", "c++"] + clean_arguments(arguments, entry["file"])
             forced = forced_header(arguments)
+            built = build_pch(arguments)
+            if built and not os.path.isabs(built):
+                built = os.path.normpath(os.path.join(directory, built))
+            sanitize = [item for item in arguments if SANITIZE.match(item)]
             for index, item in enumerate(arguments[:-1]):
                 folder = arguments[index + 1]
                 if item == "-isystem" and folder.startswith("/usr/") and folder not in self.system_folders:
@@ -364,6 +389,8 @@ class Flags:
                     self.directory[source] = directory
                     if forced and os.path.isfile(forced):
                         self.forced[source] = forced
+                        if built:
+                            self.built[source] = (built, sanitize)
                     self.by_dir.setdefault(os.path.dirname(source), (flags, directory))
 
     def of(self, path):
@@ -524,32 +551,49 @@ def build_header(path, arguments, flags):
     return made
 
 
+def with_header(path, arguments):
+    """The source parsed after a precompiled header (`arguments` name it), or
+    None where libclang cannot take the header (made of other headers on the
+    disk, or with other settings)."""
+    ci = cindex()
+    try:
+        unit = ci.Index.create().parse(str(path), args=arguments, options=ci.TranslationUnit.PARSE_INCOMPLETE)
+    except ci.TranslationUnitLoadError:
+        return None
+    if any(d.severity >= ci.Diagnostic.Error and d.location.file is None for d in unit.diagnostics):
+        return None
+    return unit
+
+
 def parse(path, flags):
     """The translation unit of the source, parsed with its flags; a header
     the tree has not generated yet (a protocol's, a form's) leaves the parts
-    that use it unresolved, the rest stands. A precompiled header that
-    libclang cannot take (made with other headers on the disk) is made
+    that use it unresolved, the rest stands. The system headers come from
+    the header the build precompiled for the source (clang's, which libclang
+    of the same version reads, with the build's sanitizer settings that it
+    records), or, where there is none or libclang cannot take it, from one
+    it precompiles itself; a header of its own that it cannot take is made
     again, and the source is read without it if that fails too."""
     ci = cindex()
     arguments = arguments_of(path, flags)
     pch = precompiled(path, arguments, flags.root)
+    built, sanitize = flags.built.get(os.path.abspath(str(path)), (None, []))
     if pch:
         arguments += ["-include-pch", pch]
-    else:
+    elif built and os.path.isfile(built):
+        unit = with_header(path, arguments + sanitize + ["-include-pch", built])
+        if unit is not None:
+            return unit
+    if not pch:
         for attempt in range(2):
-            built = build_header(path, arguments, flags)
-            if not built:
+            made = build_header(path, arguments, flags)
+            if not made:
                 break
-            try:
-                unit = ci.Index.create().parse(str(path), args=arguments + ["-include-pch", built],
-                                               options=ci.TranslationUnit.PARSE_INCOMPLETE)
-            except ci.TranslationUnitLoadError:
-                unit = None
-            if unit is not None and not any(d.severity >= ci.Diagnostic.Error and d.location.file is None
-                                            for d in unit.diagnostics):
+            unit = with_header(path, arguments + ["-include-pch", made])
+            if unit is not None:
                 return unit
             try:
-                os.remove(built)
+                os.remove(made)
             except OSError:
                 pass
     index = ci.Index.create()
