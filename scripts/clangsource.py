@@ -21,6 +21,7 @@ every source that begins with the same ones.
 prints each file's code, as the checks read it, to the standard output.
 """
 
+import ctypes
 import fcntl
 import functools
 import glob
@@ -333,6 +334,7 @@ class Flags:
         self.default = ["-x", "c++", "-std=c++17", "-fPIC", "-I" + self.root] + qt_includes() + \
             ["-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_WIDGETS_LIB"]
         self.joined = None
+        self.joined_built = None
 
     def join_under(self, folder):
         """From now on, a file with no source of its own (a header, or a
@@ -347,6 +349,11 @@ class Flags:
                 if flag not in joined:
                     joined.append(flag)
         self.joined = ["-x", "c++"] + [part for flag in joined for part in flag] if joined else None
+        # Such a file is read after the header most of those sources are
+        # compiled after, where libclang takes it.
+        headers = [self.built[source] for source in self.by_source
+                   if source.startswith(os.path.join(self.root, folder) + os.sep) and source in self.built]
+        self.joined_built = max(headers, key=headers.count) if headers else None
 
     def find_database(self, build):
         candidates = []
@@ -392,6 +399,16 @@ class Flags:
                         if built:
                             self.built[source] = (built, sanitize)
                     self.by_dir.setdefault(os.path.dirname(source), (flags, directory))
+
+    def built_header(self, path):
+        """The header the build precompiled for the source, and the
+        sanitizer settings it was made with; (None, []) for none."""
+        path = os.path.abspath(str(path))
+        if path in self.built:
+            return self.built[path]
+        if self.joined and self.joined_built and self.of(path)[0] is self.joined:
+            return self.joined_built
+        return None, []
 
     def of(self, path):
         path = os.path.abspath(str(path))
@@ -577,7 +594,7 @@ def parse(path, flags):
     ci = cindex()
     arguments = arguments_of(path, flags)
     pch = precompiled(path, arguments, flags.root)
-    built, sanitize = flags.built.get(os.path.abspath(str(path)), (None, []))
+    built, sanitize = flags.built_header(path)
     if pch:
         arguments += ["-include-pch", pch]
     elif built and os.path.isfile(built):
@@ -610,14 +627,44 @@ def walk(cursor):
         stack.extend(reversed(list(current.get_children())))
 
 
+def file_tops(unit, path):
+    """The declarations at the top of the translation unit that the source
+    itself holds (where the macro that writes one is used, for one a macro
+    writes), in order. The unit holds every declaration of its headers at
+    its top, the precompiled ones too, tens of thousands: each is told by
+    its file's handle, without the file's name or the cursor made for it."""
+    ci = cindex()
+    library = ci.conf.lib
+    wanted = ci.File.from_name(unit, os.path.abspath(str(path)))
+    if not wanted:
+        return []
+    wanted = ctypes.cast(wanted, ctypes.c_void_p).value
+    if not hasattr(library.clang_getExpansionLocation, "argtypes") or \
+            library.clang_getExpansionLocation.argtypes is None:
+        library.clang_getExpansionLocation.argtypes = [ci.SourceLocation, ctypes.POINTER(ctypes.c_void_p),
+                                                       ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+        library.clang_getExpansionLocation.restype = None
+    get_location = library.clang_getCursorLocation
+    expansion = library.clang_getExpansionLocation
+    found = []
+    handle = ctypes.c_void_p()
+
+    def visitor(child, parent, data):
+        expansion(get_location(child), ctypes.byref(handle), None, None, None)
+        if handle.value == wanted:
+            child._tu = unit
+            found.append(child)
+        return 1  # CXChildVisit_Continue
+
+    library.clang_visitChildren(unit.cursor, ci.callbacks["cursor_visit"](visitor), None)
+    return found
+
+
 def walk_file(unit, path):
     """Every cursor of the translation unit that the source itself holds
     (not its headers'), in order."""
-    name = os.path.abspath(str(path))
-    for top in unit.cursor.get_children():
-        location = top.location
-        if location.file is not None and os.path.abspath(location.file.name) == name:
-            yield from walk(top)
+    for top in file_tops(unit, path):
+        yield from walk(top)
 
 
 def in_file(cursor, path):
