@@ -12,9 +12,9 @@ from the header clang precompiled for the build, where libclang can take it
 (the same version; the header was not made before a change of the headers
 it reads), otherwise from one libclang precompiles once, in the build
 folder's clangsource-pch, for every source of every target that takes the
-same headers with the same settings. With CLANGSOURCE_PREAMBLES naming a folder (the planted tables set
-it), the system headers a source begins with are precompiled there once for
-every source that begins with the same ones.
+same headers with the same settings. With CLANGSOURCE_PREAMBLES naming a
+folder (the planted tables set it), the system headers a source begins with
+are precompiled there once for every source that begins with the same ones.
 
     scripts/clangsource.py code [--keep-strings] <file>...
 
