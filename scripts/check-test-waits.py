@@ -265,8 +265,8 @@ def findings_in(path, flags):
     found = [(diagnostic.location.line, "", "unread", "libclang cannot read it: " + diagnostic.spelling)
              for diagnostic in unit.diagnostics if diagnostic.severity >= cindex.Diagnostic.Error]
 
-    def visit(cursor, function, defined):
-        for child in cursor.get_children():
+    def visit(children, function, defined):
+        for child in children:
             location = child.location
             if location.file is None or location.file.name != path:
                 continue
@@ -287,9 +287,9 @@ def findings_in(path, flags):
                 named = clangsource.qualified(child.referenced) if child.referenced is not None else ""
                 if named in ("QElapsedTimer", "QDeadlineTimer"):
                     found.append((location.line, inner, named, "a bound of wall-clock time"))
-            visit(child, inner, inner_defined)
+            visit(child.get_children(), inner, inner_defined)
 
-    visit(unit.cursor, "", None)
+    visit(clangsource.file_tops(unit, path), "", None)
     return found
 
 

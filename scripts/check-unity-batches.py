@@ -51,6 +51,10 @@ def batched_sources(build):
     return sorted({source for sources in batches(build).values() for source in sources})
 
 
+# What ends a statement or opens or closes a scope.
+STATEMENT_END = re.compile(r"[{};]")
+
+
 def namespace_scope_directives(path):
     """The lines of the file's `using namespace` directives that stand in a
     namespace (or at file scope), not in a function or a class."""
@@ -76,27 +80,20 @@ def namespace_scope_usings(path):
     lines = []
     # Each open brace: True for a namespace or a linkage block.
     scopes = []
-    statement = ""
-    line = 1
-    for char in text:
-        if char == "\n":
-            line += 1
+    start = 0
+    for match in STATEMENT_END.finditer(text):
+        statement = text[start:match.start()]
+        char = match.group()
         if char == "{":
             head = " ".join(statement.split())
             scopes.append(bool(re.fullmatch(r'(inline )?namespace( [\w:]+)?|extern ""', head)))
-            statement = ""
         elif char == "}":
             if scopes:
                 scopes.pop()
-            statement = ""
-        elif char == ";":
-            if statement.strip().startswith("using") and all(scopes):
-                lines.append((directive_line, statement.strip()))
-            statement = ""
-        else:
-            if not statement.strip() and not char.isspace():
-                directive_line = line
-            statement += char
+        elif statement.strip().startswith("using") and all(scopes):
+            first = start + len(statement) - len(statement.lstrip())
+            lines.append((text.count("\n", 0, first) + 1, statement.strip()))
+        start = match.end()
     return lines
 
 

@@ -8,17 +8,20 @@ A check picks its candidate files with a cheap text search first and parses
 only those; `parsed_each` spreads them over a few processes. A source that
 the build compiles with a precompiled header of system headers (CMake's
 cmake_pch.hxx) is read with those headers before it, as the build reads it:
-libclang precompiles them once, in the build folder's clangsource-pch, for
-every source of every target that takes the same headers with the same
-settings. With CLANGSOURCE_PREAMBLES naming a folder (the planted tables set
-it), the system headers a source begins with are precompiled there once for
-every source that begins with the same ones.
+from the header clang precompiled for the build, where libclang can take it
+(the same version; the header was not made before a change of the headers
+it reads), otherwise from one libclang precompiles once, in the build
+folder's clangsource-pch, for every source of every target that takes the
+same headers with the same settings. With CLANGSOURCE_PREAMBLES naming a
+folder (the planted tables set it), the system headers a source begins with
+are precompiled there once for every source that begins with the same ones.
 
     scripts/clangsource.py code [--keep-strings] <file>...
 
 prints each file's code, as the checks read it, to the standard output.
 """
 
+import ctypes
 import fcntl
 import functools
 import glob
@@ -262,6 +265,24 @@ def forced_header(arguments):
     return None
 
 
+def build_pch(arguments):
+    """The precompiled header the build itself made and hands the compiler
+    (-include-pch, as CMake passes it to clang), or None."""
+    for index, item in enumerate(arguments[:-1]):
+        following = arguments[index + 1]
+        if item == "-include-pch" and following.endswith(".pch"):
+            return following
+        if item == "-Xclang" and following == "-include-pch" and index + 3 < len(arguments):
+            if arguments[index + 2] == "-Xclang" and arguments[index + 3].endswith(".pch"):
+                return arguments[index + 3]
+    return None
+
+
+# The flags a precompiled header records in its language's settings besides
+# those the parse keeps: the build's own header is taken only with them.
+SANITIZE = re.compile(r"^-f(no-)?sanitize\S*$")
+
+
 def clean_arguments(arguments, source):
     kept = []
     items = list(arguments[1:])
@@ -303,6 +324,7 @@ class Flags:
         self.by_dir = {}
         self.directory = {}
         self.forced = {}
+        self.built = {}
         self.system_folders = []
         self.build = None
         database = self.find_database(build)
@@ -312,6 +334,7 @@ class Flags:
         self.default = ["-x", "c++", "-std=c++17", "-fPIC", "-I" + self.root] + qt_includes() + \
             ["-DQT_CORE_LIB", "-DQT_GUI_LIB", "-DQT_WIDGETS_LIB"]
         self.joined = None
+        self.joined_built = None
 
     def join_under(self, folder):
         """From now on, a file with no source of its own (a header, or a
@@ -326,6 +349,11 @@ class Flags:
                 if flag not in joined:
                     joined.append(flag)
         self.joined = ["-x", "c++"] + [part for flag in joined for part in flag] if joined else None
+        # Such a file is read after the header most of those sources are
+        # compiled after, where libclang takes it.
+        headers = [self.built[source] for source in self.by_source
+                   if source.startswith(os.path.join(self.root, folder) + os.sep) and source in self.built]
+        self.joined_built = max(headers, key=headers.count) if headers else None
 
     def find_database(self, build):
         candidates = []
@@ -347,6 +375,10 @@ class Flags:
             arguments = entry.get("arguments") or shlex.split(entry.get("command", ""))
             flags = ["-x", "c++"] + clean_arguments(arguments, entry["file"])
             forced = forced_header(arguments)
+            built = build_pch(arguments)
+            if built and not os.path.isabs(built):
+                built = os.path.normpath(os.path.join(directory, built))
+            sanitize = [item for item in arguments if SANITIZE.match(item)]
             for index, item in enumerate(arguments[:-1]):
                 folder = arguments[index + 1]
                 if item == "-isystem" and folder.startswith("/usr/") and folder not in self.system_folders:
@@ -364,7 +396,19 @@ class Flags:
                     self.directory[source] = directory
                     if forced and os.path.isfile(forced):
                         self.forced[source] = forced
+                        if built:
+                            self.built[source] = (built, sanitize)
                     self.by_dir.setdefault(os.path.dirname(source), (flags, directory))
+
+    def built_header(self, path):
+        """The header the build precompiled for the source, and the
+        sanitizer settings it was made with; (None, []) for none."""
+        path = os.path.abspath(str(path))
+        if path in self.built:
+            return self.built[path]
+        if self.joined and self.joined_built and self.of(path)[0] is self.joined:
+            return self.joined_built
+        return None, []
 
     def of(self, path):
         path = os.path.abspath(str(path))
@@ -524,32 +568,49 @@ def build_header(path, arguments, flags):
     return made
 
 
+def with_header(path, arguments):
+    """The source parsed after a precompiled header (`arguments` name it), or
+    None where libclang cannot take the header (made of other headers on the
+    disk, or with other settings)."""
+    ci = cindex()
+    try:
+        unit = ci.Index.create().parse(str(path), args=arguments, options=ci.TranslationUnit.PARSE_INCOMPLETE)
+    except ci.TranslationUnitLoadError:
+        return None
+    if any(d.severity >= ci.Diagnostic.Error and d.location.file is None for d in unit.diagnostics):
+        return None
+    return unit
+
+
 def parse(path, flags):
     """The translation unit of the source, parsed with its flags; a header
     the tree has not generated yet (a protocol's, a form's) leaves the parts
-    that use it unresolved, the rest stands. A precompiled header that
-    libclang cannot take (made with other headers on the disk) is made
+    that use it unresolved, the rest stands. The system headers come from
+    the header the build precompiled for the source (clang's, which libclang
+    of the same version reads, with the build's sanitizer settings that it
+    records), or, where there is none or libclang cannot take it, from one
+    it precompiles itself; a header of its own that it cannot take is made
     again, and the source is read without it if that fails too."""
     ci = cindex()
     arguments = arguments_of(path, flags)
     pch = precompiled(path, arguments, flags.root)
+    built, sanitize = flags.built_header(path)
     if pch:
         arguments += ["-include-pch", pch]
-    else:
+    elif built and os.path.isfile(built):
+        unit = with_header(path, arguments + sanitize + ["-include-pch", built])
+        if unit is not None:
+            return unit
+    if not pch:
         for attempt in range(2):
-            built = build_header(path, arguments, flags)
-            if not built:
+            made = build_header(path, arguments, flags)
+            if not made:
                 break
-            try:
-                unit = ci.Index.create().parse(str(path), args=arguments + ["-include-pch", built],
-                                               options=ci.TranslationUnit.PARSE_INCOMPLETE)
-            except ci.TranslationUnitLoadError:
-                unit = None
-            if unit is not None and not any(d.severity >= ci.Diagnostic.Error and d.location.file is None
-                                            for d in unit.diagnostics):
+            unit = with_header(path, arguments + ["-include-pch", made])
+            if unit is not None:
                 return unit
             try:
-                os.remove(built)
+                os.remove(made)
             except OSError:
                 pass
     index = ci.Index.create()
@@ -566,14 +627,44 @@ def walk(cursor):
         stack.extend(reversed(list(current.get_children())))
 
 
+def file_tops(unit, path):
+    """The declarations at the top of the translation unit that the source
+    itself holds (where the macro that writes one is used, for one a macro
+    writes), in order. The unit holds every declaration of its headers at
+    its top, the precompiled ones too, tens of thousands: each is told by
+    its file's handle, without the file's name or the cursor made for it."""
+    ci = cindex()
+    library = ci.conf.lib
+    wanted = ci.File.from_name(unit, os.path.abspath(str(path)))
+    if not wanted:
+        return []
+    wanted = ctypes.cast(wanted, ctypes.c_void_p).value
+    if not hasattr(library.clang_getExpansionLocation, "argtypes") or \
+            library.clang_getExpansionLocation.argtypes is None:
+        library.clang_getExpansionLocation.argtypes = [ci.SourceLocation, ctypes.POINTER(ctypes.c_void_p),
+                                                       ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+        library.clang_getExpansionLocation.restype = None
+    get_location = library.clang_getCursorLocation
+    expansion = library.clang_getExpansionLocation
+    found = []
+    handle = ctypes.c_void_p()
+
+    def visitor(child, parent, data):
+        expansion(get_location(child), ctypes.byref(handle), None, None, None)
+        if handle.value == wanted:
+            child._tu = unit
+            found.append(child)
+        return 1  # CXChildVisit_Continue
+
+    library.clang_visitChildren(unit.cursor, ci.callbacks["cursor_visit"](visitor), None)
+    return found
+
+
 def walk_file(unit, path):
     """Every cursor of the translation unit that the source itself holds
     (not its headers'), in order."""
-    name = os.path.abspath(str(path))
-    for top in unit.cursor.get_children():
-        location = top.location
-        if location.file is not None and os.path.abspath(location.file.name) == name:
-            yield from walk(top)
+    for top in file_tops(unit, path):
+        yield from walk(top)
 
 
 def in_file(cursor, path):

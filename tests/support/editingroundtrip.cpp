@@ -668,6 +668,13 @@ FormatReading ReadFormatsByToolkit(const QString& html)
     return ReadFormatsByToolkit(document);
 }
 
+ToolkitReadings ReadBothByToolkit(const QString& html)
+{
+    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+    document.setHtml(html);
+    return {ReadByToolkit(document), ReadFormatsByToolkit(document)};
+}
+
 FormatReading CarriedFormats(const FormatReading& reading)
 {
     FormatReading carried;

@@ -77,6 +77,16 @@ FormatReading ReadFormatsByToolkit(const QString& html);
 // when every format holds the same.
 std::vector<std::string> FormatDifferences(const FormatReading& expected, const FormatReading& read);
 
+// What the toolkit reads of `html` and every format it holds, the html
+// parsed once for both: a saved body is read both ways.
+struct ToolkitReadings
+{
+    ToolkitReading reading;
+    FormatReading formats;
+};
+
+ToolkitReadings ReadBothByToolkit(const QString& html);
+
 // `reading` without what a body saved through the toolkit's HTML does not
 // keep (each with its reason, in editingroundtrip.cpp): compared so, a
 // saved body that loses any other format fails.

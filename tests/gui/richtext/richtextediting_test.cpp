@@ -61,12 +61,10 @@ TEST_P(EditingRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     EXPECT_EQ(testsupport::FormatDifferences(testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(formats)),
                                              testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(opened))),
               std::vector<std::string>());
-    const QString saved = DocumentHtml(opened);
-    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip),
-                                              testsupport::ReadByToolkit(saved)),
+    const testsupport::ToolkitReadings saved = testsupport::ReadBothByToolkit(DocumentHtml(opened));
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip), saved.reading),
               std::vector<std::string>());
-    EXPECT_EQ(testsupport::FormatDifferences(expectedFormats,
-                                             testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(saved))),
+    EXPECT_EQ(testsupport::FormatDifferences(expectedFormats, testsupport::CarriedFormats(saved.formats)),
               std::vector<std::string>());
 
     // The word goes where the user types it, in both; both are saved, as the
@@ -76,13 +74,12 @@ TEST_P(EditingRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     testsupport::TypeInTheMiddle(opened, QStringLiteral("typed"));
     const QString savedTyped = DocumentHtml(opened);
     EXPECT_TRUE(savedTyped.contains(QLatin1String("typed ")));
-    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)),
-                                              testsupport::ReadByToolkit(savedTyped)),
+    const testsupport::ToolkitReadings typed = testsupport::ReadBothByToolkit(savedTyped);
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)), typed.reading),
               std::vector<std::string>());
-    EXPECT_EQ(
-        testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
-                                       testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(savedTyped))),
-        std::vector<std::string>());
+    EXPECT_EQ(testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
+                                             testsupport::CarriedFormats(typed.formats)),
+              std::vector<std::string>());
     EXPECT_TRUE(DocumentHtml(expected).contains(QLatin1String("typed ")));
 }
 

@@ -487,11 +487,10 @@ TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     editor.textDocument()->setModified(true);
     WindowAction(editor, "Save")->trigger();
     const QString saved = SavedBody(bus, 0);
-    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip),
-                                              testsupport::ReadByToolkit(saved)),
+    const testsupport::ToolkitReadings savedRead = testsupport::ReadBothByToolkit(saved);
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip), savedRead.reading),
               std::vector<std::string>());
-    EXPECT_EQ(testsupport::FormatDifferences(expectedFormats,
-                                             testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(saved))),
+    EXPECT_EQ(testsupport::FormatDifferences(expectedFormats, testsupport::CarriedFormats(savedRead.formats)),
               std::vector<std::string>());
 
     testsupport::TypeInTheMiddle(expected, QStringLiteral("typed"));
@@ -500,13 +499,12 @@ TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     WindowAction(editor, "Save")->trigger();
     const QString savedTyped = SavedBody(bus, 1);
     EXPECT_TRUE(savedTyped.contains(QLatin1String("typed ")));
-    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)),
-                                              testsupport::ReadByToolkit(savedTyped)),
+    const testsupport::ToolkitReadings typed = testsupport::ReadBothByToolkit(savedTyped);
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)), typed.reading),
               std::vector<std::string>());
-    EXPECT_EQ(
-        testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
-                                       testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(savedTyped))),
-        std::vector<std::string>());
+    EXPECT_EQ(testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
+                                             testsupport::CarriedFormats(typed.formats)),
+              std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies,

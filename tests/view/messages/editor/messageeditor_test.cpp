@@ -555,11 +555,10 @@ TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
     WindowAction(*editor, "Save")->trigger();
     EXPECT_FALSE(editor->textDocument()->isModified());
     const QString storedBody = QString::fromStdString(stored(Fresh).message_body());
-    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip),
-                                              testsupport::ReadByToolkit(storedBody)),
+    const testsupport::ToolkitReadings storedBodyRead = testsupport::ReadBothByToolkit(storedBody);
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ExpectedReading(expected, trip), storedBodyRead.reading),
               std::vector<std::string>());
-    EXPECT_EQ(testsupport::FormatDifferences(
-                  expectedFormats, testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(storedBody))),
+    EXPECT_EQ(testsupport::FormatDifferences(expectedFormats, testsupport::CarriedFormats(storedBodyRead.formats)),
               std::vector<std::string>());
 
     testsupport::TypeInTheMiddle(expected, QStringLiteral("typed"));
@@ -568,13 +567,12 @@ TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
     WindowAction(*editor, "Save")->trigger();
     const QString storedTyped = QString::fromStdString(stored(Fresh).message_body());
     EXPECT_TRUE(storedTyped.contains(QLatin1String("typed ")));
-    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)),
-                                              testsupport::ReadByToolkit(storedTyped)),
+    const testsupport::ToolkitReadings typed = testsupport::ReadBothByToolkit(storedTyped);
+    EXPECT_EQ(testsupport::ReadingDifferences(testsupport::ReadByToolkit(DocumentHtml(expected)), typed.reading),
               std::vector<std::string>());
-    EXPECT_EQ(
-        testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
-                                       testsupport::CarriedFormats(testsupport::ReadFormatsByToolkit(storedTyped))),
-        std::vector<std::string>());
+    EXPECT_EQ(testsupport::FormatDifferences(testsupport::ExpectedFormats(formats, trip),
+                                             testsupport::CarriedFormats(typed.formats)),
+              std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies,
