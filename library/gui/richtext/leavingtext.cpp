@@ -4,13 +4,16 @@
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/offeredrange.h"
 #include "library/gui/richtext/selectionhtmlwriter.h"
+#include "library/gui/richtext/selectionodfwriter.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/snapshotdocument.h"
 #include "library/gui/richtext/textdocument.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentWriter>
 
 #include <memory>
 #include <optional>
@@ -186,6 +189,22 @@ std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
     std::unique_ptr<TextDocument> document = DocumentToWrite(itemless);
     QTextCursor(document.get()).insertFragment(fragment());
     return document;
+}
+
+QByteArray LeavingText::openDocumentText()
+{
+    if (m_snapshot) {
+        if (std::optional<QByteArray> written = SelectionOdfWriter(*m_snapshot).written()) {
+            return std::move(*written);
+        }
+    }
+    const std::unique_ptr<QTextDocument> written = document("ODF");
+    QBuffer buffer;
+    QTextDocumentWriter writer(&buffer, "ODF");
+    if (!writer.write(written.get())) {
+        return QByteArray();
+    }
+    return buffer.data();
 }
 
 const QString& LeavingText::plainText()

@@ -2,10 +2,8 @@
 
 #include "library/gui/richtext/leavingtext.h"
 
-#include <QBuffer>
+#include <QByteArray>
 #include <QStringList>
-#include <QTextDocument>
-#include <QTextDocumentWriter>
 
 #include <memory>
 #include <utility>
@@ -89,11 +87,9 @@ void SelectionMimeData::write(const QString& mimeType) const
     } else if (mimeType == HtmlType) {
         self->setData(HtmlType, m_selection->html().toUtf8());
     } else {
-        const std::unique_ptr<QTextDocument> document = m_selection->document("ODF");
-        QBuffer buffer;
-        QTextDocumentWriter writer(&buffer, "ODF");
-        if (writer.write(document.get())) {
-            self->setData(OpenDocumentType, buffer.data());
+        const QByteArray written = m_selection->openDocumentText();
+        if (!written.isEmpty()) {
+            self->setData(OpenDocumentType, written);
         }
     }
     if (m_written.size() == 3) {

@@ -6,20 +6,27 @@
 // lists, cut tables and parted blocks too. Read back, every property of
 // every block, run, list, table and cell is compared, not only the words.
 // The document the OpenDocument text is written of, made of what was taken
-// (SnapshotDocument), holds what the toolkit's copy does, frames too.
+// (SnapshotDocument), holds what the toolkit's copy does, frames too; the
+// OpenDocument text written of what was taken (SelectionOdfWriter) says what
+// the toolkit's writer says of that document.
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/selectionodfwriter.h"
+#include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/documentsignature.h"
+#include "tests/gui/richtext/opendocumentsignature.h"
 #include "tests/gui/richtext/seededselections.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/turnuntil.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDebug>
 #include <QFont>
 #include <QHash>
@@ -30,6 +37,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentWriter>
 #include <QTextFormat>
 #include <QTextFragment>
 #include <QTextFrame>
@@ -43,6 +51,7 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,6 +166,18 @@ std::unique_ptr<TextReader> ShowingWhole(const QString& html)
     return reader;
 }
 
+// What the toolkit's document writer writes of `document` as OpenDocument
+// text, a line each.
+QStringList ToolkitOpenDocument(QTextDocument& document)
+{
+    QBuffer buffer;
+    QTextDocumentWriter writer(&buffer, "ODF");
+    if (!writer.write(&document)) {
+        return {QStringLiteral("the toolkit's writer failed")};
+    }
+    return opendocumentsignature::Signature(buffer.data());
+}
+
 class SelectionHtmlWriterTest : public ::testing::TestWithParam<WrittenShape>
 {};
 
@@ -173,6 +194,7 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
     QTextDocument* page = reader->document();
     const int characters = page->characterCount();
     int written = 0;
+    int odfWritten = 0;
     const std::vector<QTextCursor> selections = testsupport::SeededSelections(*page, GetParam().name, 13);
     for (std::size_t each = 0; each < selections.size(); ++each) {
         const QTextCursor& selection = selections[each];
@@ -185,8 +207,9 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         LeavingText copied(selection, LeavingText::Taken::AsTheToolkitsCopy);
         ASSERT_FALSE(copied.takenInOnePass());
         written += onePass.takenInOnePass() ? 1 : 0;
-        if (each == 0 && GetParam().family < 0 && GetParam().name.find("cells") == std::string::npos
-            && GetParam().name != "tables") {
+        const bool ordinary = each == 0 && GetParam().family < 0 && GetParam().name.find("cells") == std::string::npos
+                              && GetParam().name != "tables";
+        if (ordinary) {
             // Of formats the writer knows: not the toolkit's copy again.
             EXPECT_TRUE(onePass.takenInOnePass());
         }
@@ -197,10 +220,30 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         // The document the OpenDocument text is written of, made of what was
         // taken, holds what the toolkit's copy with the marks undone holds.
         const QStringList expectedOdf = LeavingSignature(*copied.document("ODF"));
-        const QStringList odf = LeavingSignature(*onePass.document("ODF"));
+        const std::unique_ptr<QTextDocument> made = onePass.document("ODF");
+        const QStringList odf = LeavingSignature(*made);
         EXPECT_TRUE(odf == expectedOdf) << FirstLineApart(expectedOdf, odf);
+        // The OpenDocument text written of what was taken, where its writer
+        // knows all of it, says what the toolkit's writer says of that
+        // document, element by element.
+        if (onePass.takenInOnePass()) {
+            const std::optional<SelectionSnapshot> snapshot = SelectionSnapshot::Take(selection);
+            ASSERT_TRUE(snapshot);
+            const std::optional<QByteArray> own = SelectionOdfWriter(*snapshot).written();
+            // Of what that writer knows too, but a page with a ruler.
+            if (ordinary && GetParam().name != "framed pieces") {
+                EXPECT_TRUE(own);
+            }
+            if (own) {
+                ++odfWritten;
+                const QStringList expectedText = ToolkitOpenDocument(*made);
+                const QStringList text = opendocumentsignature::Signature(*own);
+                EXPECT_TRUE(text == expectedText) << FirstLineApart(expectedText, text);
+            }
+        }
     }
     RecordProperty("written_in_one_pass", written);
+    RecordProperty("open_document_written_in_one_pass", odfWritten);
 }
 
 std::string WrittenShapeName(const ::testing::TestParamInfo<WrittenShape>& info)

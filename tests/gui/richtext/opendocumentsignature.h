@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+namespace opendocumentsignature {
+
+// What an OpenDocument text says, a line each: the names of the archive's
+// entries in order (the first stored), its manifest, and every element,
+// attribute and text of its content.xml's body in order, the automatic
+// styles it names written in place of their names (which are numbered), and
+// then every automatic style it holds, each once. A line says so where the
+// archive or its XML cannot be read.
+QStringList Signature(const QByteArray& archive);
+
+}  // namespace opendocumentsignature
