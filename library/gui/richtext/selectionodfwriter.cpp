@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -137,7 +136,7 @@ struct OdfKnownProperty
 
 // The properties the writer knows, of each kind of format, written as the
 // toolkit's writer writes them or, as it does, not at all (a block's
-// direction and heading level, a run's families and relative or pixel size,
+// direction, heading level and ruler, a run's families and relative or pixel size,
 // an anchor's names, a table's margins and spacing, a frame's border): a
 // selection of any other, or of a value not listed, leaves by the toolkit's
 // writer.
@@ -153,6 +152,7 @@ constexpr OdfKnownProperty OdfKnownProperties[] = {
     {OdfFormatKind::Block, QTextFormat::BlockIndent, nullptr},
     {OdfFormatKind::Block, QTextFormat::BlockNonBreakableLines, nullptr},
     {OdfFormatKind::Block, QTextFormat::HeadingLevel, nullptr},
+    {OdfFormatKind::Block, QTextFormat::BlockTrailingHorizontalRulerWidth, nullptr},
 
     {OdfFormatKind::Char, QTextFormat::FontFamilies, nullptr},
     {OdfFormatKind::Char, QTextFormat::FontSizeAdjustment, nullptr},
@@ -206,7 +206,7 @@ constexpr OdfKnownProperty OdfKnownProperties[] = {
     {OdfFormatKind::Frame, QTextFormat::FrameBorderBrush, OdfSolidOpaque},
     {OdfFormatKind::Frame, QTextFormat::FrameBorderStyle, nullptr},
 
-    // A cell's char properties are written into each run of its words.
+    // A cell's char properties the toolkit's writer writes nowhere.
     {OdfFormatKind::Cell, QTextFormat::ObjectIndex, nullptr},
     {OdfFormatKind::Cell, QTextFormat::ObjectType, nullptr},
     {OdfFormatKind::Cell, QTextFormat::TableCellRowSpan, nullptr},
@@ -650,9 +650,14 @@ private:
     // A new line at the depth of the element that follows.
     void line(int depth)
     {
-        if (m_writing) {
-            m_body += QLatin1Char('\n');
-            m_body += QString(depth * 2, QLatin1Char(' '));
+        if (!m_writing) {
+            return;
+        }
+        static const QLatin1String Spaces("                                                                ");
+        const auto most = static_cast<int>(Spaces.size());
+        m_body += QLatin1Char('\n');
+        for (int left = depth * 2; left > 0; left -= most) {
+            m_body += Spaces.left(qMin(left, most));
         }
     }
 
@@ -732,31 +737,17 @@ private:
         return name;
     }
 
-    // The style of a run of `format` (its first equal) in the current cell.
+    // The style of a run of `format` (its first equal). A cell's own char
+    // properties the toolkit's writer leaves to the runs that hold them.
     const QString& charStyle(int format)
     {
-        if (m_cell < 0) {
-            QString& name = m_charStyles[static_cast<std::size_t>(format)];
-            if (name.isEmpty()) {
-                name = QLatin1String("C") + QString::number(format);
-                style(name, QLatin1String("text"), QLatin1String("style:text-properties"),
-                      OdfTextProperties(m_snapshot.charFormats()[static_cast<std::size_t>(format)]));
-            }
-            return name;
+        QString& name = m_charStyles[static_cast<std::size_t>(format)];
+        if (name.isEmpty()) {
+            name = QLatin1String("C") + QString::number(format);
+            style(name, QLatin1String("text"), QLatin1String("style:text-properties"),
+                  OdfTextProperties(m_snapshot.charFormats()[static_cast<std::size_t>(format)]));
         }
-        // A cell's words take the char properties of its format, theirs
-        // over the cell's.
-        const qint64 key = static_cast<qint64>(m_cell) << 32 | static_cast<quint32>(format);
-        auto known = m_cellCharStyles.find(key);
-        if (known == m_cellCharStyles.end()) {
-            QTextCharFormat merged = m_cellFormats[static_cast<std::size_t>(m_cell)];
-            merged.merge(m_snapshot.charFormats()[static_cast<std::size_t>(format)]);
-            const QString name =
-                QLatin1String("C") + QString::number(format) + QLatin1Char('.') + QString::number(m_cell);
-            style(name, QLatin1String("text"), QLatin1String("style:text-properties"), OdfTextProperties(merged));
-            known = m_cellCharStyles.insert(key, name);
-        }
-        return *known;
+        return name;
     }
 
     const QString& listStyle(int list)
@@ -886,7 +877,7 @@ private:
             if (length == 0) {
                 continue;
             }
-            const QStringView words = joined.isNull() ? QStringView(text).mid(from, length) : QStringView(joined);
+            const QStringView said = joined.isNull() ? QStringView(text).mid(from, length) : QStringView(joined);
             const QString href =
                 m_snapshot.charFormats()[static_cast<std::size_t>(format)].stringProperty(QTextFormat::AnchorHref);
             const bool linked = !href.isEmpty();
@@ -903,7 +894,7 @@ private:
             put(QLatin1String("<text:span text:style-name=\""));
             put(charStyle(format));
             put(QLatin1String("\">"));
-            this->words(words, m_depth + (linked ? 3 : 2));
+            words(said, m_depth + (linked ? 3 : 2));
             put(QLatin1String("</text:span>"));
             if (linked) {
                 put(QLatin1String("</text:a>"));
@@ -967,8 +958,9 @@ private:
             m_known = false;
             return;
         }
+        // Its tables are written as the page's; a frame in it is not known.
         for (const SelectionSnapshot::Item& item : frame.cells.front().items) {
-            if (item.table >= 0) {
+            if (item.table >= 0 && m_snapshot.tables()[static_cast<std::size_t>(item.table)].frame) {
                 m_known = false;
                 return;
             }
@@ -1084,7 +1076,6 @@ private:
                     m_cellFormats.push_back(cell.format);
                     cellStyles.push_back(cellStyle(name, each, border, padding));
                 }
-                m_cell = static_cast<int>(each);
                 for (const SelectionSnapshot::Item& item : cell.items) {
                     line(m_depth);
                     put(QLatin1String("<table:table-cell"));
@@ -1107,7 +1098,6 @@ private:
                     line(m_depth);
                     put(QLatin1String("</table:table-cell>"));
                 }
-                m_cell = -1;
             }
             --m_depth;
             line(m_depth);
@@ -1181,9 +1171,7 @@ private:
     std::vector<QString> m_blockStyles;
     std::vector<QString> m_charStyles;
     std::vector<QString> m_listStyles;
-    QHash<qint64, QString> m_cellCharStyles;
     std::vector<QTextTableCellFormat> m_cellFormats;
-    int m_cell = -1;
     int m_tables = 0;
     int m_sections = 0;
     bool m_defaultStyled = false;

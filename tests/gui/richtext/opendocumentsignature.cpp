@@ -1,10 +1,13 @@
 #include "tests/gui/richtext/opendocumentsignature.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
 #include <QXmlStreamAttribute>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamReader>
@@ -201,6 +204,16 @@ QStringList Signature(const QByteArray& archive)
         }
     }
     return lines;
+}
+
+QStringList OfToolkitWriter(QTextDocument& document)
+{
+    QBuffer buffer;
+    QTextDocumentWriter writer(&buffer, "ODF");
+    if (!writer.write(&document)) {
+        return {QStringLiteral("the toolkit's writer failed")};
+    }
+    return Signature(buffer.data());
 }
 
 }  // namespace opendocumentsignature

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QStringList>
 
+class QTextDocument;
+
 namespace opendocumentsignature {
 
 // What an OpenDocument text says, a line each: the names of the archive's
@@ -12,5 +14,9 @@ namespace opendocumentsignature {
 // then every automatic style it holds, each once. A line says so where the
 // archive or its XML cannot be read.
 QStringList Signature(const QByteArray& archive);
+
+// The signature of what the toolkit's document writer writes of `document`
+// as OpenDocument text.
+QStringList OfToolkitWriter(QTextDocument& document);
 
 }  // namespace opendocumentsignature

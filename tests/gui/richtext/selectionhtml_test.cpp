@@ -25,7 +25,6 @@
 #include "tests/support/proofseams.h"
 #include "tests/support/turnuntil.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
 #include <QFont>
@@ -37,7 +36,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 #include <QTextFormat>
 #include <QTextFragment>
 #include <QTextFrame>
@@ -166,18 +164,6 @@ std::unique_ptr<TextReader> ShowingWhole(const QString& html)
     return reader;
 }
 
-// What the toolkit's document writer writes of `document` as OpenDocument
-// text, a line each.
-QStringList ToolkitOpenDocument(QTextDocument& document)
-{
-    QBuffer buffer;
-    QTextDocumentWriter writer(&buffer, "ODF");
-    if (!writer.write(&document)) {
-        return {QStringLiteral("the toolkit's writer failed")};
-    }
-    return opendocumentsignature::Signature(buffer.data());
-}
-
 class SelectionHtmlWriterTest : public ::testing::TestWithParam<WrittenShape>
 {};
 
@@ -230,13 +216,13 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
             const std::optional<SelectionSnapshot> snapshot = SelectionSnapshot::Take(selection);
             ASSERT_TRUE(snapshot);
             const std::optional<QByteArray> own = SelectionOdfWriter(*snapshot).written();
-            // Of what that writer knows too, but a page with a ruler.
-            if (ordinary && GetParam().name != "framed pieces") {
+            // Of what that writer knows too.
+            if (ordinary) {
                 EXPECT_TRUE(own);
             }
             if (own) {
                 ++odfWritten;
-                const QStringList expectedText = ToolkitOpenDocument(*made);
+                const QStringList expectedText = opendocumentsignature::OfToolkitWriter(*made);
                 const QStringList text = opendocumentsignature::Signature(*own);
                 EXPECT_TRUE(text == expectedText) << FirstLineApart(expectedText, text);
             }
