@@ -21,6 +21,7 @@
 #include <QTextTableFormat>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -1007,6 +1008,15 @@ private:
                 return;
             }
         }
+        // A cell begins in each row.
+        std::vector<bool> begun(static_cast<std::size_t>(table.rows), false);
+        for (const SelectionSnapshot::Cell& cell : table.cells) {
+            begun[static_cast<std::size_t>(cell.row)] = true;
+        }
+        if (std::find(begun.begin(), begun.end(), false) != begun.end()) {
+            m_known = false;
+            return;
+        }
         const QTextTableFormat& format = table.format;
         // A width constraint a column, or none.
         if (format.hasProperty(QTextFormat::TableColumnWidthConstraints)
@@ -1060,11 +1070,7 @@ private:
         std::size_t at = 0;
         for (int row = 0; row < table.rows && m_known; ++row) {
             line(m_depth);
-            const bool empty = at >= table.cells.size() || table.cells[at].row != row;
-            put(empty ? QLatin1String("<table:table-row/>") : QLatin1String("<table:table-row>"));
-            if (empty) {
-                continue;
-            }
+            put(QLatin1String("<table:table-row>"));
             ++m_depth;
             for (; at < table.cells.size() && table.cells[at].row == row; ++at) {
                 const SelectionSnapshot::Cell& cell = table.cells[at];

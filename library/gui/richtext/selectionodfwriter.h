@@ -16,9 +16,10 @@ class SelectionSnapshot;
 // It writes the properties and shapes it knows (selectionodfwriter.cpp) as
 // the toolkit's writer does; a selection that holds anything else (a
 // picture, a character the writer would not write as it is, a table inside
-// a cell, a frame inside a frame, a list item in a cell, a table right after a list item)
-// it does not write: `written()` is then none, decided before anything is
-// written, and the selection's OpenDocument text is the toolkit's writer's.
+// a cell, a frame inside a frame, a list item in a cell, a table right after
+// a list item, a row of no cell of its own) it does not write: `written()`
+// is then none, decided before anything is written, and the selection's
+// OpenDocument text is the toolkit's writer's.
 class SelectionOdfWriter
 {
 public:

@@ -410,6 +410,12 @@ TEST(SelectionOdfWriterRoadTest, WhatItDoesNotKnowLeavesByTheToolkitsWriter)
              QTextFrame* frame = at.insertFrame(QTextFrameFormat());
              frame->firstCursorPosition().insertFrame(QTextFrameFormat());
          }},
+        {"a row of no cell of its own",
+         [](QTextCursor& at) {
+             QTextTable* table = at.insertTable(2, 2);
+             table->mergeCells(0, 0, 2, 1);
+             table->mergeCells(0, 1, 2, 1);
+         }},
         {"a table with a header row",
          [](QTextCursor& at) {
              QTextTableFormat format;
