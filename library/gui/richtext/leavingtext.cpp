@@ -9,11 +9,9 @@
 #include "library/gui/richtext/snapshotdocument.h"
 #include "library/gui/richtext/textdocument.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
 
 #include <memory>
 #include <optional>
@@ -191,20 +189,12 @@ std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
     return document;
 }
 
-QByteArray LeavingText::openDocumentText()
+std::optional<QByteArray> LeavingText::openDocumentText() const
 {
-    if (m_snapshot) {
-        if (std::optional<QByteArray> written = SelectionOdfWriter(*m_snapshot).written()) {
-            return std::move(*written);
-        }
+    if (!m_snapshot) {
+        return std::nullopt;
     }
-    const std::unique_ptr<QTextDocument> written = document("ODF");
-    QBuffer buffer;
-    QTextDocumentWriter writer(&buffer, "ODF");
-    if (!writer.write(written.get())) {
-        return QByteArray();
-    }
-    return buffer.data();
+    return SelectionOdfWriter(*m_snapshot).written();
 }
 
 const QString& LeavingText::plainText()

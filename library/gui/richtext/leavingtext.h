@@ -70,11 +70,11 @@ public:
     // whose lists do not keep them: of a selection taken in one pass, made
     // of what was taken, without the page.
     std::unique_ptr<QTextDocument> document(const QByteArray& format);
-    // Its OpenDocument text, as the toolkit's document writer writes
-    // `document("ODF")`: of a selection taken in one pass, written of what was
-    // taken (SelectionOdfWriter) where that writer knows all it holds, else
-    // by the toolkit's writer. Empty when the toolkit's writer fails.
-    QByteArray openDocumentText();
+    // Its OpenDocument text as the toolkit's document writer writes
+    // `document("ODF")`, written of what was taken (SelectionOdfWriter): none
+    // where it was not taken in one pass or that writer does not know all it
+    // holds, and the toolkit's writer is to write that document.
+    std::optional<QByteArray> openDocumentText() const;
 
     // The plain text of the fragment the toolkit makes of `text`, written
     // without making it: a line (each \n, \r, \r\n, paragraph or frame

@@ -662,7 +662,7 @@ private:
         }
     }
 
-    // The blocks and tables of the page, a frame or a cell. A table or a
+    // The blocks and tables of the page or a frame. A table or a
     // frame is put after its frame's empty block where it begins it or
     // follows another, and is followed by one where it ends it.
     void frame(const std::vector<SelectionSnapshot::Item>& items)

@@ -5,6 +5,7 @@
 // such a copy leaves with the toolkit's writer's text.
 
 #include "library/gui/richtext/leavingtext.h"
+#include "library/gui/richtext/selectionmimedata.h"
 #include "library/gui/richtext/selectionodfwriter.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/snapshotdocument.h"
@@ -445,8 +446,9 @@ TEST(SelectionOdfWriterRoadTest, WhatItDoesNotKnowLeavesByTheToolkitsWriter)
     }
 }
 
-// A copy taken in one pass that the writer does not know leaves with the
-// toolkit writer's text of what was taken; one it knows, with the writer's.
+// A copy taken in one pass leaves with the OpenDocument text written of
+// what was taken where the writer knows all of it, else with the toolkit
+// writer's text of what was taken.
 TEST(SelectionOdfWriterRoadTest, ACopyLeavesWithTheTextOfWhatWasTaken)
 {
     for (const bool known : {true, false}) {
@@ -456,13 +458,15 @@ TEST(SelectionOdfWriterRoadTest, ACopyLeavesWithTheTextOfWhatWasTaken)
                            : QStringLiteral("<p>a</p><ul><li>x</li></ul><table><tr><td>b</td></tr></table>"));
         QTextCursor all(&page);
         all.select(QTextCursor::Document);
-        LeavingText leaving(all);
-        ASSERT_TRUE(leaving.takenInOnePass());
+        auto leaving = std::make_shared<LeavingText>(all);
+        ASSERT_TRUE(leaving->takenInOnePass());
+        EXPECT_EQ(leaving->openDocumentText().has_value(), known);
         const std::optional<SelectionSnapshot> snapshot = SelectionSnapshot::Take(all);
         ASSERT_TRUE(snapshot);
-        EXPECT_EQ(SelectionOdfWriter(*snapshot).writes(), known);
         const QStringList expected = opendocumentsignature::OfToolkitWriter(*SnapshotDocument::Made(*snapshot));
-        const QStringList text = opendocumentsignature::Signature(leaving.openDocumentText());
+        const SelectionMimeData copy(leaving);
+        const QStringList text =
+            opendocumentsignature::Signature(copy.data(QStringLiteral("application/vnd.oasis.opendocument.text")));
         EXPECT_TRUE(text == expected) << FirstLineApart(expected, text);
     }
 }
