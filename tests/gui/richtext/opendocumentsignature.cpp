@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QXmlStreamAttribute>
@@ -15,8 +16,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -93,42 +96,58 @@ std::vector<Entry> Entries(const QByteArray& archive, QString* fault)
     return entries;
 }
 
-QString AttributesOf(const QXmlStreamAttributes& attributes, const QHash<QString, QString>* styles)
+// The attributes of an element, sorted by name, the automatic styles they
+// name in `styles` written as there.
+void PutAttributes(QString& line, const QXmlStreamAttributes& attributes, const QHash<QString, QString>* styles)
 {
-    QStringList written;
+    std::vector<const QXmlStreamAttribute*> sorted;
+    sorted.reserve(static_cast<std::size_t>(attributes.size()));
     for (const QXmlStreamAttribute& attribute : attributes) {
-        const QString name = attribute.qualifiedName().toString();
-        QString value = attribute.value().toString();
-        if (styles && name.endsWith(QLatin1String(":style-name"))) {
-            value =
-                QLatin1Char('{') + styles->value(value, QStringLiteral("unknown style ") + value) + QLatin1Char('}');
-        }
-        written.append(name + QLatin1String("=\"") + value + QLatin1Char('"'));
+        sorted.push_back(&attribute);
     }
-    std::sort(written.begin(), written.end());
-    return written.join(QLatin1Char(' '));
+    std::sort(sorted.begin(), sorted.end(), [](const QXmlStreamAttribute* one, const QXmlStreamAttribute* other) {
+        return one->qualifiedName() < other->qualifiedName();
+    });
+    for (const QXmlStreamAttribute* attribute : sorted) {
+        line += QLatin1Char(' ');
+        line += attribute->qualifiedName();
+        line += QLatin1String("=\"");
+        if (styles && attribute->qualifiedName().endsWith(QLatin1String(":style-name"))) {
+            const auto named = styles->constFind(attribute->value().toString());
+            if (named == styles->constEnd()) {
+                line += QLatin1String("unknown style ");
+                line += attribute->value();
+            } else {
+                line += *named;
+            }
+        } else {
+            line += attribute->value();
+        }
+        line += QLatin1Char('"');
+    }
 }
 
 // An automatic style's properties: its family and every element and
 // attribute inside it, in order, its name left out.
 QString StyleOf(QXmlStreamReader& reader)
 {
-    QStringList attributes;
+    QXmlStreamAttributes attributes;
     for (const QXmlStreamAttribute& attribute : reader.attributes()) {
         if (attribute.qualifiedName() != QLatin1String("style:name")) {
-            attributes.append(attribute.qualifiedName().toString() + QLatin1String("=\"") + attribute.value().toString()
-                              + QLatin1Char('"'));
+            attributes.append(attribute);
         }
     }
-    std::sort(attributes.begin(), attributes.end());
-    QString style = reader.qualifiedName().toString() + QLatin1Char(' ') + attributes.join(QLatin1Char(' '));
+    QString style = reader.qualifiedName().toString();
+    PutAttributes(style, attributes, nullptr);
     int depth = 1;
     while (depth > 0 && !reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
             ++depth;
-            style += QLatin1String(" <") + reader.qualifiedName().toString() + QLatin1Char(' ')
-                     + AttributesOf(reader.attributes(), nullptr) + QLatin1Char('>');
+            style += QLatin1String(" <");
+            style += reader.qualifiedName();
+            PutAttributes(style, reader.attributes(), nullptr);
+            style += QLatin1Char('>');
         } else if (reader.isEndElement()) {
             --depth;
         }
@@ -136,84 +155,108 @@ QString StyleOf(QXmlStreamReader& reader)
     return style;
 }
 
-QStringList ContentSignature(const QByteArray& content)
+// The automatic styles before the body, each once and numbered, and each
+// name's number; the body with each style it names by that number.
+void PutContent(const QByteArray& content, Signature& signature)
 {
-    QStringList lines;
     QXmlStreamReader reader(content);
     QHash<QString, QString> styles;
     std::set<QString> distinct;
-    bool body = false;
-    int depth = 0;
-    while (!reader.atEnd()) {
+    qint64 bodyAt = -1;
+    while (!reader.atEnd() && bodyAt < 0) {
         reader.readNext();
-        if (reader.isStartElement()) {
-            if (reader.qualifiedName() == QLatin1String("office:body")) {
-                body = true;
-            }
-            if (!body
-                && (reader.qualifiedName() == QLatin1String("style:style")
-                    || reader.qualifiedName() == QLatin1String("text:list-style"))) {
-                const QString name = reader.attributes().value(QLatin1String("style:name")).toString();
-                const QString style = StyleOf(reader);
-                styles.insert(name, style);
-                distinct.insert(style);
-                continue;
-            }
-            lines.append(QString(depth, QLatin1Char(' ')) + QLatin1Char('<') + reader.qualifiedName().toString()
-                         + QLatin1Char(' ') + AttributesOf(reader.attributes(), body ? &styles : nullptr));
-            ++depth;
-        } else if (reader.isEndElement()) {
-            --depth;
-            lines.append(QString(depth, QLatin1Char(' ')) + QLatin1String("</") + reader.qualifiedName().toString());
-        } else if (reader.isCharacters() && body) {
-            QString text = reader.text().toString();
-            text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-            lines.append(QString(depth, QLatin1Char(' ')) + QLatin1String("text \"") + text + QLatin1Char('"'));
+        if (!reader.isStartElement()) {
+            continue;
+        }
+        if (reader.qualifiedName() == QLatin1String("office:body")) {
+            bodyAt = reader.characterOffset();
+        } else if (reader.qualifiedName() == QLatin1String("style:style")
+                   || reader.qualifiedName() == QLatin1String("text:list-style")) {
+            const QString name = reader.attributes().value(QLatin1String("style:name")).toString();
+            const QString style = StyleOf(reader);
+            styles.insert(name, style);
+            distinct.insert(style);
         }
     }
-    if (reader.hasError()) {
-        lines.append(QStringLiteral("XML error: ") + reader.errorString());
+    if (reader.hasError() || bodyAt < 0) {
+        signature.lines.append(QStringLiteral("no body: ") + reader.errorString());
+        return;
     }
+    QHash<QString, QString> numbers;
     for (const QString& style : distinct) {
-        lines.append(QStringLiteral("style ") + style);
+        const QString number = QString::number(numbers.size());
+        signature.lines.append(QStringLiteral("style ") + number + QStringLiteral(": ") + style);
+        numbers.insert(style, number);
     }
-    return lines;
+    const QString text = QString::fromUtf8(content);
+    const QLatin1String named("style-name=\"");
+    qsizetype from = text.lastIndexOf(QLatin1String("<office:body"), bodyAt);
+    signature.body.reserve(text.size() - from);
+    for (qsizetype at = text.indexOf(named, from); at >= 0; at = text.indexOf(named, from)) {
+        const qsizetype nameAt = at + named.size();
+        const qsizetype end = text.indexOf(QLatin1Char('"'), nameAt);
+        if (end < 0) {
+            break;
+        }
+        signature.body += QStringView(text).mid(from, nameAt - from);
+        const auto style = styles.constFind(text.mid(nameAt, end - nameAt));
+        signature.body +=
+            style == styles.constEnd() ? QStringLiteral("unknown") : QStringLiteral("#") + numbers.value(*style);
+        from = end;
+    }
+    signature.body += QStringView(text).mid(from);
 }
 
 }  // namespace
 
-QStringList Signature(const QByteArray& archive)
+Signature Of(const QByteArray& archive)
 {
+    Signature signature;
     QString fault;
     const std::vector<Entry> entries = Entries(archive, &fault);
     if (!fault.isEmpty()) {
-        return {fault};
+        signature.lines.append(fault);
+        return signature;
     }
-    QStringList lines;
     for (std::size_t at = 0; at < entries.size(); ++at) {
-        lines.append(QStringLiteral("entry ") + entries[at].name
-                     + (at == 0 ? QStringLiteral(" method ") + QString::number(entries[at].method) : QString()));
+        signature.lines.append(
+            QStringLiteral("entry ") + entries[at].name
+            + (at == 0 ? QStringLiteral(" method ") + QString::number(entries[at].method) : QString()));
     }
     for (const Entry& entry : entries) {
         if (entry.name == QLatin1String("META-INF/manifest.xml")) {
-            lines.append(QString::fromUtf8(entry.data).split(QLatin1Char('\n')));
+            signature.lines.append(QString::fromUtf8(entry.data).split(QLatin1Char('\n')));
         } else if (entry.name == QLatin1String("mimetype")) {
-            lines.append(QStringLiteral("mimetype ") + QString::fromUtf8(entry.data));
+            signature.lines.append(QStringLiteral("mimetype ") + QString::fromUtf8(entry.data));
         } else if (entry.name == QLatin1String("content.xml")) {
-            lines.append(ContentSignature(entry.data));
+            PutContent(entry.data, signature);
         }
     }
-    return lines;
+    return signature;
 }
 
-QStringList OfToolkitWriter(QTextDocument& document)
+Signature OfToolkitWriter(QTextDocument& document)
 {
     QBuffer buffer;
     QTextDocumentWriter writer(&buffer, "ODF");
     if (!writer.write(&document)) {
-        return {QStringLiteral("the toolkit's writer failed")};
+        return {{QStringLiteral("the toolkit's writer failed")}, QString()};
     }
-    return Signature(buffer.data());
+    return Of(buffer.data());
+}
+
+std::string FirstLineApart(const Signature& expected, const Signature& written)
+{
+    const QStringList want = expected.lines + expected.body.split(QLatin1Char('\n'));
+    const QStringList got = written.lines + written.body.split(QLatin1Char('\n'));
+    for (qsizetype line = 0; line < std::max(want.size(), got.size()); ++line) {
+        const QString one = line < want.size() ? want.at(line) : QStringLiteral("(nothing)");
+        const QString other = line < got.size() ? got.at(line) : QStringLiteral("(nothing)");
+        if (one != other) {
+            return QStringLiteral("line %1: expected %2\n written %3").arg(line).arg(one, other).toStdString();
+        }
+    }
+    return std::string();
 }
 
 }  // namespace opendocumentsignature

@@ -15,8 +15,6 @@
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/selectionodfwriter.h"
-#include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/documentsignature.h"
@@ -213,18 +211,16 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         // knows all of it, says what the toolkit's writer says of that
         // document, element by element.
         if (onePass.takenInOnePass()) {
-            const std::optional<SelectionSnapshot> snapshot = SelectionSnapshot::Take(selection);
-            ASSERT_TRUE(snapshot);
-            const std::optional<QByteArray> own = SelectionOdfWriter(*snapshot).written();
+            const std::optional<QByteArray> own = onePass.openDocumentText();
             // Of what that writer knows too.
             if (ordinary) {
                 EXPECT_TRUE(own);
             }
             if (own) {
                 ++odfWritten;
-                const QStringList expectedText = opendocumentsignature::OfToolkitWriter(*made);
-                const QStringList text = opendocumentsignature::Signature(*own);
-                EXPECT_TRUE(text == expectedText) << FirstLineApart(expectedText, text);
+                const opendocumentsignature::Signature expectedText = opendocumentsignature::OfToolkitWriter(*made);
+                const opendocumentsignature::Signature text = opendocumentsignature::Of(*own);
+                EXPECT_TRUE(text == expectedText) << opendocumentsignature::FirstLineApart(expectedText, text);
             }
         }
     }

@@ -10,7 +10,6 @@
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/snapshotdocument.h"
 #include "library/gui/richtext/textdocument.h"
-#include "tests/gui/richtext/documentsignature.h"
 #include "tests/gui/richtext/opendocumentsignature.h"
 
 #include <QBrush>
@@ -29,6 +28,7 @@
 #include <QTextFrameFormat>
 #include <QTextImageFormat>
 #include <QTextLength>
+#include <QTextList>
 #include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableCell>
@@ -45,8 +45,6 @@
 #include <vector>
 
 namespace {
-
-using documentsignature::FirstLineApart;
 
 std::optional<SelectionSnapshot> WholeOf(QTextDocument& document)
 {
@@ -326,9 +324,10 @@ TEST_P(SelectionOdfWriterTest, SaysWhatTheToolkitsWriterSays)
     const std::optional<QByteArray> written = SelectionOdfWriter(*snapshot).written();
     ASSERT_TRUE(written);
     EXPECT_TRUE(SelectionOdfWriter(*snapshot).writes());
-    const QStringList expected = opendocumentsignature::OfToolkitWriter(*SnapshotDocument::Made(*snapshot));
-    const QStringList text = opendocumentsignature::Signature(*written);
-    EXPECT_TRUE(text == expected) << FirstLineApart(expected, text);
+    const opendocumentsignature::Signature expected =
+        opendocumentsignature::OfToolkitWriter(*SnapshotDocument::Made(*snapshot));
+    const opendocumentsignature::Signature text = opendocumentsignature::Of(*written);
+    EXPECT_TRUE(text == expected) << opendocumentsignature::FirstLineApart(expected, text);
 }
 
 std::string MadePageName(const ::testing::TestParamInfo<MadePage>& info)
@@ -463,11 +462,12 @@ TEST(SelectionOdfWriterRoadTest, ACopyLeavesWithTheTextOfWhatWasTaken)
         EXPECT_EQ(leaving->openDocumentText().has_value(), known);
         const std::optional<SelectionSnapshot> snapshot = SelectionSnapshot::Take(all);
         ASSERT_TRUE(snapshot);
-        const QStringList expected = opendocumentsignature::OfToolkitWriter(*SnapshotDocument::Made(*snapshot));
+        const opendocumentsignature::Signature expected =
+            opendocumentsignature::OfToolkitWriter(*SnapshotDocument::Made(*snapshot));
         const SelectionMimeData copy(leaving);
-        const QStringList text =
-            opendocumentsignature::Signature(copy.data(QStringLiteral("application/vnd.oasis.opendocument.text")));
-        EXPECT_TRUE(text == expected) << FirstLineApart(expected, text);
+        const opendocumentsignature::Signature text =
+            opendocumentsignature::Of(copy.data(QStringLiteral("application/vnd.oasis.opendocument.text")));
+        EXPECT_TRUE(text == expected) << opendocumentsignature::FirstLineApart(expected, text);
     }
 }
 
