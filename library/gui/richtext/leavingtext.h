@@ -22,9 +22,10 @@ class SelectionSnapshot;
 // (displaymarks) leaves with them undone. The selection is taken once, as it
 // is made, in one pass over the page (SelectionSnapshot, the marks undone as
 // they are read, and its plain text read from the page shown); what is read
-// of it is made once, when first asked for: its HTML written of what was
-// taken (SelectionHtmlWriter), the document its OpenDocument text and an
-// export's plain text are written of made of what was taken too
+// of it is made once, when first asked for: its HTML and its OpenDocument
+// text written of what was taken (SelectionHtmlWriter, SelectionOdfWriter),
+// the document an export's plain text (and an OpenDocument text that writer
+// does not write) is written of made of what was taken too
 // (SnapshotDocument), and the toolkit's copy of it (a fragment) made only
 // then, of the page while the selection is still there as it was taken,
 // else read back from its HTML.
