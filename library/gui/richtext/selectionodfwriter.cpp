@@ -560,9 +560,10 @@ public:
         }
     }
 
-    bool run()
+    // `formatsKnown` where an earlier pass found them so.
+    bool run(bool formatsKnown = false)
     {
-        if (!known()) {
+        if (!formatsKnown && !known()) {
             return false;
         }
         m_depth = 3;
@@ -617,10 +618,17 @@ private:
                             : !OdfKnownFormat(OdfFormatKind::Table, table.format)) {
                 return false;
             }
+            // The cells of a table share a few formats: each is read once.
+            std::vector<const QTextTableCellFormat*> read;
             for (const SelectionSnapshot::Cell& cell : table.cells) {
-                if (!table.frame && !OdfKnownFormat(OdfFormatKind::Cell, cell.format)) {
+                const auto same = [&cell](const QTextTableCellFormat* one) { return *one == cell.format; };
+                if (table.frame || std::any_of(read.begin(), read.end(), same)) {
+                    continue;
+                }
+                if (!OdfKnownFormat(OdfFormatKind::Cell, cell.format)) {
                     return false;
                 }
+                read.push_back(&cell.format);
             }
         }
         const QString& text = m_snapshot.text();
@@ -1195,8 +1203,13 @@ bool SelectionOdfWriter::writes() const
 
 std::optional<QByteArray> SelectionOdfWriter::written() const
 {
+    // Walked first: nothing is written of a selection the writer does not
+    // know (the walk writes nothing and costs a few milliseconds for 1 MiB).
+    if (!writes()) {
+        return std::nullopt;
+    }
     Pass pass(m_snapshot, true);
-    if (!pass.run()) {
+    if (!pass.run(true)) {
         return std::nullopt;
     }
     StoredZip zip;
