@@ -218,8 +218,8 @@ void BM_CopyWholePage(benchmark::State& state, const QString& body)
             QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("application/vnd.oasis.opendocument.text"));
         readingOdf += static_cast<double>(hold.nsecsElapsed()) / 1e6;
         state.PauseTiming();
-        const bool copied =
-            text.contains(QStringLiteral("Closing words")) && html.contains("Closing words") && !odf.isEmpty();
+        const bool copied = text.contains(QStringLiteral("Closing words")) && html.contains("Closing words")
+                            && odf.startsWith("PK\x03\x04");
         if (!ResumeAfterCheck(state, copied, "the page did not reach the clipboard")) {
             break;
         }

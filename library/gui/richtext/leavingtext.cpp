@@ -4,6 +4,7 @@
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/offeredrange.h"
 #include "library/gui/richtext/selectionhtmlwriter.h"
+#include "library/gui/richtext/selectionodfwriter.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/snapshotdocument.h"
 #include "library/gui/richtext/textdocument.h"
@@ -186,6 +187,14 @@ std::unique_ptr<QTextDocument> LeavingText::document(const QByteArray& format)
     std::unique_ptr<TextDocument> document = DocumentToWrite(itemless);
     QTextCursor(document.get()).insertFragment(fragment());
     return document;
+}
+
+std::optional<QByteArray> LeavingText::openDocumentText() const
+{
+    if (!m_snapshot) {
+        return std::nullopt;
+    }
+    return SelectionOdfWriter(*m_snapshot).written();
 }
 
 const QString& LeavingText::plainText()

@@ -22,9 +22,10 @@ class SelectionSnapshot;
 // (displaymarks) leaves with them undone. The selection is taken once, as it
 // is made, in one pass over the page (SelectionSnapshot, the marks undone as
 // they are read, and its plain text read from the page shown); what is read
-// of it is made once, when first asked for: its HTML written of what was
-// taken (SelectionHtmlWriter), the document its OpenDocument text and an
-// export's plain text are written of made of what was taken too
+// of it is made once, when first asked for: its HTML and its OpenDocument
+// text written of what was taken (SelectionHtmlWriter, SelectionOdfWriter),
+// the document an export's plain text (and an OpenDocument text that writer
+// does not write) is written of made of what was taken too
 // (SnapshotDocument), and the toolkit's copy of it (a fragment) made only
 // then, of the page while the selection is still there as it was taken,
 // else read back from its HTML.
@@ -70,6 +71,11 @@ public:
     // whose lists do not keep them: of a selection taken in one pass, made
     // of what was taken, without the page.
     std::unique_ptr<QTextDocument> document(const QByteArray& format);
+    // Its OpenDocument text as the toolkit's document writer writes
+    // `document("ODF")`, written of what was taken (SelectionOdfWriter): none
+    // where it was not taken in one pass or that writer does not know all it
+    // holds, and the toolkit's writer is to write that document.
+    std::optional<QByteArray> openDocumentText() const;
 
     // The plain text of the fragment the toolkit makes of `text`, written
     // without making it: a line (each \n, \r, \r\n, paragraph or frame

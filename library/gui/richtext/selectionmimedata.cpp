@@ -3,11 +3,13 @@
 #include "library/gui/richtext/leavingtext.h"
 
 #include <QBuffer>
+#include <QByteArray>
 #include <QStringList>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -89,11 +91,19 @@ void SelectionMimeData::write(const QString& mimeType) const
     } else if (mimeType == HtmlType) {
         self->setData(HtmlType, m_selection->html().toUtf8());
     } else {
-        const std::unique_ptr<QTextDocument> document = m_selection->document("ODF");
-        QBuffer buffer;
-        QTextDocumentWriter writer(&buffer, "ODF");
-        if (writer.write(document.get())) {
-            self->setData(OpenDocumentType, buffer.data());
+        // Written of what was taken where it can be, else by the toolkit's
+        // writer of a document of it.
+        std::optional<QByteArray> written = m_selection->openDocumentText();
+        if (!written) {
+            const std::unique_ptr<QTextDocument> document = m_selection->document("ODF");
+            QBuffer buffer;
+            QTextDocumentWriter writer(&buffer, "ODF");
+            if (writer.write(document.get())) {
+                written = buffer.data();
+            }
+        }
+        if (written) {
+            self->setData(OpenDocumentType, *written);
         }
     }
     if (m_written.size() == 3) {

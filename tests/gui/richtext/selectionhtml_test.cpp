@@ -6,7 +6,9 @@
 // lists, cut tables and parted blocks too. Read back, every property of
 // every block, run, list, table and cell is compared, not only the words.
 // The document the OpenDocument text is written of, made of what was taken
-// (SnapshotDocument), holds what the toolkit's copy does, frames too.
+// (SnapshotDocument), holds what the toolkit's copy does, frames too; the
+// OpenDocument text written of what was taken (SelectionOdfWriter) says what
+// the toolkit's writer says of that document.
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlparts.h"
@@ -16,10 +18,12 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/documentsignature.h"
+#include "tests/gui/richtext/opendocumentsignature.h"
 #include "tests/gui/richtext/seededselections.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/turnuntil.h"
 
+#include <QByteArray>
 #include <QDebug>
 #include <QFont>
 #include <QHash>
@@ -43,6 +47,7 @@
 #include <cctype>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +178,7 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
     QTextDocument* page = reader->document();
     const int characters = page->characterCount();
     int written = 0;
+    int odfWritten = 0;
     const std::vector<QTextCursor> selections = testsupport::SeededSelections(*page, GetParam().name, 13);
     for (std::size_t each = 0; each < selections.size(); ++each) {
         const QTextCursor& selection = selections[each];
@@ -185,8 +191,9 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         LeavingText copied(selection, LeavingText::Taken::AsTheToolkitsCopy);
         ASSERT_FALSE(copied.takenInOnePass());
         written += onePass.takenInOnePass() ? 1 : 0;
-        if (each == 0 && GetParam().family < 0 && GetParam().name.find("cells") == std::string::npos
-            && GetParam().name != "tables") {
+        const bool ordinary = each == 0 && GetParam().family < 0 && GetParam().name.find("cells") == std::string::npos
+                              && GetParam().name != "tables";
+        if (ordinary) {
             // Of formats the writer knows: not the toolkit's copy again.
             EXPECT_TRUE(onePass.takenInOnePass());
         }
@@ -197,10 +204,28 @@ TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
         // The document the OpenDocument text is written of, made of what was
         // taken, holds what the toolkit's copy with the marks undone holds.
         const QStringList expectedOdf = LeavingSignature(*copied.document("ODF"));
-        const QStringList odf = LeavingSignature(*onePass.document("ODF"));
+        const std::unique_ptr<QTextDocument> made = onePass.document("ODF");
+        const QStringList odf = LeavingSignature(*made);
         EXPECT_TRUE(odf == expectedOdf) << FirstLineApart(expectedOdf, odf);
+        // The OpenDocument text written of what was taken, where its writer
+        // knows all of it, says what the toolkit's writer says of that
+        // document, element by element.
+        if (onePass.takenInOnePass()) {
+            const std::optional<QByteArray> own = onePass.openDocumentText();
+            // Of what that writer knows too.
+            if (ordinary) {
+                EXPECT_TRUE(own);
+            }
+            if (own) {
+                ++odfWritten;
+                const opendocumentsignature::Signature expectedText = opendocumentsignature::OfToolkitWriter(*made);
+                const opendocumentsignature::Signature text = opendocumentsignature::Of(*own);
+                EXPECT_TRUE(text == expectedText) << opendocumentsignature::FirstLineApart(expectedText, text);
+            }
+        }
     }
     RecordProperty("written_in_one_pass", written);
+    RecordProperty("open_document_written_in_one_pass", odfWritten);
 }
 
 std::string WrittenShapeName(const ::testing::TestParamInfo<WrittenShape>& info)
