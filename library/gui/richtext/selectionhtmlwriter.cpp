@@ -1,5 +1,6 @@
 #include "library/gui/richtext/selectionhtmlwriter.h"
 
+#include "library/gui/richtext/knownproperties.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 
 #include <QBrush>
@@ -52,43 +53,29 @@ QStringView ListTagOf(QTextListFormat::Style style)
     return u"<ul";
 }
 
-enum class FormatKind
-{
-    Block,
-    Char,
-    List,
-    Table,
-    Cell,
-    Frame,
-};
-
-// What a known property may hold to be written as the toolkit's writer
-// writes it; null for any value.
-using ValueWritten = bool (*)(const QTextFormat& format);
-
 bool SolidOpaque(const QTextFormat& format, int property)
 {
     const QBrush brush = format.brushProperty(property);
     return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255;
 }
 
-bool ForegroundWritten(const QTextFormat& format)
+bool ForegroundWritten(const QTextFormat& format, int)
 {
     return SolidOpaque(format, QTextFormat::ForegroundBrush);
 }
 
-bool BackgroundWritten(const QTextFormat& format)
+bool BackgroundWritten(const QTextFormat& format, int)
 {
     return SolidOpaque(format, QTextFormat::BackgroundBrush);
 }
 
-bool DirectionWritten(const QTextFormat& format)
+bool DirectionWritten(const QTextFormat& format, int)
 {
     const int direction = format.intProperty(QTextFormat::LayoutDirection);
     return direction == Qt::LeftToRight || direction == Qt::RightToLeft;
 }
 
-bool BlockAlignmentWritten(const QTextFormat& format)
+bool BlockAlignmentWritten(const QTextFormat& format, int)
 {
     const int alignment = format.intProperty(QTextFormat::BlockAlignment);
     const int horizontal = alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
@@ -100,19 +87,19 @@ bool BlockAlignmentWritten(const QTextFormat& format)
 }
 
 // A block that does not wrap, or a heading, is no list item.
-bool NotInList(const QTextFormat& format)
+bool NotInList(const QTextFormat& format, int)
 {
     return !format.hasProperty(QTextFormat::ObjectIndex);
 }
 
-bool HeadingWritten(const QTextFormat& format)
+bool HeadingWritten(const QTextFormat& format, int)
 {
     const int level = format.intProperty(QTextFormat::HeadingLevel);
-    return level >= 0 && level <= 6 && (level == 0 || NotInList(format))
+    return level >= 0 && level <= 6 && (level == 0 || NotInList(format, QTextFormat::BlockNonBreakableLines))
            && !format.boolProperty(QTextFormat::BlockNonBreakableLines);
 }
 
-bool FamiliesWritten(const QTextFormat& format)
+bool FamiliesWritten(const QTextFormat& format, int)
 {
     const QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
     for (const QString& family : families) {
@@ -125,30 +112,30 @@ bool FamiliesWritten(const QTextFormat& format)
 
 // A relative size the writer names (small to xx-large), without a pixel
 // size beside it; the others FragmentHtml marks and writes apart.
-bool SizeAdjustmentWritten(const QTextFormat& format)
+bool SizeAdjustmentWritten(const QTextFormat& format, int)
 {
     const int adjustment = format.intProperty(QTextFormat::FontSizeAdjustment);
     return adjustment >= -1 && adjustment <= 3 && !format.hasProperty(QTextFormat::FontPixelSize);
 }
 
-bool UnderlineStyleWritten(const QTextFormat& format)
+bool UnderlineStyleWritten(const QTextFormat& format, int)
 {
     const int style = format.intProperty(QTextFormat::TextUnderlineStyle);
     return style == QTextCharFormat::NoUnderline || style == QTextCharFormat::SingleUnderline;
 }
 
-bool VerticalAlignmentWritten(const QTextFormat& format)
+bool VerticalAlignmentWritten(const QTextFormat& format, int)
 {
     const int alignment = format.intProperty(QTextFormat::TextVerticalAlignment);
     return alignment >= QTextCharFormat::AlignNormal && alignment <= QTextCharFormat::AlignBottom;
 }
 
-bool OneName(const QTextFormat& format)
+bool OneName(const QTextFormat& format, int)
 {
     return format.property(QTextFormat::AnchorName).toStringList().size() <= 1;
 }
 
-bool ListStyleWritten(const QTextFormat& format)
+bool ListStyleWritten(const QTextFormat& format, int)
 {
     const int style = format.intProperty(QTextFormat::ListStyle);
     return style >= QTextListFormat::ListUpperRoman && style <= QTextListFormat::ListStyleUndefined;
@@ -159,18 +146,18 @@ bool VariableLength(const QTextFormat& format, int property)
     return format.lengthProperty(property).type() == QTextLength::VariableLength;
 }
 
-bool TableHeightWritten(const QTextFormat& format)
+bool TableHeightWritten(const QTextFormat& format, int)
 {
     return VariableLength(format, QTextFormat::FrameHeight);
 }
 
-bool TableWidthWritten(const QTextFormat& format)
+bool TableWidthWritten(const QTextFormat& format, int)
 {
     return format.lengthProperty(QTextFormat::FrameWidth).type() != QTextLength::FixedLength
            || format.lengthProperty(QTextFormat::FrameWidth).rawValue() > 0;
 }
 
-bool ColumnsVariable(const QTextFormat& format)
+bool ColumnsVariable(const QTextFormat& format, int)
 {
     for (const QTextLength& length : format.lengthVectorProperty(QTextFormat::TableColumnWidthConstraints)) {
         if (length.type() != QTextLength::VariableLength) {
@@ -180,13 +167,13 @@ bool ColumnsVariable(const QTextFormat& format)
     return true;
 }
 
-bool TableBorderBrushWritten(const QTextFormat& format)
+bool TableBorderBrushWritten(const QTextFormat& format, int)
 {
     const QBrush brush = format.brushProperty(QTextFormat::FrameBorderBrush);
     return brush.style() == Qt::SolidPattern && brush.color() == QColor(128, 128, 128);
 }
 
-bool TableBorderStyleWritten(const QTextFormat& format)
+bool TableBorderStyleWritten(const QTextFormat& format, int)
 {
     return format.intProperty(QTextFormat::FrameBorderStyle) == QTextFrameFormat::BorderStyle_Outset;
 }
@@ -196,48 +183,41 @@ bool ZeroProperty(const QTextFormat& format, int property)
     return format.intProperty(property) == 0;
 }
 
-bool NoHeaderRows(const QTextFormat& format)
+bool NoHeaderRows(const QTextFormat& format, int)
 {
     return ZeroProperty(format, QTextFormat::TableHeaderRowCount);
 }
 
-bool NotCollapsed(const QTextFormat& format)
+bool NotCollapsed(const QTextFormat& format, int)
 {
     return !format.boolProperty(QTextFormat::TableBorderCollapse);
 }
 
-bool NotFloating(const QTextFormat& format)
+bool NotFloating(const QTextFormat& format, int)
 {
     return ZeroProperty(format, QTextFormat::CssFloat);
 }
 
-bool TableLeftToRight(const QTextFormat& format)
+bool TableLeftToRight(const QTextFormat& format, int)
 {
     return format.intProperty(QTextFormat::LayoutDirection) == Qt::LeftToRight;
 }
 
-bool FrameBorderBrushWritten(const QTextFormat& format)
+bool FrameBorderBrushWritten(const QTextFormat& format, int)
 {
     return SolidOpaque(format, QTextFormat::FrameBorderBrush);
 }
 
-bool FrameBorderStyleWritten(const QTextFormat& format)
+bool FrameBorderStyleWritten(const QTextFormat& format, int)
 {
     return format.intProperty(QTextFormat::FrameBorderStyle) == QTextFrameFormat::BorderStyle_Solid;
 }
 
-bool TableAlignmentWritten(const QTextFormat& format)
+bool TableAlignmentWritten(const QTextFormat& format, int)
 {
     const int alignment = format.intProperty(QTextFormat::BlockAlignment);
     return alignment == Qt::AlignLeft || alignment == Qt::AlignHCenter || alignment == Qt::AlignRight;
 }
-
-struct KnownProperty
-{
-    FormatKind kind;
-    int property;
-    ValueWritten written;
-};
 
 // The properties the writer knows, of each kind of format: every other
 // property, or a value it does not write, leaves by the toolkit's copy.
@@ -327,24 +307,6 @@ constexpr KnownProperty KnownProperties[] = {
     {FormatKind::Cell, QTextFormat::FontStrikeOut, nullptr},
     {FormatKind::Cell, QTextFormat::ForegroundBrush, nullptr},
 };
-
-bool KnownFormat(FormatKind kind, const QTextFormat& format)
-{
-    const QMap<int, QVariant> properties = format.properties();
-    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
-        bool known = false;
-        for (const KnownProperty& each : KnownProperties) {
-            if (each.kind == kind && each.property == it.key()) {
-                known = !each.written || each.written(format);
-                break;
-            }
-        }
-        if (!known) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // What the toolkit's fragment writer writes before the first block, as
 // FragmentHtml leaves it (the page not marked as its own, not in <html>).
@@ -500,7 +462,7 @@ private:
     void textFrame(const SelectionSnapshot::Table& frame)
     {
         const QTextFrameFormat& format = frame.frameFormat;
-        if (!KnownFormat(FormatKind::Frame, format) || frame.cells.size() != 1) {
+        if (!KnownFormat(KnownProperties, FormatKind::Frame, format) || frame.cells.size() != 1) {
             m_nested = false;
             return;
         }
@@ -533,7 +495,7 @@ private:
             return;
         }
         const QTextTableFormat& format = table.format;
-        if (!KnownFormat(FormatKind::Table, format)) {
+        if (!KnownFormat(KnownProperties, FormatKind::Table, format)) {
             m_nested = false;
             return;
         }
@@ -959,8 +921,8 @@ private:
                     difference.clearProperty(it.key());
                 }
             }
-            const bool unwritten =
-                KnownFormat(FormatKind::Char, difference) && charStyle(difference).isEmpty() && !difference.isAnchor();
+            const bool unwritten = KnownFormat(KnownProperties, FormatKind::Char, difference)
+                                   && charStyle(difference).isEmpty() && !difference.isAnchor();
             m_unwrittenDifferences[at] = unwritten ? 1 : 2;
         }
         return m_unwrittenDifferences[at] == 1;
@@ -992,7 +954,7 @@ private:
             judged.resize(at + 1, 0);
         }
         if (judged[at] == 0) {
-            judged[at] = KnownFormat(kind, format) ? 1 : 2;
+            judged[at] = KnownFormat(KnownProperties, kind, format) ? 1 : 2;
         }
         return judged[at] == 1;
     }
@@ -1004,7 +966,7 @@ private:
                 return true;
             }
         }
-        if (!KnownFormat(FormatKind::Cell, format)) {
+        if (!KnownFormat(KnownProperties, FormatKind::Cell, format)) {
             return false;
         }
         m_knownCells.push_back(format);

@@ -1,5 +1,6 @@
 #include "library/gui/richtext/selectionodfwriter.h"
 
+#include "library/gui/richtext/knownproperties.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/storedzip.h"
 
@@ -28,20 +29,6 @@
 #include <vector>
 
 namespace {
-
-enum class OdfFormatKind
-{
-    Block,
-    Char,
-    List,
-    Table,
-    Frame,
-    Cell,
-};
-
-// What a known property may hold to be written as the toolkit's writer
-// writes it; null for any value.
-using OdfValueWritten = bool (*)(const QTextFormat& format, int property);
 
 bool OdfSolidOpaque(const QTextFormat& format, int property)
 {
@@ -128,125 +115,100 @@ bool OdfTableBorderStyleWritten(const QTextFormat& format, int property)
     return format.intProperty(property) == QTextFrameFormat::BorderStyle_Outset;
 }
 
-struct OdfKnownProperty
-{
-    OdfFormatKind kind;
-    int property;
-    OdfValueWritten written;
-};
-
 // The properties the writer knows, of each kind of format, written as the
 // toolkit's writer writes them or, as it does, not at all (a block's
 // direction, heading level and ruler, a run's families and relative or pixel size,
 // an anchor's names, a table's margins and spacing, a frame's border): a
 // selection of any other, or of a value not listed, leaves by the toolkit's
 // writer.
-constexpr OdfKnownProperty OdfKnownProperties[] = {
-    {OdfFormatKind::Block, QTextFormat::ObjectIndex, nullptr},
-    {OdfFormatKind::Block, QTextFormat::LayoutDirection, nullptr},
-    {OdfFormatKind::Block, QTextFormat::BlockAlignment, OdfBlockAlignmentWritten},
-    {OdfFormatKind::Block, QTextFormat::BlockTopMargin, nullptr},
-    {OdfFormatKind::Block, QTextFormat::BlockBottomMargin, nullptr},
-    {OdfFormatKind::Block, QTextFormat::BlockLeftMargin, nullptr},
-    {OdfFormatKind::Block, QTextFormat::BlockRightMargin, nullptr},
-    {OdfFormatKind::Block, QTextFormat::TextIndent, nullptr},
-    {OdfFormatKind::Block, QTextFormat::BlockIndent, nullptr},
-    {OdfFormatKind::Block, QTextFormat::BlockNonBreakableLines, nullptr},
-    {OdfFormatKind::Block, QTextFormat::HeadingLevel, nullptr},
-    {OdfFormatKind::Block, QTextFormat::BlockTrailingHorizontalRulerWidth, nullptr},
+constexpr KnownProperty OdfKnownProperties[] = {
+    {FormatKind::Block, QTextFormat::ObjectIndex, nullptr},
+    {FormatKind::Block, QTextFormat::LayoutDirection, nullptr},
+    {FormatKind::Block, QTextFormat::BlockAlignment, OdfBlockAlignmentWritten},
+    {FormatKind::Block, QTextFormat::BlockTopMargin, nullptr},
+    {FormatKind::Block, QTextFormat::BlockBottomMargin, nullptr},
+    {FormatKind::Block, QTextFormat::BlockLeftMargin, nullptr},
+    {FormatKind::Block, QTextFormat::BlockRightMargin, nullptr},
+    {FormatKind::Block, QTextFormat::TextIndent, nullptr},
+    {FormatKind::Block, QTextFormat::BlockIndent, nullptr},
+    {FormatKind::Block, QTextFormat::BlockNonBreakableLines, nullptr},
+    {FormatKind::Block, QTextFormat::HeadingLevel, nullptr},
+    {FormatKind::Block, QTextFormat::BlockTrailingHorizontalRulerWidth, nullptr},
 
-    {OdfFormatKind::Char, QTextFormat::FontFamilies, nullptr},
-    {OdfFormatKind::Char, QTextFormat::FontSizeAdjustment, nullptr},
-    {OdfFormatKind::Char, QTextFormat::FontPixelSize, nullptr},
-    {OdfFormatKind::Char, QTextFormat::FontPointSize, nullptr},
-    {OdfFormatKind::Char, QTextFormat::FontWeight, nullptr},
-    {OdfFormatKind::Char, QTextFormat::FontItalic, nullptr},
-    {OdfFormatKind::Char, QTextFormat::FontUnderline, nullptr},
-    {OdfFormatKind::Char, QTextFormat::TextUnderlineStyle, OdfUnderlineStyleWritten},
-    {OdfFormatKind::Char, QTextFormat::FontStrikeOut, nullptr},
-    {OdfFormatKind::Char, QTextFormat::TextVerticalAlignment, OdfVerticalAlignmentWritten},
-    {OdfFormatKind::Char, QTextFormat::ForegroundBrush, OdfSolidOpaque},
-    {OdfFormatKind::Char, QTextFormat::BackgroundBrush, OdfSolidOpaque},
-    {OdfFormatKind::Char, QTextFormat::IsAnchor, nullptr},
-    {OdfFormatKind::Char, QTextFormat::AnchorHref, nullptr},
-    {OdfFormatKind::Char, QTextFormat::AnchorName, nullptr},
+    {FormatKind::Char, QTextFormat::FontFamilies, nullptr},
+    {FormatKind::Char, QTextFormat::FontSizeAdjustment, nullptr},
+    {FormatKind::Char, QTextFormat::FontPixelSize, nullptr},
+    {FormatKind::Char, QTextFormat::FontPointSize, nullptr},
+    {FormatKind::Char, QTextFormat::FontWeight, nullptr},
+    {FormatKind::Char, QTextFormat::FontItalic, nullptr},
+    {FormatKind::Char, QTextFormat::FontUnderline, nullptr},
+    {FormatKind::Char, QTextFormat::TextUnderlineStyle, OdfUnderlineStyleWritten},
+    {FormatKind::Char, QTextFormat::FontStrikeOut, nullptr},
+    {FormatKind::Char, QTextFormat::TextVerticalAlignment, OdfVerticalAlignmentWritten},
+    {FormatKind::Char, QTextFormat::ForegroundBrush, OdfSolidOpaque},
+    {FormatKind::Char, QTextFormat::BackgroundBrush, OdfSolidOpaque},
+    {FormatKind::Char, QTextFormat::IsAnchor, nullptr},
+    {FormatKind::Char, QTextFormat::AnchorHref, nullptr},
+    {FormatKind::Char, QTextFormat::AnchorName, nullptr},
 
-    {OdfFormatKind::List, QTextFormat::ListStyle, OdfListStyleWritten},
-    {OdfFormatKind::List, QTextFormat::ListIndent, OdfNotNegative},
+    {FormatKind::List, QTextFormat::ListStyle, OdfListStyleWritten},
+    {FormatKind::List, QTextFormat::ListIndent, OdfNotNegative},
 
-    {OdfFormatKind::Table, QTextFormat::ObjectType, nullptr},
-    {OdfFormatKind::Table, QTextFormat::FrameBorder, nullptr},
-    {OdfFormatKind::Table, QTextFormat::FrameMargin, nullptr},
-    {OdfFormatKind::Table, QTextFormat::FrameTopMargin, nullptr},
-    {OdfFormatKind::Table, QTextFormat::FrameBottomMargin, nullptr},
-    {OdfFormatKind::Table, QTextFormat::FrameLeftMargin, nullptr},
-    {OdfFormatKind::Table, QTextFormat::FrameRightMargin, nullptr},
-    {OdfFormatKind::Table, QTextFormat::FrameWidth, nullptr},
-    {OdfFormatKind::Table, QTextFormat::FrameHeight, OdfVariable},
-    {OdfFormatKind::Table, QTextFormat::FrameBorderBrush, OdfTableBorderBrushWritten},
-    {OdfFormatKind::Table, QTextFormat::FrameBorderStyle, OdfTableBorderStyleWritten},
-    {OdfFormatKind::Table, QTextFormat::TableColumns, nullptr},
-    {OdfFormatKind::Table, QTextFormat::TableColumnWidthConstraints, OdfColumnsVariable},
-    {OdfFormatKind::Table, QTextFormat::TableCellSpacing, nullptr},
-    {OdfFormatKind::Table, QTextFormat::TableCellPadding, nullptr},
-    {OdfFormatKind::Table, QTextFormat::TableHeaderRowCount, OdfZero},
-    {OdfFormatKind::Table, QTextFormat::TableBorderCollapse, OdfNotTrue},
-    {OdfFormatKind::Table, QTextFormat::CssFloat, OdfZero},
-    {OdfFormatKind::Table, QTextFormat::LayoutDirection, OdfLeftToRight},
-    {OdfFormatKind::Table, QTextFormat::BlockAlignment, OdfTableAlignmentWritten},
+    {FormatKind::Table, QTextFormat::ObjectType, nullptr},
+    {FormatKind::Table, QTextFormat::FrameBorder, nullptr},
+    {FormatKind::Table, QTextFormat::FrameMargin, nullptr},
+    {FormatKind::Table, QTextFormat::FrameTopMargin, nullptr},
+    {FormatKind::Table, QTextFormat::FrameBottomMargin, nullptr},
+    {FormatKind::Table, QTextFormat::FrameLeftMargin, nullptr},
+    {FormatKind::Table, QTextFormat::FrameRightMargin, nullptr},
+    {FormatKind::Table, QTextFormat::FrameWidth, nullptr},
+    {FormatKind::Table, QTextFormat::FrameHeight, OdfVariable},
+    {FormatKind::Table, QTextFormat::FrameBorderBrush, OdfTableBorderBrushWritten},
+    {FormatKind::Table, QTextFormat::FrameBorderStyle, OdfTableBorderStyleWritten},
+    {FormatKind::Table, QTextFormat::TableColumns, nullptr},
+    {FormatKind::Table, QTextFormat::TableColumnWidthConstraints, OdfColumnsVariable},
+    {FormatKind::Table, QTextFormat::TableCellSpacing, nullptr},
+    {FormatKind::Table, QTextFormat::TableCellPadding, nullptr},
+    {FormatKind::Table, QTextFormat::TableHeaderRowCount, OdfZero},
+    {FormatKind::Table, QTextFormat::TableBorderCollapse, OdfNotTrue},
+    {FormatKind::Table, QTextFormat::CssFloat, OdfZero},
+    {FormatKind::Table, QTextFormat::LayoutDirection, OdfLeftToRight},
+    {FormatKind::Table, QTextFormat::BlockAlignment, OdfTableAlignmentWritten},
 
-    {OdfFormatKind::Frame, QTextFormat::CssFloat, OdfZero},
-    {OdfFormatKind::Frame, QTextFormat::LayoutDirection, OdfLeftToRight},
-    {OdfFormatKind::Frame, QTextFormat::FrameBorder, nullptr},
-    {OdfFormatKind::Frame, QTextFormat::FrameWidth, OdfVariable},
-    {OdfFormatKind::Frame, QTextFormat::FrameHeight, OdfVariable},
-    {OdfFormatKind::Frame, QTextFormat::FrameTopMargin, nullptr},
-    {OdfFormatKind::Frame, QTextFormat::FrameBottomMargin, nullptr},
-    {OdfFormatKind::Frame, QTextFormat::FrameLeftMargin, nullptr},
-    {OdfFormatKind::Frame, QTextFormat::FrameRightMargin, nullptr},
-    {OdfFormatKind::Frame, QTextFormat::FrameBorderBrush, OdfSolidOpaque},
-    {OdfFormatKind::Frame, QTextFormat::FrameBorderStyle, nullptr},
+    {FormatKind::Frame, QTextFormat::CssFloat, OdfZero},
+    {FormatKind::Frame, QTextFormat::LayoutDirection, OdfLeftToRight},
+    {FormatKind::Frame, QTextFormat::FrameBorder, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameWidth, OdfVariable},
+    {FormatKind::Frame, QTextFormat::FrameHeight, OdfVariable},
+    {FormatKind::Frame, QTextFormat::FrameTopMargin, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameBottomMargin, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameLeftMargin, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameRightMargin, nullptr},
+    {FormatKind::Frame, QTextFormat::FrameBorderBrush, OdfSolidOpaque},
+    {FormatKind::Frame, QTextFormat::FrameBorderStyle, nullptr},
 
     // A cell's char properties the toolkit's writer writes nowhere.
-    {OdfFormatKind::Cell, QTextFormat::ObjectIndex, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::ObjectType, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::TableCellRowSpan, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::TableCellColumnSpan, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::BackgroundBrush, OdfSolidOpaque},
-    {OdfFormatKind::Cell, QTextFormat::TextVerticalAlignment, OdfVerticalAlignmentWritten},
-    {OdfFormatKind::Cell, QTextFormat::TableCellTopPadding, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::TableCellBottomPadding, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::TableCellLeftPadding, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::TableCellRightPadding, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::FontFamilies, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::FontSizeAdjustment, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::FontPixelSize, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::FontPointSize, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::FontWeight, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::FontItalic, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::FontUnderline, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::TextUnderlineStyle, OdfUnderlineStyleWritten},
-    {OdfFormatKind::Cell, QTextFormat::FontStrikeOut, nullptr},
-    {OdfFormatKind::Cell, QTextFormat::ForegroundBrush, OdfSolidOpaque},
+    {FormatKind::Cell, QTextFormat::ObjectIndex, nullptr},
+    {FormatKind::Cell, QTextFormat::ObjectType, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellRowSpan, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellColumnSpan, nullptr},
+    {FormatKind::Cell, QTextFormat::BackgroundBrush, OdfSolidOpaque},
+    {FormatKind::Cell, QTextFormat::TextVerticalAlignment, OdfVerticalAlignmentWritten},
+    {FormatKind::Cell, QTextFormat::TableCellTopPadding, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellBottomPadding, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellLeftPadding, nullptr},
+    {FormatKind::Cell, QTextFormat::TableCellRightPadding, nullptr},
+    {FormatKind::Cell, QTextFormat::FontFamilies, nullptr},
+    {FormatKind::Cell, QTextFormat::FontSizeAdjustment, nullptr},
+    {FormatKind::Cell, QTextFormat::FontPixelSize, nullptr},
+    {FormatKind::Cell, QTextFormat::FontPointSize, nullptr},
+    {FormatKind::Cell, QTextFormat::FontWeight, nullptr},
+    {FormatKind::Cell, QTextFormat::FontItalic, nullptr},
+    {FormatKind::Cell, QTextFormat::FontUnderline, nullptr},
+    {FormatKind::Cell, QTextFormat::TextUnderlineStyle, OdfUnderlineStyleWritten},
+    {FormatKind::Cell, QTextFormat::FontStrikeOut, nullptr},
+    {FormatKind::Cell, QTextFormat::ForegroundBrush, OdfSolidOpaque},
 };
-
-bool OdfKnownFormat(OdfFormatKind kind, const QTextFormat& format)
-{
-    const QMap<int, QVariant> properties = format.properties();
-    for (auto it = properties.constBegin(); it != properties.constEnd(); ++it) {
-        bool known = false;
-        for (const OdfKnownProperty& each : OdfKnownProperties) {
-            if (each.kind == kind && each.property == it.key()) {
-                known = !each.written || each.written(format, it.key());
-                break;
-            }
-        }
-        if (!known) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Whether the toolkit's writer writes `c` of a run as it is (or, a tab or a
 // line separator, as its element): it drops or stops at the others.
@@ -589,7 +551,7 @@ private:
     bool known() const
     {
         for (const QTextBlockFormat& format : m_snapshot.blockFormats()) {
-            if (!OdfKnownFormat(OdfFormatKind::Block, format)) {
+            if (!KnownFormat(OdfKnownProperties, FormatKind::Block, format)) {
                 return false;
             }
         }
@@ -603,19 +565,19 @@ private:
         }
         for (std::size_t at = 0; at < ofRuns.size(); ++at) {
             const QTextCharFormat& format = m_snapshot.charFormats()[at];
-            if (!OdfKnownFormat(OdfFormatKind::Char, format)
-                && (ofRuns[at] || !OdfKnownFormat(OdfFormatKind::Cell, format))) {
+            if (!KnownFormat(OdfKnownProperties, FormatKind::Char, format)
+                && (ofRuns[at] || !KnownFormat(OdfKnownProperties, FormatKind::Cell, format))) {
                 return false;
             }
         }
         for (const QTextListFormat& format : m_snapshot.lists()) {
-            if (!OdfKnownFormat(OdfFormatKind::List, format)) {
+            if (!KnownFormat(OdfKnownProperties, FormatKind::List, format)) {
                 return false;
             }
         }
         for (const SelectionSnapshot::Table& table : m_snapshot.tables()) {
-            if (table.frame ? !OdfKnownFormat(OdfFormatKind::Frame, table.frameFormat)
-                            : !OdfKnownFormat(OdfFormatKind::Table, table.format)) {
+            if (table.frame ? !KnownFormat(OdfKnownProperties, FormatKind::Frame, table.frameFormat)
+                            : !KnownFormat(OdfKnownProperties, FormatKind::Table, table.format)) {
                 return false;
             }
             // The cells of a table share a few formats: each is read once.
@@ -625,7 +587,7 @@ private:
                 if (table.frame || std::any_of(read.begin(), read.end(), same)) {
                     continue;
                 }
-                if (!OdfKnownFormat(OdfFormatKind::Cell, cell.format)) {
+                if (!KnownFormat(OdfKnownProperties, FormatKind::Cell, cell.format)) {
                     return false;
                 }
                 read.push_back(&cell.format);
