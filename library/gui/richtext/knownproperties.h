@@ -39,3 +39,28 @@ bool KnownFormat(const KnownProperty (&known)[Count], FormatKind kind, const QTe
 {
     return KnownFormat(known, Count, kind, format);
 }
+
+// Values that both writers write as the toolkit's writers do, each of the
+// property its row names.
+namespace knownvalues {
+
+// A solid brush of an opaque colour.
+bool SolidOpaque(const QTextFormat& format, int property);
+// No underline, or a single line.
+bool PlainUnderline(const QTextFormat& format, int property);
+// A list style the toolkit's writers name.
+bool NamedListStyle(const QTextFormat& format, int property);
+// Left, centred or right.
+bool SideAlignment(const QTextFormat& format, int property);
+bool Variable(const QTextFormat& format, int property);
+// Every length of a list of lengths variable.
+bool AllVariable(const QTextFormat& format, int property);
+// The one border the toolkit's writers give a table's cells: solid
+// #808080, outset.
+bool GreyBorderBrush(const QTextFormat& format, int property);
+bool OutsetBorderStyle(const QTextFormat& format, int property);
+bool Zero(const QTextFormat& format, int property);
+bool NotTrue(const QTextFormat& format, int property);
+bool LeftToRight(const QTextFormat& format, int property);
+
+}  // namespace knownvalues

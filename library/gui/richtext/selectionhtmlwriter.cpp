@@ -53,22 +53,6 @@ QStringView ListTagOf(QTextListFormat::Style style)
     return u"<ul";
 }
 
-bool SolidOpaque(const QTextFormat& format, int property)
-{
-    const QBrush brush = format.brushProperty(property);
-    return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255;
-}
-
-bool ForegroundWritten(const QTextFormat& format, int)
-{
-    return SolidOpaque(format, QTextFormat::ForegroundBrush);
-}
-
-bool BackgroundWritten(const QTextFormat& format, int)
-{
-    return SolidOpaque(format, QTextFormat::BackgroundBrush);
-}
-
 bool DirectionWritten(const QTextFormat& format, int)
 {
     const int direction = format.intProperty(QTextFormat::LayoutDirection);
@@ -118,12 +102,6 @@ bool SizeAdjustmentWritten(const QTextFormat& format, int)
     return adjustment >= -1 && adjustment <= 3 && !format.hasProperty(QTextFormat::FontPixelSize);
 }
 
-bool UnderlineStyleWritten(const QTextFormat& format, int)
-{
-    const int style = format.intProperty(QTextFormat::TextUnderlineStyle);
-    return style == QTextCharFormat::NoUnderline || style == QTextCharFormat::SingleUnderline;
-}
-
 bool VerticalAlignmentWritten(const QTextFormat& format, int)
 {
     const int alignment = format.intProperty(QTextFormat::TextVerticalAlignment);
@@ -135,20 +113,9 @@ bool OneName(const QTextFormat& format, int)
     return format.property(QTextFormat::AnchorName).toStringList().size() <= 1;
 }
 
-bool ListStyleWritten(const QTextFormat& format, int)
-{
-    const int style = format.intProperty(QTextFormat::ListStyle);
-    return style >= QTextListFormat::ListUpperRoman && style <= QTextListFormat::ListStyleUndefined;
-}
-
-bool VariableLength(const QTextFormat& format, int property)
-{
-    return format.lengthProperty(property).type() == QTextLength::VariableLength;
-}
-
 bool TableHeightWritten(const QTextFormat& format, int)
 {
-    return VariableLength(format, QTextFormat::FrameHeight);
+    return knownvalues::Variable(format, QTextFormat::FrameHeight);
 }
 
 bool TableWidthWritten(const QTextFormat& format, int)
@@ -157,66 +124,9 @@ bool TableWidthWritten(const QTextFormat& format, int)
            || format.lengthProperty(QTextFormat::FrameWidth).rawValue() > 0;
 }
 
-bool ColumnsVariable(const QTextFormat& format, int)
-{
-    for (const QTextLength& length : format.lengthVectorProperty(QTextFormat::TableColumnWidthConstraints)) {
-        if (length.type() != QTextLength::VariableLength) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool TableBorderBrushWritten(const QTextFormat& format, int)
-{
-    const QBrush brush = format.brushProperty(QTextFormat::FrameBorderBrush);
-    return brush.style() == Qt::SolidPattern && brush.color() == QColor(128, 128, 128);
-}
-
-bool TableBorderStyleWritten(const QTextFormat& format, int)
-{
-    return format.intProperty(QTextFormat::FrameBorderStyle) == QTextFrameFormat::BorderStyle_Outset;
-}
-
-bool ZeroProperty(const QTextFormat& format, int property)
-{
-    return format.intProperty(property) == 0;
-}
-
-bool NoHeaderRows(const QTextFormat& format, int)
-{
-    return ZeroProperty(format, QTextFormat::TableHeaderRowCount);
-}
-
-bool NotCollapsed(const QTextFormat& format, int)
-{
-    return !format.boolProperty(QTextFormat::TableBorderCollapse);
-}
-
-bool NotFloating(const QTextFormat& format, int)
-{
-    return ZeroProperty(format, QTextFormat::CssFloat);
-}
-
-bool TableLeftToRight(const QTextFormat& format, int)
-{
-    return format.intProperty(QTextFormat::LayoutDirection) == Qt::LeftToRight;
-}
-
-bool FrameBorderBrushWritten(const QTextFormat& format, int)
-{
-    return SolidOpaque(format, QTextFormat::FrameBorderBrush);
-}
-
 bool FrameBorderStyleWritten(const QTextFormat& format, int)
 {
     return format.intProperty(QTextFormat::FrameBorderStyle) == QTextFrameFormat::BorderStyle_Solid;
-}
-
-bool TableAlignmentWritten(const QTextFormat& format, int)
-{
-    const int alignment = format.intProperty(QTextFormat::BlockAlignment);
-    return alignment == Qt::AlignLeft || alignment == Qt::AlignHCenter || alignment == Qt::AlignRight;
 }
 
 // The properties the writer knows, of each kind of format: every other
@@ -244,16 +154,16 @@ constexpr KnownProperty KnownProperties[] = {
     {FormatKind::Char, QTextFormat::FontWeight, nullptr},
     {FormatKind::Char, QTextFormat::FontItalic, nullptr},
     {FormatKind::Char, QTextFormat::FontUnderline, nullptr},
-    {FormatKind::Char, QTextFormat::TextUnderlineStyle, UnderlineStyleWritten},
+    {FormatKind::Char, QTextFormat::TextUnderlineStyle, knownvalues::PlainUnderline},
     {FormatKind::Char, QTextFormat::FontStrikeOut, nullptr},
     {FormatKind::Char, QTextFormat::TextVerticalAlignment, VerticalAlignmentWritten},
-    {FormatKind::Char, QTextFormat::ForegroundBrush, ForegroundWritten},
-    {FormatKind::Char, QTextFormat::BackgroundBrush, BackgroundWritten},
+    {FormatKind::Char, QTextFormat::ForegroundBrush, knownvalues::SolidOpaque},
+    {FormatKind::Char, QTextFormat::BackgroundBrush, knownvalues::SolidOpaque},
     {FormatKind::Char, QTextFormat::IsAnchor, nullptr},
     {FormatKind::Char, QTextFormat::AnchorHref, nullptr},
     {FormatKind::Char, QTextFormat::AnchorName, OneName},
     // Lists.
-    {FormatKind::List, QTextFormat::ListStyle, ListStyleWritten},
+    {FormatKind::List, QTextFormat::ListStyle, knownvalues::NamedListStyle},
     {FormatKind::List, QTextFormat::ListIndent, nullptr},
     // Tables.
     {FormatKind::Table, QTextFormat::ObjectType, nullptr},
@@ -264,34 +174,34 @@ constexpr KnownProperty KnownProperties[] = {
     {FormatKind::Table, QTextFormat::FrameLeftMargin, nullptr},
     {FormatKind::Table, QTextFormat::FrameRightMargin, nullptr},
     {FormatKind::Table, QTextFormat::FrameWidth, TableWidthWritten},
-    {FormatKind::Table, QTextFormat::FrameHeight, TableHeightWritten},
-    {FormatKind::Table, QTextFormat::FrameBorderBrush, TableBorderBrushWritten},
-    {FormatKind::Table, QTextFormat::FrameBorderStyle, TableBorderStyleWritten},
+    {FormatKind::Table, QTextFormat::FrameHeight, knownvalues::Variable},
+    {FormatKind::Table, QTextFormat::FrameBorderBrush, knownvalues::GreyBorderBrush},
+    {FormatKind::Table, QTextFormat::FrameBorderStyle, knownvalues::OutsetBorderStyle},
     {FormatKind::Table, QTextFormat::TableColumns, nullptr},
-    {FormatKind::Table, QTextFormat::TableColumnWidthConstraints, ColumnsVariable},
+    {FormatKind::Table, QTextFormat::TableColumnWidthConstraints, knownvalues::AllVariable},
     {FormatKind::Table, QTextFormat::TableCellSpacing, nullptr},
     {FormatKind::Table, QTextFormat::TableCellPadding, nullptr},
-    {FormatKind::Table, QTextFormat::TableHeaderRowCount, NoHeaderRows},
-    {FormatKind::Table, QTextFormat::TableBorderCollapse, NotCollapsed},
-    {FormatKind::Table, QTextFormat::CssFloat, NotFloating},
-    {FormatKind::Table, QTextFormat::LayoutDirection, TableLeftToRight},
-    {FormatKind::Table, QTextFormat::BlockAlignment, TableAlignmentWritten},
+    {FormatKind::Table, QTextFormat::TableHeaderRowCount, knownvalues::Zero},
+    {FormatKind::Table, QTextFormat::TableBorderCollapse, knownvalues::NotTrue},
+    {FormatKind::Table, QTextFormat::CssFloat, knownvalues::Zero},
+    {FormatKind::Table, QTextFormat::LayoutDirection, knownvalues::LeftToRight},
+    {FormatKind::Table, QTextFormat::BlockAlignment, knownvalues::SideAlignment},
     // Frames, written as a table of one cell: the border and margins.
-    {FormatKind::Frame, QTextFormat::CssFloat, NotFloating},
-    {FormatKind::Frame, QTextFormat::LayoutDirection, TableLeftToRight},
+    {FormatKind::Frame, QTextFormat::CssFloat, knownvalues::Zero},
+    {FormatKind::Frame, QTextFormat::LayoutDirection, knownvalues::LeftToRight},
     {FormatKind::Frame, QTextFormat::FrameBorder, nullptr},
     {FormatKind::Frame, QTextFormat::FrameWidth, TableHeightWritten},
-    {FormatKind::Frame, QTextFormat::FrameHeight, TableHeightWritten},
+    {FormatKind::Frame, QTextFormat::FrameHeight, knownvalues::Variable},
     {FormatKind::Frame, QTextFormat::FrameTopMargin, nullptr},
     {FormatKind::Frame, QTextFormat::FrameBottomMargin, nullptr},
     {FormatKind::Frame, QTextFormat::FrameLeftMargin, nullptr},
     {FormatKind::Frame, QTextFormat::FrameRightMargin, nullptr},
-    {FormatKind::Frame, QTextFormat::FrameBorderBrush, FrameBorderBrushWritten},
+    {FormatKind::Frame, QTextFormat::FrameBorderBrush, knownvalues::SolidOpaque},
     {FormatKind::Frame, QTextFormat::FrameBorderStyle, FrameBorderStyleWritten},
     // Cells: the background and vertical alignment are written.
     {FormatKind::Cell, QTextFormat::ObjectIndex, nullptr},
     {FormatKind::Cell, QTextFormat::ObjectType, nullptr},
-    {FormatKind::Cell, QTextFormat::BackgroundBrush, BackgroundWritten},
+    {FormatKind::Cell, QTextFormat::BackgroundBrush, knownvalues::SolidOpaque},
     {FormatKind::Cell, QTextFormat::TextVerticalAlignment, nullptr},
     {FormatKind::Cell, QTextFormat::TableCellTopPadding, nullptr},
     {FormatKind::Cell, QTextFormat::TableCellBottomPadding, nullptr},

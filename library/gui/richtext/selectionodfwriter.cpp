@@ -30,28 +30,10 @@
 
 namespace {
 
-bool OdfSolidOpaque(const QTextFormat& format, int property)
-{
-    const QBrush brush = format.brushProperty(property);
-    return brush.style() == Qt::SolidPattern && brush.color().alpha() == 255;
-}
-
 bool OdfBlockAlignmentWritten(const QTextFormat& format, int property)
 {
     const int side = format.intProperty(property) & ~Qt::AlignAbsolute;
     return side == Qt::AlignLeft || side == Qt::AlignRight || side == Qt::AlignHCenter || side == Qt::AlignJustify;
-}
-
-bool OdfTableAlignmentWritten(const QTextFormat& format, int property)
-{
-    const int alignment = format.intProperty(property);
-    return alignment == Qt::AlignLeft || alignment == Qt::AlignHCenter || alignment == Qt::AlignRight;
-}
-
-bool OdfUnderlineStyleWritten(const QTextFormat& format, int property)
-{
-    const int style = format.intProperty(property);
-    return style == QTextCharFormat::NoUnderline || style == QTextCharFormat::SingleUnderline;
 }
 
 bool OdfVerticalAlignmentWritten(const QTextFormat& format, int property)
@@ -60,59 +42,9 @@ bool OdfVerticalAlignmentWritten(const QTextFormat& format, int property)
     return alignment >= QTextCharFormat::AlignNormal && alignment <= QTextCharFormat::AlignBaseline;
 }
 
-bool OdfListStyleWritten(const QTextFormat& format, int property)
-{
-    const int style = format.intProperty(property);
-    return style >= QTextListFormat::ListUpperRoman && style <= QTextListFormat::ListStyleUndefined;
-}
-
 bool OdfNotNegative(const QTextFormat& format, int property)
 {
     return format.intProperty(property) >= 0;
-}
-
-bool OdfZero(const QTextFormat& format, int property)
-{
-    return format.intProperty(property) == 0;
-}
-
-bool OdfNotTrue(const QTextFormat& format, int property)
-{
-    return !format.boolProperty(property);
-}
-
-bool OdfLeftToRight(const QTextFormat& format, int property)
-{
-    return format.intProperty(property) == Qt::LeftToRight;
-}
-
-bool OdfVariable(const QTextFormat& format, int property)
-{
-    return format.lengthProperty(property).type() == QTextLength::VariableLength;
-}
-
-bool OdfColumnsVariable(const QTextFormat& format, int property)
-{
-    const QList<QTextLength> lengths = format.lengthVectorProperty(property);
-    for (const QTextLength& length : lengths) {
-        if (length.type() != QTextLength::VariableLength) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The one border the toolkit's writer gives every cell: solid or outset
-// #808080 it writes as it is.
-bool OdfTableBorderBrushWritten(const QTextFormat& format, int property)
-{
-    const QBrush brush = format.brushProperty(property);
-    return brush.style() == Qt::SolidPattern && brush.color() == QColor(128, 128, 128);
-}
-
-bool OdfTableBorderStyleWritten(const QTextFormat& format, int property)
-{
-    return format.intProperty(property) == QTextFrameFormat::BorderStyle_Outset;
 }
 
 // The properties the writer knows, of each kind of format, written as the
@@ -142,16 +74,16 @@ constexpr KnownProperty OdfKnownProperties[] = {
     {FormatKind::Char, QTextFormat::FontWeight, nullptr},
     {FormatKind::Char, QTextFormat::FontItalic, nullptr},
     {FormatKind::Char, QTextFormat::FontUnderline, nullptr},
-    {FormatKind::Char, QTextFormat::TextUnderlineStyle, OdfUnderlineStyleWritten},
+    {FormatKind::Char, QTextFormat::TextUnderlineStyle, knownvalues::PlainUnderline},
     {FormatKind::Char, QTextFormat::FontStrikeOut, nullptr},
     {FormatKind::Char, QTextFormat::TextVerticalAlignment, OdfVerticalAlignmentWritten},
-    {FormatKind::Char, QTextFormat::ForegroundBrush, OdfSolidOpaque},
-    {FormatKind::Char, QTextFormat::BackgroundBrush, OdfSolidOpaque},
+    {FormatKind::Char, QTextFormat::ForegroundBrush, knownvalues::SolidOpaque},
+    {FormatKind::Char, QTextFormat::BackgroundBrush, knownvalues::SolidOpaque},
     {FormatKind::Char, QTextFormat::IsAnchor, nullptr},
     {FormatKind::Char, QTextFormat::AnchorHref, nullptr},
     {FormatKind::Char, QTextFormat::AnchorName, nullptr},
 
-    {FormatKind::List, QTextFormat::ListStyle, OdfListStyleWritten},
+    {FormatKind::List, QTextFormat::ListStyle, knownvalues::NamedListStyle},
     {FormatKind::List, QTextFormat::ListIndent, OdfNotNegative},
 
     {FormatKind::Table, QTextFormat::ObjectType, nullptr},
@@ -162,29 +94,29 @@ constexpr KnownProperty OdfKnownProperties[] = {
     {FormatKind::Table, QTextFormat::FrameLeftMargin, nullptr},
     {FormatKind::Table, QTextFormat::FrameRightMargin, nullptr},
     {FormatKind::Table, QTextFormat::FrameWidth, nullptr},
-    {FormatKind::Table, QTextFormat::FrameHeight, OdfVariable},
-    {FormatKind::Table, QTextFormat::FrameBorderBrush, OdfTableBorderBrushWritten},
-    {FormatKind::Table, QTextFormat::FrameBorderStyle, OdfTableBorderStyleWritten},
+    {FormatKind::Table, QTextFormat::FrameHeight, knownvalues::Variable},
+    {FormatKind::Table, QTextFormat::FrameBorderBrush, knownvalues::GreyBorderBrush},
+    {FormatKind::Table, QTextFormat::FrameBorderStyle, knownvalues::OutsetBorderStyle},
     {FormatKind::Table, QTextFormat::TableColumns, nullptr},
-    {FormatKind::Table, QTextFormat::TableColumnWidthConstraints, OdfColumnsVariable},
+    {FormatKind::Table, QTextFormat::TableColumnWidthConstraints, knownvalues::AllVariable},
     {FormatKind::Table, QTextFormat::TableCellSpacing, nullptr},
     {FormatKind::Table, QTextFormat::TableCellPadding, nullptr},
-    {FormatKind::Table, QTextFormat::TableHeaderRowCount, OdfZero},
-    {FormatKind::Table, QTextFormat::TableBorderCollapse, OdfNotTrue},
-    {FormatKind::Table, QTextFormat::CssFloat, OdfZero},
-    {FormatKind::Table, QTextFormat::LayoutDirection, OdfLeftToRight},
-    {FormatKind::Table, QTextFormat::BlockAlignment, OdfTableAlignmentWritten},
+    {FormatKind::Table, QTextFormat::TableHeaderRowCount, knownvalues::Zero},
+    {FormatKind::Table, QTextFormat::TableBorderCollapse, knownvalues::NotTrue},
+    {FormatKind::Table, QTextFormat::CssFloat, knownvalues::Zero},
+    {FormatKind::Table, QTextFormat::LayoutDirection, knownvalues::LeftToRight},
+    {FormatKind::Table, QTextFormat::BlockAlignment, knownvalues::SideAlignment},
 
-    {FormatKind::Frame, QTextFormat::CssFloat, OdfZero},
-    {FormatKind::Frame, QTextFormat::LayoutDirection, OdfLeftToRight},
+    {FormatKind::Frame, QTextFormat::CssFloat, knownvalues::Zero},
+    {FormatKind::Frame, QTextFormat::LayoutDirection, knownvalues::LeftToRight},
     {FormatKind::Frame, QTextFormat::FrameBorder, nullptr},
-    {FormatKind::Frame, QTextFormat::FrameWidth, OdfVariable},
-    {FormatKind::Frame, QTextFormat::FrameHeight, OdfVariable},
+    {FormatKind::Frame, QTextFormat::FrameWidth, knownvalues::Variable},
+    {FormatKind::Frame, QTextFormat::FrameHeight, knownvalues::Variable},
     {FormatKind::Frame, QTextFormat::FrameTopMargin, nullptr},
     {FormatKind::Frame, QTextFormat::FrameBottomMargin, nullptr},
     {FormatKind::Frame, QTextFormat::FrameLeftMargin, nullptr},
     {FormatKind::Frame, QTextFormat::FrameRightMargin, nullptr},
-    {FormatKind::Frame, QTextFormat::FrameBorderBrush, OdfSolidOpaque},
+    {FormatKind::Frame, QTextFormat::FrameBorderBrush, knownvalues::SolidOpaque},
     {FormatKind::Frame, QTextFormat::FrameBorderStyle, nullptr},
 
     // A cell's char properties the toolkit's writer writes nowhere.
@@ -192,7 +124,7 @@ constexpr KnownProperty OdfKnownProperties[] = {
     {FormatKind::Cell, QTextFormat::ObjectType, nullptr},
     {FormatKind::Cell, QTextFormat::TableCellRowSpan, nullptr},
     {FormatKind::Cell, QTextFormat::TableCellColumnSpan, nullptr},
-    {FormatKind::Cell, QTextFormat::BackgroundBrush, OdfSolidOpaque},
+    {FormatKind::Cell, QTextFormat::BackgroundBrush, knownvalues::SolidOpaque},
     {FormatKind::Cell, QTextFormat::TextVerticalAlignment, OdfVerticalAlignmentWritten},
     {FormatKind::Cell, QTextFormat::TableCellTopPadding, nullptr},
     {FormatKind::Cell, QTextFormat::TableCellBottomPadding, nullptr},
@@ -205,9 +137,9 @@ constexpr KnownProperty OdfKnownProperties[] = {
     {FormatKind::Cell, QTextFormat::FontWeight, nullptr},
     {FormatKind::Cell, QTextFormat::FontItalic, nullptr},
     {FormatKind::Cell, QTextFormat::FontUnderline, nullptr},
-    {FormatKind::Cell, QTextFormat::TextUnderlineStyle, OdfUnderlineStyleWritten},
+    {FormatKind::Cell, QTextFormat::TextUnderlineStyle, knownvalues::PlainUnderline},
     {FormatKind::Cell, QTextFormat::FontStrikeOut, nullptr},
-    {FormatKind::Cell, QTextFormat::ForegroundBrush, OdfSolidOpaque},
+    {FormatKind::Cell, QTextFormat::ForegroundBrush, knownvalues::SolidOpaque},
 };
 
 // Whether the toolkit's writer writes `c` of a run as it is (or, a tab or a
