@@ -26,6 +26,21 @@ constexpr std::uint32_t ZipDosDate = (0 << 9) | (1 << 5) | 1;
 // ZipVersion 2.0, the first to read stored entries in folders.
 constexpr std::uint32_t ZipVersion = 20;
 
+// The fields that an entry's local header and its record in the central
+// directory share, from its flags to the length of its extra field.
+void ZipPutEntryFields(QByteArray& to, std::uint32_t crc, std::uint32_t size, qsizetype nameSize)
+{
+    ZipPut16(to, 0);  // flags
+    ZipPut16(to, 0);  // stored
+    ZipPut16(to, ZipDosTime);
+    ZipPut16(to, ZipDosDate);
+    ZipPut32(to, crc);
+    ZipPut32(to, size);
+    ZipPut32(to, size);
+    ZipPut16(to, static_cast<std::uint32_t>(nameSize));
+    ZipPut16(to, 0);  // no extra field
+}
+
 }  // namespace
 
 void StoredZip::add(QByteArrayView name, QByteArrayView data)
@@ -43,30 +58,14 @@ void StoredZip::add(QByteArrayView name, QByteArrayView data)
     m_archive.reserve(m_archive.size() + 30 + name.size() + data.size());
     ZipPut32(m_archive, 0x04034B50);
     ZipPut16(m_archive, ZipVersion);
-    ZipPut16(m_archive, 0);  // flags
-    ZipPut16(m_archive, 0);  // stored
-    ZipPut16(m_archive, ZipDosTime);
-    ZipPut16(m_archive, ZipDosDate);
-    ZipPut32(m_archive, crc);
-    ZipPut32(m_archive, size);
-    ZipPut32(m_archive, size);
-    ZipPut16(m_archive, static_cast<std::uint32_t>(name.size()));
-    ZipPut16(m_archive, 0);  // no extra field
+    ZipPutEntryFields(m_archive, crc, size, name.size());
     m_archive.append(name.data(), name.size());
     m_archive.append(data.data(), data.size());
 
     ZipPut32(m_directory, 0x02014B50);
     ZipPut16(m_directory, ZipVersion);
     ZipPut16(m_directory, ZipVersion);
-    ZipPut16(m_directory, 0);
-    ZipPut16(m_directory, 0);
-    ZipPut16(m_directory, ZipDosTime);
-    ZipPut16(m_directory, ZipDosDate);
-    ZipPut32(m_directory, crc);
-    ZipPut32(m_directory, size);
-    ZipPut32(m_directory, size);
-    ZipPut16(m_directory, static_cast<std::uint32_t>(name.size()));
-    ZipPut16(m_directory, 0);  // no extra field
+    ZipPutEntryFields(m_directory, crc, size, name.size());
     ZipPut16(m_directory, 0);  // no comment
     ZipPut16(m_directory, 0);  // disk
     ZipPut16(m_directory, 0);  // internal attributes
