@@ -113,11 +113,6 @@ bool OneName(const QTextFormat& format, int)
     return format.property(QTextFormat::AnchorName).toStringList().size() <= 1;
 }
 
-bool TableHeightWritten(const QTextFormat& format, int)
-{
-    return knownvalues::Variable(format, QTextFormat::FrameHeight);
-}
-
 bool TableWidthWritten(const QTextFormat& format, int)
 {
     return format.lengthProperty(QTextFormat::FrameWidth).type() != QTextLength::FixedLength
@@ -190,7 +185,7 @@ constexpr KnownProperty KnownProperties[] = {
     {FormatKind::Frame, QTextFormat::CssFloat, knownvalues::Zero},
     {FormatKind::Frame, QTextFormat::LayoutDirection, knownvalues::LeftToRight},
     {FormatKind::Frame, QTextFormat::FrameBorder, nullptr},
-    {FormatKind::Frame, QTextFormat::FrameWidth, TableHeightWritten},
+    {FormatKind::Frame, QTextFormat::FrameWidth, knownvalues::Variable},
     {FormatKind::Frame, QTextFormat::FrameHeight, knownvalues::Variable},
     {FormatKind::Frame, QTextFormat::FrameTopMargin, nullptr},
     {FormatKind::Frame, QTextFormat::FrameBottomMargin, nullptr},

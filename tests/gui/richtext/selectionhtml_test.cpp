@@ -24,6 +24,7 @@
 #include "tests/support/turnuntil.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QDebug>
 #include <QFont>
 #include <QHash>
@@ -37,6 +38,8 @@
 #include <QTextFormat>
 #include <QTextFragment>
 #include <QTextFrame>
+#include <QTextFrameFormat>
+#include <QTextLength>
 #include <QTextList>
 #include <QTextTable>
 #include <QVariant>
@@ -257,6 +260,40 @@ TEST(SelectionHtmlWriterRoadTest, OrdinaryPagesAreTakenInOnePass)
         all.select(QTextCursor::Document);
         EXPECT_TRUE(LeavingText(all).takenInOnePass()) << body.left(40).toStdString();
     }
+}
+
+// The writer writes no frame's width: a frame given one leaves by the
+// toolkit's copy, which keeps it, whatever the frame's height. (Built here:
+// the intake gives no frame a width.)
+TEST(SelectionHtmlWriterRoadTest, AFrameOfAFixedWidthLeavesWithIt)
+{
+    QTextDocument page;
+    QTextCursor at(&page);
+    at.insertText(QStringLiteral("before"));
+    QTextFrameFormat frame;
+    frame.setWidth(QTextLength(QTextLength::FixedLength, 200));
+    frame.setBorder(1);
+    frame.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    frame.setBorderBrush(QColor(0xa0, 0xa0, 0xa0));
+    frame.setTopMargin(4);
+    frame.setBottomMargin(4);
+    at.insertFrame(frame);
+    at.insertText(QStringLiteral("inside"));
+    at.movePosition(QTextCursor::End);
+    at.insertText(QStringLiteral("after"));
+    QTextCursor all(&page);
+    all.select(QTextCursor::Document);
+    LeavingText onePass(all);
+    LeavingText copied(all, LeavingText::Taken::AsTheToolkitsCopy);
+    // Read back with the frames' formats.
+    const auto readBack = [](const QString& html) {
+        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
+        document.setHtml(html);
+        return LeavingSignature(document);
+    };
+    const QStringList expected = readBack(copied.html());
+    const QStringList html = readBack(onePass.html());
+    EXPECT_TRUE(html == expected) << FirstLineApart(expected, html);
 }
 
 }  // namespace
