@@ -8,6 +8,11 @@
 //     cd build/benchmark/benchmarks
 //     QT_QPA_PLATFORM=offscreen taskset -c 2 ./intakecosts_benchmark --benchmark_repetitions=3
 //
+// Right-to-left blocks that end in a run of their own are no cost the
+// intake counts: the save ends the direction of each before the next block,
+// and its benchmark shows that the time it takes grows with their number,
+// not with its square.
+//
 // The page's height is no time: past the toolkit's fixed-point range (2^25
 // pixels) its layout loops for good, and its benchmark shows that a page at
 // the threshold lays out quickly.
@@ -96,6 +101,14 @@ const std::vector<CostShape>& Shapes()
                     + QStringLiteral("</table>");
          },
          {4000000}},
+        {"DirectedBlocks",
+         [](int amount) {
+             return Repeated(
+                 QStringLiteral(
+                     "<p dir=\"rtl\">\u05de\u05d9\u05dc\u05d9\u05dd <b>\u05d0\u05d7\u05e8\u05d5\u05e0\u05d4</b></p>"),
+                 amount);
+         },
+         {5000, 10000, 20000}},
         {"StepCharacters",
          [](int amount) {
              return QStringLiteral("<blockquote>")

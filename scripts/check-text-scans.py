@@ -11,6 +11,11 @@ here why the text is read no more than once in all: the position only grows
 past what the search found, the search stays within a bound, or where it
 found what it looked for is kept for the next time.
 
+A regular expression matched at a position reads the whole text each time
+(it checks the text's UTF-16 before it matches): matched once for each block
+of a long page, it held a save of 20,000 right-to-left paragraphs 17 s. So
+it is matched on a view that ends where the match must, and listed here too.
+
 The table is kept with the code: a new search fails until it is listed, and
 a listed one that is gone fails until its line is struck. The test server is
 not the client and is not read.
@@ -53,6 +58,10 @@ SITES = [
      "the end of a list's tag, which the writer closes at once"),
     ("library/gui/richtext/htmlpieces.cpp", "html.indexOf(QLatin1Char('>'), bodyTag)",
      "once, for the end of the body tag"),
+    ("library/gui/richtext/htmlpieces.cpp", "m_html.indexOf(m_text, m_next + 1)",
+     "each place looked for once, past the last found"),
+    ("library/gui/richtext/htmlpieces.cpp", "return expression.match(QStringView(html).mid(start, end - start), 0,",
+     "a view of the page that ends where the match must: a tag and the rest of its line"),
     ("library/gui/richtext/richtextnesting.cpp", "m_html.indexOf('<', at)",
      "markup read forward; the reading goes on after each tag"),
     ("library/gui/richtext/richtextnesting.cpp", "m_html.indexOf('<', rawEnd + 1)",
@@ -66,7 +75,8 @@ SITES = [
 ]
 
 SEARCH = re.compile(
-    r"(?:\.|->)(indexOf|lastIndexOf|find|rfind|find_first_of|find_last_of|find_first_not_of|find_last_not_of)\(")
+    r"(?:\.|->)(indexOf|lastIndexOf|find|rfind|find_first_of|find_last_of|find_first_not_of|find_last_not_of"
+    r"|match|globalMatch)\(")
 
 
 def has_start(source, open_at):

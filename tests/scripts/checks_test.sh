@@ -810,6 +810,9 @@ text_scans=(
     "pass library/gui/a.cpp|const QString s = QStringLiteral(\"t.indexOf('<', at)\");"
     "pass product/testserver/a.cpp|const auto n = s.find(',', 3);"
     "pass library/gui/a.cpp|const auto it = m.find(Key(a, b));"
+    "fail library/gui/richtext/a.cpp|const auto m = Next.match(html, after, QRegularExpression::NormalMatch);"
+    "fail library/gui/a.cpp|for (auto it = Tag.globalMatch(page, from); it.hasNext();) {}"
+    "pass library/gui/a.cpp|const QRegularExpressionMatch m = Style.match(attributes);"
 )
 wanted check-text-scans && for entry in "${text_scans[@]}"; do
     expected=${entry%% *}

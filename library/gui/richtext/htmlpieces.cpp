@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -496,6 +497,59 @@ QString MarkedBlocksWritten(const QString& html)
     return written;
 }
 
+// `expression` matched at `start` of `html` as it would be there, given that
+// a match cannot reach past `end`: offsets are from `start`. A match of the
+// whole page at an offset reads all of it (a check of its UTF-16), which
+// for each block of a long page makes the page's time grow as its square.
+QRegularExpressionMatch
+AnchoredIn(const QRegularExpression& expression, const QString& html, qsizetype start, qsizetype end)
+{
+    return expression.match(QStringView(html).mid(start, end - start), 0, QRegularExpression::NormalMatch,
+                            QRegularExpression::AnchorAtOffsetMatchOption);
+}
+
+// The places of one text in a page, met as the page is read forward: each
+// is looked for once, so that a place asked for again and again, or a text
+// that the page no longer holds, is not read for to the page's end each
+// time. Each instance is asked at positions that never go back.
+class Places
+{
+public:
+    Places(const QString& html, QString text)
+        : m_html(html)
+        , m_text(std::move(text))
+        , m_next(html.indexOf(m_text))
+    {}
+
+    // The first at or after `at`, or -1.
+    qsizetype firstFrom(qsizetype at)
+    {
+        passTo(at);
+        return m_next;
+    }
+
+    // The last before `at`, or -1.
+    qsizetype lastBefore(qsizetype at)
+    {
+        passTo(at);
+        return m_last;
+    }
+
+private:
+    void passTo(qsizetype at)
+    {
+        while (m_next >= 0 && m_next < at) {
+            m_last = m_next;
+            m_next = m_html.indexOf(m_text, m_next + 1);
+        }
+    }
+
+    const QString& m_html;
+    const QString m_text;
+    qsizetype m_last = -1;
+    qsizetype m_next;
+};
+
 // The tags that end a block the writer wrote that has a direction of its own
 // (right to left as the writer writes it, left to right as marked above),
 // where the toolkit's reader would give that direction to the next block
@@ -508,9 +562,6 @@ QString MarkedBlocksWritten(const QString& html)
 // direction.
 QString WithDirectionsEnded(const QString& html)
 {
-    if (!html.contains(QLatin1String("dir='rtl'")) && !html.contains(QLatin1String("dir=\"ltr\""))) {
-        return html;
-    }
     // A block's words are on one line; an item holding a list is not, and
     // ends after that list's items: it is left as it is.
     static const QRegularExpression DirectedBlock(
@@ -518,14 +569,57 @@ QString WithDirectionsEnded(const QString& html)
     static const QRegularExpression NextBlock(QStringLiteral("\\s*(?:<(?:p|h[1-6]|li) (?![^>]*dir=)[^>]*>|<[ou]l )"));
     QString written;
     qsizetype copied = 0;
-    for (QRegularExpressionMatchIterator each = DirectedBlock.globalMatch(html); each.hasNext();) {
-        const QRegularExpressionMatch block = each.next();
+    // The blocks as a global match finds them, in order and apart, but tried
+    // only where one can begin: at a '<' before a direction's attribute with
+    // no '>' between, each '<' once. Tried at every tag of a long page, the
+    // expression reads the attributes of each for a direction that most do
+    // not have.
+    Places rightToLeft(html, QStringLiteral("dir='rtl'"));
+    Places leftToRight(html, QStringLiteral("dir=\"ltr\""));
+    Places tagEndsBefore(html, QStringLiteral(">"));
+    Places tagStarts(html, QStringLiteral("<"));
+    Places tagEnds(html, QStringLiteral(">"));
+    Places lineEnds(html, QStringLiteral("\n"));
+    const auto nextDirection = [&rightToLeft, &leftToRight](qsizetype from) {
+        const qsizetype rtl = rightToLeft.firstFrom(from);
+        const qsizetype ltr = leftToRight.firstFrom(from);
+        return rtl < 0 ? ltr : ltr < 0 ? rtl : std::min(rtl, ltr);
+    };
+    // Where the blocks found end, and up to where a block's start was tried.
+    qsizetype from = 0;
+    qsizetype tried = 0;
+    for (qsizetype direction = nextDirection(from); direction >= 0;
+         direction = nextDirection(std::max(from, direction + 1))) {
+        std::optional<QRegularExpressionMatch> found;
+        qsizetype foundAt = 0;
+        for (qsizetype start = tagStarts.firstFrom(std::max({from, tried, tagEndsBefore.lastBefore(direction) + 1}));
+             start >= 0 && start < direction && !found; start = tagStarts.firstFrom(start + 1)) {
+            // The block's tag ends at the first '>'; its words end on that line.
+            const qsizetype tagEnd = tagEnds.firstFrom(start);
+            if (tagEnd < 0) {
+                break;
+            }
+            const qsizetype lineEnd = lineEnds.firstFrom(tagEnd);
+            QRegularExpressionMatch match = AnchoredIn(DirectedBlock, html, start, lineEnd < 0 ? html.size() : lineEnd);
+            if (match.hasMatch()) {
+                found = std::move(match);
+                foundAt = start;
+            }
+        }
+        tried = std::max(tried, direction);
+        if (!found) {
+            continue;
+        }
+        const QRegularExpressionMatch& block = *found;
+        from = foundAt + block.capturedEnd();
         if (!block.captured(2).endsWith(QLatin1Char('>'))) {
             continue;
         }
-        const qsizetype after = block.capturedEnd();
-        const QRegularExpressionMatch next = NextBlock.match(html, after, QRegularExpression::NormalMatch,
-                                                             QRegularExpression::AnchorAtOffsetMatchOption);
+        const qsizetype after = from;
+        // Spaces, then a tag up to its first '>'.
+        const qsizetype nextTagEnd = tagEnds.firstFrom(after);
+        const QRegularExpressionMatch next =
+            AnchoredIn(NextBlock, html, after, nextTagEnd < 0 ? html.size() : nextTagEnd + 1);
         if (!next.hasMatch() || next.captured(0).contains(QLatin1String("-qt-paragraph-type:empty"))) {
             continue;
         }

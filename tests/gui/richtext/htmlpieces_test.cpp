@@ -300,6 +300,28 @@ TEST(HtmlPiecesTest, ASavedDocumentKeepsWrappingDirectionsAlignmentsAndFontSizes
     }
 }
 
+// Where a direction ends is found at the direction attributes' tags alone:
+// words that spell an attribute, a directed item that holds a list, runs of
+// directed blocks that end in a run of their own, and an empty paragraph
+// after one read back as they were.
+TEST(HtmlPiecesTest, ASavedDocumentEndsEachDirectionWhereItsBlockEnds)
+{
+    const QString pages[] = {
+        QStringLiteral("<p dir=\"rtl\">dir='rtl' and dir=\"ltr\" <b>end</b></p><p>Next</p>"),
+        QStringLiteral("<ol><li dir=\"rtl\">Item <b>end</b><ul><li>Inner</li></ul></li><li>Next</li></ol><p>After</p>"),
+        QStringLiteral("<p dir=\"rtl\">One <b>a</b></p><p dir=\"rtl\">Two <i>b</i></p><p dir=\"ltr\">Three <b>c</b></p>"
+                       "<h3>None</h3><li>Loose</li>"),
+        QStringLiteral("<p dir=\"rtl\">Ends <b>here</b></p><p></p><p>Then none</p>"),
+    };
+    for (const QString& html : pages) {
+        SCOPED_TRACE(html.toStdString());
+        const auto document = Parsed(html);
+        const std::vector<QString> expected = BlocksRead(*document);
+        const QString saved = DocumentHtml(*document);
+        EXPECT_EQ(BlocksRead(*Parsed(saved)), expected) << saved.toStdString();
+    }
+}
+
 // A page in parts: text continues the last part, and a written part begins a
 // part of its own, also inside a page appended to another.
 TEST(HtmlPartsTest, APartBeginsOnlyWithAWrittenPartAndTheWholeIsEveryPartInOrder)
