@@ -277,6 +277,7 @@ MeasuredCosts Measured(const intake::BoundedPage& page, QTextDocument& document)
 {
     MeasuredCosts costs;
     std::map<std::string, std::set<QString>> values;
+    std::set<int> formatsRead;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         costs.blockTabs = std::max(costs.blockTabs, static_cast<int>(text.count(QLatin1Char('\t'))));
@@ -294,6 +295,10 @@ MeasuredCosts Measured(const intake::BoundedPage& page, QTextDocument& document)
         int fragments = 0;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             ++fragments;
+            // A format's values are those of every fragment that has it.
+            if (!formatsRead.insert(it.fragment().charFormatIndex()).second) {
+                continue;
+            }
             const QTextCharFormat format = it.fragment().charFormat();
             values["colour"].insert(format.foreground().color().name(QColor::HexArgb));
             values["background"].insert(format.background().color().name(QColor::HexArgb));
