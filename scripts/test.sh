@@ -50,10 +50,13 @@ fi
 # The debug information is the lines' tables: a sanitizer's report names the
 # function, file and line of each frame, inlined ones too, and the build
 # takes a sixth less time than with the variables' and types' information,
-# which a debugger needs (-DCMAKE_CXX_FLAGS_DEBUG=-g gives it back).
+# which a debugger needs (-DCMAKE_CXX_FLAGS_DEBUG=-g gives it back). The
+# tests' own code has none: its frames are named by function, and it builds
+# an eighth faster (-DQUENLARK_TEST_CODE_DEBUG_INFO=ON gives their lines).
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DQUENLARK_SANITIZERS=ON \
-    -DQUENLARK_WARNINGS_AS_ERRORS=ON -DQUENLARK_BUILD_TESTS=ON -DQUENLARK_LIBRARY_KIND=SHARED
+    -DQUENLARK_WARNINGS_AS_ERRORS=ON -DQUENLARK_BUILD_TESTS=ON -DQUENLARK_LIBRARY_KIND=SHARED \
+    -DQUENLARK_TEST_CODE_DEBUG_INFO=OFF
 gcc_status=0
 wait "$gcc_job" || gcc_status=$?
 cat "$gcc_log"
