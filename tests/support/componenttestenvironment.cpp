@@ -2,13 +2,12 @@
 // client: the wait cursor needs a GUI application and the audit lines carry
 // the names.
 
-#include "library/gui/richtext/pageproof.h"
+#include "tests/support/programend.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -29,9 +28,7 @@ public:
 
     void TearDown() override
     {
-        // Not under a page's proof that still runs (see GuiTestEnvironment).
-        PageProof::EndWorkersOrLeave(::testing::UnitTest::GetInstance()->Passed() ? EXIT_SUCCESS : EXIT_FAILURE,
-                                     10'000);
+        testsupport::EndWorkersOrLeave();
         m_application.reset();
     }
 

@@ -4,15 +4,14 @@
 // says otherwise: its tests that are not about the proof see a body as soon
 // as it is shown, as they would on a fast machine.
 
-#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/proofseams.h"
+#include "tests/support/programend.h"
 
 #include <QApplication>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -36,12 +35,7 @@ public:
 
     void TearDown() override
     {
-        // A worker must not outlive the toolkit it lays out with. One that an
-        // abandoned proof left inside a call of the toolkit (which takes as
-        // long as the machine is slow) is left as the client leaves it: the
-        // program ends without taking the toolkit down, with its tests' result.
-        PageProof::EndWorkersOrLeave(::testing::UnitTest::GetInstance()->Passed() ? EXIT_SUCCESS : EXIT_FAILURE,
-                                     10'000);
+        testsupport::EndWorkersOrLeave();
         m_translator.reset();
         m_application.reset();
     }

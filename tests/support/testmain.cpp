@@ -38,15 +38,22 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Pages proven apart are proven by the build's program.
     setenv("QUENLARK_PROOF_PROGRAM", QuenlarkProofProgram, 0);
-    // The settings that no test points elsewhere (Qt's own, such as the file
-    // dialog's state, among them) go to a folder of the program's own, never
-    // the user's, and go with it.
-    const QTemporaryDir settingsFolder(QDir::tempPath() + QStringLiteral("/quenlark-test-settings-XXXXXX"));
-    if (!settingsFolder.isValid()) {
-        std::fprintf(stderr, "no folder for the test program's settings\n");
+    // What the program and the programs it starts write for a while (the
+    // test server's record, dictionaries, settings stores, a death test's
+    // own run of this program, which ends without cleaning up) goes to a
+    // folder of the program's own, and goes with it. The settings that no
+    // test points elsewhere (Qt's own, such as the file dialog's state, among
+    // them) go there too, never to the user's.
+    const QTemporaryDir ownFolder(QDir::tempPath() + QStringLiteral("/quenlark-tests-XXXXXX"));
+    const QString settingsFolder = ownFolder.path() + QStringLiteral("/settings");
+    if (!ownFolder.isValid() || !QDir().mkdir(settingsFolder)) {
+        std::fprintf(stderr, "no folder for the test program's own files\n");
         return 1;
     }
-    setenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder.path()).constData(), 1);
+    setenv("TMPDIR", QFile::encodeName(ownFolder.path()).constData(), 1);
+    // Where the program's own files go whatever a test makes TMPDIR.
+    setenv("QUENLARK_TEST_FOLDER", QFile::encodeName(ownFolder.path()).constData(), 1);
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(settingsFolder).constData(), 1);
 #if QUENLARK_ADDRESS_SANITIZER
     __sanitizer_set_death_callback(NameCaseStoppedBySanitizer);
 #endif

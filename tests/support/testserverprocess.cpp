@@ -42,8 +42,11 @@ std::string ReadFirstLine(int pipe)
 
 TestServerProcess::TestServerProcess(const std::vector<std::string>& faults, const std::string& fixture)
 {
-    char recordPath[] = "/tmp/quenlark-test-server-requests-XXXXXX";
-    const int record = ::mkstemp(recordPath);
+    // In the test program's own folder, which goes with the program even
+    // when it leaves at once, before this is destroyed.
+    const char* const folder = std::getenv("QUENLARK_TEST_FOLDER");
+    std::string recordPath = std::string(folder ? folder : "/tmp") + "/quenlark-test-server-requests-XXXXXX";
+    const int record = ::mkstemp(recordPath.data());
     if (record >= 0) {
         ::close(record);
         m_recordPath = recordPath;
