@@ -252,30 +252,29 @@ DROPPED = re.compile(r"^(-c|-MD|-MMD|-Winvalid-pch|-fpch-\S*|-Werror\S*|-fsaniti
                      r"|-fdiagnostics-color\S*)$")
 
 
+def _named_file(arguments, option, suffix):
+    """The file of `suffix` that `option` names, as the compiler's own
+    option or handed to its front end (-Xclang option -Xclang file), or None."""
+    for index, item in enumerate(arguments[:-1]):
+        following = arguments[index + 1]
+        if item == option and following.endswith(suffix):
+            return following
+        if item == "-Xclang" and following == option and index + 3 < len(arguments):
+            if arguments[index + 2] == "-Xclang" and arguments[index + 3].endswith(suffix):
+                return arguments[index + 3]
+    return None
+
+
 def forced_header(arguments):
     """The header of system headers that the build precompiles and puts
     before the source (CMake's cmake_pch.hxx), or None."""
-    for index, item in enumerate(arguments[:-1]):
-        following = arguments[index + 1]
-        if item == "-include" and following.endswith(".hxx"):
-            return following
-        if item == "-Xclang" and following == "-include" and index + 3 < len(arguments):
-            if arguments[index + 2] == "-Xclang" and arguments[index + 3].endswith(".hxx"):
-                return arguments[index + 3]
-    return None
+    return _named_file(arguments, "-include", ".hxx")
 
 
 def build_pch(arguments):
     """The precompiled header the build itself made and hands the compiler
     (-include-pch, as CMake passes it to clang), or None."""
-    for index, item in enumerate(arguments[:-1]):
-        following = arguments[index + 1]
-        if item == "-include-pch" and following.endswith(".pch"):
-            return following
-        if item == "-Xclang" and following == "-include-pch" and index + 3 < len(arguments):
-            if arguments[index + 2] == "-Xclang" and arguments[index + 3].endswith(".pch"):
-                return arguments[index + 3]
-    return None
+    return _named_file(arguments, "-include-pch", ".pch")
 
 
 # The flags a precompiled header records in its language's settings besides
