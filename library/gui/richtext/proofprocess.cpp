@@ -196,11 +196,15 @@ void ProofProcess::end()
 
 bool ProofProcess::ended(siginfo_t& info, bool waiting)
 {
-    const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_reaped) {
-        return false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_reaped) {
+            return false;
+        }
     }
     // Left for end() to reap: the number stays this program's until then.
+    // Only the thread that has the program ends it, never while it waits
+    // here, and a kill from another thread meanwhile waits for nothing.
     info = siginfo_t{};
     const int options = WEXITED | WNOWAIT | (waiting ? 0 : WNOHANG);
     while (waitid(P_PID, static_cast<id_t>(m_pid), &info, options) != 0) {

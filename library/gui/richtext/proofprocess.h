@@ -58,10 +58,11 @@ private:
 };
 
 // The program that proves pages: the one the program's seams name (a test,
-// a benchmark, a fuzzer), else quenlark-proof beside the running program.
-// A build that is not a release (the tests') also takes the one that
-// QUENLARK_PROOF_PROGRAM names; a release hands what it shows to no program
-// but the one installed beside it.
+// a benchmark, a fuzzer; ProofSeams::SetForProgram), else quenlark-proof
+// beside the running program. A build that is not a release (the tests')
+// takes before that the one that QUENLARK_PROOF_PROGRAM names; a release
+// reads no name from the environment, and the client hands what it shows to
+// no program but the one beside it.
 QString ProofProgram();
 void SetProofProgram(const QString& program, const QStringList& arguments);
 QStringList ProofProgramArguments();
