@@ -708,6 +708,38 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
     }
 }
 
+// A window that words its own lines (an editor: the body cannot be edited
+// there) gives the one that fits the page: too costly where a step ran past
+// its allowance, could not be checked where no program answered.
+TEST_F(ProofChildTest, AWindowsOwnLineSaysWhyItsPageShowsPlain)
+{
+    const QString costly = QStringLiteral("too costly, in the window's words");
+    const QString unchecked = QStringLiteral("not checked, in the window's words");
+    m_steps.setPlainNotice(costly);
+    m_steps.setUncheckedNotice(unchecked);
+    struct Case
+    {
+        const char* name;
+        QString program;
+        QStringList arguments;
+        const QString& line;
+    };
+    const Case cases[] = {
+        {"a step past its allowance", BuiltProgram(), {QStringLiteral("--fault=spin@0")}, costly},
+        {"no program", QStringLiteral("/nonexistent/quenlark-proof"), {}, unchecked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::QtMessageCapture capture;
+        testsupport::SetProofChildProgram(c.program, c.arguments);
+        m_steps.show(ParagraphSteps(2));
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        EXPECT_TRUE(m_steps.showsPlain());
+        EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), c.line);
+        EXPECT_TRUE(TurnUntil([] { return PageProof::workersRunning() == 0; }));
+    }
+}
+
 // The program gets of this process's environment only what the toolkit
 // needs: the client's own settings, its key's passphrase among them, stay
 // here.
