@@ -900,8 +900,11 @@ int main(int argc, char** argv)
         }
     }
     // As the client does at its start: pages proven in a program of their
-    // own, and the first page waits for no start of that program.
-    ProofSeams::SetForProgram(ProofSeams{});
+    // own (the build's), and the first page waits for no start of that
+    // program.
+    ProofSeams client;
+    client.childProgram = ProofSeams::OfProgram().childProgram;
+    ProofSeams::SetForProgram(client);
     PageProof::StartSpare();
     WarmUp(roads);
     return RunApplicationBenchmarks(argc, argv);

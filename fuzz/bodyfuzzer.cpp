@@ -228,13 +228,14 @@ extern "C" const char* __lsan_default_suppressions()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-#if defined(QUENLARK_PROOF_PROGRAM)
-    // The build's proof program, unless the environment names one.
-    setenv("QUENLARK_PROOF_PROGRAM", QUENLARK_PROOF_PROGRAM, 0);
-#endif
     BodyFuzzerApplication = new QApplication(*argc, *argv);
     ProofSeams seams;
     seams.mode = ProofSeams::Mode::Child;
+#if defined(QUENLARK_PROOF_PROGRAM)
+    // The build's proof program (a release build reads no name from the
+    // environment).
+    seams.childProgram = QStringLiteral(QUENLARK_PROOF_PROGRAM);
+#endif
     // BODY_FUZZER_HOLDS=1 tells the holds of each form, and when each step's
     // proof begins (its worker thread hands the step to the proof program
     // then), for a unit replayed alone.

@@ -9,6 +9,10 @@
         <translation>Its formatting was too costly to show: the document is shown as plain text and cannot be edited here, and its stored formatting is kept.</translation>
     </message>
     <message>
+        <source>BodyUncheckedShownAsPlainText</source>
+        <translation>Its formatting could not be checked: the document is shown as plain text and cannot be edited here, and its stored formatting is kept.</translation>
+    </message>
+    <message>
         <source>ViewStandardToolBarStatusTip</source>
         <translation>View standard tool bar.</translation>
     </message>

@@ -8,6 +8,10 @@
         <translation>Its formatting was too costly to show: the message is shown as plain text and cannot be edited here, and its stored formatting is kept.</translation>
     </message>
     <message>
+        <source>BodyUncheckedShownAsPlainText</source>
+        <translation>Its formatting could not be checked: the message is shown as plain text and cannot be edited here, and its stored formatting is kept.</translation>
+    </message>
+    <message>
         <source>Attach</source>
         <translation>Attach</translation>
     </message>

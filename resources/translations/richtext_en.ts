@@ -574,5 +574,9 @@
         <source>FormattingTooCostly</source>
         <translation>Its formatting was too costly to show: it is shown as plain text.</translation>
     </message>
+    <message>
+        <source>FormattingUnchecked</source>
+        <translation>Its formatting could not be checked: it is shown as plain text.</translation>
+    </message>
 </context>
 </TS>

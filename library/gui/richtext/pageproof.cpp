@@ -17,6 +17,7 @@
 #include <QTextFormat>
 #include <QTimerEvent>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <pthread.h>
 #include <sched.h>
@@ -25,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -80,6 +82,13 @@ struct PageProof::State
     std::atomic<bool> built{false};
     std::atomic<bool> abandoned{false};
     std::atomic<bool> costly{false};
+    // No program could answer for the page (set before `costly`, which goes
+    // with it), and why, in a line for the terminal.
+    std::atomic<bool> unchecked{false};
+    QString uncheckedWhy;
+    // The worker waits for the page's program to say it is ready: no
+    // step's time, under a cap of its own (PageProof::ReadyAllowance).
+    std::atomic<bool> awaitingProgram{false};
     // What is proven, in one record that the worker writes at once: a look
     // that found the page whole by its parts, before the steps were counted,
     // stopped the watchdog without telling the last step, and the window
@@ -173,6 +182,17 @@ struct PageProof::State
     {
         const std::lock_guard<std::mutex> lock(mutex);
         changed.notify_all();
+    }
+    // No program could answer for the page: it shows as one too costly does,
+    // under a line of its own.
+    void leaveUnchecked(const QString& why)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            uncheckedWhy = why;
+        }
+        unchecked = true;
+        costly = true;
     }
     // Builds the page, on whichever thread proves it; the allowances count
     // from now on.
@@ -394,17 +414,38 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
 
 namespace {
 
+// How `program`, which failed its page, ended: killed here when it still ran
+// (it answered what could not be read), and waited for.
+QString EndingOf(ProofProcess& program)
+{
+    const bool endedItself = !program.alive();
+    program.kill();
+    const QString ending = program.ending(true);
+    if (!endedItself && program.endingSignal() == SIGKILL) {
+        return QStringLiteral("answered what could not be read");
+    }
+    return ending;
+}
+
 // The program for the page, up and waiting for it, which the user's thread
-// can kill from now on; nothing when none comes up (a spare that died
-// before it was taken is replaced once).
+// can kill from now on. One that cannot be started, that ends or answers
+// garbled before it says it is ready, or that is not ready within
+// ReadyAllowance on the proof's clock, is tried once more with a fresh one
+// (the spare started as the first was taken); when neither comes up, the page
+// is left unchecked, with why.
 std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
 {
-    const proofpipe::Channel::Stop stop = [&state] { return state.abandoned.load(); };
+    const bool spare = state.ownProgram.isEmpty();
+    const QString path = spare ? ProofProgram() : state.ownProgram;
+    QStringList failures;
+    state.awaitingProgram = true;
     for (int attempt = 0; attempt < 2 && !state.abandoned; ++attempt) {
+        QString failure;
         std::shared_ptr<ProofProcess> program =
-            state.ownProgram.isEmpty() ? SpareProof::Take() : ProofProcess::Start(state.ownProgram, state.ownArguments);
+            spare ? SpareProof::Take(&failure) : ProofProcess::Start(state.ownProgram, state.ownArguments, &failure);
         if (!program) {
-            return nullptr;
+            failures << QStringLiteral("could not be started (%1)").arg(failure);
+            continue;
         }
         {
             const std::lock_guard<std::mutex> lock(state.mutex);
@@ -412,16 +453,35 @@ std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
         }
         // (Abandoned before the program was the state's, no kill reached
         // it: the stop ends the wait at once.)
+        const qint64 asked = state.now();
+        bool late = false;
+        const proofpipe::Channel::Stop stop = [&state, asked, &late] {
+            late = state.now() - asked > PageProof::ReadyAllowance;
+            return late || state.abandoned.load();
+        };
         const std::optional<proofpipe::Message> ready =
             proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive(stop);
         if (ready && ready->kind == proofpipe::Kind::Ready) {
+            // The first step's allowance counts from here.
+            state.began = state.now();
+            state.awaitingProgram = false;
             return program;
         }
         {
             const std::lock_guard<std::mutex> lock(state.mutex);
             state.child.reset();
         }
+        if (late) {
+            failures << QStringLiteral("did not say it was ready within %1 ms").arg(PageProof::ReadyAllowance);
+        } else {
+            failures << QStringLiteral("%1 before it was ready").arg(EndingOf(*program));
+        }
         program->end();
+    }
+    state.awaitingProgram = false;
+    if (!state.abandoned) {
+        state.leaveUnchecked(QStringLiteral("A page's formatting could not be checked: the proof program %1 %2.")
+                                 .arg(path, failures.join(QStringLiteral("; tried again, it "))));
     }
     return nullptr;
 }
@@ -451,7 +511,6 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
     const HtmlParts& page = state->page;
     const std::shared_ptr<ProofProcess> program = ReadyProgram(*state);
     if (!program) {
-        state->costly = !state->abandoned;
         state->notify();
         return;
     }
@@ -509,10 +568,20 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
         state->progress = PageProof::State::Progress{state->progress.load().steps + 1, next};
         state->notify();
     }
-    // A program that crashed, was killed or answered garbled: the page is
-    // too costly to show. Nothing of the program outlives its page.
+    // A program that ended at a step by its own processor timer: the step
+    // ran past its allowance, and the page is too costly. One that crashed,
+    // was killed or answered garbled is no verdict on the page: it is left
+    // unchecked, and shown plain all the same. Nothing of the program
+    // outlives its page.
     if (failed && !state->abandoned) {
-        state->costly = true;
+        const QString ending = EndingOf(*program);
+        if (program->endingSignal() == SIGPROF) {
+            state->costly = true;
+        } else {
+            state->leaveUnchecked(QStringLiteral("A page's formatting could not be checked: the proof program %1 %2 "
+                                                 "as it proved the page.")
+                                      .arg(program->program(), ending));
+        }
     }
     {
         const std::lock_guard<std::mutex> lock(state->mutex);
@@ -740,6 +809,7 @@ bool PageProof::restartIn(const Layout& layout, int fromPart, int stepsShown)
     m_stepsBefore = stepsShown;
     m_reported = 0;
     m_costlyReported = false;
+    m_uncheckedTold = false;
     start(layout);
     return true;
 }
@@ -792,6 +862,11 @@ bool PageProof::tooCostly() const
     return m_state->costly;
 }
 
+bool PageProof::unchecked() const
+{
+    return m_state->unchecked;
+}
+
 void PageProof::waitForVerdict()
 {
     State& state = *m_state;
@@ -811,6 +886,22 @@ void PageProof::waitForVerdict()
         judge();
     }
     m_watchdog.stop();
+    tellUnchecked();
+}
+
+void PageProof::tellUnchecked()
+{
+    State& state = *m_state;
+    if (m_uncheckedTold || !state.unchecked) {
+        return;
+    }
+    m_uncheckedTold = true;
+    QString why;
+    {
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        why = state.uncheckedWhy;
+    }
+    qWarning("%s", qPrintable(why));
 }
 
 void PageProof::timerEvent(QTimerEvent* event)
@@ -838,7 +929,7 @@ void PageProof::judge()
         // only finds one that gets no processor at all.
         bool stepOver = false;
         bool firstOver = false;
-        if (!state.waitingForWindow) {
+        if (!state.waitingForWindow && !state.awaitingProgram) {
             const qint64 factor = state.apart ? ChildWallFactor : 1;
             const qint64 stepBegan = state.stepBegan;
             stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance * factor;
@@ -876,6 +967,7 @@ void PageProof::watch()
         m_watchdog.stop();
         if (!m_costlyReported) {
             m_costlyReported = true;
+            tellUnchecked();
             emit foundTooCostly();
         }
         return;

@@ -43,8 +43,12 @@ class QTimerEvent;
 // before it, as the window does. One program is started ahead of need (the
 // spare), taken for one page and killed (SIGKILL) once its verdict is in, as
 // soon as a step runs past its allowance, or once the page is abandoned; a
-// new spare is started as one is taken. A program that crashes, falls silent
-// or answers garbled finds the page too costly.
+// new spare is started as one is taken, and one that ended while it waited
+// is replaced as it is taken. A program that falls silent at a step finds the
+// page too costly by the wall's cap; one that cannot be started or says it
+// is not ready within ReadyAllowance is tried once more, and one that crashes
+// or answers garbled leaves the page unchecked: shown plain too, under a line
+// of its own, with why on the terminal.
 //
 // Tests may prove on the worker thread itself (Mode::Worker), which the
 // seams a proof is made with reach (ProofSeams): it is told to stop where it
@@ -96,6 +100,13 @@ public:
     // by its processor time; by the wall clock only once this many times
     // their allowance has passed.
     static constexpr qint64 ChildWallFactor = 10;
+    // How long a program of its own may take to say it is ready, on the
+    // proof's clock: a spare taken as it starts, or one started for the
+    // page. A program that does not, that ends first or that cannot be
+    // started is tried once more with a fresh one; when neither answers, the
+    // page could not be checked (unchecked()). The first step's allowance
+    // counts from the ready program on.
+    static constexpr qint64 ReadyAllowance = 3000;
 
     // How the document that will show the page lays it out.
     using Layout = ProofLayout;
@@ -239,9 +250,15 @@ public:
     // Known once the first step is proven; false before, and where proofs
     // are made at once.
     bool overflowsView() const;
-    // Whether the page was found too costly: by the proof, or by the
-    // window's clock as it took a step in (WindowLayout).
+    // Whether the page is not to be shown rich: found too costly by the
+    // proof or by the window's clock as it took a step in (WindowLayout), or
+    // never checked (unchecked()). Either way it shows as its plain text.
     bool tooCostly() const;
+    // Whether the page could not be checked: no program could be started for
+    // it or answer for it (it ended, or said what could not be read, with no
+    // step past its allowance), which is no verdict on the page. Then
+    // tooCostly() too, and the terminal is told why, once.
+    bool unchecked() const;
     // Holds the caller until the page is proven whole or found too costly:
     // at most the time that the allowances leave.
     void waitForVerdict();
@@ -270,6 +287,8 @@ private:
     void judge();
     // Judges, and emits what changed.
     void watch();
+    // Tells the terminal, once, why a page could not be checked.
+    void tellUnchecked();
     // Stops the watchdog and the worker.
     void abandon();
     // Tells the worker to stop where it can.
@@ -289,6 +308,7 @@ private:
     int m_reported = 0;
     bool m_builtReported = false;
     bool m_costlyReported = false;
+    bool m_uncheckedTold = false;
     bool m_paced = true;
     QBasicTimer m_watchdog;
 };

@@ -194,6 +194,7 @@ void PageSteps::begin()
     if (QTextDocument* shown = document()) {
         PlainShowing::Unmark(*shown);
     }
+    m_unchecked = false;
     setNotice(QString());
     // Nothing shows until the first step is proven.
     clearContent();
@@ -523,6 +524,7 @@ void PageSteps::showPlainText(FirstStep first)
         end();
         return;
     }
+    m_unchecked = proof() && proof()->unchecked();
     dropProof();
     stopTurns();
     m_plain = std::make_shared<PlainPage>(m_page.plainText());
@@ -626,6 +628,9 @@ void PageSteps::appendPlainStep()
 
 QString PageSteps::plainNotice() const
 {
+    if (m_unchecked) {
+        return m_uncheckedNotice.isEmpty() ? tr("FormattingUnchecked") : m_uncheckedNotice;
+    }
     return m_plainNotice.isEmpty() ? tr("FormattingTooCostly") : m_plainNotice;
 }
 

@@ -93,6 +93,10 @@ public:
     // The line that the edit shows above a page shown as its plain text, in
     // place of the usual one (that its formatting was too costly to show).
     void setPlainNotice(const QString& text) { m_plainNotice = text; }
+    // The line shown above a page shown as its plain text because no
+    // program could check it (PageProof::unchecked), in place of the usual
+    // one (that its formatting could not be checked).
+    void setUncheckedNotice(const QString& text) { m_uncheckedNotice = text; }
 
     // Replaces the content by `page`: nothing until its first step is
     // proven, then its steps as they are proven, between turns of the event
@@ -194,6 +198,10 @@ private:
     QPointer<QTextDocument> m_target;
     QPointer<QTextEdit> m_viewer;
     QString m_plainNotice;
+    QString m_uncheckedNotice;
+    // The page shown plain could not be checked: it was found too costly by
+    // nothing.
+    bool m_unchecked = false;
     HtmlParts m_page;
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;

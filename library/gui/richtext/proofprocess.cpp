@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QString>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,12 +26,40 @@ namespace {
 
 const char* const OffscreenPlatform = "QT_QPA_PLATFORM=offscreen";
 
-// The environment of the program: this one's, on the offscreen platform.
+// What of this process's environment the program gets: what the toolkit
+// needs to start and find its fonts (fontconfig's own settings, its caches
+// below the home or XDG folders, the locale), the loader's and the
+// toolkit's plugin paths it was started with, the temporary folder, and the
+// sanitizers' settings of a test build. Nothing else: the program lays out
+// what other users wrote, and the client's own settings (its key's
+// passphrase among them) are none of its business.
+bool GoesToTheProgram(const char* variable)
+{
+    static const char* const names[] = {
+        "HOME=",           "TMPDIR=",         "LANG=",         "LANGUAGE=",      "LD_LIBRARY_PATH=",
+        "QT_PLUGIN_PATH=", "QT_QPA_FONTDIR=", "ASAN_OPTIONS=", "UBSAN_OPTIONS=", "LSAN_OPTIONS=",
+    };
+    static const char* const prefixes[] = {"LC_", "XDG_", "FONTCONFIG_"};
+    for (const char* name : names) {
+        if (std::strncmp(variable, name, std::strlen(name)) == 0) {
+            return true;
+        }
+    }
+    for (const char* prefix : prefixes) {
+        if (std::strncmp(variable, prefix, std::strlen(prefix)) == 0 && std::strchr(variable, '=') != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The environment of the program: what it needs of this one's, on the
+// offscreen platform.
 std::vector<std::string> ProgramEnvironment()
 {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (std::strncmp(*variable, "QT_QPA_PLATFORM=", 16) != 0) {
+        if (GoesToTheProgram(*variable)) {
             environment.emplace_back(*variable);
         }
     }
@@ -64,18 +93,25 @@ Spare& TheSpare()
     return *spare;
 }
 
-std::shared_ptr<ProofProcess> StartProgram()
+std::shared_ptr<ProofProcess> StartProgram(QString* failure = nullptr)
 {
-    return ProofProcess::Start(ProofProgram(), ProofProgramArguments());
+    return ProofProcess::Start(ProofProgram(), ProofProgramArguments(), failure);
 }
 
 }  // namespace
 
-std::unique_ptr<ProofProcess> ProofProcess::Start(const QString& program, const QStringList& arguments)
+std::unique_ptr<ProofProcess>
+ProofProcess::Start(const QString& program, const QStringList& arguments, QString* failure)
 {
+    const auto failed = [failure](int error) {
+        if (failure) {
+            *failure = QString::fromLocal8Bit(std::strerror(error));
+        }
+        return nullptr;
+    };
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
-        return nullptr;
+        return failed(errno);
     }
     const QByteArray path = QFile::encodeName(program);
     std::vector<QByteArray> argumentBytes{path};
@@ -110,20 +146,21 @@ std::unique_ptr<ProofProcess> ProofProcess::Start(const QString& program, const 
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), envp.data());
+    const int error = posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(ends[1]);
-    if (failed != 0) {
+    if (error != 0) {
         close(ends[0]);
-        return nullptr;
+        return failed(error);
     }
     fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    return std::unique_ptr<ProofProcess>(new ProofProcess(pid, ends[0]));
+    return std::unique_ptr<ProofProcess>(new ProofProcess(program, pid, ends[0]));
 }
 
-ProofProcess::ProofProcess(pid_t pid, int fd)
-    : m_pid(pid)
+ProofProcess::ProofProcess(const QString& program, pid_t pid, int fd)
+    : m_program(program)
+    , m_pid(pid)
     , m_fd(fd)
 {}
 
@@ -157,6 +194,62 @@ void ProofProcess::end()
     }
 }
 
+bool ProofProcess::ended(siginfo_t& info, bool waiting)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_reaped) {
+            return false;
+        }
+    }
+    // Left for end() to reap: the number stays this program's until then.
+    // Only the thread that has the program ends it, never while it waits
+    // here, and a kill from another thread meanwhile waits for nothing.
+    info = siginfo_t{};
+    const int options = WEXITED | WNOWAIT | (waiting ? 0 : WNOHANG);
+    while (waitid(P_PID, static_cast<id_t>(m_pid), &info, options) != 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return info.si_pid == m_pid;
+}
+
+bool ProofProcess::alive()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_reaped) {
+            return false;
+        }
+    }
+    siginfo_t info;
+    return !ended(info, false);
+}
+
+QString ProofProcess::ending(bool waiting)
+{
+    siginfo_t info;
+    if (!ended(info, waiting)) {
+        return QString();
+    }
+    if (info.si_code == CLD_EXITED) {
+        return QStringLiteral("ended with status %1").arg(info.si_status);
+    }
+    return QStringLiteral("was killed by signal %1 (%2)")
+        .arg(info.si_status)
+        .arg(QString::fromLocal8Bit(strsignal(info.si_status)));
+}
+
+int ProofProcess::endingSignal()
+{
+    siginfo_t info;
+    if (!ended(info, false) || info.si_code == CLD_EXITED) {
+        return 0;
+    }
+    return info.si_status;
+}
+
 QString ProofProgram()
 {
     {
@@ -166,10 +259,13 @@ QString ProofProgram()
             return settings.program;
         }
     }
+#ifndef NDEBUG
+    // The tests' build names the program it built.
     const QByteArray named = qgetenv("QUENLARK_PROOF_PROGRAM");
     if (!named.isEmpty()) {
         return QFile::decodeName(named);
     }
+#endif
     return QCoreApplication::applicationDirPath() + QStringLiteral("/quenlark-proof");
 }
 
@@ -209,7 +305,7 @@ void SpareProof::Start()
     }
 }
 
-std::shared_ptr<ProofProcess> SpareProof::Take()
+std::shared_ptr<ProofProcess> SpareProof::Take(QString* failure)
 {
     std::shared_ptr<ProofProcess> taken;
     {
@@ -217,8 +313,14 @@ std::shared_ptr<ProofProcess> SpareProof::Take()
         const std::lock_guard<std::mutex> lock(spare.mutex);
         taken = std::move(spare.process);
     }
+    // A spare that ended while it waited still has its Ready in the socket:
+    // taken, it would fail the page it was given.
+    if (taken && !taken->alive()) {
+        taken->end();
+        taken.reset();
+    }
     if (!taken) {
-        taken = StartProgram();
+        taken = StartProgram(failure);
     }
     Start();
     return taken;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <memory>
@@ -15,14 +16,18 @@
 class ProofProcess
 {
 public:
-    // Starts `program` with `arguments`; nothing when it cannot be started.
-    static std::unique_ptr<ProofProcess> Start(const QString& program, const QStringList& arguments);
+    // Starts `program` with `arguments`; nothing when it cannot be started,
+    // and then `failure`, where given, says why.
+    static std::unique_ptr<ProofProcess>
+    Start(const QString& program, const QStringList& arguments, QString* failure = nullptr);
     // Kills the program and reaps it.
     ~ProofProcess();
     ProofProcess(const ProofProcess&) = delete;
     ProofProcess& operator=(const ProofProcess&) = delete;
 
     pid_t pid() const { return m_pid; }
+    // The program that runs.
+    const QString& program() const { return m_program; }
     // This process's end of the socket (not blocking).
     int fd() const { return m_fd; }
     // Kills the program, from any thread, until it is reaped.
@@ -30,19 +35,34 @@ public:
     // Kills the program and waits for its end (at once: nothing outlives
     // SIGKILL); kill() does nothing after.
     void end();
+    // Whether the program has not ended (it is not reaped by this).
+    bool alive();
+    // How the program ended, in words ("ended with status 1", "was killed by
+    // signal 6 (Aborted)"); empty while it runs. With `waiting`, waits for
+    // its end first (for a program killed or ending, which ends at once).
+    QString ending(bool waiting = false);
+    // Whether a signal ended the program, and which; 0 while it runs or
+    // where it exited.
+    int endingSignal();
 
 private:
-    ProofProcess(pid_t pid, int fd);
+    ProofProcess(const QString& program, pid_t pid, int fd);
+    // How the program ended, where it has (not reaped by this).
+    bool ended(siginfo_t& info, bool waiting);
 
+    const QString m_program;
     const pid_t m_pid;
     const int m_fd;
     std::mutex m_mutex;
     bool m_reaped = false;
 };
 
-// The program that proves pages: the one set for tests, else the one
-// named by QUENLARK_PROOF_PROGRAM (the tests' build), else quenlark-proof
-// beside the running program.
+// The program that proves pages: the one the program's seams name (a test,
+// a benchmark, a fuzzer; ProofSeams::SetForProgram), else quenlark-proof
+// beside the running program. A build that is not a release (the tests')
+// takes before that the one that QUENLARK_PROOF_PROGRAM names; a release
+// reads no name from the environment, and the client hands what it shows to
+// no program but the one beside it.
 QString ProofProgram();
 void SetProofProgram(const QString& program, const QStringList& arguments);
 QStringList ProofProgramArguments();
@@ -54,9 +74,11 @@ class SpareProof
 public:
     // Starts the spare unless one is there.
     static void Start();
-    // The spare, started now when there was none (nothing when the program
-    // cannot be started); a new spare is started after.
-    static std::shared_ptr<ProofProcess> Take();
+    // The spare, started now when there was none or when it has ended
+    // while it waited (killed by the system, say): nothing when the program
+    // cannot be started, and then `failure`, where given, says why. A new
+    // spare is started after.
+    static std::shared_ptr<ProofProcess> Take(QString* failure = nullptr);
     // Kills the spare.
     static void End();
     // The spare's process; 0 without one.

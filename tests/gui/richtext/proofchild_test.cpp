@@ -4,29 +4,37 @@
 // kills it once the verdict is in, once a step runs past its allowance, or
 // once the page is abandoned, and a step that spends past its allowance of
 // processor time ends it there; a program that crashes, falls silent or
-// answers garbled shows the page plain. Wall time is the proofs' own clock,
-// which only the tests move.
+// answers garbled shows the page plain. A program that cannot answer (it
+// cannot start, is never ready, or crashes) is no verdict on the page: its
+// line says that the formatting could not be checked, not that it was too
+// costly. Wall time is the proofs' own clock, which only the tests move.
 
 #include "library/common/addresssanitizer.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/proofchild.h"
 #include "library/gui/richtext/proofpipe.h"
 #include "library/gui/richtext/proofprocess.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/qtmessagecapture.h"
+#include "tests/support/scopedenvironmentvariable.h"
 #include "tests/support/turnuntil.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileDevice>
 #include <QFont>
 #include <QIODevice>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QWidget>
@@ -38,10 +46,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -67,6 +78,59 @@ QString BuiltProgram()
 bool Gone(qint64 pid)
 {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0;
+}
+
+// What the kernel tells of process `pid` in its file `file`; empty once it
+// is gone.
+QByteArray ProcessFile(qint64 pid, const char* file)
+{
+    QFile read(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+// Whether program `pid` waits for its page on its socket: it said it was
+// ready, and looks for the page's first message.
+bool WaitsForItsPage(qint64 pid)
+{
+    return ProcessFile(pid, "wchan").contains("poll");
+}
+
+// The lines a page's proof tells the terminal that its formatting could not
+// be checked.
+std::vector<std::string> UncheckedLines(testsupport::QtMessageCapture& capture)
+{
+    std::vector<std::string> lines = capture.take();
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& line) {
+                                   return line.find("formatting could not be checked") == std::string::npos;
+                               }),
+                lines.end());
+    return lines;
+}
+
+// The lines above a page shown plain.
+QString TooCostlyLine()
+{
+    return QCoreApplication::translate("PageSteps", "FormattingTooCostly");
+}
+QString UncheckedLine()
+{
+    return QCoreApplication::translate("PageSteps", "FormattingUnchecked");
+}
+
+// A program in `folder` named `name` that runs `script` in the shell: a
+// stand-in for a proof program that never answers as one does.
+QString StandInProgram(const QTemporaryDir& folder, const char* name, const QString& script)
+{
+    const QString path = folder.filePath(QLatin1String(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return QString();
+    }
+    file.write("#!/bin/sh\n" + script.toLocal8Bit() + "\n");
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
 }
 
 // Two ends of a socket, closed with it.
@@ -304,32 +368,39 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
         bool silent;
         // The step it goes wrong at.
         int step;
+        // Whether the page is left unchecked: the program crashed or
+        // answered garbled, and no step ran past its allowance.
+        bool unchecked;
     };
     const Case cases[] = {
-        {"--fault=abort@1", false, 1},
-        {"--fault=garble@1", false, 1},
-        {"--fault=spin@1", false, 1},
-        {"--fault=silent@1", true, 1},
-        {"--fault=abort@0", false, 0},
-        {"--fault=silent@0", true, 0},
-        {"--fault=stop@1", true, 1},
-        {"--fault=stop@0", true, 0},
+        {"--fault=abort@1", false, 1, true},
+        {"--fault=garble@1", false, 1, true},
+        {"--fault=spin@1", false, 1, false},
+        {"--fault=silent@1", true, 1, false},
+        {"--fault=abort@0", false, 0, true},
+        {"--fault=silent@0", true, 0, false},
+        {"--fault=stop@1", true, 1, false},
+        {"--fault=stop@0", true, 0, false},
         // A step that burns the processor without end is ended by what it
         // spent: the proofs' clock stands still, and the wall's cap would
         // never come.
-        {"--fault=burn@1", false, 1},
-        {"--fault=burn@0", false, 0},
+        {"--fault=burn@1", false, 1, false},
+        {"--fault=burn@0", false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
+        testsupport::QtMessageCapture capture;
         const qint64 program = spareDoing(QString::fromLatin1(c.fault));
         ASSERT_GT(program, 0);
+        // The step the worker last began, once its program was ready.
+        const auto begun = std::make_shared<std::atomic<int>>(-1);
+        testsupport::SetProofStepHook([begun](int step) { *begun = step; });
         m_steps.show(ParagraphSteps(3));
         if (c.silent) {
             // The wall's cap, counted on the proofs' clock as it runs on
             // from the step that falls silent.
             ASSERT_TRUE(TurnUntil([&] {
-                if (c.step == 0 || !m_edit.document()->isEmpty()) {
+                if (*begun >= c.step) {
                     m_clock.advance(PageProof::StepAllowance);
                 }
                 return !m_steps.pending();
@@ -337,8 +408,11 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
         } else {
             ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         }
+        testsupport::SetProofStepHook(nullptr);
         EXPECT_TRUE(m_steps.showsPlain());
         EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
+        EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), c.unchecked ? UncheckedLine() : TooCostlyLine());
+        EXPECT_EQ(UncheckedLines(capture).size(), c.unchecked ? 1U : 0U);
         EXPECT_TRUE(TurnUntil([&] { return Gone(program); }));
         EXPECT_TRUE(TurnUntil([&] { return PageProof::workersRunning() == 0; }));
     }
@@ -475,7 +549,10 @@ TEST_F(ProofChildTest, AWindowsStepHeldUpByTheMachineIsJudgedByItsProcessorTime)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spareDoing(QString());
+        const qint64 spare = spareDoing(QString());
+        // Ready before its page: the wall's clock runs on as it starts, and
+        // a start on a slow machine is no part of the case.
+        ASSERT_TRUE(TurnUntil([&] { return WaitsForItsPage(spare); }));
         const ScopedProofMode mode(c.mode);
         m_steps.show(ParagraphSteps(3));
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
@@ -550,6 +627,140 @@ TEST_F(ProofChildTest, AProgramThatCannotStartShowsThePagePlain)
     EXPECT_TRUE(m_steps.showsPlain());
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1"));
     EXPECT_EQ(PageProof::spareProcess(), 0);
+}
+
+// A program that cannot answer for a page is no verdict on it: a spare that
+// ended while it waited is replaced as it is taken, one that ends before it
+// is ready is tried once more, and where none answers (none is there, or
+// none is ever ready, however long its wait on the proofs' clock) the page
+// shows as its plain text under the line that its formatting could not be
+// checked, and the terminal is told once which program failed and how.
+TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case
+    {
+        const char* name;
+        // The program the spare runs; the built one when empty.
+        QString program;
+        // Kills the spare once it waits for its page.
+        bool killSpare;
+        // Runs the proofs' clock on while the page waits: a program that
+        // starts is never waited for past ReadyAllowance on it.
+        bool clockRuns;
+        bool rich;
+        // What the terminal is told of the program, where the page shows
+        // plain.
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a spare killed while it waits", QString(), true, false, true, nullptr},
+        {"a program that ends before it is ready, then one that answers",
+         StandInProgram(folder, "ends-first",
+                        QStringLiteral("if [ -e \"$0.ran\" ]; then exec '%1' \"$@\"; fi\n: > \"$0.ran\"\nexit 3")
+                            .arg(BuiltProgram())),
+         false, false, true, nullptr},
+        {"a program that is never ready", StandInProgram(folder, "never-ready", QStringLiteral("exec /bin/sleep 3600")),
+         false, true, false, "did not say it was ready"},
+        {"no program", folder.filePath(QStringLiteral("missing")), false, false, false, "could not be started"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::QtMessageCapture capture;
+        qint64 spare = 0;
+        if (c.program.isEmpty()) {
+            spare = spareDoing(QString());
+        } else {
+            testsupport::SetProofChildProgram(c.program);
+            PageProof::StartSpare();
+        }
+        if (c.killSpare) {
+            ASSERT_GT(spare, 0);
+            ASSERT_TRUE(TurnUntil([&] { return WaitsForItsPage(spare); }));
+            ::kill(static_cast<pid_t>(spare), SIGKILL);
+            // Its end, left for the proof to find (and reap).
+            siginfo_t ended{};
+            ASSERT_EQ(waitid(P_PID, static_cast<id_t>(spare), &ended, WEXITED | WNOWAIT), 0);
+        }
+        m_steps.show(ParagraphSteps(3));
+        ASSERT_TRUE(TurnUntil([&] {
+            if (c.clockRuns) {
+                m_clock.advance(PageProof::ReadyAllowance / 4);
+            }
+            return !m_steps.pending();
+        }));
+        EXPECT_EQ(m_steps.showsPlain(), !c.rich);
+        EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
+        const std::vector<std::string> told = UncheckedLines(capture);
+        if (c.rich) {
+            EXPECT_TRUE(told.empty()) << told.front();
+        } else {
+            EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), UncheckedLine());
+            ASSERT_EQ(told.size(), 1U);
+            EXPECT_NE(told.front().find(c.program.toStdString()), std::string::npos) << told.front();
+            EXPECT_NE(told.front().find(c.told), std::string::npos) << told.front();
+            // Tried once more with a fresh one.
+            EXPECT_NE(told.front().find("; tried again, it"), std::string::npos) << told.front();
+        }
+        EXPECT_TRUE(TurnUntil([] { return PageProof::workersRunning() == 0; }));
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+}
+
+// A window that words its own lines (an editor: the body cannot be edited
+// there) gives the one that fits the page: too costly where a step ran past
+// its allowance, could not be checked where no program answered.
+TEST_F(ProofChildTest, AWindowsOwnLineSaysWhyItsPageShowsPlain)
+{
+    const QString costly = QStringLiteral("too costly, in the window's words");
+    const QString unchecked = QStringLiteral("not checked, in the window's words");
+    m_steps.setPlainNotice(costly);
+    m_steps.setUncheckedNotice(unchecked);
+    struct Case
+    {
+        const char* name;
+        QString program;
+        QStringList arguments;
+        const QString& line;
+    };
+    const Case cases[] = {
+        {"a step past its allowance", BuiltProgram(), {QStringLiteral("--fault=spin@0")}, costly},
+        {"no program", QStringLiteral("/nonexistent/quenlark-proof"), {}, unchecked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::QtMessageCapture capture;
+        testsupport::SetProofChildProgram(c.program, c.arguments);
+        m_steps.show(ParagraphSteps(2));
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        EXPECT_TRUE(m_steps.showsPlain());
+        EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), c.line);
+        EXPECT_TRUE(TurnUntil([] { return PageProof::workersRunning() == 0; }));
+    }
+}
+
+// The program gets of this process's environment only what the toolkit
+// needs: the client's own settings, its key's passphrase among them, stay
+// here.
+TEST(ProofProgramTest, GetsOnlyTheEnvironmentItNeeds)
+{
+    const testsupport::ScopedEnvironmentVariable passphrase("QUENLARK_CLIENT_PRIVATE_KEY_PASSPHRASE", "secret");
+    const testsupport::ScopedEnvironmentVariable language("LANG", "C.UTF-8");
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    ASSERT_NE(program, nullptr);
+    const QByteArrayList environment = ProcessFile(program->pid(), "environ").split('\0');
+    EXPECT_TRUE(environment.contains("QT_QPA_PLATFORM=offscreen"));
+    EXPECT_TRUE(environment.contains("LANG=C.UTF-8"));
+    for (const QByteArray& variable : environment) {
+        EXPECT_FALSE(variable.startsWith("QUENLARK_")) << variable.toStdString();
+        EXPECT_FALSE(variable.startsWith("PATH=")) << variable.toStdString();
+    }
+    // And it starts on it.
+    const std::optional<proofpipe::Message> ready =
+        proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->kind, proofpipe::Kind::Ready);
 }
 
 }  // namespace

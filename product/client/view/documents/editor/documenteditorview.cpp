@@ -220,6 +220,7 @@ void DocumentEditorView::initializeDocumentEditor()
     // A body too costly to show with its formatting shows as its plain text,
     // which no save may write in its place: the body is not edited then.
     bodySteps->setPlainNotice(tr("BodyShownAsPlainText"));
+    bodySteps->setUncheckedNotice(tr("BodyUncheckedShownAsPlainText"));
     // The body is taken in away from the user's thread: its cost grows with
     // its length.
     bodySteps->show(

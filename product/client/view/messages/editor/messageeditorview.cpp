@@ -320,6 +320,7 @@ void MessageEditorView::initializeMessageEditor()
     PageSteps& bodySteps = PageSteps::Of(*m_textDocument);
     bodySteps.setViewer(m_textEditor);
     bodySteps.setPlainNotice(Tr("BodyShownAsPlainText"));
+    bodySteps.setUncheckedNotice(Tr("BodyUncheckedShownAsPlainText"));
     connect(&bodySteps, &PageSteps::started, m_textEditor, [this] { holdBody(true); });
     connect(&bodySteps, &PageSteps::shownPlain, m_textEditor, [this] { holdBody(true); });
     connect(&bodySteps, &PageSteps::whole, m_textEditor, [this, &bodySteps] { holdBody(bodySteps.showsPlain()); });
