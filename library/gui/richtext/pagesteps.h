@@ -115,6 +115,8 @@ public:
     bool pending() const override;
     // Whether the page shown last shows as its plain text.
     bool showsPlain() const { return m_plain != nullptr; }
+    // Shown plain because no program could check the page: no verdict on it.
+    bool showsPlainUnchecked() const { return showsPlain() && m_unchecked; }
     // The block from which the next turn of emptying `document` takes the
     // rest out, or -1 where what is left goes at once.
     static int EmptyingCut(const QTextDocument& document);

@@ -42,6 +42,8 @@ public:
     bool pagePending() const { return m_pageSteps.pending(); }
     // Whether the page shown last shows as its plain text.
     bool pageShownPlain() const { return m_pageSteps.showsPlain(); }
+    // Shown plain only because no program could check it.
+    bool pageShownPlainUnchecked() const { return m_pageSteps.showsPlainUnchecked(); }
 
 signals:
     // Every part of the page shown last is in.

@@ -741,6 +741,32 @@ TEST_F(MessageBrowserTest, ASecondClickOnAChainShownPlainHandsOnItsPlainText)
     EXPECT_THAT(page->plainText().toStdString(), HasSubstr("Tuesday it is."));
 }
 
+// A chain that the pane showed plain only because no program could check it
+// was given no verdict: the reader builds and proves its own page, and is
+// not told that its formatting was too costly.
+TEST_F(MessageBrowserTest, ASecondClickOnAChainNoProgramCheckedHandsNothingOn)
+{
+    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
+    const QString built = ProofSeams::OfProgram().childProgram;
+    testsupport::SetProofChildProgram(QStringLiteral("/nonexistent/quenlark-proof"));
+    MessageBrowserView* browser = openBrowser();
+    browser->setChainCacheInterval(std::chrono::hours(1));
+    chooseRoot(browser);
+    clickMessage(browser, PlansAnswer);
+    const bool settled = testsupport::TurnUntil([&] { return !browser->chainReader()->pagePending(); });
+    const bool unchecked = browser->chainReader()->pageShownPlainUnchecked();
+    testsupport::SetProofChildProgram(built);
+    ASSERT_TRUE(settled);
+    ASSERT_TRUE(unchecked);
+    m_requests.clear();
+
+    clickMessage(browser, PlansAnswer);
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !m_requests.empty(); }));
+    ASSERT_EQ(codes(), (SentCodes{{common::OpenMessageReaderView, Untagged}}));
+    const auto received = Parsed<zarv::data::OpenMessageRequest>(m_requests[0]).message();
+    EXPECT_FALSE(received.has_message_chain_cache()) << "a page no program checked went along as a verdict";
+}
+
 // Removing one addressee of mia's message (as a message editor does) leaves
 // the message listed; removing mia's own recipient row removes it.
 TEST_F(MessageBrowserTest, RemovingAnotherAddresseeKeepsTheAuthorsMessage)

@@ -128,7 +128,12 @@ void MessageBrowserChain::open(zarv::data::Message message, const std::shared_pt
     // as the pane's proof took to give up. An editor's chain builds its own.
     // Not one too long for the window to read again cheaply, nor one never
     // built (the pane went on to other content first).
+    // A page shown plain because no program could check it is no verdict:
+    // the reader builds and proves its own.
     std::optional<HtmlParts> built = page ? page->get() : std::nullopt;
+    if (m_panes.chain->pageShownPlainUnchecked()) {
+        built.reset();
+    }
     if (built && m_panes.chain->pageShownPlain()) {
         if (IsReceived(message)) {
             HtmlParts plain;
