@@ -1060,7 +1060,9 @@ TEST(PageProofModes, RefusingShowsThePlainTextAtOnceAndTrustingTheRichPage)
         EXPECT_FALSE(steps.showsPlain());
         EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0"));
     }
-    // A page the intake knows to cost too much is never proven.
+    // A page the intake knows to cost too much is never proven: it starts no
+    // worker. The workers of the cases before may still be winding down.
+    ASSERT_TRUE(TurnUntil([] { return PageProof::workersRunning() == 0; }));
     page.setCostly(QStringLiteral("known"));
     steps.show(page);
     EXPECT_TRUE(steps.showsPlain());
