@@ -163,6 +163,26 @@ ElementRule FindElementRule(const char* name, Purpose purpose)
     return ElementRule{name, ElementKind::Unwrapped, nullptr};
 }
 
+std::vector<const char*> RewrittenElements()
+{
+    std::vector<const char*> names;
+    const auto add = [&names](const char* name) {
+        if (std::none_of(names.begin(), names.end(),
+                         [name](const char* each) { return std::strcmp(each, name) == 0; })) {
+            names.push_back(name);
+        }
+    };
+    for (const ElementRule& rule : ElementRules) {
+        if (rule.writtenAs) {
+            add(rule.name);
+        }
+    }
+    for (const ElementRule& rule : EditedElementRules) {
+        add(rule.name);
+    }
+    return names;
+}
+
 const AttributeRule* FindAttributeRule(const char* name, const QByteArray& element)
 {
     static const RulesByName<AttributeRule> Rules(AttributeRules);

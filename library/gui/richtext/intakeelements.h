@@ -7,6 +7,8 @@
 
 #include <libxml/xmlstring.h>
 
+#include <vector>
+
 // The elements and attributes the intake keeps, what each becomes, and how
 // the values that the parser hands over are read.
 namespace richtextintake::detail {
@@ -48,6 +50,11 @@ struct ElementRule
 // The rule of the element `name` in the form taken for `purpose`; an element
 // of no rule is unwrapped.
 ElementRule FindElementRule(const char* name, Purpose purpose);
+
+// The elements that a form writes as another element or unwraps, each once,
+// in the order of the rules: wherever one stands, the form must read as the
+// toolkit reads the element itself there.
+std::vector<const char*> RewrittenElements();
 
 // How an attribute's value is read.
 enum class AttributeValue

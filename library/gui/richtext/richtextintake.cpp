@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -160,6 +161,27 @@ bool ReopensUnchanged(const QByteArray& tag, const QString& attributes)
     });
 }
 
+// Whether `written` shows nothing: tags but of a break, a rule or a
+// picture, and white space.
+bool ShowsNothing(QStringView written)
+{
+    for (qsizetype at = 0; at < written.size(); ++at) {
+        if (written[at] == QLatin1Char('<')) {
+            const QStringView tag = written.mid(at + 1, 2);
+            if (tag == QLatin1String("br") || tag == QLatin1String("hr") || tag == QLatin1String("im")) {
+                return false;
+            }
+            at = written.indexOf(QLatin1Char('>'), at);
+            if (at < 0) {
+                return true;
+            }
+        } else if (!written[at].isSpace()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What parts the words of the plain text where an element begins or ends.
 enum class PlainEdge
 {
@@ -249,6 +271,38 @@ private:
         qsizetype reopened;
         bool insideBlocks;
     };
+    // A table being written: its grid, where its start tag begins in the
+    // body, and where its last cell closed: that cell's end tag, the
+    // elements open inside the table down to that cell, and the grid then.
+    struct TableWritten
+    {
+        TableGrid grid;
+        qsizetype start = 0;
+        qsizetype lastCellEnd = -1;
+        std::vector<Open> cellPath;
+        TableGrid cellGrid;
+    };
+    // What stands in a table outside every cell (words, markup around them,
+    // a list, a picture) is written where the toolkit shows it: in a block
+    // of its own at the end of the cell that closed last, or before the
+    // table when none has. The table's elements open then (from `base` on)
+    // are taken off the body, their tags kept as `tail`, and put back once
+    // it ends: before the next row, cell or section, or at the end of the
+    // element it stands in (whose reading lies below `readings`). What it
+    // wrote closes from `closeLevel` on.
+    struct Displaced
+    {
+        std::size_t base = 0;
+        std::size_t closeLevel = 0;
+        std::size_t readings = 0;
+        qsizetype bodyStart = 0;
+        QString tail;
+        std::vector<Open> structure;
+        // Written into a cell: the table's grid to go on with; before it,
+        // the table itself.
+        TableWritten table;
+        bool intoCell = false;
+    };
 
     bool editing() const { return m_purpose == Purpose::Editing; }
     // Counts `count` of `cost`, one that the Reading form bounds by cutting
@@ -260,9 +314,24 @@ private:
     }
     ElementKind innermost() const { return m_open.empty() ? ElementKind::Body : m_open.back().role; }
     int depthOf(ElementKind role) const { return m_depths[static_cast<int>(role)]; }
-    // Makes room for text or an element that stands in text: a row and a
-    // cell where the table, a section or a row would hold it bare.
+    // Makes room for text or an element that stands in text: where a
+    // table, a section or a row would hold it bare, where the toolkit shows
+    // it (displace).
     void enterFlow();
+    // Makes room for a table that stands in a table outside every cell: a
+    // row and a cell of their own.
+    void enterCell();
+    // Writes what follows (until placeBack) where the toolkit shows what
+    // stands in the innermost table outside every cell.
+    void displace();
+    // Puts the table's elements back after what displace began: closed, or
+    // when it showed nothing and is `interrupted` by a row, a cell or a
+    // section, taken away with the elements around it left open.
+    void placeBack(bool interrupted);
+    // Takes the open elements from `size` on off the open elements, or puts
+    // `elements` on them, without writing a tag.
+    void takeOff(std::size_t size);
+    void putOn(const std::vector<Open>& elements);
     void open(const QByteArray& tag, ElementKind role, const QString& attributes);
     void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
     // Opens a list, which writes its markers itself when it starts at
@@ -372,7 +441,8 @@ private:
     int m_dropped = 0;
     std::vector<Open> m_open;
     std::vector<Reading> m_reading;
-    std::vector<TableGrid> m_tables;
+    std::vector<TableWritten> m_tables;
+    std::vector<Displaced> m_displaced;
     int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
     HeightAllowance m_heights;
     PictureSizes m_pictureSizes;
@@ -464,6 +534,18 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
     const QByteArray tag = rule.role == ElementKind::Unwrapped
                                ? QByteArray()
                                : QByteArray::fromRawData(written, static_cast<qsizetype>(std::strlen(written)));
+    if (rule.role == ElementKind::Section || rule.role == ElementKind::Row || rule.role == ElementKind::Cell) {
+        // The table goes on: what stood outside its cells before ends, and
+        // what showed nothing (markup around rows or cells) is no more.
+        while (!m_displaced.empty()) {
+            const std::size_t from = std::min(m_displaced.back().closeLevel, m_open.size());
+            if (std::any_of(m_open.begin() + static_cast<std::ptrdiff_t>(from), m_open.end(),
+                            [](const Open& open) { return open.role == ElementKind::Table; })) {
+                break;
+            }
+            placeBack(true);
+        }
+    }
     switch (rule.role) {
     case ElementKind::Dropped:
         m_dropped = 1;
@@ -565,8 +647,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         }
         break;
     case ElementKind::ListItem:
-        // The toolkit reads an item outside a list as a block of its own.
-        if (innermost() != ElementKind::List && editing() && depthOf(ElementKind::Block) < MaximumBlockDepth) {
+        // The toolkit reads an item outside a list as a block of its own (as
+        // where the parser closes a list before an element that stands
+        // between its items).
+        if (innermost() != ElementKind::List && depthOf(ElementKind::Block) < MaximumBlockDepth) {
             enterFlow();
             open(tag, ElementKind::Block, attributesOf(tag, attributes));
             read(m_open.size() - 1, nullptr, PlainEdge::Block);
@@ -671,7 +755,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         return;
     }
     }
-    if (rule.role != ElementKind::ListItem && rule.role != ElementKind::Section) {
+    if (rule.role == ElementKind::Table) {
+        enterCell();
+    } else if (rule.role != ElementKind::ListItem && rule.role != ElementKind::Section) {
         enterFlow();
     }
     if (rule.role == ElementKind::List) {
@@ -702,6 +788,10 @@ void BoundedWriter::end(bool atTextEnd)
     }
     const Reading reading = m_reading.back();
     m_reading.pop_back();
+    // What stood in a table outside its cells ends with the element around.
+    while (!m_displaced.empty() && m_reading.size() < m_displaced.back().readings) {
+        placeBack(false);
+    }
     // The toolkit reads the line end that ends a preformatted block before
     // its end tag as nothing, and one before the text's end as an empty
     // line: edited, that line stays.
@@ -756,6 +846,9 @@ void BoundedWriter::text(const QString& text)
 
 BoundedPage BoundedWriter::page()
 {
+    while (!m_displaced.empty()) {
+        placeBack(false);
+    }
     BoundedPage page;
     page.inHtmlElement = !editing();
     if (m_richText) {
@@ -847,6 +940,14 @@ BoundedPage BoundedWriter::page()
 
 void BoundedWriter::enterFlow()
 {
+    const ElementKind around = innermost();
+    if (around == ElementKind::Table || around == ElementKind::Section || around == ElementKind::Row) {
+        displace();
+    }
+}
+
+void BoundedWriter::enterCell()
+{
     if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
         startRow(QString());
         m_open.back().implied = true;
@@ -866,15 +967,116 @@ void BoundedWriter::enterFlow()
     }
 }
 
+void BoundedWriter::displace()
+{
+    std::size_t table = m_open.size();
+    while (m_open[table - 1].role != ElementKind::Table) {
+        --table;
+    }
+    --table;
+    TableWritten& written = m_tables.back();
+    Displaced displaced;
+    displaced.readings = m_reading.size();
+    displaced.intoCell = written.lastCellEnd >= 0;
+    if (displaced.intoCell) {
+        // At the end of the cell that closed last, in a block of its own.
+        displaced.base = table + 1;
+        displaced.structure.assign(m_open.begin() + static_cast<std::ptrdiff_t>(table) + 1, m_open.end());
+        displaced.bodyStart = written.lastCellEnd;
+        displaced.tail = m_body.mid(written.lastCellEnd);
+        displaced.table.grid = written.grid;
+        takeOff(table + 1);
+        m_body.truncate(displaced.bodyStart);
+        putOn(written.cellPath);
+        written.grid = written.cellGrid;
+        displaced.closeLevel = m_open.size();
+        m_displaced.push_back(std::move(displaced));
+        open(QByteArrayLiteral("div"), ElementKind::Block, QString());
+        return;
+    }
+    // Before the table, which begins after it.
+    displaced.base = table;
+    displaced.closeLevel = table;
+    displaced.structure.assign(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
+    displaced.bodyStart = written.start;
+    displaced.tail = m_body.mid(written.start);
+    displaced.table = std::move(written);
+    m_tables.pop_back();
+    if (!m_cuts.empty() && m_cuts.back() == displaced.bodyStart) {
+        m_cuts.pop_back();
+    }
+    takeOff(table);
+    m_body.truncate(displaced.bodyStart);
+    m_displaced.push_back(std::move(displaced));
+    m_parted = true;
+    m_run = 0;
+}
+
+void BoundedWriter::placeBack(bool interrupted)
+{
+    Displaced displaced = std::move(m_displaced.back());
+    m_displaced.pop_back();
+    if (interrupted) {
+        // The elements it stands in close nothing and part nothing more.
+        for (std::size_t index = displaced.readings; index < m_reading.size(); ++index) {
+            m_reading[index].keep = std::numeric_limits<std::size_t>::max();
+            m_reading[index].separator = nullptr;
+        }
+    }
+    if (interrupted && ShowsNothing(QStringView(m_body).mid(displaced.bodyStart))) {
+        m_body.truncate(displaced.bodyStart);
+        while (!m_blockCuts.empty() && m_blockCuts.back().closing >= displaced.bodyStart) {
+            m_blockCuts.pop_back();
+        }
+    } else {
+        closeTo(displaced.closeLevel);
+    }
+    takeOff(displaced.base);
+    if (displaced.intoCell) {
+        m_tables.back().lastCellEnd = m_body.size();
+        m_tables.back().grid = displaced.table.grid;
+    } else {
+        if (displaced.base == 0 && !m_body.isEmpty()) {
+            // A table at the top level begins a step.
+            m_cuts.push_back(static_cast<int>(m_body.size()));
+            m_blocksAtCut = m_blocks;
+            m_stepStart = m_body.size();
+        }
+        displaced.table.start = m_body.size();
+        m_tables.push_back(std::move(displaced.table));
+    }
+    m_body += displaced.tail;
+    putOn(displaced.structure);
+    m_parted = true;
+    m_run = 0;
+    resetBlock();
+}
+
+void BoundedWriter::takeOff(std::size_t size)
+{
+    while (m_open.size() > size) {
+        --m_depths[static_cast<int>(m_open.back().role)];
+        m_open.pop_back();
+    }
+}
+
+void BoundedWriter::putOn(const std::vector<Open>& elements)
+{
+    for (const Open& each : elements) {
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+    }
+}
+
 void BoundedWriter::startRow(const QString& attributes)
 {
     // A row whose every column cells from above take would make the toolkit
     // add columns for its cells.
     const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
-    const bool cut = m_tables.back().cells() >= MaximumTableCells || longTable;
-    if ((cut && !editing()) || m_tables.back().allTaken()) {
+    const bool cut = m_tables.back().grid.cells() >= MaximumTableCells || longTable;
+    if ((cut && !editing()) || m_tables.back().grid.allTaken()) {
         // Edited, a table is cut only where the toolkit would cut it.
-        m_tableGoesOn = !m_tables.back().allTaken();
+        m_tableGoesOn = !m_tables.back().grid.allTaken();
         splitTable();
         m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
     }
@@ -899,6 +1101,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role == ElementKind::Table && depthOf(ElementKind::Table) == 0) {
         m_tableCharacters = 0;
     }
+    const qsizetype startTag = m_body.size();
     AppendStartTag(m_body, tag, attributes);
     Open opened;
     opened.tag = tag;
@@ -909,7 +1112,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
         (around && around->preformatted) || tag == "pre" || attributes.contains(QLatin1String("white-space:pre"));
     opened.width = around ? around->width : PageWidth;
     if (role == ElementKind::Cell) {
-        opened.width /= std::max(1, m_tables.back().columns());
+        opened.width /= std::max(1, m_tables.back().grid.columns());
     }
     if (role == ElementKind::Cell || role == ElementKind::Table || role == ElementKind::Block) {
         opened.width = std::min(opened.width, GivenWidth(attributes));
@@ -929,17 +1132,18 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     }
     if (role == ElementKind::Table) {
         m_tables.emplace_back();
+        m_tables.back().start = startTag;
     }
 }
 
 void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const QString& attributes)
 {
-    if (m_tables.back().widens(columns) && !editing()) {
+    if (m_tables.back().grid.widens(columns) && !editing()) {
         // The rest of the row goes on in a table of its own.
         splitTable();
         m_tableGoesOn = true;
     }
-    TableGrid& grid = m_tables.back();
+    TableGrid& grid = m_tables.back().grid;
     const int placed = grid.place(columns, rows);
     if (placed == 0) {
         return;
@@ -982,6 +1186,17 @@ void BoundedWriter::closeTo(std::size_t size)
         if (m_open.back().role == ElementKind::ListItem) {
             writeMarker();
         }
+        if (m_open.back().role == ElementKind::Cell && !m_tables.empty()) {
+            // What stands after it outside every cell goes on in it.
+            TableWritten& table = m_tables.back();
+            std::size_t inside = m_open.size();
+            while (m_open[inside - 1].role != ElementKind::Table) {
+                --inside;
+            }
+            table.lastCellEnd = m_body.size();
+            table.cellPath.assign(m_open.begin() + static_cast<std::ptrdiff_t>(inside), m_open.end());
+            table.cellGrid = table.grid;
+        }
         const Open closed = std::move(m_open.back());
         m_open.pop_back();
         m_directionGoesOn = m_directionGoesOn || closed.attributes.contains(QLatin1String(" dir="));
@@ -998,8 +1213,8 @@ void BoundedWriter::closeTo(std::size_t size)
         if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
         } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
-            m_tables.back().endRow();
-            m_costs.admits(Cost::TableCells, m_tables.back().cells());
+            m_tables.back().grid.endRow();
+            m_costs.admits(Cost::TableCells, m_tables.back().grid.cells());
         }
     }
 }
@@ -1223,6 +1438,11 @@ void BoundedWriter::endTables()
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
+    }
+    // What stood outside the cells of the tables that end goes on after
+    // them, with their rows.
+    while (!m_displaced.empty() && m_displaced.back().closeLevel > table) {
+        m_displaced.pop_back();
     }
     closeTo(table);
     m_tableCharacters = 0;
@@ -1481,7 +1701,10 @@ void BoundedWriter::separate(const char* separator)
 {
     // One break or space parts the words; a run of them would only add
     // empty lines.
-    if (m_parted) {
+    // Nor is anything written between the rows or cells of a table: its
+    // cells part the words.
+    const ElementKind around = innermost();
+    if (m_parted || around == ElementKind::Table || around == ElementKind::Section || around == ElementKind::Row) {
         return;
     }
     enterFlow();
