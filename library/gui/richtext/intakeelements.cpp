@@ -36,7 +36,7 @@ constexpr ElementRule ElementRules[] = {
     {"h5", ElementKind::Block, nullptr},         {"h6", ElementKind::Block, nullptr},
     {"p", ElementKind::Block, nullptr},          {"pre", ElementKind::Block, nullptr},
     {"article", ElementKind::Block, "div"},      {"aside", ElementKind::Block, "div"},
-    {"caption", ElementKind::Block, "div"},      {"details", ElementKind::Block, "div"},
+    {"caption", ElementKind::Block, "p"},        {"details", ElementKind::Block, "div"},
     {"fieldset", ElementKind::Block, "div"},     {"figcaption", ElementKind::Block, "div"},
     {"figure", ElementKind::Block, "div"},       {"footer", ElementKind::Block, "div"},
     {"form", ElementKind::Block, "div"},         {"header", ElementKind::Block, "div"},
@@ -161,6 +161,11 @@ ElementRule FindElementRule(const char* name, Purpose purpose)
         return *rule;
     }
     return ElementRule{name, ElementKind::Unwrapped, nullptr};
+}
+
+bool EndsWhatIsOpen(const char* name)
+{
+    return std::strcmp(name, "caption") == 0;
 }
 
 std::vector<const char*> RewrittenElements()

@@ -24,6 +24,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -126,6 +127,22 @@ QString WithoutMarkers(QString attributes)
     return attributes;
 }
 
+// The written attributes of a paragraph that stands for a block of no
+// margins (a caption): the paragraph's margins taken away, before those its
+// style sets.
+QString WithoutParagraphMargins(QString attributes)
+{
+    static const QRegularExpression Style(QStringLiteral(" style=\"([^\"]*)\""));
+    const QString none = QStringLiteral("margin-top:0px; margin-bottom:0px;");
+    const QRegularExpressionMatch style = Style.match(attributes);
+    if (style.hasMatch()) {
+        attributes.insert(style.capturedStart(1), none + QLatin1Char(' '));
+    } else {
+        attributes += QStringLiteral(" style=\"%1\"").arg(none);
+    }
+    return attributes;
+}
+
 constexpr char16_t ZeroWidthSpace = 0x200B;
 constexpr char16_t LineSeparator = 0x2028;
 constexpr char16_t ParagraphSeparator = 0x2029;
@@ -165,17 +182,18 @@ bool ReopensUnchanged(const QByteArray& tag, const QString& attributes)
 // picture, and white space.
 bool ShowsNothing(QStringView written)
 {
+    bool inTag = false;
     for (qsizetype at = 0; at < written.size(); ++at) {
-        if (written[at] == QLatin1Char('<')) {
-            const QStringView tag = written.mid(at + 1, 2);
-            if (tag == QLatin1String("br") || tag == QLatin1String("hr") || tag == QLatin1String("im")) {
+        const QChar c = written[at];
+        if (inTag) {
+            inTag = c != QLatin1Char('>');
+        } else if (c == QLatin1Char('<')) {
+            const QStringView name = written.mid(at + 1, 2);
+            if (name == QLatin1String("br") || name == QLatin1String("hr") || name == QLatin1String("im")) {
                 return false;
             }
-            at = written.indexOf(QLatin1Char('>'), at);
-            if (at < 0) {
-                return true;
-            }
-        } else if (!written[at].isSpace()) {
+            inTag = true;
+        } else if (!c.isSpace()) {
             return false;
         }
     }
@@ -206,8 +224,13 @@ public:
     // An element begins; `implied` when the parser opens it for words that
     // stand in no element (a paragraph), which the toolkit does not.
     void start(const char* name, const xmlChar** attributes, bool implied);
-    // An element ends; `atTextEnd` when the text ended without its end tag.
-    void end(bool atTextEnd);
+    // The element `name` ends; `atTextEnd` when the text ended without its
+    // end tag. `beforeStart` names the start tag the parser reads next when
+    // it ends the element for that tag, not for an end tag of its own.
+    void end(bool atTextEnd, const char* name = "", const QByteArray& beforeStart = QByteArray());
+    // The parser passed over an end tag of `name` that ends nothing it
+    // holds open.
+    void strayEnd(const char* name);
     void text(const QString& text);
     BoundedPage page();
 
@@ -304,7 +327,31 @@ private:
         bool intoCell = false;
     };
 
+    // A list whose end the parser reported only to open the element after
+    // it (an address, a form, a menu between its items), which the toolkit
+    // reads inside the list: the end waits for the next event, and is not
+    // taken when that event opens that element. The list stays open, kept,
+    // until its own end tag (which the parser passes over) or the end of
+    // the element around.
+    struct ListEnd
+    {
+        Reading reading;
+        bool atTextEnd;
+        QByteArray name;
+        QByteArray beforeStart;
+    };
+    struct KeptList
+    {
+        std::size_t index;
+        QByteArray name;
+    };
+
     bool editing() const { return m_purpose == Purpose::Editing; }
+    // Takes the end that waits, unless `starting` (the element that begins
+    // now, if one does) is the one it was reported for.
+    void settleListEnd(const char* starting = nullptr);
+    // What an element's end does, its reading taken off.
+    void endReading(const Reading& reading, bool atTextEnd);
     // Counts `count` of `cost`, one that the Reading form bounds by cutting
     // at `bound`: whether it stands within, as it always does when edited.
     bool within(Cost cost, double count, double bound)
@@ -443,6 +490,8 @@ private:
     std::vector<Reading> m_reading;
     std::vector<TableWritten> m_tables;
     std::vector<Displaced> m_displaced;
+    std::optional<ListEnd> m_listEnd;
+    std::vector<KeptList> m_keptLists;
     int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
     HeightAllowance m_heights;
     PictureSizes m_pictureSizes;
@@ -515,6 +564,7 @@ private:
 
 void BoundedWriter::start(const char* name, const xmlChar** attributes, bool implied)
 {
+    settleListEnd(name);
     if (m_dropped > 0) {
         ++m_dropped;
         return;
@@ -534,6 +584,17 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
     const QByteArray tag = rule.role == ElementKind::Unwrapped
                                ? QByteArray()
                                : QByteArray::fromRawData(written, static_cast<qsizetype>(std::strlen(written)));
+    if (detail::EndsWhatIsOpen(name) && innermost() != ElementKind::Table && innermost() != ElementKind::Section
+        && innermost() != ElementKind::Row) {
+        // What is open inside the innermost cell, or outside every table,
+        // ends before it (and what stands before a table outside its cells
+        // ends there too).
+        std::size_t around = m_open.size();
+        while (around > 0 && m_open[around - 1].role != ElementKind::Cell) {
+            --around;
+        }
+        closeTo(m_displaced.empty() ? around : std::max(around, m_displaced.back().closeLevel));
+    }
     if (rule.role == ElementKind::Section || rule.role == ElementKind::Row || rule.role == ElementKind::Cell) {
         // The table goes on: what stood outside its cells before ends, and
         // what showed nothing (markup around rows or cells) is no more.
@@ -766,7 +827,8 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     }
-    open(tag, rule.role, attributesOf(tag, attributes));
+    const QString kept = attributesOf(tag, attributes);
+    open(tag, rule.role, detail::EndsWhatIsOpen(name) ? WithoutParagraphMargins(kept) : kept);
     m_open.back().linePixels = LinePixels(attributes);
     if (m_open.back().linePixels > 0 && (rule.role == ElementKind::Inline || rule.role == ElementKind::Block)) {
         HeightAllowance none(0);
@@ -775,8 +837,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
     read(m_open.size() - 1, nullptr, rule.role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
 }
 
-void BoundedWriter::end(bool atTextEnd)
+void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& beforeStart)
 {
+    settleListEnd();
     if (m_dropped > 0) {
         if (--m_dropped == 0) {
             m_inStyle = false;
@@ -788,8 +851,64 @@ void BoundedWriter::end(bool atTextEnd)
     }
     const Reading reading = m_reading.back();
     m_reading.pop_back();
-    // What stood in a table outside its cells ends with the element around.
+    if (!beforeStart.isEmpty() && reading.keep + 1 == m_open.size() && m_open.back().role == ElementKind::List) {
+        m_listEnd = ListEnd{reading, atTextEnd, QByteArray(name), beforeStart};
+        return;
+    }
+    endReading(reading, atTextEnd);
+}
+
+void BoundedWriter::settleListEnd(const char* starting)
+{
+    if (!m_listEnd) {
+        return;
+    }
+    const ListEnd ending = std::move(*m_listEnd);
+    m_listEnd.reset();
+    if (starting && ending.beforeStart == starting) {
+        m_keptLists.push_back({ending.reading.keep, ending.name});
+        return;
+    }
+    endReading(ending.reading, ending.atTextEnd);
+}
+
+void BoundedWriter::strayEnd(const char* name)
+{
+    settleListEnd();
+    if (m_dropped > 0 || m_keptLists.empty() || m_keptLists.back().name != name) {
+        return;
+    }
+    // The kept list ends at its own end tag, unless a list the parser holds
+    // open stands inside it, which that tag does not end.
+    const std::size_t index = m_keptLists.back().index;
+    if (std::any_of(m_open.begin() + static_cast<std::ptrdiff_t>(index) + 1, m_open.end(),
+                    [](const Open& open) { return open.role == ElementKind::List; })) {
+        return;
+    }
+    m_keptLists.pop_back();
+    closeTo(index);
+    plainEdge(PlainEdge::Block);
+}
+
+void BoundedWriter::endReading(const Reading& reading, bool atTextEnd)
+{
+    // What stood in a table outside its cells ends with the element around,
+    // but for a section of the table and an element not written (whose
+    // words went where the toolkit shows them): the toolkit reads on in its
+    // block after those.
     while (!m_displaced.empty() && m_reading.size() < m_displaced.back().readings) {
+        Displaced& displaced = m_displaced.back();
+        const std::size_t inside = reading.keep - displaced.base;
+        if (reading.keep >= displaced.base
+            && (inside >= displaced.structure.size() || displaced.structure[inside].role == ElementKind::Section)) {
+            while (displaced.structure.size() > inside) {
+                AppendEndTag(displaced.tail, displaced.structure.back().tag);
+                displaced.structure.pop_back();
+            }
+            displaced.readings = m_reading.size();
+            plainEdge(reading.edge);
+            return;
+        }
         placeBack(false);
     }
     // The toolkit reads the line end that ends a preformatted block before
@@ -809,6 +928,7 @@ void BoundedWriter::end(bool atTextEnd)
 
 void BoundedWriter::text(const QString& text)
 {
+    settleListEnd();
     if (m_dropped > 0) {
         if (m_inStyle && m_sheetText.size() < MaximumStyleCharacters) {
             m_sheetText += text.left(MaximumStyleCharacters - m_sheetText.size());
@@ -846,6 +966,7 @@ void BoundedWriter::text(const QString& text)
 
 BoundedPage BoundedWriter::page()
 {
+    settleListEnd();
     while (!m_displaced.empty()) {
         placeBack(false);
     }
@@ -1058,6 +1179,9 @@ void BoundedWriter::takeOff(std::size_t size)
         --m_depths[static_cast<int>(m_open.back().role)];
         m_open.pop_back();
     }
+    while (!m_keptLists.empty() && m_keptLists.back().index >= m_open.size()) {
+        m_keptLists.pop_back();
+    }
 }
 
 void BoundedWriter::putOn(const std::vector<Open>& elements)
@@ -1209,6 +1333,9 @@ void BoundedWriter::closeTo(std::size_t size)
         } else {
             ++m_blockFormatChanges;
             m_costs.admits(Cost::BlockFormatChanges, m_blockFormatChanges);
+        }
+        while (!m_keptLists.empty() && m_keptLists.back().index >= m_open.size()) {
+            m_keptLists.pop_back();
         }
         if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
@@ -1908,13 +2035,46 @@ void OnStartElement(void* context, const xmlChar* name, const xmlChar** attribut
     WriterOf(context).start(reinterpret_cast<const char*>(name), attributes, implied);
 }
 
-void OnEndElement(void* context, const xmlChar*)
+// Whether the text before `at` (from `base` on) ends with the end tag of
+// `name`.
+bool AfterEndTagOf(const xmlChar* base, const xmlChar* at, const char* name)
+{
+    const xmlChar* before = at;
+    if (before == base || *--before != '>') {
+        return false;
+    }
+    while (before > base && std::isspace(before[-1])) {
+        --before;
+    }
+    const std::size_t length = std::strlen(name);
+    if (static_cast<std::size_t>(before - base) < length + 2) {
+        return false;
+    }
+    before -= length;
+    return before[-2] == '<' && before[-1] == '/'
+           && xmlStrncasecmp(before, reinterpret_cast<const xmlChar*>(name), static_cast<int>(length)) == 0;
+}
+
+void OnEndElement(void* context, const xmlChar* name)
 {
     // The parser closes what is still open at the text's end with nothing
     // left to read; an end tag it read last leaves its '>' just before.
     const xmlParserInputPtr input = static_cast<htmlParserCtxtPtr>(context)->input;
     const bool atTextEnd = input && input->cur && *input->cur == 0 && input->cur > input->base && input->cur[-1] != '>';
-    WriterOf(context).end(atTextEnd);
+    const char* ended = reinterpret_cast<const char*>(name);
+    // An element it ends for a start tag it reads next, not for an end tag
+    // of its own: that tag's name.
+    QByteArray beforeStart;
+    if (input && input->cur && input->cur[0] == '<' && std::isalpha(input->cur[1])
+        && !AfterEndTagOf(input->base, input->cur, ended)) {
+        // Only the few elements a list ends for matter: a name is read no
+        // further than theirs.
+        constexpr int LongestName = 16;
+        for (const xmlChar* tag = input->cur + 1; std::isalnum(*tag) && beforeStart.size() < LongestName; ++tag) {
+            beforeStart += static_cast<char>(std::tolower(*tag));
+        }
+    }
+    WriterOf(context).end(atTextEnd, ended, beforeStart);
 }
 
 void OnCharacters(void* context, const xmlChar* text, int length)
@@ -1922,7 +2082,13 @@ void OnCharacters(void* context, const xmlChar* text, int length)
     WriterOf(context).text(FromXml(text, length));
 }
 
-void OnParserError(void*, xmlErrorPtr) {}
+void OnParserError(void* context, xmlErrorPtr error)
+{
+    // An end tag that ends nothing the parser holds open.
+    if (error && error->code == XML_ERR_TAG_NAME_MISMATCH && error->str1) {
+        WriterOf(context).strayEnd(error->str1);
+    }
+}
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QHash>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,24 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+// A row of the table of renamed elements: an element in a place of a table
+// or a list. Named outside the file's own names, as gtest prints it.
+namespace renamedelements {
+
+struct RenamedElementCase
+{
+    const char* element;
+    std::size_t place;
+    const char* placeName;
+};
+
+void PrintTo(const RenamedElementCase& renamed, std::ostream* out)
+{
+    *out << renamed.element << " " << renamed.placeName;
+}
+
+}  // namespace renamedelements
 
 namespace {
 
@@ -796,51 +815,66 @@ TEST(RichTextIntakeTest, RunsAndStackedMarksAreBounded)
                               + QStringLiteral("</p>")));
 }
 
-// What the toolkit reads of a page in the terms the issue of a table's
-// structure is judged in: each table (its rows and columns) where it
-// stands, each of its cells, and the words in order, split on white space.
-void SignatureOfFrame(QTextFrame& frame, QStringList& signature);
-
-void SignatureFrom(QTextFrame::iterator at, QStringList& signature)
+// What the toolkit reads of a page in the terms its structure is judged in:
+// each table (its rows and columns) where it stands, each of its cells, each
+// item of a list (by the list's place among the page's lists), and the
+// words in order, split on white space.
+class StructureSignature
 {
-    for (; !at.atEnd(); ++at) {
-        if (QTextFrame* frame = at.currentFrame()) {
-            SignatureOfFrame(*frame, signature);
-        } else {
-            // A line break (U+2028) parts words as a space does.
-            static const QRegularExpression Spaces(QStringLiteral("\\s+"),
-                                                   QRegularExpression::UseUnicodePropertiesOption);
-            signature << at.currentBlock().text().split(Spaces, Qt::SkipEmptyParts);
+public:
+    explicit StructureSignature(const QTextDocument& document) { readFrame(*document.rootFrame()); }
+
+    const QStringList& read() const { return m_read; }
+
+private:
+    void readFrom(QTextFrame::iterator at)
+    {
+        // A line break (U+2028) parts words as a space does.
+        static const QRegularExpression Spaces(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+        for (; !at.atEnd(); ++at) {
+            if (QTextFrame* frame = at.currentFrame()) {
+                readFrame(*frame);
+                continue;
+            }
+            const QTextBlock block = at.currentBlock();
+            if (const QTextList* list = block.textList()) {
+                if (!m_lists.contains(list)) {
+                    m_lists.insert(list, static_cast<int>(m_lists.size()) + 1);
+                }
+                m_read << QStringLiteral("*%1").arg(m_lists.value(list));
+            }
+            m_read << block.text().split(Spaces, Qt::SkipEmptyParts);
         }
     }
-}
 
-void SignatureOfFrame(QTextFrame& frame, QStringList& signature)
-{
-    auto* table = qobject_cast<QTextTable*>(&frame);
-    if (!table) {
-        SignatureFrom(frame.begin(), signature);
-        return;
-    }
-    signature << QStringLiteral("[table %1x%2").arg(table->rows()).arg(table->columns());
-    for (int row = 0; row < table->rows(); ++row) {
-        for (int column = 0; column < table->columns(); ++column) {
-            const QTextTableCell cell = table->cellAt(row, column);
-            // A cell that spans is read where it begins.
-            if (cell.row() == row && cell.column() == column) {
-                signature << QStringLiteral("|");
-                SignatureFrom(cell.begin(), signature);
+    void readFrame(QTextFrame& frame)
+    {
+        auto* table = qobject_cast<QTextTable*>(&frame);
+        if (!table) {
+            readFrom(frame.begin());
+            return;
+        }
+        m_read << QStringLiteral("[table %1x%2").arg(table->rows()).arg(table->columns());
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                // A cell that spans is read where it begins.
+                if (cell.row() == row && cell.column() == column) {
+                    m_read << QStringLiteral("|");
+                    readFrom(cell.begin());
+                }
             }
         }
+        m_read << QStringLiteral("]");
     }
-    signature << QStringLiteral("]");
-}
+
+    QStringList m_read;
+    QHash<const QTextList*, int> m_lists;
+};
 
 QStringList SignatureOf(const QTextDocument& document)
 {
-    QStringList signature;
-    SignatureOfFrame(*document.rootFrame(), signature);
-    return signature;
+    return StructureSignature(document).read();
 }
 
 QStringList SignatureOf(const QString& html)
@@ -902,6 +936,15 @@ constexpr ElementPlace ElementPlaces[] = {
     {"in a list's item", "<p>p</p><ul><li>a %1</li><li>b</li></ul><p>q</p>"},
     {"in a list in a cell, between its items",
      "<table border=1><tr><td>a</td><td><ul><li>b</li>%1<li>c</li></ul></td></tr></table>"},
+    {"at the end of a row and after it",
+     "<table border=1><tr><td>a</td><td>b</td>%1</tr>%1<tr><td>c</td><td>d</td></tr></table>", true},
+    {"at the end of a body and after it",
+     "<table border=1><tbody><tr><td>a</td><td>b</td></tr>%1</tbody>%1<tr><td>c</td><td>d</td></tr></table>"},
+    {"in a header without rows and after it",
+     "<table border=1><thead>%1</thead>%1<tr><td>a</td><td>b</td></tr></table>"},
+    {"between rows, words after it",
+     "<table border=1><tr><td>a</td><td>b</td></tr>%1z<tr><td>c</td><td>d</td></tr></table>"},
+    {"in a list's item, words after it", "<p>p</p><ul><li>a %1z</li><li>b</li></ul><p>q</p>"},
     {"around rows", "<table border=1>{<tr><td>a</td><td>b</td></tr>}<tr><td>c</td><td>d</td></tr></table>"},
     {"around the cells of a row",
      "<table border=1><tr>{<td>a</td><td>b</td>}</tr><tr><td>c</td><td>d</td></tr></table>", true},
@@ -919,23 +962,14 @@ QString ElementAt(const char* element, const ElementPlace& place)
         .replace(QLatin1Char('}'), QStringLiteral("</%1>").arg(name));
 }
 
-struct RenamedElementCase
-{
-    const char* element;
-    std::size_t place;
-};
-
-void PrintTo(const RenamedElementCase& renamed, std::ostream* out)
-{
-    *out << renamed.element << " " << ElementPlaces[renamed.place].name;
-}
+using renamedelements::RenamedElementCase;
 
 std::vector<RenamedElementCase> RenamedElementCases()
 {
     std::vector<RenamedElementCase> cases;
     for (const char* element : richtextintake::detail::RewrittenElements()) {
         for (std::size_t place = 0; place < std::size(ElementPlaces); ++place) {
-            cases.push_back({element, place});
+            cases.push_back({element, place, ElementPlaces[place].name});
         }
     }
     return cases;
@@ -971,7 +1005,19 @@ TEST_P(RenamedElementsTest, KeepTheTablesAndWordsTheToolkitReads)
     // outside its cells reads as a block does there instead.
     const bool nestsDeeper = std::strcmp(GetParam().element, "caption") == 0 && place.inRow;
     const QStringList expected = SignatureOf(nestsDeeper ? ElementAt("div", place) : html);
-    EXPECT_EQ(ShownSignature(html), expected) << "shown";
+    // What the Reading form writes for the display otherwise than the
+    // toolkit reads it (a block for an element it reads in its line or not
+    // at all, struck or underlined words for plain ones) has the tables and
+    // words the toolkit gives the element written there.
+    using richtextintake::detail::FindElementRule;
+    const richtextintake::detail::ElementRule shown =
+        FindElementRule(GetParam().element, richtextintake::Purpose::Reading);
+    const richtextintake::detail::ElementRule edited =
+        FindElementRule(GetParam().element, richtextintake::Purpose::Editing);
+    const bool shownOtherwise = !nestsDeeper && (shown.role != edited.role || shown.writtenAs != edited.writtenAs);
+    EXPECT_EQ(ShownSignature(html),
+              shownOtherwise ? SignatureOf(ElementAt(shown.writtenAs ? shown.writtenAs : shown.name, place)) : expected)
+        << "shown";
 
     TextDocument opened(nullptr, TextDocument::Use::ParsedOnly);
     testsupport::OpenForEditing(opened, html);
