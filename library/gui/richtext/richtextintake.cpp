@@ -851,7 +851,8 @@ void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& befo
     }
     const Reading reading = m_reading.back();
     m_reading.pop_back();
-    if (!beforeStart.isEmpty() && reading.keep + 1 == m_open.size() && m_open.back().role == ElementKind::List) {
+    if (!beforeStart.isEmpty() && !m_open.empty() && reading.keep == m_open.size() - 1
+        && m_open.back().role == ElementKind::List) {
         m_listEnd = ListEnd{reading, atTextEnd, QByteArray(name), beforeStart};
         return;
     }
