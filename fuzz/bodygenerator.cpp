@@ -495,6 +495,23 @@ FamilyList AllFamilies()
             body.add(QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(left, right));
         });
     });
+    // What stands in a table outside its cells, which the toolkit shows in
+    // the cell before: markup in a row after its cells, words between rows,
+    // a caption, an element it does not know.
+    families.emplace_back(QStringLiteral("long table with words and blocks outside its cells"), [](Body& body) {
+        body.add(QStringLiteral("<table border=\"1\">"));
+        body.repeat([&] {
+            const QString left = body.word();
+            const QString right = body.word();
+            const QString inRow = body.word();
+            const QString between = body.word();
+            const QString caption = body.word();
+            const QString section = body.word();
+            body.add(QStringLiteral("<tr><td>%1</td><td>%2</td><b>%3</b></tr>%4 <caption>%5</caption>"
+                                    "<section>%6</section>")
+                         .arg(left, right, inRow, between, caption, section));
+        });
+    });
     families.emplace_back(QStringLiteral("nested tables"), [](Body& body) {
         body.nest([&] { body.add(QStringLiteral("<table><tr><td>") + body.word()); },
                   QStringLiteral("</td></tr></table>"));

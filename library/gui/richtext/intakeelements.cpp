@@ -36,7 +36,7 @@ constexpr ElementRule ElementRules[] = {
     {"h5", ElementKind::Block, nullptr},         {"h6", ElementKind::Block, nullptr},
     {"p", ElementKind::Block, nullptr},          {"pre", ElementKind::Block, nullptr},
     {"article", ElementKind::Block, "div"},      {"aside", ElementKind::Block, "div"},
-    {"caption", ElementKind::Block, "div"},      {"details", ElementKind::Block, "div"},
+    {"caption", ElementKind::Block, "p"},        {"details", ElementKind::Block, "div"},
     {"fieldset", ElementKind::Block, "div"},     {"figcaption", ElementKind::Block, "div"},
     {"figure", ElementKind::Block, "div"},       {"footer", ElementKind::Block, "div"},
     {"form", ElementKind::Block, "div"},         {"header", ElementKind::Block, "div"},
@@ -161,6 +161,31 @@ ElementRule FindElementRule(const char* name, Purpose purpose)
         return *rule;
     }
     return ElementRule{name, ElementKind::Unwrapped, nullptr};
+}
+
+bool EndsWhatIsOpen(const char* name)
+{
+    return std::strcmp(name, "caption") == 0;
+}
+
+std::vector<const char*> RewrittenElements()
+{
+    std::vector<const char*> names;
+    const auto add = [&names](const char* name) {
+        if (std::none_of(names.begin(), names.end(),
+                         [name](const char* each) { return std::strcmp(each, name) == 0; })) {
+            names.push_back(name);
+        }
+    };
+    for (const ElementRule& rule : ElementRules) {
+        if (rule.writtenAs) {
+            add(rule.name);
+        }
+    }
+    for (const ElementRule& rule : EditedElementRules) {
+        add(rule.name);
+    }
+    return names;
 }
 
 const AttributeRule* FindAttributeRule(const char* name, const QByteArray& element)

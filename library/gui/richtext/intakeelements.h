@@ -7,6 +7,8 @@
 
 #include <libxml/xmlstring.h>
 
+#include <vector>
+
 // The elements and attributes the intake keeps, what each becomes, and how
 // the values that the parser hands over are read.
 namespace richtextintake::detail {
@@ -48,6 +50,18 @@ struct ElementRule
 // The rule of the element `name` in the form taken for `purpose`; an element
 // of no rule is unwrapped.
 ElementRule FindElementRule(const char* name, Purpose purpose);
+
+// Whether the toolkit reads the element `name` as a child of the table it
+// stands in, or of the body outside every table: every element open around
+// it ends before it. Such an element (a caption) is written as a paragraph
+// of no margins of its own, which the toolkit reads alike: a block, after
+// which the words go on in another.
+bool EndsWhatIsOpen(const char* name);
+
+// The elements that a form writes as another element or unwraps, each once,
+// in the order of the rules: wherever one stands, the form must read as the
+// toolkit reads the element itself there.
+std::vector<const char*> RewrittenElements();
 
 // How an attribute's value is read.
 enum class AttributeValue

@@ -24,10 +24,12 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -125,6 +127,22 @@ QString WithoutMarkers(QString attributes)
     return attributes;
 }
 
+// The written attributes of a paragraph that stands for a block of no
+// margins (a caption): the paragraph's margins taken away, before those its
+// style sets.
+QString WithoutParagraphMargins(QString attributes)
+{
+    static const QRegularExpression Style(QStringLiteral(" style=\"([^\"]*)\""));
+    const QString none = QStringLiteral("margin-top:0px; margin-bottom:0px;");
+    const QRegularExpressionMatch style = Style.match(attributes);
+    if (style.hasMatch()) {
+        attributes.insert(style.capturedStart(1), none + QLatin1Char(' '));
+    } else {
+        attributes += QStringLiteral(" style=\"%1\"").arg(none);
+    }
+    return attributes;
+}
+
 constexpr char16_t ZeroWidthSpace = 0x200B;
 constexpr char16_t LineSeparator = 0x2028;
 constexpr char16_t ParagraphSeparator = 0x2029;
@@ -160,6 +178,28 @@ bool ReopensUnchanged(const QByteArray& tag, const QString& attributes)
     });
 }
 
+// Whether `written` shows nothing: tags but of a break, a rule or a
+// picture, and white space.
+bool ShowsNothing(QStringView written)
+{
+    bool inTag = false;
+    for (qsizetype at = 0; at < written.size(); ++at) {
+        const QChar c = written[at];
+        if (inTag) {
+            inTag = c != QLatin1Char('>');
+        } else if (c == QLatin1Char('<')) {
+            const QStringView name = written.mid(at + 1, 2);
+            if (name == QLatin1String("br") || name == QLatin1String("hr") || name == QLatin1String("im")) {
+                return false;
+            }
+            inTag = true;
+        } else if (!c.isSpace()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // What parts the words of the plain text where an element begins or ends.
 enum class PlainEdge
 {
@@ -184,8 +224,13 @@ public:
     // An element begins; `implied` when the parser opens it for words that
     // stand in no element (a paragraph), which the toolkit does not.
     void start(const char* name, const xmlChar** attributes, bool implied);
-    // An element ends; `atTextEnd` when the text ended without its end tag.
-    void end(bool atTextEnd);
+    // The element `name` ends; `atTextEnd` when the text ended without its
+    // end tag. `beforeStart` names the start tag the parser reads next when
+    // it ends the element for that tag, not for an end tag of its own.
+    void end(bool atTextEnd, const char* name = "", const QByteArray& beforeStart = QByteArray());
+    // The parser passed over an end tag of `name` that ends nothing it
+    // holds open.
+    void strayEnd(const char* name);
     void text(const QString& text);
     BoundedPage page();
 
@@ -249,8 +294,64 @@ private:
         qsizetype reopened;
         bool insideBlocks;
     };
+    // A table being written: its grid, where its start tag begins in the
+    // body, and where its last cell closed: that cell's end tag, the
+    // elements open inside the table down to that cell, and the grid then.
+    struct TableWritten
+    {
+        TableGrid grid;
+        qsizetype start = 0;
+        qsizetype lastCellEnd = -1;
+        std::vector<Open> cellPath;
+        TableGrid cellGrid;
+    };
+    // What stands in a table outside every cell (words, markup around them,
+    // a list, a picture) is written where the toolkit shows it: in a block
+    // of its own at the end of the cell that closed last, or before the
+    // table when none has. The table's elements open then (from `base` on)
+    // are taken off the body, their tags kept as `tail`, and put back once
+    // it ends: before the next row, cell or section, or at the end of the
+    // element it stands in (whose reading lies below `readings`). What it
+    // wrote closes from `closeLevel` on.
+    struct Displaced
+    {
+        std::size_t base = 0;
+        std::size_t closeLevel = 0;
+        std::size_t readings = 0;
+        qsizetype bodyStart = 0;
+        QString tail;
+        std::vector<Open> structure;
+        // Written into a cell: the table's grid to go on with; before it,
+        // the table itself.
+        TableWritten table;
+        bool intoCell = false;
+    };
+
+    // A list whose end the parser reported only to open the element after
+    // it (an address, a form, a menu between its items), which the toolkit
+    // reads inside the list: the end waits for the next event, and is not
+    // taken when that event opens that element. The list stays open, kept,
+    // until its own end tag (which the parser passes over) or the end of
+    // the element around.
+    struct ListEnd
+    {
+        Reading reading;
+        bool atTextEnd;
+        QByteArray name;
+        QByteArray beforeStart;
+    };
+    struct KeptList
+    {
+        std::size_t index;
+        QByteArray name;
+    };
 
     bool editing() const { return m_purpose == Purpose::Editing; }
+    // Takes the end that waits, unless `starting` (the element that begins
+    // now, if one does) is the one it was reported for.
+    void settleListEnd(const char* starting = nullptr);
+    // What an element's end does, its reading taken off.
+    void endReading(const Reading& reading, bool atTextEnd);
     // Counts `count` of `cost`, one that the Reading form bounds by cutting
     // at `bound`: whether it stands within, as it always does when edited.
     bool within(Cost cost, double count, double bound)
@@ -260,9 +361,24 @@ private:
     }
     ElementKind innermost() const { return m_open.empty() ? ElementKind::Body : m_open.back().role; }
     int depthOf(ElementKind role) const { return m_depths[static_cast<int>(role)]; }
-    // Makes room for text or an element that stands in text: a row and a
-    // cell where the table, a section or a row would hold it bare.
+    // Makes room for text or an element that stands in text: where a
+    // table, a section or a row would hold it bare, where the toolkit shows
+    // it (displace).
     void enterFlow();
+    // Makes room for a table that stands in a table outside every cell: a
+    // row and a cell of their own.
+    void enterCell();
+    // Writes what follows (until placeBack) where the toolkit shows what
+    // stands in the innermost table outside every cell.
+    void displace();
+    // Puts the table's elements back after what displace began: closed, or
+    // when it showed nothing and is `interrupted` by a row, a cell or a
+    // section, taken away with the elements around it left open.
+    void placeBack(bool interrupted);
+    // Takes the open elements from `size` on off the open elements, or puts
+    // `elements` on them, without writing a tag.
+    void takeOff(std::size_t size);
+    void putOn(const std::vector<Open>& elements);
     void open(const QByteArray& tag, ElementKind role, const QString& attributes);
     void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
     // Opens a list, which writes its markers itself when it starts at
@@ -372,7 +488,10 @@ private:
     int m_dropped = 0;
     std::vector<Open> m_open;
     std::vector<Reading> m_reading;
-    std::vector<TableGrid> m_tables;
+    std::vector<TableWritten> m_tables;
+    std::vector<Displaced> m_displaced;
+    std::optional<ListEnd> m_listEnd;
+    std::vector<KeptList> m_keptLists;
     int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
     HeightAllowance m_heights;
     PictureSizes m_pictureSizes;
@@ -445,6 +564,7 @@ private:
 
 void BoundedWriter::start(const char* name, const xmlChar** attributes, bool implied)
 {
+    settleListEnd(name);
     if (m_dropped > 0) {
         ++m_dropped;
         return;
@@ -464,6 +584,29 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
     const QByteArray tag = rule.role == ElementKind::Unwrapped
                                ? QByteArray()
                                : QByteArray::fromRawData(written, static_cast<qsizetype>(std::strlen(written)));
+    if (detail::EndsWhatIsOpen(name) && innermost() != ElementKind::Table && innermost() != ElementKind::Section
+        && innermost() != ElementKind::Row) {
+        // What is open inside the innermost cell, or outside every table,
+        // ends before it (and what stands before a table outside its cells
+        // ends there too).
+        std::size_t around = m_open.size();
+        while (around > 0 && m_open[around - 1].role != ElementKind::Cell) {
+            --around;
+        }
+        closeTo(m_displaced.empty() ? around : std::max(around, m_displaced.back().closeLevel));
+    }
+    if (rule.role == ElementKind::Section || rule.role == ElementKind::Row || rule.role == ElementKind::Cell) {
+        // The table goes on: what stood outside its cells before ends, and
+        // what showed nothing (markup around rows or cells) is no more.
+        while (!m_displaced.empty()) {
+            const std::size_t from = std::min(m_displaced.back().closeLevel, m_open.size());
+            if (std::any_of(m_open.begin() + static_cast<std::ptrdiff_t>(from), m_open.end(),
+                            [](const Open& open) { return open.role == ElementKind::Table; })) {
+                break;
+            }
+            placeBack(true);
+        }
+    }
     switch (rule.role) {
     case ElementKind::Dropped:
         m_dropped = 1;
@@ -565,8 +708,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         }
         break;
     case ElementKind::ListItem:
-        // The toolkit reads an item outside a list as a block of its own.
-        if (innermost() != ElementKind::List && editing() && depthOf(ElementKind::Block) < MaximumBlockDepth) {
+        // The toolkit reads an item outside a list as a block of its own (as
+        // where the parser closes a list before an element that stands
+        // between its items).
+        if (innermost() != ElementKind::List && depthOf(ElementKind::Block) < MaximumBlockDepth) {
             enterFlow();
             open(tag, ElementKind::Block, attributesOf(tag, attributes));
             read(m_open.size() - 1, nullptr, PlainEdge::Block);
@@ -671,7 +816,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         return;
     }
     }
-    if (rule.role != ElementKind::ListItem && rule.role != ElementKind::Section) {
+    if (rule.role == ElementKind::Table) {
+        enterCell();
+    } else if (rule.role != ElementKind::ListItem && rule.role != ElementKind::Section) {
         enterFlow();
     }
     if (rule.role == ElementKind::List) {
@@ -680,7 +827,8 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     }
-    open(tag, rule.role, attributesOf(tag, attributes));
+    const QString kept = attributesOf(tag, attributes);
+    open(tag, rule.role, detail::EndsWhatIsOpen(name) ? WithoutParagraphMargins(kept) : kept);
     m_open.back().linePixels = LinePixels(attributes);
     if (m_open.back().linePixels > 0 && (rule.role == ElementKind::Inline || rule.role == ElementKind::Block)) {
         HeightAllowance none(0);
@@ -689,8 +837,9 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
     read(m_open.size() - 1, nullptr, rule.role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
 }
 
-void BoundedWriter::end(bool atTextEnd)
+void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& beforeStart)
 {
+    settleListEnd();
     if (m_dropped > 0) {
         if (--m_dropped == 0) {
             m_inStyle = false;
@@ -702,6 +851,67 @@ void BoundedWriter::end(bool atTextEnd)
     }
     const Reading reading = m_reading.back();
     m_reading.pop_back();
+    if (!beforeStart.isEmpty() && !m_open.empty() && reading.keep == m_open.size() - 1
+        && m_open.back().role == ElementKind::List) {
+        m_listEnd = ListEnd{reading, atTextEnd, QByteArray(name), beforeStart};
+        return;
+    }
+    endReading(reading, atTextEnd);
+}
+
+void BoundedWriter::settleListEnd(const char* starting)
+{
+    if (!m_listEnd) {
+        return;
+    }
+    const ListEnd ending = std::move(*m_listEnd);
+    m_listEnd.reset();
+    if (starting && ending.beforeStart == starting) {
+        m_keptLists.push_back({ending.reading.keep, ending.name});
+        return;
+    }
+    endReading(ending.reading, ending.atTextEnd);
+}
+
+void BoundedWriter::strayEnd(const char* name)
+{
+    settleListEnd();
+    if (m_dropped > 0 || m_keptLists.empty() || m_keptLists.back().name != name) {
+        return;
+    }
+    // The kept list ends at its own end tag, unless a list the parser holds
+    // open stands inside it, which that tag does not end.
+    const std::size_t index = m_keptLists.back().index;
+    if (std::any_of(m_open.begin() + static_cast<std::ptrdiff_t>(index) + 1, m_open.end(),
+                    [](const Open& open) { return open.role == ElementKind::List; })) {
+        return;
+    }
+    m_keptLists.pop_back();
+    closeTo(index);
+    plainEdge(PlainEdge::Block);
+}
+
+void BoundedWriter::endReading(const Reading& reading, bool atTextEnd)
+{
+    // What stood in a table outside its cells ends with the element around,
+    // but for a section of the table and an element not written (whose
+    // words went where the toolkit shows them): the toolkit reads on in its
+    // block after those.
+    while (!m_displaced.empty() && m_reading.size() < m_displaced.back().readings) {
+        Displaced& displaced = m_displaced.back();
+        const std::size_t inside = reading.keep - displaced.base;
+        if (reading.keep >= displaced.base
+            && (inside >= displaced.structure.size() || displaced.structure[inside].role == ElementKind::Section)) {
+            while (displaced.structure.size() > inside) {
+                AppendEndTag(displaced.tail, displaced.structure.back().tag);
+                displaced.structure.pop_back();
+            }
+            displaced.readings = m_reading.size();
+            plainEdge(reading.edge);
+            return;
+        }
+        placeBack(false);
+    }
     // The toolkit reads the line end that ends a preformatted block before
     // its end tag as nothing, and one before the text's end as an empty
     // line: edited, that line stays.
@@ -719,6 +929,7 @@ void BoundedWriter::end(bool atTextEnd)
 
 void BoundedWriter::text(const QString& text)
 {
+    settleListEnd();
     if (m_dropped > 0) {
         if (m_inStyle && m_sheetText.size() < MaximumStyleCharacters) {
             m_sheetText += text.left(MaximumStyleCharacters - m_sheetText.size());
@@ -756,6 +967,10 @@ void BoundedWriter::text(const QString& text)
 
 BoundedPage BoundedWriter::page()
 {
+    settleListEnd();
+    while (!m_displaced.empty()) {
+        placeBack(false);
+    }
     BoundedPage page;
     page.inHtmlElement = !editing();
     if (m_richText) {
@@ -847,6 +1062,14 @@ BoundedPage BoundedWriter::page()
 
 void BoundedWriter::enterFlow()
 {
+    const ElementKind around = innermost();
+    if (around == ElementKind::Table || around == ElementKind::Section || around == ElementKind::Row) {
+        displace();
+    }
+}
+
+void BoundedWriter::enterCell()
+{
     if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
         startRow(QString());
         m_open.back().implied = true;
@@ -866,15 +1089,119 @@ void BoundedWriter::enterFlow()
     }
 }
 
+void BoundedWriter::displace()
+{
+    std::size_t table = m_open.size();
+    while (m_open[table - 1].role != ElementKind::Table) {
+        --table;
+    }
+    --table;
+    TableWritten& written = m_tables.back();
+    Displaced displaced;
+    displaced.readings = m_reading.size();
+    displaced.intoCell = written.lastCellEnd >= 0;
+    if (displaced.intoCell) {
+        // At the end of the cell that closed last, in a block of its own.
+        displaced.base = table + 1;
+        displaced.structure.assign(m_open.begin() + static_cast<std::ptrdiff_t>(table) + 1, m_open.end());
+        displaced.bodyStart = written.lastCellEnd;
+        displaced.tail = m_body.mid(written.lastCellEnd);
+        displaced.table.grid = written.grid;
+        takeOff(table + 1);
+        m_body.truncate(displaced.bodyStart);
+        putOn(written.cellPath);
+        written.grid = written.cellGrid;
+        displaced.closeLevel = m_open.size();
+        m_displaced.push_back(std::move(displaced));
+        open(QByteArrayLiteral("div"), ElementKind::Block, QString());
+        return;
+    }
+    // Before the table, which begins after it.
+    displaced.base = table;
+    displaced.closeLevel = table;
+    displaced.structure.assign(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
+    displaced.bodyStart = written.start;
+    displaced.tail = m_body.mid(written.start);
+    displaced.table = std::move(written);
+    m_tables.pop_back();
+    if (!m_cuts.empty() && m_cuts.back() == displaced.bodyStart) {
+        m_cuts.pop_back();
+    }
+    takeOff(table);
+    m_body.truncate(displaced.bodyStart);
+    m_displaced.push_back(std::move(displaced));
+    m_parted = true;
+    m_run = 0;
+}
+
+void BoundedWriter::placeBack(bool interrupted)
+{
+    Displaced displaced = std::move(m_displaced.back());
+    m_displaced.pop_back();
+    if (interrupted) {
+        // The elements it stands in close nothing and part nothing more.
+        for (std::size_t index = displaced.readings; index < m_reading.size(); ++index) {
+            m_reading[index].keep = std::numeric_limits<std::size_t>::max();
+            m_reading[index].separator = nullptr;
+        }
+    }
+    if (interrupted && ShowsNothing(QStringView(m_body).mid(displaced.bodyStart))) {
+        m_body.truncate(displaced.bodyStart);
+        while (!m_blockCuts.empty() && m_blockCuts.back().closing >= displaced.bodyStart) {
+            m_blockCuts.pop_back();
+        }
+    } else {
+        closeTo(displaced.closeLevel);
+    }
+    takeOff(displaced.base);
+    if (displaced.intoCell) {
+        m_tables.back().lastCellEnd = m_body.size();
+        m_tables.back().grid = displaced.table.grid;
+    } else {
+        if (displaced.base == 0 && !m_body.isEmpty()) {
+            // A table at the top level begins a step.
+            m_cuts.push_back(static_cast<int>(m_body.size()));
+            m_blocksAtCut = m_blocks;
+            m_stepStart = m_body.size();
+        }
+        displaced.table.start = m_body.size();
+        m_tables.push_back(std::move(displaced.table));
+    }
+    m_body += displaced.tail;
+    putOn(displaced.structure);
+    m_parted = true;
+    m_run = 0;
+    resetBlock();
+}
+
+void BoundedWriter::takeOff(std::size_t size)
+{
+    while (m_open.size() > size) {
+        --m_depths[static_cast<int>(m_open.back().role)];
+        m_open.pop_back();
+    }
+    while (!m_keptLists.empty() && m_keptLists.back().index >= m_open.size()) {
+        m_keptLists.pop_back();
+    }
+}
+
+void BoundedWriter::putOn(const std::vector<Open>& elements)
+{
+    for (const Open& each : elements) {
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+    }
+}
+
 void BoundedWriter::startRow(const QString& attributes)
 {
     // A row whose every column cells from above take would make the toolkit
     // add columns for its cells.
     const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
-    const bool cut = m_tables.back().cells() >= MaximumTableCells || longTable;
-    if ((cut && !editing()) || m_tables.back().allTaken()) {
+    const bool cut = m_tables.back().grid.cells() >= MaximumTableCells || longTable;
+    if ((cut && !editing()) || m_tables.back().grid.allTaken()) {
         // Edited, a table is cut only where the toolkit would cut it.
-        m_tableGoesOn = !m_tables.back().allTaken();
+        m_tableGoesOn = !m_tables.back().grid.allTaken();
         splitTable();
         m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
     }
@@ -899,6 +1226,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     if (role == ElementKind::Table && depthOf(ElementKind::Table) == 0) {
         m_tableCharacters = 0;
     }
+    const qsizetype startTag = m_body.size();
     AppendStartTag(m_body, tag, attributes);
     Open opened;
     opened.tag = tag;
@@ -909,7 +1237,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
         (around && around->preformatted) || tag == "pre" || attributes.contains(QLatin1String("white-space:pre"));
     opened.width = around ? around->width : PageWidth;
     if (role == ElementKind::Cell) {
-        opened.width /= std::max(1, m_tables.back().columns());
+        opened.width /= std::max(1, m_tables.back().grid.columns());
     }
     if (role == ElementKind::Cell || role == ElementKind::Table || role == ElementKind::Block) {
         opened.width = std::min(opened.width, GivenWidth(attributes));
@@ -929,17 +1257,18 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     }
     if (role == ElementKind::Table) {
         m_tables.emplace_back();
+        m_tables.back().start = startTag;
     }
 }
 
 void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const QString& attributes)
 {
-    if (m_tables.back().widens(columns) && !editing()) {
+    if (m_tables.back().grid.widens(columns) && !editing()) {
         // The rest of the row goes on in a table of its own.
         splitTable();
         m_tableGoesOn = true;
     }
-    TableGrid& grid = m_tables.back();
+    TableGrid& grid = m_tables.back().grid;
     const int placed = grid.place(columns, rows);
     if (placed == 0) {
         return;
@@ -982,6 +1311,17 @@ void BoundedWriter::closeTo(std::size_t size)
         if (m_open.back().role == ElementKind::ListItem) {
             writeMarker();
         }
+        if (m_open.back().role == ElementKind::Cell && !m_tables.empty()) {
+            // What stands after it outside every cell goes on in it.
+            TableWritten& table = m_tables.back();
+            std::size_t inside = m_open.size();
+            while (m_open[inside - 1].role != ElementKind::Table) {
+                --inside;
+            }
+            table.lastCellEnd = m_body.size();
+            table.cellPath.assign(m_open.begin() + static_cast<std::ptrdiff_t>(inside), m_open.end());
+            table.cellGrid = table.grid;
+        }
         const Open closed = std::move(m_open.back());
         m_open.pop_back();
         m_directionGoesOn = m_directionGoesOn || closed.attributes.contains(QLatin1String(" dir="));
@@ -995,11 +1335,14 @@ void BoundedWriter::closeTo(std::size_t size)
             ++m_blockFormatChanges;
             m_costs.admits(Cost::BlockFormatChanges, m_blockFormatChanges);
         }
+        while (!m_keptLists.empty() && m_keptLists.back().index >= m_open.size()) {
+            m_keptLists.pop_back();
+        }
         if (closed.role == ElementKind::Table) {
             m_tables.pop_back();
         } else if (closed.role == ElementKind::Row && !m_tables.empty()) {
-            m_tables.back().endRow();
-            m_costs.admits(Cost::TableCells, m_tables.back().cells());
+            m_tables.back().grid.endRow();
+            m_costs.admits(Cost::TableCells, m_tables.back().grid.cells());
         }
     }
 }
@@ -1223,6 +1566,11 @@ void BoundedWriter::endTables()
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
+    }
+    // What stood outside the cells of the tables that end goes on after
+    // them, with their rows.
+    while (!m_displaced.empty() && m_displaced.back().closeLevel > table) {
+        m_displaced.pop_back();
     }
     closeTo(table);
     m_tableCharacters = 0;
@@ -1481,7 +1829,10 @@ void BoundedWriter::separate(const char* separator)
 {
     // One break or space parts the words; a run of them would only add
     // empty lines.
-    if (m_parted) {
+    // Nor is anything written between the rows or cells of a table: its
+    // cells part the words.
+    const ElementKind around = innermost();
+    if (m_parted || around == ElementKind::Table || around == ElementKind::Section || around == ElementKind::Row) {
         return;
     }
     enterFlow();
@@ -1685,13 +2036,46 @@ void OnStartElement(void* context, const xmlChar* name, const xmlChar** attribut
     WriterOf(context).start(reinterpret_cast<const char*>(name), attributes, implied);
 }
 
-void OnEndElement(void* context, const xmlChar*)
+// Whether the text before `at` (from `base` on) ends with the end tag of
+// `name`.
+bool AfterEndTagOf(const xmlChar* base, const xmlChar* at, const char* name)
+{
+    const xmlChar* before = at;
+    if (before == base || *--before != '>') {
+        return false;
+    }
+    while (before > base && std::isspace(before[-1])) {
+        --before;
+    }
+    const std::size_t length = std::strlen(name);
+    if (static_cast<std::size_t>(before - base) < length + 2) {
+        return false;
+    }
+    before -= length;
+    return before[-2] == '<' && before[-1] == '/'
+           && xmlStrncasecmp(before, reinterpret_cast<const xmlChar*>(name), static_cast<int>(length)) == 0;
+}
+
+void OnEndElement(void* context, const xmlChar* name)
 {
     // The parser closes what is still open at the text's end with nothing
     // left to read; an end tag it read last leaves its '>' just before.
     const xmlParserInputPtr input = static_cast<htmlParserCtxtPtr>(context)->input;
     const bool atTextEnd = input && input->cur && *input->cur == 0 && input->cur > input->base && input->cur[-1] != '>';
-    WriterOf(context).end(atTextEnd);
+    const char* ended = reinterpret_cast<const char*>(name);
+    // An element it ends for a start tag it reads next, not for an end tag
+    // of its own: that tag's name.
+    QByteArray beforeStart;
+    if (input && input->cur && input->cur[0] == '<' && std::isalpha(input->cur[1])
+        && !AfterEndTagOf(input->base, input->cur, ended)) {
+        // Only the few elements a list ends for matter: a name is read no
+        // further than theirs.
+        constexpr int LongestName = 16;
+        for (const xmlChar* tag = input->cur + 1; std::isalnum(*tag) && beforeStart.size() < LongestName; ++tag) {
+            beforeStart += static_cast<char>(std::tolower(*tag));
+        }
+    }
+    WriterOf(context).end(atTextEnd, ended, beforeStart);
 }
 
 void OnCharacters(void* context, const xmlChar* text, int length)
@@ -1699,7 +2083,13 @@ void OnCharacters(void* context, const xmlChar* text, int length)
     WriterOf(context).text(FromXml(text, length));
 }
 
-void OnParserError(void*, xmlErrorPtr) {}
+void OnParserError(void* context, xmlErrorPtr error)
+{
+    // An end tag that ends nothing the parser holds open.
+    if (error && error->code == XML_ERR_TAG_NAME_MISMATCH && error->str1) {
+        WriterOf(context).strayEnd(error->str1);
+    }
+}
 
 }  // namespace
 
