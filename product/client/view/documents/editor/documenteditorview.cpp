@@ -8,6 +8,7 @@
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
@@ -234,6 +235,9 @@ void DocumentEditorView::initializeDocumentEditor()
     m_textDocument->setModified(false);
     m_textEditor->setFocus();
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
+    // A paste comes in steps too: nothing edits the body until it is whole.
+    connect(&DocumentFilling::Of(*m_textDocument), &DocumentFilling::changed, this,
+            &DocumentEditorView::bodyFillingChanged);
 }
 
 void DocumentEditorView::initializeUrlAttachmentsDockWidget()
@@ -285,6 +289,20 @@ void DocumentEditorView::bodyWhole()
     }
 }
 
+void DocumentEditorView::bodyFillingChanged()
+{
+    // A revision shown keeps the rights it was shown with.
+    if (m_textEditor->document() != m_textDocument) {
+        return;
+    }
+    if (ProvenSteps::Filling(m_textDocument)) {
+        disableEditingWhileReadOnly();
+    } else if (m_bodyWhole) {
+        // As when the body's own last step came in.
+        bodyWhole();
+    }
+}
+
 void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descriptor)
 {
     applyRights(descriptor);
@@ -294,10 +312,10 @@ void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descr
 void DocumentEditorView::applyRights(const zarv::data::SecurityDescriptor& given)
 {
     m_applied = given;
-    // Until the body's last step is in, nothing may be edited; nor ever a
-    // body shown as its plain text.
-    const zarv::data::SecurityDescriptor descriptor =
-        m_bodyWhole && !m_bodyPlain ? given : DocumentEditorRights::WithoutUpdate(given);
+    // Until the body's last step is in, and a paste's, nothing may be
+    // edited; nor ever a body shown as its plain text.
+    const bool editable = m_bodyWhole && !m_bodyPlain && !ProvenSteps::Filling(m_textDocument);
+    const zarv::data::SecurityDescriptor descriptor = editable ? given : DocumentEditorRights::WithoutUpdate(given);
     const DocumentEditorRights rights(descriptor);
     if (rights.has(DocumentKeyProxy::View)) {
         m_textEditor->show();
@@ -739,6 +757,12 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
 
 void DocumentEditorView::toggleRevisionHistory(bool checked)
 {
+    // A paste coming into the body is whole before the editor shows a
+    // revision: a change of the editor's document would end it half-way.
+    // (The body's own steps fill it whichever document the editor shows.)
+    if (checked && m_textDocument->isModified()) {
+        ProvenSteps::FinishFor(m_textDocument);
+    }
     m_revisionHistory.toggle(checked);
 }
 

@@ -164,6 +164,9 @@ private:
     void end();
     // The body's last step is in: it may be edited as the rights allow.
     void bodyWhole();
+    // Steps began to fill the body (a paste) or ended: the editing controls
+    // are off until they end, then follow the rights again.
+    void bodyFillingChanged();
 
     // What the key's checks do to the window.
     void keyAdmits(const zarv::data::DocumentKey& now);

@@ -23,6 +23,9 @@ struct BusReply;
 // deletes the message. The reply to an update of the message, from this
 // window or another, keeps the copy and the modified flag true to the
 // server.
+//
+// A save first finishes whatever steps still fill the body (a paste coming
+// in): what it stores is the paste whole, never its first part.
 class MessageEditorSaving
 {
 public:
