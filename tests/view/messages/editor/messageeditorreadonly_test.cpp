@@ -28,6 +28,8 @@
 #include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
 
+#include "deletemessagereply3.pb.h"
+#include "deletemessagerequest3.pb.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "updatemessagereply3.pb.h"
@@ -342,6 +344,34 @@ TEST_F(MessageEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInStepsW
         }
         delete window.data();
     }
+}
+
+// A window that knows its message deleted elsewhere asks, as it closes,
+// whether to copy the text: a paste still coming in is copied whole.
+TEST_F(MessageEditorReadOnlyTest, TheTextOfADeletedMessageIsCopiedWithAPasteInStepsWhole)
+{
+    storeDraftBody(DraftBody(0));
+    QPointer<MessageEditorView> window = openDraft();
+    QTextDocument& body = *window->textDocument();
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
+    zarv::data::DeleteMessageRequest deletion;
+    deletion.set_message_id(ReplyDraft);
+    deletion.set_message_user_id(UnaWriter);
+    MessageDispatcher deleting(common::DeleteMessage, common::Untagged, deletion.SerializeAsString());
+    ASSERT_TRUE(deleting.dispatch());
+    ASSERT_EQ(deleting.getMajorErcode(), common::NoEr);
+    testsupport::MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
+    Pane(*window).insertPlainText(QStringLiteral("mine "));
+    EXPECT_FALSE(window->saveMessage()) << "the save finds the message gone";
+
+    QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
+    testsupport::WindowAction(*window, "Paste")->trigger();
+    ASSERT_TRUE(ProvenSteps::Filling(&body)) << "the paste came in at once";
+    boxes.answer({QMessageBox::Yes});
+    window->close();
+    EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_EQ(testsupport::PastedPart(QApplication::clipboard()->text()), "whole");
 }
 
 }  // namespace
