@@ -196,8 +196,9 @@ TEST_F(DocumentEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
 }
 
 // A long paste still coming in steps (a step held): every road of the
-// window leaves the body as the steps made it and the steps go on, and the
-// controls that change the text come on again once the paste is whole,
+// window leaves the body as the steps made it and the steps go on, also once
+// the rights are applied again, and the controls that change the text come
+// on again once the paste is whole,
 // which one Undo takes out whole and one Redo puts back; Save then stores it
 // whole.
 TEST_F(DocumentEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
@@ -215,6 +216,9 @@ TEST_F(DocumentEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
     testsupport::WindowAction(window, "Paste")->trigger();
     held.waitUntilReached();
     ASSERT_TRUE(testsupport::TurnUntil([&] { return body.toPlainText().contains(QStringLiteral("pasted0 ")); }));
+    // The rights applied again meanwhile, as a key's tick applies them, give
+    // the text back to no road.
+    window.setSecurity(window.getDocument().document_security_descriptor());
     testsupport::TakeEveryRoadOverAPasteComingIn(window, Pane(window), {QStringLiteral("Save")});
     if (HasFatalFailure()) {
         return;

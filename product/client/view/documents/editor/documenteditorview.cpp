@@ -297,9 +297,17 @@ void DocumentEditorView::bodyFillingChanged()
     }
     if (ProvenSteps::Filling(m_textDocument)) {
         disableEditingWhileReadOnly();
-    } else if (m_bodyWhole) {
-        // As when the body's own last step came in.
-        bodyWhole();
+        return;
+    }
+    // The text and the controls follow the rights again; the bars and the
+    // docks stay as they are.
+    const zarv::data::SecurityDescriptor descriptor = rightsNow(m_applied);
+    applyTextRights(descriptor);
+    setActionsEnabled(false);
+    enableActions(descriptor);
+    // A key that could not be read meanwhile still grants no use.
+    if (m_usesWithheld) {
+        withholdUses();
     }
 }
 
@@ -309,31 +317,44 @@ void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descr
     m_sessionDuration->initializeStatus(DocumentEditorRights(descriptor).sessionDuration());
 }
 
+zarv::data::SecurityDescriptor DocumentEditorView::rightsNow(const zarv::data::SecurityDescriptor& given) const
+{
+    // Until the body's last step is in, nothing may be edited; nor ever a
+    // body shown as its plain text.
+    return m_bodyWhole && !m_bodyPlain ? given : DocumentEditorRights::WithoutUpdate(given);
+}
+
 void DocumentEditorView::applyRights(const zarv::data::SecurityDescriptor& given)
 {
     m_applied = given;
-    // Until the body's last step is in, and a paste's, nothing may be
-    // edited; nor ever a body shown as its plain text.
-    const bool editable = m_bodyWhole && !m_bodyPlain && !ProvenSteps::Filling(m_textDocument);
-    const zarv::data::SecurityDescriptor descriptor = editable ? given : DocumentEditorRights::WithoutUpdate(given);
-    const DocumentEditorRights rights(descriptor);
-    if (rights.has(DocumentKeyProxy::View)) {
-        m_textEditor->show();
-        if (rights.has(DocumentKeyProxy::Update)) {
-            m_textEditor->setTextInteractionFlags(Qt::TextEditorInteraction);
-        } else {
-            m_textEditor->setTextInteractionFlags(
-                rights.has(DocumentKeyProxy::CopyToClipboard) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
-        }
-    } else {
-        m_textEditor->hide();
-    }
+    const zarv::data::SecurityDescriptor descriptor = rightsNow(given);
+    applyTextRights(descriptor);
     setToolBarsEnabled(false);
     enableToolBars(descriptor);
     setDockWidgetsEnabled(false);
     enableDockWidgets(descriptor);
     setActionsEnabled(false);
     enableActions(descriptor);
+}
+
+void DocumentEditorView::applyTextRights(const zarv::data::SecurityDescriptor& descriptor)
+{
+    const DocumentEditorRights rights(descriptor);
+    if (!rights.has(DocumentKeyProxy::View)) {
+        m_textEditor->hide();
+        return;
+    }
+    m_textEditor->show();
+    if (rights.has(DocumentKeyProxy::Update)) {
+        // A paste still coming in keeps the text read-only, as it holds it,
+        // until it gives the edit back whole.
+        const Qt::TextInteractionFlags editing = Qt::TextEditorInteraction;
+        m_textEditor->setTextInteractionFlags(ProvenSteps::Filling(m_textDocument) ? editing & ~Qt::TextEditable
+                                                                                   : editing);
+    } else {
+        m_textEditor->setTextInteractionFlags(rights.has(DocumentKeyProxy::CopyToClipboard) ? Qt::TextSelectableByMouse
+                                                                                            : Qt::NoTextInteraction);
+    }
 }
 
 void DocumentEditorView::enableToolBars(const zarv::data::SecurityDescriptor& descriptor)
