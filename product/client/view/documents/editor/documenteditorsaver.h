@@ -29,8 +29,9 @@ class Document;
 // A save that the server refused reads the document: one that another session
 // deleted is said so in the box, in words, rather than by the server's code.
 //
-// A save first finishes whatever steps still fill the body (a paste coming
-// in): what it stores is the paste whole, never its first part.
+// A save of an edited body first finishes whatever steps still fill it (a
+// paste coming in, which modified it with its first step): what it stores
+// is the paste whole, never its first part.
 class DocumentEditorSaver
 {
 public:

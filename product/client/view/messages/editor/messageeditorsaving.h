@@ -24,8 +24,9 @@ struct BusReply;
 // window or another, keeps the copy and the modified flag true to the
 // server.
 //
-// A save first finishes whatever steps still fill the body (a paste coming
-// in): what it stores is the paste whole, never its first part.
+// A save of an edited body first finishes whatever steps still fill it (a
+// paste coming in, which modified it with its first step): what it stores
+// is the paste whole, never its first part.
 class MessageEditorSaving
 {
 public:
