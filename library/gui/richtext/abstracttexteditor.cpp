@@ -3,8 +3,8 @@
 #include "library/gui/richtext/abstracttexteditorview.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/leavingtext.h"
-#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/selectionmimedata.h"
 
@@ -115,14 +115,24 @@ bool AbstractTextEditor::editable() const
     if (isReadOnly()) {
         return false;
     }
-    // A body still coming in steps is not the user's yet: an edit meanwhile
-    // could not be told from the steps' appending, and would end them.
-    for (const PageSteps* steps : document()->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (steps->pending()) {
-            return false;
-        }
+    // A body or a paste still coming in steps is not the user's yet: an edit
+    // meanwhile could not be told from the steps' inserting, and an undo
+    // would take out half of it.
+    return !ProvenSteps::Filling(document());
+}
+
+void AbstractTextEditor::undoEdit()
+{
+    if (editable()) {
+        undo();
     }
-    return true;
+}
+
+void AbstractTextEditor::redoEdit()
+{
+    if (editable()) {
+        redo();
+    }
 }
 
 void AbstractTextEditor::cutToClipboard()
@@ -466,6 +476,15 @@ void AbstractTextEditor::keyPressEvent(QKeyEvent* event)
         if (pasteAllowed()) {
             pasteFromClipboard();
         }
+        return;
+    }
+    // The history keys go where the window's Undo and Redo go.
+    if (event->matches(QKeySequence::Undo)) {
+        undoEdit();
+        return;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        redoEdit();
         return;
     }
     AbstractTextReader::keyPressEvent(event);

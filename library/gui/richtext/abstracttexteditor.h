@@ -36,10 +36,16 @@ public:
     explicit AbstractTextEditor(AbstractTextEditorView* view);
 
     // Whether the user may change the text now: the edit is not read-only
-    // and no steps are still filling its document (PageSteps).
+    // and no steps are still filling its document (a body loading, a paste
+    // coming in: ProvenSteps::Filling).
     bool editable() const;
 
 public slots:
+    // Undo and Redo, by the window's actions and the keys: nothing while the
+    // text may not be edited, so that a paste coming in is undone whole once
+    // it is in, or not at all.
+    void undoEdit();
+    void redoEdit();
     void copyToClipboard() override;
     virtual void cutToClipboard();
     virtual void pasteFromClipboard();

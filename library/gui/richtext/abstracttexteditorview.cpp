@@ -696,7 +696,9 @@ void AbstractTextEditorView::iconSelectionTriggered(QAction* action)
 void AbstractTextEditorView::iconSelectionClicked(bool)
 {
     QAction* selected = m_iconSelectionToolButton->defaultAction();
-    if (!selected) {
+    // A memory button remembered while the text may not be edited would
+    // come on with the icon's action.
+    if (!selected || !isTextEditable()) {
         return;
     }
     const QString iconPath = selected->data().toString();

@@ -123,7 +123,11 @@ PageSteps::PageSteps(QTextEdit& edit)
 PageSteps::PageSteps(QTextDocument& document)
     : ProvenSteps(&document)
     , m_target(&document)
-{}
+{
+    fillDocument(document);
+    connect(this, &PageSteps::started, this, &PageSteps::notePending);
+    connect(this, &PageSteps::whole, this, &PageSteps::notePending);
+}
 
 PageSteps::~PageSteps()
 {
@@ -258,16 +262,6 @@ bool PageSteps::pending() const
 {
     // Steps whose page was replaced append nothing more.
     return !m_whole && stillShown();
-}
-
-void PageSteps::FinishFor(QTextDocument* document)
-{
-    if (!document) {
-        return;
-    }
-    for (PageSteps* steps : document->findChildren<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
-        steps->finish();
-    }
 }
 
 PageSteps& PageSteps::Of(QTextDocument& document)

@@ -120,8 +120,6 @@ public:
     // The block from which the next turn of emptying `document` takes the
     // rest out, or -1 where what is left goes at once.
     static int EmptyingCut(const QTextDocument& document);
-    // Appends now the rest of the page that steps fill `document` with.
-    static void FinishFor(QTextDocument* document);
     // The steps that fill `document`: its first, made when it has none.
     static PageSteps& Of(QTextDocument& document);
     // The page of the parts of `page` that one step appends from part `next`

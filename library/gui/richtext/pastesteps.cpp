@@ -62,6 +62,9 @@ void PasteSteps::begin()
     m_flagsHeld = m_flagsBefore & ~Qt::TextEditable;
     m_edit.setTextInteractionFlags(m_flagsHeld);
     m_held = true;
+    // Found from the document it fills, by whatever stores or undoes it.
+    fillDocument(*m_edit.document());
+    notePending();
 }
 
 PageProof::Layout PasteSteps::layout() const
@@ -406,6 +409,7 @@ void PasteSteps::end()
     m_page = HtmlParts();
     const QString text = m_text;
     m_text.clear();
+    notePending();
     if (m_refused) {
         emit refused();
     } else {

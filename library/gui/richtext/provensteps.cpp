@@ -3,14 +3,55 @@
 #include "library/gui/framework/waitcursor.h"
 
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextList>
 #include <QTimerEvent>
+
+#include <algorithm>
 
 ProvenSteps::ProvenSteps(QObject* parent)
     : QObject(parent)
 {}
 
 ProvenSteps::~ProvenSteps() = default;
+
+void ProvenSteps::FinishFor(QTextDocument* document)
+{
+    if (DocumentFilling* filling = DocumentFilling::Find(document)) {
+        filling->finish();
+    }
+}
+
+bool ProvenSteps::Filling(const QTextDocument* document)
+{
+    const DocumentFilling* filling = DocumentFilling::Find(document);
+    return filling && filling->pending();
+}
+
+void ProvenSteps::fillDocument(QTextDocument& document)
+{
+    DocumentFilling& filling = DocumentFilling::Of(document);
+    if (m_filling == &filling) {
+        return;
+    }
+    if (m_filling) {
+        m_filling->leave(*this);
+    }
+    filling.join(*this);
+    m_filling = &filling;
+}
+
+void ProvenSteps::notePending()
+{
+    const bool now = pending();
+    if (now == m_toldPending) {
+        return;
+    }
+    m_toldPending = now;
+    if (m_filling) {
+        emit m_filling->changed();
+    }
+}
 
 ProofSeams ProvenSteps::seams() const
 {
@@ -144,4 +185,54 @@ int ProvenSteps::TakeOutCost(const QTextBlock& block)
 {
     const QTextList* list = block.textList();
     return TakeOutParts + (list ? list->count() : 0);
+}
+
+DocumentFilling::DocumentFilling(QTextDocument& document)
+    : QObject(&document)
+{}
+
+DocumentFilling& DocumentFilling::Of(QTextDocument& document)
+{
+    if (DocumentFilling* filling = Find(&document)) {
+        return *filling;
+    }
+    return *new DocumentFilling(document);
+}
+
+DocumentFilling* DocumentFilling::Find(const QTextDocument* document)
+{
+    return document ? document->findChild<DocumentFilling*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool DocumentFilling::pending() const
+{
+    return std::any_of(m_steps.begin(), m_steps.end(),
+                       [](const QPointer<ProvenSteps>& steps) { return steps && steps->pending(); });
+}
+
+void DocumentFilling::finish()
+{
+    // Finishing one steps begins no other: a copy of the list, since a
+    // finished steps may end its own children.
+    const std::vector<QPointer<ProvenSteps>> steps = m_steps;
+    for (const QPointer<ProvenSteps>& each : steps) {
+        if (each && each->pending()) {
+            each->finish();
+        }
+    }
+}
+
+void DocumentFilling::join(ProvenSteps& steps)
+{
+    m_steps.erase(
+        std::remove_if(m_steps.begin(), m_steps.end(), [](const QPointer<ProvenSteps>& each) { return !each; }),
+        m_steps.end());
+    m_steps.emplace_back(&steps);
+}
+
+void DocumentFilling::leave(const ProvenSteps& steps)
+{
+    m_steps.erase(std::remove_if(m_steps.begin(), m_steps.end(),
+                                 [&steps](const QPointer<ProvenSteps>& each) { return !each || each == &steps; }),
+                  m_steps.end());
 }

@@ -6,12 +6,16 @@
 #include "library/gui/richtext/turntimer.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
+class DocumentFilling;
 class QTextBlock;
+class QTextDocument;
 class QTimerEvent;
 
 // The cycle that shows a page in proven steps (PageProof), whatever shows it:
@@ -22,12 +26,25 @@ class QTimerEvent;
 // PageSteps (a page shown in a document) and PasteSteps (a paste at an edit's
 // cursor) are its front ends: they say where a step goes and what stands in
 // for a page too costly.
+//
+// Steps that fill a document (a body loading, a paste at the cursor) make it
+// no one's yet: half of it is not the user's text. They are found from the
+// document whoever began them (DocumentFilling), and every road that stores
+// the document's text, ends its window or undoes its history first finishes
+// them all (FinishFor) or waits until none fill it (Filling), and the
+// window's controls follow DocumentFilling::changed.
 class ProvenSteps : public QObject
 {
     Q_OBJECT
 
 public:
     ~ProvenSteps() override;
+
+    // Takes every step left now of every steps that fill `document`: the
+    // page shown in it and the paste coming into it are whole, or gone.
+    static void FinishFor(QTextDocument* document);
+    // Whether steps still fill `document`.
+    static bool Filling(const QTextDocument* document);
 
     // Takes every step left now: waits for the page to be built and for each
     // step to be proven, or for the proof's verdict (no longer than its
@@ -58,6 +75,13 @@ protected:
     };
 
     explicit ProvenSteps(QObject* parent = nullptr);
+
+    // The steps fill `document` from now on: FinishFor and Filling find
+    // them, and its DocumentFilling tells as they begin and end.
+    void fillDocument(QTextDocument& document);
+    // The steps began or ended (pending() changed): tells the document they
+    // fill (DocumentFilling::changed). Called once their state is settled.
+    void notePending();
 
     // The layout that the window gives the page.
     virtual PageProof::Layout layout() const = 0;
@@ -111,9 +135,44 @@ private:
     void built();
 
     std::optional<ProofSeams> m_seams;
+    QPointer<DocumentFilling> m_filling;
+    // pending() as last told.
+    bool m_toldPending = false;
     std::unique_ptr<PageProof> m_proof;
     PageProof::Form m_form = PageProof::Form::Rich;
     // The proof is building the page.
     bool m_building = false;
     TurnTimer m_timer;
+};
+
+// The steps that fill one document, found from it (a child of it) whichever
+// widget or window began them: a page shown in it (PageSteps) and a paste
+// coming into it at an edit's cursor (PasteSteps).
+class DocumentFilling : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The one of `document`, made when it has none.
+    static DocumentFilling& Of(QTextDocument& document);
+    // The one of `document`, or none.
+    static DocumentFilling* Find(const QTextDocument* document);
+
+    // Whether any of the steps is pending.
+    bool pending() const;
+    // Finishes every one that is pending.
+    void finish();
+
+signals:
+    // Steps began to fill the document, or ended: pending() tells which.
+    void changed();
+
+private:
+    friend class ProvenSteps;
+
+    explicit DocumentFilling(QTextDocument& document);
+    void join(ProvenSteps& steps);
+    void leave(const ProvenSteps& steps);
+
+    std::vector<QPointer<ProvenSteps>> m_steps;
 };

@@ -4,7 +4,7 @@
 #include "library/gui/framework/messagebox.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/inserttabledialog.h"
-#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/replacedialog.h"
 #include "library/gui/richtext/spellcheckerdialog.h"
 
@@ -188,31 +188,31 @@ void TextEditor::setColumnWidth()
 
 void TextEditor::findText()
 {
-    PageSteps::FinishFor(document());
+    ProvenSteps::FinishFor(document());
     AbstractTextEditor::findText();
 }
 
 void TextEditor::exportToTextFile(const QString& pathName)
 {
-    PageSteps::FinishFor(document());
+    ProvenSteps::FinishFor(document());
     AbstractTextEditor::exportToTextFile(pathName);
 }
 
 void TextEditor::exportToPdfFile(const QString& pathName)
 {
-    PageSteps::FinishFor(document());
+    ProvenSteps::FinishFor(document());
     AbstractTextEditor::exportToPdfFile(pathName);
 }
 
 void TextEditor::print(const QString& fileName)
 {
-    PageSteps::FinishFor(document());
+    ProvenSteps::FinishFor(document());
     AbstractTextEditor::print(fileName);
 }
 
 void TextEditor::printPreview(const QString& fileName)
 {
-    PageSteps::FinishFor(document());
+    ProvenSteps::FinishFor(document());
     AbstractTextEditor::printPreview(fileName);
 }
 
@@ -221,7 +221,7 @@ void TextEditor::replaceText()
     if (!editable()) {
         return;
     }
-    PageSteps::FinishFor(document());
+    ProvenSteps::FinishFor(document());
     ReplaceDialog dialog(*this, this);
     dialog.exec();
 }
@@ -231,7 +231,7 @@ void TextEditor::checkSpelling()
     if (!editable()) {
         return;
     }
-    PageSteps::FinishFor(document());
+    ProvenSteps::FinishFor(document());
     // Its position follows the corrections.
     const QTextCursor kept = textCursor();
     SpellCheckerDialog dialog(*this, this);

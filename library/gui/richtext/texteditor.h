@@ -7,7 +7,7 @@
 // check. Lines wrap at the widget's width, both scroll bars always show and
 // the selection is black on light grey.
 //
-// A document whose page still comes in steps (PageSteps) is made whole
+// A document that steps still fill (its page, a paste: ProvenSteps) is made whole
 // before find, replace, the spell check, export and print. Pictures, tables,
 // column widths, replace and the spell check, which change the text, open
 // nothing while it may not be edited (editable()).

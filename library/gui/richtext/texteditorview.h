@@ -1,11 +1,14 @@
 #pragma once
 
 #include "library/gui/richtext/abstracttexteditorview.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/texteditor.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontComboBox>
+#include <QTextDocument>
 
 #include <type_traits>
 
@@ -14,6 +17,12 @@
 // window places the editor and connects the file and clipboard actions
 // itself. The virtual slots are connected through the virtual member, so an
 // editor that overrides one has its own version called.
+//
+// Every close of the window, whoever asks it and whatever its question
+// answers, first finishes the steps that still fill an edited document (a
+// paste coming in, which modified it with its first step): the question, and
+// what it saves or copies, has the paste whole. A body that only loads is
+// the server's text, which a close neither stores nor loses.
 template <typename Editor>
 class TextEditorView : public AbstractTextEditorView
 {
@@ -23,7 +32,15 @@ public:
     explicit TextEditorView(QWidget* parent);
 
 protected:
-    bool isTextEditable() const override { return !m_textEditor->isReadOnly(); }
+    bool isTextEditable() const override { return m_textEditor->editable(); }
+    bool event(QEvent* event) override
+    {
+        // (Other events come in before the editor is made.)
+        if (event->type() == QEvent::Close && m_textEditor->document()->isModified()) {
+            ProvenSteps::FinishFor(m_textEditor->document());
+        }
+        return AbstractTextEditorView::event(event);
+    }
 
     // A child of the window, deleted with it.
     Editor* const m_textEditor;
@@ -37,8 +54,8 @@ TextEditorView<Editor>::TextEditorView(QWidget* parent)
     Editor* const editor = m_textEditor;
     connect(this, &AbstractTextEditorView::setAlignment, editor, &QTextEdit::setAlignment);
     connect(this, &AbstractTextEditorView::insertIcon, editor, &AbstractTextEditor::insertIcon);
-    connect(m_undoAction, &QAction::triggered, editor, &QTextEdit::undo);
-    connect(m_redoAction, &QAction::triggered, editor, &QTextEdit::redo);
+    connect(m_undoAction, &QAction::triggered, editor, &AbstractTextEditor::undoEdit);
+    connect(m_redoAction, &QAction::triggered, editor, &AbstractTextEditor::redoEdit);
     connect(m_selectAllAction, &QAction::triggered, editor, &QTextEdit::selectAll);
     connect(m_findAction, &QAction::triggered, editor, &AbstractTextReader::findText);
     connect(m_replaceAction, &QAction::triggered, editor, &TextEditor::replaceText);

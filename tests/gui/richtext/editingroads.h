@@ -11,6 +11,7 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/abstracttexteditorview.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/provensteps.h"
 #include "tests/support/textmouse.h"
 #include "tests/support/windowactions.h"
 
@@ -24,6 +25,7 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTextCursor>
@@ -37,6 +39,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -74,6 +77,51 @@ inline QMimeData* RichTextFromElsewhere()
     data->setHtml(QStringLiteral("<p><i>Pasted</i> words.</p>"));
     data->setText(QStringLiteral("Pasted words."));
     return data;
+}
+
+// The paragraphs of LongPasteFromElsewhere, each begun by its word
+// ("pasted0 " on) and followed by a table: a paste of several steps.
+constexpr int LongPasteParagraphs = 40;
+
+// Rich text from elsewhere long enough to come in several steps.
+inline QMimeData* LongPasteFromElsewhere()
+{
+    QString html;
+    for (int paragraph = 0; paragraph < LongPasteParagraphs; ++paragraph) {
+        html += QStringLiteral("<p>pasted%1 %2</p><table><tr><td>cell</td></tr></table>")
+                    .arg(paragraph)
+                    .arg(QString(3000, QLatin1Char('y')));
+    }
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(QStringLiteral("Pasted words."));
+    return data;
+}
+
+// How much of LongPasteFromElsewhere `text` (plain or HTML) holds: "whole"
+// (each paragraph's word once, in order), "none", or the words it holds.
+inline std::string PastedPart(const QString& text)
+{
+    QStringList found;
+    bool inOrder = true;
+    int from = 0;
+    for (int paragraph = 0; paragraph < LongPasteParagraphs; ++paragraph) {
+        const QString word = QStringLiteral("pasted%1 ").arg(paragraph);
+        const int at = text.indexOf(word);
+        if (at < 0) {
+            continue;
+        }
+        found << word.trimmed();
+        inOrder = inOrder && at >= from && text.indexOf(word, at + 1) < 0;
+        from = at;
+    }
+    if (found.isEmpty()) {
+        return "none";
+    }
+    if (found.size() == LongPasteParagraphs && inOrder) {
+        return "whole";
+    }
+    return (inOrder ? "part: " : "out of order: ") + found.join(QLatin1Char(' ')).toStdString();
 }
 
 // The ids of the actions of an editor window that only read its text, or
@@ -250,6 +298,25 @@ inline void TakeEveryRoadOverAReadOnlyBody(AbstractTextEditorView& window,
     EXPECT_EQ(rejected.shown(), QStringList());
     EXPECT_EQ(body.toHtml(), before);
     EXPECT_FALSE(body.isModified());
+}
+
+// Takes every road over a body into which a paste still comes in steps (a
+// step held), with the caret where the paste goes on: the controls that
+// would change the text are off, and no road changes the body nor ends the
+// steps. The actions of `leftOut` (by id) make the body whole first, and are
+// the caller's to take once the steps may go on.
+inline void
+TakeEveryRoadOverAPasteComingIn(AbstractTextEditorView& window, AbstractTextEditor& editor, const QStringList& leftOut)
+{
+    QTextDocument& body = *editor.document();
+    ASSERT_TRUE(ProvenSteps::Filling(&body)) << "the paste came in at once";
+    const QString before = body.toHtml();
+    EXPECT_EQ(TextChangingControlsOn(window), QStringList());
+    TakeEveryEditingRoad(window, editor, leftOut);
+    EXPECT_EQ(body.toHtml(), before);
+    EXPECT_FALSE(editor.editable());
+    ASSERT_TRUE(ProvenSteps::Filling(&body)) << "a road ended the paste's steps";
+    EXPECT_EQ(TextChangingControlsOn(window), QStringList());
 }
 
 }  // namespace testsupport

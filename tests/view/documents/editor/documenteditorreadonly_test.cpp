@@ -5,13 +5,15 @@
 // would change them off, every road of the window (editingroads.h) leaves
 // them as they are and the steps go on to the whole page, and Save and the
 // close leave the stored body byte for byte; a whole body is edited and
-// saved as ever.
+// saved as ever. A paste still coming in steps is one edit: nothing edits or
+// undoes half of it, and Save and the close store it whole or not at all.
 
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documentchanges.h"
@@ -19,6 +21,7 @@
 #include "product/client/view/documents/editor/documenteditorview.h"
 #include "tests/gui/richtext/editingroads.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/turnuntil.h"
@@ -29,12 +32,17 @@
 #include "updatedocumentrequest3.pb.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,6 +193,109 @@ TEST_F(DocumentEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
     testsupport::WindowAction(window, "Save")->trigger();
     EXPECT_NE(storedBody(), original);
     EXPECT_NE(storedBody().find("<hr"), std::string::npos);
+}
+
+// A long paste still coming in steps (a step held): every road of the
+// window leaves the body as the steps made it and the steps go on, also once
+// the rights are applied again, and the controls that change the text come
+// on again once the paste is whole,
+// which one Undo takes out whole and one Redo puts back; Save then stores it
+// whole.
+TEST_F(DocumentEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
+{
+    const std::string original = PlanBody(0);
+    storeBody(original);
+    DocumentEditorView& window = openPlan(original);
+    QTextDocument& body = *window.textDocument();
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
+    const QString beforePaste = body.toPlainText();
+    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+    testsupport::ProofClock clock;
+    testsupport::HeldProofStep held(clock, 1, 0);
+    QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
+    testsupport::WindowAction(window, "Paste")->trigger();
+    held.waitUntilReached();
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return body.toPlainText().contains(QStringLiteral("pasted0 ")); }));
+    // The rights applied again meanwhile, as a key's tick applies them, give
+    // the text back to no road.
+    window.setSecurity(window.getDocument().document_security_descriptor());
+    testsupport::TakeEveryRoadOverAPasteComingIn(window, Pane(window), {QStringLiteral("Save")});
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    held.release();
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
+    EXPECT_EQ(testsupport::PastedPart(body.toPlainText()), "whole");
+    for (const char* id : {"Save", "Undo", "Redo", "Bold", "Paste", "IncreaseIndent"}) {
+        EXPECT_TRUE(testsupport::WindowAction(window, id)->isEnabled()) << id << " stayed off after the paste";
+    }
+    testsupport::WindowAction(window, "Undo")->trigger();
+    EXPECT_EQ(body.toPlainText(), beforePaste);
+    testsupport::WindowAction(window, "Redo")->trigger();
+    EXPECT_EQ(testsupport::PastedPart(body.toPlainText()), "whole");
+    testsupport::WindowAction(window, "Save")->trigger();
+    EXPECT_EQ(testsupport::PastedPart(QString::fromStdString(storedBody())), "whole");
+}
+
+// Every road that stores the body or ends the window, taken while a long
+// paste still comes in (its first step in, the rest at the next turns):
+// what the server stores is the paste whole or none of it, and a window
+// that stays open holds the paste whole.
+TEST_F(DocumentEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInStepsWhole)
+{
+    testsupport::MessageBoxes boxes;
+    const struct
+    {
+        const char* road;
+        std::function<void(DocumentEditorView&)> take;
+        bool closes;
+        const char* stored;
+    } roads[] = {
+        {"Save, whatever is enabled",
+         [](DocumentEditorView& window) { emit testsupport::WindowAction(window, "Save")->triggered(false); }, false,
+         "whole"},
+        {"the revision history shown, then Save",
+         [](DocumentEditorView& window) {
+             window.toggleRevisionHistory(true);
+             window.toggleRevisionHistory(false);
+             emit testsupport::WindowAction(window, "Save")->triggered(false);
+         },
+         false, "whole"},
+        {"the close, answered Save",
+         [&boxes](DocumentEditorView& window) {
+             boxes.answer({QMessageBox::Save});
+             window.close();
+         },
+         true, "whole"},
+        {"the close, answered Discard",
+         [&boxes](DocumentEditorView& window) {
+             boxes.answer({QMessageBox::Discard});
+             window.close();
+         },
+         true, "none"},
+    };
+    const std::string original = PlanBody(0);
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        storeBody(original);
+        DocumentEditorView& window = openPlan(original);
+        QTextDocument& body = *window.textDocument();
+        ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
+        QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
+        testsupport::WindowAction(window, "Paste")->trigger();
+        ASSERT_TRUE(ProvenSteps::Filling(&body)) << "the paste came in at once";
+        ASSERT_NE(testsupport::PastedPart(body.toPlainText()), "none") << "the first step is not in";
+
+        road.take(window);
+        EXPECT_EQ(testsupport::PastedPart(QString::fromStdString(storedBody())), road.stored);
+        EXPECT_EQ(!window.isVisible(), road.closes);
+        if (window.isVisible()) {
+            EXPECT_FALSE(ProvenSteps::Filling(&body));
+            EXPECT_EQ(testsupport::PastedPart(body.toPlainText()), "whole");
+        }
+        delete m_window.data();
+    }
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 // held on the proof's worker) keep every control that would change them
 // off, every road of the window (editingroads.h) leaves them as they are and
 // the steps go on to the whole page, and Save, Send and the close leave the
-// stored body byte for byte; a whole body is edited and saved as ever.
+// stored body byte for byte; a whole body is edited and saved as ever. A
+// paste still coming in steps is one edit: nothing edits or undoes half of
+// it, and Save, Send and the close store it whole or not at all.
 
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -18,12 +21,15 @@
 #include "tests/gui/richtext/editingroads.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/keywizardsstandin.h"
+#include "tests/support/messageboxes.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
 
+#include "deletemessagereply3.pb.h"
+#include "deletemessagerequest3.pb.h"
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
 #include "updatemessagereply3.pb.h"
@@ -31,12 +37,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -238,6 +248,130 @@ TEST_F(MessageEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
     testsupport::WindowAction(*window, "Save")->trigger();
     EXPECT_NE(storedDraft().message_body(), original);
     EXPECT_NE(storedDraft().message_body().find("<hr"), std::string::npos);
+}
+
+// A long paste still coming in steps (a step held): every road of the
+// window leaves the body as the steps made it and the steps go on, the
+// controls that change the text stay off as the active pane changes, and
+// come on again once the paste is whole, which one Undo takes out whole and
+// one Redo puts back; Save then stores it whole.
+TEST_F(MessageEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
+{
+    const std::string original = DraftBody(0);
+    storeDraftBody(original);
+    QPointer<MessageEditorView> window = openDraft();
+    QTextDocument& body = *window->textDocument();
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
+    const QString beforePaste = body.toPlainText();
+    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+    testsupport::ProofClock clock;
+    testsupport::HeldProofStep held(clock, 1, 0);
+    QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
+    testsupport::WindowAction(*window, "Paste")->trigger();
+    held.waitUntilReached();
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return body.toPlainText().contains(QStringLiteral("pasted0 ")); }));
+    testsupport::TakeEveryRoadOverAPasteComingIn(*window, Pane(*window), {QStringLiteral("Save")});
+    if (HasFatalFailure()) {
+        return;
+    }
+    window->focusInMessageReader(nullptr);
+    window->focusInTextEditor(nullptr);
+    EXPECT_EQ(testsupport::TextChangingControlsOn(*window), QStringList());
+
+    held.release();
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
+    EXPECT_EQ(testsupport::PastedPart(body.toPlainText()), "whole");
+    for (const char* id : {"Save", "Undo", "Redo", "Bold", "Paste", "IncreaseIndent"}) {
+        EXPECT_TRUE(testsupport::WindowAction(*window, id)->isEnabled()) << id << " stayed off after the paste";
+    }
+    testsupport::WindowAction(*window, "Undo")->trigger();
+    EXPECT_EQ(body.toPlainText(), beforePaste);
+    testsupport::WindowAction(*window, "Redo")->trigger();
+    EXPECT_EQ(testsupport::PastedPart(body.toPlainText()), "whole");
+    testsupport::WindowAction(*window, "Save")->trigger();
+    EXPECT_EQ(testsupport::PastedPart(QString::fromStdString(storedDraft().message_body())), "whole");
+}
+
+// Every road that stores the body or ends the window, taken while a long
+// paste still comes in (its first step in, the rest at the next turns):
+// what the server stores is the paste whole or none of it, and a window
+// that stays open holds the paste whole.
+TEST_F(MessageEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInStepsWhole)
+{
+    testsupport::MessageBoxes boxes;
+    const struct
+    {
+        const char* road;
+        std::function<void(MessageEditorView&)> take;
+        bool closes;
+        const char* stored;
+    } roads[] = {
+        {"Save, whatever is enabled",
+         [](MessageEditorView& window) { emit testsupport::WindowAction(window, "Save")->triggered(false); }, false,
+         "whole"},
+        {"Send", [](MessageEditorView& window) { window.send(); }, true, "whole"},
+        {"the close, answered Save",
+         [&boxes](MessageEditorView& window) {
+             boxes.answer({QMessageBox::Save});
+             window.close();
+         },
+         true, "whole"},
+        {"the close, answered Discard",
+         [&boxes](MessageEditorView& window) {
+             boxes.answer({QMessageBox::Discard});
+             window.close();
+         },
+         true, "none"},
+    };
+    const std::string original = DraftBody(0);
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        storeDraftBody(original);
+        QPointer<MessageEditorView> window = openDraft();
+        QTextDocument& body = *window->textDocument();
+        ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
+        QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
+        testsupport::WindowAction(*window, "Paste")->trigger();
+        ASSERT_TRUE(ProvenSteps::Filling(&body)) << "the paste came in at once";
+        ASSERT_NE(testsupport::PastedPart(body.toPlainText()), "none") << "the first step is not in";
+
+        road.take(*window);
+        EXPECT_EQ(testsupport::PastedPart(QString::fromStdString(storedDraft().message_body())), road.stored);
+        EXPECT_EQ(!window || !window->isVisible(), road.closes);
+        if (window && window->isVisible()) {
+            EXPECT_FALSE(ProvenSteps::Filling(&body));
+            EXPECT_EQ(testsupport::PastedPart(body.toPlainText()), "whole");
+        }
+        delete window.data();
+    }
+}
+
+// A window that knows its message deleted elsewhere asks, as it closes,
+// whether to copy the text: a paste still coming in is copied whole.
+TEST_F(MessageEditorReadOnlyTest, TheTextOfADeletedMessageIsCopiedWithAPasteInStepsWhole)
+{
+    storeDraftBody(DraftBody(0));
+    QPointer<MessageEditorView> window = openDraft();
+    QTextDocument& body = *window->textDocument();
+    ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
+    zarv::data::DeleteMessageRequest deletion;
+    deletion.set_message_id(ReplyDraft);
+    deletion.set_message_user_id(UnaWriter);
+    MessageDispatcher deleting(common::DeleteMessage, common::Untagged, deletion.SerializeAsString());
+    ASSERT_TRUE(deleting.dispatch());
+    ASSERT_EQ(deleting.getMajorErcode(), common::NoEr);
+    testsupport::MessageBoxes boxes;
+    boxes.answer({QMessageBox::Ok});
+    Pane(*window).insertPlainText(QStringLiteral("mine "));
+    EXPECT_FALSE(window->saveMessage()) << "the save finds the message gone";
+
+    QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
+    testsupport::WindowAction(*window, "Paste")->trigger();
+    ASSERT_TRUE(ProvenSteps::Filling(&body)) << "the paste came in at once";
+    boxes.answer({QMessageBox::Yes});
+    window->close();
+    EXPECT_TRUE(!window || !window->isVisible());
+    EXPECT_EQ(testsupport::PastedPart(QApplication::clipboard()->text()), "whole");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/documentbody.h"
 #include "product/client/view/documents/documentchanges.h"
@@ -22,7 +23,7 @@
 
 DocumentEditorSaver::DocumentEditorSaver(AbstractMainWindow& window,
                                          const zarv::data::Document& document,
-                                         const TextDocument& body,
+                                         TextDocument& body,
                                          KeyRefusal keyRefusal)
     : m_window(window)
     , m_document(document)
@@ -45,6 +46,10 @@ DocumentEditorSaver::Saved DocumentEditorSaver::save(common::Opcode minorOpcode)
                              documenteditor::Tr("UpdateNotAllowed"));
         return Saved::NotStored;
     }
+    // Whole before it is read: half a paste is no text of the user's. A
+    // paste with a step in has modified the body; one with none in has left
+    // it as it was.
+    ProvenSteps::FinishFor(&m_body);
     const QByteArray html = DocumentHtml(m_body).toUtf8();
     const long long size = html.size();
     if (size > MaximumDocumentBodyBytes) {

@@ -28,6 +28,10 @@ class Document;
 //
 // A save that the server refused reads the document: one that another session
 // deleted is said so in the box, in words, rather than by the server's code.
+//
+// A save of an edited body first finishes whatever steps still fill it (a
+// paste coming in, which modified it with its first step): what it stores
+// is the paste whole, never its first part.
 class DocumentEditorSaver
 {
 public:
@@ -39,7 +43,7 @@ public:
 
     DocumentEditorSaver(AbstractMainWindow& window,
                         const zarv::data::Document& document,
-                        const TextDocument& body,
+                        TextDocument& body,
                         KeyRefusal keyRefusal);
 
     // What became of a save.
@@ -63,6 +67,6 @@ private:
 
     AbstractMainWindow& m_window;
     const zarv::data::Document& m_document;
-    const TextDocument& m_body;
+    TextDocument& m_body;
     const KeyRefusal m_keyRefusal;
 };

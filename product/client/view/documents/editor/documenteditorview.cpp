@@ -8,6 +8,7 @@
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
@@ -235,6 +236,9 @@ void DocumentEditorView::initializeDocumentEditor()
     m_textDocument->setModified(false);
     m_textEditor->setFocus();
     connect(m_textDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
+    // A paste comes in steps too: nothing edits the body until it is whole.
+    connect(&DocumentFilling::Of(*m_textDocument), &DocumentFilling::changed, this,
+            &DocumentEditorView::bodyFillingChanged);
 }
 
 void DocumentEditorView::initializeUrlAttachmentsDockWidget()
@@ -286,37 +290,72 @@ void DocumentEditorView::bodyWhole()
     }
 }
 
+void DocumentEditorView::bodyFillingChanged()
+{
+    // A revision shown keeps the rights it was shown with.
+    if (m_textEditor->document() != m_textDocument) {
+        return;
+    }
+    if (ProvenSteps::Filling(m_textDocument)) {
+        disableEditingWhileReadOnly();
+        return;
+    }
+    // The text and the controls follow the rights again; the bars and the
+    // docks stay as they are.
+    const zarv::data::SecurityDescriptor descriptor = rightsNow(m_applied);
+    applyTextRights(descriptor);
+    setActionsEnabled(false);
+    enableActions(descriptor);
+    // A key that could not be read meanwhile still grants no use.
+    if (m_usesWithheld) {
+        withholdUses();
+    }
+}
+
 void DocumentEditorView::setSecurity(const zarv::data::SecurityDescriptor& descriptor)
 {
     applyRights(descriptor);
     m_sessionDuration->initializeStatus(DocumentEditorRights(descriptor).sessionDuration());
 }
 
+zarv::data::SecurityDescriptor DocumentEditorView::rightsNow(const zarv::data::SecurityDescriptor& given) const
+{
+    // Until the body's last step is in, nothing may be edited; nor ever a
+    // body shown as its plain text.
+    return m_bodyWhole && !m_bodyPlain ? given : DocumentEditorRights::WithoutUpdate(given);
+}
+
 void DocumentEditorView::applyRights(const zarv::data::SecurityDescriptor& given)
 {
     m_applied = given;
-    // Until the body's last step is in, nothing may be edited; nor ever a
-    // body shown as its plain text.
-    const zarv::data::SecurityDescriptor descriptor =
-        m_bodyWhole && !m_bodyPlain ? given : DocumentEditorRights::WithoutUpdate(given);
-    const DocumentEditorRights rights(descriptor);
-    if (rights.has(DocumentKeyProxy::View)) {
-        m_textEditor->show();
-        if (rights.has(DocumentKeyProxy::Update)) {
-            m_textEditor->setTextInteractionFlags(Qt::TextEditorInteraction);
-        } else {
-            m_textEditor->setTextInteractionFlags(
-                rights.has(DocumentKeyProxy::CopyToClipboard) ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
-        }
-    } else {
-        m_textEditor->hide();
-    }
+    const zarv::data::SecurityDescriptor descriptor = rightsNow(given);
+    applyTextRights(descriptor);
     setToolBarsEnabled(false);
     enableToolBars(descriptor);
     setDockWidgetsEnabled(false);
     enableDockWidgets(descriptor);
     setActionsEnabled(false);
     enableActions(descriptor);
+}
+
+void DocumentEditorView::applyTextRights(const zarv::data::SecurityDescriptor& descriptor)
+{
+    const DocumentEditorRights rights(descriptor);
+    if (!rights.has(DocumentKeyProxy::View)) {
+        m_textEditor->hide();
+        return;
+    }
+    m_textEditor->show();
+    if (rights.has(DocumentKeyProxy::Update)) {
+        // A paste still coming in keeps the text read-only, as it holds it,
+        // until it gives the edit back whole.
+        const Qt::TextInteractionFlags editing = Qt::TextEditorInteraction;
+        m_textEditor->setTextInteractionFlags(ProvenSteps::Filling(m_textDocument) ? editing & ~Qt::TextEditable
+                                                                                   : editing);
+    } else {
+        m_textEditor->setTextInteractionFlags(rights.has(DocumentKeyProxy::CopyToClipboard) ? Qt::TextSelectableByMouse
+                                                                                            : Qt::NoTextInteraction);
+    }
 }
 
 void DocumentEditorView::enableToolBars(const zarv::data::SecurityDescriptor& descriptor)
@@ -740,6 +779,12 @@ void DocumentEditorView::closeEvent(QCloseEvent* event)
 
 void DocumentEditorView::toggleRevisionHistory(bool checked)
 {
+    // A paste coming into the body is whole before the editor shows a
+    // revision: a change of the editor's document would end it half-way.
+    // (The body's own steps fill it whichever document the editor shows.)
+    if (checked && m_textDocument->isModified()) {
+        ProvenSteps::FinishFor(m_textDocument);
+    }
     m_revisionHistory.toggle(checked);
 }
 

@@ -142,6 +142,11 @@ private:
 
     // The rights of a descriptor, without touching the countdown.
     void applyRights(const zarv::data::SecurityDescriptor& descriptor);
+    // The rights that the body allows now: without Update until its last
+    // step is in, and for good once it shows as its plain text.
+    zarv::data::SecurityDescriptor rightsNow(const zarv::data::SecurityDescriptor& given) const;
+    // Whether the text shows, and how it may be selected and edited.
+    void applyTextRights(const zarv::data::SecurityDescriptor& descriptor);
     void enableToolBars(const zarv::data::SecurityDescriptor& descriptor);
     void enableDockWidgets(const zarv::data::SecurityDescriptor& descriptor);
     void enableActions(const zarv::data::SecurityDescriptor& descriptor);
@@ -164,6 +169,9 @@ private:
     void end();
     // The body's last step is in: it may be edited as the rights allow.
     void bodyWhole();
+    // Steps began to fill the body (a paste) or ended: the editing controls
+    // are off until they end, then follow the rights again.
+    void bodyFillingChanged();
 
     // What the key's checks do to the window.
     void keyAdmits(const zarv::data::DocumentKey& now);

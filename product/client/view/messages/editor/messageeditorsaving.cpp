@@ -11,6 +11,7 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"
@@ -51,7 +52,10 @@ MessageEditorSaving::MessageEditorSaving(AbstractViewWindow& window,
 
 std::optional<std::string> MessageEditorSaving::checkedBody()
 {
-    PageSteps::FinishFor(m_document);
+    // Whole before it is read: half a paste is no text of the user's. A
+    // paste with a step in has modified the body; one with none in has
+    // left it as it was.
+    ProvenSteps::FinishFor(m_document);
     const QByteArray html = DocumentHtml(*m_document).toUtf8();
     const long long size = html.size();
     if (size > MaximumBodyBytes) {

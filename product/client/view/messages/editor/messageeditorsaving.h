@@ -23,6 +23,10 @@ struct BusReply;
 // deletes the message. The reply to an update of the message, from this
 // window or another, keeps the copy and the modified flag true to the
 // server.
+//
+// A save of an edited body first finishes whatever steps still fill it (a
+// paste coming in, which modified it with its first step): what it stores
+// is the paste whole, never its first part.
 class MessageEditorSaving
 {
 public:

@@ -7,6 +7,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
@@ -324,6 +325,8 @@ void MessageEditorView::initializeMessageEditor()
     connect(&bodySteps, &PageSteps::started, m_textEditor, [this] { holdBody(true); });
     connect(&bodySteps, &PageSteps::shownPlain, m_textEditor, [this] { holdBody(true); });
     connect(&bodySteps, &PageSteps::whole, m_textEditor, [this, &bodySteps] { holdBody(bodySteps.showsPlain()); });
+    // A paste comes in steps too: the controls are off until it is whole.
+    connect(&DocumentFilling::Of(*m_textDocument), &DocumentFilling::changed, this, &MessageEditorView::followEditable);
     bodySteps.show([body = DecodeBody(m_message.message_body())] { return richtextintake::EditingSteps(body); });
     m_textDocument->setModified(false);
     m_textEditor->setFocus(Qt::OtherFocusReason);
@@ -433,6 +436,11 @@ void MessageEditorView::connectMessageReader(bool connected)
 void MessageEditorView::holdBody(bool readOnly)
 {
     m_textEditor->setReadOnly(readOnly);
+    followEditable();
+}
+
+void MessageEditorView::followEditable()
+{
     if (m_editorPaneActive) {
         setActionsEnabled(true);
     } else {

@@ -117,6 +117,9 @@ private:
     // The body is read-only while it comes in steps and for good once it
     // shows as its plain text: the editing controls follow.
     void holdBody(bool readOnly);
+    // The editing controls follow whether the body may be edited now: off
+    // while steps fill it (a paste coming in), on again once they end.
+    void followEditable();
     void enableIndents();
     void connectTextEditor(bool connected);
     void connectMessageReader(bool connected);
