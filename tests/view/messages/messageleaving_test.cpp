@@ -224,35 +224,11 @@ QString FileOf(const QTemporaryDir& folder, const char* name, int page)
 // they are (the README's "What leaves a reading window" names them too).
 const char* ChainUnmarkedChange(const std::string& shape)
 {
-    static const std::pair<const char*, const char*> Kinds[] = {
-        {"family repeated <address>", "address is written as a block, which the toolkit reads inline"},
-        {"family nested <address>", "address is written as a block, which the toolkit reads inline"},
-        {"family repeated <del>", "del is written as struck words, which the toolkit shows as plain words"},
-        {"family nested <del>", "del is written as struck words, which the toolkit shows as plain words"},
-        {"family repeated <strike>", "strike is written as struck words, which the toolkit shows as plain words"},
-        {"family nested <strike>", "strike is written as struck words, which the toolkit shows as plain words"},
-        {"family repeated <ins>", "ins is written as underlined words, which the toolkit shows as plain words"},
-        {"family nested <ins>", "ins is written as underlined words, which the toolkit shows as plain words"},
-        {"family nested <big>", "font sizes past the page's height are not kept"},
-        {"family nested <small>", "font sizes past the page's height are not kept"},
-        {"family combining marks", "marks past eight on a character are dropped"},
-        {"family astral combining marks", "marks past eight on a character are dropped"},
-        {"family <![CDATA[ x ]]> repeated", "words outside any element get a paragraph of their own"},
-        {"family <![CDATA[ x ]]> then nesting", "words outside any element get a paragraph of their own"},
-        {"family <!x y> repeated", "words outside any element get a paragraph of their own"},
-        {"family <!x y> then nesting", "words outside any element get a paragraph of their own"},
-        {"family --!> comments between unmatched end tags", "words outside any element get a paragraph"},
-        {"family every element nested and repeated", "elements written otherwise than the toolkit reads them"},
-        {"family nested lists", "a step cut inside an item opens the item again"},
-        {"family paragraph separators in a list item", "a step cut inside an item opens the item again"},
-        {"family one-letter preformatted lines", "the empty line that ends preformatted text is not kept"},
-        {"family preformatted lines by style", "the empty line that ends preformatted text is not kept"},
-        {"family rules", "a frame of the page that ends with a rule leaves an empty block after it"},
-    };
-    for (const auto& [family, why] : Kinds) {
-        if (shape == family) {
-            return why;
-        }
+    if (const char* why = leavingcompare::UnmarkedChange(shape)) {
+        return why;
+    }
+    if (shape == "family rules") {
+        return "a frame of the page that ends with a rule leaves an empty block after it";
     }
     // The style sheets' families: a body whose words the page does not show
     // leaves a frame of two empty blocks where the stored body holds one.
