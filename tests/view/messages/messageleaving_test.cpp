@@ -228,7 +228,7 @@ const char* ChainUnmarkedChange(const std::string& shape)
         return why;
     }
     if (shape == "family rules") {
-        return "a frame of the page that ends with a rule leaves an empty block after it";
+        return "a frame of the page that begins with a rule holds an empty block of its own";
     }
     // The style sheets' families: a body whose words the page does not show
     // leaves a frame of two empty blocks where the stored body holds one.
