@@ -14,6 +14,7 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textresources.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -33,7 +34,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <QTextFormat>
 #include <QUrl>
+#include <QVariant>
+#include <QVector>
 
 #include <memory>
 #include <optional>
@@ -96,7 +100,10 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
         undone = LeavingText(whole).document(QFileInfo(fileName).suffix().toLatin1());
         written = undone.get();
     }
-    if (!writer.write(written)) {
+    // The toolkit's OpenDocument writer writes what XML carries, or nothing.
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
+    const bool openDocument = suffix == "odt" || suffix == "odf" || suffix == "opendocumentformat";
+    if ((openDocument && !OpenDocumentWritable(*written)) || !writer.write(written)) {
         reportExportFailure(title, fileName);
         return;
     }
@@ -118,7 +125,12 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFileName(fileName);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    document()->print(&printer);
+    // What leaves the widget, the page whole.
+    if (const std::unique_ptr<QTextDocument> leaving = printedDocument(false)) {
+        leaving->print(&printer);
+    } else {
+        document()->print(&printer);
+    }
     // The print routine reports nothing: a file that could not be opened
     // leaves the printer in its error state, or no file at all.
     const QFileInfo written(fileName);
@@ -165,7 +177,13 @@ void AbstractTextReader::printPreview(const QString&)
             // print dialog, which may offer a file: a print of its own, judged
             // then, however long the preview stood open.
             if (target->paintEngine() && target->paintEngine()->type() == QPaintEngine::Picture) {
-                QTextEdit::print(target);
+                // What leaves the widget, as a print from it prints.
+                if (const std::unique_ptr<QTextDocument> leaving =
+                        printedDocument(target->printRange() == QPrinter::Selection)) {
+                    leaving->print(target);
+                } else {
+                    QTextEdit::print(target);
+                }
             } else {
                 printed = printOn(target);
             }
@@ -193,7 +211,13 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
     if (!admits(Use::Print) || (toFile && !admits(Use::ExportToPdfFile))) {
         return Printed::Withheld;
     }
-    QTextEdit::print(printer);
+    // What leaves the widget: the page, or its selection where the printer
+    // asks for it.
+    if (const std::unique_ptr<QTextDocument> leaving = printedDocument(printer->printRange() == QPrinter::Selection)) {
+        leaving->print(printer);
+    } else {
+        QTextEdit::print(printer);
+    }
     // The print routine reports nothing: a file that could not be opened (a
     // folder, no name, no place to write) leaves the printer in its error
     // state, or no file at all.
@@ -207,6 +231,35 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
         }
     }
     return Printed::Done;
+}
+
+std::unique_ptr<QTextDocument> AbstractTextReader::printedDocument(bool selection) const
+{
+    QTextCursor printed(document());
+    const QTextCursor selected = textCursor();
+    if (selection && selected.hasSelection()) {
+        printed = selected;
+    } else {
+        printed.select(QTextCursor::Document);
+    }
+    if (PlainShowing::Of(document()) || !displaymarks::Holds(printed)) {
+        return nullptr;
+    }
+    std::unique_ptr<QTextDocument> leaving = LeavingText(printed).document("pdf");
+    // The pictures as the page shows them: the document of what leaves
+    // loads none.
+    const QVector<QTextFormat> formats = leaving->allFormats();
+    for (const QTextFormat& format : formats) {
+        if (!format.isImageFormat()) {
+            continue;
+        }
+        const QUrl name(format.toImageFormat().name());
+        const QVariant picture = document()->resource(QTextDocument::ImageResource, name);
+        if (picture.isValid()) {
+            leaving->addResource(QTextDocument::ImageResource, name, picture);
+        }
+    }
+    return leaving;
 }
 
 void AbstractTextReader::reportPrint(Printed printed)

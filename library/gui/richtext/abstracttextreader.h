@@ -123,6 +123,13 @@ protected:
     // The count that the signals carry for `text`.
     static unsigned int CountOf(const QString& text);
 
+    // What a print (an export to PDF, a print, its preview) prints: the
+    // page, or with `selection` its selection, as it leaves the widget
+    // (LeavingText), with the display's changes undone and the pictures the
+    // page shows; none where that is the page as shown, which the text edit
+    // prints itself.
+    std::unique_ptr<QTextDocument> printedDocument(bool selection) const;
+
 private:
     enum class Printed
     {

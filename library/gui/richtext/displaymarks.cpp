@@ -33,19 +33,31 @@ const QString TableName = QStringLiteral("table");
 const QString ItemName = QStringLiteral("item:");
 // On a character of the body, which stays.
 const QString OnName = QStringLiteral("on:");
+// Between two frames of a page that are one: the second goes on from the first.
+const QString FramesName = QStringLiteral("frames");
+// After the name of every second character of a run added.
+const QString AgainStroke = QStringLiteral("|");
 
 constexpr char16_t ZeroWidthSpace = 0x200B;
 
-// `text` with each of its characters named `name`.
+// `text` with each of its characters named: the first `first`, the others
+// `rest`, every second character's name with a stroke after it. No two
+// characters side by side share a name, so that each keeps its own when the
+// toolkit writes the page again: it writes a run of one format as one
+// anchor before the run, which it reads back as naming the run's first
+// character alone.
 QString Named(QStringView text, const QString& first, const QString& rest)
 {
     QString html;
+    int character = 0;
     for (qsizetype at = 0; at < text.size(); ++at) {
         const qsizetype length =
             text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+        const QString name = (character == 0 ? first : rest) + (character % 2 == 1 ? AgainStroke : QString());
         html += QStringLiteral("<a name=\"%1%2\">%3</a>")
-                    .arg(Prefix, at == 0 ? first : rest, text.mid(at, length).toString().toHtmlEscaped());
+                    .arg(Prefix, name, text.mid(at, length).toString().toHtmlEscaped());
         at += length - 1;
+        ++character;
     }
     return html;
 }
@@ -191,6 +203,101 @@ void JoinTables(QTextDocument& document)
     }
 }
 
+// Whether `block` holds nothing but the mark between two frames that are one.
+bool HoldsFramesGoOn(const QTextBlock& block)
+{
+    return block.length() == 2 && block.text() == QStringView(u"\u200B") && FirstMarkOf(block) == FramesName;
+}
+
+void CollectTextFrames(QTextFrame* frame, std::vector<QTextFrame*>& frames)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (!qobject_cast<QTextTable*>(child)) {
+            frames.push_back(child);
+        }
+        CollectTextFrames(child, frames);
+    }
+}
+
+// The frame that `frame` goes on from: the frame before it in its parent,
+// with only the block of the mark between them.
+QTextFrame* FrameBefore(QTextFrame* frame)
+{
+    QTextFrame* parent = frame->parentFrame();
+    QTextDocument* document = frame->document();
+    if (!parent || !document) {
+        return nullptr;
+    }
+    const QTextBlock between = document->findBlock(frame->firstPosition() - 1);
+    if (!between.isValid() || !HoldsFramesGoOn(between)) {
+        return nullptr;
+    }
+    const QList<QTextFrame*> siblings = parent->childFrames();
+    const qsizetype index = siblings.indexOf(frame);
+    QTextFrame* before = index > 0 ? siblings.at(index - 1) : nullptr;
+    if (!before || qobject_cast<QTextTable*>(before) || before->lastPosition() + 1 != between.position()) {
+        return nullptr;
+    }
+    return before;
+}
+
+// Whether `block` is empty and right before a table or a frame: the block
+// that begins a frame (or a cell) before one.
+bool EmptyBeforeFrame(const QTextBlock& block)
+{
+    return block.length() == 1 && block.document()->characterAt(block.position()) == QChar(0xFDD0);
+}
+
+// Moves what `frame` holds to the end of `before`, and takes it and the
+// block of the mark before it away. Where the two meet, the blocks are those
+// of one frame: the empty block that ends a frame after a table (or a frame)
+// and the one that begins a frame before one are one block between two
+// tables, and the second none after a paragraph.
+void MoveFrame(QTextFrame* before, QTextFrame* frame)
+{
+    QTextDocument* document = frame->document();
+    QTextCursor content(document);
+    content.setPosition(frame->firstPosition());
+    content.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    const QTextDocumentFragment words(content);
+    const QTextBlock first = document->findBlock(frame->firstPosition());
+    const QTextBlockFormat firstBlock = first.blockFormat();
+    const QTextCharFormat firstChar = first.charFormat();
+    const bool beginsWithTable = EmptyBeforeFrame(first);
+    // The toolkit's copy of words that begin a list item begins with an
+    // empty block, the item in a block after it.
+    const bool newBlock = !beginsWithTable && !first.textList();
+    QTextCursor into(document);
+    into.setPosition(before->lastPosition());
+    if (newBlock) {
+        into.insertBlock(firstBlock, firstChar);
+    }
+    const int at = into.position();
+    into.insertFragment(words);
+    if (newBlock) {
+        QTextCursor firstMoved(document);
+        firstMoved.setPosition(at);
+        firstMoved.setBlockFormat(firstBlock);
+    }
+    QTextCursor gone(document);
+    gone.setPosition(before->lastPosition() + 1);
+    gone.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
+    gone.removeSelectedText();
+}
+
+// Joins each frame that goes on from the frame before it with that frame,
+// from the last: a frame that went on takes what the frames after it held.
+void JoinFrames(QTextDocument& document)
+{
+    std::vector<QTextFrame*> frames;
+    CollectTextFrames(document.rootFrame(), frames);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        if (QTextFrame* before = FrameBefore(*it)) {
+            MoveFrame(before, *it);
+        }
+    }
+}
+
 // A list cut for the display that goes on, and the list it goes on from.
 using KeptListJoins = std::vector<std::pair<QPointer<QTextList>, QPointer<QTextList>>>;
 
@@ -321,6 +428,14 @@ bool JoinsNext(const QTextBlock& block)
     if (!next.isValid()) {
         return false;
     }
+    // The last block of a frame that the next goes on from joins the first
+    // block of that one, unless a table begins it.
+    if (HoldsFramesGoOn(next)) {
+        const QTextDocument* document = block.document();
+        const int end = block.position() + block.length() - 1;
+        return document->characterAt(end) == QChar(0xFDD1) && next.position() == end + 1
+               && document->characterAt(next.position() + next.length()) != QChar(0xFDD0);
+    }
     const QTextCursor here(block);
     const QTextCursor there(next);
     const QTextTable* table = here.currentTable();
@@ -345,6 +460,22 @@ bool EndsTableThatGoesOn(const QTextDocument& document, int position)
     }
     const QTextTable* before = TableBefore(table);
     return before && before->columns() == table->columns();
+}
+
+// Whether the table that ends at `end` and the one that begins at `start`
+// stand at the ends of two frames that are one, and the second goes on from
+// the first, as JoinTables joins them once the frames are.
+bool TableGoesOnAcross(const QTextDocument& document, int end, int start)
+{
+    QTextCursor before(const_cast<QTextDocument*>(&document));
+    before.setPosition(end);
+    QTextCursor after(const_cast<QTextDocument*>(&document));
+    after.setPosition(start);
+    const QTextTable* first = before.currentTable();
+    QTextTable* second = after.currentTable();
+    return first && second && first->lastPosition() == end && second->firstPosition() == start
+           && first->columns() == second->columns()
+           && FirstMarkOf(second->cellAt(0, 0).firstCursorPosition().block()) == TableName;
 }
 
 // Takes every marked character away, and the end of a block that ends with
@@ -409,6 +540,7 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.added = !name.startsWith(OnName);
     mark.joins = name == JoinName;
     mark.table = name == TableName;
+    mark.frames = name == FramesName;
     if (!mark.added) {
         name = name.mid(OnName.size());
     }
@@ -469,6 +601,11 @@ QString TableGoesOn()
     return Named(QStringView(u"\u200B"), TableName, TableName);
 }
 
+QString FramesGoOn()
+{
+    return Named(QStringView(u"\u200B"), FramesName, FramesName);
+}
+
 bool Holds(const QTextCursor& selection)
 {
     const QTextDocument* document = selection.document();
@@ -512,6 +649,8 @@ QString PlainText(const QTextCursor& selection)
     if (start > 0 && start < end && first.textList() && start < first.position() + first.length() - 1) {
         text += QLatin1Char('\n');
     }
+    // Whether the block before joined the one after it.
+    bool joinedBefore = false;
     for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
         const int separator = block.position() + block.length() - 1;
         bool joined = false;
@@ -535,11 +674,30 @@ QString PlainText(const QTextCursor& selection)
             break;
         }
         const QChar ending = raw.at(separator);
+        // The frames on either side of the mark's block are one, as
+        // MoveFrame joins them: the block goes, and the end of the frame
+        // before it goes where the frame after it begins with a table, else
+        // it ends a paragraph (unless a join took it away).
+        if (ending == QChar(0xFDD0) && HoldsFramesGoOn(block) && block.position() > 0
+            && raw.at(block.position() - 1) == QChar(0xFDD1)) {
+            if (!joinedBefore && !text.isEmpty() && text.back() == QChar(0xFDD1)) {
+                text.chop(1);
+                if (separator + 1 >= raw.size() || raw.at(separator + 1) != QChar(0xFDD0)) {
+                    text += QChar::ParagraphSeparator;
+                } else if (!text.isEmpty() && text.back() == QChar(0xFDD1)
+                           && TableGoesOnAcross(*document, block.position() - 2, separator + 2)) {
+                    text.chop(1);
+                }
+            }
+            joinedBefore = false;
+            continue;
+        }
         const bool tableGoesOn = ending == QChar(0xFDD1) && separator + 1 < raw.size()
                                  && raw.at(separator + 1) == QChar(0xFDD0) && EndsTableThatGoesOn(*document, separator);
         if (!joined && !tableGoesOn) {
             text += ending;
         }
+        joinedBefore = joined;
     }
     // As the toolkit writes a document's plain text.
     for (QChar& c : text) {
@@ -562,6 +720,9 @@ QString PlainText(const QTextCursor& selection)
 
 void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
 {
+    // The frames joined first: the toolkit gives a frame moved its place
+    // among its siblings once the edit that moved it ends.
+    JoinFrames(document);
     // One edit: the document tells of its changes once.
     QTextCursor edit(&document);
     edit.beginEditBlock();

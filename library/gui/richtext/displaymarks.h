@@ -32,6 +32,18 @@ struct ListGoingOn;
 //   a table cut after 500 cells or 32 Ki           table      moving the rows
 //     characters, or a row too wide                            back into the
 //                                                              table before
+//   a body shown in several frames of a page       frames     moving what the
+//     (each laid out whole), the mark in the                   frame after it
+//     block between two of them                                holds into the
+//                                                              frame before,
+//                                                              the mark's
+//                                                              block gone
+//
+// Each character added carries a name of its own beside its neighbours' (the
+// next one's with a stroke after it), so that the marks stay where they were
+// when the toolkit writes the page again and reads it back (the toolkit
+// writes a run of one format as one name before the run, which names the
+// run's first character alone).
 //
 // A mark is a named anchor on each character added (the toolkit gives a
 // name to the one character after it), or on the body's own first
@@ -68,10 +80,14 @@ QString Join(Parted lost);
 // The HTML written at the start of the first cell of a table that goes on
 // from the table before it.
 QString TableGoesOn();
+// The HTML written between two frames of a page that are one: the second
+// goes on from the first (a long body that a page shows in several).
+QString FramesGoOn();
 
 // What the mark on a run of `format` tells: whether the run was added for
 // the display (every mark but that on a body's own character), whether it
-// joins its block with the next, begins a table that goes on, or begins a
+// joins its block with the next, begins a table that goes on, stands
+// between two frames that are one, or begins a
 // list whose items are numbered by the display (in `keyword`'s style, a
 // CSS list-style-type; none for bullets), one that goes on from the list
 // before it (`continues`).
@@ -81,6 +97,7 @@ struct RunMark
     bool added = false;
     bool joins = false;
     bool table = false;
+    bool frames = false;
     bool item = false;
     bool continues = false;
     QString keyword;

@@ -1,13 +1,20 @@
 #include "library/gui/richtext/selectionmimedata.h"
 
 #include "library/gui/richtext/leavingtext.h"
+#include "library/gui/richtext/selectionodfwriter.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QMap>
 #include <QStringList>
+#include <QStringView>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <QTextFormat>
+#include <QVariant>
+#include <QVector>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,7 +25,37 @@ const QString PlainTextType = QStringLiteral("text/plain");
 const QString HtmlType = QStringLiteral("text/html");
 const QString OpenDocumentType = QStringLiteral("application/vnd.oasis.opendocument.text");
 
+// Whether XML carries every text that `value` holds.
+bool XmlCarriesValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        return XmlCarries(value.toString());
+    }
+    if (value.typeId() == QMetaType::QStringList) {
+        const QStringList texts = value.toStringList();
+        return std::all_of(texts.cbegin(), texts.cend(), [](const QString& text) { return XmlCarries(text); });
+    }
+    return true;
+}
+
 }  // namespace
+
+bool OpenDocumentWritable(const QTextDocument& document)
+{
+    if (!XmlCarries(document.toRawText())) {
+        return false;
+    }
+    const QVector<QTextFormat> formats = document.allFormats();
+    for (const QTextFormat& format : formats) {
+        const QMap<int, QVariant> properties = format.properties();
+        for (const QVariant& value : properties) {
+            if (!XmlCarriesValue(value)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 SelectionMimeData::SelectionMimeData(std::shared_ptr<LeavingText> selection)
     : m_selection(std::move(selection))
@@ -92,13 +129,14 @@ void SelectionMimeData::write(const QString& mimeType) const
         self->setData(HtmlType, m_selection->html().toUtf8());
     } else {
         // Written of what was taken where it can be, else by the toolkit's
-        // writer of a document of it.
+        // writer of a document of it, when that writer keeps all it holds:
+        // else none leaves.
         std::optional<QByteArray> written = m_selection->openDocumentText();
         if (!written) {
             const std::unique_ptr<QTextDocument> document = m_selection->document("ODF");
             QBuffer buffer;
             QTextDocumentWriter writer(&buffer, "ODF");
-            if (writer.write(document.get())) {
+            if (OpenDocumentWritable(*document) && writer.write(document.get())) {
                 written = buffer.data();
             }
         }

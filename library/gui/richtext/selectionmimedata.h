@@ -11,6 +11,16 @@
 #include <optional>
 
 class LeavingText;
+class QTextDocument;
+
+// Whether the toolkit's OpenDocument writer writes `document` as well-formed
+// XML that keeps every character: its text and every text of its formats
+// (a link, a name, a font family) hold only characters XML carries (no lone
+// surrogate, no control character but a tab, a line feed or a carriage
+// return, neither U+FFFE nor U+FFFF). The writer puts a lone surrogate in
+// its XML as it is, and drops the others. Every OpenDocument text written by
+// that writer is of a document that passes, or is not written.
+bool OpenDocumentWritable(const QTextDocument& document);
 
 // The selection of a text widget as it leaves by the clipboard or a drag:
 // plain text, HTML and OpenDocument text, as the toolkit offers it, each

@@ -465,6 +465,8 @@ public:
         return m_known;
     }
 
+    bool carriedByXml() const { return XmlCarries(m_styles) && XmlCarries(m_body); }
+
     QByteArray content() const
     {
         QString head = OdfContentStart;
@@ -1090,6 +1092,23 @@ SelectionOdfWriter::SelectionOdfWriter(const SelectionSnapshot& snapshot)
     : m_snapshot(snapshot)
 {}
 
+bool XmlCarries(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char16_t c = text.at(at).unicode();
+        if (QChar::isHighSurrogate(c)) {
+            if (at + 1 >= text.size() || !text.at(at + 1).isLowSurrogate()) {
+                return false;
+            }
+            ++at;
+        } else if (QChar::isLowSurrogate(c) || (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE
+                   || c == 0xFFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SelectionOdfWriter::writes() const
 {
     return Pass(m_snapshot, false).run();
@@ -1103,7 +1122,9 @@ std::optional<QByteArray> SelectionOdfWriter::written() const
         return std::nullopt;
     }
     Pass pass(m_snapshot, true);
-    if (!pass.run(true)) {
+    // A text it would write that XML does not carry (a link's, a font's
+    // name) leaves nothing written either.
+    if (!pass.run(true) || !pass.carriedByXml()) {
         return std::nullopt;
     }
     StoredZip zip;

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <optional>
 
 class SelectionSnapshot;
+
+// Whether XML carries every character of `text`: no lone surrogate, no
+// control character but a tab, a line feed or a carriage return, neither
+// U+FFFE nor U+FFFF.
+bool XmlCarries(QStringView text);
 
 // The OpenDocument text of a selection as it leaves a shown page
 // (SelectionSnapshot), written in one pass over its blocks and runs: the

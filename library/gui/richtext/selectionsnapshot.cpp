@@ -92,6 +92,7 @@ public:
     // The marks undone, in the order of displaymarks::Undo.
     void undo()
     {
+        joinFrames(m_snapshot.m_items);
         joinTables(m_snapshot.m_items);
         joinLists();
         removeMarked();
@@ -254,6 +255,59 @@ private:
     {
         const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(block)];
         return each.runs.empty() ? nullptr : &markOf(each.runs.front());
+    }
+
+    // A frame after a block that holds nothing but the mark between two
+    // frames that are one, a frame before it: what it holds goes into that
+    // frame, and the block goes.
+    void joinFrames(std::vector<Item>& items)
+    {
+        std::vector<Item> joined;
+        joined.reserve(items.size());
+        for (const Item& item : items) {
+            if (item.table < 0) {
+                joined.push_back(item);
+                continue;
+            }
+            Table& table = m_snapshot.m_tables[static_cast<std::size_t>(item.table)];
+            for (Cell& cell : table.cells) {
+                joinFrames(cell.items);
+            }
+            const std::size_t count = joined.size();
+            if (table.frame && table.cells.size() == 1 && count >= 2 && joined[count - 2].table >= 0
+                && m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)].frame
+                && joined[count - 1].block >= 0 && holdsFramesGoOn(joined[count - 1].block)) {
+                Table& before = m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)];
+                std::vector<Item>& into = before.cells.front().items;
+                std::vector<Item>& moved = table.cells.front().items;
+                // As displaymarks joins them: where the second begins with a
+                // table, the empty block that ends the first after a table
+                // and the one that begins the second before its table are
+                // one block between the tables, and after a paragraph none.
+                const auto emptyBlock = [this](const Item& each) {
+                    return each.block >= 0 && m_snapshot.m_blocks[static_cast<std::size_t>(each.block)].runs.empty();
+                };
+                const bool tableBefore =
+                    into.size() >= 2 && emptyBlock(into.back()) && into[into.size() - 2].table >= 0;
+                const bool tableAfter = moved.size() >= 2 && emptyBlock(moved.front()) && moved[1].table >= 0;
+                if (tableAfter && tableBefore) {
+                    into.pop_back();
+                }
+                const bool skipFirst = tableAfter && !tableBefore;
+                into.insert(into.end(), moved.begin() + (skipFirst ? 1 : 0), moved.end());
+                table.cells.clear();
+                joined.pop_back();
+                continue;
+            }
+            joined.push_back(item);
+        }
+        items = std::move(joined);
+    }
+
+    bool holdsFramesGoOn(int block) const
+    {
+        const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(block)];
+        return each.runs.size() == 1 && each.runs.front().length == 1 && markOf(each.runs.front()).frames;
     }
 
     // A table whose first cell begins with the mark goes on from a table

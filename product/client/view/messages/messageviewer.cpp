@@ -7,6 +7,7 @@
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/waitcursor.h"
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/pagesteps.h"
@@ -147,16 +148,22 @@ struct ParsedPiece
 // tag, a style sheet, a format for the whole page) reaches the lines after
 // it; drawn with a border. Spaces keep their width, as in the editor that
 // wrote it.
-QString BodyFrame(const ParsedPiece& body, int piece)
+//
+// A frame after the body's first goes on from the frame before it: the mark
+// between them (displaymarks::FramesGoOn) makes them one body again in what
+// leaves the page (a copy, a drag, an export, a print).
+QString BodyFrame(const ParsedPiece& body, int piece, bool goesOn)
 {
     QString fragment = body.pieces->html(piece);
     if (body.pieces->count() == 1 && fragment.isEmpty()) {
         fragment = body.document.toPlainText().toHtmlEscaped();
     }
-    return QStringLiteral("<table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
-                          "border-style:solid; border-color:#a0a0a0; margin-top:4px; "
-                          "margin-bottom:4px;\"><tr><td><div style=\"white-space:pre-wrap\">%1</div></td></tr></table>")
-        .arg(fragment);
+    return (goesOn ? displaymarks::FramesGoOn() : QString())
+           + QStringLiteral(
+                 "<table border=\"1\" cellspacing=\"0\" style=\"-qt-table-type: frame; "
+                 "border-style:solid; border-color:#a0a0a0; margin-top:4px; "
+                 "margin-bottom:4px;\"><tr><td><div style=\"white-space:pre-wrap\">%1</div></td></tr></table>")
+                 .arg(fragment);
 }
 
 // The frames of one step of a body, written into a few parts of the page,
@@ -167,9 +174,11 @@ class PieceFrames
 public:
     // The body is shared by all its pieces: a copy for each would cost the
     // square of its pieces.
-    PieceFrames(std::shared_ptr<const HtmlParts> body, int piece)
+    // `goesOn`: the body's frames stand before it.
+    PieceFrames(std::shared_ptr<const HtmlParts> body, int piece, bool goesOn)
         : m_body(std::move(body))
         , m_piece(piece)
+        , m_goesOn(goesOn)
         , m_parts(std::max(1, static_cast<int>(m_body->part(piece).size() / PartCharacters)))
         , m_unwritten(m_parts)
     {}
@@ -189,7 +198,7 @@ public:
         const int count = m_parsed->pieces->count();
         QString frames;
         for (int frame = part * count / m_parts; frame < (part + 1) * count / m_parts; ++frame) {
-            frames += BodyFrame(*m_parsed, frame);
+            frames += BodyFrame(*m_parsed, frame, m_goesOn || frame > 0);
         }
         if (--m_unwritten == 0) {
             m_parsed.reset();
@@ -202,6 +211,7 @@ private:
 
     const std::shared_ptr<const HtmlParts> m_body;
     const int m_piece;
+    const bool m_goesOn;
     const int m_parts;
     int m_unwritten;
     std::unique_ptr<ParsedPiece> m_parsed;
@@ -225,11 +235,13 @@ HtmlParts FramedBody(const std::string& body)
     frames.setCostly(bounded->costly());
     // A body that begins with a table begins with an empty step: it gets no
     // frame of its own, but a body that is nothing but one gets one.
+    bool framed = false;
     for (int piece = 0; piece < bounded->count(); ++piece) {
         if (piece == 0 && bounded->count() > 1 && bounded->part(0).trimmed().isEmpty()) {
             continue;
         }
-        const auto written = std::make_shared<PieceFrames>(bounded, piece);
+        const auto written = std::make_shared<PieceFrames>(bounded, piece, framed);
+        framed = true;
         for (int part = 0; part < written->parts(); ++part) {
             frames.appendPart([written, part] { return written->part(part); });
         }

@@ -1,0 +1,349 @@
+// What leaves the pane that shows a message with its chain (the message
+// browser's preview, the reader and the editor's chain pane all show it
+// through MessageViewer's chain reader, against the test server: fixture
+// test.textproto, open session 7 of ada; 9003 answers 9002) is the page with
+// each body as stored, as the toolkit reads it: the Reading form's changes
+// for the display (numbers written before list items, cut lists and tables,
+// parted blocks, break opportunities) and the frames the page shows a long
+// body in go by every way out: a copy, a drag, the mouse selection, an
+// export to text and to HTML, a print; and an OpenDocument text that leaves
+// parses. The reference is the same page whose body is
+// one word, that word standing for the stored body read in its Editing form,
+// which changes nothing for the display.
+
+#include "library/common/codes.h"
+#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/textdocument.h"
+#include "library/gui/richtext/textreader.h"
+#include "library/network/messagedispatcher.h"
+#include "product/client/view/messages/messageviewer.h"
+#include "tests/gui/richtext/leavingcompare.h"
+#include "tests/gui/richtext/odfcontent.h"
+#include "tests/support/clientsession.h"
+#include "tests/support/modaldialogdriver.h"
+#include "tests/support/textmouse.h"
+#include "tests/support/turnuntil.h"
+
+#include "selectmessagereply3.pb.h"
+#include "selectmessagerequest3.pb.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using leavingcompare::FirstDifference;
+using leavingcompare::Shape;
+using leavingcompare::SignatureOfHtml;
+using leavingcompare::TextDifference;
+using leavingcompare::UnitsOf;
+using richtextintake::BoundedBody;
+using richtextintake::Purpose;
+
+// The chain reader, reachable for the test.
+class LeavingChainViewer : public MessageViewer
+{
+public:
+    using MessageViewer::chainReader;
+};
+
+// The chain reader's protected hooks of the mouse selection and of what a
+// print prints.
+struct LeavingMimeHook : TextReader
+{
+    using TextReader::createMimeDataFromSelection;
+    using TextReader::printedDocument;
+};
+
+const QString OpenDocumentType = QStringLiteral("application/vnd.oasis.opendocument.text");
+
+// The body of the reference page: one word, which stands for the body.
+const QString StandIn = QStringLiteral("BodyStandsHere");
+
+std::vector<Shape> ChainShapes()
+{
+    std::vector<Shape> shapes = {
+        {"a numbered list of 600 items",
+         QStringLiteral("<ol>") + UnitsOf("<li>Item %1</li>", 600) + QStringLiteral("</ol>")},
+        {"a table of 301 rows", QStringLiteral("<table border=\"1\">")
+                                    + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 301)
+                                    + QStringLiteral("</table>")},
+        {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
+        {"a paragraph, then a long table", QStringLiteral("<p>before</p><table border=\"1\">")
+                                               + UnitsOf("<tr><td>a%1</td><td>b%1</td></tr>", 600)
+                                               + QStringLiteral("</table><p>after</p>")},
+        {"many paragraphs", UnitsOf("<p>paragraph %1</p>", 1300)},
+        {"a long block", QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>")},
+        {"a long token", QStringLiteral("<p>key ") + QString(2000, QLatin1Char('k')) + QStringLiteral(" end</p>")},
+        {"characters that XML does not carry",
+         QStringLiteral("<p>a\u0001b c\uFFFEd e\uFFFFf g&#xD800;h &#xDC00;i <a href=\"x\u0001y\">j</a></p>")},
+    };
+    leavingcompare::AddFamilies(shapes, 12 * 1024);
+    return shapes;
+}
+
+enum class ChainWay
+{
+    Copy,
+    Drag,
+    MouseSelection,
+    ExportText,
+    ExportHtml,
+    Print,
+};
+
+struct ChainLeft
+{
+    QString text;
+    QString html;
+    // The OpenDocument text, where one is offered.
+    QByteArray openDocument;
+};
+
+ChainLeft TakenFrom(const QMimeData* data)
+{
+    if (!data) {
+        return ChainLeft{};
+    }
+    return ChainLeft{data->text(), QString::fromUtf8(data->data(QStringLiteral("text/html"))),
+                     data->hasFormat(OpenDocumentType) ? data->data(OpenDocumentType) : QByteArray()};
+}
+
+// The page of message 9003, with its chain, whose body is `body`, shown
+// whole by the chain reader of a viewer.
+class ChainPage
+{
+public:
+    ChainPage(const zarv::data::Message& message, const QString& body)
+    {
+        zarv::data::Message shown = message;
+        shown.set_message_body(body.toStdString());
+        TextReader* reader = m_viewer.chainReader();
+        reader->resize(600, 400);
+        reader->show();
+        m_viewer.displayMessageChain(shown, false, false, false, false);
+    }
+
+    TextReader& reader() { return *m_viewer.chainReader(); }
+
+    bool whole() { return !reader().pagePending(); }
+
+    // What leaves by `way`, all of the page selected.
+    ChainLeft leaving(ChainWay way, const QString& file)
+    {
+        TextReader& widget = reader();
+        widget.selectAll();
+        switch (way) {
+        case ChainWay::Copy:
+            QGuiApplication::clipboard()->clear();
+            widget.copyToClipboard();
+            return TakenFrom(QGuiApplication::clipboard()->mimeData());
+        case ChainWay::Drag: {
+            const ChainLeft left = TakenFrom(testsupport::DragSelection(widget));
+            testsupport::EndDrags();
+            return left;
+        }
+        case ChainWay::MouseSelection: {
+            const auto hook = &LeavingMimeHook::createMimeDataFromSelection;
+            const std::unique_ptr<QMimeData> data((widget.*hook)());
+            return TakenFrom(data.get());
+        }
+        case ChainWay::ExportText:
+        case ChainWay::ExportHtml: {
+            testsupport::WhenModal<QFileDialog>([file](QFileDialog* dialog) {
+                dialog->selectFile(file);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            widget.exportToTextFile(QStringLiteral("Body"));
+            QFile written(file);
+            const QString content =
+                written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+            return way == ChainWay::ExportText ? ChainLeft{content, QString(), QByteArray()}
+                                               : ChainLeft{QString(), content, QByteArray()};
+        }
+        case ChainWay::Print: {
+            // What a print of the whole page prints, as the export to PDF
+            // and the print preview print it.
+            const auto hook = &LeavingMimeHook::printedDocument;
+            const std::unique_ptr<QTextDocument> printed = (widget.*hook)(false);
+            return ChainLeft{printed ? printed->toPlainText() : widget.document()->toPlainText(), QString(),
+                             QByteArray()};
+        }
+        }
+        return ChainLeft{};
+    }
+
+private:
+    LeavingChainViewer m_viewer;
+};
+
+// `lines` with the two lines of the stand-in's block (the block and its run)
+// in place of `body`.
+QStringList WithBody(const QStringList& lines, const QStringList& body)
+{
+    QStringList put;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (lines.at(line).startsWith(QStringLiteral("block \"%1\"").arg(StandIn))) {
+            put += body;
+            ++line;
+            continue;
+        }
+        put.append(lines.at(line));
+    }
+    return put;
+}
+
+// The file of an export from page `page`: each a file of its own, as the
+// dialog would ask before it overwrites one.
+QString FileOf(const QTemporaryDir& folder, const char* name, int page)
+{
+    return *name ? folder.filePath(QString::fromLatin1(name).arg(page)) : QString();
+}
+
+// The families whose Reading form, or whose page, holds changes for the
+// display that are not marked yet, and why: they are skipped, by name, until
+// they are (the README's "What leaves a reading window" names them too).
+const char* ChainUnmarkedChange(const std::string& shape)
+{
+    if (const char* why = leavingcompare::UnmarkedChange(shape)) {
+        return why;
+    }
+    if (shape == "family rules") {
+        return "a frame of the page that begins with a rule holds an empty block of its own";
+    }
+    // The style sheets' families: a body whose words the page does not show
+    // leaves a frame of two empty blocks where the stored body holds one.
+    if (shape.rfind("family style rules, ", 0) == 0) {
+        return "a body that shows no words leaves two empty blocks";
+    }
+    return nullptr;
+}
+
+class MessageLeavingTest : public ::testing::TestWithParam<Shape>
+{
+protected:
+    void SetUp() override
+    {
+        testsupport::PrepareClient();
+        ASSERT_TRUE(m_session.running());
+        m_session.openSession(7).setWait(std::chrono::seconds(5));
+    }
+
+    // The message as the server lists it: the first record of its chain.
+    static zarv::data::Message Fetched(int messageId)
+    {
+        zarv::data::SelectMessageRequest request;
+        request.set_message_chain_id(messageId);
+        MessageDispatcher dispatcher(common::SelectMessage, common::Untagged, request.SerializeAsString());
+        zarv::data::SelectMessageReply reply;
+        EXPECT_TRUE(dispatcher.dispatch());
+        EXPECT_TRUE(reply.ParseFromString(dispatcher.getReply()));
+        return reply.message_size() > 0 ? reply.message(0) : zarv::data::Message();
+    }
+
+    testsupport::TestSession m_session{"test.textproto"};
+};
+
+TEST_P(MessageLeavingTest, WhatLeavesTheChainPaneIsTheStoredBody)
+{
+    if (const char* why = ChainUnmarkedChange(GetParam().name)) {
+        GTEST_SKIP() << "not marked yet: " << why;
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString html = GetParam().html();
+    // The stored body as the toolkit reads it, whole and as its copy.
+    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+    QTextCursor all(&stored);
+    all.select(QTextCursor::Document);
+    const QTextDocumentFragment whole(all);
+    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
+
+    const zarv::data::Message message = Fetched(9003);
+    const struct
+    {
+        const char* name;
+        ChainWay way;
+        const char* file;
+    } ways[] = {{"copy", ChainWay::Copy, ""},
+                {"drag", ChainWay::Drag, ""},
+                {"mouse selection", ChainWay::MouseSelection, ""},
+                {"export to text", ChainWay::ExportText, "%1.txt"},
+                {"export to HTML", ChainWay::ExportHtml, "%1.html"},
+                {"print", ChainWay::Print, ""}};
+    std::vector<ChainLeft> reference;
+    {
+        ChainPage standIn(message, QStringLiteral("<p>%1</p>").arg(StandIn));
+        ASSERT_TRUE(testsupport::TurnUntil([&standIn] { return standIn.whole(); }));
+        for (const auto& way : ways) {
+            reference.push_back(standIn.leaving(way.way, FileOf(folder, way.file, 0)));
+        }
+    }
+    ChainPage page(message, html);
+    ASSERT_TRUE(testsupport::TurnUntil([&page] { return page.whole(); }));
+    for (std::size_t at = 0; at < std::size(ways); ++at) {
+        const auto& way = ways[at];
+        SCOPED_TRACE(way.name);
+        const ChainLeft left = page.leaving(way.way, FileOf(folder, way.file, 1));
+        const ChainLeft& standIn = reference[at];
+        // An OpenDocument text that leaves parses.
+        EXPECT_TRUE(left.openDocument.isEmpty() || odfcontent::ContentFault(left.openDocument).isEmpty())
+            << odfcontent::ContentFault(left.openDocument).toStdString();
+        switch (way.way) {
+        case ChainWay::Print:
+        case ChainWay::ExportText: {
+            const QString expected = QString(standIn.text).replace(StandIn, stored.toPlainText());
+            EXPECT_TRUE(left.text == expected) << TextDifference(expected, left.text);
+            break;
+        }
+        case ChainWay::ExportHtml: {
+            const QStringList expected = WithBody(SignatureOfHtml(standIn.html), storedDocumentFormats);
+            const QStringList formats = SignatureOfHtml(left.html);
+            EXPECT_TRUE(formats == expected) << FirstDifference(expected, formats);
+            break;
+        }
+        default: {
+            const QString expected = QString(standIn.text).replace(StandIn, whole.toPlainText());
+            EXPECT_TRUE(left.text == expected) << TextDifference(expected, left.text);
+            const QStringList expectedFormats = WithBody(SignatureOfHtml(standIn.html), storedFormats);
+            const QStringList formats = SignatureOfHtml(left.html);
+            EXPECT_TRUE(formats == expectedFormats) << FirstDifference(expectedFormats, formats);
+            break;
+        }
+        }
+    }
+}
+
+std::string ChainShapeName(const ::testing::TestParamInfo<Shape>& info)
+{
+    std::string name;
+    for (const char c : info.param.name) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MessageLeavingTest, ::testing::ValuesIn(ChainShapes()), ChainShapeName);
+
+}  // namespace
