@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <Qt>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -42,14 +44,57 @@ qreal ProofLayout::shownViewHeight() const
     return viewHeight > 0 ? viewHeight : UsualViewHeight;
 }
 
-void ProofLayout::paintView(QTextDocument& document, qreal above) const
+std::vector<qreal> ProofLayout::bandsOf(QTextDocument& document, const QTextBlock& first) const
 {
-    const qreal shown = std::min(shownViewHeight() - above, document.documentLayout()->documentSize().height());
-    if (shown < 1) {
-        return;
+    // Where the blocks stand: a block whose lines have no height takes no
+    // room on the page, and every one of them stacked in one spot is painted
+    // by every view that shows the spot.
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    qreal top = std::numeric_limits<qreal>::max();
+    qreal bottom = std::numeric_limits<qreal>::lowest();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (!block.isVisible()) {
+            continue;
+        }
+        const QRectF rect = layout->blockBoundingRect(block);
+        top = std::min(top, rect.top());
+        bottom = std::max(bottom, rect.bottom());
     }
-    QImage view(QSizeF(textWidth, shown).toSize(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<qreal> bands;
+    if (top > bottom) {
+        return bands;
+    }
+    const qreal band = shownViewHeight();
+    // A line's glyphs reach above and below it, and those of a line without
+    // height lie wholly outside it: the first band begins half a view above
+    // the blocks (at the page's top for its first block), so that a spot
+    // where lines stack is painted in the middle of a view, as the window
+    // shows it when the user scrolls there.
+    top = first.previous().isValid() ? std::max<qreal>(0, top - band / 2) : 0;
+    for (qreal bandTop = top; bandTop <= bottom; bandTop += band) {
+        bands.push_back(bandTop);
+    }
+    return bands;
+}
+
+QImage ProofLayout::viewImage() const
+{
+    QImage view(QSizeF(textWidth, shownViewHeight()).toSize(), QImage::Format_ARGB32_Premultiplied);
     view.fill(Qt::white);
+    return view;
+}
+
+void ProofLayout::paintBand(QTextDocument& document, QImage& view, qreal top) const
+{
     QPainter painter(&view);
-    document.drawContents(&painter, QRectF(0, 0, textWidth, shown));
+    painter.translate(0, -top);
+    document.drawContents(&painter, QRectF(0, top, textWidth, shownViewHeight()));
+}
+
+void ProofLayout::paintBands(QTextDocument& document, const QTextBlock& first) const
+{
+    QImage view = viewImage();
+    for (const qreal top : bandsOf(document, first)) {
+        paintBand(document, view, top);
+    }
 }

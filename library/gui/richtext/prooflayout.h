@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QTextOption>
 #include <QtGlobal>
 
+#include <vector>
+
+class QTextBlock;
 class QTextDocument;
 
 // How the document that will show a page lays it out (PageProof::Layout):
@@ -27,9 +31,19 @@ struct ProofLayout
     void setUp(QTextDocument& document) const;
     // The view's height, or a window's usual one when unknown.
     qreal shownViewHeight() const;
-    // Paints what of `document`, which comes below `above` pixels of the
-    // page, shows in the view, as the window paints it once a step that
-    // shows there went in: every font of a view painted anew draws its
-    // glyphs first.
-    void paintView(QTextDocument& document, qreal above = 0) const;
+    // The tops of the bands of the view's height that the blocks of
+    // `document` from `first` on reach, wherever they fall on the page: the
+    // window paints each view of them when the user scrolls there, resizes,
+    // selects or finds, and any view overlaps at most two bands. A band is
+    // painted whole, with whatever of the page lies in it (blocks before
+    // `first` that stand there too).
+    std::vector<qreal> bandsOf(QTextDocument& document, const QTextBlock& first) const;
+    // An image of the view's size to paint bands into.
+    QImage viewImage() const;
+    // Paints the band from `top` of `document` into `view`, as the window
+    // paints a view scrolled there: every font of a view painted anew draws
+    // its glyphs first.
+    void paintBand(QTextDocument& document, QImage& view, qreal top) const;
+    // Paints every band of bandsOf().
+    void paintBands(QTextDocument& document, const QTextBlock& first) const;
 };

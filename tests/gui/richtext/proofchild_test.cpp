@@ -14,6 +14,7 @@
 #include "library/gui/richtext/proofchild.h"
 #include "library/gui/richtext/proofpipe.h"
 #include "library/gui/richtext/proofprocess.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
@@ -539,6 +540,61 @@ TEST_F(ProofChildTest, APageProvenAgainFromALaterPartIsProvenAfterTheStepsBefore
     EXPECT_TRUE(proof.whole());
     EXPECT_EQ(proof.provenSteps(), 4);
     EXPECT_TRUE(TurnUntil([&] { return Gone(first); }));
+}
+
+// A body cheap to lay out, whose first view is cheap to paint, and whose
+// lines below it stack in one spot where no line height parts them: the
+// window would pay every glyph of the stack at each paint of a view that
+// shows the spot (a scroll, a resize, a selection, a find). The program
+// paints every band of the page that a step reaches, so the page shows
+// plain before the window pays; the same lines with their height, each view
+// of a few of them, stay rich: a step is judged by its dearest band, not by
+// all of them added up.
+TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
+{
+    // Far past the first view, at the usual view's height.
+    QString opening;
+    for (int line = 0; line < 60; ++line) {
+        opening += QStringLiteral("<p>Opening line %1</p>").arg(line);
+    }
+    // Glyphs too large for the toolkit's glyph cache: each is filled as a
+    // path at every paint.
+    const auto lines = [](const QString& each) {
+        QString repeated;
+        for (int line = 0; line < 400; ++line) {
+            repeated += each;
+        }
+        return repeated;
+    };
+    const QString stacked = QStringLiteral("margin:0;line-height:0;font-size:96px");
+    struct Case
+    {
+        const char* name;
+        QString body;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"stacked paragraphs", opening + lines(QStringLiteral("<p style=\"%1\">WWWWWWWW</p>").arg(stacked)), true},
+        {"stacked lines of one paragraph",
+         opening + QStringLiteral("<p style=\"%1\">").arg(stacked) + lines(QStringLiteral("WWWWWWWW<br>")) + "</p>",
+         true},
+        {"stacked items of a list",
+         opening + QStringLiteral("<ul>") + lines(QStringLiteral("<li style=\"%1\">WWWWWWWW</li>").arg(stacked))
+             + QStringLiteral("</ul>"),
+         true},
+        {"the same lines with their height",
+         opening + lines(QStringLiteral("<p style=\"margin:0;font-size:96px\">WWWWWWWW</p>")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spareDoing(QString());
+        const QString body = c.body + QStringLiteral("<p>Closing words</p>");
+        m_steps.show([body] { return richtextintake::BoundedBody(body).stepParts(); });
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("Closing words")));
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
 }
 
 // A program that cannot be started shows the page plain, at once.
