@@ -367,7 +367,8 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
             break;
         }
         // Every band of it, not only what shows in the first view: the
-        // window paints each when the user scrolls there.
+        // window paints each view when the user scrolls there. (Timed here
+        // with its layout, all bands together.)
         state->layout.paintBands(document, document.begin());
         const qint64 took = state->now() - state->stepBegan;
         state->stepBegan = -1;

@@ -102,13 +102,13 @@ public:
     }
 
 private:
-    // Lays the page out, and paints every band of the view's height that
-    // its blocks from block `from` on reach, wherever they fall: the window
+    // Lays the page out, and paints every band that its blocks from block
+    // `from` on reach, wherever they fall (ProofLayout::bandsOf): the window
     // pays the paint of each view of them when the user scrolls there, not
     // only of the first. A turn of the window lays the step out and paints
-    // one view, so the step costs its layout and its dearest band; the
-    // program ends itself at once when they pass the step's allowance, or
-    // when all it spent on the page passes the whole page's.
+    // one view, which lies inside one band, so the step costs its layout and
+    // its dearest band; the program ends itself at once when they pass the
+    // step's allowance, or when a band passes all the page may spend.
     proofpipe::Result laidOut(int from, qint64 stepBegan)
     {
         QAbstractTextDocumentLayout* layout = m_document.documentLayout();
@@ -119,12 +119,12 @@ private:
         const qint64 laidOutAt = CpuMilliseconds();
         const qint64 stepLeft = PageProof::StepAllowance + StepOverrun - (laidOutAt - stepBegan);
         qint64 dearestBand = 0;
-        QImage view = m_setup.layout.viewImage();
+        QImage band = m_setup.layout.bandImage();
         for (const qreal top : m_setup.layout.bandsOf(m_document, m_document.findBlockByNumber(from))) {
             const qint64 bandBegan = CpuMilliseconds();
             const qint64 pageLeft = PageProof::WholeAllowance + StepOverrun - (bandBegan - m_pageBegan);
             EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, pageLeft)));
-            m_setup.layout.paintBand(m_document, view, top);
+            m_setup.layout.paintBand(m_document, band, top);
             dearestBand = std::max(dearestBand, CpuMilliseconds() - bandBegan);
         }
         result.cpuMilliseconds = laidOutAt - stepBegan + dearestBand;

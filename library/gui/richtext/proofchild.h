@@ -8,10 +8,11 @@
 // proofpipe), puts each step into one document as the window will (the
 // first parsed as a page, each further one inserted at its end, so that a
 // step is laid out after what the steps before it left), lays it out,
-// paints every band of a view's height that the step reaches, wherever it
-// falls on the page, and answers with the processor time that the step's
-// layout and its dearest band took it. It starts the toolkit's fonts and
-// layout before it says it is ready, while it waits as the spare. It proves
+// paints every band of the page that the step reaches, wherever it falls
+// (each band two views high, so that any view of the step lies in one), and
+// answers with the processor time that the step's layout and its dearest
+// band took it. It starts the toolkit's fonts and layout before it says it
+// is ready, while it waits as the spare. It proves
 // one page; the proof ends it once the page's verdict is in, or kills it as
 // soon as a step runs past its allowance. A step that spends past its
 // allowance of processor time ends the program itself, at once (a step that

@@ -64,37 +64,37 @@ std::vector<qreal> ProofLayout::bandsOf(QTextDocument& document, const QTextBloc
     if (top > bottom) {
         return bands;
     }
-    const qreal band = shownViewHeight();
-    // A line's glyphs reach above and below it, and those of a line without
-    // height lie wholly outside it: the first band begins half a view above
-    // the blocks (at the page's top for its first block), so that a spot
-    // where lines stack is painted in the middle of a view, as the window
-    // shows it when the user scrolls there.
-    top = first.previous().isValid() ? std::max<qreal>(0, top - band / 2) : 0;
-    for (qreal bandTop = top; bandTop <= bottom; bandTop += band) {
+    // Bands two views high, a view apart, from a view above the blocks (the
+    // page's top for its first block) until past them: every view that
+    // shows a block lies inside one band whole. (A line's glyphs reach above
+    // and below it, and those of a line without height lie wholly outside
+    // it; a view paints a line where it shows the line's place.)
+    const qreal view = shownViewHeight();
+    top = first.previous().isValid() ? std::max<qreal>(0, top - view) : 0;
+    for (qreal bandTop = top; bandTop <= bottom; bandTop += view) {
         bands.push_back(bandTop);
     }
     return bands;
 }
 
-QImage ProofLayout::viewImage() const
+QImage ProofLayout::bandImage() const
 {
-    QImage view(QSizeF(textWidth, shownViewHeight()).toSize(), QImage::Format_ARGB32_Premultiplied);
-    view.fill(Qt::white);
-    return view;
+    QImage band(QSizeF(textWidth, 2 * shownViewHeight()).toSize(), QImage::Format_ARGB32_Premultiplied);
+    band.fill(Qt::white);
+    return band;
 }
 
-void ProofLayout::paintBand(QTextDocument& document, QImage& view, qreal top) const
+void ProofLayout::paintBand(QTextDocument& document, QImage& band, qreal top) const
 {
-    QPainter painter(&view);
+    QPainter painter(&band);
     painter.translate(0, -top);
-    document.drawContents(&painter, QRectF(0, top, textWidth, shownViewHeight()));
+    document.drawContents(&painter, QRectF(0, top, textWidth, 2 * shownViewHeight()));
 }
 
 void ProofLayout::paintBands(QTextDocument& document, const QTextBlock& first) const
 {
-    QImage view = viewImage();
+    QImage band = bandImage();
     for (const qreal top : bandsOf(document, first)) {
-        paintBand(document, view, top);
+        paintBand(document, band, top);
     }
 }

@@ -31,19 +31,20 @@ struct ProofLayout
     void setUp(QTextDocument& document) const;
     // The view's height, or a window's usual one when unknown.
     qreal shownViewHeight() const;
-    // The tops of the bands of the view's height that the blocks of
+    // The tops of the bands, each two views high, that the blocks of
     // `document` from `first` on reach, wherever they fall on the page: the
-    // window paints each view of them when the user scrolls there, resizes,
-    // selects or finds, and any view overlaps at most two bands. A band is
-    // painted whole, with whatever of the page lies in it (blocks before
-    // `first` that stand there too).
+    // window paints a view of them when the user scrolls there, resizes,
+    // selects or finds, and every view at the window's size that shows one
+    // of them lies inside one band. A band is painted whole, with whatever
+    // of the page lies in it (blocks before `first` that stand there too),
+    // so that no view of the page as it stands costs more than its band.
     std::vector<qreal> bandsOf(QTextDocument& document, const QTextBlock& first) const;
-    // An image of the view's size to paint bands into.
-    QImage viewImage() const;
-    // Paints the band from `top` of `document` into `view`, as the window
+    // An image of a band's size to paint bands into.
+    QImage bandImage() const;
+    // Paints the band from `top` of `document` into `band`, as the window
     // paints a view scrolled there: every font of a view painted anew draws
     // its glyphs first.
-    void paintBand(QTextDocument& document, QImage& view, qreal top) const;
+    void paintBand(QTextDocument& document, QImage& band, qreal top) const;
     // Paints every band of bandsOf().
     void paintBands(QTextDocument& document, const QTextBlock& first) const;
 };

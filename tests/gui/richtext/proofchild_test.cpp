@@ -12,6 +12,7 @@
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/proofchild.h"
+#include "library/gui/richtext/prooflayout.h"
 #include "library/gui/richtext/proofpipe.h"
 #include "library/gui/richtext/proofprocess.h"
 #include "library/gui/richtext/richtextintake.h"
@@ -20,14 +21,18 @@
 #include "tests/support/qstringprinter.h"
 #include "tests/support/turnuntil.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QByteArray>
 #include <QEvent>
 #include <QFile>
 #include <QFont>
 #include <QIODevice>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QWidget>
@@ -39,6 +44,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -147,6 +153,73 @@ TEST(ProofPipeTest, AGarbledFrameIsNoMessage)
     EXPECT_TRUE(proofpipe::ReadResult(fields));
     EXPECT_FALSE(proofpipe::ReadResult(fields + "x"));
     EXPECT_FALSE(proofpipe::ReadResult(fields.left(fields.size() - 1)));
+}
+
+// The bands the program paints for a step hold every view of it: each view
+// at the window's size that shows a block of the step lies inside one band
+// (two views high) whole, wherever the user scrolls; and a step paints a
+// few bands more than it is views high, not more.
+TEST(ProofLayoutTest, EveryViewOfAStepLiesInsideOneBand)
+{
+    constexpr qreal View = 300;
+    QString paragraphs;
+    for (int line = 0; line < 200; ++line) {
+        paragraphs += QStringLiteral("<p>Paragraph %1 of ordinary words</p>").arg(line);
+    }
+    QString stacked;
+    for (int line = 0; line < 50; ++line) {
+        stacked += QStringLiteral("<p style=\"margin:0;line-height:0\">stacked %1</p>").arg(line);
+    }
+    QString tall = QStringLiteral("<p>");
+    for (int line = 0; line < 200; ++line) {
+        tall += QStringLiteral("line %1<br>").arg(line);
+    }
+    tall += QStringLiteral("</p>");
+    struct Case
+    {
+        const char* name;
+        QString html;
+        // The step's first block.
+        int first;
+    };
+    const Case cases[] = {
+        {"the first step", paragraphs, 0},
+        {"a later step", paragraphs, 120},
+        {"lines stacked below the first view", paragraphs + stacked, 200},
+        {"one tall block", paragraphs + tall, 200},
+        {"the last block alone", paragraphs, 199},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProofLayout layout;
+        layout.viewHeight = View;
+        QTextDocument document;
+        layout.setUp(document);
+        document.setHtml(c.html);
+        const QTextBlock first = document.findBlockByNumber(c.first);
+        ASSERT_TRUE(first.isValid());
+        const std::vector<qreal> bands = layout.bandsOf(document, first);
+        qreal top = document.size().height();
+        qreal bottom = 0;
+        std::vector<QRectF> rects;
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            rects.push_back(document.documentLayout()->blockBoundingRect(block));
+            top = std::min(top, rects.back().top());
+            bottom = std::max(bottom, rects.back().bottom());
+        }
+        EXPECT_LE(static_cast<qreal>(bands.size()), (bottom - top) / View + 3);
+        for (qreal y = 0; y < document.size().height(); y += 3) {
+            const bool shows = std::any_of(rects.begin(), rects.end(), [y](const QRectF& rect) {
+                return rect.top() < y + View && rect.bottom() >= y;
+            });
+            const bool inside = std::any_of(bands.begin(), bands.end(),
+                                            [y](qreal band) { return band <= y && y + View <= band + 2 * View; });
+            if (shows && !inside) {
+                ADD_FAILURE() << "the view from " << y << " lies in no band";
+                break;
+            }
+        }
+    }
 }
 
 // The program puts each step into the one page, after the steps before it:
