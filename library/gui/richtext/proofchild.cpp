@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextListFormat>
 
 #include <sys/resource.h>
@@ -87,29 +88,37 @@ public:
     {
         m_first += html;
         m_document.setHtml(m_setup.envelopeStart + m_first + m_setup.envelopeEnd);
-        return laidOut(0, stepBegan);
+        return laidOut(0, 0, stepBegan);
     }
 
     // A further step, at the end of the page.
     proofpipe::Result step(const QString& html, qint64 stepBegan)
     {
-        // The step joins the page's last block and adds its own after it.
-        const int joined = m_document.blockCount() - 1;
+        // The step joins the page's last block, from its last line on (the
+        // lines above were painted with the steps before), and adds its own
+        // blocks after it.
+        const QTextBlock last = m_document.lastBlock();
+        const int joined = last.blockNumber();
+        qreal below = m_document.documentLayout()->blockBoundingRect(last).top();
+        if (const QTextLayout* lines = last.layout(); lines && lines->lineCount() > 0) {
+            below += lines->lineAt(lines->lineCount() - 1).y();
+        }
         QTextCursor tail(&m_document);
         tail.movePosition(QTextCursor::End);
         tail.insertHtml(html);
-        return laidOut(joined, stepBegan);
+        return laidOut(joined, below, stepBegan);
     }
 
 private:
     // Lays the page out, and paints every band that its blocks from block
-    // `from` on reach, wherever they fall (ProofLayout::bandsOf): the window
-    // pays the paint of each view of them when the user scrolls there, not
-    // only of the first. A turn of the window lays the step out and paints
-    // one view, which lies inside one band, so the step costs its layout and
-    // its dearest band; the program ends itself at once when they pass the
-    // step's allowance, or when a band passes all the page may spend.
-    proofpipe::Result laidOut(int from, qint64 stepBegan)
+    // `from` on (below `below` in that block) reach, wherever they fall
+    // (ProofLayout::bandsOf): the window pays the paint of each view of them
+    // when the user scrolls there, not only of the first. A turn of the
+    // window lays the step out and paints one view, which lies inside one
+    // band, so the step costs its layout and its dearest band; the program
+    // ends itself at once when they pass the step's allowance, or when a
+    // band passes all the page may spend.
+    proofpipe::Result laidOut(int from, qreal below, qint64 stepBegan)
     {
         QAbstractTextDocumentLayout* layout = m_document.documentLayout();
         layout->blockBoundingRect(m_document.lastBlock());
@@ -119,12 +128,11 @@ private:
         const qint64 laidOutAt = CpuMilliseconds();
         const qint64 stepLeft = PageProof::StepAllowance + StepOverrun - (laidOutAt - stepBegan);
         qint64 dearestBand = 0;
-        QImage band = m_setup.layout.bandImage();
-        for (const qreal top : m_setup.layout.bandsOf(m_document, m_document.findBlockByNumber(from))) {
+        for (const qreal top : m_setup.layout.bandsOf(m_document, m_document.findBlockByNumber(from), below)) {
             const qint64 bandBegan = CpuMilliseconds();
             const qint64 pageLeft = PageProof::WholeAllowance + StepOverrun - (bandBegan - m_pageBegan);
             EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, pageLeft)));
-            m_setup.layout.paintBand(m_document, band, top);
+            m_setup.layout.paintBand(m_document, m_band, top);
             dearestBand = std::max(dearestBand, CpuMilliseconds() - bandBegan);
         }
         result.cpuMilliseconds = laidOutAt - stepBegan + dearestBand;
@@ -134,6 +142,9 @@ private:
     proofpipe::Setup m_setup;
     TextDocument m_document{nullptr};
     QString m_first;
+    // What the bands are painted into, made once for the page: the window
+    // paints into its own backing store, which it does not make anew.
+    QImage m_band = m_setup.layout.bandImage();
     // When the program began the page, by the processor's clock.
     qint64 m_pageBegan = CpuMilliseconds();
 };

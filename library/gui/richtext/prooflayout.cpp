@@ -44,7 +44,7 @@ qreal ProofLayout::shownViewHeight() const
     return viewHeight > 0 ? viewHeight : UsualViewHeight;
 }
 
-std::vector<qreal> ProofLayout::bandsOf(QTextDocument& document, const QTextBlock& first) const
+std::vector<qreal> ProofLayout::bandsOf(QTextDocument& document, const QTextBlock& first, qreal below) const
 {
     // Where the blocks stand: a block whose lines have no height takes no
     // room on the page, and every one of them stacked in one spot is painted
@@ -57,7 +57,7 @@ std::vector<qreal> ProofLayout::bandsOf(QTextDocument& document, const QTextBloc
             continue;
         }
         const QRectF rect = layout->blockBoundingRect(block);
-        top = std::min(top, rect.top());
+        top = std::min(top, block == first ? std::max(rect.top(), below) : rect.top());
         bottom = std::max(bottom, rect.bottom());
     }
     std::vector<qreal> bands;

@@ -38,7 +38,9 @@ struct ProofLayout
     // of them lies inside one band. A band is painted whole, with whatever
     // of the page lies in it (blocks before `first` that stand there too),
     // so that no view of the page as it stands costs more than its band.
-    std::vector<qreal> bandsOf(QTextDocument& document, const QTextBlock& first) const;
+    // Of `first`, only what lies below `below` counts: a step that joins
+    // the page's last block adds lines below those painted already.
+    std::vector<qreal> bandsOf(QTextDocument& document, const QTextBlock& first, qreal below = 0) const;
     // An image of a band's size to paint bands into.
     QImage bandImage() const;
     // Paints the band from `top` of `document` into `band`, as the window

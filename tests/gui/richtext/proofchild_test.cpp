@@ -179,15 +179,18 @@ TEST(ProofLayoutTest, EveryViewOfAStepLiesInsideOneBand)
     {
         const char* name;
         QString html;
-        // The step's first block.
+        // The step's first block, and the share of its height above the
+        // step (a step that joins the page's last block).
         int first;
+        qreal joinedBelow;
     };
     const Case cases[] = {
-        {"the first step", paragraphs, 0},
-        {"a later step", paragraphs, 120},
-        {"lines stacked below the first view", paragraphs + stacked, 200},
-        {"one tall block", paragraphs + tall, 200},
-        {"the last block alone", paragraphs, 199},
+        {"the first step", paragraphs, 0, 0},
+        {"a later step", paragraphs, 120, 0},
+        {"lines stacked below the first view", paragraphs + stacked, 200, 0},
+        {"one tall block", paragraphs + tall, 200, 0},
+        {"the lower half of one tall block", paragraphs + tall, 200, 0.5},
+        {"the last block alone", paragraphs, 199, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,12 +201,17 @@ TEST(ProofLayoutTest, EveryViewOfAStepLiesInsideOneBand)
         document.setHtml(c.html);
         const QTextBlock first = document.findBlockByNumber(c.first);
         ASSERT_TRUE(first.isValid());
-        const std::vector<qreal> bands = layout.bandsOf(document, first);
+        const QRectF firstRect = document.documentLayout()->blockBoundingRect(first);
+        const qreal below = firstRect.top() + c.joinedBelow * firstRect.height();
+        const std::vector<qreal> bands = layout.bandsOf(document, first, below);
         qreal top = document.size().height();
         qreal bottom = 0;
         std::vector<QRectF> rects;
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             rects.push_back(document.documentLayout()->blockBoundingRect(block));
+            if (block == first) {
+                rects.back().setTop(below);
+            }
             top = std::min(top, rects.back().top());
             bottom = std::max(bottom, rects.back().bottom());
         }
@@ -632,9 +640,9 @@ TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
     }
     // Glyphs too large for the toolkit's glyph cache: each is filled as a
     // path at every paint.
-    const auto lines = [](const QString& each) {
+    const auto lines = [](const QString& each, int count = 400) {
         QString repeated;
-        for (int line = 0; line < 400; ++line) {
+        for (int line = 0; line < count; ++line) {
             repeated += each;
         }
         return repeated;
@@ -655,8 +663,15 @@ TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
          opening + QStringLiteral("<ul>") + lines(QStringLiteral("<li style=\"%1\">WWWWWWWW</li>").arg(stacked))
              + QStringLiteral("</ul>"),
          true},
-        {"the same lines with their height",
-         opening + lines(QStringLiteral("<p style=\"margin:0;font-size:96px\">WWWWWWWW</p>")), false},
+        // In few blocks, without an opening and with a few glyphs to a
+        // line, so that their layout and their dearest band stay far within
+        // the allowance on a slow machine: their bands, added up, cost
+        // several times it.
+        {"the same glyphs in lines with their height",
+         lines(QStringLiteral("<p style=\"margin:0;font-size:96px\">%1</p>")
+                   .arg(QStringLiteral("W&nbsp;&nbsp;&nbsp;&nbsp; ").repeated(40)),
+               30),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
