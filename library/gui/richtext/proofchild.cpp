@@ -57,7 +57,8 @@ void LoadFont(const PageProof::Layout& layout)
     end.movePosition(QTextCursor::End);
     end.insertList(QTextListFormat::ListDisc);
     end.insertTable(1, 1);
-    layout.paintBands(document, document.begin());
+    QImage band = layout.bandImage();
+    layout.paintBands(document, document.begin(), band);
 }
 
 // Ends the program once it has spent `milliseconds` of processor time from
@@ -116,8 +117,8 @@ private:
     // when the user scrolls there, not only of the first. A turn of the
     // window lays the step out and paints one view, which lies inside one
     // band, so the step costs its layout and its dearest band; the program
-    // ends itself at once when they pass the step's allowance, or when a
-    // band passes all the page may spend.
+    // ends itself at once when they pass the step's allowance, or when the
+    // page's bands, added up, pass the whole page's allowance.
     proofpipe::Result laidOut(int from, qreal below, qint64 stepBegan)
     {
         QAbstractTextDocumentLayout* layout = m_document.documentLayout();
@@ -130,10 +131,12 @@ private:
         qint64 dearestBand = 0;
         for (const qreal top : m_setup.layout.bandsOf(m_document, m_document.findBlockByNumber(from), below)) {
             const qint64 bandBegan = CpuMilliseconds();
-            const qint64 pageLeft = PageProof::WholeAllowance + StepOverrun - (bandBegan - m_pageBegan);
-            EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, pageLeft)));
+            const qint64 paintLeft = PageProof::WholeAllowance + StepOverrun - m_painted;
+            EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, paintLeft)));
             m_setup.layout.paintBand(m_document, m_band, top);
-            dearestBand = std::max(dearestBand, CpuMilliseconds() - bandBegan);
+            const qint64 took = CpuMilliseconds() - bandBegan;
+            dearestBand = std::max(dearestBand, took);
+            m_painted += took;
         }
         result.cpuMilliseconds = laidOutAt - stepBegan + dearestBand;
         return result;
@@ -145,8 +148,10 @@ private:
     // What the bands are painted into, made once for the page: the window
     // paints into its own backing store, which it does not make anew.
     QImage m_band = m_setup.layout.bandImage();
-    // When the program began the page, by the processor's clock.
-    qint64 m_pageBegan = CpuMilliseconds();
+    // The processor time that painting the page's bands took so far: the
+    // proof judges a step by its dearest band, and the user waits for all
+    // of them.
+    qint64 m_painted = 0;
 };
 
 // Does what `faults` says at step `step`, as the step begins.

@@ -17,7 +17,7 @@
 // soon as a step runs past its allowance. A step that spends past its
 // allowance of processor time ends the program itself, at once (a step that
 // never ends would otherwise be found only by the wall's cap), and so does a
-// band painted once the program has spent the whole page's allowance.
+// page whose bands, added up, take it past the whole page's allowance.
 class ProofChild
 {
 public:

@@ -91,9 +91,8 @@ void ProofLayout::paintBand(QTextDocument& document, QImage& band, qreal top) co
     document.drawContents(&painter, QRectF(0, top, textWidth, 2 * shownViewHeight()));
 }
 
-void ProofLayout::paintBands(QTextDocument& document, const QTextBlock& first) const
+void ProofLayout::paintBands(QTextDocument& document, const QTextBlock& first, QImage& band) const
 {
-    QImage band = bandImage();
     for (const qreal top : bandsOf(document, first)) {
         paintBand(document, band, top);
     }

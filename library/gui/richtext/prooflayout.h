@@ -47,6 +47,8 @@ struct ProofLayout
     // paints a view scrolled there: every font of a view painted anew draws
     // its glyphs first.
     void paintBand(QTextDocument& document, QImage& band, qreal top) const;
-    // Paints every band of bandsOf().
-    void paintBands(QTextDocument& document, const QTextBlock& first) const;
+    // Paints every band of bandsOf() into `band` (made by bandImage() once
+    // for a page: a band's image made anew at each step cost a sanitized
+    // build some 50 ms).
+    void paintBands(QTextDocument& document, const QTextBlock& first, QImage& band) const;
 };
