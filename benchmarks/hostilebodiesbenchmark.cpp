@@ -251,6 +251,12 @@ const Family Families[] = {
     {"tall_line_height", "", "<p style=\"line-height:96px\">w%1</p>", "<p>Closing words</p>"},
     {"tall_paragraphs", "", "<p style=\"height:96px;margin-bottom:96px\">w%1</p>", "<p>Closing words</p>"},
     {"one_letter_lines", "<pre>", "a\n", "</pre><p>Closing words</p>"},
+    // A first screen cheap to paint, and below it lines that no height
+    // parts, stacked in one spot: each view of the spot paints them all, in
+    // glyphs too large for the toolkit's glyph cache.
+    {"stacked_lines_below_the_first_screen",
+     "<p style=\"font-size:96px\">First<br>screen<br>of<br>large<br>words<br>above<br>the<br>stack</p>",
+     "<p style=\"margin:0;line-height:0;font-size:96px\">W%1 WWWWWWWW</p>", "<p>Closing words</p>"},
     {"paragraph_separators", "<p>", "a\u2029", "</p><p>Closing words</p>"},
     {"line_separators", "<p>", "a\u2028", "</p><p>Closing words</p>"},
     {"letters_of_two_directions", "<p>", "a\u05D0", " Closing words</p>"},

@@ -348,6 +348,12 @@ void AddLineFamilies(FamilyList& families)
         {"long preformatted lines", "<pre>", "%1 long line of words and words and words "},
         {"preformatted lines by style", "<p style=\"white-space:pre\">", "%1\nx\n"},
         {"tabs in a paragraph", "<p>", "%1\t"},
+        // Below a first screen of large words, lines that no height parts:
+        // every view that shows the spot paints all of them, in glyphs too
+        // large for the toolkit's glyph cache.
+        {"large lines stacked in one spot below the first screen",
+         "<p style=\"font-size:96px\">First<br>screen<br>of<br>large<br>words<br>above<br>the<br>stack</p>",
+         "<p style=\"margin:0; line-height:0; font-size:96px\">%1 WWWWWWWW</p>"},
     };
     for (const Lines& kind : Kinds) {
         families.emplace_back(QString::fromLatin1(kind.name), [kind](Body& body) {

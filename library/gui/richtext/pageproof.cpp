@@ -7,6 +7,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QImage>
 #include <QList>
 #include <QScrollBar>
 #include <QString>
@@ -350,8 +351,8 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
     // every engine it holds at each new one once it holds a few hundred, so
     // a step of new fonts costs more after many fonts than after few.
     std::vector<QList<QTextFormat>> formatsShown;
-    // The height of the steps proven so far.
-    qreal above = 0;
+    // What the steps' bands are painted into, made once for the page.
+    QImage band = state->layout.bandImage();
     for (int step = 0; next < page.count(); ++step) {
         // The toolkit loads fonts and shapes text under locks that every
         // thread shares: a step laid out beside the window's made the window
@@ -388,8 +389,10 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         if (!LaidOut(document, *state)) {
             break;
         }
-        state->layout.paintView(document, above);
-        above += document.documentLayout()->documentSize().height();
+        // Every band of it, not only what shows in the first view: the
+        // window paints each view when the user scrolls there. (Timed here
+        // with its layout, all bands together.)
+        state->layout.paintBands(document, document.begin(), band);
         const qint64 took = state->now() - state->stepBegan;
         state->stepBegan = -1;
         if (took > PageProof::StepAllowance) {

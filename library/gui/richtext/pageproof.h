@@ -25,12 +25,16 @@ class QTimerEvent;
 // formats, scripts, line heights...), and a text widget parses and lays out a
 // step in one call on the user's thread. So before a window shows a page, the
 // same steps are put, one by one, into a document set up as the one that will
-// show them, with its pictures as images, laid out, painted where they show
-// in the view, and timed. A step is proven when it took no longer than
-// StepAllowance; the page is too costly once a step takes longer, the first
-// step is not proven within FirstStepAllowance of the start or the whole page
-// within WholeAllowance. The window shows only proven steps; a page found too
-// costly is shown as its plain text, and its proof is abandoned.
+// show them, with its pictures as images, laid out, painted in every band of
+// the page they reach (the window pays the paint of each view the user
+// scrolls to, not only the first; ProofLayout::bandsOf), and timed. A step is
+// proven when it took no longer than StepAllowance (in a program of its own:
+// its layout and its dearest band, since a turn of the window lays a step out
+// and paints one view, which lies inside one band); the page is too costly
+// once a step takes longer, the first step is not proven within
+// FirstStepAllowance of the start or the whole page within WholeAllowance.
+// The window shows only proven steps; a page found too costly is shown as
+// its plain text, and its proof is abandoned.
 //
 // The client proves a page in a program of its own (Mode::Child; ProofChild),
 // which shares no lock with the window and can be killed wherever it stands:

@@ -8,16 +8,19 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextListFormat>
 
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -54,57 +57,9 @@ void LoadFont(const PageProof::Layout& layout)
     end.movePosition(QTextCursor::End);
     end.insertList(QTextListFormat::ListDisc);
     end.insertTable(1, 1);
-    layout.paintView(document);
+    QImage band = layout.bandImage();
+    layout.paintBands(document, document.begin(), band);
 }
-
-// The page as the window builds it, step by step.
-class ProvedPage
-{
-public:
-    explicit ProvedPage(const proofpipe::Setup& setup)
-        : m_setup(setup)
-    {
-        setup.layout.setUp(m_document);
-    }
-
-    // More of the first step.
-    proofpipe::Result first(const QString& html)
-    {
-        m_first += html;
-        m_document.setHtml(m_setup.envelopeStart + m_first + m_setup.envelopeEnd);
-        return laidOut(0);
-    }
-
-    // A further step, at the end of the page.
-    proofpipe::Result step(const QString& html)
-    {
-        const qreal above = height();
-        QTextCursor tail(&m_document);
-        tail.movePosition(QTextCursor::End);
-        tail.insertHtml(html);
-        return laidOut(above);
-    }
-
-private:
-    qreal height() { return m_document.documentLayout()->documentSize().height(); }
-
-    proofpipe::Result laidOut(qreal above)
-    {
-        QAbstractTextDocumentLayout* layout = m_document.documentLayout();
-        layout->blockBoundingRect(m_document.lastBlock());
-        proofpipe::Result result;
-        result.empty = m_document.isEmpty();
-        result.height = height();
-        if (above < m_setup.layout.shownViewHeight()) {
-            m_setup.layout.paintView(m_document);
-        }
-        return result;
-    }
-
-    proofpipe::Setup m_setup;
-    TextDocument m_document{nullptr};
-    QString m_first;
-};
 
 // Ends the program once it has spent `milliseconds` of processor time from
 // now, wherever it stands (SIGPROF, whose default ends the process): a
@@ -118,6 +73,86 @@ void EndAfterProcessorTime(qint64 milliseconds)
     timer.it_value.tv_usec = static_cast<suseconds_t>(milliseconds % 1000 * 1000);
     setitimer(ITIMER_PROF, &timer, nullptr);
 }
+
+// The page as the window builds it, step by step.
+class ProvedPage
+{
+public:
+    explicit ProvedPage(const proofpipe::Setup& setup)
+        : m_setup(setup)
+    {
+        setup.layout.setUp(m_document);
+    }
+
+    // More of the first step, begun at `stepBegan` (the processor's time).
+    proofpipe::Result first(const QString& html, qint64 stepBegan)
+    {
+        m_first += html;
+        m_document.setHtml(m_setup.envelopeStart + m_first + m_setup.envelopeEnd);
+        return laidOut(0, 0, stepBegan);
+    }
+
+    // A further step, at the end of the page.
+    proofpipe::Result step(const QString& html, qint64 stepBegan)
+    {
+        // The step joins the page's last block, from its last line on (the
+        // lines above were painted with the steps before), and adds its own
+        // blocks after it.
+        const QTextBlock last = m_document.lastBlock();
+        const int joined = last.blockNumber();
+        qreal below = m_document.documentLayout()->blockBoundingRect(last).top();
+        if (const QTextLayout* lines = last.layout(); lines && lines->lineCount() > 0) {
+            below += lines->lineAt(lines->lineCount() - 1).y();
+        }
+        QTextCursor tail(&m_document);
+        tail.movePosition(QTextCursor::End);
+        tail.insertHtml(html);
+        return laidOut(joined, below, stepBegan);
+    }
+
+private:
+    // Lays the page out, and paints every band that its blocks from block
+    // `from` on (below `below` in that block) reach, wherever they fall
+    // (ProofLayout::bandsOf): the window pays the paint of each view of them
+    // when the user scrolls there, not only of the first. A turn of the
+    // window lays the step out and paints one view, which lies inside one
+    // band, so the step costs its layout and its dearest band; the program
+    // ends itself at once when they pass the step's allowance, or when the
+    // page's bands, added up, pass the whole page's allowance.
+    proofpipe::Result laidOut(int from, qreal below, qint64 stepBegan)
+    {
+        QAbstractTextDocumentLayout* layout = m_document.documentLayout();
+        layout->blockBoundingRect(m_document.lastBlock());
+        proofpipe::Result result;
+        result.empty = m_document.isEmpty();
+        result.height = layout->documentSize().height();
+        const qint64 laidOutAt = CpuMilliseconds();
+        const qint64 stepLeft = PageProof::StepAllowance + StepOverrun - (laidOutAt - stepBegan);
+        qint64 dearestBand = 0;
+        for (const qreal top : m_setup.layout.bandsOf(m_document, m_document.findBlockByNumber(from), below)) {
+            const qint64 bandBegan = CpuMilliseconds();
+            const qint64 paintLeft = PageProof::WholeAllowance + StepOverrun - m_painted;
+            EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, paintLeft)));
+            m_setup.layout.paintBand(m_document, m_band, top);
+            const qint64 took = CpuMilliseconds() - bandBegan;
+            dearestBand = std::max(dearestBand, took);
+            m_painted += took;
+        }
+        result.cpuMilliseconds = laidOutAt - stepBegan + dearestBand;
+        return result;
+    }
+
+    proofpipe::Setup m_setup;
+    TextDocument m_document{nullptr};
+    QString m_first;
+    // What the bands are painted into, made once for the page: the window
+    // paints into its own backing store, which it does not make anew.
+    QImage m_band = m_setup.layout.bandImage();
+    // The processor time that painting the page's bands took so far: the
+    // proof judges a step by its dearest band, and the user waits for all
+    // of them.
+    qint64 m_painted = 0;
+};
 
 // Does what `faults` says at step `step`, as the step begins.
 void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Channel& channel, qint64 stepBegan)
@@ -252,8 +287,7 @@ int ProofChild::run(int in, int out, const Faults& faults)
             EndAfterProcessorTime(PageProof::StepAllowance + StepOverrun);
             Misbehave(faults, step, writing, stepBegan);
         }
-        proofpipe::Result result = first ? page.first(*html) : page.step(*html);
-        result.cpuMilliseconds = CpuMilliseconds() - stepBegan;
+        const proofpipe::Result result = first ? page.first(*html, stepBegan) : page.step(*html, stepBegan);
         if (!(first && result.empty)) {
             EndAfterProcessorTime(0);
             ++step;

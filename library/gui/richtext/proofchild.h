@@ -8,13 +8,16 @@
 // proofpipe), puts each step into one document as the window will (the
 // first parsed as a page, each further one inserted at its end, so that a
 // step is laid out after what the steps before it left), lays it out,
-// paints what of it shows in the view, and answers with the processor time
-// that took it. It starts the toolkit's fonts and layout before it says it
+// paints every band of the page that the step reaches, wherever it falls
+// (each band two views high, so that any view of the step lies in one), and
+// answers with the processor time that the step's layout and its dearest
+// band took it. It starts the toolkit's fonts and layout before it says it
 // is ready, while it waits as the spare. It proves one page; the proof ends
 // it once the page's verdict is in, or kills it as soon as a step runs past
 // its allowance. A step that spends past its allowance of processor time
 // ends the program itself, at once (a step that never ends would otherwise
-// be found only by the wall's cap).
+// be found only by the wall's cap), and so does a page whose bands, added
+// up, take it past the whole page's allowance.
 class ProofChild
 {
 public:

@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <Qt>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -42,14 +44,56 @@ qreal ProofLayout::shownViewHeight() const
     return viewHeight > 0 ? viewHeight : UsualViewHeight;
 }
 
-void ProofLayout::paintView(QTextDocument& document, qreal above) const
+std::vector<qreal> ProofLayout::bandsOf(QTextDocument& document, const QTextBlock& first, qreal below) const
 {
-    const qreal shown = std::min(shownViewHeight() - above, document.documentLayout()->documentSize().height());
-    if (shown < 1) {
-        return;
+    // Where the blocks stand: a block whose lines have no height takes no
+    // room on the page, and every one of them stacked in one spot is painted
+    // by every view that shows the spot.
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    qreal top = std::numeric_limits<qreal>::max();
+    qreal bottom = std::numeric_limits<qreal>::lowest();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (!block.isVisible()) {
+            continue;
+        }
+        const QRectF rect = layout->blockBoundingRect(block);
+        top = std::min(top, block == first ? std::max(rect.top(), below) : rect.top());
+        bottom = std::max(bottom, rect.bottom());
     }
-    QImage view(QSizeF(textWidth, shown).toSize(), QImage::Format_ARGB32_Premultiplied);
-    view.fill(Qt::white);
-    QPainter painter(&view);
-    document.drawContents(&painter, QRectF(0, 0, textWidth, shown));
+    std::vector<qreal> bands;
+    if (top > bottom) {
+        return bands;
+    }
+    // Bands two views high, a view apart, from a view above the blocks (the
+    // page's top for its first block) until past them: every view that
+    // shows a block lies inside one band whole. (A line's glyphs reach above
+    // and below it, and those of a line without height lie wholly outside
+    // it; a view paints a line where it shows the line's place.)
+    const qreal view = shownViewHeight();
+    top = first.previous().isValid() ? std::max<qreal>(0, top - view) : 0;
+    for (qreal bandTop = top; bandTop <= bottom; bandTop += view) {
+        bands.push_back(bandTop);
+    }
+    return bands;
+}
+
+QImage ProofLayout::bandImage() const
+{
+    QImage band(QSizeF(textWidth, 2 * shownViewHeight()).toSize(), QImage::Format_ARGB32_Premultiplied);
+    band.fill(Qt::white);
+    return band;
+}
+
+void ProofLayout::paintBand(QTextDocument& document, QImage& band, qreal top) const
+{
+    QPainter painter(&band);
+    painter.translate(0, -top);
+    document.drawContents(&painter, QRectF(0, top, textWidth, 2 * shownViewHeight()));
+}
+
+void ProofLayout::paintBands(QTextDocument& document, const QTextBlock& first, QImage& band) const
+{
+    for (const qreal top : bandsOf(document, first)) {
+        paintBand(document, band, top);
+    }
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QTextOption>
 #include <QtGlobal>
 
+#include <vector>
+
+class QTextBlock;
 class QTextDocument;
 
 // How the document that will show a page lays it out (PageProof::Layout):
@@ -27,9 +31,24 @@ struct ProofLayout
     void setUp(QTextDocument& document) const;
     // The view's height, or a window's usual one when unknown.
     qreal shownViewHeight() const;
-    // Paints what of `document`, which comes below `above` pixels of the
-    // page, shows in the view, as the window paints it once a step that
-    // shows there went in: every font of a view painted anew draws its
-    // glyphs first.
-    void paintView(QTextDocument& document, qreal above = 0) const;
+    // The tops of the bands, each two views high, that the blocks of
+    // `document` from `first` on reach, wherever they fall on the page: the
+    // window paints a view of them when the user scrolls there, resizes,
+    // selects or finds, and every view at the window's size that shows one
+    // of them lies inside one band. A band is painted whole, with whatever
+    // of the page lies in it (blocks before `first` that stand there too),
+    // so that no view of the page as it stands costs more than its band.
+    // Of `first`, only what lies below `below` counts: a step that joins
+    // the page's last block adds lines below those painted already.
+    std::vector<qreal> bandsOf(QTextDocument& document, const QTextBlock& first, qreal below = 0) const;
+    // An image of a band's size to paint bands into.
+    QImage bandImage() const;
+    // Paints the band from `top` of `document` into `band`, as the window
+    // paints a view scrolled there: every font of a view painted anew draws
+    // its glyphs first.
+    void paintBand(QTextDocument& document, QImage& band, qreal top) const;
+    // Paints every band of bandsOf() into `band` (made by bandImage() once
+    // for a page: a band's image made anew at each step cost a sanitized
+    // build some 50 ms).
+    void paintBands(QTextDocument& document, const QTextBlock& first, QImage& band) const;
 };

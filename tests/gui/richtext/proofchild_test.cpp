@@ -15,8 +15,10 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/proofchild.h"
+#include "library/gui/richtext/prooflayout.h"
 #include "library/gui/richtext/proofpipe.h"
 #include "library/gui/richtext/proofprocess.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
@@ -24,6 +26,7 @@
 #include "tests/support/scopedenvironmentvariable.h"
 #include "tests/support/turnuntil.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
@@ -32,9 +35,12 @@
 #include <QFont>
 #include <QIODevice>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QWidget>
@@ -210,6 +216,81 @@ TEST(ProofPipeTest, AGarbledFrameIsNoMessage)
     EXPECT_TRUE(proofpipe::ReadResult(fields));
     EXPECT_FALSE(proofpipe::ReadResult(fields + "x"));
     EXPECT_FALSE(proofpipe::ReadResult(fields.left(fields.size() - 1)));
+}
+
+// The bands the program paints for a step hold every view of it: each view
+// at the window's size that shows a block of the step lies inside one band
+// (two views high) whole, wherever the user scrolls; and a step paints a
+// few bands more than it is views high, not more.
+TEST(ProofLayoutTest, EveryViewOfAStepLiesInsideOneBand)
+{
+    constexpr qreal View = 300;
+    QString paragraphs;
+    for (int line = 0; line < 200; ++line) {
+        paragraphs += QStringLiteral("<p>Paragraph %1 of ordinary words</p>").arg(line);
+    }
+    QString stacked;
+    for (int line = 0; line < 50; ++line) {
+        stacked += QStringLiteral("<p style=\"margin:0;line-height:0\">stacked %1</p>").arg(line);
+    }
+    QString tall = QStringLiteral("<p>");
+    for (int line = 0; line < 200; ++line) {
+        tall += QStringLiteral("line %1<br>").arg(line);
+    }
+    tall += QStringLiteral("</p>");
+    struct Case
+    {
+        const char* name;
+        QString html;
+        // The step's first block, and the share of its height above the
+        // step (a step that joins the page's last block).
+        int first;
+        qreal joinedBelow;
+    };
+    const Case cases[] = {
+        {"the first step", paragraphs, 0, 0},
+        {"a later step", paragraphs, 120, 0},
+        {"lines stacked below the first view", paragraphs + stacked, 200, 0},
+        {"one tall block", paragraphs + tall, 200, 0},
+        {"the lower half of one tall block", paragraphs + tall, 200, 0.5},
+        {"the last block alone", paragraphs, 199, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProofLayout layout;
+        layout.viewHeight = View;
+        QTextDocument document;
+        layout.setUp(document);
+        document.setHtml(c.html);
+        const QTextBlock first = document.findBlockByNumber(c.first);
+        ASSERT_TRUE(first.isValid());
+        const QRectF firstRect = document.documentLayout()->blockBoundingRect(first);
+        const qreal below = firstRect.top() + c.joinedBelow * firstRect.height();
+        const std::vector<qreal> bands = layout.bandsOf(document, first, below);
+        qreal top = document.size().height();
+        qreal bottom = 0;
+        std::vector<QRectF> rects;
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            rects.push_back(document.documentLayout()->blockBoundingRect(block));
+            if (block == first) {
+                rects.back().setTop(below);
+            }
+            top = std::min(top, rects.back().top());
+            bottom = std::max(bottom, rects.back().bottom());
+        }
+        EXPECT_LE(static_cast<qreal>(bands.size()), (bottom - top) / View + 3);
+        for (qreal y = 0; y < document.size().height(); y += 3) {
+            const bool shows = std::any_of(rects.begin(), rects.end(), [y](const QRectF& rect) {
+                return rect.top() < y + View && rect.bottom() >= y;
+            });
+            const bool inside = std::any_of(bands.begin(), bands.end(),
+                                            [y](qreal band) { return band <= y && y + View <= band + 2 * View; });
+            if (shows && !inside) {
+                ADD_FAILURE() << "the view from " << y << " lies in no band";
+                break;
+            }
+        }
+    }
 }
 
 // The program puts each step into the one page, after the steps before it:
@@ -616,6 +697,68 @@ TEST_F(ProofChildTest, APageProvenAgainFromALaterPartIsProvenAfterTheStepsBefore
     EXPECT_TRUE(proof.whole());
     EXPECT_EQ(proof.provenSteps(), 4);
     EXPECT_TRUE(TurnUntil([&] { return Gone(first); }));
+}
+
+// A body cheap to lay out, whose first view is cheap to paint, and whose
+// lines below it stack in one spot where no line height parts them: the
+// window would pay every glyph of the stack at each paint of a view that
+// shows the spot (a scroll, a resize, a selection, a find). The program
+// paints every band of the page that a step reaches, so the page shows
+// plain before the window pays; the same lines with their height, each view
+// of a few of them, stay rich: a step is judged by its dearest band, not by
+// all of them added up.
+TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
+{
+    // Far past the first view, at the usual view's height.
+    QString opening;
+    for (int line = 0; line < 60; ++line) {
+        opening += QStringLiteral("<p>Opening line %1</p>").arg(line);
+    }
+    // Glyphs too large for the toolkit's glyph cache: each is filled as a
+    // path at every paint.
+    const auto lines = [](const QString& each, int count = 400) {
+        QString repeated;
+        for (int line = 0; line < count; ++line) {
+            repeated += each;
+        }
+        return repeated;
+    };
+    const QString stacked = QStringLiteral("margin:0;line-height:0;font-size:96px");
+    struct Case
+    {
+        const char* name;
+        QString body;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"stacked paragraphs", opening + lines(QStringLiteral("<p style=\"%1\">WWWWWWWW</p>").arg(stacked)), true},
+        {"stacked lines of one paragraph",
+         opening + QStringLiteral("<p style=\"%1\">").arg(stacked) + lines(QStringLiteral("WWWWWWWW<br>")) + "</p>",
+         true},
+        {"stacked items of a list",
+         opening + QStringLiteral("<ul>") + lines(QStringLiteral("<li style=\"%1\">WWWWWWWW</li>").arg(stacked))
+             + QStringLiteral("</ul>"),
+         true},
+        // In few blocks, without an opening and with a few glyphs to a
+        // line, so that their layout and their dearest band stay far within
+        // the allowance on a slow machine: their bands, added up, cost
+        // several times it.
+        {"the same glyphs in lines with their height",
+         lines(QStringLiteral("<p style=\"margin:0;font-size:96px\">%1</p>")
+                   .arg(QStringLiteral("W&nbsp;&nbsp;&nbsp;&nbsp; ").repeated(40)),
+               30),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        spareDoing(QString());
+        const QString body = c.body + QStringLiteral("<p>Closing words</p>");
+        m_steps.show([body] { return richtextintake::BoundedBody(body).stepParts(); });
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        EXPECT_TRUE(m_edit.toPlainText().endsWith(QStringLiteral("Closing words")));
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
 }
 
 // A program that cannot be started shows the page plain, at once.
