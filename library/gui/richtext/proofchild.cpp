@@ -7,8 +7,11 @@
 #include "library/gui/richtext/textresources.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -59,6 +62,18 @@ void LoadFont(const PageProof::Layout& layout)
     end.insertTable(1, 1);
     QImage band = layout.bandImage();
     layout.paintBands(document, document.begin(), band);
+}
+
+// Reads a picture as the page's pictures are read, by its content: the
+// first such read loads the toolkit's picture formats (a plugin for each),
+// which a page's first step with a picture would otherwise pay.
+void LoadPictureFormats()
+{
+    QByteArray bytes("not a picture");
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    reader.canRead();
+    const QImage mark(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
 }
 
 // Ends the program once it has spent `milliseconds` of processor time from
@@ -252,6 +267,7 @@ int ProofChild::run(int in, int out, const Faults& faults)
     const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
     LoadFont(PageProof::Layout());
+    LoadPictureFormats();
     if (!writing.send(proofpipe::ReadyFrame())) {
         return 1;
     }
