@@ -29,6 +29,8 @@ namespace {
 const QString Prefix = QStringLiteral("~shown:");
 const QString AddedName = QStringLiteral("added");
 const QString JoinName = QStringLiteral("join");
+// At the end of a block that an empty line follows.
+const QString LineName = QStringLiteral("line");
 const QString TableName = QStringLiteral("table");
 const QString ItemName = QStringLiteral("item:");
 // On a character of the body, which stays.
@@ -488,6 +490,7 @@ void RemoveMarked(QTextDocument& document)
         std::vector<std::pair<int, int>> marked;
         std::vector<std::pair<int, int>> named;
         bool joins = false;
+        bool line = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString& mark = marks.of(fragment);
@@ -506,6 +509,7 @@ void RemoveMarked(QTextDocument& document)
             }
             const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
             joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
+            line = mark == LineName && last;
         }
         for (const auto& [position, length] : named) {
             // The body's character stays, without the name.
@@ -524,6 +528,11 @@ void RemoveMarked(QTextDocument& document)
             cursor.setPosition(at->first + at->second, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
+        if (line) {
+            // The empty line after the block, in the block's formats.
+            cursor.setPosition(block.position() + block.length() - 1);
+            cursor.insertBlock(block.blockFormat(), block.charFormat());
+        }
     }
 }
 
@@ -539,6 +548,7 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.marked = true;
     mark.added = !name.startsWith(OnName);
     mark.joins = name == JoinName;
+    mark.line = name == LineName;
     mark.table = name == TableName;
     mark.frames = name == FramesName;
     if (!mark.added) {
@@ -594,6 +604,11 @@ QString Join(Parted lost)
     // block (LineAfterJoin).
     const QString parted = lost == Parted::Space ? QStringLiteral(" ") : QString();
     return parted + Named(QStringView(u"\u200B"), JoinName, JoinName);
+}
+
+QString LineAfter()
+{
+    return Named(QStringView(u"\u200B"), LineName, LineName);
 }
 
 QString TableGoesOn()
@@ -666,6 +681,9 @@ QString PlainText(const QTextCursor& selection)
                     text += QStringView(raw).mid(from, to - from);
                 } else if (mark == JoinName && position + length == separator && separator < end && JoinsNext(block)) {
                     joined = true;
+                } else if (mark == LineName && position + length == separator && to == separator) {
+                    // The empty line that the toolkit reads after the block.
+                    text += QChar::ParagraphSeparator;
                 }
             }
             position += length;

@@ -32,6 +32,10 @@ struct ListGoingOn;
 //   a table cut after 500 cells or 32 Ki           table      moving the rows
 //     characters, or a row too wide                            back into the
 //                                                              table before
+//   the empty line that the toolkit reads where    line       removing it and
+//     preformatted words end the text with a                   beginning an
+//     line end (the display ends the block                     empty block
+//     there; the mark at the block's end)                      after its block
 //   a body shown in several frames of a page       frames     moving what the
 //     (each laid out whole), the mark in the                   frame after it
 //     block between two of them                                holds into the
@@ -77,6 +81,10 @@ enum class Parted
 // The HTML written at the end of a block that the display parts from the
 // words after it, where `lost` parted them.
 QString Join(Parted lost);
+// The HTML written at the end of a block of preformatted words that end the
+// text with a line end: the toolkit reads an empty line after them, which
+// the display does not show.
+QString LineAfter();
 // The HTML written at the start of the first cell of a table that goes on
 // from the table before it.
 QString TableGoesOn();
@@ -86,7 +94,8 @@ QString FramesGoOn();
 
 // What the mark on a run of `format` tells: whether the run was added for
 // the display (every mark but that on a body's own character), whether it
-// joins its block with the next, begins a table that goes on, stands
+// joins its block with the next, ends a block that an empty line follows
+// (`line`), begins a table that goes on, stands
 // between two frames that are one, or begins a
 // list whose items are numbered by the display (in `keyword`'s style, a
 // CSS list-style-type; none for bullets), one that goes on from the list
@@ -96,6 +105,7 @@ struct RunMark
     bool marked = false;
     bool added = false;
     bool joins = false;
+    bool line = false;
     bool table = false;
     bool frames = false;
     bool item = false;

@@ -914,10 +914,15 @@ void BoundedWriter::endReading(const Reading& reading, bool atTextEnd)
     }
     // The toolkit reads the line end that ends a preformatted block before
     // its end tag as nothing, and one before the text's end as an empty
-    // line: edited, that line stays.
-    if (atTextEnd && editing() && !m_endLineKept && !m_open.empty() && m_open.back().preformatted
+    // line: edited, that line stays; shown, the block ends there, marked so
+    // that the line leaves the window.
+    if (atTextEnd && !m_endLineKept && !m_open.empty() && m_open.back().preformatted
         && m_open.back().role != ElementKind::Inline && m_body.endsWith(QLatin1Char('\n'))) {
-        m_body += QLatin1Char('\n');
+        if (editing()) {
+            m_body += QLatin1Char('\n');
+        } else {
+            m_body.insert(m_body.size() - 1, displaymarks::LineAfter());
+        }
         m_endLineKept = true;
     }
     closeTo(reading.keep);

@@ -508,7 +508,17 @@ private:
                 runs.insert(runs.end(), next.runs.begin(), next.runs.end());
                 kept.pop_back();
             }
+            const bool line = !block.runs.empty() && markOf(block.runs.back()).line;
             block.runs = std::move(runs);
+            if (line) {
+                // The empty line after the block, in the block's formats.
+                Block empty;
+                empty.format = block.format;
+                empty.charFormat = block.charFormat;
+                empty.list = block.list;
+                kept.push_back({static_cast<int>(m_snapshot.m_blocks.size()), -1});
+                m_snapshot.m_blocks.push_back(std::move(empty));
+            }
             kept.push_back(*it);
         }
         items.assign(kept.rbegin(), kept.rend());

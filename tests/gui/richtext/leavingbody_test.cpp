@@ -118,6 +118,7 @@ std::vector<Shape> Shapes()
         {"a long block in a cell",
          QStringLiteral("<table><tr><td>") + UnitsOf("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
         {"many lines", QStringLiteral("<p>") + UnitsOf("line%1<br>", 300) + QStringLiteral("</p>")},
+        {"preformatted words that end the text with a line end", QStringLiteral("<p>x</p><pre>a\n b\n")},
     };
     AddFamilies(shapes, 12 * 1024);
     return shapes;
@@ -371,8 +372,6 @@ const char* UnmarkedChange(const std::string& shape)
         {"family every element nested and repeated", "elements written otherwise than the toolkit reads them"},
         {"family nested lists", "a step cut inside an item opens the item again"},
         {"family paragraph separators in a list item", "a step cut inside an item opens the item again"},
-        {"family one-letter preformatted lines", "the empty line that ends preformatted text is not kept"},
-        {"family preformatted lines by style", "the empty line that ends preformatted text is not kept"},
     };
     for (const auto& [family, why] : Families) {
         if (shape == family) {

@@ -163,8 +163,6 @@ inline const char* UnmarkedChange(const std::string& shape)
         {"family every element nested and repeated", "elements written otherwise than the toolkit reads them"},
         {"family nested lists", "a step cut inside an item opens the item again"},
         {"family paragraph separators in a list item", "a step cut inside an item opens the item again"},
-        {"family one-letter preformatted lines", "the empty line that ends preformatted text is not kept"},
-        {"family preformatted lines by style", "the empty line that ends preformatted text is not kept"},
     };
     for (const auto& [family, why] : Kinds) {
         if (shape == family) {
