@@ -892,6 +892,12 @@ TEST(ProofProgramTest, GetsOnlyTheEnvironmentItNeeds)
     const testsupport::ScopedEnvironmentVariable language("LANG", "C.UTF-8");
     const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
     ASSERT_NE(program, nullptr);
+    // It starts on it; once ready it runs the program, not the spawn's copy
+    // of this one, whose environment it shows until then.
+    const std::optional<proofpipe::Message> ready =
+        proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->kind, proofpipe::Kind::Ready);
     const QByteArrayList environment = ProcessFile(program->pid(), "environ").split('\0');
     EXPECT_TRUE(environment.contains("QT_QPA_PLATFORM=offscreen"));
     EXPECT_TRUE(environment.contains("LANG=C.UTF-8"));
@@ -899,11 +905,6 @@ TEST(ProofProgramTest, GetsOnlyTheEnvironmentItNeeds)
         EXPECT_FALSE(variable.startsWith("QUENLARK_")) << variable.toStdString();
         EXPECT_FALSE(variable.startsWith("PATH=")) << variable.toStdString();
     }
-    // And it starts on it.
-    const std::optional<proofpipe::Message> ready =
-        proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive();
-    ASSERT_TRUE(ready);
-    EXPECT_EQ(ready->kind, proofpipe::Kind::Ready);
 }
 
 }  // namespace
