@@ -16,6 +16,7 @@
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/documentsignature.h"
+#include "tests/gui/richtext/leavingcompare.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/textmouse.h"
@@ -58,41 +59,15 @@
 
 namespace {
 
+using leavingcompare::AddFamilies;
+using leavingcompare::FirstDifference;
+using leavingcompare::Shape;
+using leavingcompare::SignatureOfHtml;
+using leavingcompare::TextDifference;
+using leavingcompare::UnitsOf;
+using leavingcompare::UnmarkedChange;
 using richtextintake::BoundedBody;
 using richtextintake::Purpose;
-
-QString UnitsOf(const char* unit, int times)
-{
-    QString text;
-    for (int n = 0; n < times; ++n) {
-        text += QString::fromLatin1(unit).arg(n);
-    }
-    return text;
-}
-
-// A shape written here, or a family of the body generator's at a size. A
-// family's body is made by the case that reads it: every process of the
-// program registers every case, and most run none of these.
-struct Shape
-{
-    std::string name;
-    QString written;
-    int family = -1;
-    int bytes = 0;
-
-    QString html() const { return family < 0 ? written : bodygenerator::GeneratedBodyOf(family, bytes).html; }
-};
-
-// The generator's families, each at `bytes`, whose name holds `within`.
-void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& within = QString())
-{
-    for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
-        const QString name = bodygenerator::GeneratedFamilyName(family);
-        if (within.isEmpty() || name.contains(within)) {
-            shapes.push_back({"family " + name.toStdString(), QString(), family, bytes});
-        }
-    }
-}
 
 // The shapes that the Reading form changes for the display, and bodies that
 // hold themselves what it adds, which must leave as they are.
@@ -122,84 +97,6 @@ std::vector<Shape> Shapes()
     };
     AddFamilies(shapes, 12 * 1024);
     return shapes;
-}
-
-// What matters of a document's blocks and characters, a line each.
-QStringList Signature(const QTextDocument& document)
-{
-    QStringList lines;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QString line = QStringLiteral("block \"%1\"").arg(block.text());
-        if (const QTextList* list = block.textList()) {
-            line += QStringLiteral(" list %1 indent %2 item %3")
-                        .arg(list->format().style())
-                        .arg(list->format().indent())
-                        .arg(list->itemNumber(block));
-        }
-        QTextCursor at(block);
-        if (const QTextTable* table = at.currentTable()) {
-            const QTextTableCell cell = table->cellAt(block.position());
-            line += QStringLiteral(" cell %1,%2 of %3").arg(cell.row()).arg(cell.column()).arg(table->columns());
-        }
-        line += QStringLiteral(" heading %1").arg(block.blockFormat().headingLevel());
-        lines.append(line);
-        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            lines.append(QStringLiteral("  \"%1\" weight %2 italic %3 underline %4 strike %5 link %6 names %7")
-                             .arg(it.fragment().text())
-                             .arg(format.fontWeight())
-                             .arg(format.fontItalic())
-                             .arg(format.fontUnderline())
-                             .arg(format.fontStrikeOut())
-                             .arg(format.anchorHref(), format.anchorNames().join(QLatin1Char(','))));
-        }
-    }
-    return lines;
-}
-
-// The signature of the toolkit's reading of `html`. What leaves by the
-// copy, the drag and the mouse selection, from either window, is most often
-// the same text: each text of a case is read once.
-QStringList SignatureOfHtml(const QString& html)
-{
-    static QHash<QString, QStringList> read;
-    if (const auto known = read.constFind(html); known != read.constEnd()) {
-        return *known;
-    }
-    // The texts of one case, and a few before.
-    if (read.size() >= 16) {
-        read.clear();
-    }
-    TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
-    document.setHtml(html);
-    return *read.insert(html, Signature(document));
-}
-
-// Where two texts part, for the failure's message.
-std::string TextDifference(const QString& expected, const QString& left)
-{
-    qsizetype at = 0;
-    while (at < expected.size() && at < left.size() && expected.at(at) == left.at(at)) {
-        ++at;
-    }
-    const auto around = [at](const QString& text) {
-        return text.mid(std::max<qsizetype>(0, at - 20), 40).toHtmlEscaped().toStdString();
-    };
-    return "sizes " + std::to_string(expected.size()) + " and " + std::to_string(left.size()) + ", parting at "
-           + std::to_string(at) + ": expected \"" + around(expected) + "\"\n left \"" + around(left) + "\"";
-}
-
-// The first line where two signatures part, for the failure's message.
-std::string FirstDifference(const QStringList& expected, const QStringList& left)
-{
-    for (qsizetype line = 0; line < std::max(expected.size(), left.size()); ++line) {
-        const QString want = line < expected.size() ? expected.at(line) : QStringLiteral("(nothing)");
-        const QString got = line < left.size() ? left.at(line) : QStringLiteral("(nothing)");
-        if (want != got) {
-            return QStringLiteral("line %1: expected %2\n left %3").arg(line).arg(want, got).toStdString();
-        }
-    }
-    return std::string();
 }
 
 // The reading windows: the message preview, reader and chain panes (a
@@ -346,40 +243,6 @@ private:
     TextDocument m_shown{nullptr};
     std::unique_ptr<AbstractTextReader> m_widget;
 };
-
-// The families whose Reading form holds changes for the display that are
-// not marked yet, and why: they are skipped, by name, until they are.
-const char* UnmarkedChange(const std::string& shape)
-{
-    static const std::pair<const char*, const char*> Families[] = {
-        {"family repeated <address>", "address is written as a block, which the toolkit reads inline"},
-        {"family nested <address>", "address is written as a block, which the toolkit reads inline"},
-        {"family repeated <del>", "del is written as struck words, which the toolkit shows as plain words"},
-        {"family nested <del>", "del is written as struck words, which the toolkit shows as plain words"},
-        {"family repeated <strike>", "strike is written as struck words, which the toolkit shows as plain words"},
-        {"family nested <strike>", "strike is written as struck words, which the toolkit shows as plain words"},
-        {"family repeated <ins>", "ins is written as underlined words, which the toolkit shows as plain words"},
-        {"family nested <ins>", "ins is written as underlined words, which the toolkit shows as plain words"},
-        {"family nested <big>", "font sizes past the page's height are not kept"},
-        {"family nested <small>", "font sizes past the page's height are not kept"},
-        {"family combining marks", "marks past eight on a character are dropped"},
-        {"family astral combining marks", "marks past eight on a character are dropped"},
-        {"family <![CDATA[ x ]]> repeated", "words outside any element get a paragraph of their own"},
-        {"family <![CDATA[ x ]]> then nesting", "words outside any element get a paragraph of their own"},
-        {"family <!x y> repeated", "words outside any element get a paragraph of their own"},
-        {"family <!x y> then nesting", "words outside any element get a paragraph of their own"},
-        {"family --!> comments between unmatched end tags", "words outside any element get a paragraph"},
-        {"family every element nested and repeated", "elements written otherwise than the toolkit reads them"},
-        {"family nested lists", "a step cut inside an item opens the item again"},
-        {"family paragraph separators in a list item", "a step cut inside an item opens the item again"},
-    };
-    for (const auto& [family, why] : Families) {
-        if (shape == family) {
-            return why;
-        }
-    }
-    return nullptr;
-}
 
 class LeavingBodyTest : public ::testing::TestWithParam<Shape>
 {};
