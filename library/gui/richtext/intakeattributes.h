@@ -1,0 +1,44 @@
+#pragma once
+
+#include "library/gui/richtext/richtextcosts.h"
+#include "library/gui/richtext/richtextstyle.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <libxml/xmlstring.h>
+
+// The attributes the intake writes of an element: those kept of what the
+// text wrote, and the changes the writer makes to them afterwards.
+namespace richtextintake::detail {
+
+// The written attributes of `element` kept of the parser's `attributes`,
+// each length clamped and its height taken from `heights`; font sizes only
+// when `fontSizes`; format values admitted by `values`, when given.
+QString KeptAttributes(const QByteArray& element,
+                       const xmlChar** attributes,
+                       richtextstyle::HeightAllowance& heights,
+                       bool fontSizes,
+                       richtextcosts::FormatValues* values);
+
+// Whether the parser's attribute at `at` is `name`, given a value that reads
+// as a number: that number.
+bool NumberAttribute(const xmlChar** at, const char* name, int& number);
+
+// The written attributes of a list, its markers taken away: its items
+// write their own.
+QString WithoutMarkers(QString attributes);
+
+// The written attributes of a paragraph that stands for a block of no
+// margins (a caption): the paragraph's margins taken away, before those its
+// style sets.
+QString WithoutParagraphMargins(QString attributes);
+
+// Whether a block of `tag` with the written `attributes` around other blocks
+// gives each of them the same: closed before one of them and opened again
+// after, it changes nothing the toolkit reads of them. A block's top margin,
+// indent, line height, page break and the toolkit's paragraph type go to its
+// first block alone, and a style sheet may give any block a margin.
+bool ReopensUnchanged(const QByteArray& tag, const QString& attributes);
+
+}  // namespace richtextintake::detail

@@ -1,0 +1,167 @@
+#include "library/gui/richtext/displaymarks.h"
+#include "library/gui/richtext/intakeattributes.h"
+#include "library/gui/richtext/intakebounds.h"
+#include "library/gui/richtext/intakeelements.h"
+#include "library/gui/richtext/intakeplaintext.h"
+#include "library/gui/richtext/intakewriter.h"
+#include "library/gui/richtext/listnumbering.h"
+#include "library/gui/richtext/richtextcosts.h"
+
+#include <QByteArray>
+#include <QLatin1Char>
+#include <QString>
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+// The writer's lists: their items and the numbers the toolkit gives them,
+// the markers a cut list writes itself, and the list ends the parser
+// reports where the toolkit reads the list on.
+namespace richtextintake::detail {
+
+using richtextcosts::Cost;
+
+bool BoundedWriter::startListItem(const QByteArray& tag, const xmlChar** attributes)
+{
+    // The toolkit reads an item outside a list as a block of its own (as
+    // where the parser closes a list before an element that stands
+    // between its items).
+    if (innermost() != ElementKind::List && depthOf(ElementKind::Block) < MaximumBlockDepth) {
+        enterFlow();
+        open(tag, ElementKind::Block, attributesOf(tag, attributes));
+        read(m_open.size() - 1, nullptr, PlainEdge::Block);
+        return true;
+    }
+    if (innermost() != ElementKind::List) {
+        unwrap("<br />");
+        return true;
+    }
+    numberItem(attributes);
+    return false;
+}
+
+void BoundedWriter::numberItem(const xmlChar** attributes)
+{
+    int number = m_open.back().nextNumber;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        int value = 0;
+        if (NumberAttribute(at, "value", value)) {
+            number = std::clamp(value, -1'000'000, 1'000'000);
+        }
+    }
+    // The toolkit numbers an item by its place in its list.
+    const bool renumbered = number != m_open.back().nextNumber && m_open.back().numbering.numbered();
+    // A list at the top level goes on in the next step once this one
+    // is full.
+    const bool topLevel = std::all_of(m_open.begin(), m_open.end() - 1,
+                                      [](const Open& open) { return open.role == ElementKind::Inline; });
+    const bool stepFull = topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0;
+    const bool split = m_open.back().items >= MaximumListItems || stepFull
+                       || (renumbered && !m_open.back().writesMarkers) || m_open.back().hidesBullets;
+    // Edited, a list stays one list, numbered as the toolkit numbers
+    // it.
+    if (split && !editing()) {
+        splitList();
+    } else {
+        // A list inside a list goes on in the next step between its
+        // items.
+        cutBeforeBlock();
+    }
+    ++m_open.back().items;
+    m_costs.admits(Cost::ListItems, m_open.back().items + m_open.back().separatedItems);
+    m_open.back().nextNumber = number + 1;
+    if (m_open.back().writesMarkers) {
+        m_marker = m_open.back().numbering.marker(number) + QLatin1Char(' ');
+        m_markerContinues = m_open.back().continues;
+        m_markerStyle = m_open.back().numbering.keyword();
+    } else if (m_open.back().continues && m_open.back().items == 1 && !m_open.back().hidesBullets) {
+        // A list of bullets cut for the display says so on the first
+        // character of its first item.
+        m_itemMark = displaymarks::ListGoesOn();
+    }
+}
+
+void BoundedWriter::settleListEnd(const char* starting)
+{
+    if (!m_listEnd) {
+        return;
+    }
+    const ListEnd ending = std::move(*m_listEnd);
+    m_listEnd.reset();
+    if (starting && ending.beforeStart == starting) {
+        m_keptLists.push_back({ending.reading.keep, ending.name});
+        return;
+    }
+    endReading(ending.reading, ending.atTextEnd);
+}
+
+void BoundedWriter::strayEnd(const char* name)
+{
+    settleListEnd();
+    if (m_dropped > 0 || m_keptLists.empty() || m_keptLists.back().name != name) {
+        return;
+    }
+    // The kept list ends at its own end tag, unless a list the parser holds
+    // open stands inside it, which that tag does not end.
+    const std::size_t index = m_keptLists.back().index;
+    if (std::any_of(m_open.begin() + static_cast<std::ptrdiff_t>(index) + 1, m_open.end(),
+                    [](const Open& open) { return open.role == ElementKind::List; })) {
+        return;
+    }
+    m_keptLists.pop_back();
+    closeTo(index);
+    m_plain.edge(PlainEdge::Block);
+}
+
+void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
+{
+    int start = 1;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        int value = 0;
+        if (NumberAttribute(at, "start", value)) {
+            start = std::clamp(value, -1'000'000, 1'000'000);
+        }
+    }
+    const ListNumbering numbering = ListNumbering::Of(tag, attributes);
+    // Edited, a list is numbered as the toolkit numbers it.
+    const bool writesMarkers = numbering.numbered() && start != 1 && !editing();
+    const QString written = attributesOf(tag, attributes);
+    open(tag, ElementKind::List, writesMarkers ? WithoutMarkers(written) : written);
+    m_open.back().nextNumber = start;
+    m_open.back().numbering = numbering;
+    m_open.back().writesMarkers = writesMarkers;
+}
+
+void BoundedWriter::splitList()
+{
+    const Open list = m_open.back();
+    closeTo(m_open.size() - 1);
+    const bool writesMarkers = list.numbering.numbered();
+    if (list.hidesBullets) {
+        open(list.tag, list.role, list.bulletAttributes);
+    } else {
+        open(list.tag, list.role,
+             writesMarkers && !list.writesMarkers ? WithoutMarkers(list.attributes) : list.attributes);
+    }
+    m_open.back().nextNumber = list.nextNumber;
+    m_open.back().numbering = list.numbering;
+    m_open.back().writesMarkers = writesMarkers;
+    m_open.back().continues = true;
+}
+
+void BoundedWriter::writeMarker()
+{
+    m_body += m_itemMark;
+    m_itemMark.clear();
+    if (m_marker.isEmpty()) {
+        return;
+    }
+    m_body += displaymarks::ItemNumber(m_marker, m_markerContinues, m_markerStyle);
+    m_blockCharacters += static_cast<int>(m_marker.size());
+    m_marker.clear();
+}
+
+}  // namespace richtextintake::detail
