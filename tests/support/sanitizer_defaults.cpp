@@ -9,11 +9,15 @@ extern "C" {
 // time in page faults; 32 MB still holds back the last few of its bodies.
 // Each allocation keeps the stack that made it: eight frames name the
 // project's caller under the toolkit's few, where the default thirty cost
-// the toolkit-heavy tests a sixteenth of their time.
+// the toolkit-heavy tests a sixteenth of their time. Memory that leaves the
+// quarantine stays with the program for its next allocations instead of
+// going back to the system every few seconds: each return took a system call
+// and a flush of the address tables, a tenth of a leaving table's processor
+// time, for a program that asks for the same memory again at its next body.
 const char* __asan_default_options()
 {
     return "detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:strict_init_order=1:"
-           "quarantine_size_mb=32:malloc_context_size=8";
+           "quarantine_size_mb=32:malloc_context_size=8:allocator_release_to_os_interval_ms=-1";
 }
 
 const char* __ubsan_default_options()

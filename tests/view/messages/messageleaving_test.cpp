@@ -238,15 +238,25 @@ const char* ChainUnmarkedChange(const std::string& shape)
     return nullptr;
 }
 
+// The cases only read message 9003: one server and session serve the suite,
+// and the stand-in's page, the same for every family, is left once.
 class MessageLeavingTest : public ::testing::TestWithParam<Shape>
 {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
         testsupport::PrepareClient();
-        ASSERT_TRUE(m_session.running());
-        m_session.openSession(7).setWait(std::chrono::seconds(5));
+        s_session = std::make_unique<testsupport::TestSession>("test.textproto");
+        s_session->openSession(7).setWait(std::chrono::seconds(5));
     }
+
+    static void TearDownTestSuite()
+    {
+        s_reference.clear();
+        s_session.reset();
+    }
+
+    void SetUp() override { ASSERT_TRUE(s_session->running()); }
 
     // The message as the server lists it: the first record of its chain.
     static zarv::data::Message Fetched(int messageId)
@@ -260,8 +270,13 @@ protected:
         return reply.message_size() > 0 ? reply.message(0) : zarv::data::Message();
     }
 
-    testsupport::TestSession m_session{"test.textproto"};
+    static std::unique_ptr<testsupport::TestSession> s_session;
+    // What leaves the stand-in's page by each way, taken at the suite's first case.
+    static std::vector<ChainLeft> s_reference;
 };
+
+std::unique_ptr<testsupport::TestSession> MessageLeavingTest::s_session;
+std::vector<ChainLeft> MessageLeavingTest::s_reference;
 
 TEST_P(MessageLeavingTest, WhatLeavesTheChainPaneIsTheStoredBody)
 {
@@ -292,14 +307,14 @@ TEST_P(MessageLeavingTest, WhatLeavesTheChainPaneIsTheStoredBody)
                 {"export to text", ChainWay::ExportText, "%1.txt"},
                 {"export to HTML", ChainWay::ExportHtml, "%1.html"},
                 {"print", ChainWay::Print, ""}};
-    std::vector<ChainLeft> reference;
-    {
+    if (s_reference.empty()) {
         ChainPage standIn(message, QStringLiteral("<p>%1</p>").arg(StandIn));
         ASSERT_TRUE(testsupport::TurnUntil([&standIn] { return standIn.whole(); }));
         for (const auto& way : ways) {
-            reference.push_back(standIn.leaving(way.way, FileOf(folder, way.file, 0)));
+            s_reference.push_back(standIn.leaving(way.way, FileOf(folder, way.file, 0)));
         }
     }
+    const std::vector<ChainLeft>& reference = s_reference;
     ChainPage page(message, html);
     ASSERT_TRUE(testsupport::TurnUntil([&page] { return page.whole(); }));
     for (std::size_t at = 0; at < std::size(ways); ++at) {

@@ -110,13 +110,32 @@ const QMimeData* DraggedFromFirstLetter(DocumentEditor& editor)
     return drag ? drag->mimeData() : nullptr;
 }
 
+// The revision shown comes with the case, not from the server: one server
+// and session serve the suite; each case starts from the editor's default
+// options.
 class RevisionLeavingTest : public ::testing::TestWithParam<Shape>
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(editortest::StartAsGale(m_session)); }
+    static void SetUpTestSuite()
+    {
+        s_session = std::make_unique<testsupport::TestSession>("doceditor.textproto");
+        s_started = editortest::StartAsGale(*s_session);
+    }
 
-    testsupport::TestSession m_session{"doceditor.textproto"};
+    static void TearDownTestSuite() { s_session.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_started);
+        editortest::ForgetEditorOptions();
+    }
+
+    static std::unique_ptr<testsupport::TestSession> s_session;
+    static bool s_started;
 };
+
+std::unique_ptr<testsupport::TestSession> RevisionLeavingTest::s_session;
+bool RevisionLeavingTest::s_started = false;
 
 TEST_P(RevisionLeavingTest, WhatLeavesTheRevisionShownIsItsStoredBody)
 {
