@@ -86,6 +86,8 @@ std::vector<Shape> Shapes()
         {"a list starting elsewhere",
          QStringLiteral("<ol start=\"5\"><li>i</li><li value=\"9\">j</li></ol><ol start=\"3\"><li>k</li></ol>")},
         {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
+        {"a long list in an item", QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
+                                       + QStringLiteral("</ol></li><li>next</li></ol>")},
         {"a long table", QStringLiteral("<table border=\"1\">")
                              + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 600)
                              + QStringLiteral("</table><p>after</p>")},

@@ -161,7 +161,6 @@ inline const char* UnmarkedChange(const std::string& shape)
         {"family <!x y> then nesting", "words outside any element get a paragraph of their own"},
         {"family --!> comments between unmatched end tags", "words outside any element get a paragraph"},
         {"family every element nested and repeated", "elements written otherwise than the toolkit reads them"},
-        {"family nested lists", "a step cut inside an item opens the item again"},
         {"family paragraph separators in a list item", "a step cut inside an item opens the item again"},
     };
     for (const auto& [family, why] : Kinds) {

@@ -88,6 +88,8 @@ std::vector<Shape> ChainShapes()
                                     + UnitsOf("<tr><td>a%1</td><td><b>b%1</b></td></tr>", 301)
                                     + QStringLiteral("</table>")},
         {"a long bullet list", QStringLiteral("<ul>") + UnitsOf("<li>item %1</li>", 600) + QStringLiteral("</ul>")},
+        {"a long list in an item", QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>item %1</li>", 1100)
+                                       + QStringLiteral("</ol></li><li>next</li></ol>")},
         {"a paragraph, then a long table", QStringLiteral("<p>before</p><table border=\"1\">")
                                                + UnitsOf("<tr><td>a%1</td><td>b%1</td></tr>", 600)
                                                + QStringLiteral("</table><p>after</p>")},
