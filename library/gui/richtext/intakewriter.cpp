@@ -38,8 +38,10 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
     // The plain text is the same in both forms: an element that the Editing
     // form keeps as the toolkit reads it parts the words as a block, as in
     // the Reading form.
-    m_partsAsBlock = editing() && (implied || FindElementRule(name, Purpose::Reading).role != rule.role);
-    if (implied && editing()) {
+    m_partsAsBlock = editing() && FindElementRule(name, Purpose::Reading).role != rule.role;
+    // The paragraph libxml2 adds around words outside any element is none
+    // the toolkit reads: in either form the words stay in the block around.
+    if (implied) {
         unwrap(nullptr);
         return;
     }

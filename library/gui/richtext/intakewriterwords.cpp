@@ -208,6 +208,13 @@ void BoundedWriter::breakBlock(QChar separator)
     // As a block does: a step may end here, the cut parting the blocks.
     if (!cutBeforeBlock()) {
         m_body += separator;
+    } else if (const auto block = std::find_if(m_open.rbegin(), m_open.rend(),
+                                               [](const Open& open) { return open.role != ElementKind::Inline; });
+               block != m_open.rend() && block->role == ElementKind::ListItem) {
+        // The toolkit reads the separator in an item as beginning the next
+        // item of the same list, which the cut opened again as a list of its
+        // own: the list goes on.
+        m_body += displaymarks::ListGoesOn();
     }
     beginBlock();
     m_parted = true;

@@ -155,13 +155,7 @@ inline const char* UnmarkedChange(const std::string& shape)
         {"family nested <small>", "font sizes past the page's height are not kept"},
         {"family combining marks", "marks past eight on a character are dropped"},
         {"family astral combining marks", "marks past eight on a character are dropped"},
-        {"family <![CDATA[ x ]]> repeated", "words outside any element get a paragraph of their own"},
-        {"family <![CDATA[ x ]]> then nesting", "words outside any element get a paragraph of their own"},
-        {"family <!x y> repeated", "words outside any element get a paragraph of their own"},
-        {"family <!x y> then nesting", "words outside any element get a paragraph of their own"},
-        {"family --!> comments between unmatched end tags", "words outside any element get a paragraph"},
         {"family every element nested and repeated", "elements written otherwise than the toolkit reads them"},
-        {"family paragraph separators in a list item", "a step cut inside an item opens the item again"},
     };
     for (const auto& [family, why] : Kinds) {
         if (shape == family) {

@@ -812,7 +812,7 @@ TEST(RichTextIntakeTest, RunsAndStackedMarksAreBounded)
     expected.insert(1024, zeroWidthSpace);
     EXPECT_TRUE(html.contains(expected + QStringLiteral(" e")
                               + QString(richtextintake::MaximumCombiningMarks, QChar(0x0301))
-                              + QStringLiteral("</p>")));
+                              + QStringLiteral("</body>")));
 }
 
 // What the toolkit reads of a page in the terms its structure is judged in:
