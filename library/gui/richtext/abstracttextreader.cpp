@@ -266,9 +266,15 @@ void AbstractTextReader::printTimed(QPrinter* printer, bool selection, const std
     } else {
         printed.select(QTextCursor::Document);
     }
+    // In the blocks of the steps of a plain page, as the window would show
+    // it: no paragraph whose layout alone costs past a step's bound.
     TextDocument plain(nullptr, TextDocument::Use::ParsedOnly);
     plain.setDefaultFont(document()->defaultFont());
-    plain.setPlainText(Leaving(printed)->plainText());
+    const PlainPage plainSteps(Leaving(printed)->plainText());
+    QTextCursor end(&plain);
+    for (int step = 0; step < plainSteps.stepCount(); ++step) {
+        end.insertText(plainSteps.step(step));
+    }
     plain.print(printer);
 }
 
