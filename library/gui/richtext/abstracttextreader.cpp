@@ -8,7 +8,6 @@
 #include "library/gui/richtext/finddialog.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/offeredrange.h"
-#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/paintwatch.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
@@ -248,12 +247,12 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
 void AbstractTextReader::printTimed(QPrinter* printer, bool selection, const std::function<void()>& print)
 {
     auto* timed = dynamic_cast<TimedPrinter*>(printer);
-    const PageSteps* steps = m_paintWatch->judgedSteps();
-    if (!timed || !steps) {
+    const PaintedPage* page = m_paintWatch->judgedPage();
+    if (!timed || !page) {
         print();
         return;
     }
-    timed->time(steps->seams().clock);
+    timed->time(page->pageSeams().clock);
     print();
     if (!timed->overran()) {
         return;

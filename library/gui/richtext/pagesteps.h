@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/paintedpage.h"
 #include "library/gui/richtext/provensteps.h"
 
 #include <QBasicTimer>
@@ -52,7 +53,7 @@ class QTimerEvent;
 // overflows, show the bar and lay it all out again, narrower: the steps show
 // the bar before such a page comes in (the proof knows), and leave it to the
 // edit again once the page is whole and overflows, when nothing moves.
-class PageSteps : public ProvenSteps
+class PageSteps : public ProvenSteps, public PaintedPage
 {
     Q_OBJECT
 
@@ -121,9 +122,11 @@ public:
     // of the user's since (an editor's body) is never dropped for the text
     // the body came with, and such a page stays as it is. Whether the page
     // goes on plain.
-    bool showRestPlain();
+    bool showRestPlain() override;
     // Whether the page shown last shows as its plain text.
-    bool showsPlain() const { return m_plain != nullptr; }
+    bool showsPlain() const override { return m_plain != nullptr; }
+    // The seams that the page's proofs are made with.
+    ProofSeams pageSeams() const override { return seams(); }
     // Shown plain because no program could check the page: no verdict on it.
     bool showsPlainUnchecked() const { return showsPlain() && m_unchecked; }
     // The block from which the next turn of emptying `document` takes the

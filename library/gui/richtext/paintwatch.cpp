@@ -1,14 +1,13 @@
 #include "library/gui/richtext/paintwatch.h"
 
 #include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
 
 #include <QMetaObject>
+#include <QObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QString>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
@@ -33,25 +32,27 @@ PaintWatch::PaintWatch(QTextEdit& view)
     , m_view(view)
 {}
 
-PageSteps* PaintWatch::stepsShown() const
+PaintedPage* PaintWatch::pageShown() const
 {
     const QTextDocument* shown = m_view.document();
     if (!shown) {
         return nullptr;
     }
-    if (auto* filling = shown->findChild<PageSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
-        return filling;
+    for (QObject* child : shown->children()) {
+        if (auto* filling = dynamic_cast<PaintedPage*>(child)) {
+            return filling;
+        }
     }
     return m_ownSteps;
 }
 
-PageSteps* PaintWatch::judgedSteps() const
+PaintedPage* PaintWatch::judgedPage() const
 {
-    PageSteps* steps = stepsShown();
-    if (!steps || steps->seams().provenAtOnce() || PlainShowing::Of(m_view.document())) {
+    PaintedPage* page = pageShown();
+    if (!page || page->pageSeams().provenAtOnce() || PlainShowing::Of(m_view.document())) {
         return nullptr;
     }
-    return steps;
+    return page;
 }
 
 qint64 PaintWatch::Now(const ProofSeams::Clock& clock)
@@ -61,21 +62,21 @@ qint64 PaintWatch::Now(const ProofSeams::Clock& clock)
 
 bool PaintWatch::paint(QPaintEvent& event, const std::function<bool()>& paint)
 {
-    PageSteps* steps = judgedSteps();
-    if (!steps) {
+    PaintedPage* page = judgedPage();
+    if (!page) {
         return paint();
     }
     // The paint of the page ran over, or its rich form is being taken out
     // for its plain text: nothing of it is painted again.
-    if (m_overran == m_view.document() || steps->showsPlain()) {
+    if (m_overran == m_view.document() || page->showsPlain()) {
         paintBackground(event);
         return true;
     }
-    const ProofSeams::Clock clock = steps->seams().clock;
+    const ProofSeams::Clock clock = page->pageSeams().clock;
     const qint64 began = Now(clock);
     const bool painted = paint();
     if (Now(clock) - began > PageProof::WindowStepAllowance) {
-        overran(*steps);
+        overran();
     }
     return painted;
 }
@@ -86,16 +87,19 @@ void PaintWatch::paintBackground(const QPaintEvent& event) const
     painter.fillRect(event.rect(), m_view.palette().brush(QPalette::Base));
 }
 
-void PaintWatch::overran(PageSteps& steps)
+void PaintWatch::overran()
 {
     m_overran = m_view.document();
     // The plain text's line changes the view's geometry: not inside its
-    // paint.
+    // paint. The page is found again then: a page that replaced it since
+    // is not this one's to turn.
     QMetaObject::invokeMethod(
         this,
-        [this, overrun = QPointer<PageSteps>(&steps)] {
-            if (overrun) {
-                overrun->showRestPlain();
+        [this] {
+            if (m_overran && m_overran == m_view.document()) {
+                if (PaintedPage* page = pageShown()) {
+                    page->showRestPlain();
+                }
             }
             m_overran.clear();
             m_view.viewport()->update();

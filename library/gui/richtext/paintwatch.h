@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/gui/richtext/paintedpage.h"
 #include "library/gui/richtext/proofseams.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 
 #include <functional>
 
-class PageSteps;
 class QPaintEvent;
 class QTextDocument;
 class QTextEdit;
@@ -21,7 +21,7 @@ class QTextEdit;
 // times each paint of a page shown rich on the clock of the page's proof (the
 // user's thread's processor time, or a test's clock through the steps'
 // ProofSeams), and the first that holds it past PageProof::WindowStepAllowance
-// has the steps show the rest of the page plain (PageSteps::showRestPlain),
+// has the steps show the rest of the page plain (PaintedPage::showRestPlain),
 // under the line of a page too costly. Until they do (at the next turn: the
 // plain text changes the view's geometry, which no paint may), and while the
 // rich page is emptied for its plain text, the view paints nothing of it but
@@ -38,14 +38,15 @@ class PaintWatch : public QObject
 public:
     // Watches the paints of `view`'s viewport (a child of the view).
     explicit PaintWatch(QTextEdit& view);
-    // The steps that show pages in the view itself (a reader's own); those
-    // that fill the document the view shows come first.
-    void setOwnSteps(PageSteps* steps) { m_ownSteps = steps; }
+    // The steps that show pages in the view itself (a reader's own, which
+    // outlive the watch); those that fill the document the view shows come
+    // first.
+    void setOwnSteps(PaintedPage* steps) { m_ownSteps = steps; }
 
-    // The steps whose page the view shows rich, where the window's clock
-    // judges what it pays for it; none where proofs are made at once or
-    // the view shows a plain text.
-    PageSteps* judgedSteps() const;
+    // The page that the view shows rich, where the window's clock judges
+    // what it pays for it; none where proofs are made at once or the view
+    // shows a plain text.
+    PaintedPage* judgedPage() const;
     // The time on the clock of a page's proof: `clock`, or the processor
     // time of the calling thread when empty.
     static qint64 Now(const ProofSeams::Clock& clock);
@@ -56,15 +57,15 @@ public:
 
 private:
     // The steps that fill the document the view shows, or its own.
-    PageSteps* stepsShown() const;
+    PaintedPage* pageShown() const;
     // Paints the background alone where `event` asks for a paint.
     void paintBackground(const QPaintEvent& event) const;
-    // A paint of the page took past its allowance: the steps show the rest
+    // A paint of the page took past its allowance: its steps show the rest
     // plain, at the next turn.
-    void overran(PageSteps& steps);
+    void overran();
 
     QTextEdit& m_view;
-    QPointer<PageSteps> m_ownSteps;
+    PaintedPage* m_ownSteps = nullptr;
     // The document whose paint ran over, until its steps have answered.
     QPointer<QTextDocument> m_overran;
 };
