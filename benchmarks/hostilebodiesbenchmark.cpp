@@ -29,10 +29,12 @@
 //     BM_ShowBody/<proof>/<road>/family/<family>/<bytes>
 //     BM_ShowBody/<proof>/<road>/generated/<family>/<bytes>
 // Its time runs from the click (the window's making) until the body stands
-// whole and laid out. "first_shown_ms" is the user's wait: from the click to
+// whole and laid out, and then scrolled to its end, a few views on the way,
+// each painted (and whole again, where a paint turned it plain).
+// "first_shown_ms" is the user's wait: from the click to
 // the first paint of the body (the window painted empty before does not
 // count), the reads included. "longest_hold_ms" is the longest the window
-// held input from the click until the body stood whole: the longest gap
+// held input from the click until the body stood whole and scrolled: the longest gap
 // between two turns of the event loop, which a timer of no interval marks
 // (the window's making is the first). "hold_ran_ms" and "hold_queued_ms"
 // part the longest hold into what the user's thread ran and what it waited
@@ -107,6 +109,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
@@ -334,6 +337,23 @@ bool LaidOutWhole(QTextEdit* edit)
 {
     const QTextBlock last = edit->document()->lastBlock();
     return !StepsPending(edit) && last.layout() && last.layout()->lineCount() > 0;
+}
+
+// The user scrolls the page shown whole down to its end, a few views on
+// the way, and each view is painted in a turn of the event loop: the
+// window's paints of what lies below the first screen hold it too, and the
+// first past its allowance turns the rest of the page plain (PaintWatch).
+void ScrollToEnd(QTextEdit* edit)
+{
+    constexpr int Views = 8;
+    for (int view = 1; view <= Views; ++view) {
+        QScrollBar* bar = edit->verticalScrollBar();
+        FirstPaint paint(edit->viewport());
+        bar->setValue(bar->maximum() / Views * view);
+        edit->viewport()->update();
+        RunUntil([&paint] { return paint.painted(); });
+    }
+    RunUntil([edit] { return LaidOutWhole(edit); });
 }
 
 // Why a body that is not shown whole is not.
@@ -761,7 +781,11 @@ void BM_ShowBody(benchmark::State& state,
         // A paste too costly to go in ends with nothing shown.
         const bool painted = RunUntil([&paint, roads] { return paint.painted() || roads->refused(); });
         firstShown = std::max(firstShown, clock.elapsed());
-        const bool whole = painted && RunUntil([edit, roads] { return roads->refused() || LaidOutWhole(edit); });
+        bool whole = painted && RunUntil([edit, roads] { return roads->refused() || LaidOutWhole(edit); });
+        if (whole && !roads->refused()) {
+            ScrollToEnd(edit);
+            whole = LaidOutWhole(edit);
+        }
         const qint64 held = holds.stop();
         if (held >= longestHold) {
             longestHold = held;

@@ -56,6 +56,8 @@ sites=(
 # file|text of the call's line|why what it puts in is bounded
 plain_sites=(
     "library/gui/richtext/pagesteps.cpp|tail.insertText(m_plain->step(|one step of a plain page"
+    "library/gui/richtext/pagesteps.cpp|m_page.setPlainText(std::exchange(m_wholePlainText|a page's plain form, not a document"
+    "library/gui/richtext/abstracttextreader.cpp|end.insertText(plainSteps.step(step))|one step of a plain page, into a document printed"
     "library/gui/richtext/proofchild.cpp|document.setPlainText(QStringLiteral(\"Aa\"))|two letters that load the page's font"
     "library/gui/richtext/pastesteps.cpp|m_at.insertText(text)|one step of a plain paste, once proven whole"
     "library/gui/richtext/abstracttexteditor.cpp|void AbstractTextEditor::insertFromMimeData(|the editor's intake, which hands what comes in to PasteSteps"

@@ -100,6 +100,7 @@ MESSAGE_IDS = "a message row's ids, moved between folders"
 DOCUMENT_IDS = "a document row's ids, cut or copied between folders"
 NO_BASE_DRAG = "the view's own drag of a row's ids: its mouseMoveEvent never lets the base's drag start"
 HOLDS_ROW = "whether the clipboard holds a document row"
+PRINTER = "the printer the outlets make, which times the pages they print and prints nothing of itself"
 # <path> <function, or the member a header declares> <why it may>
 ALLOWED = (
     ("library/gui/richtext/abstracttextreader.cpp", "AbstractTextReader::exportToTextFile", OUTLETS),
@@ -108,6 +109,11 @@ ALLOWED = (
     ("library/gui/richtext/abstracttextreader.cpp", "AbstractTextReader::printPreview", OUTLETS),
     ("library/gui/richtext/abstracttextreader.cpp", "AbstractTextReader::printOn", OUTLETS),
     ("library/gui/richtext/abstracttextreader.h", "printOn", OUTLETS),
+    ("library/gui/richtext/abstracttextreader.cpp", "AbstractTextReader::printTimed", OUTLETS),
+    ("library/gui/richtext/abstracttextreader.h", "printTimed", OUTLETS),
+    ("library/gui/richtext/timedprinter.h", "TimedPrinter", PRINTER),
+    ("library/gui/richtext/timedprinter.cpp", "TimedPrinter", PRINTER),
+    ("library/gui/richtext/timedprinter.cpp", "TimedPrinter::newPage", PRINTER),
     ("library/gui/richtext/abstracttextreader.cpp",
      "AbstractTextReader::createMimeDataFromSelection", "the outlets: the selection handed out, released by the gate when first taken"),
     ("library/gui/richtext/abstracttextreader.h", "createMimeDataFromSelection",

@@ -8,11 +8,13 @@
 #include "library/gui/richtext/finddialog.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/offeredrange.h"
+#include "library/gui/richtext/paintwatch.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/selectionmimedata.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textresources.h"
+#include "library/gui/richtext/timedprinter.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QPoint>
 #include <QPointer>
@@ -45,6 +48,7 @@
 
 AbstractTextReader::AbstractTextReader(QWidget* parent)
     : QTextEdit(parent)
+    , m_paintWatch(new PaintWatch(*this))
     , m_copyAvailable(false)
 {
     setFocusPolicy(Qt::ClickFocus);
@@ -122,15 +126,17 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
     if (fileName.isEmpty() || !admits(Use::ExportToPdfFile)) {
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
+    TimedPrinter printer;
     printer.setOutputFileName(fileName);
     printer.setOutputFormat(QPrinter::PdfFormat);
     // What leaves the widget, the page whole.
-    if (const std::unique_ptr<QTextDocument> leaving = printedDocument(false)) {
-        leaving->print(&printer);
-    } else {
-        document()->print(&printer);
-    }
+    printTimed(&printer, false, [this, &printer] {
+        if (const std::unique_ptr<QTextDocument> leaving = printedDocument(false)) {
+            leaving->print(&printer);
+        } else {
+            document()->print(&printer);
+        }
+    });
     // The print routine reports nothing: a file that could not be opened
     // leaves the printer in its error state, or no file at all.
     const QFileInfo written(fileName);
@@ -146,7 +152,7 @@ void AbstractTextReader::print(const QString&)
     if (!admits(Use::Print)) {
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
+    TimedPrinter printer;
     const auto dialog = std::make_unique<QPrintDialog>(&printer, this);
     if (textCursor().hasSelection()) {
         dialog->setOption(QAbstractPrintDialog::PrintSelection);
@@ -165,7 +171,7 @@ void AbstractTextReader::printPreview(const QString&)
     if (!admits(Use::Print)) {
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
+    TimedPrinter printer;
     const auto dialog = std::make_unique<QPrintPreviewDialog>(&printer);
     MarkOpenedOver(dialog.get(), window());
     std::optional<Printed> printed;
@@ -178,12 +184,14 @@ void AbstractTextReader::printPreview(const QString&)
             // then, however long the preview stood open.
             if (target->paintEngine() && target->paintEngine()->type() == QPaintEngine::Picture) {
                 // What leaves the widget, as a print from it prints.
-                if (const std::unique_ptr<QTextDocument> leaving =
-                        printedDocument(target->printRange() == QPrinter::Selection)) {
-                    leaving->print(target);
-                } else {
-                    QTextEdit::print(target);
-                }
+                const bool selection = target->printRange() == QPrinter::Selection;
+                printTimed(target, selection, [this, target, selection] {
+                    if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
+                        leaving->print(target);
+                    } else {
+                        QTextEdit::print(target);
+                    }
+                });
             } else {
                 printed = printOn(target);
             }
@@ -213,11 +221,14 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
     }
     // What leaves the widget: the page, or its selection where the printer
     // asks for it.
-    if (const std::unique_ptr<QTextDocument> leaving = printedDocument(printer->printRange() == QPrinter::Selection)) {
-        leaving->print(printer);
-    } else {
-        QTextEdit::print(printer);
-    }
+    const bool selection = printer->printRange() == QPrinter::Selection;
+    printTimed(printer, selection, [this, printer, selection] {
+        if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
+            leaving->print(printer);
+        } else {
+            QTextEdit::print(printer);
+        }
+    });
     // The print routine reports nothing: a file that could not be opened (a
     // folder, no name, no place to write) leaves the printer in its error
     // state, or no file at all.
@@ -231,6 +242,39 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
         }
     }
     return Printed::Done;
+}
+
+void AbstractTextReader::printTimed(QPrinter* printer, bool selection, const std::function<void()>& print)
+{
+    auto* timed = dynamic_cast<TimedPrinter*>(printer);
+    const PaintedPage* page = m_paintWatch->judgedPage();
+    if (!timed || !page) {
+        print();
+        return;
+    }
+    timed->time(page->pageSeams().clock);
+    print();
+    if (!timed->overran()) {
+        return;
+    }
+    // A printed page ran past its allowance: the print starts again, as the
+    // plain text of what leaves (a file is written anew).
+    QTextCursor printed(document());
+    if (selection && textCursor().hasSelection()) {
+        printed = textCursor();
+    } else {
+        printed.select(QTextCursor::Document);
+    }
+    // In the blocks of the steps of a plain page, as the window would show
+    // it: no paragraph whose layout alone costs past a step's bound.
+    TextDocument plain(nullptr, TextDocument::Use::ParsedOnly);
+    plain.setDefaultFont(document()->defaultFont());
+    const PlainPage plainSteps(Leaving(printed)->plainText());
+    QTextCursor end(&plain);
+    for (int step = 0; step < plainSteps.stepCount(); ++step) {
+        end.insertText(plainSteps.step(step));
+    }
+    plain.print(printer);
 }
 
 std::unique_ptr<QTextDocument> AbstractTextReader::printedDocument(bool selection) const
@@ -415,6 +459,10 @@ bool AbstractTextReader::viewportEvent(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         showFormatToolTip(*static_cast<QHelpEvent*>(event));
         return true;
+    }
+    if (event->type() == QEvent::Paint) {
+        return m_paintWatch->paint(*static_cast<QPaintEvent*>(event),
+                                   [this, event] { return QTextEdit::viewportEvent(event); });
     }
     return QTextEdit::viewportEvent(event);
 }

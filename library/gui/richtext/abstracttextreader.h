@@ -19,6 +19,7 @@ class QLabel;
 class QResizeEvent;
 class QTextCursor;
 class QTextDocument;
+class PaintWatch;
 class QPrinter;
 class QString;
 class QUrl;
@@ -130,6 +131,11 @@ protected:
     // prints itself.
     std::unique_ptr<QTextDocument> printedDocument(bool selection) const;
 
+    // The watch of the view's paints (PaintWatch): each paint of a page
+    // shown rich is timed, and the first past its allowance turns the rest
+    // of the page plain.
+    PaintWatch& paintWatch() const { return *m_paintWatch; }
+
 private:
     enum class Printed
     {
@@ -144,6 +150,12 @@ private:
     // print (and, for a file, the export to PDF) now, unless it is a file
     // that the window does not offer; what came of it.
     Printed printOn(QPrinter* printer);
+    // Prints by `print` what leaves the widget (the page, or with
+    // `selection` its selection) on `printer`, each page timed where the
+    // window's clock judges the page shown (a TimedPrinter, PaintWatch): a
+    // page past its allowance ends the print, and the text of what leaves
+    // is printed plain in its place, from its start.
+    void printTimed(QPrinter* printer, bool selection, const std::function<void()>& print);
     bool printToFileOffered() const;
     // Counts a print that was done, or tells why nothing was printed.
     void reportPrint(Printed printed);
@@ -173,6 +185,7 @@ private:
 
     void placeNotice();
 
+    PaintWatch* m_paintWatch;
     QLabel* m_notice = nullptr;
     bool m_copyAvailable;
     std::function<bool()> m_printToFileOffered;

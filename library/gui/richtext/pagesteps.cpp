@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QScrollBar>
+#include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -199,6 +200,7 @@ void PageSteps::begin()
         PlainShowing::Unmark(*shown);
     }
     m_unchecked = false;
+    m_wholePlainText = QString();
     setNotice(QString());
     // Nothing shows until the first step is proven.
     clearContent();
@@ -442,6 +444,7 @@ bool PageSteps::showFirstStep()
     stepTaken();
     markShown();
     if (m_next >= m_page.count()) {
+        keepPlainOfWhole();
         m_whole = true;
         end();
         emit whole();
@@ -482,6 +485,7 @@ bool PageSteps::appendStep()
     stepTaken();
     markShown();
     if (m_next >= m_page.count()) {
+        keepPlainOfWhole();
         m_whole = true;
         end();
         emit whole();
@@ -519,6 +523,7 @@ void PageSteps::showPlainText(FirstStep first)
         return;
     }
     m_unchecked = proof() && proof()->unchecked();
+    m_wholePlainText = QString();
     dropProof();
     stopTurns();
     m_plain = std::make_shared<PlainPage>(m_page.plainText());
@@ -531,6 +536,43 @@ void PageSteps::showPlainText(FirstStep first)
     } else {
         emptyStep();
     }
+}
+
+bool PageSteps::showRestPlain()
+{
+    if (m_plain || !stillShown()) {
+        return false;
+    }
+    if (!m_whole) {
+        // Nothing of the page shows before its first step.
+        if (m_stepsTaken == 0) {
+            return false;
+        }
+        showPlainText(FirstStep::AtATurn);
+        return true;
+    }
+    if (m_wholePlainText.isNull() || document()->revision() != m_wholeRevision) {
+        return false;
+    }
+    // The page's steps begin again, with its plain text alone: nothing else
+    // of the page is kept once it is whole.
+    m_page = HtmlParts();
+    m_page.setPlainText(std::exchange(m_wholePlainText, QString()));
+    m_stepStarts.clear();
+    m_whole = false;
+    emit started();
+    showPlainText(FirstStep::AtATurn);
+    return true;
+}
+
+void PageSteps::keepPlainOfWhole()
+{
+    m_wholePlainText = m_page.plainText();
+    // Null for no page: an empty text is one.
+    if (m_wholePlainText.isNull()) {
+        m_wholePlainText = QStringLiteral("");
+    }
+    m_wholeRevision = document()->revision();
 }
 
 void PageSteps::emptyStep()

@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
+#include "library/gui/richtext/paintedpage.h"
 #include "library/gui/richtext/provensteps.h"
 
 #include <QBasicTimer>
@@ -52,7 +53,7 @@ class QTimerEvent;
 // overflows, show the bar and lay it all out again, narrower: the steps show
 // the bar before such a page comes in (the proof knows), and leave it to the
 // edit again once the page is whole and overflows, when nothing moves.
-class PageSteps : public ProvenSteps
+class PageSteps : public ProvenSteps, public PaintedPage
 {
     Q_OBJECT
 
@@ -113,8 +114,19 @@ public:
     void finish() override;
     // Whether part of the page is still to be appended.
     bool pending() const override;
+    // Shows the rest of the page shown rich as its plain text, as a page
+    // found too costly does, under its line: the window paid a paint of it
+    // past its allowance (PaintWatch). A page whose steps still come in
+    // falls back as one that its proof found too costly; a page shown whole
+    // does only while the document holds it as the steps left it: an edit
+    // of the user's since (an editor's body) is never dropped for the text
+    // the body came with, and such a page stays as it is. Whether the page
+    // goes on plain.
+    bool showRestPlain() override;
     // Whether the page shown last shows as its plain text.
-    bool showsPlain() const { return m_plain != nullptr; }
+    bool showsPlain() const override { return m_plain != nullptr; }
+    // The seams that the page's proofs are made with.
+    ProofSeams pageSeams() const override { return seams(); }
     // Shown plain because no program could check the page: no verdict on it.
     bool showsPlainUnchecked() const { return showsPlain() && m_unchecked; }
     // The block from which the next turn of emptying `document` takes the
@@ -190,6 +202,9 @@ private:
     // the page now overflows the view, so that the bar stays where it is.
     void releaseScrollBar(bool evenIfShort);
     QString plainNotice() const;
+    // The page is shown whole and rich: keeps its plain text, for a paint
+    // of it that runs over (showRestPlain).
+    void keepPlainOfWhole();
     // The line above the text of the edit that shows the steps.
     void setNotice(const QString& text);
     void end();
@@ -206,6 +221,10 @@ private:
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
     int m_plainStepsShown = 0;
+    // The plain text of the page shown whole and rich, and the document's
+    // revision as the steps left it; null while none is.
+    QString m_wholePlainText;
+    int m_wholeRevision = -1;
     // Where each step appended after the first began: the document is
     // emptied back over them in turn, each taking out no more than it put
     // in (a block of a long list costs as much to take out as to put in).

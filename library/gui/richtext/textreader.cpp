@@ -1,6 +1,7 @@
 #include "library/gui/richtext/textreader.h"
 
 #include "library/gui/richtext/leavingtext.h"
+#include "library/gui/richtext/paintwatch.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@ TextReader::TextReader(QWidget* parent)
     , m_leftButtonDown(false)
 {
     setContextMenuPolicy(Qt::CustomContextMenu);
+    paintWatch().setOwnSteps(&m_pageSteps);
     connect(&m_pageSteps, &PageSteps::whole, this, &TextReader::pageWhole);
 }
 
