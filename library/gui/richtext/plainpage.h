@@ -57,7 +57,7 @@ public:
     static constexpr int MaximumRunCharacters = 256;
     static constexpr int MaximumCombiningMarks = 8;
     static constexpr int MaximumStepNewScripts = 2;
-    static constexpr int MaximumStepFallbackCharacters = 2048;
+    static constexpr int MaximumStepFallbackCharacters = 1024;
     static constexpr int MaximumBlockFallbackCharacters = MaximumStepFallbackCharacters / 4;
     // A block goes on in the next at the first break opportunity past its bound, which is at most a run away (a
     // run of characters of two UTF-16 units each, with the marks on its last character).
