@@ -163,9 +163,9 @@ struct PageProof::State
     }
     // Whether the page runs past its whole allowance by `now`: a page proven
     // apart by what it cost, or would cost whole at the pace of its parts so
-    // far (PageProof::WholeForeseenFrom), with the wall's cap above for a
-    // busy machine (PageProof::WholeWallFactor); one proven on a worker
-    // thread by the wall.
+    // far (PageProof::WholeForeseenFrom), with the wall's cap far above for
+    // a program that gets no processor; one proven on a worker thread by the
+    // wall.
     bool wholeOver(qint64 at) const
     {
         if (apart) {
@@ -176,7 +176,7 @@ struct PageProof::State
             const bool foreseen = cost >= PageProof::WholeForeseenFrom && parts > 0
                                   && cost * page.count() > PageProof::WholeAllowance * parts;
             return cost > PageProof::WholeAllowance || foreseen
-                   || at - pageBegan > PageProof::WholeAllowance * PageProof::WholeWallFactor;
+                   || at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor;
         }
         return at - pageBegan > PageProof::WholeAllowance;
     }

@@ -93,18 +93,16 @@ public:
     static constexpr qint64 WholeAllowance = 10000;
     // A page proven apart is judged whole by what it cost (the program's
     // processor time and the window's), which a busy machine does not
-    // stretch; and by the wall too once WholeWallFactor times the whole
-    // allowance has passed: two busy loops beside each core leave the page
-    // a third of one, and a page that a user waits for longer than that is
-    // too costly, however little of a core it got.
-    static constexpr qint64 WholeWallFactor = 3;
-    // Once a page proven apart has cost this much, it is judged by what its
-    // whole would cost at the pace of its parts so far: one that would run
-    // past WholeAllowance is too costly now, and its plain text comes in at
+    // stretch; and, once it has cost WholeForeseenFrom, by what its whole
+    // would cost at the pace of its parts so far: one that would run past
+    // WholeAllowance is too costly now, and its plain text comes in at
     // once, not after the whole allowance spent on a rich form that would
-    // never be whole (a megabyte of one-letter lines costs about a second
-    // for each tenth of it). An eighth of the allowance holds dozens of
-    // steps, past the fonts and the start that the first ones pay for.
+    // never be whole, three times that on a machine with two busy loops
+    // beside each core (a megabyte of one-letter lines was whole after
+    // some 23 s on two quiet cores, its plain text coming in only then). An
+    // eighth of the allowance holds dozens of steps, past the fonts and the
+    // start that the first ones pay for. (An ordinary page that would be whole within the allowance
+    // stays rich on a busy machine, however long the wall takes.)
     static constexpr qint64 WholeForeseenFrom = WholeAllowance / 8;
     // What a step may hold the user's thread by the window's own clock, as
     // it puts the step in, lays it out and paints it (WindowLayout): the

@@ -546,7 +546,7 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
     // Under the wall's cap of a step apart.
     constexpr qint64 StepWall = PageProof::StepAllowance * PageProof::ChildWallFactor - 100;
     constexpr qint64 Whole = PageProof::WholeAllowance;
-    constexpr qint64 WholeCap = PageProof::WholeAllowance * PageProof::WholeWallFactor;
+    constexpr qint64 WholeCap = PageProof::WholeAllowance * PageProof::ChildWallFactor;
     struct Case
     {
         const char* name;
