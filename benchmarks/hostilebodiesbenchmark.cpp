@@ -232,6 +232,32 @@ struct Family
     const char* end;
 };
 
+// One word of each of seventy-two scripts, from Latin to Cuneiform, as UTF-8: where fonts of many scripts are
+// installed, most show in a fall-back font of their own, which the window loads as the script first shows.
+const char* SeventyTwoScriptWords()
+{
+    static const std::string words = [] {
+        const char32_t firstLetters[] = {
+            0x41,   0x391,  0x410,  0x531,  0x5D0,  0x628,  0x710,  0x780,   0x7CA,   0x800,   0x905,   0x985,
+            0xA05,  0xA85,  0xB05,  0xB85,  0xC05,  0xC85,  0xD05,  0xD85,   0xE01,   0xE81,   0xF40,   0x1000,
+            0x10D0, 0xAC00, 0x1200, 0x13A0, 0x1401, 0x1681, 0x16A0, 0x1700,  0x1720,  0x1740,  0x1760,  0x1780,
+            0x1820, 0x1900, 0x1950, 0x1980, 0x1A00, 0x1A20, 0x1B05, 0x1B83,  0x1BC0,  0x1C00,  0x1C5A,  0x2C00,
+            0x2C80, 0x2D30, 0x3041, 0x30A1, 0x3105, 0x4E00, 0xA000, 0xA4D0,  0xA500,  0xA6A0,  0xA800,  0xA840,
+            0xA882, 0xA90A, 0xA930, 0xA984, 0xAA00, 0xAA80, 0xABC0, 0x10000, 0x10330, 0x10400, 0x10480, 0x12000,
+        };
+        QString text;
+        for (const char32_t first : firstLetters) {
+            for (char32_t letter = 0; letter < 5; ++letter) {
+                const char32_t code = first + letter;
+                text += QString::fromUcs4(&code, 1);
+            }
+            text += QLatin1Char(' ');
+        }
+        return text.toStdString();
+    }();
+    return words.c_str();
+}
+
 const Family Families[] = {
     {"flat_list", "<ol>", "<li>item %1</li>", "</ol><p>Closing words</p>"},
     {"wide_pictures", "", "<img src=\"x%1\" width=\"4096\">w ", "<p>Closing words</p>"},
@@ -263,6 +289,7 @@ const Family Families[] = {
     {"paragraph_separators", "<p>", "a\u2029", "</p><p>Closing words</p>"},
     {"line_separators", "<p>", "a\u2028", "</p><p>Closing words</p>"},
     {"letters_of_two_directions", "<p>", "a\u05D0", " Closing words</p>"},
+    {"seventy_two_scripts", "<p>", SeventyTwoScriptWords(), " Closing words</p>"},
     {"thai", "<p>", "\u0E01\u0E32\u0E23", " Closing words</p>"},
     {"khmer", "<p>", "\u1780\u17B6\u179A", " Closing words</p>"},
     {"ideographs", "<p>", "\u4E00\u4E8C", " Closing words</p>"},

@@ -1,14 +1,18 @@
 // The plain form of a body whose rich form costs too much, shown in steps: 1 Mi characters of every kind of the
 // plain-text generator (fuzz/plaintextgenerator.cpp: prose, long lines, mixed directions and scripts, combining
 // marks, scripts without spaces, tabs, runs without a break opportunity, separators, controls, lone surrogates,
-// NULs, and a random mix of all), each made a PlainPage and appended step by step, one step per turn of the event
-// loop, to a shown text edit of a usual window's size.
+// NULs, and a random mix of all), and words of seventy-two scripts and of scripts that few machines have a font
+// for, each made a PlainPage and appended step by step, one step per turn of the event loop, to a shown text edit
+// of a usual window's size.
 //
 // "page_made_ms" is the time to make the page of the text; "first_shown_ms" runs from the text (the page made
 // included) until the edit first paints the first step; "longest_step_ms" is the longest that appending one step
-// held the window, its layout included; "longest_hold_ms" the longest gap between two turns of the event loop
-// from the first paint until the last step is in and laid out, which a timer of no interval marks. A text not
-// whole within a minute ends its benchmark with an error. "BM_OriginalOfOneCharacter" is what a copy of one
+// held the window, its layout included, and "longest_step_cpu_ms" the longest of the user's thread's own
+// processor time for one step, its paint included (a busy machine stretches the first, not this); "longest_hold_ms"
+// the longest gap between two turns of the event loop from the first paint until the last step is in and laid out,
+// which a timer of no interval marks; "whole_ms" runs from the text until the last step is in and laid out. A
+// machine's fonts decide what the scripts cost: run it where many are installed too. A text not whole within a
+// minute ends its benchmark with an error. "BM_OriginalOfOneCharacter" is what a copy of one
 // shown character costs, on pages of two sizes.
 
 #include "benchmarks/eventloopholds.h"
@@ -21,6 +25,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -30,14 +35,81 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr int PlainTextCharacters = 1024 * 1024;
+
+// The processor time the calling thread has spent, in microseconds.
+qint64 ThreadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
+}
+
+// The first letter and the count of letters of a script, for words of it.
+struct ScriptLetters
+{
+    char32_t first;
+    int count;
+};
+
+// Seventy-two scripts, from Latin to Cuneiform: most in a font of their own where fonts of many scripts are
+// installed, some (Hangul, the ideographs, kana) in none where only those of Europe are.
+const ScriptLetters SeventyScripts[] = {
+    {0x41, 26},    {0x391, 24},    {0x410, 32},  {0x531, 38},  {0x5D0, 27},     {0x628, 20},    {0x710, 30},
+    {0x780, 38},   {0x7CA, 33},    {0x800, 22},  {0x905, 50},  {0x985, 40},     {0xA05, 40},    {0xA85, 40},
+    {0xB05, 40},   {0xB85, 30},    {0xC05, 40},  {0xC85, 40},  {0xD05, 40},     {0xD85, 40},    {0xE01, 46},
+    {0xE81, 30},   {0xF40, 40},    {0x1000, 32}, {0x10D0, 40}, {0xAC00, 2000},  {0x1200, 300},  {0x13A0, 80},
+    {0x1401, 600}, {0x1681, 25},   {0x16A0, 75}, {0x1700, 17}, {0x1720, 17},    {0x1740, 17},   {0x1760, 12},
+    {0x1780, 34},  {0x1820, 80},   {0x1900, 30}, {0x1950, 30}, {0x1980, 40},    {0x1A00, 23},   {0x1A20, 50},
+    {0x1B05, 45},  {0x1B83, 30},   {0x1BC0, 36}, {0x1C00, 36}, {0x1C5A, 36},    {0x2C00, 46},   {0x2C80, 100},
+    {0x2D30, 54},  {0x3041, 80},   {0x30A1, 80}, {0x3105, 40}, {0x4E00, 20000}, {0xA000, 1000}, {0xA4D0, 40},
+    {0xA500, 200}, {0xA6A0, 70},   {0xA800, 40}, {0xA840, 50}, {0xA882, 50},    {0xA90A, 28},   {0xA930, 23},
+    {0xA984, 40},  {0xAA00, 41},   {0xAA80, 48}, {0xABC0, 35}, {0x10000, 40},   {0x10330, 26},  {0x10400, 80},
+    {0x10480, 30}, {0x12000, 800},
+};
+
+// Words of three to eight letters of the scripts `scripts`, each of a script drawn at random, a line at about
+// every twelfth word, up to `characters` UTF-16 units.
+QString WordsOfScripts(const ScriptLetters* scripts, int scriptCount, int characters)
+{
+    QRandomGenerator random(70);
+    QString text;
+    text.reserve(characters + 32);
+    while (text.size() < characters) {
+        const int drawn = random.bounded(scriptCount);
+        const ScriptLetters& script = scripts[drawn];
+        const int letters = 3 + random.bounded(6);
+        for (int letter = 0; letter < letters; ++letter) {
+            const char32_t code = script.first + static_cast<char32_t>(random.bounded(script.count));
+            text += QString::fromUcs4(&code, 1);
+        }
+        text += random.bounded(12) == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    text.truncate(characters);
+    return text;
+}
+
+// The texts of many scripts: every script above, and those of East Asia alone.
+std::vector<std::pair<std::string, QString>> ScriptTexts()
+{
+    const ScriptLetters eastAsian[] = {{0xAC00, 2000}, {0x4E00, 20000}, {0x3041, 80}, {0x30A1, 80}, {0x3105, 40}};
+    return {
+        {"seventy_two_scripts",
+         WordsOfScripts(SeventyScripts, static_cast<int>(std::size(SeventyScripts)), PlainTextCharacters)},
+        {"east_asian_scripts", WordsOfScripts(eastAsian, static_cast<int>(std::size(eastAsian)), PlainTextCharacters)},
+    };
+}
 
 // Appends a page's steps after the first to an edit, one per turn of the event loop.
 class StepAppender
@@ -54,6 +126,7 @@ public:
     void start() { m_timer.start(); }
     bool done() const { return m_next >= m_page.stepCount(); }
     qint64 longestStep() const { return m_longest; }
+    qint64 longestStepCpu() const { return m_longestCpu / 1000; }
 
 private:
     void appendNext()
@@ -64,10 +137,14 @@ private:
         }
         QElapsedTimer clock;
         clock.start();
+        const qint64 cpu = ThreadCpuMicroseconds();
         QTextCursor end(m_edit.document());
         end.movePosition(QTextCursor::End);
         end.insertText(m_page.step(m_next++));
+        // What the step shows is painted in the same hold.
+        m_edit.viewport()->repaint();
         m_longest = std::max(m_longest, clock.elapsed());
+        m_longestCpu = std::max(m_longestCpu, ThreadCpuMicroseconds() - cpu);
     }
 
     QTextEdit& m_edit;
@@ -75,6 +152,7 @@ private:
     QTimer m_timer;
     int m_next = 1;
     qint64 m_longest = 0;
+    qint64 m_longestCpu = 0;
 };
 
 // Whether `condition` came true within a minute.
@@ -103,7 +181,9 @@ void BM_ShowPlainText(benchmark::State& state, const QString& text)
     qint64 made = 0;
     qint64 firstShown = 0;
     qint64 longestStep = 0;
+    qint64 longestStepCpu = 0;
     qint64 longestHold = 0;
+    qint64 wholeAfter = 0;
     int steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -119,8 +199,11 @@ void BM_ShowPlainText(benchmark::State& state, const QString& text)
         made = std::max(made, clock.elapsed());
         QElapsedTimer firstStep;
         firstStep.start();
+        const qint64 firstCpu = ThreadCpuMicroseconds();
         QTextCursor(edit->document()).insertText(page.step(0));
+        edit->viewport()->repaint();
         longestStep = std::max(longestStep, firstStep.elapsed());
+        longestStepCpu = std::max(longestStepCpu, (ThreadCpuMicroseconds() - firstCpu) / 1000);
         const bool painted = WithinAMinute([&paint] { return paint.painted(); });
         firstShown = std::max(firstShown, clock.elapsed());
         Holds holds;
@@ -128,8 +211,10 @@ void BM_ShowPlainText(benchmark::State& state, const QString& text)
         StepAppender appender(*edit, page);
         appender.start();
         const bool whole = painted && WithinAMinute([&] { return appender.done() && LaidOutToItsEnd(*edit); });
+        wholeAfter = std::max(wholeAfter, clock.elapsed());
         longestHold = std::max(longestHold, holds.stop());
         longestStep = std::max(longestStep, appender.longestStep());
+        longestStepCpu = std::max(longestStepCpu, appender.longestStepCpu());
         steps = page.stepCount();
         state.PauseTiming();
         edit.reset();
@@ -141,6 +226,8 @@ void BM_ShowPlainText(benchmark::State& state, const QString& text)
     state.counters["page_made_ms"] = static_cast<double>(made);
     state.counters["first_shown_ms"] = static_cast<double>(firstShown);
     state.counters["longest_step_ms"] = static_cast<double>(longestStep);
+    state.counters["longest_step_cpu_ms"] = static_cast<double>(longestStepCpu);
+    state.counters["whole_ms"] = static_cast<double>(wholeAfter);
     state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
     state.counters["steps"] = steps;
 }
@@ -166,12 +253,19 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    std::vector<std::pair<std::string, QString>> texts;
     for (const plaintextgenerator::GeneratedText& generated :
          plaintextgenerator::GeneratedTexts(PlainTextCharacters, 1)) {
-        const std::string title =
-            "BM_ShowPlainText/"
-            + QString::fromLatin1(generated.kind).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
-        benchmark::RegisterBenchmark(title.c_str(), BM_ShowPlainText, generated.text)
+        texts.emplace_back(
+            QString::fromLatin1(generated.kind).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString(),
+            generated.text);
+    }
+    for (std::pair<std::string, QString>& text : ScriptTexts()) {
+        texts.push_back(std::move(text));
+    }
+    for (const auto& [kind, text] : texts) {
+        const std::string title = "BM_ShowPlainText/" + kind;
+        benchmark::RegisterBenchmark(title.c_str(), BM_ShowPlainText, text)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);

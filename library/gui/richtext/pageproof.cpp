@@ -162,12 +162,20 @@ struct PageProof::State
         return {MonotonicMilliseconds(), ThreadCpuMilliseconds()};
     }
     // Whether the page runs past its whole allowance by `now`: a page proven
-    // apart by what it cost, with the wall's cap far above for a program
-    // that gets no processor; one proven on a worker thread by the wall.
+    // apart by what it cost, or would cost whole at the pace of its parts so
+    // far (PageProof::WholeForeseenFrom), with the wall's cap far above for
+    // a program that gets no processor; one proven on a worker thread by the
+    // wall.
     bool wholeOver(qint64 at) const
     {
         if (apart) {
-            return spent > PageProof::WholeAllowance
+            const qint64 cost = spent;
+            const int parts = progress.load().parts;
+            // (The window's time for the parts proven last counts as it
+            // takes them in: the pace runs a little low, never high.)
+            const bool foreseen = cost >= PageProof::WholeForeseenFrom && parts > 0
+                                  && cost * page.count() > PageProof::WholeAllowance * parts;
+            return cost > PageProof::WholeAllowance || foreseen
                    || at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor;
         }
         return at - pageBegan > PageProof::WholeAllowance;

@@ -91,15 +91,27 @@ public:
     // proof that counted only its own time let a page of hundreds of cheap
     // steps hold the user waiting for its end three times as long).
     static constexpr qint64 WholeAllowance = 10000;
+    // A page proven apart is judged whole by what it cost (the program's
+    // processor time and the window's), which a busy machine does not
+    // stretch; and, once it has cost WholeForeseenFrom, by what its whole
+    // would cost at the pace of its parts so far: one that would run past
+    // WholeAllowance is too costly now, and its plain text comes in at
+    // once, not after the whole allowance spent on a rich form that would
+    // never be whole, three times that on a machine with two busy loops
+    // beside each core (a megabyte of one-letter lines was whole after
+    // some 23 s on two quiet cores, its plain text coming in only then). An
+    // eighth of the allowance holds dozens of steps, past the fonts and the
+    // start that the first ones pay for. (An ordinary page that would be whole within the allowance
+    // stays rich on a busy machine, however long the wall takes.)
+    static constexpr qint64 WholeForeseenFrom = WholeAllowance / 8;
     // What a step may hold the user's thread by the window's own clock, as
-    // it puts the step in, lays it out and paints it (WindowLayout): twice
-    // the 200 ms a window may be held. The proof predicts; the window's
+    // it puts the step in, lays it out and paints it (WindowLayout): the
+    // 200 ms a window may be held, no more. The proof predicts; the window's
     // clock decides, and the first step past this turns the rest of the
-    // page plain. An ordinary step of 500 blocks takes 5-70 ms quiet, and a
-    // busy machine may make that several times longer: a step that the
-    // proof found cheap and that held the window past twice the goal is no
-    // busy machine's ordinary step.
-    static constexpr qint64 WindowStepAllowance = 400;
+    // page plain. An ordinary step of 500 blocks takes 5-70 ms quiet; beside
+    // a program of its own the step is judged by the processor time of the
+    // user's thread, which a busy machine does not stretch.
+    static constexpr qint64 WindowStepAllowance = 200;
     // A step, and the first, proven in the program of their own are judged
     // by its processor time; by the wall clock only once this many times
     // their allowance has passed.

@@ -108,6 +108,25 @@ bool EndsWord(char32_t c)
 
 }  // namespace
 
+bool PlainPage::MayNeedFallbackFont(char32_t c)
+{
+    // The line separators and zero-width spaces that the shown form puts in are no characters the toolkit looks
+    // a font up for.
+    return c >= 0x250 && !(c >= 0x300 && c <= 0x36F) && c != PlainLineSeparator && c != PlainZeroWidthSpace;
+}
+
+int PlainPage::FontGroupOf(char32_t c)
+{
+    const QChar::Script script = QChar::script(c);
+    if (script == QChar::Script_Latin || !MayNeedFallbackFont(c)) {
+        return -1;
+    }
+    if (script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown) {
+        return QChar::ScriptCount + static_cast<int>(c >> 8);
+    }
+    return static_cast<int>(script);
+}
+
 // Writes a page's shown form in one pass: each character as shown (controls and the like replaced, marks past the
 // bound left out), the shown blocks cut at break opportunities, a zero-width space where a run needs one.
 class PlainPage::Writer
@@ -149,7 +168,9 @@ private:
     // Ends the shown block, before the block separator shown next.
     void endBlock()
     {
-        m_runsBeforeSeparators.push_back(m_blockRuns.runs());
+        m_blockCosts.push_back({m_blockRuns.runs(), m_blockNewScripts, m_blockFallbackCharacters});
+        m_blockNewScripts = 0;
+        m_blockFallbackCharacters = 0;
         m_blockCharacters = 0;
         m_blockPoints = 0;
         m_blockLines = 0;
@@ -211,6 +232,15 @@ private:
                || m_previous == PlainZeroWidthJoiner;
     }
 
+    // What a shown block costs the toolkit beyond its characters: its runs, the scripts it shows first on the
+    // page, and its characters that the usual font may lack.
+    struct BlockCosts
+    {
+        int runs = 0;
+        int newScripts = 0;
+        int fallbackCharacters = 0;
+    };
+
     PlainPage& m_page;
     // The shown form, until it is cut into the page's steps.
     QString m_shown;
@@ -221,8 +251,13 @@ private:
     int m_blockPoints = 0;
     int m_blockLines = 0;
     RunCount m_blockRuns;
-    // The runs of each shown block that a block separator ends, in order.
-    std::vector<int> m_runsBeforeSeparators;
+    // The costs of each shown block, in order, the last included.
+    std::vector<BlockCosts> m_blockCosts;
+    // The shown block's scripts that no block before it showed, and its characters that the usual font may lack;
+    // the font groups (FontGroupOf) shown so far on the page.
+    int m_blockNewScripts = 0;
+    int m_blockFallbackCharacters = 0;
+    std::vector<bool> m_fontGroupsShown = std::vector<bool>(QChar::ScriptCount + 0x1100, false);
     int m_run = 0;
     bool m_cutDue = false;
     // The character shown last, and whether the last before the spaces that end what is shown ends a word.
@@ -267,6 +302,8 @@ void PlainPage::Writer::writeBlocks()
         writeCharacter(code == '\r' ? char32_t(PlainLineSeparator) : ShownCharacter(code), at);
         at += units;
     }
+    // The last block, which no separator ends.
+    m_blockCosts.push_back({m_blockRuns.runs(), m_blockNewScripts, m_blockFallbackCharacters});
     const Joint& last = m_page.m_joints.back();
     const int end = static_cast<int>(m_shown.size());
     if (last.original + (end - last.shown) != size) {
@@ -294,6 +331,13 @@ void PlainPage::Writer::writeSeparator(char32_t c, qsizetype start, qsizetype ne
 
 void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
 {
+    // A script new to the page past the block's bound begins the next block, wherever it stands: the fonts it
+    // loads go to the next step, if need be.
+    const int fontGroup = FontGroupOf(c);
+    const bool newScript = fontGroup >= 0 && !m_fontGroupsShown[static_cast<std::size_t>(fontGroup)];
+    if (newScript && m_blockNewScripts >= MaximumStepNewScripts) {
+        cut(start);
+    }
     const bool mark = IsCombiningMark(c);
     if (m_blockRuns.script() == QChar::Script_Unknown && QChar::script(c) == QChar::Script_Thai) {
         // What the block holds so far, of no script, goes with the Thai after it: its breaks are gone.
@@ -325,11 +369,17 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
     ++m_blockPoints;
     m_blockCharacters += QChar::requiresSurrogates(c) ? 2 : 1;
     m_blockRuns.add(c);
+    if (newScript) {
+        m_fontGroupsShown[static_cast<std::size_t>(fontGroup)] = true;
+        ++m_blockNewScripts;
+    }
+    m_blockFallbackCharacters += MayNeedFallbackFont(c) ? 1 : 0;
     if (m_blockStrong == Strong::None) {
         m_blockStrong = StrongOf(c);
     }
     m_blockDirectionControls = m_blockDirectionControls || ControlsDirection(c);
-    m_cutDue = m_blockCharacters >= MaximumBlockCharacters || m_blockRuns.runs() >= MaximumBlockRuns;
+    m_cutDue = m_blockCharacters >= MaximumBlockCharacters || m_blockRuns.runs() >= MaximumBlockRuns
+               || m_blockFallbackCharacters >= MaximumBlockFallbackCharacters;
     if (c != ' ') {
         // A mark goes with the character it stands on, unless that is a space.
         m_wordBeforeSpaces = mark ? m_wordBeforeSpaces && m_previous != ' ' : EndsWord(c);
@@ -345,24 +395,32 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
 
 void PlainPage::Writer::cutSteps()
 {
-    // A step ends at the first block separator once it is within a block of its bound.
+    // A step ends at the first block separator once it is within a block of its bound of characters, blocks or
+    // runs, or before the block that would take it past its new scripts or its characters that the usual font
+    // may lack.
     PlainSteps steps(std::move(m_shown));
     const QString& shown = steps.text();
     int stepStart = 0;
     int blocks = 1;
-    int runs = 0;
+    BlockCosts step;
     std::size_t separator = 0;
     for (int at = 0; at < static_cast<int>(shown.size()); ++at) {
         if (!IsShownBlockSeparator(shown[at])) {
             continue;
         }
-        runs += m_runsBeforeSeparators[separator++];
+        const BlockCosts& ended = m_blockCosts[separator++];
+        const BlockCosts next = separator < m_blockCosts.size() ? m_blockCosts[separator] : BlockCosts();
+        step.runs += ended.runs;
+        step.newScripts += ended.newScripts;
+        step.fallbackCharacters += ended.fallbackCharacters;
         if (at - stepStart >= StepCharacters - LongestShownBlock || blocks >= MaximumStepBlocks
-            || runs >= MaximumStepRuns - MaximumBlockRuns) {
+            || step.runs >= MaximumStepRuns - MaximumBlockRuns
+            || step.newScripts + next.newScripts > MaximumStepNewScripts
+            || step.fallbackCharacters + next.fallbackCharacters > MaximumStepFallbackCharacters) {
             steps.beginStepAt(at);
             stepStart = at;
             blocks = 1;
-            runs = 0;
+            step = BlockCosts();
         } else {
             ++blocks;
         }

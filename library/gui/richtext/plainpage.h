@@ -35,6 +35,16 @@
 // A step holds whole shown blocks, at most StepCharacters characters and MaximumStepBlocks blocks, and about
 // MaximumStepRuns runs (a block's worth more at most): a step of one-letter runs of two directions costs the
 // toolkit a shaping of each. The page is a front end of PlainSteps, which holds the shown form in its steps.
+//
+// The window pays for the fonts too. A character that the document's font lacks is looked for in the fall-back
+// fonts, one by one in the system's order, for every character (some 25-60 us each where a machine holds a few
+// hundred fonts), and the first character of a script loads the fall-back fonts that hold it (a few tens of
+// milliseconds each); the toolkit keeps its fonts for each thread apart, so the user's thread pays for its own
+// whatever another thread loaded. So a step holds at most MaximumStepNewScripts scripts that no step of the page
+// held before (a shown block goes on in the next before a character that would take it past the bound, wherever
+// it stands), and at most MaximumStepFallbackCharacters characters that the usual font may lack (a shown block
+// goes on in the next at the next break opportunity once it holds a quarter as many): a page of seventy scripts, or of
+// a script no font holds, comes in at the pace its fonts allow, not in one hold.
 class PlainPage
 {
 public:
@@ -46,11 +56,27 @@ public:
     static constexpr int MaximumBlockLines = 256;
     static constexpr int MaximumRunCharacters = 256;
     static constexpr int MaximumCombiningMarks = 8;
+    static constexpr int MaximumStepNewScripts = 2;
+    static constexpr int MaximumStepFallbackCharacters = 1024;
+    static constexpr int MaximumBlockFallbackCharacters = MaximumStepFallbackCharacters / 4;
     // A block goes on in the next at the first break opportunity past its bound, which is at most a run away (a
     // run of characters of two UTF-16 units each, with the marks on its last character).
     static constexpr int LongestShownBlock =
         MaximumBlockCharacters + 1 + 2 * (MaximumRunCharacters + MaximumCombiningMarks);
     static_assert(LongestShownBlock < StepCharacters / 2);
+    // A block's characters that the usual font may lack, at most: it goes on in the next at the first break
+    // opportunity past its bound.
+    static constexpr int MostBlockFallbackCharacters =
+        MaximumBlockFallbackCharacters + 2 * (MaximumRunCharacters + MaximumCombiningMarks);
+    static_assert(MostBlockFallbackCharacters < MaximumStepFallbackCharacters);
+    // Whether the usual font of a window may lack `c`, a character of the shown form, so that the toolkit looks
+    // for it in the fall-back fonts: any but those of the Latin letters, their marks and the signs of the ASCII
+    // and Latin-1 ranges, and those that the shown form puts in itself.
+    static bool MayNeedFallbackFont(char32_t c);
+    // The fonts that `c`, a character of the shown form, may make the toolkit load as it first shows: those of
+    // its script, or of its range of 256 characters for one of no script outside the Latin-1 range; -1 for one
+    // that needs no font the Latin letters do not.
+    static int FontGroupOf(char32_t c);
 
     // `text`: blocks parted by '\n'.
     explicit PlainPage(const QString& text);

@@ -6,12 +6,15 @@
 #include "tests/support/plainpageproperties.h"
 #include "tests/support/qstringprinter.h"
 
+#include <QChar>
 #include <QString>
 #include <QTextCursor>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,78 @@ TEST(PlainPageTest, AStepHoldsABoundedNumberOfRuns)
         const PlainPage page(each.text);
         EXPECT_GE(page.stepCount(), each.steps) << each.what;
         EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(page)), "") << each.what;
+    }
+}
+
+// The first letters of seventy scripts, each of a font of its own where fonts of many scripts are installed (and of
+// none where few are).
+const char32_t PlainScriptLetters[] = {
+    0x391,  0x410,  0x531,  0x5D0,  0x628,  0x710,  0x780,  0x7CA,  0x800,  0x905,  0x985,   0xA05,   0xA85,   0xB05,
+    0xB85,  0xC05,  0xC85,  0xD05,  0xD85,  0xE01,  0xE81,  0xF40,  0x1000, 0x10D0, 0xAC00,  0x1200,  0x13A0,  0x1401,
+    0x1681, 0x16A0, 0x1700, 0x1720, 0x1740, 0x1760, 0x1780, 0x1820, 0x1900, 0x1950, 0x1980,  0x1A00,  0x1A20,  0x1B05,
+    0x1B83, 0x1BC0, 0x1C00, 0x1C5A, 0x2C00, 0x2C80, 0x2D30, 0x3041, 0x30A1, 0x3105, 0x4E00,  0xA000,  0xA4D0,  0xA500,
+    0xA6A0, 0xA800, 0xA840, 0xA882, 0xA90A, 0xA930, 0xA984, 0xAA00, 0xAA80, 0xABC0, 0x10000, 0x10330, 0x10400, 0x12000,
+};
+
+// Words of `letters` letters of each script in turn, `words` of them, parted by `between` (nothing for scripts that
+// abut without a break opportunity).
+QString WordsOfEveryScript(int letters, int words, const QString& between)
+{
+    QString text;
+    for (int word = 0; word < words; ++word) {
+        const char32_t first = PlainScriptLetters[static_cast<std::size_t>(word) % std::size(PlainScriptLetters)];
+        for (int letter = 0; letter < letters; ++letter) {
+            text += PlainUcs4(first + static_cast<char32_t>((word + letter) % 5));
+        }
+        text += between;
+    }
+    return text;
+}
+
+// The window looks a character up in the fall-back fonts when its font lacks it, and loads the fonts of a script
+// as it first shows it: a step holds at most MaximumStepNewScripts scripts that no step before it held, and at most
+// MaximumStepFallbackCharacters characters outside the Latin letters and signs (which the usual font may lack),
+// however the text mixes them.
+TEST(PlainPageTest, AStepHoldsABoundedNumberOfNewScriptsAndOfCharactersInFallBackFonts)
+{
+    const struct
+    {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"words of seventy scripts", WordsOfEveryScript(5, 20000, QStringLiteral(" "))},
+        {"lines of a word of each script", WordsOfEveryScript(3, 4000, QStringLiteral("\n"))},
+        {"scripts abutting without a break", WordsOfEveryScript(2, 3000, QString())},
+        {"a long line of ideographs", Times(QStringLiteral("\u4E00\u4E8C"), 20000)},
+        {"Latin words with a word of each script",
+         Times(QStringLiteral("word "), 5000) + WordsOfEveryScript(4, 70, QStringLiteral(" word "))},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const PlainPage page(each.text);
+        std::set<QChar::Script> shown;
+        int stepsPastTheScripts = 0;
+        int stepsPastTheCharacters = 0;
+        int scripts = 0;
+        for (int index = 0; index < page.stepCount(); ++index) {
+            int newScripts = 0;
+            int fallback = 0;
+            for (const char32_t c : testsupport::PlainCodePoints(page.step(index))) {
+                const QChar::Script script = QChar::script(c);
+                if (script != QChar::Script_Latin && script != QChar::Script_Common && script != QChar::Script_Inherited
+                    && shown.insert(script).second) {
+                    ++newScripts;
+                }
+                fallback += c >= 0x250 && c != QChar::LineSeparator && c != 0x200B ? 1 : 0;
+            }
+            scripts += newScripts;
+            stepsPastTheScripts += newScripts > PlainPage::MaximumStepNewScripts ? 1 : 0;
+            stepsPastTheCharacters += fallback > PlainPage::MaximumStepFallbackCharacters ? 1 : 0;
+        }
+        EXPECT_EQ(stepsPastTheScripts, 0);
+        EXPECT_EQ(stepsPastTheCharacters, 0);
+        EXPECT_GE(page.stepCount(), scripts / PlainPage::MaximumStepNewScripts);
+        EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(page)), "");
     }
 }
 

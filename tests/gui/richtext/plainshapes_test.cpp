@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,11 +98,40 @@ QChar::Direction StrongOf(char32_t c)
     return direction == QChar::DirAL ? QChar::DirR : direction == QChar::DirR ? QChar::DirR : QChar::DirL;
 }
 
-// The most steps that showing `text` may take: what its characters, its runs (each line a run) and the blocks
-// that its lines' directions and direction controls demand cost, each up to the bound of a step; never its
-// number of lines.
-int PlainStepsAtMost(const QString& text, int shownCharacters)
+// The characters of the shown form `shown` that the usual font may lack (PlainPage::MayNeedFallbackFont), and the
+// scripts of its letters (other than Latin).
+struct FontCosts
 {
+    int fallbackCharacters = 0;
+    int scripts = 0;
+};
+
+FontCosts FontCostsOf(const QString& shown)
+{
+    FontCosts costs;
+    std::set<int> scripts;
+    for (const char32_t c : testsupport::PlainCodePoints(shown)) {
+        const bool signOrMark = c < 0x250 || (c >= 0x300 && c <= 0x36F);
+        costs.fallbackCharacters += signOrMark || c == QChar::LineSeparator || c == 0x200B ? 0 : 1;
+        const QChar::Script script = QChar::script(c);
+        if (!signOrMark && script != QChar::Script_Latin) {
+            scripts.insert(script == QChar::Script_Common || script == QChar::Script_Inherited
+                                   || script == QChar::Script_Unknown
+                               ? QChar::ScriptCount + static_cast<int>(c >> 8)
+                               : static_cast<int>(script));
+        }
+    }
+    costs.scripts = static_cast<int>(scripts.size());
+    return costs;
+}
+
+// The most steps that showing `text` may take: what its characters, its runs (each line a run), the blocks that
+// its lines' directions and direction controls demand, its characters that the usual font may lack and its
+// scripts cost, each up to the bound of a step; never its number of lines.
+int PlainStepsAtMost(const QString& text, const QString& shown)
+{
+    const int shownCharacters = static_cast<int>(shown.size());
+    const FontCosts fonts = FontCostsOf(shown);
     RunCount runs;
     int lines = 0;
     // The lines that must begin a block of their own: whose direction (that of their first strong character,
@@ -133,11 +163,18 @@ int PlainStepsAtMost(const QString& text, int shownCharacters)
     const int characters = static_cast<int>(text.size());
     // A block ends at a bound of its own or where a line demands it; a cut at a bound begins a block whose
     // direction may differ from its line's, whose end is one more.
-    const int cuts = characters / PlainPage::MaximumBlockCharacters + runs.runs() / PlainPage::MaximumBlockRuns;
+    // A step ends before a block that would take it past its characters that the usual font may lack, or past its
+    // new scripts: the block before it holds at least what a step may hold less what a block may.
+    const int cuts = characters / PlainPage::MaximumBlockCharacters + runs.runs() / PlainPage::MaximumBlockRuns
+                     + fonts.fallbackCharacters / PlainPage::MaximumBlockFallbackCharacters
+                     + fonts.scripts / PlainPage::MaximumStepNewScripts;
     const int blocks = 1 + 2 * cuts + lines / (PlainPage::MaximumBlockLines - 1) + 2 * ownBlocks;
     return 1 + shownCharacters / (PlainPage::StepCharacters - PlainPage::LongestShownBlock)
            + (runs.runs() + blocks) / (PlainPage::MaximumStepRuns - PlainPage::MaximumBlockRuns)
-           + blocks / (PlainPage::MaximumStepBlocks - 1);
+           + blocks / (PlainPage::MaximumStepBlocks - 1)
+           + fonts.fallbackCharacters
+                 / (PlainPage::MaximumStepFallbackCharacters - PlainPage::MostBlockFallbackCharacters)
+           + fonts.scripts;
 }
 
 // Counts the turns of the event loop while it lives: a timer of no interval fires once in each.
@@ -223,7 +260,7 @@ TEST(PlainShapesPageTest, AMegabyteOfAnyShapeTakesStepsForWhatItCostsNotForItsLi
     for (const PlainShape& shape : PlainShapes(1024 * 1024, 128 * 1024)) {
         const PlainPage page(shape.text);
         const QString shown = testsupport::PlainShownForm(page);
-        EXPECT_LE(page.stepCount(), PlainStepsAtMost(shape.text, static_cast<int>(shown.size()))) << shape.name;
+        EXPECT_LE(page.stepCount(), PlainStepsAtMost(shape.text, shown)) << shape.name;
         EXPECT_TRUE(page.original(0, static_cast<int>(shown.size())) == shape.text) << shape.name;
         for (int index = 0; index < page.stepCount(); ++index) {
             const QString step = page.step(index);
@@ -272,8 +309,9 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
     const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     for (const PlainShape& shape : PlainShapes(24 * 1024, 24 * 1024)) {
         const PlainPage expected(shape.text);
-        const int shownCharacters = static_cast<int>(testsupport::PlainShownForm(expected).size());
-        const int most = PlainStepsAtMost(shape.text, shownCharacters);
+        const QString expectedShown = testsupport::PlainShownForm(expected);
+        const int shownCharacters = static_cast<int>(expectedShown.size());
+        const int most = PlainStepsAtMost(shape.text, expectedShown);
         for (const PlainRoad& road : roads()) {
             for (const bool costlyInTheIntake : {true, false}) {
                 const std::string what = shape.name + " in " + road.name

@@ -34,6 +34,7 @@
 #include <QFileDevice>
 #include <QFont>
 #include <QIODevice>
+#include <QMetaObject>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -580,6 +581,53 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
         EXPECT_EQ(m_edit.toPlainText().count(QLatin1Char('\n')), steps - 1);
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+}
+
+// A page proven apart is judged by what its whole would cost at the pace of its parts so far, once it has cost
+// PageProof::WholeForeseenFrom: one whose every step is within its allowances, but whose whole would run past the
+// whole allowance, turns plain then, its steps shown rich no more than that cost holds (not a whole allowance
+// spent on a rich form that would never be whole); one whose whole would stay within it stays rich.
+TEST_F(ProofChildTest, APageThatWouldCostPastTheWholeAllowanceTurnsPlainAtOnce)
+{
+    // What each step takes the window, by the clock: half its allowance.
+    constexpr qint64 WindowStep = PageProof::WindowStepAllowance / 2;
+    constexpr int StepsWithinTheWhole = static_cast<int>(PageProof::WholeAllowance / WindowStep);
+    constexpr int StepsForeseen = static_cast<int>(PageProof::WholeForeseenFrom / WindowStep) + 1;
+    static_assert(StepsForeseen * 4 < StepsWithinTheWhole);
+    const struct
+    {
+        const char* name;
+        int steps;
+        bool plain;
+    } cases[] = {
+        {"a whole past the allowance", StepsWithinTheWhole + 10, true},
+        {"a whole within half the allowance", StepsWithinTheWhole / 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        spareDoing(QString());
+        m_clock.windowStepsTake([](int) { return WindowStep; });
+        // The paragraphs shown rich: those shown before the first were taken out again for the plain text.
+        int shownRich = 0;
+        bool takenOut = false;
+        const QMetaObject::Connection watch = QObject::connect(m_edit.document(), &QTextDocument::contentsChanged, [&] {
+            const int shown = m_edit.document()->isEmpty() ? 0 : m_edit.document()->blockCount();
+            takenOut = takenOut || shown < shownRich;
+            if (!takenOut) {
+                shownRich = shown;
+            }
+        });
+        m_steps.show(ParagraphSteps(c.steps));
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        QObject::disconnect(watch);
+        EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        EXPECT_EQ(m_edit.toPlainText().count(QLatin1Char('\n')), c.steps - 1);
+        if (c.plain) {
+            EXPECT_LE(shownRich, StepsForeseen + 1) << "the page stayed rich past the cost that foresees its whole";
+        }
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+        m_edit.clear();
     }
 }
 
