@@ -39,6 +39,14 @@
         <translation>What was pasted was too costly to lay out in the editor, even as plain text: nothing was pasted.</translation>
     </message>
     <message>
+        <source>PastedUncheckedAsPlainText</source>
+        <translation>The formatting of what was pasted could not be checked: it was pasted as plain text.</translation>
+    </message>
+    <message>
+        <source>PasteUnchecked</source>
+        <translation>What was pasted could not be checked, even as plain text: nothing was pasted.</translation>
+    </message>
+    <message>
         <source>SetColumnWidthDialogTitle</source>
         <translation>Set Column Width</translation>
     </message>

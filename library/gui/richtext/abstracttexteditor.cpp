@@ -97,10 +97,13 @@ AbstractTextEditor::AbstractTextEditor(AbstractTextEditorView* view)
     , m_leftButtonDown(false)
 {
     connect(this, &QTextEdit::cursorPositionChanged, this, &AbstractTextEditor::handleCursorPositionChanged);
-    connect(m_pasteSteps, &PasteSteps::insertingPlainText, this,
-            [this] { m_view->statusBar()->showMessage(tr("PastedAsPlainText"), PastedAsPlainTextShown); });
-    connect(m_pasteSteps, &PasteSteps::refused, this,
-            [this] { m_view->showFailureLine(QString(), tr("PasteTooCostly")); });
+    connect(m_pasteSteps, &PasteSteps::insertingPlainText, this, [this](bool unchecked) {
+        m_view->statusBar()->showMessage(unchecked ? tr("PastedUncheckedAsPlainText") : tr("PastedAsPlainText"),
+                                         PastedAsPlainTextShown);
+    });
+    connect(m_pasteSteps, &PasteSteps::refused, this, [this](bool unchecked) {
+        m_view->showFailureLine(QString(), unchecked ? tr("PasteUnchecked") : tr("PasteTooCostly"));
+    });
 }
 
 void AbstractTextEditor::copyToClipboard()

@@ -40,6 +40,7 @@ void PasteSteps::begin()
     m_plain = false;
     m_plainPaste.reset();
     m_refused = false;
+    m_unchecked = false;
     m_text.clear();
     m_begun = false;
     m_takingOut.reset();
@@ -202,7 +203,7 @@ bool PasteSteps::insertStep()
         m_text += text;
         // In place of a rich page too costly to show.
         if (m_page.count() > 0 && m_stepsTaken == 0) {
-            emit insertingPlainText();
+            emit insertingPlainText(m_unchecked);
         }
     } else {
         count = m_page.count();
@@ -232,6 +233,7 @@ bool PasteSteps::insertStep()
 
 void PasteSteps::fallBack(FirstStep /*first*/)
 {
+    m_unchecked = proof() && proof()->unchecked();
     if (m_plain) {
         refuse();
     } else {
@@ -411,7 +413,7 @@ void PasteSteps::end()
     m_text.clear();
     notePending();
     if (m_refused) {
-        emit refused();
+        emit refused(m_unchecked);
     } else {
         emit inserted(text);
     }

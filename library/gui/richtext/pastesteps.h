@@ -74,12 +74,13 @@ public:
 signals:
     // The steps ended, having inserted `text` (as plain text).
     void inserted(const QString& text);
-    // What is pasted costs too much to show with its formatting: its plain
-    // text went in, in its place.
-    void insertingPlainText();
-    // What is pasted costs too much to lay out even as plain text: nothing
-    // went in.
-    void refused();
+    // What is pasted costs too much to show with its formatting, or no
+    // program could check it (`unchecked`): its plain text went in, in its
+    // place.
+    void insertingPlainText(bool unchecked);
+    // What is pasted costs too much to lay out even as plain text, or no
+    // program could check its plain text (`unchecked`): nothing went in.
+    void refused(bool unchecked);
 
 private:
     // Begins an insertion in place of the edit's selection.
@@ -137,6 +138,8 @@ private:
     bool m_plain = false;
     std::shared_ptr<std::optional<PlainPaste>> m_plainPaste;
     bool m_refused = false;
+    // The last fall back was no verdict: no program could check the page.
+    bool m_unchecked = false;
     bool m_pending = false;
     // Where the insertion began (the selection it replaces), and the cursor
     // after what is in.

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
@@ -300,6 +301,79 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
         }
         EXPECT_TRUE(m_editor.textInteractionFlags() & Qt::TextEditable);
         held.reset();
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    }
+}
+
+// A paste that no program could check is no verdict on what was pasted: the
+// window says it could not be checked, never that it was too costly. A rich
+// paste whose formatting could not be checked goes in as its plain text when
+// its plain text can be; what cannot be checked at all leaves the document
+// as it was.
+TEST_F(TextEditorTest, APasteNoProgramCouldCheckIsSaidSoNeverTooCostly)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // Ends at once at its first two starts (the page's program and the one
+    // tried again), then is the build's program.
+    const QString failsTwice = folder.filePath(QStringLiteral("fails-twice"));
+    {
+        QFile script(failsTwice);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "if [ -e \"$0.2\" ]; then exec '%1' \"$@\"; fi\n"
+                                    "if [ -e \"$0.1\" ]; then : > \"$0.2\"; else : > \"$0.1\"; fi\n"
+                                    "exit 3\n")
+                         .arg(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM"))
+                         .toLocal8Bit());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const auto asRich = [] {
+        auto* incoming = new QMimeData;
+        incoming->setHtml(QStringLiteral("<p><b>bold</b> words</p>"));
+        SystemClipboard()->setMimeData(incoming);
+    };
+    const auto asPlain = [] { SystemClipboard()->setText(QStringLiteral("plain words")); };
+    struct Case
+    {
+        const char* name;
+        QString program;
+        std::function<void()> fill;
+        // What goes in, or nothing.
+        std::optional<QString> pasted;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"rich text, no program", folder.filePath(QStringLiteral("missing")), asRich, std::nullopt, "PasteUnchecked"},
+        {"plain text, no program", folder.filePath(QStringLiteral("missing")), asPlain, std::nullopt, "PasteUnchecked"},
+        {"rich text unchecked, its plain text checked", failsTwice, asRich, QStringLiteral("bold words"),
+         "PastedUncheckedAsPlainText"},
+    };
+    const QString before = QStringLiteral("keep [selected] end");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedProofMode mode(PageProof::Mode::Child);
+        testsupport::SetProofChildProgram(c.program);
+        m_window.setText(before, 5, 15);
+        m_editor.document()->setModified(false);
+        m_window.view().statusBar()->clearMessage();
+        c.fill();
+        m_editor.pasteFromClipboard();
+        auto* steps = m_editor.findChild<PasteSteps*>();
+        ASSERT_NE(steps, nullptr);
+        ASSERT_TRUE(testsupport::TurnUntil([steps] { return !steps->pending(); }));
+        EXPECT_EQ(m_window.view().statusBar()->currentMessage(),
+                  QCoreApplication::translate("AbstractTextEditor", c.line));
+        if (c.pasted) {
+            EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("keep %1 end").arg(*c.pasted));
+        } else {
+            EXPECT_EQ(m_editor.toPlainText(), before);
+            EXPECT_EQ(m_editor.textCursor().selectedText(), QStringLiteral("[selected]"));
+            EXPECT_FALSE(m_editor.document()->isModified());
+        }
+        EXPECT_TRUE(m_editor.textInteractionFlags() & Qt::TextEditable);
+        testsupport::SetProofChildProgram(QString());
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
 }
