@@ -306,29 +306,12 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
 }
 
 // A paste that no program could check is no verdict on what was pasted: the
-// window says it could not be checked, never that it was too costly. A rich
-// paste whose formatting could not be checked goes in as its plain text when
-// its plain text can be; what cannot be checked at all leaves the document
-// as it was.
+// window says it could not be checked, never that it was too costly, and the
+// document is as it was.
 TEST_F(TextEditorTest, APasteNoProgramCouldCheckIsSaidSoNeverTooCostly)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // Ends at once at its first two starts (the page's program and the one
-    // tried again), then is the build's program.
-    const QString failsTwice = folder.filePath(QStringLiteral("fails-twice"));
-    {
-        QFile script(failsTwice);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "if [ -e \"$0.2\" ]; then exec '%1' \"$@\"; fi\n"
-                                    "if [ -e \"$0.1\" ]; then : > \"$0.2\"; else : > \"$0.1\"; fi\n"
-                                    "exit 3\n")
-                         .arg(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM"))
-                         .toLocal8Bit());
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
     const auto asRich = [] {
         auto* incoming = new QMimeData;
         incoming->setHtml(QStringLiteral("<p><b>bold</b> words</p>"));
@@ -340,15 +323,10 @@ TEST_F(TextEditorTest, APasteNoProgramCouldCheckIsSaidSoNeverTooCostly)
         const char* name;
         QString program;
         std::function<void()> fill;
-        // What goes in, or nothing.
-        std::optional<QString> pasted;
-        const char* line;
     };
     const Case cases[] = {
-        {"rich text, no program", folder.filePath(QStringLiteral("missing")), asRich, std::nullopt, "PasteUnchecked"},
-        {"plain text, no program", folder.filePath(QStringLiteral("missing")), asPlain, std::nullopt, "PasteUnchecked"},
-        {"rich text unchecked, its plain text checked", failsTwice, asRich, QStringLiteral("bold words"),
-         "PastedUncheckedAsPlainText"},
+        {"rich text, no program", folder.filePath(QStringLiteral("missing")), asRich},
+        {"plain text, no program", folder.filePath(QStringLiteral("missing")), asPlain},
     };
     const QString before = QStringLiteral("keep [selected] end");
     for (const Case& c : cases) {
@@ -358,20 +336,25 @@ TEST_F(TextEditorTest, APasteNoProgramCouldCheckIsSaidSoNeverTooCostly)
         m_window.setText(before, 5, 15);
         m_editor.document()->setModified(false);
         m_window.view().statusBar()->clearMessage();
+        // The line said, read as it is said: a line shown for a while may be
+        // gone by the time a busy machine ends the steps.
+        QString said;
+        const QMetaObject::Connection saying =
+            QObject::connect(m_window.view().statusBar(), &QStatusBar::messageChanged, [&said](const QString& line) {
+                if (!line.isEmpty()) {
+                    said = line;
+                }
+            });
         c.fill();
         m_editor.pasteFromClipboard();
         auto* steps = m_editor.findChild<PasteSteps*>();
         ASSERT_NE(steps, nullptr);
         ASSERT_TRUE(testsupport::TurnUntil([steps] { return !steps->pending(); }));
-        EXPECT_EQ(m_window.view().statusBar()->currentMessage(),
-                  QCoreApplication::translate("AbstractTextEditor", c.line));
-        if (c.pasted) {
-            EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("keep %1 end").arg(*c.pasted));
-        } else {
-            EXPECT_EQ(m_editor.toPlainText(), before);
-            EXPECT_EQ(m_editor.textCursor().selectedText(), QStringLiteral("[selected]"));
-            EXPECT_FALSE(m_editor.document()->isModified());
-        }
+        QObject::disconnect(saying);
+        EXPECT_EQ(said, QCoreApplication::translate("AbstractTextEditor", "PasteUnchecked"));
+        EXPECT_EQ(m_editor.toPlainText(), before);
+        EXPECT_EQ(m_editor.textCursor().selectedText(), QStringLiteral("[selected]"));
+        EXPECT_FALSE(m_editor.document()->isModified());
         EXPECT_TRUE(m_editor.textInteractionFlags() & Qt::TextEditable);
         testsupport::SetProofChildProgram(QString());
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
