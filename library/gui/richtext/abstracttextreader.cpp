@@ -130,13 +130,7 @@ void AbstractTextReader::exportToPdfFile(const QString& pathName)
     printer.setOutputFileName(fileName);
     printer.setOutputFormat(QPrinter::PdfFormat);
     // What leaves the widget, the page whole.
-    printTimed(&printer, false, [this, &printer] {
-        if (const std::unique_ptr<QTextDocument> leaving = printedDocument(false)) {
-            leaving->print(&printer);
-        } else {
-            document()->print(&printer);
-        }
-    });
+    printLeaving(&printer, false);
     // The print routine reports nothing: a file that could not be opened
     // leaves the printer in its error state, or no file at all.
     const QFileInfo written(fileName);
@@ -185,13 +179,7 @@ void AbstractTextReader::printPreview(const QString&)
             if (target->paintEngine() && target->paintEngine()->type() == QPaintEngine::Picture) {
                 // What leaves the widget, as a print from it prints.
                 const bool selection = target->printRange() == QPrinter::Selection;
-                printTimed(target, selection, [this, target, selection] {
-                    if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
-                        leaving->print(target);
-                    } else {
-                        QTextEdit::print(target);
-                    }
-                });
+                printLeaving(target, selection);
             } else {
                 printed = printOn(target);
             }
@@ -222,13 +210,7 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
     // What leaves the widget: the page, or its selection where the printer
     // asks for it.
     const bool selection = printer->printRange() == QPrinter::Selection;
-    printTimed(printer, selection, [this, printer, selection] {
-        if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
-            leaving->print(printer);
-        } else {
-            QTextEdit::print(printer);
-        }
-    });
+    printLeaving(printer, selection);
     // The print routine reports nothing: a file that could not be opened (a
     // folder, no name, no place to write) leaves the printer in its error
     // state, or no file at all.
@@ -244,8 +226,15 @@ AbstractTextReader::Printed AbstractTextReader::printOn(QPrinter* printer)
     return Printed::Done;
 }
 
-void AbstractTextReader::printTimed(QPrinter* printer, bool selection, const std::function<void()>& print)
+void AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
 {
+    const auto print = [this, printer, selection] {
+        if (const std::unique_ptr<QTextDocument> leaving = printedDocument(selection)) {
+            leaving->print(printer);
+        } else {
+            QTextEdit::print(printer);
+        }
+    };
     auto* timed = dynamic_cast<TimedPrinter*>(printer);
     const PaintedPage* page = m_paintWatch->judgedPage();
     if (!timed || !page) {

@@ -150,12 +150,12 @@ private:
     // print (and, for a file, the export to PDF) now, unless it is a file
     // that the window does not offer; what came of it.
     Printed printOn(QPrinter* printer);
-    // Prints by `print` what leaves the widget (the page, or with
-    // `selection` its selection) on `printer`, each page timed where the
-    // window's clock judges the page shown (a TimedPrinter, PaintWatch): a
-    // page past its allowance ends the print, and the text of what leaves
-    // is printed plain in its place, from its start.
-    void printTimed(QPrinter* printer, bool selection, const std::function<void()>& print);
+    // Prints what leaves the widget (the page, or with `selection` its
+    // selection) on `printer`, each page timed where the window's clock
+    // judges the page shown (a TimedPrinter, PaintWatch): a page past its
+    // allowance ends the print, and the text of what leaves is printed plain
+    // in its place, from its start.
+    void printLeaving(QPrinter* printer, bool selection);
     bool printToFileOffered() const;
     // Counts a print that was done, or tells why nothing was printed.
     void reportPrint(Printed printed);
