@@ -1,24 +1,25 @@
 // The plain form of a body whose rich form costs too much, shown in steps: 1 Mi characters of every kind of the
 // plain-text generator (fuzz/plaintextgenerator.cpp: prose, long lines, mixed directions and scripts, combining
 // marks, scripts without spaces, tabs, runs without a break opportunity, separators, controls, lone surrogates,
-// NULs, and a random mix of all), and words of seventy-two scripts and of scripts that few machines have a font
-// for, each made a PlainPage and appended step by step, one step per turn of the event loop, to a shown text edit
-// of a usual window's size.
+// NULs, and a random mix of all), and words of seventy-two scripts, of scripts that few machines have a font for,
+// and of Cyrillic and of Greek alone, each made a PlainPage and appended step by step, one step per turn of the
+// event loop, to a shown text edit of a usual window's size.
 //
-// "page_made_ms" is the time to make the page of the text; "first_shown_ms" runs from the text (the page made
-// included) until the edit first paints the first step; "longest_step_ms" is the longest that appending one step
-// held the window, its layout included, and "longest_step_cpu_ms" the longest of the user's thread's own
-// processor time for one step, its paint included (a busy machine stretches the first, not this); "longest_hold_ms"
-// the longest gap between two turns of the event loop from the first paint until the last step is in and laid out,
-// which a timer of no interval marks; "whole_ms" runs from the text until the last step is in and laid out. A
-// machine's fonts decide what the scripts cost: run it where many are installed too. A text not whole within a
-// minute ends its benchmark with an error. "BM_OriginalOfOneCharacter" is what a copy of one
-// shown character costs, on pages of two sizes.
+// "page_made_ms" is the time to make the page of the text, cut for the fonts of the edit's document;
+// "first_shown_ms" runs from the text (the page made included) until the edit first paints the first step;
+// "longest_step_ms" is the longest that appending one step held the window, its layout included, and
+// "longest_step_cpu_ms" the longest of the user's thread's own processor time for one step, its paint included (a
+// busy machine stretches the first, not this); "longest_hold_ms" the longest gap between two turns of the event
+// loop from the first paint until the last step is in and laid out, which a timer of no interval marks;
+// "whole_ms" runs from the text until the last step is in and laid out. A machine's fonts decide what the scripts
+// cost: run it where many are installed too. A text not whole within a minute ends its benchmark with an error.
+// "BM_OriginalOfOneCharacter" is what a copy of one shown character costs, on pages of two sizes.
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "fuzz/plaintextgenerator.h"
+#include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/plainpage.h"
 
 #include <QApplication>
@@ -100,14 +101,19 @@ QString WordsOfScripts(const ScriptLetters* scripts, int scriptCount, int charac
     return text;
 }
 
-// The texts of many scripts: every script above, and those of East Asia alone.
+// The texts of many scripts: every script above, those of East Asia alone, and Cyrillic and Greek alone (which
+// the usual font holds).
 std::vector<std::pair<std::string, QString>> ScriptTexts()
 {
     const ScriptLetters eastAsian[] = {{0xAC00, 2000}, {0x4E00, 20000}, {0x3041, 80}, {0x30A1, 80}, {0x3105, 40}};
+    const ScriptLetters cyrillic[] = {{0x430, 32}};
+    const ScriptLetters greek[] = {{0x3B1, 25}};
     return {
         {"seventy_two_scripts",
          WordsOfScripts(SeventyScripts, static_cast<int>(std::size(SeventyScripts)), PlainTextCharacters)},
         {"east_asian_scripts", WordsOfScripts(eastAsian, static_cast<int>(std::size(eastAsian)), PlainTextCharacters)},
+        {"cyrillic", WordsOfScripts(cyrillic, 1, PlainTextCharacters)},
+        {"greek", WordsOfScripts(greek, 1, PlainTextCharacters)},
     };
 }
 
@@ -195,7 +201,8 @@ void BM_ShowPlainText(benchmark::State& state, const QString& text)
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        const PlainPage page(text);
+        // Cut for the fonts of the edit's document, as a window cuts a page for its own.
+        const PlainPage page(text, FontCoverage(edit->document()->defaultFont()));
         made = std::max(made, clock.elapsed());
         QElapsedTimer firstStep;
         firstStep.start();

@@ -6,6 +6,7 @@
 #include "library/gui/framework/servercall.h"
 #include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/offeredrange.h"
 #include "library/gui/richtext/paintwatch.h"
@@ -258,7 +259,7 @@ void AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
     // it: no paragraph whose layout alone costs past a step's bound.
     TextDocument plain(nullptr, TextDocument::Use::ParsedOnly);
     plain.setDefaultFont(document()->defaultFont());
-    const PlainPage plainSteps(Leaving(printed)->plainText());
+    const PlainPage plainSteps(Leaving(printed)->plainText(), FontCoverage(plain.defaultFont()));
     QTextCursor end(&plain);
     for (int step = 0; step < plainSteps.stepCount(); ++step) {
         end.insertText(plainSteps.step(step));

@@ -1,10 +1,12 @@
 #include "library/gui/richtext/pagesteps.h"
 
 #include "library/gui/richtext/abstracttextreader.h"
+#include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QScrollBar>
 #include <QString>
@@ -526,7 +528,13 @@ void PageSteps::showPlainText(FirstStep first)
     m_wholePlainText = QString();
     dropProof();
     stopTurns();
-    m_plain = std::make_shared<PlainPage>(m_page.plainText());
+    // The plain text shows in the document's own font, whose fall-back fonts
+    // are what its steps are cut for.
+    const QFont font = document()->defaultFont();
+    if (!m_fontCoverage.isOf(font)) {
+        m_fontCoverage = FontCoverage(font);
+    }
+    m_plain = std::make_shared<PlainPage>(m_page.plainText(), m_fontCoverage);
     m_plainStepsShown = 0;
     setNotice(plainNotice());
     emit shownPlain();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/paintedpage.h"
@@ -220,6 +221,9 @@ private:
     HtmlParts m_page;
     // The plain text shown instead, and its steps appended so far.
     std::shared_ptr<PlainPage> m_plain;
+    // What the font the document shows a plain text in holds, learned as its
+    // plain pages ask.
+    FontCoverage m_fontCoverage;
     int m_plainStepsShown = 0;
     // The plain text of the page shown whole and rich, and the document's
     // revision as the steps left it; null while none is.

@@ -108,21 +108,22 @@ bool EndsWord(char32_t c)
 
 }  // namespace
 
-bool PlainPage::MayNeedFallbackFont(char32_t c)
+bool PlainPage::MayNeedFallbackFont(char32_t c, const FontCoverage& coverage)
 {
     // The line separators and zero-width spaces that the shown form puts in are no characters the toolkit looks
     // a font up for.
-    return c >= 0x250 && !(c >= 0x300 && c <= 0x36F) && c != PlainLineSeparator && c != PlainZeroWidthSpace;
+    return c != PlainLineSeparator && c != PlainZeroWidthSpace && !coverage.holds(c);
 }
 
-int PlainPage::FontGroupOf(char32_t c)
+int PlainPage::FontGroupOf(char32_t c, const FontCoverage& coverage)
 {
     const QChar::Script script = QChar::script(c);
-    if (script == QChar::Script_Latin || !MayNeedFallbackFont(c)) {
+    if (script == QChar::Script_Latin || c == PlainLineSeparator || c == PlainZeroWidthSpace) {
         return -1;
     }
     if (script == QChar::Script_Common || script == QChar::Script_Inherited || script == QChar::Script_Unknown) {
-        return QChar::ScriptCount + static_cast<int>(c >> 8);
+        // The toolkit shapes such a character with the script around it: only a fall-back font costs anew.
+        return MayNeedFallbackFont(c, coverage) ? QChar::ScriptCount + static_cast<int>(c >> 8) : -1;
     }
     return static_cast<int>(script);
 }
@@ -132,8 +133,9 @@ int PlainPage::FontGroupOf(char32_t c)
 class PlainPage::Writer
 {
 public:
-    explicit Writer(PlainPage& page)
+    Writer(PlainPage& page, const FontCoverage& coverage)
         : m_page(page)
+        , m_coverage(coverage)
     {}
 
     void write()
@@ -181,6 +183,16 @@ private:
         m_wordBeforeSpaces = false;
         m_blockStrong = Strong::None;
         m_blockDirectionControls = false;
+    }
+
+    // Whether the shown block is past half its bound of characters or of characters that the usual font may lack:
+    // it ends where a line ends (writeSeparator, writeCharacter), so that lines shorter than half those bounds never
+    // reach one and are cut only where they end (a line separator counts as a run, so runs would end a block of
+    // short lines long before the toolkit finds it costly).
+    bool pastHalfABound() const
+    {
+        return m_blockCharacters >= MaximumBlockCharacters / 2
+               || m_blockFallbackCharacters >= MaximumBlockFallbackCharacters / 2;
     }
 
     // Goes on in a new shown block before the character of the text at `start`.
@@ -242,6 +254,7 @@ private:
     };
 
     PlainPage& m_page;
+    const FontCoverage& m_coverage;
     // The shown form, until it is cut into the page's steps.
     QString m_shown;
     // The shown block being written: its UTF-16 units, characters, line separators and runs (with the script and
@@ -316,12 +329,12 @@ void PlainPage::Writer::writeSeparator(char32_t c, qsizetype start, qsizetype ne
     // The toolkit pays for each block it lays out far more than for a line of one: a megabyte of one-letter
     // lines is half a million blocks. So a line goes on in the shown block, after a line separator, unless that
     // would show it otherwise: the toolkit gives a block the direction of its first strong character (left to
-    // right without one), and ends direction controls only at the end of a block. The bounds of a block end it
-    // at the line separator (writeCharacter).
+    // right without one), and ends direction controls only at the end of a block. A block past half a bound ends
+    // here too, where its line ends.
     const Strong line = FirstStrongOfLine(m_page.m_text, next);
     const bool sameDirection =
         m_blockStrong == Strong::RightToLeft ? line == Strong::RightToLeft : line != Strong::RightToLeft;
-    if (sameDirection && !m_blockDirectionControls) {
+    if (sameDirection && !m_blockDirectionControls && !pastHalfABound()) {
         writeCharacter(PlainLineSeparator, start);
         return;
     }
@@ -333,7 +346,7 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
 {
     // A script new to the page past the block's bound begins the next block, wherever it stands: the fonts it
     // loads go to the next step, if need be.
-    const int fontGroup = FontGroupOf(c);
+    const int fontGroup = FontGroupOf(c, m_coverage);
     const bool newScript = fontGroup >= 0 && !m_fontGroupsShown[static_cast<std::size_t>(fontGroup)];
     if (newScript && m_blockNewScripts >= MaximumStepNewScripts) {
         cut(start);
@@ -359,8 +372,8 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
             m_run = 0;
         }
     }
-    if (c == PlainLineSeparator && (m_cutDue || m_blockLines + 1 >= MaximumBlockLines)) {
-        // The line separator itself parts the blocks.
+    if (c == PlainLineSeparator && (m_cutDue || pastHalfABound() || m_blockLines + 1 >= MaximumBlockLines)) {
+        // The line separator itself parts the blocks: a line ends here.
         cut(start);
         return;
     }
@@ -373,7 +386,7 @@ void PlainPage::Writer::writeCharacter(char32_t c, qsizetype start)
         m_fontGroupsShown[static_cast<std::size_t>(fontGroup)] = true;
         ++m_blockNewScripts;
     }
-    m_blockFallbackCharacters += MayNeedFallbackFont(c) ? 1 : 0;
+    m_blockFallbackCharacters += MayNeedFallbackFont(c, m_coverage) ? 1 : 0;
     if (m_blockStrong == Strong::None) {
         m_blockStrong = StrongOf(c);
     }
@@ -428,10 +441,10 @@ void PlainPage::Writer::cutSteps()
     m_page.m_steps = std::move(steps);
 }
 
-PlainPage::PlainPage(const QString& text)
+PlainPage::PlainPage(const QString& text, const FontCoverage& coverage)
     : m_text(text)
 {
-    Writer(*this).write();
+    Writer(*this, coverage).write();
 }
 
 QString PlainPage::original(int from, int to) const

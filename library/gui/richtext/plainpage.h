@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/plainsteps.h"
 
 #include <QString>
@@ -25,12 +26,14 @@
 //   carriage return as a line separator (or nothing, before a line feed, whose block separator stands for both),
 //   a C0 control as its symbol from the control pictures, a NUL, a C1 control, a lone surrogate, the object
 //   replacement character and the toolkit's own frame marks (U+FDD0, U+FDD1) as the replacement character
-//   U+FFFD. U+2028 stays a line separator;
+//   U+FFFD. U+2028 stays a line separator, unless the block is past half its bound of characters or of
+//   characters that the usual font may lack, when it parts the blocks;
 // - a line feed and U+2029 end a shown block only where the line after them would show otherwise in the block
 //   (it begins in the other direction, or the block holds a direction control, which only the end of a block
-//   ends) or the block is at a bound: elsewhere they show as a line separator, and the line goes on in the block.
-//   The toolkit pays far more for a block than for a line of one, and a megabyte of one-letter lines would
-//   otherwise be half a million blocks.
+//   ends) or the block is past half its bound of characters or of characters that the usual font may lack (so
+//   that lines shorter than that are cut only where they end): elsewhere they show as a line separator, and
+//   the line goes on in the block. The toolkit pays far more for a block than for a line of one, and a megabyte
+//   of one-letter lines would otherwise be half a million blocks.
 //
 // A step holds whole shown blocks, at most StepCharacters characters and MaximumStepBlocks blocks, and about
 // MaximumStepRuns runs (a block's worth more at most): a step of one-letter runs of two directions costs the
@@ -43,8 +46,12 @@
 // whatever another thread loaded. So a step holds at most MaximumStepNewScripts scripts that no step of the page
 // held before (a shown block goes on in the next before a character that would take it past the bound, wherever
 // it stands), and at most MaximumStepFallbackCharacters characters that the usual font may lack (a shown block
-// goes on in the next at the next break opportunity once it holds a quarter as many): a page of seventy scripts, or of
-// a script no font holds, comes in at the pace its fonts allow, not in one hold.
+// goes on in the next at the next break opportunity once it holds a quarter as many): a page of seventy scripts,
+// or of a script no font holds, comes in at the pace its fonts allow, not in one hold. The page is told which
+// characters the usual font holds (FontCoverage, of the font it is shown in), so that a page of a script the font
+// holds (Cyrillic or Greek, in most) is not cut for fall-back fonts it never needs. A script new to the page counts
+// as new even where the font holds it: the toolkit shapes the first words of each script at a cost of its own (a
+// few milliseconds where few fonts are installed).
 class PlainPage
 {
 public:
@@ -69,17 +76,18 @@ public:
     static constexpr int MostBlockFallbackCharacters =
         MaximumBlockFallbackCharacters + 2 * (MaximumRunCharacters + MaximumCombiningMarks);
     static_assert(MostBlockFallbackCharacters < MaximumStepFallbackCharacters);
-    // Whether the usual font of a window may lack `c`, a character of the shown form, so that the toolkit looks
-    // for it in the fall-back fonts: any but those of the Latin letters, their marks and the signs of the ASCII
-    // and Latin-1 ranges, and those that the shown form puts in itself.
-    static bool MayNeedFallbackFont(char32_t c);
-    // The fonts that `c`, a character of the shown form, may make the toolkit load as it first shows: those of
-    // its script, or of its range of 256 characters for one of no script outside the Latin-1 range; -1 for one
-    // that needs no font the Latin letters do not.
-    static int FontGroupOf(char32_t c);
+    // Whether the usual font of a window, which holds what `coverage` says, may lack `c`, a character of the shown
+    // form, so that the toolkit looks for it in the fall-back fonts: any the font does not hold but those that the
+    // shown form puts in itself.
+    static bool MayNeedFallbackFont(char32_t c, const FontCoverage& coverage);
+    // The fonts and shaping that `c`, a character of the shown form, may make the toolkit load as it first shows:
+    // those of its script (held by the usual font or not), or, for one of no script that the font lacks, of its
+    // range of 256 characters; -1 for one that needs nothing the Latin letters do not.
+    static int FontGroupOf(char32_t c, const FontCoverage& coverage);
 
-    // `text`: blocks parted by '\n'.
-    explicit PlainPage(const QString& text);
+    // `text`: blocks parted by '\n'; `coverage`: what the font the page is shown in holds (by default what any
+    // usual font holds).
+    explicit PlainPage(const QString& text, const FontCoverage& coverage = FontCoverage());
     const QString& text() const { return m_text; }
     // The shown form in steps of at most about StepCharacters characters each; appending step 0, 1, ... at the
     // end of an empty document with QTextCursor::insertText gives the whole shown form (a step after the first

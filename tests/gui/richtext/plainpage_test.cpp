@@ -2,17 +2,22 @@
 // is selected of it leads back to the text as it was.
 
 #include "fuzz/plaintextgenerator.h"
+#include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/textdocument.h"
 #include "tests/support/plainpageproperties.h"
 #include "tests/support/qstringprinter.h"
 
 #include <QChar>
+#include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <QTextCursor>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -197,12 +202,25 @@ QString WordsOfEveryScript(int letters, int words, const QString& between)
     return text;
 }
 
-// The window looks a character up in the fall-back fonts when its font lacks it, and loads the fonts of a script
-// as it first shows it: a step holds at most MaximumStepNewScripts scripts that no step before it held, and at most
-// MaximumStepFallbackCharacters characters outside the Latin letters and signs (which the usual font may lack),
-// however the text mixes them.
+// The window looks a character up in the fall-back fonts when its font lacks it, and loads the fonts and shaping of
+// a script as it first shows it: a step holds at most MaximumStepNewScripts scripts that no step before it held
+// (held by the font or not), and at most MaximumStepFallbackCharacters characters that the font lacks, however the
+// text mixes them; told no font, the page takes any character outside the Latin letters and signs for one the
+// font may lack. What the window's font holds is asked of it here, not of the page's coverage.
 TEST(PlainPageTest, AStepHoldsABoundedNumberOfNewScriptsAndOfCharactersInFallBackFonts)
 {
+    const QFont windowFont = TextDocument(nullptr, TextDocument::Use::ParsedOnly).defaultFont();
+    const QFontMetrics windowMetrics(windowFont);
+    const struct
+    {
+        const char* font;
+        FontCoverage coverage;
+        std::function<bool(char32_t)> mayLack;
+    } fonts[] = {
+        {"no font", FontCoverage(), [](char32_t c) { return c >= 0x250; }},
+        {"the window's font", FontCoverage(windowFont),
+         [&windowMetrics](char32_t c) { return !windowMetrics.inFontUcs4(static_cast<uint>(c)); }},
+    };
     const struct
     {
         const char* what;
@@ -215,32 +233,37 @@ TEST(PlainPageTest, AStepHoldsABoundedNumberOfNewScriptsAndOfCharactersInFallBac
         {"Latin words with a word of each script",
          Times(QStringLiteral("word "), 5000) + WordsOfEveryScript(4, 70, QStringLiteral(" word "))},
     };
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.what);
-        const PlainPage page(each.text);
-        std::set<QChar::Script> shown;
-        int stepsPastTheScripts = 0;
-        int stepsPastTheCharacters = 0;
-        int scripts = 0;
-        for (int index = 0; index < page.stepCount(); ++index) {
-            int newScripts = 0;
-            int fallback = 0;
-            for (const char32_t c : testsupport::PlainCodePoints(page.step(index))) {
-                const QChar::Script script = QChar::script(c);
-                if (script != QChar::Script_Latin && script != QChar::Script_Common && script != QChar::Script_Inherited
-                    && shown.insert(script).second) {
-                    ++newScripts;
+    for (const auto& font : fonts) {
+        for (const auto& each : cases) {
+            SCOPED_TRACE(std::string(each.what) + " in " + font.font);
+            const PlainPage page(each.text, font.coverage);
+            std::set<QChar::Script> shown;
+            int stepsPastTheScripts = 0;
+            int stepsPastTheCharacters = 0;
+            int scripts = 0;
+            for (int index = 0; index < page.stepCount(); ++index) {
+                int newScripts = 0;
+                int fallback = 0;
+                for (const char32_t c : testsupport::PlainCodePoints(page.step(index))) {
+                    const QChar::Script script = QChar::script(c);
+                    if (script != QChar::Script_Latin && script != QChar::Script_Common
+                        && script != QChar::Script_Inherited && shown.insert(script).second) {
+                        ++newScripts;
+                    }
+                    // Separators and the zero-width spaces of the shown form are looked up in no font.
+                    const bool shownForm =
+                        c == '\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == 0x200B;
+                    fallback += font.mayLack(c) && !shownForm ? 1 : 0;
                 }
-                fallback += c >= 0x250 && c != QChar::LineSeparator && c != 0x200B ? 1 : 0;
+                scripts += newScripts;
+                stepsPastTheScripts += newScripts > PlainPage::MaximumStepNewScripts ? 1 : 0;
+                stepsPastTheCharacters += fallback > PlainPage::MaximumStepFallbackCharacters ? 1 : 0;
             }
-            scripts += newScripts;
-            stepsPastTheScripts += newScripts > PlainPage::MaximumStepNewScripts ? 1 : 0;
-            stepsPastTheCharacters += fallback > PlainPage::MaximumStepFallbackCharacters ? 1 : 0;
+            EXPECT_EQ(stepsPastTheScripts, 0);
+            EXPECT_EQ(stepsPastTheCharacters, 0);
+            EXPECT_GE(page.stepCount(), scripts / PlainPage::MaximumStepNewScripts);
+            EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(page)), "");
         }
-        EXPECT_EQ(stepsPastTheScripts, 0);
-        EXPECT_EQ(stepsPastTheCharacters, 0);
-        EXPECT_GE(page.stepCount(), scripts / PlainPage::MaximumStepNewScripts);
-        EXPECT_EQ(FaultsOf(testsupport::PlainPageFaults(page)), "");
     }
 }
 

@@ -5,6 +5,7 @@
 // proof found the page too costly; and every word of it comes out again, in order.
 
 #include "fuzz/plaintextgenerator.h"
+#include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainpage.h"
@@ -18,7 +19,10 @@
 #include "tests/support/turnuntil.h"
 
 #include <QChar>
+#include <QFont>
+#include <QFontMetrics>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -26,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -177,6 +182,75 @@ int PlainStepsAtMost(const QString& text, const QString& shown)
            + fonts.scripts;
 }
 
+// A letter as its sender wrote it: paragraphs of 300 to 1,500 characters, each a line of its own (a blank line
+// after some), of words of two to nine letters from `first` on (`count` of them) parted by spaces and commas, up
+// to `characters` UTF-16 units.
+QString LetterOfScript(char32_t first, int count, int characters)
+{
+    QRandomGenerator random(static_cast<quint32>(first));
+    QString text;
+    text.reserve(characters + 16);
+    int paragraph = 300 + random.bounded(1200);
+    int written = 0;
+    while (text.size() < characters) {
+        const int letters = 2 + random.bounded(8);
+        for (int letter = 0; letter < letters; ++letter) {
+            const char32_t code = first + static_cast<char32_t>(random.bounded(count));
+            text += QString::fromUcs4(&code, 1);
+        }
+        written += letters + 1;
+        if (written < paragraph) {
+            text += random.bounded(10) == 0 ? QStringLiteral(", ") : QStringLiteral(" ");
+            continue;
+        }
+        text += random.bounded(3) == 0 ? QStringLiteral(".\n\n") : QStringLiteral(".\n");
+        written = 0;
+        paragraph = 300 + random.bounded(1200);
+    }
+    return text;
+}
+
+// The line breaks of `shown`, a shown form of `page` from its start, that its text does not have: block and line
+// separators that stand for nothing of it.
+int UnwrittenLineBreaks(const PlainPage& page, const QString& shown)
+{
+    int unwritten = 0;
+    for (qsizetype at = 0; at < shown.size(); ++at) {
+        const QChar c = shown[at];
+        if ((testsupport::IsPlainBlockSeparator(c) || c == QChar::LineSeparator)
+            && page.original(static_cast<int>(at), static_cast<int>(at) + 1).isEmpty()) {
+            ++unwritten;
+        }
+    }
+    return unwritten;
+}
+
+// Whether `font` holds every letter from `first` on (`count` of them) and the signs between words, as the toolkit
+// finds them in the font itself.
+bool FontHoldsScript(const QFont& font, char32_t first, int count)
+{
+    const QFontMetrics metrics(font);
+    for (const char32_t c : {char32_t(' '), char32_t(','), char32_t('.')}) {
+        if (!metrics.inFontUcs4(static_cast<uint>(c))) {
+            return false;
+        }
+    }
+    for (int letter = 0; letter < count; ++letter) {
+        if (!metrics.inFontUcs4(static_cast<uint>(first) + static_cast<uint>(letter))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A script, by its letters, for letters of it.
+struct LetterScript
+{
+    const char* name;
+    char32_t first;
+    int count;
+};
+
 // Counts the turns of the event loop while it lives: a timer of no interval fires once in each.
 class TurnCount
 {
@@ -272,6 +346,54 @@ TEST(PlainShapesPageTest, AMegabyteOfAnyShapeTakesStepsForWhatItCostsNotForItsLi
     }
 }
 
+// A letter in a script that the window's font holds (Cyrillic and Greek, in most) shows plain with no line break
+// that its sender did not write, a megabyte of it too; one in a script the font lacks is cut for its fall-back
+// fonts, a block holding at most MostBlockFallbackCharacters characters the font lacks. Which the font holds is
+// asked of the font here, so that the table holds on any machine's fonts.
+TEST(PlainShapesPageTest, ALetterIsCutForItsFontsOnlyWhereTheWindowsFontLacksItsScript)
+{
+    const QFont font = TextDocument(nullptr, TextDocument::Use::ParsedOnly).defaultFont();
+    const QFontMetrics metrics(font);
+    const FontCoverage coverage(font);
+    const struct
+    {
+        LetterScript script;
+        int characters;
+    } rows[] = {
+        {{"Cyrillic", 0x430, 32}, 1024 * 1024}, {{"Greek", 0x3B1, 25}, 1024 * 1024},
+        {{"Armenian", 0x561, 38}, 64 * 1024},   {{"Georgian", 0x10D0, 33}, 64 * 1024},
+        {{"Hebrew", 0x5D0, 27}, 64 * 1024},     {{"Devanagari", 0x915, 30}, 64 * 1024},
+        {{"Ethiopic", 0x1200, 50}, 64 * 1024},  {{"ideographs", 0x4E00, 200}, 64 * 1024},
+        {{"Cherokee", 0x13A0, 40}, 64 * 1024},
+    };
+    for (const auto& row : rows) {
+        const bool held = FontHoldsScript(font, row.script.first, row.script.count);
+        SCOPED_TRACE(std::string(row.script.name) + (held ? ", which the font holds" : ", which the font lacks"));
+        const QString text = LetterOfScript(row.script.first, row.script.count, row.characters);
+        const PlainPage page(text, coverage);
+        const QString shown = testsupport::PlainShownForm(page);
+        // The characters that the font lacks in the shown block that holds the most of them.
+        int mostLacked = 0;
+        int lacked = 0;
+        for (const char32_t c : testsupport::PlainCodePoints(shown)) {
+            if (c == '\n' || c == QChar::ParagraphSeparator) {
+                lacked = 0;
+                continue;
+            }
+            lacked += c != QChar::LineSeparator && !metrics.inFontUcs4(static_cast<uint>(c)) ? 1 : 0;
+            mostLacked = std::max(mostLacked, lacked);
+        }
+        EXPECT_TRUE(page.original(0, static_cast<int>(shown.size())) == text);
+        if (held) {
+            EXPECT_EQ(UnwrittenLineBreaks(page, shown), 0);
+            EXPECT_EQ(mostLacked, 0);
+        } else {
+            EXPECT_GT(UnwrittenLineBreaks(page, shown), 0);
+            EXPECT_LE(mostLacked, PlainPage::MostBlockFallbackCharacters);
+        }
+    }
+}
+
 // Lines go on in one shown block only where they show as they would in blocks of their own: in the same
 // direction, and without a direction control before them in the block.
 TEST(PlainShapesPageTest, ALineGoesOnInTheBlockOnlyWhereItShowsAsInABlockOfItsOwn)
@@ -308,7 +430,9 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
 {
     const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     for (const PlainShape& shape : PlainShapes(24 * 1024, 24 * 1024)) {
-        const PlainPage expected(shape.text);
+        // Cut for the fonts of the documents the roads show it in.
+        const PlainPage expected(shape.text,
+                                 FontCoverage(TextDocument(nullptr, TextDocument::Use::ParsedOnly).defaultFont()));
         const QString expectedShown = testsupport::PlainShownForm(expected);
         const int shownCharacters = static_cast<int>(expectedShown.size());
         const int most = PlainStepsAtMost(shape.text, expectedShown);
@@ -326,6 +450,34 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
                 ASSERT_NE(page, nullptr) << what;
                 EXPECT_EQ(document->characterCount() - 1, shownCharacters) << what;
                 EXPECT_TRUE(page->original(0, document->characterCount() - 1) == shape.text) << what;
+            }
+        }
+    }
+}
+
+// On every road that shows a page plain, the page is cut for the fonts of the document it shows in: a letter in
+// a script that font holds shows with only its sender's line breaks, one in a script it lacks is cut.
+TEST_F(PlainShapesTest, ALetterShowsOnEveryRoadCutOnlyWhereTheDocumentsFontLacksItsScript)
+{
+    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    const LetterScript scripts[] = {{"Cyrillic", 0x430, 32}, {"Greek", 0x3B1, 25}, {"Devanagari", 0x915, 30}};
+    for (const LetterScript& script : scripts) {
+        const QString text = LetterOfScript(script.first, script.count, 32 * 1024);
+        for (const PlainRoad& road : roads()) {
+            const ShownOnRoad shown = road.show(PlainTextPage(text, true));
+            ASSERT_TRUE(testsupport::TurnUntil([&shown] { return !shown.pending(); }));
+            const QTextDocument* document = shown.edit->document();
+            const bool held = FontHoldsScript(document->defaultFont(), script.first, script.count);
+            const std::string what = std::string(script.name) + " in " + road.name
+                                     + (held ? ", which the font holds" : ", which the font lacks");
+            const PlainPage* page = PlainShowing::Of(document);
+            ASSERT_NE(page, nullptr) << what;
+            const QString showing = document->toRawText();
+            EXPECT_TRUE(page->original(0, static_cast<int>(showing.size())) == text) << what;
+            if (held) {
+                EXPECT_EQ(UnwrittenLineBreaks(*page, showing), 0) << what;
+            } else {
+                EXPECT_GT(UnwrittenLineBreaks(*page, showing), 0) << what;
             }
         }
     }
