@@ -338,9 +338,16 @@ void JoinLists(QTextDocument& document, KeptListJoins* kept)
         const QStringView keyword = QStringView(mark).mid(ItemName.size() + 2);
         QTextList* before = nullptr;
         if (continues) {
+            // The blocks between the two are those of the items of the list
+            // before: lists deeper in them, blocks that stand in an item
+            // after its first (which the toolkit reads outside the list),
+            // and tables in an item.
             const int indent = list->format().indent();
+            const QTextTable* table = QTextCursor(block).currentTable();
             QTextBlock previous = block.previous();
-            while (previous.isValid() && previous.textList() && previous.textList()->format().indent() > indent) {
+            while (previous.isValid()
+                   && (!previous.textList() || previous.textList()->format().indent() > indent
+                       || QTextCursor(previous).currentTable() != table)) {
                 previous = previous.previous();
             }
             if (previous.isValid() && previous.textList() && previous.textList() != list

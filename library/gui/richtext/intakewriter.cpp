@@ -206,7 +206,7 @@ void BoundedWriter::writeRule(const QByteArray& tag, const xmlChar** attributes)
     enterFlow();
     writeMarker();
     m_plain.edge(PlainEdge::Block);
-    cutBeforeBlock();
+    cutBeforeBlock(true);
     AppendStartTag(m_body, tag, attributesOf(tag, attributes), true);
     countElement(tag);
     // A rule is a block of its own, and what follows it another.
@@ -371,7 +371,15 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
         m_blocksAtCut = m_blocks;
         m_stepStart = m_body.size();
     } else if (role != ElementKind::Inline && role != ElementKind::Table) {
-        cutBeforeBlock();
+        cutBeforeBlock(role == ElementKind::Block);
+    }
+    // A block that begins its item, nothing of the item written before it.
+    bool itemBlock = false;
+    if (role == ElementKind::Block && !m_open.empty() && m_open.back().role == ElementKind::ListItem
+        && m_open.back().written) {
+        QString itemTag;
+        AppendStartTag(itemTag, m_open.back().tag, m_open.back().attributes);
+        itemBlock = m_body.endsWith(itemTag);
     }
     if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
         beginBlock();
@@ -385,6 +393,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
     opened.tag = tag;
     opened.role = role;
     opened.attributes = attributes;
+    opened.itemBlock = itemBlock;
     const Open* around = m_open.empty() ? nullptr : &m_open.back();
     opened.preformatted =
         (around && around->preformatted) || tag == "pre" || attributes.contains(QLatin1String("white-space:pre"));
@@ -435,7 +444,9 @@ void BoundedWriter::closeTo(std::size_t size)
         m_open.pop_back();
         m_directionGoesOn = m_directionGoesOn || closed.attributes.contains(QLatin1String(" dir="));
         --m_depths[static_cast<int>(closed.role)];
-        AppendEndTag(m_body, closed.tag);
+        if (closed.written) {
+            AppendEndTag(m_body, closed.tag);
+        }
         if (closed.role != ElementKind::Inline) {
             m_parted = true;
             m_run = 0;

@@ -97,6 +97,14 @@ private:
         bool reopensUnchanged = false;
         // The elements written inside it, as a style sheet's siblings.
         int children = 0;
+        // An item that goes on past a cut after its first block: its tags
+        // are not written there, and what follows stands in its list
+        // outside every item, as the toolkit reads the blocks of an item
+        // after its first.
+        bool written = true;
+        // A block begun as the first thing of its item, which the toolkit
+        // reads as the item's own block.
+        bool itemBlock = false;
         // Whether its text keeps its line ends, each of which the toolkit
         // makes a block; the narrowest width its lines may have, in pixels.
         bool preformatted = false;
@@ -276,8 +284,18 @@ private:
     // may end here, the markup around (blocks and lists included) closed
     // before and opened again after. Editing, only outside every list too,
     // and where what is closed and opened again reopens unchanged. Whether
-    // it cut.
-    bool cutBeforeBlock();
+    // it cut. `blockBegins` when a block begins there (an element, a rule,
+    // or a separator in a block that is not its item's own), which an item
+    // around goes on with as a block after its first (itemAtCut).
+    bool cutBeforeBlock(bool blockBegins = false);
+    // How the innermost item of `reopened` goes on past a cut where a block
+    // begins: an item with nothing written yet is taken off with the blocks
+    // begun in it (and given back, to begin after the cut in its list that
+    // goes on: beginItemAfterCut); one whose first block is written goes on
+    // without its tags. Blocks begun with nothing in them yet are not
+    // written before the cut.
+    std::vector<Open> itemAtCut(std::vector<Open>& reopened);
+    void beginItemAfterCut(const std::vector<Open>& item);
     // Whether the markup open now, closed and opened again, changes nothing
     // the toolkit reads; whether a block is among it.
     bool reopensUnchanged(bool& insideBlocks) const;

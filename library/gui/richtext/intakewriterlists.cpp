@@ -2,6 +2,7 @@
 #include "library/gui/richtext/intakeattributes.h"
 #include "library/gui/richtext/intakebounds.h"
 #include "library/gui/richtext/intakeelements.h"
+#include "library/gui/richtext/intakemarkup.h"
 #include "library/gui/richtext/intakeplaintext.h"
 #include "library/gui/richtext/intakewriter.h"
 #include "library/gui/richtext/listnumbering.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 // The writer's lists: their items and the numbers the toolkit gives them,
 // the markers a cut list writes itself, and the list ends the parser
@@ -150,6 +152,71 @@ void BoundedWriter::splitList()
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;
     m_open.back().continues = true;
+}
+
+std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reopened)
+{
+    const auto item = std::find_if(reopened.rbegin(), reopened.rend(),
+                                   [](const Open& open) { return open.role == ElementKind::ListItem; });
+    if (item == reopened.rend() || !item->written) {
+        return {};
+    }
+    const auto index = static_cast<std::size_t>(reopened.rend() - item) - 1;
+    const auto endsWithStartOf = [this](const Open& open) {
+        QString tag;
+        AppendStartTag(tag, open.tag, open.attributes);
+        return m_body.endsWith(tag) ? tag.size() : qsizetype(0);
+    };
+    // The blocks begun in the item with nothing in them yet begin after the
+    // cut: closed before it, each would be an empty block of its own.
+    std::size_t begun = reopened.size();
+    while (begun > index + 1 && reopened[begun - 1].role == ElementKind::Block) {
+        const qsizetype tag = endsWithStartOf(reopened[begun - 1]);
+        if (tag == 0) {
+            break;
+        }
+        m_body.chop(tag);
+        m_open[begun - 1].written = false;
+        --begun;
+    }
+    if (begun == index + 1) {
+        if (const qsizetype tag = endsWithStartOf(reopened[index])) {
+            // Nothing of the item is written: it begins after the cut, with
+            // the blocks that begin it, which the toolkit reads as its own.
+            m_body.chop(tag);
+            std::vector<Open> item(reopened.begin() + static_cast<std::ptrdiff_t>(index), reopened.end());
+            for (Open& each : item) {
+                each.written = true;
+            }
+            reopened.resize(index);
+            takeOff(index);
+            return item;
+        }
+    }
+    reopened[index].written = false;
+    return {};
+}
+
+void BoundedWriter::beginItemAfterCut(const std::vector<Open>& item)
+{
+    // The list goes on after the cut with the item, as a list split
+    // between two items does.
+    Open& list = m_open.back();
+    ++list.items;
+    if (list.writesMarkers) {
+        if (m_marker.isEmpty()) {
+            m_marker = list.numbering.marker(list.nextNumber - 1) + QLatin1Char(' ');
+            m_markerStyle = list.numbering.keyword();
+        }
+        m_markerContinues = true;
+    } else {
+        m_itemMark = displaymarks::ListGoesOn();
+    }
+    for (const Open& each : item) {
+        AppendStartTag(m_body, each.tag, each.attributes);
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+    }
 }
 
 void BoundedWriter::writeMarker()

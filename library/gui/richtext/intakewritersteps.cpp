@@ -24,7 +24,7 @@ namespace richtextintake::detail {
 using richtextcosts::Cost;
 using richtextstyle::HeightAllowance;
 
-bool BoundedWriter::cutBeforeBlock()
+bool BoundedWriter::cutBeforeBlock(bool blockBegins)
 {
     const bool outsideTables = depthOf(ElementKind::Table) == 0;
     const bool full =
@@ -36,7 +36,8 @@ bool BoundedWriter::cutBeforeBlock()
     }
     // The markup around goes on in the next step; the marker of an item
     // just begun stays with its content.
-    const std::vector<Open> reopened = m_open;
+    std::vector<Open> reopened = m_open;
+    const std::vector<Open> item = blockBegins ? itemAtCut(reopened) : std::vector<Open>();
     const QString marker = m_marker;
     m_marker.clear();
     const qsizetype closing = m_body.size();
@@ -47,6 +48,9 @@ bool BoundedWriter::cutBeforeBlock()
     reopenAfterCut(reopened);
     m_blockCuts.push_back({closing, at, m_body.size(), insideBlocks});
     m_marker = marker;
+    if (!item.empty()) {
+        beginItemAfterCut(item);
+    }
     return true;
 }
 
@@ -64,7 +68,7 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
     for (std::size_t index = 0; index < reopened.size(); ++index) {
         Open each = reopened[index];
         if (each.role == ElementKind::List) {
-            const bool continuesItem = index + 1 < reopened.size();
+            const bool continuesItem = index + 1 < reopened.size() && reopened[index + 1].written;
             const bool numbered = each.numbering.numbered();
             const QString marked = each.hidesBullets ? each.bulletAttributes : each.attributes;
             // The toolkit would number the list's items from one again: a
@@ -80,7 +84,9 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
             each.continues = true;
             each.items = continuesItem ? 1 : 0;
         }
-        AppendStartTag(m_body, each.tag, each.attributes);
+        if (each.written) {
+            AppendStartTag(m_body, each.tag, each.attributes);
+        }
         m_open.push_back(each);
         ++m_depths[static_cast<int>(each.role)];
     }

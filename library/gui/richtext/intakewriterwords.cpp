@@ -205,12 +205,17 @@ void BoundedWriter::breakBlock(QChar separator)
             break;
         }
     }
-    // As a block does: a step may end here, the cut parting the blocks.
-    if (!cutBeforeBlock()) {
+    // As a block does: a step may end here, the cut parting the blocks. The
+    // toolkit reads the separator as parting the block it stands in in two
+    // of the same kind: an item's own block in two items, another block
+    // (of an item, after its first) in two blocks.
+    const auto block =
+        std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role != ElementKind::Inline; });
+    const bool itemsOwn =
+        block != m_open.rend() && ((block->role == ElementKind::ListItem && block->written) || block->itemBlock);
+    if (!cutBeforeBlock(!itemsOwn)) {
         m_body += separator;
-    } else if (const auto block = std::find_if(m_open.rbegin(), m_open.rend(),
-                                               [](const Open& open) { return open.role != ElementKind::Inline; });
-               block != m_open.rend() && block->role == ElementKind::ListItem) {
+    } else if (itemsOwn) {
         // The toolkit reads the separator in an item as beginning the next
         // item of the same list, which the cut opened again as a list of its
         // own: the list goes on.

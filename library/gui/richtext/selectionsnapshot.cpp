@@ -361,6 +361,28 @@ private:
         return order;
     }
 
+    // How many tables stand around each block of blocksInOrder().
+    std::vector<int> tableDepths(std::size_t blocks) const
+    {
+        std::vector<int> depths;
+        depths.reserve(blocks);
+        collectDepths(m_snapshot.m_items, 0, depths);
+        return depths;
+    }
+
+    void collectDepths(const std::vector<Item>& items, int depth, std::vector<int>& depths) const
+    {
+        for (const Item& item : items) {
+            if (item.block >= 0) {
+                depths.push_back(depth);
+            } else {
+                for (const Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
+                    collectDepths(cell.items, depth + 1, depths);
+                }
+            }
+        }
+    }
+
     void collect(const std::vector<Item>& items, std::vector<int>& order) const
     {
         for (const Item& item : items) {
@@ -394,6 +416,7 @@ private:
         }
         std::vector<bool> done(lists.size(), false);
         const std::vector<int> order = blocksInOrder();
+        const std::vector<int> depths = tableDepths(order.size());
         for (std::size_t at = 0; at < order.size(); ++at) {
             const int listOf = m_snapshot.m_blocks[static_cast<std::size_t>(order[at])].list;
             if (listOf < 0) {
@@ -416,8 +439,12 @@ private:
                     const int each = m_snapshot.m_blocks[static_cast<std::size_t>(order[index])].list;
                     return each < 0 ? -1 : rootOf(each);
                 };
-                while (previous > 0 && listAt(previous - 1) >= 0
-                       && m_snapshot.m_lists[static_cast<std::size_t>(listAt(previous - 1))].indent() > indent) {
+                // As displaymarks walks back: over the blocks of the items
+                // of the list before, and the tables in them.
+                while (previous > 0
+                       && (listAt(previous - 1) < 0
+                           || m_snapshot.m_lists[static_cast<std::size_t>(listAt(previous - 1))].indent() > indent
+                           || depths[previous - 1] != depths[at])) {
                     --previous;
                 }
                 if (previous > 0) {

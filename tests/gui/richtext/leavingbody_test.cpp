@@ -52,7 +52,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -572,5 +574,230 @@ TEST(LeavingBodyPartTest, APartAcrossACutLeavesAsTheStoredBody)
         EXPECT_TRUE(html == expected) << TextDifference(expected, html);
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A block that stands inside a list item where a step of the display cuts
+// the list leaves as the stored body: the display closes the list there
+// and opens it again, and what leaves joins it again as the toolkit reads
+// the list whole. Every block kind the intake keeps or writes, at every
+// place in its item, with the cut before it, inside it and after it, in a
+// list of bullets and a numbered one.
+struct ItemBlockKind
+{
+    const char* name;
+    // The block; its words "blockone" and "blocktwo" begin its first and
+    // last blocks (where it holds several), between which a cut falls
+    // inside it.
+    const char* html;
+};
+
+constexpr ItemBlockKind ItemBlockKinds[] = {
+    {"p", "<p>blockone\u2029middle\u2029blocktwo</p>"},
+    {"div", "<div><p>blockone</p><p>middle</p><p>blocktwo</p></div>"},
+    {"blockquote", "<blockquote><p>blockone</p><p>middle</p><p>blocktwo</p></blockquote>"},
+    {"pre", "<pre>blockone\nmiddle\nblocktwo</pre>"},
+    {"h1", "<h1>blockone\u2029middle\u2029blocktwo</h1>"},
+    {"h2", "<h2>blockone\u2029middle\u2029blocktwo</h2>"},
+    {"h3", "<h3>blockone\u2029middle\u2029blocktwo</h3>"},
+    {"h4", "<h4>blockone\u2029middle\u2029blocktwo</h4>"},
+    {"h5", "<h5>blockone\u2029middle\u2029blocktwo</h5>"},
+    {"h6", "<h6>blockone\u2029middle\u2029blocktwo</h6>"},
+    {"dl", "<dl><dt>blockone</dt><dd>middle</dd><dd>blocktwo</dd></dl>"},
+    {"hr", "<hr>"},
+    {"table", "<table border=\"1\"><tr><td>blockone</td><td>blocktwo</td></tr></table>"},
+    {"nested list", "<ul><li>blockone</li><li>middle</li><li>blocktwo</li></ul>"},
+    {"center", "<center><p>blockone</p><p>middle</p><p>blocktwo</p></center>"},
+    {"section", "<section><p>blockone</p><p>middle</p><p>blocktwo</p></section>"},
+};
+
+// Where the block stands in its item: `%1` for it.
+constexpr struct
+{
+    const char* name;
+    const char* item;
+} ItemBlockPlaces[] = {
+    {"first", "<li>%1 omega</li>"},
+    {"middle", "<li>alpha %1 omega</li>"},
+    {"last", "<li>alpha %1</li>"},
+    {"alone", "<li>%1</li>"},
+};
+
+constexpr const char* ItemBlockLists[] = {"ul", "ol"};
+
+struct ItemBlockCase
+{
+    std::size_t kind;
+    std::size_t place;
+    std::size_t list;
+};
+
+std::vector<ItemBlockCase> ItemBlockCases()
+{
+    std::vector<ItemBlockCase> cases;
+    for (std::size_t kind = 0; kind < std::size(ItemBlockKinds); ++kind) {
+        for (std::size_t place = 0; place < std::size(ItemBlockPlaces); ++place) {
+            for (std::size_t list = 0; list < std::size(ItemBlockLists); ++list) {
+                cases.push_back({kind, place, list});
+            }
+        }
+    }
+    return cases;
+}
+
+// The body of a case with `items` items before the block's: paragraphs
+// first, so that the step's cut (after MaximumStepBlocks blocks) falls in
+// the list before it is long enough to be cut for its items.
+QString ItemBlockBody(const ItemBlockCase& each, int items)
+{
+    const QString list = QLatin1String(ItemBlockLists[each.list]);
+    return UnitsOf("<p>para%1</p>", 200) + QStringLiteral("<%1>").arg(list) + UnitsOf("<li>filler%1</li>", items)
+           + QString::fromLatin1(ItemBlockPlaces[each.place].item)
+                 .arg(QString::fromUtf8(ItemBlockKinds[each.kind].html))
+           + QStringLiteral("<li>next</li></%1><p>after</p>").arg(list);
+}
+
+enum class CutAt
+{
+    Before,
+    Inside,
+    After,
+};
+
+// Where the step's cut of `html`'s Reading form falls about the block, if
+// it falls in the block's item; before the item itself when the block
+// `beginsItem` (the toolkit reads the two as one block).
+std::optional<CutAt> WhereCutFalls(const QString& html, bool beginsItem)
+{
+    const richtextintake::BoundedPage page = BoundedBody(html);
+    for (const auto& [piece, offset] : page.blockCuts) {
+        const QString& written = page.pieces.at(piece);
+        const qsizetype item = written.lastIndexOf(QLatin1String("filler"));
+        const qsizetype next = written.indexOf(QLatin1String(">next<"));
+        qsizetype one = written.indexOf(QLatin1String("blockone"));
+        qsizetype two = written.indexOf(QLatin1String("blocktwo"));
+        if (one < 0) {
+            one = two = written.indexOf(QLatin1String("<hr"));
+        }
+        // Past the start tag of the block's item: a cut between two items
+        // cuts no item.
+        const qsizetype fillerEnd = written.indexOf(QLatin1String("</li>"), item);
+        const qsizetype itemStart = beginsItem ? fillerEnd : written.indexOf(QLatin1String("<li"), fillerEnd);
+        if (item < 0 || itemStart < 0 || offset <= itemStart || offset >= next) {
+            continue;
+        }
+        return offset <= one ? CutAt::Before : offset <= two ? CutAt::Inside : CutAt::After;
+    }
+    return std::nullopt;
+}
+
+class LeavingItemBlockTest : public ::testing::TestWithParam<ItemBlockCase>
+{};
+
+TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
+{
+    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
+    // The bodies whose cut falls before, inside and after the block.
+    struct Body
+    {
+        CutAt cut;
+        int items;
+        QString html;
+    };
+    std::vector<Body> bodies;
+    const std::string place = ItemBlockPlaces[GetParam().place].name;
+    const bool beginsItem = place == "first" || place == "alone";
+    const std::string kind = ItemBlockKinds[GetParam().kind].name;
+    if (beginsItem && (kind == "table" || kind == "hr" || kind == "nested list")) {
+        GTEST_SKIP() << "not marked yet: an item that begins with a table, a rule or a list has no character of "
+                        "its own block to carry the mark of its list going on, and leaves as a list of its own";
+    }
+    for (int items = 285; items <= 305; ++items) {
+        const QString html = ItemBlockBody(GetParam(), items);
+        const std::optional<CutAt> cut = WhereCutFalls(html, beginsItem);
+        if (cut && std::none_of(bodies.begin(), bodies.end(), [&cut](const Body& one) { return one.cut == *cut; })) {
+            bodies.push_back({*cut, items, html});
+        }
+    }
+    // No step ends inside a table, nor before one that stands in an item
+    // after its first block; a rule holds no blocks.
+    const auto found = [&bodies](CutAt cut) {
+        return std::any_of(bodies.begin(), bodies.end(), [cut](const Body& one) { return one.cut == cut; });
+    };
+    EXPECT_TRUE(found(CutAt::Before) || (kind == "table" && !beginsItem)) << "no cut falls before the block";
+    EXPECT_TRUE(found(CutAt::Inside) || kind == "table" || kind == "hr") << "no cut falls inside the block";
+    EXPECT_TRUE(found(CutAt::After)) << "no cut falls after the block";
+    const char* const cutNames[] = {"before", "inside", "after"};
+    for (const auto& [cut, items, html] : bodies) {
+        SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
+        // A folder of its own: the dialog would ask before it overwrites a
+        // file.
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+        stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+        QTextCursor all(&stored);
+        all.select(QTextCursor::Document);
+        const QTextDocumentFragment whole(all);
+
+        ShownBody shown(Window::Reader, html);
+        QTextDocument* page = shown.widget().document();
+        QTextCursor shownAll(page);
+        shownAll.select(QTextCursor::Document);
+        LeavingText leaving(shownAll);
+        EXPECT_TRUE(leaving.plainText() == whole.toPlainText())
+            << "whole, text: " << TextDifference(whole.toPlainText(), leaving.plainText());
+        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+        const QStringList formats = SignatureOfHtml(leaving.html());
+        EXPECT_TRUE(formats == storedFormats) << "whole, HTML: " << FirstDifference(storedFormats, formats);
+
+        const Left text = shown.leaving(Way::ExportText, folder);
+        EXPECT_TRUE(text.text == stored.toPlainText())
+            << "export to text: " << TextDifference(stored.toPlainText(), text.text);
+        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
+        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
+        EXPECT_TRUE(exported == storedDocumentFormats)
+            << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
+
+        // From inside the last filler's word to inside "next", across the
+        // cut, in the page and in the stored body.
+        const QString lastFiller = QStringLiteral("filler%1").arg(items - 1);
+        const auto across = [&lastFiller](QTextDocument* document) {
+            const QTextCursor from = document->find(lastFiller, 0, QTextDocument::FindWholeWords);
+            const QTextCursor to = document->find(QStringLiteral("next"), 0, QTextDocument::FindWholeWords);
+            QTextCursor part(document);
+            if (!from.isNull() && !to.isNull()) {
+                part.setPosition(from.selectionStart() + 1);
+                part.setPosition(to.selectionEnd() - 1, QTextCursor::KeepAnchor);
+            }
+            return part;
+        };
+        const QTextCursor storedPart = across(&stored);
+        const QTextCursor shownPart = across(page);
+        ASSERT_TRUE(storedPart.hasSelection());
+        ASSERT_TRUE(shownPart.hasSelection());
+        const QTextDocumentFragment storedFragment(storedPart);
+        LeavingText part(shownPart);
+        EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
+            << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
+        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment));
+        const QStringList partFormats = SignatureOfHtml(part.html());
+        EXPECT_TRUE(partFormats == storedPartFormats)
+            << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindPlaceAndCut,
+                         LeavingItemBlockTest,
+                         ::testing::ValuesIn(ItemBlockCases()),
+                         [](const ::testing::TestParamInfo<ItemBlockCase>& info) {
+                             std::string name = std::string(ItemBlockKinds[info.param.kind].name) + "_"
+                                                + ItemBlockPlaces[info.param.place].name + "_"
+                                                + ItemBlockLists[info.param.list];
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 }  // namespace
