@@ -967,7 +967,11 @@ using renamedelements::RenamedElementCase;
 std::vector<RenamedElementCase> RenamedElementCases()
 {
     std::vector<RenamedElementCase> cases;
-    for (const char* element : richtextintake::detail::RewrittenElements()) {
+    // The elements the forms rewrite, and those they keep under their own
+    // names though the toolkit reads them otherwise than a browser does.
+    std::vector<const char*> elements = richtextintake::detail::RewrittenElements();
+    elements.insert(elements.end(), {"address", "del", "ins", "strike"});
+    for (const char* element : elements) {
         for (std::size_t place = 0; place < std::size(ElementPlaces); ++place) {
             cases.push_back({element, place, ElementPlaces[place].name});
         }
@@ -1006,9 +1010,8 @@ TEST_P(RenamedElementsTest, KeepTheTablesAndWordsTheToolkitReads)
     const bool nestsDeeper = std::strcmp(GetParam().element, "caption") == 0 && place.inRow;
     const QStringList expected = SignatureOf(nestsDeeper ? ElementAt("div", place) : html);
     // What the Reading form writes for the display otherwise than the
-    // toolkit reads it (a block for an element it reads in its line or not
-    // at all, struck or underlined words for plain ones) has the tables and
-    // words the toolkit gives the element written there.
+    // toolkit reads it (a block for an element it does not know) has the
+    // tables and words the toolkit gives the element written there.
     using richtextintake::detail::FindElementRule;
     const richtextintake::detail::ElementRule shown =
         FindElementRule(GetParam().element, richtextintake::Purpose::Reading);
