@@ -970,7 +970,12 @@ std::vector<RenamedElementCase> RenamedElementCases()
     // The elements the forms rewrite, and those they keep under their own
     // names though the toolkit reads them otherwise than a browser does.
     std::vector<const char*> elements = richtextintake::detail::RewrittenElements();
-    elements.insert(elements.end(), {"address", "del", "ins", "strike"});
+    for (const char* kept : {"address", "del", "ins", "strike"}) {
+        if (std::none_of(elements.begin(), elements.end(),
+                         [kept](const char* each) { return std::strcmp(each, kept) == 0; })) {
+            elements.push_back(kept);
+        }
+    }
     for (const char* element : elements) {
         for (std::size_t place = 0; place < std::size(ElementPlaces); ++place) {
             cases.push_back({element, place, ElementPlaces[place].name});
