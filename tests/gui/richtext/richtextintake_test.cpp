@@ -970,7 +970,7 @@ std::vector<RenamedElementCase> RenamedElementCases()
     // The elements the forms rewrite, and those they keep under their own
     // names though the toolkit reads them otherwise than a browser does.
     std::vector<const char*> elements = richtextintake::detail::RewrittenElements();
-    for (const char* kept : {"address", "del", "ins", "strike"}) {
+    for (const char* kept : {"del", "ins", "strike"}) {
         if (std::none_of(elements.begin(), elements.end(),
                          [kept](const char* each) { return std::strcmp(each, kept) == 0; })) {
             elements.push_back(kept);
@@ -1015,8 +1015,9 @@ TEST_P(RenamedElementsTest, KeepTheTablesAndWordsTheToolkitReads)
     const bool nestsDeeper = std::strcmp(GetParam().element, "caption") == 0 && place.inRow;
     const QStringList expected = SignatureOf(nestsDeeper ? ElementAt("div", place) : html);
     // What the Reading form writes for the display otherwise than the
-    // toolkit reads it (a block for an element it does not know) has the
-    // tables and words the toolkit gives the element written there.
+    // toolkit reads it (a block for an element it reads in its line or not
+    // at all) has the tables and words the toolkit gives the element written
+    // there.
     using richtextintake::detail::FindElementRule;
     const richtextintake::detail::ElementRule shown =
         FindElementRule(GetParam().element, richtextintake::Purpose::Reading);
