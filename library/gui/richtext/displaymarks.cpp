@@ -620,6 +620,11 @@ QString ListGoesOn()
     return QStringLiteral("<a name=\"%1%2%3c:\"></a>").arg(Prefix, OnName, ItemName);
 }
 
+QString ListGoesOnBeforeTable()
+{
+    return Named(QStringView(u"\u200B"), ItemName + QLatin1String("c:"), AddedName);
+}
+
 QString Join(Parted lost)
 {
     // A space that parted the words stays before the mark, where the

@@ -710,9 +710,9 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     const std::string place = ItemBlockPlaces[GetParam().place].name;
     const bool beginsItem = place == "first" || place == "alone";
     const std::string kind = ItemBlockKinds[GetParam().kind].name;
-    if (beginsItem && (kind == "table" || kind == "hr" || kind == "nested list")) {
-        GTEST_SKIP() << "not marked yet: an item that begins with a table, a rule or a list has no character of "
-                        "its own block to carry the mark of its list going on, and leaves as a list of its own";
+    if (beginsItem && kind == "hr") {
+        GTEST_SKIP() << "not marked yet: the toolkit reads a rule that begins an item as the item's own block, "
+                        "which holds no character to carry the mark of its list going on";
     }
     for (int items = 285; items <= 305; ++items) {
         const QString html = ItemBlockBody(GetParam(), items);
