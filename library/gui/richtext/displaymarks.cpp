@@ -1,6 +1,7 @@
 #include "library/gui/richtext/displaymarks.h"
 
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/listjoinwalk.h"
 
 #include <QHash>
 #include <QList>
@@ -17,6 +18,7 @@
 #include <QTextList>
 #include <QTextListFormat>
 #include <QTextTable>
+#include <QTextTableCell>
 
 #include <algorithm>
 #include <utility>
@@ -303,73 +305,87 @@ void JoinFrames(QTextDocument& document)
 // A list cut for the display that goes on, and the list it goes on from.
 using KeptListJoins = std::vector<std::pair<QPointer<QTextList>, QPointer<QTextList>>>;
 
-// Joins each list cut for the display with the list it goes on from; given
-// `kept`, keeps them apart and lists them there instead. The items of a list
-// are read from the blocks, not from the list: a document may be one whose
-// lists do not keep them (a long list joined costs the square of its items
-// where they do).
-void JoinLists(QTextDocument& document, KeptListJoins* kept)
+// Calls `visit` with each block in `frame` (numbered `number`) in the
+// page's order and the number of the frame or table cell it stands in, the
+// frames and cells inside numbered from `next` on.
+template <typename Visit>
+void EachBlockInFrames(QTextFrame* frame, int number, int& next, const Visit& visit)
 {
-    QHash<const QTextList*, std::vector<QTextBlock>> items;
-    if (!kept) {
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            if (const QTextList* list = block.textList()) {
-                items[list].push_back(block);
+    const auto inside = [&next, &visit](QTextFrame::iterator it, int in) {
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                const int numbered = next++;
+                EachBlockInFrames(child, numbered, next, visit);
+            } else {
+                visit(it.currentBlock(), in);
+            }
+        }
+    };
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) {
+        inside(frame->begin(), number);
+        return;
+    }
+    // Each cell once, where it begins: in the page's order, row by row.
+    for (int row = 0; row < table->rows(); ++row) {
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() == row && cell.column() == column) {
+                inside(cell.begin(), next++);
             }
         }
     }
-    QSet<const QTextList*> done;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+}
+
+// Joins each list cut for the display with the list it goes on from
+// (ListJoinWalk); given `kept`, keeps them apart and lists them there
+// instead. The items of a list are read from the blocks, not from the list:
+// a document may be one whose lists do not keep them (a long list joined
+// costs the square of its items where they do).
+void JoinLists(QTextDocument& document, KeptListJoins* kept)
+{
+    std::vector<QTextList*> lists;
+    QHash<const QTextList*, int> numbers;
+    std::vector<std::vector<QTextBlock>> items;
+    ListJoinWalk walk;
+    int next = 1;
+    EachBlockInFrames(document.rootFrame(), 0, next, [&](const QTextBlock& block, int frame) {
         QTextList* list = block.textList();
-        if (!list || done.contains(list)) {
+        if (!list) {
+            return;
+        }
+        auto known = numbers.constFind(list);
+        if (known == numbers.constEnd()) {
+            known = numbers.insert(list, static_cast<int>(lists.size()));
+            lists.push_back(list);
+            items.emplace_back();
+        }
+        if (!kept) {
+            items[static_cast<std::size_t>(*known)].push_back(block);
+        }
+        walk.item(*known, list->format().indent(), frame, [&block] {
+            const QTextBlock::iterator first = block.begin();
+            const RunMark mark = first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
+            return ListJoinWalk::ItemMark{mark.item, mark.continues, mark.keyword};
+        });
+    });
+    for (const ListJoinWalk::Join& join : walk.joins()) {
+        QTextList* list = lists[static_cast<std::size_t>(join.list)];
+        if (kept) {
+            kept->emplace_back(list, lists[static_cast<std::size_t>(join.before)]);
             continue;
         }
-        QString mark = FirstMarkOf(block);
-        if (mark.startsWith(OnName)) {
-            mark = mark.mid(OnName.size());
+        QTextList* into = lists[static_cast<std::size_t>(walk.rootOf(join.list))];
+        for (const QTextBlock& item : items[static_cast<std::size_t>(join.list)]) {
+            into->add(item);
         }
-        if (!mark.startsWith(ItemName)) {
-            continue;
-        }
-        done.insert(list);
-        // item:c:decimal or item:s:decimal
-        const bool continues = mark.mid(ItemName.size(), 1) == QLatin1String("c");
-        // No style: the list shows its bullets as it did.
-        const QStringView keyword = QStringView(mark).mid(ItemName.size() + 2);
-        QTextList* before = nullptr;
-        if (continues) {
-            // The blocks between the two are those of the items of the list
-            // before: lists deeper in them, blocks that stand in an item
-            // after its first (which the toolkit reads outside the list),
-            // and tables in an item.
-            const int indent = list->format().indent();
-            const QTextTable* table = QTextCursor(block).currentTable();
-            QTextBlock previous = block.previous();
-            while (previous.isValid()
-                   && (!previous.textList() || previous.textList()->format().indent() > indent
-                       || QTextCursor(previous).currentTable() != table)) {
-                previous = previous.previous();
-            }
-            if (previous.isValid() && previous.textList() && previous.textList() != list
-                && previous.textList()->format().indent() == indent) {
-                before = previous.textList();
-            }
-        }
-        if (before) {
-            if (kept) {
-                kept->emplace_back(list, before);
-            } else {
-                for (const QTextBlock& item : items.value(list)) {
-                    before->add(item);
-                }
-            }
-            done.insert(before);
-            list = before;
-        }
+    }
+    for (int list = 0; list < walk.lists(); ++list) {
+        const QString keyword = walk.keywordOf(list);
         if (!keyword.isEmpty()) {
-            QTextListFormat format = list->format();
+            QTextListFormat format = lists[static_cast<std::size_t>(list)]->format();
             format.setStyle(StyleOf(keyword));
-            list->setFormat(format);
+            lists[static_cast<std::size_t>(list)]->setFormat(format);
         }
     }
 }
@@ -602,6 +618,11 @@ QString ItemNumber(QStringView marker, bool continues, const char* style)
 QString ListGoesOn()
 {
     return QStringLiteral("<a name=\"%1%2%3c:\"></a>").arg(Prefix, OnName, ItemName);
+}
+
+QString ListGoesOnBeforeTable()
+{
+    return Named(QStringView(u"\u200B"), ItemName + QLatin1String("c:"), AddedName);
 }
 
 QString Join(Parted lost)

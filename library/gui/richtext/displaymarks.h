@@ -24,6 +24,9 @@ struct ListGoingOn;
 //                                                              list before it
 //                                                              and its markers
 //                                                              show again
+//   a zero-width space that carries the mark of    item       removing it; the
+//     a list of bullets going on, where a table                list joins as
+//     begins its first item                                    above
 //   a block parted after 16 Ki characters, 256     join       removing it with
 //     lines, 64 pictures or its costly tabs,                   the block end
 //     directions or formats (the space or line                 after it
@@ -67,6 +70,10 @@ QString ItemNumber(QStringView marker, bool continues, const char* style);
 // from the list before it begins: a name, without a character, that the
 // toolkit gives the item's first character (which stays).
 QString ListGoesOn();
+// The same where a table begins that item, whose own block the toolkit
+// reads empty before the table: a zero-width space added there carries the
+// name, taken away as the item leaves.
+QString ListGoesOnBeforeTable();
 // What parted the words where the display parts a block: nothing, a space,
 // a line break. A space is written before the mark, where the block's edge
 // does not take it away (the toolkit drops the white space that begins a

@@ -363,15 +363,28 @@ void BoundedWriter::text(const QString& text)
 
 void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString& attributes)
 {
-    if (role == ElementKind::List || role == ElementKind::Table) {
-        writeMarker();
+    // A list that begins an item, nothing of the item written before it: a
+    // step's cut before it takes the item to the next step with it, as a
+    // block's does.
+    bool beginsItem = false;
+    if (role == ElementKind::List && !m_open.empty() && m_open.back().role == ElementKind::ListItem
+        && m_open.back().written) {
+        QString itemTag;
+        AppendStartTag(itemTag, m_open.back().tag, m_open.back().attributes);
+        beginsItem = m_body.endsWith(itemTag);
+    }
+    if (role == ElementKind::Table || (role == ElementKind::List && !beginsItem)) {
+        writeMarker(role == ElementKind::Table);
     }
     if (role == ElementKind::Table && m_open.empty() && !m_body.isEmpty()) {
         m_cuts.push_back(m_body.size());
         m_blocksAtCut = m_blocks;
         m_stepStart = m_body.size();
     } else if (role != ElementKind::Inline && role != ElementKind::Table) {
-        cutBeforeBlock(role == ElementKind::Block);
+        cutBeforeBlock(role == ElementKind::Block || beginsItem);
+    }
+    if (beginsItem) {
+        passItemMarkOn();
     }
     // A block that begins its item, nothing of the item written before it.
     bool itemBlock = false;

@@ -296,6 +296,9 @@ private:
     // written before the cut.
     std::vector<Open> itemAtCut(std::vector<Open>& reopened);
     void beginItemAfterCut(const std::vector<Open>& item);
+    // Where a list begins the item just begun: the item's number or mark
+    // waits for the next item of its list.
+    void passItemMarkOn();
     // Whether the markup open now, closed and opened again, changes nothing
     // the toolkit reads; whether a block is among it.
     bool reopensUnchanged(bool& insideBlocks) const;
@@ -336,8 +339,9 @@ private:
     // with its numbering, writing its markers.
     void splitList();
     // Writes the marker of the item just begun, if it waits, where the
-    // item's content begins.
-    void writeMarker();
+    // item's content begins; `beforeTable` where a table begins it, which
+    // leaves the item's own block without a character.
+    void writeMarker(bool beforeTable = false);
     // The page's style sheet, the rules past the work a sheet may cost left
     // out, and its heights when they do not fit the page's.
     QString styleSheet();

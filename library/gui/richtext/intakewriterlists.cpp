@@ -219,9 +219,28 @@ void BoundedWriter::beginItemAfterCut(const std::vector<Open>& item)
     }
 }
 
-void BoundedWriter::writeMarker()
+void BoundedWriter::passItemMarkOn()
 {
-    m_body += m_itemMark;
+    // The toolkit reads the list's first item where the item would begin,
+    // and no block of the item's own: the number or the mark of a list
+    // going on that waits for the item goes to the next item of its list.
+    m_marker.clear();
+    if (!m_itemMark.isEmpty()) {
+        m_itemMark.clear();
+        --m_open[m_open.size() - 2].items;
+    }
+}
+
+void BoundedWriter::writeMarker(bool beforeTable)
+{
+    if (!m_itemMark.isEmpty() && beforeTable) {
+        // The name alone would have no character of the item's block to
+        // name: the toolkit reads an empty block before the table.
+        m_body += displaymarks::ListGoesOnBeforeTable();
+        ++m_blockCharacters;
+    } else {
+        m_body += m_itemMark;
+    }
     m_itemMark.clear();
     if (m_marker.isEmpty()) {
         return;

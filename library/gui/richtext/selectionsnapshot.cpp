@@ -1,15 +1,18 @@
 #include "library/gui/richtext/selectionsnapshot.h"
 
 #include "library/gui/richtext/displaymarks.h"
+#include "library/gui/richtext/listjoinwalk.h"
 
 #include <QChar>
 #include <QHash>
+#include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextListFormat>
 #include <QTextTable>
 #include <QTextTableCell>
 
@@ -352,122 +355,51 @@ private:
         items = std::move(joined);
     }
 
-    // The blocks in the order of the page, the gone ones left out.
-    std::vector<int> blocksInOrder() const
-    {
-        std::vector<int> order;
-        order.reserve(m_snapshot.m_blocks.size());
-        collect(m_snapshot.m_items, order);
-        return order;
-    }
-
-    // How many tables stand around each block of blocksInOrder().
-    std::vector<int> tableDepths(std::size_t blocks) const
-    {
-        std::vector<int> depths;
-        depths.reserve(blocks);
-        collectDepths(m_snapshot.m_items, 0, depths);
-        return depths;
-    }
-
-    void collectDepths(const std::vector<Item>& items, int depth, std::vector<int>& depths) const
-    {
-        for (const Item& item : items) {
-            if (item.block >= 0) {
-                depths.push_back(depth);
-            } else {
-                for (const Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
-                    collectDepths(cell.items, depth + 1, depths);
-                }
-            }
-        }
-    }
-
-    void collect(const std::vector<Item>& items, std::vector<int>& order) const
-    {
-        for (const Item& item : items) {
-            if (item.block >= 0) {
-                order.push_back(item.block);
-            } else {
-                for (const Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
-                    collect(cell.items, order);
-                }
-            }
-        }
-    }
-
-    int rootOf(int list)
-    {
-        while (m_listRoots[static_cast<std::size_t>(list)] != list) {
-            list = m_listRoots[static_cast<std::size_t>(list)];
-        }
-        return list;
-    }
-
     // Each list whose first item the display numbered and that goes on from
-    // the list before it joins that list, and takes the style of the
-    // numbers.
+    // the list before it joins that list (ListJoinWalk), and takes the style
+    // of the numbers.
     void joinLists()
     {
+        ListJoinWalk walk;
+        int next = 1;
+        walkLists(m_snapshot.m_items, 0, next, walk);
         std::vector<QTextListFormat>& lists = m_snapshot.m_lists;
-        m_listRoots.resize(lists.size());
-        for (std::size_t index = 0; index < lists.size(); ++index) {
-            m_listRoots[index] = static_cast<int>(index);
-        }
-        std::vector<bool> done(lists.size(), false);
-        const std::vector<int> order = blocksInOrder();
-        const std::vector<int> depths = tableDepths(order.size());
-        for (std::size_t at = 0; at < order.size(); ++at) {
-            const int listOf = m_snapshot.m_blocks[static_cast<std::size_t>(order[at])].list;
-            if (listOf < 0) {
-                continue;
-            }
-            int list = rootOf(listOf);
-            if (done[static_cast<std::size_t>(list)]) {
-                continue;
-            }
-            const displaymarks::RunMark* mark = firstMark(order[at]);
-            if (!mark || !mark->item) {
-                continue;
-            }
-            done[static_cast<std::size_t>(list)] = true;
-            int before = -1;
-            if (mark->continues) {
-                const int indent = lists[static_cast<std::size_t>(list)].indent();
-                std::size_t previous = at;
-                const auto listAt = [this, &order](std::size_t index) {
-                    const int each = m_snapshot.m_blocks[static_cast<std::size_t>(order[index])].list;
-                    return each < 0 ? -1 : rootOf(each);
-                };
-                // As displaymarks walks back: over the blocks of the items
-                // of the list before, and the tables in them.
-                while (previous > 0
-                       && (listAt(previous - 1) < 0
-                           || m_snapshot.m_lists[static_cast<std::size_t>(listAt(previous - 1))].indent() > indent
-                           || depths[previous - 1] != depths[at])) {
-                    --previous;
-                }
-                if (previous > 0) {
-                    const int candidate = listAt(previous - 1);
-                    if (candidate >= 0 && candidate != list
-                        && lists[static_cast<std::size_t>(candidate)].indent() == indent) {
-                        before = candidate;
-                    }
-                }
-            }
-            if (before >= 0) {
-                m_listRoots[static_cast<std::size_t>(list)] = before;
-                done[static_cast<std::size_t>(before)] = true;
-                list = before;
-            }
-            if (!mark->keyword.isEmpty()) {
-                lists[static_cast<std::size_t>(list)].setStyle(displaymarks::ListStyleOf(mark->keyword));
+        for (int list = 0; list < walk.lists(); ++list) {
+            const QString keyword = walk.keywordOf(list);
+            if (!keyword.isEmpty()) {
+                lists[static_cast<std::size_t>(list)].setStyle(displaymarks::ListStyleOf(keyword));
             }
         }
         for (Block& block : m_snapshot.m_blocks) {
-            if (block.list >= 0) {
-                block.list = rootOf(block.list);
+            if (block.list >= 0 && block.list < walk.lists()) {
+                block.list = walk.rootOf(block.list);
             }
+        }
+    }
+
+    // Hands the walk the items of the lists of `items` (the gone blocks left
+    // out), which stand in frame `frame`; the cells inside are numbered
+    // from `next` on.
+    void walkLists(const std::vector<Item>& items, int frame, int& next, ListJoinWalk& walk) const
+    {
+        for (const Item& item : items) {
+            if (item.block < 0) {
+                for (const Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
+                    const int numbered = next++;
+                    walkLists(cell.items, numbered, next, walk);
+                }
+                continue;
+            }
+            const int list = m_snapshot.m_blocks[static_cast<std::size_t>(item.block)].list;
+            if (list < 0) {
+                continue;
+            }
+            const int indent = m_snapshot.m_lists[static_cast<std::size_t>(list)].indent();
+            walk.item(list, indent, frame, [this, &item] {
+                const displaymarks::RunMark* mark = firstMark(item.block);
+                return mark ? ListJoinWalk::ItemMark{mark->item, mark->continues, mark->keyword}
+                            : ListJoinWalk::ItemMark();
+            });
         }
     }
 
@@ -562,7 +494,6 @@ private:
     QHash<int, int> m_unnamed;
     // The mark of each char format.
     std::vector<displaymarks::RunMark> m_marks;
-    std::vector<int> m_listRoots;
 };
 
 std::optional<SelectionSnapshot> SelectionSnapshot::Take(const QTextCursor& selection)

@@ -710,9 +710,10 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     const std::string place = ItemBlockPlaces[GetParam().place].name;
     const bool beginsItem = place == "first" || place == "alone";
     const std::string kind = ItemBlockKinds[GetParam().kind].name;
-    if (beginsItem && (kind == "table" || kind == "hr" || kind == "nested list")) {
-        GTEST_SKIP() << "not marked yet: an item that begins with a table, a rule or a list has no character of "
-                        "its own block to carry the mark of its list going on, and leaves as a list of its own";
+    if (beginsItem && kind == "hr") {
+        GTEST_SKIP() << "not marked yet: the toolkit reads a rule that begins an item as the item's own block, "
+                        "which holds no character to carry the mark of its list going on, and reads an empty "
+                        "item before a rule that begins a list's first item";
     }
     for (int items = 285; items <= 305; ++items) {
         const QString html = ItemBlockBody(GetParam(), items);
@@ -752,6 +753,10 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
         const QStringList formats = SignatureOfHtml(leaving.html());
         EXPECT_TRUE(formats == storedFormats) << "whole, HTML: " << FirstDifference(storedFormats, formats);
+        // Taken as the toolkit's copy: written of a copy of the page whose
+        // cut lists are kept apart and joined where they are written.
+        const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
+        EXPECT_TRUE(copied == storedFormats) << "whole, copied, HTML: " << FirstDifference(storedFormats, copied);
 
         const Left text = shown.leaving(Way::ExportText, folder);
         EXPECT_TRUE(text.text == stored.toPlainText())
@@ -786,6 +791,10 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         const QStringList partFormats = SignatureOfHtml(part.html());
         EXPECT_TRUE(partFormats == storedPartFormats)
             << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
+        const QStringList partCopied =
+            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
+        EXPECT_TRUE(partCopied == storedPartFormats)
+            << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
     }
 }
 
