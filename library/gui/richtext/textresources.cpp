@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <functional>
@@ -103,14 +104,16 @@ bool OpenPicture(const QString& path, QFile& file)
 }
 
 // The bytes of a picture file, or nothing when OpenPicture refuses it; never
-// read past the bound.
+// read past the bound. The read asks for the file's size and one byte more
+// (a file that grew since shows as too long): a read asks its whole length of
+// memory first, and the bound is 32 MiB for each picture a page shows.
 QByteArray ReadPicture(const QString& path)
 {
     QFile file;
     if (!OpenPicture(path, file)) {
         return QByteArray();
     }
-    const QByteArray bytes = file.read(TextResources::MaximumPictureBytes + 1);
+    const QByteArray bytes = file.read(std::min(file.size(), TextResources::MaximumPictureBytes) + 1);
     return bytes.size() > TextResources::MaximumPictureBytes ? QByteArray() : bytes;
 }
 
