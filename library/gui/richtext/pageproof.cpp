@@ -83,9 +83,10 @@ struct PageProof::State
     std::atomic<bool> built{false};
     std::atomic<bool> abandoned{false};
     std::atomic<bool> costly{false};
-    // No program could answer for the page (set before `costly`, which goes
-    // with it), and why, in a line for the terminal.
-    std::atomic<bool> unchecked{false};
+    // Why the page shows plain (set before `costly`, which goes with it),
+    // and, where no verdict on the page could be had, why in a line for the
+    // terminal.
+    std::atomic<PageProof::Why> why{PageProof::Why::None};
     QString uncheckedWhy;
     // The worker waits for the page's program to say it is ready: no
     // step's time, under a cap of its own (PageProof::ReadyAllowance).
@@ -161,13 +162,14 @@ struct PageProof::State
         }
         return {MonotonicMilliseconds(), ThreadCpuMilliseconds()};
     }
-    // Whether the page runs past its whole allowance by `now`: a page proven
-    // apart by what it cost, or would cost whole at the pace of its parts so
-    // far (PageProof::WholeForeseenFrom), with the wall's cap far above for
-    // a program that gets no processor; one proven on a worker thread by the
-    // wall.
-    bool wholeOver(qint64 at) const
+    // Why the page runs past its whole allowance by `at`, if it does: a
+    // page proven apart by what it cost, or would cost whole at the pace of
+    // its parts so far (PageProof::WholeForeseenFrom), with the wall's cap
+    // far above for a program that gets no processor (no verdict on the
+    // page); one proven on a worker thread by the wall.
+    PageProof::Why wholeOver(qint64 at) const
     {
+        using Why = PageProof::Why;
         if (apart) {
             const qint64 cost = spent;
             const int parts = progress.load().parts;
@@ -175,10 +177,16 @@ struct PageProof::State
             // takes them in: the pace runs a little low, never high.)
             const bool foreseen = cost >= PageProof::WholeForeseenFrom && parts > 0
                                   && cost * page.count() > PageProof::WholeAllowance * parts;
-            return cost > PageProof::WholeAllowance || foreseen
-                   || at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor;
+            if (cost > PageProof::WholeAllowance) {
+                return Why::WholeCost;
+            }
+            if (foreseen) {
+                return Why::WholeForeseen;
+            }
+            return at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor ? Why::WholeWallCap
+                                                                                           : Why::None;
         }
-        return at - pageBegan > PageProof::WholeAllowance;
+        return at - pageBegan > PageProof::WholeAllowance ? Why::WorkerWholeWall : Why::None;
     }
     // Whether the built page is to be proven: one that its building found
     // too costly, or empty, is not.
@@ -192,15 +200,19 @@ struct PageProof::State
         const std::lock_guard<std::mutex> lock(mutex);
         changed.notify_all();
     }
-    // No program could answer for the page: it shows as one too costly does,
-    // under a line of its own.
-    void leaveUnchecked(const QString& why)
+    // The page shows plain for `reason`, unless it does already for another.
+    // One that no verdict on the page leaves plain (PageProof::Unchecks)
+    // shows as one too costly does, under a line of its own, and `line`
+    // tells the terminal why.
+    void turnPlain(PageProof::Why reason, const QString& line = QString())
     {
         {
             const std::lock_guard<std::mutex> lock(mutex);
-            uncheckedWhy = why;
+            if (why == PageProof::Why::None) {
+                uncheckedWhy = line;
+                why = reason;
+            }
         }
-        unchecked = true;
         costly = true;
     }
     // Builds the page, on whichever thread proves it; the allowances count
@@ -404,7 +416,7 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
         const qint64 took = state->now() - state->stepBegan;
         state->stepBegan = -1;
         if (took > PageProof::StepAllowance) {
-            state->costly = true;
+            state->turnPlain(PageProof::Why::WorkerStepWall);
             break;
         }
         if (state->laidOutHook) {
@@ -424,6 +436,49 @@ static void Prove(const std::shared_ptr<PageProof::State>& state)
 }
 
 namespace {
+
+// Why a page was left unchecked by the wall's cap `why`, for the terminal;
+// nothing for a verdict on the page.
+QString WallCapLine(PageProof::Why why, PageProof::State& state)
+{
+    QString program;
+    {
+        const std::lock_guard<std::mutex> lock(state.mutex);
+        program = state.child ? state.child->program() : state.ownProgram;
+    }
+    if (program.isEmpty()) {
+        program = ProofProgram();
+    }
+    const QString checked = QStringLiteral("A page's formatting could not be checked: ");
+    const QString busy = QStringLiteral(" (the machine gave it no processor, or it was stopped).");
+    switch (why) {
+    case PageProof::Why::StepWallCap:
+        return checked
+               + QStringLiteral("the proof program %1 did not answer for a step within %2 ms")
+                     .arg(program)
+                     .arg(PageProof::StepAllowance * PageProof::ChildWallFactor)
+               + busy;
+    case PageProof::Why::FirstStepWallCap:
+        return checked
+               + QStringLiteral("the proof program %1 did not answer for the first step within %2 ms")
+                     .arg(program)
+                     .arg(PageProof::FirstStepAllowance * PageProof::ChildWallFactor)
+               + busy;
+    case PageProof::Why::WholeWallCap:
+        return checked
+               + QStringLiteral("the proof program %1 did not prove the page within %2 ms")
+                     .arg(program)
+                     .arg(PageProof::WholeAllowance * PageProof::ChildWallFactor)
+               + busy;
+    case PageProof::Why::WindowStepWallCap:
+        return checked
+               + QStringLiteral("a window's step held the user's thread past %1 ms by the wall, within its "
+                                "allowance of processor time (the machine is busy).")
+                     .arg(PageProof::WindowStepAllowance * PageProof::ChildWallFactor);
+    default:
+        return QString();
+    }
+}
 
 // How `program`, which failed its page, ended: killed here when it still ran
 // (it answered what could not be read), and waited for.
@@ -491,8 +546,9 @@ std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
     }
     state.awaitingProgram = false;
     if (!state.abandoned) {
-        state.leaveUnchecked(QStringLiteral("A page's formatting could not be checked: the proof program %1 %2.")
-                                 .arg(path, failures.join(QStringLiteral("; tried again, it "))));
+        state.turnPlain(PageProof::Why::ProgramNotReady,
+                        QStringLiteral("A page's formatting could not be checked: the proof program %1 %2.")
+                            .arg(path, failures.join(QStringLiteral("; tried again, it "))));
     }
     return nullptr;
 }
@@ -568,7 +624,7 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
         state->stepBegan = -1;
         state->spent += result->cpuMilliseconds;
         if (result->cpuMilliseconds > PageProof::StepAllowance) {
-            state->costly = true;
+            state->turnPlain(PageProof::Why::StepProcessorTime);
             break;
         }
         if (state->progress.load().steps == 0) {
@@ -587,11 +643,12 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
     if (failed && !state->abandoned) {
         const QString ending = EndingOf(*program);
         if (program->endingSignal() == SIGPROF) {
-            state->costly = true;
+            state->turnPlain(PageProof::Why::StepProcessorTimer);
         } else {
-            state->leaveUnchecked(QStringLiteral("A page's formatting could not be checked: the proof program %1 %2 "
-                                                 "as it proved the page.")
-                                      .arg(program->program(), ending));
+            state->turnPlain(PageProof::Why::ProgramFailed,
+                             QStringLiteral("A page's formatting could not be checked: the proof program %1 %2 "
+                                            "as it proved the page.")
+                                 .arg(program->program(), ending));
         }
     }
     {
@@ -769,7 +826,9 @@ void PageProof::start(const Layout& layout)
         state.progress = State::Progress{state.page.count(), state.page.count()};
         return;
     case Mode::Refusing:
-        state.costly = state.page.count() > 0;
+        if (state.page.count() > 0) {
+            state.turnPlain(Why::Refused);
+        }
         return;
     case Mode::Worker:
     case Mode::Child:
@@ -875,7 +934,38 @@ bool PageProof::tooCostly() const
 
 bool PageProof::unchecked() const
 {
-    return m_state->unchecked;
+    return Unchecks(m_state->why);
+}
+
+PageProof::Why PageProof::why() const
+{
+    return m_state->why;
+}
+
+bool PageProof::Unchecks(Why why)
+{
+    switch (why) {
+    case Why::None:
+    case Why::StepProcessorTime:
+    case Why::StepProcessorTimer:
+    case Why::WindowStepProcessorTime:
+    case Why::WholeCost:
+    case Why::WholeForeseen:
+    case Why::WorkerStepWall:
+    case Why::WorkerFirstStepWall:
+    case Why::WorkerWholeWall:
+    case Why::WorkerWindowStepWall:
+    case Why::Refused:
+        return false;
+    case Why::ProgramNotReady:
+    case Why::ProgramFailed:
+    case Why::StepWallCap:
+    case Why::FirstStepWallCap:
+    case Why::WholeWallCap:
+    case Why::WindowStepWallCap:
+        return true;
+    }
+    return false;
 }
 
 void PageProof::waitForVerdict()
@@ -903,7 +993,7 @@ void PageProof::waitForVerdict()
 void PageProof::tellUnchecked()
 {
     State& state = *m_state;
-    if (m_uncheckedTold || !state.unchecked) {
+    if (m_uncheckedTold || !Unchecks(state.why)) {
         return;
     }
     m_uncheckedTold = true;
@@ -934,20 +1024,22 @@ void PageProof::judge()
         const qint64 now = state.now();
         // The user waits for the whole page, whoever takes the time: the
         // worker proving its steps or the window taking them in.
-        const bool wholeOver = state.wholeOver(now);
+        Why over = state.wholeOver(now);
         // What a worker waits for a window is no time of a step's. A
         // program of its own is judged by its processor's clock; the wall's
-        // only finds one that gets no processor at all.
-        bool stepOver = false;
-        bool firstOver = false;
-        if (!state.waitingForWindow && !state.awaitingProgram) {
+        // only finds one that gets no processor at all, which is no verdict
+        // on the page.
+        if (over == Why::None && !state.waitingForWindow && !state.awaitingProgram) {
             const qint64 factor = state.apart ? ChildWallFactor : 1;
             const qint64 stepBegan = state.stepBegan;
-            stepOver = stepBegan >= 0 && now - stepBegan > StepAllowance * factor;
-            firstOver = state.progress.load().steps == 0 && now - state.began > FirstStepAllowance * factor;
+            if (stepBegan >= 0 && now - stepBegan > StepAllowance * factor) {
+                over = state.apart ? Why::StepWallCap : Why::WorkerStepWall;
+            } else if (state.progress.load().steps == 0 && now - state.began > FirstStepAllowance * factor) {
+                over = state.apart ? Why::FirstStepWallCap : Why::WorkerFirstStepWall;
+            }
         }
-        if (stepOver || firstOver || wholeOver) {
-            state.costly = true;
+        if (over != Why::None) {
+            state.turnPlain(over, WallCapLine(over, state));
             // A look that first tells the page built returns there: the
             // watchdog stopped here would never tell the verdict.
             abandonWorker();
@@ -1004,15 +1096,21 @@ void PageProof::windowStepEnded(WindowLayout::Instant began)
     const qint64 took = now.wall - began.wall;
     // Beside a program of its own, the window's step is judged as the
     // program's are: by the processor time its thread spent, which a busy
-    // machine does not stretch, under a cap of the wall's far above.
-    bool over = took > WindowStepAllowance;
+    // machine does not stretch, under a cap of the wall's far above that
+    // leaves the rest of the page unchecked.
+    Why over = took > WindowStepAllowance ? Why::WorkerWindowStepWall : Why::None;
     if (state.apart) {
         const qint64 spent = now.cpu - began.cpu;
         state.spent += spent;
-        over = spent > WindowStepAllowance || took > WindowStepAllowance * ChildWallFactor;
+        over = spent > WindowStepAllowance                    ? Why::WindowStepProcessorTime
+               : took > WindowStepAllowance * ChildWallFactor ? Why::WindowStepWallCap
+                                                              : Why::None;
     }
-    if (over || state.wholeOver(now.wall)) {
-        state.costly = true;
+    if (over == Why::None) {
+        over = state.wholeOver(now.wall);
+    }
+    if (over != Why::None) {
+        state.turnPlain(over, WallCapLine(over, state));
         abandon();
     }
 }

@@ -42,14 +42,15 @@ class QTimerEvent;
 // cost it, by the processor's clock of the program (a busy machine stretches
 // a step's wall time, not its processor time), with a wall-clock cap
 // ChildWallFactor times the allowances for a program that gets no processor
-// at all. Its whole page is judged by what it cost: the program's processor
+// at all (which leaves the page unchecked: no verdict on the page). Its whole page is judged by what it cost: the program's processor
 // time and the time the window took the steps in. The program puts every step into one document, after the steps
 // before it, as the window does. One program is started ahead of need (the
 // spare), taken for one page and killed (SIGKILL) once its verdict is in, as
 // soon as a step runs past its allowance, or once the page is abandoned; a
 // new spare is started as one is taken, and one that ended while it waited
-// is replaced as it is taken. A program that falls silent at a step finds the
-// page too costly by the wall's cap; one that cannot be started or says it
+// is replaced as it is taken. A program that falls silent at a step (stopped,
+// or given no processor by a busy machine) leaves the page unchecked by the
+// wall's cap; one that cannot be started or says it
 // is not ready within ReadyAllowance is tried once more, and one that crashes
 // or answers garbled leaves the page unchecked: shown plain too, under a line
 // of its own, with why on the terminal.
@@ -113,8 +114,10 @@ public:
     // user's thread, which a busy machine does not stretch.
     static constexpr qint64 WindowStepAllowance = 200;
     // A step, and the first, proven in the program of their own are judged
-    // by its processor time; by the wall clock only once this many times
-    // their allowance has passed.
+    // by its processor time, and so are the window's steps beside it; once
+    // this many times their allowance has passed by the wall with no
+    // verdict, the page is left unchecked (a busy machine's, or a stopped
+    // program's: no verdict on the page).
     static constexpr qint64 ChildWallFactor = 10;
     // How long a program of its own may take to say it is ready, on the
     // proof's clock: a spare taken as it starts, or one started for the
@@ -155,6 +158,59 @@ public:
         Rich,
         Plain
     };
+    // Why a page shows as its plain text: each road that turns a page plain
+    // names itself. A page is too costly only by what it cost: the
+    // processor time of the program that proves it and of the window that
+    // takes its steps in (or, where a worker thread of the window's process
+    // proves it, by the wall, which that worker shares with the window). A
+    // busy machine stretches the wall, not what a page costs: a program that
+    // gives no answer within the wall's cap (it got no processor, or it was
+    // stopped), and a window's step held up by the wall but not by its
+    // processor time, leave the page unchecked, as a program that could not
+    // answer at all does (Unchecks()).
+    enum class Why
+    {
+        // Not shown plain (yet).
+        None,
+        // Too costly: a step spent past StepAllowance of the program's
+        // processor time, by its answer...
+        StepProcessorTime,
+        // ...or by the program's own processor timer, which ended it at the
+        // step (or once the page's bands passed the whole allowance).
+        StepProcessorTimer,
+        // Too costly: a window's step spent past WindowStepAllowance of its
+        // thread's processor time.
+        WindowStepProcessorTime,
+        // Too costly: the page has cost past WholeAllowance, or would cost
+        // past it whole at the pace of its parts (WholeForeseenFrom).
+        WholeCost,
+        WholeForeseen,
+        // Too costly, by the wall, where a worker thread proves the page: a
+        // step, the first step or the whole page past its allowance, or a
+        // window's step past WindowStepAllowance.
+        WorkerStepWall,
+        WorkerFirstStepWall,
+        WorkerWholeWall,
+        WorkerWindowStepWall,
+        // Too costly: every rich page is refused (Mode::Refusing).
+        Refused,
+        // Unchecked: no program could be started or said it was ready.
+        ProgramNotReady,
+        // Unchecked: the program crashed or answered garbled.
+        ProgramFailed,
+        // Unchecked: the program gave no answer within the wall's cap of a
+        // step, of the first step or of the whole page.
+        StepWallCap,
+        FirstStepWallCap,
+        WholeWallCap,
+        // Unchecked: a window's step held the user's thread past the wall's
+        // cap within its allowance of processor time.
+        WindowStepWallCap
+    };
+    // Whether `why` leaves a page unchecked (no verdict on the page) rather
+    // than too costly.
+    static bool Unchecks(Why why);
+
     // The worker threads still running, abandoned ones included.
     static int workersRunning();
     // Abandons every proof, kills every program proving one and the spare,
@@ -272,9 +328,12 @@ public:
     bool tooCostly() const;
     // Whether the page could not be checked: no program could be started for
     // it or answer for it (it ended, or said what could not be read, with no
-    // step past its allowance), which is no verdict on the page. Then
-    // tooCostly() too, and the terminal is told why, once.
+    // step past its allowance), or none answered within the wall's cap, which
+    // is no verdict on the page (Unchecks(why())). Then tooCostly() too, and
+    // the terminal is told why, once.
     bool unchecked() const;
+    // Why the page shows plain; Why::None while it may show rich.
+    Why why() const;
     // Holds the caller until the page is proven whole or found too costly:
     // at most the time that the allowances leave.
     void waitForVerdict();

@@ -5,9 +5,11 @@
 // once the page is abandoned, and a step that spends past its allowance of
 // processor time ends it there; a program that crashes, falls silent or
 // answers garbled shows the page plain. A program that cannot answer (it
-// cannot start, is never ready, or crashes) is no verdict on the page: its
-// line says that the formatting could not be checked, not that it was too
-// costly. Wall time is the proofs' own clock, which only the tests move.
+// cannot start, is never ready, crashes, or gives no answer within the
+// wall's cap: a busy machine gave it no processor, or it was stopped) is no
+// verdict on the page: its line says that the formatting could not be
+// checked, not that it was too costly. Wall time is the proofs' own clock,
+// which only the tests move.
 
 #include "library/common/addresssanitizer.h"
 #include "library/gui/richtext/htmlparts.h"
@@ -57,6 +59,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -450,19 +453,20 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
         bool silent;
         // The step it goes wrong at.
         int step;
-        // Whether the page is left unchecked: the program crashed or
-        // answered garbled, and no step ran past its allowance.
+        // Whether the page is left unchecked: the program crashed, answered
+        // garbled or gave no answer within the wall's cap (it got no
+        // processor), and no step ran past its allowance.
         bool unchecked;
     };
     const Case cases[] = {
         {"--fault=abort@1", false, 1, true},
         {"--fault=garble@1", false, 1, true},
         {"--fault=spin@1", false, 1, false},
-        {"--fault=silent@1", true, 1, false},
+        {"--fault=silent@1", true, 1, true},
         {"--fault=abort@0", false, 0, true},
-        {"--fault=silent@0", true, 0, false},
-        {"--fault=stop@1", true, 1, false},
-        {"--fault=stop@0", true, 0, false},
+        {"--fault=silent@0", true, 0, true},
+        {"--fault=stop@1", true, 1, true},
+        {"--fault=stop@0", true, 0, true},
         // A step that burns the processor without end is ended by what it
         // spent: the proofs' clock stands still, and the wall's cap would
         // never come.
@@ -497,6 +501,118 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
         EXPECT_EQ(UncheckedLines(capture).size(), c.unchecked ? 1U : 0U);
         EXPECT_TRUE(TurnUntil([&] { return Gone(program); }));
         EXPECT_TRUE(TurnUntil([&] { return PageProof::workersRunning() == 0; }));
+    }
+}
+
+// Every road that turns a page plain names why, and only what the page cost
+// finds it too costly: a wall's cap, which a busy machine reaches with a
+// cheap page, leaves it unchecked.
+TEST(PageProofWhyTest, OnlyWhatAPageCostFindsItTooCostly)
+{
+    using Why = PageProof::Why;
+    const struct
+    {
+        Why why;
+        bool unchecked;
+    } roads[] = {
+        {Why::None, false},
+        {Why::StepProcessorTime, false},
+        {Why::StepProcessorTimer, false},
+        {Why::WindowStepProcessorTime, false},
+        {Why::WholeCost, false},
+        {Why::WholeForeseen, false},
+        {Why::WorkerStepWall, false},
+        {Why::WorkerFirstStepWall, false},
+        {Why::WorkerWholeWall, false},
+        {Why::WorkerWindowStepWall, false},
+        {Why::Refused, false},
+        {Why::ProgramNotReady, true},
+        {Why::ProgramFailed, true},
+        {Why::StepWallCap, true},
+        {Why::FirstStepWallCap, true},
+        {Why::WholeWallCap, true},
+        {Why::WindowStepWallCap, true},
+    };
+    // Every road, in the order it is declared.
+    ASSERT_EQ(static_cast<int>(std::size(roads)), static_cast<int>(Why::WindowStepWallCap) + 1);
+    for (int road = 0; road < static_cast<int>(std::size(roads)); ++road) {
+        SCOPED_TRACE(road);
+        EXPECT_EQ(static_cast<int>(roads[road].why), road);
+        EXPECT_EQ(PageProof::Unchecks(roads[road].why), roads[road].unchecked);
+    }
+}
+
+// A program that a busy machine gives no processor is no verdict on its page:
+// one stopped at a step (by the test, as the system holds a program up) and
+// resumed before the wall's cap is judged by its processor time, and its page
+// stays rich; one held past the cap leaves its page unchecked, with its line,
+// and the terminal is told why, never that the page was too costly.
+TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
+{
+    constexpr qint64 Cap = PageProof::StepAllowance * PageProof::ChildWallFactor;
+    const struct
+    {
+        const char* name;
+        qint64 held;
+        bool unchecked;
+    } cases[] = {
+        {"resumed at the wall's cap", Cap, false},
+        {"held past the wall's cap", Cap + 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::QtMessageCapture capture;
+        // The proofs' clock, and how often the user's thread has read it: its
+        // watchdog looks at it.
+        struct Clock
+        {
+            std::atomic<qint64> now{0};
+            std::atomic<int> looks{0};
+            const std::thread::id owner = std::this_thread::get_id();
+        };
+        const auto clock = std::make_shared<Clock>();
+        testsupport::SetProofClock([clock] {
+            if (std::this_thread::get_id() == clock->owner) {
+                ++clock->looks;
+            }
+            return clock->now.load();
+        });
+        const qint64 program = spareDoing(QString());
+        ASSERT_GT(program, 0);
+        // Stopped as its second step begins, before the step is sent.
+        const auto stopped = std::make_shared<std::atomic<bool>>(false);
+        testsupport::SetProofStepHook([program, stopped](int step) {
+            if (step != 1) {
+                return;
+            }
+            ::kill(static_cast<pid_t>(program), SIGSTOP);
+            siginfo_t held{};
+            waitid(P_PID, static_cast<id_t>(program), &held, WSTOPPED | WNOWAIT);
+            *stopped = true;
+        });
+        m_steps.show(ParagraphSteps(3));
+        ASSERT_TRUE(TurnUntil([&] { return stopped->load(); }));
+        clock->now += c.held;
+        // The watchdog looks at the clock moved on, twice, while the program
+        // stands.
+        const int looked = clock->looks;
+        ASSERT_TRUE(TurnUntil([&] { return clock->looks >= looked + 2 || !m_steps.pending(); }));
+        ::kill(static_cast<pid_t>(program), SIGCONT);
+        ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
+        testsupport::SetProofStepHook(nullptr);
+        EXPECT_EQ(m_steps.showsPlain(), c.unchecked);
+        EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
+        const std::vector<std::string> told = UncheckedLines(capture);
+        if (c.unchecked) {
+            EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), UncheckedLine());
+            ASSERT_EQ(told.size(), 1U);
+            EXPECT_NE(told.front().find("did not answer for a step"), std::string::npos) << told.front();
+        } else {
+            EXPECT_TRUE(told.empty()) << told.front();
+        }
+        EXPECT_TRUE(TurnUntil([&] { return Gone(program); }));
+        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+        m_edit.clear();
     }
 }
 
@@ -540,7 +656,7 @@ TEST_F(ProofChildTest, AStepIsJudgedByTheProcessorsClockUnderTheWallsCap)
 // program's processor time and the time the window took the steps in. A
 // busy machine that stretches the wall's time past the whole allowance
 // leaves an ordinary page rich; the wall's cap, far above, ends a page whose
-// program gets no processor.
+// program gets no processor, unchecked.
 TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
 {
     // Under the wall's cap of a step apart.
@@ -558,14 +674,16 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
         // The steps take this long and two steps more.
         qint64 steps;
         bool plain;
+        // Whether a plain page is left unchecked, rather than too costly.
+        bool unchecked;
     };
     const Case cases[] = {
-        {"apart, the wall past the whole allowance", PageProof::Mode::Child, StepWall, 0, Whole, false},
-        {"apart, the wall past the whole cap", PageProof::Mode::Child, StepWall, 0, WholeCap, true},
+        {"apart, the wall past the whole allowance", PageProof::Mode::Child, StepWall, 0, Whole, false, false},
+        {"apart, the wall past the whole cap", PageProof::Mode::Child, StepWall, 0, WholeCap, true, true},
         {"apart, the window's time past the whole allowance", PageProof::Mode::Child, 0,
-         PageProof::WindowStepAllowance - 1, Whole, true},
+         PageProof::WindowStepAllowance - 1, Whole, true, false},
         {"on a worker thread, the wall past the whole allowance", PageProof::Mode::Worker, PageProof::StepAllowance - 1,
-         0, Whole, true},
+         0, Whole, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -579,6 +697,9 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         testsupport::SetProofStepHook(nullptr);
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
+        if (c.plain) {
+            EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), c.unchecked ? UncheckedLine() : TooCostlyLine());
+        }
         EXPECT_EQ(m_edit.toPlainText().count(QLatin1Char('\n')), steps - 1);
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
