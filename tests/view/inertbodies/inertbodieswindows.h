@@ -59,7 +59,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QThread>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <QWidget>
@@ -341,9 +340,7 @@ protected:
     // in one second (a window's save too) would start two revisions at once.
     static void awaitDocumentWrite()
     {
-        while (QDateTime::currentSecsSinceEpoch() <= s_lastDocumentWrite) {
-            QThread::msleep(50);
-        }
+        EXPECT_TRUE(testsupport::TurnUntil([] { return QDateTime::currentSecsSinceEpoch() > s_lastDocumentWrite; }));
         s_lastDocumentWrite = QDateTime::currentSecsSinceEpoch();
     }
 
