@@ -283,7 +283,8 @@ TEST_P(RenamedElementsWindowsTest, KeepTheTablesAndWordsTheToolkitReads)
         ASSERT_TRUE(PageIn(widget, true));
         EXPECT_EQ(PlacesDiffer(toolkit, BodyPart(SignatureOf(*widget->document()))), std::string()) << "opened";
         expectSaved(*widget, editor.stored, editor.beforeSave, toolkit);
-        // The document editor writes the document as it closes too.
+        // The next case writes the document a second after the editor
+        // closed, not in the second of its last save.
         closeWindows();
         editor.beforeSave();
     }
