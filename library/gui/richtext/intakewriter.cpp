@@ -361,18 +361,22 @@ void BoundedWriter::text(const QString& text)
     writeWords(rest);
 }
 
+bool BoundedWriter::nothingOfItemWritten() const
+{
+    if (m_open.empty() || m_open.back().role != ElementKind::ListItem || !m_open.back().written) {
+        return false;
+    }
+    QString itemTag;
+    AppendStartTag(itemTag, m_open.back().tag, m_open.back().attributes);
+    return m_body.endsWith(itemTag);
+}
+
 void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString& attributes)
 {
     // A list that begins an item, nothing of the item written before it: a
     // step's cut before it takes the item to the next step with it, as a
     // block's does.
-    bool beginsItem = false;
-    if (role == ElementKind::List && !m_open.empty() && m_open.back().role == ElementKind::ListItem
-        && m_open.back().written) {
-        QString itemTag;
-        AppendStartTag(itemTag, m_open.back().tag, m_open.back().attributes);
-        beginsItem = m_body.endsWith(itemTag);
-    }
+    const bool beginsItem = role == ElementKind::List && nothingOfItemWritten();
     if (role == ElementKind::Table || (role == ElementKind::List && !beginsItem)) {
         writeMarker(role == ElementKind::Table);
     }
@@ -387,13 +391,7 @@ void BoundedWriter::open(const QByteArray& tag, ElementKind role, const QString&
         passItemMarkOn();
     }
     // A block that begins its item, nothing of the item written before it.
-    bool itemBlock = false;
-    if (role == ElementKind::Block && !m_open.empty() && m_open.back().role == ElementKind::ListItem
-        && m_open.back().written) {
-        QString itemTag;
-        AppendStartTag(itemTag, m_open.back().tag, m_open.back().attributes);
-        itemBlock = m_body.endsWith(itemTag);
-    }
+    const bool itemBlock = role == ElementKind::Block && nothingOfItemWritten();
     if (role != ElementKind::Inline && role != ElementKind::List && role != ElementKind::Section) {
         beginBlock();
     }

@@ -299,6 +299,9 @@ private:
     // Where a list begins the item just begun: the item's number or mark
     // waits for the next item of its list.
     void passItemMarkOn();
+    // Whether the innermost open element is a list item whose start tag is
+    // written and nothing of it after.
+    bool nothingOfItemWritten() const;
     // Whether the markup open now, closed and opened again, changes nothing
     // the toolkit reads; whether a block is among it.
     bool reopensUnchanged(bool& insideBlocks) const;
