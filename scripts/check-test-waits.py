@@ -58,8 +58,6 @@ ALLOWED = [
      "sleep", "gives a worker that would not wait the time to prove a step; one that waits passes at any speed"),
     ("tests/gui/richtext/proofchild_test.cpp", "PaintsHeldUp::eventFilter", "sleep",
      "holds a paint up as a busy machine does, a time past the allowance it is to pass; it waits for no outcome"),
-    ("tests/view/inertbodies/inertbodies_test.cpp", "InertBodiesTest::writeBodies", "sleep",
-     "waits for the server's clock to pass the second of the last write: the clock is the outcome, with no limit"),
     ("tests/view/messages/editor/messageeditor_test.cpp",
      "MessageEditorTest_AllVerifiedShowsOnlyForConfirmationZeroAndNoAttachmentsShowNothing_Test::TestBody", "qWait",
      "gives a box that must not show the time to show; it waits for no outcome"),
