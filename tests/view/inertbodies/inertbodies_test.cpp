@@ -159,10 +159,11 @@ protected:
         m_viewerReader.reset();
     }
 
-    // A window hung on the bus and shown.
+    // A window hung on the bus and shown, its pages proven with m_seams.
     template <typename Window>
     Window* shown(Window* window)
     {
+        ProofSeams::Give(*window, m_seams);
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(window)));
         window->resize(1000, 800);
         window->show();
@@ -260,6 +261,7 @@ protected:
     {
         const MessageViewer chain;
         m_viewerReader = std::make_unique<TextReader>(nullptr);
+        ProofSeams::Give(*m_viewerReader, m_seams);
         m_viewerReader->setHtml(chain.getMessageChain(received(messageId), false, false, false, false).first);
         m_viewerReader->resize(1000, 800);
         m_viewerReader->show();
@@ -335,6 +337,7 @@ protected:
         auto* dialog = new DocumentRevisionDialog(QString::fromStdString(revision.document_name()),
                                                   QString::fromStdString(revision.sys_period().from()),
                                                   QString::fromStdString(revision.document_body()), nullptr);
+        ProofSeams::Give(*dialog, m_seams);
         dialog->show();
         return dialog->findChild<QTextEdit*>();
     }
@@ -429,6 +432,9 @@ protected:
     testsupport::TestSession m_session{"inertbodies.textproto"};
     std::unique_ptr<ApplicationComponent> m_tree;
     std::unique_ptr<TextReader> m_viewerReader;
+    // What the pages of the windows the fixture opens are proven with: the
+    // client's seams, unless a test says otherwise.
+    ProofSeams m_seams;
 };
 
 // Every widget that shows a body reads the picture inside the picture folder
@@ -591,7 +597,9 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
         const QStringList words = road.shownWords();
         {
             SCOPED_TRACE("every proof refused");
-            const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+            // Refused at once: the row is about the plain form every road
+            // shows, whatever refuses the rich one.
+            m_seams = testsupport::SeamsOfMode(PageProof::Mode::Refusing);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
             plainShown(widget);
@@ -601,9 +609,11 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
         }
         {
             SCOPED_TRACE("every first step past its allowance");
-            const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
             testsupport::ProofClock clock;
-            testsupport::HeldProofStep held(clock, 0, PageProof::StepAllowance + 1,
+            m_seams = clock.seams();
+            // Past the wall's cap, where the program's road finds a step
+            // that does not end.
+            testsupport::HeldProofStep held(clock, 0, PageProof::StepAllowance * PageProof::ChildWallFactor + 1,
                                             testsupport::HeldProofStep::Holds::EveryProof);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
@@ -898,7 +908,6 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
         {"falls silent in the first step", "--fault=silent@0", Standing::Silent, true},
         {"is stopped in the first step", "--fault=stop@0", Standing::Stopped, true},
     };
-    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
     const QString built = qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
     ASSERT_FALSE(built.isEmpty());
     for (const Program& program : programs) {
@@ -906,9 +915,9 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
         for (const Road& road : everyRoad()) {
             SCOPED_TRACE(road.widget);
             testsupport::ProofClock clock;
-            testsupport::SetProofChildProgram(built, program.fault ? QStringList{QString::fromLatin1(program.fault)}
-                                                                   : QStringList());
-            PageProof::StartSpare();
+            m_seams = clock.seams(PageProof::Mode::Child, built,
+                                  program.fault ? QStringList{QString::fromLatin1(program.fault)} : QStringList());
+            PageProof::StartSpare(m_seams);
             const ProgramsWatch watch(clock, program.standing);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
@@ -943,7 +952,6 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
             EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
         }
     }
-    testsupport::SetProofChildProgram(QString());
 }
 
 // A body of several steps, proven cheap by its program, on every road: the
@@ -965,8 +973,6 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
     answer.mutable_message()->set_message_body(body.toStdString());
     ASSERT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(answer));
 
-    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
-    testsupport::SetProofChildProgram(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM"));
     for (const Road& road : everyRoad()) {
         if (road.widget == std::string("restore wizard's revision")) {
             // Its revision is the fixture's, of one step.
@@ -975,7 +981,8 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
         SCOPED_TRACE(road.widget);
         testsupport::ProofClock clock;
         clock.windowStepsTake([](int) { return PageProof::WindowStepAllowance + 1; });
-        PageProof::StartSpare();
+        m_seams = clock.seams();
+        PageProof::StartSpare(m_seams);
         QTextEdit* widget = road.open();
         ASSERT_NE(widget, nullptr);
         const QStringList words = road.shownWords();
@@ -985,7 +992,6 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
         closeWindows();
         EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
     }
-    testsupport::SetProofChildProgram(QString());
 }
 
 // A body shown as its plain text is no body the user edits: neither editor
@@ -993,7 +999,9 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
 // that the server keeps.
 TEST_F(InertBodiesTest, ABodyShownAsItsPlainTextIsNeverSavedOverItsFormatting)
 {
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    // Refused at once: the subject is what the editors let the user do with
+    // a body shown plain, not the proof that finds it costly.
+    m_seams = testsupport::SeamsOfMode(PageProof::Mode::Refusing);
     struct Case
     {
         const char* editor;
@@ -1039,7 +1047,8 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
     QApplication::clipboard()->setMimeData(earlier);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
     testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Earlier words.")); });
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    // Refused at once: the subject is the note a refused paste leaves.
+    ProofSeams::Give(*editor->window(), testsupport::SeamsOfMode(PageProof::Mode::Refusing));
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
     QApplication::clipboard()->setMimeData(data);
@@ -1106,30 +1115,32 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
              QTextEdit* editor = nullptr;
              {
                  const testsupport::ProofClock standingStill;
+                 const ProofSeams shapes = m_seams;
+                 m_seams = standingStill.seams();
                  editor = messageEditor();
+                 m_seams = shapes;
                  if (editor) {
                      PageSteps::FinishFor(editor->document());
+                     ProofSeams::Give(*editor->window(), shapes);
                  }
              }
              return pasted(editor, body.html, pasteRefused);
          },
          0, Purpose::Editing, true},
     };
-    // Proven on a worker thread: what the table holds is the bounds each
-    // widget shows a shape within, rich or plain. On the program's road,
-    // judged by its processor's clock, the readers show the widest shapes
-    // rich, all their steps laid out in the program and the window, where a
-    // worker on two busy cores finds them too costly: the table took 195 s
-    // there against 121 s on two cores, most of it in one shape's 503
-    // steps. Every road's own verdicts on the program's road are the
-    // table EveryRoadShowsABodyAsItsProgramProvesIt, and the program's own
-    // road has one of its own (ProofChildTest).
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+    // Proven as the client proves them, in the program, by the system's
+    // clocks: what the table holds is the bounds each widget shows a shape
+    // within, rich or plain. (The readers show the widest shapes rich, all
+    // their steps laid out in the program and the window.)
+    testsupport::ProofClock hooks;
+    m_seams = hooks.seams();
+    m_seams.clock = nullptr;
+    m_seams.windowClock = nullptr;
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widget);
-        const testsupport::BuildingThreads building;
+        const testsupport::BuildingThreads building(hooks);
         QTextEdit* widget = c.open();
         ASSERT_NE(widget, nullptr);
         PageSteps::FinishFor(widget->document());
