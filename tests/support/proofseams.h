@@ -3,6 +3,7 @@
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/prooflayout.h"
 #include "library/gui/richtext/proofseams.h"
+#include "tests/support/turnuntil.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -28,6 +29,15 @@ inline ProofSeams SeamsOfMode(ProofSeams::Mode mode)
     ProofSeams seams;
     seams.mode = mode;
     return seams;
+}
+
+// Whether every page's proof has ended, abandoned ones too, turning the
+// event loop (TurnUntil) while one runs. Unlike PageProof::EndWorkers, which
+// the program's end takes, it leaves the spare program running: the next
+// case's first page takes it ready, not a program started anew.
+inline bool ProofsEnded()
+{
+    return TurnUntil([] { return PageProof::workersRunning() == 0; });
 }
 
 // The seams a test hands its windows' proofs (seams()): the proofs' clock,

@@ -206,7 +206,7 @@ TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->text(), m_edit.toPlainText());
         held.release();
-        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_TRUE(testsupport::ProofsEnded());
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(PageProofTest, AVerdictFoundAsThePageIsToldBuiltIsToldToo)
     EXPECT_EQ(costly.count(), 1);
     EXPECT_TRUE(proof.tooCostly());
     held.release();
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 TEST_F(PageProofTest, FinishWaitsForTheVerdictNoLongerThanTheAllowance)
@@ -513,7 +513,7 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
             held.release();
             TurnUntil([&] { return !pending(); });
             m_clock.setSentHook(nullptr);
-            ASSERT_TRUE(PageProof::EndWorkers(60'000));
+            ASSERT_TRUE(testsupport::ProofsEnded());
             EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
             const std::lock_guard<std::mutex> lock(proven->mutex);
             for (const QString& step : c.provenAgain) {
@@ -559,7 +559,7 @@ TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
         const qreal shownWidth = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
         TurnUntil([steps] { return !steps->pending(); });
         m_clock.setSentHook(nullptr);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
         const std::lock_guard<std::mutex> lock(proven->mutex);
         EXPECT_EQ(proven->widths, std::vector<qreal>(3, shownWidth));
@@ -667,7 +667,7 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
         };
         TurnUntil(whole);
         m_clock.setStepHook(nullptr);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(whole());
         const std::lock_guard<std::mutex> lock(begun->mutex);
         ASSERT_EQ(begun->steps.size(), 4U);
@@ -700,7 +700,7 @@ TEST_F(PageProofTest, AStepThatShowsIsPaintedWhileTheWorkersWait)
         });
         start(edit);
         TurnUntil([&edit] { return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2"); });
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_EQ(firstPaints.count(QStringLiteral("step0\nstep1\nstep2")), 1U) << "the whole page never painted";
         for (const auto& [text, held] : firstPaints) {
             EXPECT_TRUE(text.isEmpty() || held) << "painted with the workers running: " << text.toStdString();
@@ -825,7 +825,7 @@ TEST_F(PageProofTest, AShownPageGivesWayToItsPlainTextInBoundedTurns)
     EXPECT_LE(seen.mostTakenOut, PageSteps::EmptyingBlocks);
     EXPECT_FALSE(document->isModified());
     EXPECT_FALSE(document->isUndoAvailable());
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 // Taking a block out of a list marks every other block of the list changed,
@@ -848,7 +848,7 @@ TEST_F(PageProofTest, AShownPageGivesWayAStepAtATurn)
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
     // A step and the block that it began after.
     EXPECT_LE(seen.mostTakenOut, StepBlocks + 1);
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 // Each text object (a list, a frame) that a clear ends takes itself out of
@@ -868,7 +868,7 @@ TEST_F(PageProofTest, AShownPageGivesWayItsObjectsAStepAtATurn)
     EXPECT_EQ(seen.mostShown, Steps * StepObjects);
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
     EXPECT_LE(seen.mostTakenOut, std::max(StepObjects, PageSteps::EmptyingObjects));
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 // The toolkit keeps an object of each picture it reads until the document
@@ -919,7 +919,7 @@ TEST_F(PageProofTest, StepsEndWithTheEditThatOwnsTheirDocument)
     const QPointer<PageSteps> ended(steps);
     delete edit;
     EXPECT_TRUE(ended.isNull());
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
@@ -931,7 +931,7 @@ TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
     // nothing at all once the message was withdrawn.
     m_edit.clear();
     held.release();
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
     TurnUntil([&] { return !m_steps.pending(); });
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_edit.document()->isEmpty());
@@ -950,7 +950,7 @@ TEST_F(PageProofTest, ANewPageAbandonsTheProofOfTheOneBefore)
     TurnUntil([&] { return !m_steps.pending(); });
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
     held.release();
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
     QCoreApplication::processEvents();
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
 }
@@ -1021,7 +1021,7 @@ TEST_F(PageProofTest, FinishWaitsForThePageToBeBuilt)
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
         EXPECT_EQ(m_edit.toPlainText(), c.shown);
     }
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 // The process's end destroys the toolkit's globals (the shaper's tables, the
@@ -1074,7 +1074,7 @@ TEST(PageProofModes, RefusingShowsThePlainTextAtOnceAndTrustingTheRichPage)
     steps.show(page);
     EXPECT_TRUE(steps.showsPlain());
     EXPECT_FALSE(steps.pending());
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(reached->load(), 0);
 }
 
@@ -1153,7 +1153,7 @@ TEST_F(PageProofTest, AWindowStepPastItsAllowanceTurnsTheRestPlain)
         });
         const TakenIn taken = start(edit, page);
         TurnUntil(taken.done);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(taken.done());
         EXPECT_TRUE(taken.plain()) << "a step past the window's allowance left the page rich";
         EXPECT_EQ(edit.toPlainText(), page.plainText());
@@ -1182,7 +1182,7 @@ TEST_F(PageProofTest, APageWhoseWindowTimePassesTheWholeAllowanceTurnsPlain)
         m_clock.windowStepsTake([](int) { return StepTakes; });
         const TakenIn taken = start(edit, page);
         TurnUntil(taken.done);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(taken.done());
         EXPECT_TRUE(taken.plain()) << "the window's time left out of the whole page's allowance";
         EXPECT_EQ(edit.toPlainText(), page.plainText());
@@ -1205,7 +1205,7 @@ TEST_F(PageProofTest, AnOrdinaryPageWithinTheWindowsAllowancesStaysRich)
         m_clock.windowStepsTake([](int) { return PageProof::WindowStepAllowance; });
         const TakenIn taken = start(edit, page);
         TurnUntil(taken.done);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(taken.done());
         EXPECT_FALSE(taken.plain()) << "an ordinary page turned plain";
         EXPECT_EQ(edit.toPlainText(), page.plainText());
@@ -1231,7 +1231,7 @@ TEST_F(PageProofTest, APlainPasteThatHoldsTheWindowPastItsAllowanceDoesNotGoIn)
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(paragraphs.join(QLatin1Char('\n')));
     TurnUntil([paste] { return !paste->pending(); });
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("before"));
 }
@@ -1274,7 +1274,7 @@ TEST_F(PageProofTest, ARefusedPasteTooLongForOneTurnGoesOutInBoundedCuts)
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(pasted);
     TurnUntil([paste] { return !paste->pending(); });
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_GT(mostLinesIn, PasteSteps::TakeOutBlocks) << "the paste was refused before it needed more than one cut";
     // Each line and its line break; the selection the first step took out.
@@ -1316,7 +1316,7 @@ TEST_F(PageProofTest, ARichPasteTurnedPlainLeavesNoFormatOfItsRichSteps)
     QSignalSpy plain(paste, &PasteSteps::insertingPlainText);
     paste->insert([page] { return page; }, QString());
     TurnUntil([paste] { return !paste->pending(); });
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(plain.count(), 1);
     EXPECT_EQ(edit.toPlainText(), before + page.plainText());
     for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
@@ -1342,7 +1342,7 @@ TEST_F(PageProofTest, AShortRefusedPasteIsUndoneWithTheHistoryBeforeIt)
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(QStringLiteral("a\n").repeated(3 * PlainPaste::StepParagraphs));
     TurnUntil([paste] { return !paste->pending(); });
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("before typed"));
     EXPECT_FALSE(edit.document()->isRedoAvailable());

@@ -75,11 +75,6 @@ HtmlParts ParagraphSteps(int steps)
     return testsupport::PageOfSteps(steps, QStringLiteral("word"));
 }
 
-QString BuiltProgram()
-{
-    return qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
-}
-
 // Whether process `pid` is gone, reaped.
 bool Gone(qint64 pid)
 {
@@ -297,7 +292,7 @@ TEST(ProofLayoutTest, EveryViewOfAStepLiesInsideOneBand)
 // the page it answers for grows with every step.
 TEST(ProofProgramTest, ProvesEachStepInThePageItJoins)
 {
-    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
     ASSERT_NE(program, nullptr);
     const proofpipe::Channel channel(program->fd(), proofpipe::MaximumFromProgram);
     std::optional<proofpipe::Message> ready = channel.receive();
@@ -366,7 +361,7 @@ QString SoftLimit(pid_t pid, const QString& name)
 // bound (none under AddressSanitizer, which reserves terabytes of it).
 TEST(ProofProgramTest, ItsMemoryIsBounded)
 {
-    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
     ASSERT_NE(program, nullptr);
     // Bounded as it starts, before it says it is ready.
     const std::optional<proofpipe::Message> ready =
@@ -385,7 +380,7 @@ TEST(ProofProgramTest, ItsMemoryIsBounded)
 // it: a program left to run on while its page is judged holds a core.
 TEST(ProofProgramTest, AKillEndsTheProgramAtOnce)
 {
-    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
     ASSERT_NE(program, nullptr);
     // Ready, it waits for a page on its socket for as long as it is open.
     ASSERT_TRUE(proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive());
@@ -416,7 +411,7 @@ protected:
     // of them, whose process this gives.
     qint64 spareDoing(const QString& fault)
     {
-        proveBy(BuiltProgram(), fault.isEmpty() ? QStringList() : QStringList{fault});
+        proveBy(ProofProgram(), fault.isEmpty() ? QStringList() : QStringList{fault});
         PageProof::StartSpare(m_seams);
         return PageProof::spareProcess();
     }
@@ -847,7 +842,7 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
         {"a program that ends before it is ready, then one that answers",
          StandInProgram(folder, "ends-first",
                         QStringLiteral("if [ -e \"$0.ran\" ]; then exec '%1' \"$@\"; fi\n: > \"$0.ran\"\nexit 3")
-                            .arg(BuiltProgram())),
+                            .arg(ProofProgram())),
          false, false, true, nullptr},
         {"a program that is never ready", StandInProgram(folder, "never-ready", QStringLiteral("exec /bin/sleep 3600")),
          false, true, false, "did not say it was ready"},
@@ -913,7 +908,7 @@ TEST_F(ProofChildTest, AWindowsOwnLineSaysWhyItsPageShowsPlain)
         const QString& line;
     };
     const Case cases[] = {
-        {"a step past its allowance", BuiltProgram(), {QStringLiteral("--fault=spin@0")}, costly},
+        {"a step past its allowance", ProofProgram(), {QStringLiteral("--fault=spin@0")}, costly},
         {"no program", QStringLiteral("/nonexistent/quenlark-proof"), {}, unchecked},
     };
     for (const Case& c : cases) {
@@ -935,7 +930,7 @@ TEST(ProofProgramTest, GetsOnlyTheEnvironmentItNeeds)
 {
     const testsupport::ScopedEnvironmentVariable passphrase("QUENLARK_CLIENT_PRIVATE_KEY_PASSPHRASE", "secret");
     const testsupport::ScopedEnvironmentVariable language("LANG", "C.UTF-8");
-    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
     ASSERT_NE(program, nullptr);
     // It starts on it; once ready it runs the program, not the spawn's copy
     // of this one, whose environment it shows until then.

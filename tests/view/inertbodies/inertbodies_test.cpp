@@ -20,6 +20,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/proofprocess.h"
 #include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textreader.h"
@@ -639,7 +640,7 @@ QString ProcessFile(pid_t pid, const char* file)
 
 // A program that proves pages, started by this process, and the state the
 // kernel gives it (a letter: 'T' stopped, 'Z' ended and not reaped yet).
-struct ProofProgram
+struct ProvingProgram
 {
     pid_t pid = 0;
     QChar state;
@@ -649,10 +650,10 @@ struct ProofProgram
 // spare, the ones that prove a page and the ones not reaped yet alike. The
 // processes in `strangers`, when given, are no child of this one and are
 // not read; each such one found is added.
-std::vector<ProofProgram> ProofPrograms(std::set<pid_t>* strangers = nullptr)
+std::vector<ProvingProgram> ProofPrograms(std::set<pid_t>* strangers = nullptr)
 {
-    const QString name = QFileInfo(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM")).fileName().left(15);
-    std::vector<ProofProgram> programs;
+    const QString name = QFileInfo(ProofProgram()).fileName().left(15);
+    std::vector<ProvingProgram> programs;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool isNumber = false;
@@ -681,7 +682,7 @@ std::vector<ProofProgram> ProofPrograms(std::set<pid_t>* strangers = nullptr)
         if (stat.mid(nameBegins + 1, nameEnds - nameBegins - 1) != name) {
             continue;
         }
-        programs.push_back(ProofProgram{pid, fields.at(0).at(0)});
+        programs.push_back(ProvingProgram{pid, fields.at(0).at(0)});
     }
     return programs;
 }
@@ -727,7 +728,7 @@ enum class Standing
 };
 
 // Whether `program` stands as `standing` says, running no more.
-bool StandsSo(const ProofProgram& program, Standing standing)
+bool StandsSo(const ProvingProgram& program, Standing standing)
 {
     switch (standing) {
     case Standing::Answers:
@@ -790,7 +791,7 @@ bool AWaitOnAProgramLeftRunning()
     }
     const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
     bool leftRunning = false;
-    for (const ProofProgram& program : ProofPrograms()) {
+    for (const ProvingProgram& program : ProofPrograms()) {
         leftRunning = leftRunning || (program.pid != spare && !Killed(program.pid));
     }
     if (!leftRunning) {
@@ -852,7 +853,7 @@ protected:
         const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
         bool standing = false;
         std::vector<pid_t> stood;
-        for (const ProofProgram& program : ProofPrograms(&m_strangers)) {
+        for (const ProvingProgram& program : ProofPrograms(&m_strangers)) {
             if (program.pid == spare) {
                 continue;
             }
@@ -908,7 +909,7 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
         {"falls silent in the first step", "--fault=silent@0", Standing::Silent, true},
         {"is stopped in the first step", "--fault=stop@0", Standing::Stopped, true},
     };
-    const QString built = qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
+    const QString built = ProofProgram();
     ASSERT_FALSE(built.isEmpty());
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
@@ -942,7 +943,7 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
             }));
             ASSERT_FALSE(leftRunning) << "a program runs on after its page's verdict";
             const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
-            for (const ProofProgram& left : ProofPrograms()) {
+            for (const ProvingProgram& left : ProofPrograms()) {
                 EXPECT_EQ(left.pid, spare) << "a program left, " << QString(left.state).toStdString();
             }
             for (const pid_t seen : watch.seen()) {
