@@ -433,9 +433,11 @@ protected:
     testsupport::TestSession m_session{"inertbodies.textproto"};
     std::unique_ptr<ApplicationComponent> m_tree;
     std::unique_ptr<TextReader> m_viewerReader;
-    // What the pages of the windows the fixture opens are proven with: the
-    // client's seams, unless a test says otherwise.
-    ProofSeams m_seams;
+    // What the pages of the windows the fixture opens are proven with:
+    // trusted at once, since most tests here are about what a body shown
+    // rich loads, runs or keeps, not the proof; the tests about the proof
+    // set the client's seams, or a clock's, of their own.
+    ProofSeams m_seams = testsupport::SeamsOfMode(PageProof::Mode::Trusting);
 };
 
 // Every widget that shows a body reads the picture inside the picture folder
@@ -464,6 +466,13 @@ TEST_F(InertBodiesTest, EveryWidgetThatShowsABodyLoadsOnlyThePictureInsideThePic
         SCOPED_TRACE(c.widget);
         QTextEdit* widget = c.open();
         ASSERT_NE(widget, nullptr);
+        // A window begins its page as it is made, before the fixture's seams
+        // reach it: proven in the program, as the client proves it.
+        ASSERT_TRUE(testsupport::TurnUntil([widget, &c] {
+            return widget->toPlainText().contains(QString::fromLatin1(c.words))
+                   && widget->toPlainText().contains(QStringLiteral("Cell words."))
+                   && !ProvenSteps::Filling(widget->document());
+        }));
         EXPECT_TRUE(widget->toPlainText().contains(QString::fromLatin1(c.words)))
             << widget->toPlainText().toStdString();
         EXPECT_TRUE(widget->toPlainText().contains(QStringLiteral("Cell words.")));
@@ -512,6 +521,11 @@ TEST_F(InertBodiesTest, AForgedHeaderAndNoteStayVisiblyInsideTheFrameOfTheirBody
         SCOPED_TRACE(c.widget);
         QTextEdit* widget = c.open();
         ASSERT_NE(widget, nullptr);
+        // Proven in the program, as the client proves it (see above).
+        ASSERT_TRUE(testsupport::TurnUntil([widget] {
+            return widget->toPlainText().contains(QStringLiteral("Subject: Pay rise"))
+                   && !ProvenSteps::Filling(widget->document());
+        }));
         const QTextDocument& page = *widget->document();
         const QTextFrame* forged = BodyFrameOf(page, QStringLiteral("Subject: Pay rise"));
         ASSERT_NE(forged, nullptr) << "the forged header stands outside every frame";

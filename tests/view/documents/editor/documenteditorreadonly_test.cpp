@@ -159,7 +159,8 @@ TEST_F(DocumentEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToThe
     storeBody(original);
     testsupport::ProofClock clock;
     testsupport::HeldProofStep held(clock, 1, 0);
-    DocumentEditorView& window = openPlan(original, clock.seams());
+    // The program's clock stands still: the subject is the steps, not their cost.
+    DocumentEditorView& window = openPlan(original, testsupport::ProofClock::StillProgram(clock.seams()));
     held.waitUntilReached();
     testsupport::TurnUntil([&] { return Pane(window).toPlainText().contains(QStringLiteral("Heading")); });
     ASSERT_TRUE(PageSteps::Of(*window.textDocument()).pending());
@@ -212,7 +213,8 @@ TEST_F(DocumentEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
     ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
     const QString beforePaste = body.toPlainText();
     testsupport::ProofClock clock;
-    ProofSeams::Give(window, clock.seams());
+    // The program's clock stands still: the subject is the steps, not their cost.
+    ProofSeams::Give(window, testsupport::ProofClock::StillProgram(clock.seams()));
     testsupport::HeldProofStep held(clock, 1, 0);
     QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
     testsupport::WindowAction(window, "Paste")->trigger();
@@ -281,7 +283,9 @@ TEST_F(DocumentEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInSteps
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
         storeBody(original);
-        DocumentEditorView& window = openPlan(original);
+        // Trusted at once: the subject is what each road takes of a paste in
+        // steps, whose first step is in as the paste begins, not the proof.
+        DocumentEditorView& window = openPlan(original, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
         QTextDocument& body = *window.textDocument();
         ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
         QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());

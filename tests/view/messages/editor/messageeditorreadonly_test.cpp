@@ -213,7 +213,8 @@ TEST_F(MessageEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheW
     storeDraftBody(original);
     testsupport::ProofClock clock;
     testsupport::HeldProofStep held(clock, 1, 0);
-    QPointer<MessageEditorView> window = openDraft(clock.seams());
+    // The program's clock stands still: the subject is the steps, not their cost.
+    QPointer<MessageEditorView> window = openDraft(testsupport::ProofClock::StillProgram(clock.seams()));
     held.waitUntilReached();
     testsupport::TurnUntil([&] { return Pane(*window).toPlainText().contains(QStringLiteral("Heading")); });
     ASSERT_TRUE(PageSteps::Of(*window->textDocument()).pending());
@@ -266,7 +267,8 @@ TEST_F(MessageEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
     ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
     const QString beforePaste = body.toPlainText();
     testsupport::ProofClock clock;
-    ProofSeams::Give(*window, clock.seams());
+    // The program's clock stands still: the subject is the steps, not their cost.
+    ProofSeams::Give(*window, testsupport::ProofClock::StillProgram(clock.seams()));
     testsupport::HeldProofStep held(clock, 1, 0);
     QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
     testsupport::WindowAction(*window, "Paste")->trigger();
@@ -329,7 +331,9 @@ TEST_F(MessageEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInStepsW
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
         storeDraftBody(original);
-        QPointer<MessageEditorView> window = openDraft();
+        // Trusted at once: the subject is what each road takes of a paste in
+        // steps, whose first step is in as the paste begins, not the proof.
+        QPointer<MessageEditorView> window = openDraft(testsupport::SeamsOfMode(PageProof::Mode::Trusting));
         QTextDocument& body = *window->textDocument();
         ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
         QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
