@@ -121,7 +121,9 @@ QTextCursor AtEnd(QTextDocument& document)
 
 PageSteps::PageSteps(QTextEdit& edit)
     : m_edit(&edit)
-{}
+{
+    seamsGivenTo(edit);
+}
 
 PageSteps::PageSteps(QTextDocument& document)
     : ProvenSteps(&document)

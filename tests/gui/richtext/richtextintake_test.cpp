@@ -15,6 +15,7 @@
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/boundeddocument.h"
 #include "tests/support/editingroundtrip.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,13 @@ void PrintTo(const RenamedElementCase& renamed, std::ostream* out)
 }  // namespace renamedelements
 
 namespace {
+
+// Pages trusted at once: the subject of these tests is what the intake puts
+// in, in steps or at once, not the proof that lets a page show rich.
+ProofSeams TrustedAtOnce()
+{
+    return testsupport::SeamsOfMode(PageProof::Mode::Trusting);
+}
 
 using richtextintake::BoundedBody;
 using richtextintake::BoundedHtml;
@@ -348,6 +356,7 @@ TEST(RichTextIntakeTest, ADocumentFilledInStepsEndsAsTheWholePage)
 
     TextDocument stepped(nullptr);
     auto* steps = new PageSteps(stepped);
+    steps->setSeams(TrustedAtOnce());
     int wholeSignals = 0;
     QObject::connect(steps, &PageSteps::whole, [&wholeSignals] { ++wholeSignals; });
     steps->show(page.parts());
@@ -383,6 +392,7 @@ QString BlocksBody(const char* unit)
 void FillInSteps(TextDocument& stepped, const HtmlParts& parts, int& turns)
 {
     auto* steps = new PageSteps(stepped);
+    steps->setSeams(TrustedAtOnce());
     steps->show(parts);
     ASSERT_TRUE(steps->pending());
     int blocks = stepped.blockCount();
@@ -540,6 +550,7 @@ TEST(RichTextIntakeTest, AnItemLongerThanAStepGoesOnWithoutAMarker)
         }
         TextDocument stepped(nullptr);
         auto* steps = new PageSteps(stepped);
+        steps->setSeams(TrustedAtOnce());
         steps->show(BoundedBody(body).stepParts());
         int turns = 1;
         while (steps->pending()) {
@@ -597,6 +608,7 @@ TEST(RichTextIntakeTest, ABodyWithoutTablesPastesInStepsAsAtOnce)
         cursor.setPosition(7);
         stepped.setTextCursor(cursor);
         auto* steps = new PasteSteps(stepped);
+        steps->setSeams(TrustedAtOnce());
         QString inserted;
         QObject::connect(steps, &PasteSteps::inserted, [&inserted](const QString& text) { inserted = text; });
         steps->insert([parts = page.stepParts()] { return parts; }, QString());
@@ -980,6 +992,7 @@ std::vector<RenamedElementCase> RenamedElementCases()
 QStringList ShownSignature(const QString& html)
 {
     TextReader reader(nullptr);
+    ProofSeams::Give(reader, TrustedAtOnce());
     reader.showPage(BoundedBody(html).stepParts());
     PageSteps::FinishFor(reader.document());
     return SignatureOf(*reader.document());

@@ -151,9 +151,11 @@ protected:
         ASSERT_EQ(dispatcher.getMajorErcode(), common::NoEr);
     }
 
-    MessageEditorView* openDraft()
+    // The window's pages are proven with `seams` (the client's when none).
+    MessageEditorView* openDraft(ProofSeams seams = ProofSeams{})
     {
         auto* editor = new MessageEditorView(storedDraft(), nullptr);
+        ProofSeams::Give(*editor, std::move(seams));
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(editor)));
         editor->show();
         return editor;
@@ -188,8 +190,9 @@ TEST_F(MessageEditorReadOnlyTest, ABodyShownPlainIsNeverEditedNorSavedOverItsFor
 {
     const std::string original = DraftBody(2);
     storeDraftBody(original);
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
-    QPointer<MessageEditorView> window = openDraft();
+    // Refused at once: the subject is what a body shown plain lets the user
+    // do, not the proof that finds it costly.
+    QPointer<MessageEditorView> window = openDraft(testsupport::SeamsOfMode(PageProof::Mode::Refusing));
     testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
     ASSERT_NE(PlainShowing::Of(window->textDocument()), nullptr);
     takeEveryRoad(*window, DraftShown::Plain);
@@ -208,10 +211,10 @@ TEST_F(MessageEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheW
 {
     const std::string original = DraftBody(40);
     storeDraftBody(original);
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     testsupport::ProofClock clock;
     testsupport::HeldProofStep held(clock, 1, 0);
-    QPointer<MessageEditorView> window = openDraft();
+    // The program's clock stands still: the subject is the steps, not their cost.
+    QPointer<MessageEditorView> window = openDraft(testsupport::ProofClock::StillProgram(clock.seams()));
     held.waitUntilReached();
     testsupport::TurnUntil([&] { return Pane(*window).toPlainText().contains(QStringLiteral("Heading")); });
     ASSERT_TRUE(PageSteps::Of(*window->textDocument()).pending());
@@ -263,8 +266,9 @@ TEST_F(MessageEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
     QTextDocument& body = *window->textDocument();
     ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
     const QString beforePaste = body.toPlainText();
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     testsupport::ProofClock clock;
+    // The program's clock stands still: the subject is the steps, not their cost.
+    ProofSeams::Give(*window, testsupport::ProofClock::StillProgram(clock.seams()));
     testsupport::HeldProofStep held(clock, 1, 0);
     QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
     testsupport::WindowAction(*window, "Paste")->trigger();
@@ -327,7 +331,9 @@ TEST_F(MessageEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInStepsW
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
         storeDraftBody(original);
-        QPointer<MessageEditorView> window = openDraft();
+        // Trusted at once: the subject is what each road takes of a paste in
+        // steps, whose first step is in as the paste begins, not the proof.
+        QPointer<MessageEditorView> window = openDraft(testsupport::SeamsOfMode(PageProof::Mode::Trusting));
         QTextDocument& body = *window->textDocument();
         ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
         QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
