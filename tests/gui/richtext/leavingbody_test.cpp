@@ -699,7 +699,6 @@ class LeavingItemBlockTest : public ::testing::TestWithParam<ItemBlockCase>
 
 TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     // The bodies whose cut falls before, inside and after the block.
     struct Body
     {

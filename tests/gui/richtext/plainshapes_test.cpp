@@ -462,7 +462,6 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
 // a script that font holds shows with only its sender's line breaks, one in a script it lacks is cut.
 TEST_F(PlainShapesTest, ALetterShowsOnEveryRoadCutOnlyWhereTheDocumentsFontLacksItsScript)
 {
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     const LetterScript scripts[] = {{"Cyrillic", 0x430, 32}, {"Greek", 0x3B1, 25}, {"Devanagari", 0x915, 30}};
     for (const LetterScript& script : scripts) {
         const QString text = LetterOfScript(script.first, script.count, 32 * 1024);
