@@ -14,17 +14,21 @@ namespace richtextintake::detail {
 
 namespace {
 
+// Each form writes an element as the toolkit reads it where it can: del,
+// ins and strike as plain words, in the page a reading window shows as in
+// the body an editor saves, so that what leaves a reading window is what is
+// stored.
 constexpr ElementRule ElementRules[] = {
     {"a", ElementKind::Inline, nullptr},         {"b", ElementKind::Inline, nullptr},
     {"big", ElementKind::Inline, nullptr},       {"cite", ElementKind::Inline, nullptr},
-    {"code", ElementKind::Inline, nullptr},      {"del", ElementKind::Inline, "s"},
+    {"code", ElementKind::Inline, nullptr},      {"del", ElementKind::Inline, nullptr},
     {"dfn", ElementKind::Inline, nullptr},       {"em", ElementKind::Inline, nullptr},
     {"font", ElementKind::Inline, nullptr},      {"i", ElementKind::Inline, nullptr},
-    {"ins", ElementKind::Inline, "u"},           {"kbd", ElementKind::Inline, nullptr},
+    {"ins", ElementKind::Inline, nullptr},       {"kbd", ElementKind::Inline, nullptr},
     {"nobr", ElementKind::Inline, nullptr},      {"q", ElementKind::Inline, nullptr},
     {"s", ElementKind::Inline, nullptr},         {"samp", ElementKind::Inline, nullptr},
     {"small", ElementKind::Inline, nullptr},     {"span", ElementKind::Inline, nullptr},
-    {"strike", ElementKind::Inline, "s"},        {"strong", ElementKind::Inline, nullptr},
+    {"strike", ElementKind::Inline, nullptr},    {"strong", ElementKind::Inline, nullptr},
     {"sub", ElementKind::Inline, nullptr},       {"sup", ElementKind::Inline, nullptr},
     {"tt", ElementKind::Inline, nullptr},        {"u", ElementKind::Inline, nullptr},
     {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, "div"},
@@ -64,18 +68,17 @@ constexpr ElementRule ElementRules[] = {
 // The elements that the toolkit reads otherwise than the Reading form
 // writes them, as it reads them: an edited body keeps them so. The toolkit
 // knows none of these but address, which it shows as italic words in their
-// line; del, ins and strike it shows as plain words.
+// line.
 constexpr ElementRule EditedElementRules[] = {
-    {"del", ElementKind::Inline, nullptr},           {"ins", ElementKind::Inline, nullptr},
-    {"strike", ElementKind::Inline, nullptr},        {"address", ElementKind::Inline, nullptr},
-    {"article", ElementKind::Unwrapped, nullptr},    {"aside", ElementKind::Unwrapped, nullptr},
-    {"details", ElementKind::Unwrapped, nullptr},    {"fieldset", ElementKind::Unwrapped, nullptr},
-    {"figcaption", ElementKind::Unwrapped, nullptr}, {"figure", ElementKind::Unwrapped, nullptr},
-    {"footer", ElementKind::Unwrapped, nullptr},     {"form", ElementKind::Unwrapped, nullptr},
-    {"header", ElementKind::Unwrapped, nullptr},     {"legend", ElementKind::Unwrapped, nullptr},
-    {"main", ElementKind::Unwrapped, nullptr},       {"nav", ElementKind::Unwrapped, nullptr},
-    {"section", ElementKind::Unwrapped, nullptr},    {"summary", ElementKind::Unwrapped, nullptr},
-    {"dir", ElementKind::Unwrapped, nullptr},        {"menu", ElementKind::Unwrapped, nullptr},
+    {"address", ElementKind::Inline, nullptr},     {"article", ElementKind::Unwrapped, nullptr},
+    {"aside", ElementKind::Unwrapped, nullptr},    {"details", ElementKind::Unwrapped, nullptr},
+    {"fieldset", ElementKind::Unwrapped, nullptr}, {"figcaption", ElementKind::Unwrapped, nullptr},
+    {"figure", ElementKind::Unwrapped, nullptr},   {"footer", ElementKind::Unwrapped, nullptr},
+    {"form", ElementKind::Unwrapped, nullptr},     {"header", ElementKind::Unwrapped, nullptr},
+    {"legend", ElementKind::Unwrapped, nullptr},   {"main", ElementKind::Unwrapped, nullptr},
+    {"nav", ElementKind::Unwrapped, nullptr},      {"section", ElementKind::Unwrapped, nullptr},
+    {"summary", ElementKind::Unwrapped, nullptr},  {"dir", ElementKind::Unwrapped, nullptr},
+    {"menu", ElementKind::Unwrapped, nullptr},
 };
 
 constexpr AttributeRule AttributeRules[] = {

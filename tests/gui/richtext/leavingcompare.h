@@ -145,17 +145,11 @@ inline const char* UnmarkedChange(const std::string& shape)
     static const std::pair<const char*, const char*> Kinds[] = {
         {"family repeated <address>", "address is written as a block, which the toolkit reads inline"},
         {"family nested <address>", "address is written as a block, which the toolkit reads inline"},
-        {"family repeated <del>", "del is written as struck words, which the toolkit shows as plain words"},
-        {"family nested <del>", "del is written as struck words, which the toolkit shows as plain words"},
-        {"family repeated <strike>", "strike is written as struck words, which the toolkit shows as plain words"},
-        {"family nested <strike>", "strike is written as struck words, which the toolkit shows as plain words"},
-        {"family repeated <ins>", "ins is written as underlined words, which the toolkit shows as plain words"},
-        {"family nested <ins>", "ins is written as underlined words, which the toolkit shows as plain words"},
         {"family nested <big>", "font sizes past the page's height are not kept"},
         {"family nested <small>", "font sizes past the page's height are not kept"},
         {"family combining marks", "marks past eight on a character are dropped"},
         {"family astral combining marks", "marks past eight on a character are dropped"},
-        {"family every element nested and repeated", "elements written otherwise than the toolkit reads them"},
+        {"family every element nested and repeated", "address is written as a block, which the toolkit reads inline"},
     };
     for (const auto& [family, why] : Kinds) {
         if (shape == family) {

@@ -979,7 +979,16 @@ using renamedelements::RenamedElementCase;
 std::vector<RenamedElementCase> RenamedElementCases()
 {
     std::vector<RenamedElementCase> cases;
-    for (const char* element : richtextintake::detail::RewrittenElements()) {
+    // The elements the forms rewrite, and those they keep under their own
+    // names though the toolkit reads them otherwise than a browser does.
+    std::vector<const char*> elements = richtextintake::detail::RewrittenElements();
+    for (const char* kept : {"del", "ins", "strike"}) {
+        if (std::none_of(elements.begin(), elements.end(),
+                         [kept](const char* each) { return std::strcmp(each, kept) == 0; })) {
+            elements.push_back(kept);
+        }
+    }
+    for (const char* element : elements) {
         for (std::size_t place = 0; place < std::size(ElementPlaces); ++place) {
             cases.push_back({element, place, ElementPlaces[place].name});
         }
@@ -1020,8 +1029,8 @@ TEST_P(RenamedElementsTest, KeepTheTablesAndWordsTheToolkitReads)
     const QStringList expected = SignatureOf(nestsDeeper ? ElementAt("div", place) : html);
     // What the Reading form writes for the display otherwise than the
     // toolkit reads it (a block for an element it reads in its line or not
-    // at all, struck or underlined words for plain ones) has the tables and
-    // words the toolkit gives the element written there.
+    // at all) has the tables and words the toolkit gives the element written
+    // there.
     using richtextintake::detail::FindElementRule;
     const richtextintake::detail::ElementRule shown =
         FindElementRule(GetParam().element, richtextintake::Purpose::Reading);

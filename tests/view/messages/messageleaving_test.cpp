@@ -234,6 +234,13 @@ const char* ChainUnmarkedChange(const std::string& shape)
     if (const char* why = leavingcompare::UnmarkedChange(shape)) {
         return why;
     }
+    // The toolkit reads words right after a table into the block that
+    // follows the table; its writer writes that block as a paragraph, which
+    // it reads back after an empty block: a frame written back holds one
+    // more.
+    if (shape == "family every element nested and repeated") {
+        return "words right after a table come back from a frame after an empty block";
+    }
     if (shape == "family rules") {
         return "a frame of the page that begins with a rule holds an empty block of its own";
     }
