@@ -119,6 +119,10 @@ std::vector<std::string> WindowStates();
 // Triggers the enabled action of a window whose text has the id `textId`; a
 // missing or disabled one fails the test.
 void Trigger(const QWidget& window, const char* textId);
+// Whether every page that `window` shows is in, turning the event loop
+// until it is: its pages are proven in the program, as the client proves
+// them, and a user acts on a page once it is in.
+bool PagesIn(const QWidget& window);
 
 // Names a window for messages: its class and caption.
 std::string Describe(const QWidget* window);
@@ -183,6 +187,8 @@ protected:
     {
         for (Window* window : Shown<Window>()) {
             if (std::find(before.begin(), before.end(), window) == before.end()) {
+                EXPECT_TRUE(PagesIn(*window))
+                    << "a page of the new " << Window::staticMetaObject.className() << " is still coming in";
                 return window;
             }
         }
