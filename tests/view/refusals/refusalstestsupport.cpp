@@ -2,8 +2,6 @@
 
 #include "library/gui/framework/abstractmainwindow.h"
 #include "library/gui/framework/abstractviewwindow.h"
-#include "library/gui/richtext/provensteps.h"
-#include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
 
 #include "document3.pb.h"
@@ -27,7 +25,6 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <climits>
 #include <sstream>
 
@@ -253,19 +250,6 @@ void Trigger(const QWidget& window, const char* textId)
     QAction* action = testsupport::WindowAction(window, textId);
     ASSERT_TRUE(action->isEnabled()) << textId << " of " << Describe(&window) << " is disabled";
     action->trigger();
-}
-
-bool PagesIn(const QWidget& window)
-{
-    const QPointer<const QWidget> guarded(&window);
-    return testsupport::TurnUntil([&guarded] {
-        if (!guarded) {
-            return true;
-        }
-        const QList<QTextEdit*> edits = guarded->findChildren<QTextEdit*>();
-        return std::none_of(edits.begin(), edits.end(),
-                            [](const QTextEdit* edit) { return ProvenSteps::Filling(edit->document()); });
-    });
 }
 
 std::string WindowStateOf(const QWidget* window)

@@ -10,6 +10,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/pagesin.h"
 
 #include "user3.pb.h"
 
@@ -119,10 +120,6 @@ std::vector<std::string> WindowStates();
 // Triggers the enabled action of a window whose text has the id `textId`; a
 // missing or disabled one fails the test.
 void Trigger(const QWidget& window, const char* textId);
-// Whether every page that `window` shows is in, turning the event loop
-// until it is: its pages are proven in the program, as the client proves
-// them, and a user acts on a page once it is in.
-bool PagesIn(const QWidget& window);
 
 // Names a window for messages: its class and caption.
 std::string Describe(const QWidget* window);
@@ -187,7 +184,7 @@ protected:
     {
         for (Window* window : Shown<Window>()) {
             if (std::find(before.begin(), before.end(), window) == before.end()) {
-                EXPECT_TRUE(PagesIn(*window))
+                EXPECT_TRUE(testsupport::PagesIn(*window))
                     << "a page of the new " << Window::staticMetaObject.className() << " is still coming in";
                 return window;
             }
