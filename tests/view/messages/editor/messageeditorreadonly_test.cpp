@@ -22,6 +22,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/keywizardsstandin.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
@@ -242,6 +243,7 @@ TEST_F(MessageEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
     storeDraftBody(original);
     QPointer<MessageEditorView> window = openDraft();
     testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
+    ASSERT_TRUE(testsupport::PagesIn(*window));
     EXPECT_FALSE(Pane(*window).isReadOnly());
     for (const char* id : {"Save", "Bold", "InsertHorizontalRuler", "Paste", "IncreaseIndent", "AlignCenter"}) {
         EXPECT_TRUE(testsupport::WindowAction(*window, id)->isEnabled()) << id;
