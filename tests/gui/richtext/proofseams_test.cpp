@@ -116,6 +116,10 @@ TEST(ProofSeamsTest, AWindowsOwnHooksSeeItsSteps)
     const auto ownSteps = std::make_shared<std::atomic<int>>(0);
     const auto ownBuilds = std::make_shared<std::atomic<int>>(0);
     ProofSeams own = SeamsOfMode(ProofSeams::Mode::Child);
+    // The clock stands still: the subject is whose hooks see the steps, not
+    // their cost, which a program given no processor on a busy machine would
+    // run past on the wall's clock.
+    own.clock = [] { return qint64(0); };
     own.sentHook = [ownSteps](const ProofLayout&, const QString&) { ++*ownSteps; };
     own.buildHook = [ownBuilds] { ++*ownBuilds; };
     {
