@@ -1441,4 +1441,95 @@ TEST_F(PageProofTest, TheFirstStepLeavesTheViewersCaretAtTheStart)
     EXPECT_NE(m_edit.toPlainText(), QStringLiteral("first ") + page.plainText()) << "the steps went on after a change";
 }
 
+// A page of `steps` steps of `blocks` paragraphs each: more blocks than one
+// step of its plain text holds.
+HtmlParts PageOfBlockSteps(int steps, int blocks)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList lines;
+    for (int step = 0; step < steps; ++step) {
+        QString part;
+        for (int block = 0; block < blocks; ++block) {
+            lines << QStringLiteral("step%1 line%2").arg(step).arg(block);
+            part += QStringLiteral("<p>%1</p>").arg(lines.last());
+        }
+        if (step == 0) {
+            page.appendPart(part);
+        } else {
+            page.appendBlockPart(part);
+        }
+    }
+    page.setPlainText(lines.join(QLatin1Char('\n')));
+    return page;
+}
+
+// Once a page's steps end, rich or fallen back to its plain text, in an
+// edit's own page (a reader's) or in a document its viewer shows (an
+// editor's body), the caret stands where the user put it as the steps came
+// in, or at the page's start where they put it nowhere, and the view shows
+// the start. A step appended at the caret (the end of what is shown) pushed
+// it on: a plain text, put in an emptied document, left the caret at the
+// end of its first step.
+TEST_F(PageProofTest, AWholePageLeavesTheCaretWhereTheUserPutIt)
+{
+    struct Road
+    {
+        const char* name;
+        // The step held past its allowance, -1 for none: the page falls
+        // back to its plain text there.
+        int costlyStep;
+        qint64 takes;
+    };
+    const Road roads[] = {
+        {"rich", -1, 0},
+        {"plain after rich steps", 2, StepPastTheWallsCap},
+        {"plain from the first step", 0, FirstStepPastTheWallsCap},
+    };
+    const HtmlParts page = PageOfBlockSteps(4, PlainPage::MaximumStepBlocks * 2 / 3);
+    for (const Road& road : roads) {
+        for (const bool ownPage : {true, false}) {
+            for (const bool userPutsIt : {false, true}) {
+                SCOPED_TRACE(testing::Message() << road.name << (ownPage ? ", the edit's own page" : ", a viewer's")
+                                                << (userPutsIt ? ", caret put" : ", caret put nowhere"));
+                HeldProofStep held(m_clock, road.costlyStep, road.takes);
+                QTextEdit edit;
+                ProofSeams::Give(edit, seams());
+                ShowLaidOut(edit);
+                std::unique_ptr<PageSteps> own = ownPage ? std::make_unique<PageSteps>(edit) : nullptr;
+                PageSteps* steps = ownPage ? own.get() : StepsShownIn(edit);
+                const bool plain = road.costlyStep >= 0;
+                // The user puts the caret at the end of what is shown,
+                // between two steps of the page's final form.
+                int put = -1;
+                const EventWatch turns(*steps, QEvent::Timer, [&] {
+                    const bool finalForm = plain == (PlainShowing::Of(edit.document()) != nullptr);
+                    if (userPutsIt && put < 0 && finalForm && !edit.document()->isEmpty() && steps->pending()) {
+                        edit.moveCursor(QTextCursor::End);
+                        put = edit.textCursor().position();
+                    }
+                });
+                steps->show(page);
+                ASSERT_TRUE(TurnUntil([steps] { return !steps->pending(); }));
+                EXPECT_EQ(steps->showsPlain(), plain);
+                // Every word, in order (a plain text's lines may be cut
+                // where its window's font asks).
+                EXPECT_EQ(edit.toPlainText().remove(QLatin1Char('\n')),
+                          QString(page.plainText()).remove(QLatin1Char('\n')));
+                if (userPutsIt) {
+                    ASSERT_GT(put, 0) << "no step came after the caret was put";
+                    ASSERT_LT(put, edit.document()->characterCount() - 1) << "no step came after the caret was put";
+                    EXPECT_EQ(edit.textCursor().position(), put);
+                } else {
+                    EXPECT_EQ(edit.textCursor().position(), 0);
+                    EXPECT_EQ(edit.verticalScrollBar()->value(), edit.verticalScrollBar()->minimum());
+                }
+                EXPECT_FALSE(edit.textCursor().hasSelection());
+                held.release();
+                EXPECT_TRUE(testsupport::ProofsEnded());
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/textdocument.h"
@@ -64,6 +65,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -535,25 +537,50 @@ INSTANTIATE_TEST_SUITE_P(Bodies,
 
 // A body opens at its start whatever its length: once its last step is in,
 // the caret stands before its first character and the view at its top, in
-// the editor as in a document shown read-only.
+// the editor as in a document shown read-only, shown rich or fallen back to
+// its plain text.
 TEST_F(DocumentEditorTest, ALongBodyOpensAtItsStartOnceWhole)
 {
     QString body;
     for (int paragraph = 0; paragraph < 3000; ++paragraph) {
         body += QStringLiteral("<p>Paragraph %1 of the plan.</p>").arg(paragraph);
     }
-    for (const int permissions : {4095, 1}) {
-        SCOPED_TRACE(permissions);
-        DocumentEditorView editor(Document(15300, UserId, "Plan", body.toStdString(), permissions), nullptr);
-        editor.resize(800, 600);
-        editor.show();
-        DocumentEditor& text = TextEditorOf(editor);
-        ASSERT_TRUE(testsupport::TurnUntil([&text] {
-            return text.document()->toPlainText().endsWith(QStringLiteral("Paragraph 2999 of the plan."));
-        }));
-        QApplication::processEvents();
-        EXPECT_EQ(text.textCursor().position(), 0);
-        EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+    const testsupport::ProofClock clock;
+    const struct
+    {
+        const char* name;
+        std::optional<ProofSeams> seams;
+        // Whether the body is to show plain; either, as the machine's speed
+        // makes it, where empty.
+        std::optional<bool> plain;
+    } roads[] = {
+        {"as the client proves it", std::nullopt, std::nullopt},
+        // The clocks stand still: every step is cheap, and the body rich.
+        {"rich", testsupport::ProofClock::StillProgram(clock.seams()), false},
+        // Every rich page refused: the subject is the body shown plain.
+        {"plain", testsupport::SeamsOfMode(PageProof::Mode::Refusing), true},
+    };
+    for (const auto& road : roads) {
+        for (const int permissions : {4095, 1}) {
+            SCOPED_TRACE(testing::Message() << road.name << ", permissions " << permissions);
+            DocumentEditorView editor(Document(15300, UserId, "Plan", body.toStdString(), permissions), nullptr);
+            if (road.seams) {
+                ProofSeams::Give(editor, *road.seams);
+            }
+            editor.resize(800, 600);
+            editor.show();
+            DocumentEditor& text = TextEditorOf(editor);
+            ASSERT_TRUE(testsupport::TurnUntil([&text] {
+                return text.document()->toPlainText().endsWith(QStringLiteral("Paragraph 2999 of the plan."));
+            }));
+            ASSERT_TRUE(testsupport::PagesIn(editor));
+            QApplication::processEvents();
+            if (road.plain) {
+                EXPECT_EQ(PageSteps::Of(*text.document()).showsPlain(), *road.plain);
+            }
+            EXPECT_EQ(text.textCursor().position(), 0);
+            EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+        }
     }
 }
 
