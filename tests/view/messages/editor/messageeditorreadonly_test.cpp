@@ -359,7 +359,12 @@ TEST_F(MessageEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInStepsW
 TEST_F(MessageEditorReadOnlyTest, TheTextOfADeletedMessageIsCopiedWithAPasteInStepsWhole)
 {
     storeDraftBody(DraftBody(0));
-    QPointer<MessageEditorView> window = openDraft();
+    testsupport::ProofClock clock;
+    // The clocks stand still, the program's too: the subject is what the
+    // close copies of a paste in steps, not what its steps cost. On the
+    // wall's clock a busy machine ran the paste past its allowance, and it
+    // came in plain.
+    QPointer<MessageEditorView> window = openDraft(testsupport::ProofClock::StillProgram(clock.seams()));
     QTextDocument& body = *window->textDocument();
     ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
     zarv::data::DeleteMessageRequest deletion;
