@@ -1125,13 +1125,15 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading, true},
         {"paste into the message editor",
          [this, &body, &pasteRefused] {
-             // The editor's own body is in before the paste, whatever the
-             // machine's load makes of its proof.
+             // The editor's own body is in before the paste, rich (a body
+             // shown plain is never edited), whatever the machine's load
+             // makes of its proof: its clocks stand still, the program's
+             // too.
              QTextEdit* editor = nullptr;
              {
                  const testsupport::ProofClock standingStill;
                  const ProofSeams shapes = m_seams;
-                 m_seams = standingStill.seams();
+                 m_seams = testsupport::ProofClock::StillProgram(standingStill.seams());
                  editor = messageEditor();
                  m_seams = shapes;
                  if (editor) {
