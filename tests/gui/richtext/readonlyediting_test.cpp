@@ -286,7 +286,9 @@ TEST_F(ReadOnlyEditingTest, NoCallChangesABodyWhileItsStepsComeInNorEndsThem)
     DocumentEditor& editor = m_window.editor();
     editor.clear();
     auto* steps = new PageSteps(*editor.document());
-    steps->setSeams(clock.seams());
+    // The program's clock stands still: the subject is what a call does to
+    // steps still coming in, not what they cost.
+    steps->setSeams(testsupport::ProofClock::StillProgram(clock.seams()));
     steps->setViewer(&editor);
     steps->show(ReadOnlyHeldPage());
     held.waitUntilReached();

@@ -267,10 +267,16 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
         SCOPED_TRACE(c.name);
         ProofClock clock;
         // Trusting and Refusing rows: their subject is what the paste does
-        // with a verdict, not how the proof finds it.
-        ProofSeams::Give(m_editor, clock.seams(c.proofs == Proofs::Trusted       ? PageProof::Mode::Trusting
-                                               : c.proofs == Proofs::RichRefused ? PageProof::Mode::Refusing
-                                                                                 : PageProof::Mode::Child));
+        // with a verdict, not how the proof finds it. The other rows' proofs
+        // run past their allowance where the held step says, by the test's
+        // clock: the program's stands still. (On a busy machine its
+        // processor's clock found a first step of ordinary words costly,
+        // and a plain paste, refused before a step went in, was waited for
+        // for ever.)
+        ProofSeams::Give(m_editor, ProofClock::StillProgram(
+                                       clock.seams(c.proofs == Proofs::Trusted       ? PageProof::Mode::Trusting
+                                                   : c.proofs == Proofs::RichRefused ? PageProof::Mode::Refusing
+                                                                                     : PageProof::Mode::Child)));
         std::optional<HeldProofStep> held;
         // Past the wall's cap: the proof program is judged by the wall only
         // there.
@@ -289,12 +295,13 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
         Counts counts(m_editor);
         m_editor.pasteFromClipboard();
         if (c.proofs == Proofs::PastAllowanceAfterAStep) {
-            testsupport::TurnUntil([this] { return m_editor.toPlainText().contains(QStringLiteral("Ordinary")); });
+            ASSERT_TRUE(
+                testsupport::TurnUntil([this] { return m_editor.toPlainText().contains(QStringLiteral("Ordinary")); }));
             held->open();
         }
         auto* steps = m_editor.findChild<PasteSteps*>();
         ASSERT_NE(steps, nullptr);
-        testsupport::TurnUntil([steps] { return !steps->pending(); });
+        ASSERT_TRUE(testsupport::TurnUntil([steps] { return !steps->pending(); }));
         const QString noted = m_window.view().statusBar()->currentMessage();
         if (c.pasted) {
             EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("keep %1 end").arg(*c.pasted));
@@ -589,7 +596,9 @@ TEST_F(TextEditorTest, APasteOrADropIsReadInAwayFromTheUsersThread)
         SCOPED_TRACE(road);
         m_window.setText(QStringLiteral("ab"), 1, 1);
         ProofClock clock;
-        ProofSeams::Give(m_editor, clock.seams());
+        // The program's clock stands still: the subject is where the page
+        // is built, not what it costs.
+        ProofSeams::Give(m_editor, ProofClock::StillProgram(clock.seams()));
         const testsupport::BuildingThreads building(clock);
         auto* incoming = new QMimeData;
         incoming->setHtml(QStringLiteral("<p><b>Brought</b> in</p>"));
