@@ -35,6 +35,7 @@
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/boundeddocument.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/picturefolders.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
@@ -1053,6 +1054,8 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
 {
     QTextEdit* editor = documentEditor(4095);
     ASSERT_NE(editor, nullptr);
+    // The editor takes a paste once its own body is in.
+    ASSERT_TRUE(testsupport::PagesIn(*editor->window()));
     QTextCursor end(editor->document());
     end.movePosition(QTextCursor::End);
     editor->setTextCursor(end);
@@ -1061,14 +1064,16 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
     earlier->setHtml(QStringLiteral("<p><b>Earlier words.</b></p>"));
     QApplication::clipboard()->setMimeData(earlier);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
-    testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Earlier words.")); });
+    ASSERT_TRUE(
+        testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Earlier words.")); }));
     // Refused at once: the subject is the note a refused paste leaves.
     ProofSeams::Give(*editor->window(), testsupport::SeamsOfMode(PageProof::Mode::Refusing));
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
     QApplication::clipboard()->setMimeData(data);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
-    testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); });
+    ASSERT_TRUE(
+        testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }));
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("Pasted cell.\nPasted words.")))
         << editor->toPlainText().toStdString();
     const QString noted = static_cast<QMainWindow*>(editor->window())->statusBar()->currentMessage();
