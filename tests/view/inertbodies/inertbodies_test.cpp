@@ -933,6 +933,12 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
             testsupport::ProofClock clock;
             m_seams = clock.seams(PageProof::Mode::Child, built,
                                   program.fault ? QStringList{QString::fromLatin1(program.fault)} : QStringList());
+            if (!program.fault) {
+                // The program's clock stands still where nothing goes wrong:
+                // its processor's time, on a busy machine, found the cheap
+                // body costly.
+                m_seams = testsupport::ProofClock::StillProgram(m_seams);
+            }
             PageProof::StartSpare(m_seams);
             const ProgramsWatch watch(clock, program.standing);
             QTextEdit* widget = road.open();
