@@ -493,7 +493,11 @@ TEST_F(MessageEditorTest, ALongBodyComesInStepsReadOnlyUntilWhole)
                     .arg(words.last(), QString(3000, QLatin1Char('x')));
     }
     message.set_message_body(body.toStdString());
-    MessageEditorView* editor = openFillingEditor(message);
+    // The clocks stand still, the program's too: the subject is the steps,
+    // not their cost. On a busy machine the body showed plain, which is
+    // never edited, and the editor stayed read-only.
+    const testsupport::ProofClock clock;
+    MessageEditorView* editor = openFillingEditor(message, testsupport::ProofClock::StillProgram(clock.seams()));
     auto* text = editor->findChild<MessageEditor*>();
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isReadOnly()) << "the whole body came in one hold";
