@@ -520,10 +520,6 @@ TEST(PageProofWhyTest, OnlyWhatAPageCostFindsItTooCostly)
         {Why::WindowStepProcessorTime, false},
         {Why::WholeCost, false},
         {Why::WholeForeseen, false},
-        {Why::WorkerStepWall, false},
-        {Why::WorkerFirstStepWall, false},
-        {Why::WorkerWholeWall, false},
-        {Why::WorkerWindowStepWall, false},
         {Why::Refused, false},
         {Why::ProgramNotReady, true},
         {Why::ProgramFailed, true},
@@ -570,17 +566,19 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
             const std::thread::id owner = std::this_thread::get_id();
         };
         const auto clock = std::make_shared<Clock>();
-        testsupport::SetProofClock([clock] {
+        const qint64 program = spareDoing(QString());
+        ASSERT_GT(program, 0);
+        m_seams.clock = [clock] {
             if (std::this_thread::get_id() == clock->owner) {
                 ++clock->looks;
             }
             return clock->now.load();
-        });
-        const qint64 program = spareDoing(QString());
-        ASSERT_GT(program, 0);
+        };
+        ProofSeams::Give(m_edit, m_seams);
+        m_steps.setSeams(m_seams);
         // Stopped as its second step begins, before the step is sent.
         const auto stopped = std::make_shared<std::atomic<bool>>(false);
-        testsupport::SetProofStepHook([program, stopped](int step) {
+        m_clock.setStepHook([program, stopped](int step) {
             if (step != 1) {
                 return;
             }
@@ -598,7 +596,7 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
         ASSERT_TRUE(TurnUntil([&] { return clock->looks >= looked + 2 || !m_steps.pending(); }));
         ::kill(static_cast<pid_t>(program), SIGCONT);
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
-        testsupport::SetProofStepHook(nullptr);
+        m_clock.setStepHook(nullptr);
         EXPECT_EQ(m_steps.showsPlain(), c.unchecked);
         EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
         const std::vector<std::string> told = UncheckedLines(capture);

@@ -340,17 +340,15 @@ protected:
         return dialog->findChild<QTextEdit*>();
     }
 
-    // Waits for the second after the last write of the document: the
-    // server stamps a revision to the second, and the dock asks for the
-    // revision that starts at a stamp, so that two writes in one second (a
-    // window's save too) would start two revisions at once.
+    // Waits for the second after the last write of the document, and notes
+    // a write in it: the server stamps a revision to the second, and the
+    // dock asks for the revision that starts at a stamp, so that two writes
+    // in one second (a window's save too) would start two revisions at once.
     static void awaitDocumentWrite()
     {
         EXPECT_TRUE(testsupport::TurnUntil([] { return QDateTime::currentSecsSinceEpoch() > s_lastDocumentWrite; }));
+        s_lastDocumentWrite = QDateTime::currentSecsSinceEpoch();
     }
-    // Notes a write of the document once its reply is in: the server
-    // stamped it in this second or before.
-    static void noteDocumentWrite() { s_lastDocumentWrite = QDateTime::currentSecsSinceEpoch(); }
 
     // Sol's message 19602 and rae's document 19300 with `body`, the body
     // that the document had before kept as its earlier revision.
@@ -367,7 +365,6 @@ protected:
         document.mutable_document()->set_document_id(HostileDocument);
         document.mutable_document()->set_document_body(body.toStdString());
         EXPECT_TRUE(ServerCall(common::UpdateDocument).call<zarv::data::UpdateDocumentReply>(document));
-        noteDocumentWrite();
     }
 
     // The reader that a second click on the message's row in the browser

@@ -194,14 +194,12 @@ protected:
     static void expectSaved(QTextEdit& editor,
                             const std::function<std::string()>& stored,
                             const std::function<void()>& beforeSave,
-                            const std::function<void()>& afterSave,
                             const QStringList& expected)
     {
         editor.document()->setModified(true);
         beforeSave();
         testsupport::WindowAction(*editor.window(), "Save")->trigger();
         EXPECT_TRUE(testsupport::TurnUntil([&editor] { return !editor.document()->isModified(); }));
-        afterSave();
         const QStringList saved = BodyPart(SignatureOf(QString::fromStdString(stored())));
         EXPECT_EQ(PlacesDiffer(expected, saved), std::string()) << "saved";
 
@@ -209,7 +207,6 @@ protected:
         beforeSave();
         testsupport::WindowAction(*editor.window(), "Save")->trigger();
         EXPECT_TRUE(testsupport::TurnUntil([&editor] { return !editor.document()->isModified(); }));
-        afterSave();
         QStringList typed = BodyPart(SignatureOf(QString::fromStdString(stored())));
         EXPECT_EQ(typed.removeAll(QStringLiteral("typed")), static_cast<int>(std::size(ElementPlaces)));
         EXPECT_EQ(PlacesDiffer(expected, typed), std::string()) << "saved with a word typed in every place";
@@ -265,21 +262,19 @@ TEST_P(RenamedElementsWindowsTest, KeepTheTablesAndWordsTheToolkitReads)
         const char* name;
         std::function<QTextEdit*()> open;
         std::function<std::string()> stored;
-        // What comes before each write of the editor's record, and after
-        // its reply.
+        // What comes before each write of the editor's record.
         std::function<void()> beforeSave;
-        std::function<void()> afterSave;
     };
     const Editor editors[] = {
         {"document editor", [this] { return documentEditor(4095); }, [] { return document().document_body(); },
          // Each save writes a revision.
-         [] { awaitDocumentWrite(); }, [] { noteDocumentWrite(); }},
+         [] { awaitDocumentWrite(); }},
         {"message editor",
          [this, &body] {
              writeAnswer(body);
              return messageEditor();
          },
-         [] { return own(Answer).message_body(); }, [] {}, [] {}},
+         [] { return own(Answer).message_body(); }, [] {}},
     };
     for (const Editor& editor : editors) {
         SCOPED_TRACE(editor.name);
@@ -287,8 +282,11 @@ TEST_P(RenamedElementsWindowsTest, KeepTheTablesAndWordsTheToolkitReads)
         ASSERT_NE(widget, nullptr);
         ASSERT_TRUE(PageIn(widget, true));
         EXPECT_EQ(PlacesDiffer(toolkit, BodyPart(SignatureOf(*widget->document()))), std::string()) << "opened";
-        expectSaved(*widget, editor.stored, editor.beforeSave, editor.afterSave, toolkit);
+        expectSaved(*widget, editor.stored, editor.beforeSave, toolkit);
+        // The next case writes the document a second after the editor
+        // closed, not in the second of its last save.
         closeWindows();
+        editor.beforeSave();
     }
 }
 
