@@ -166,8 +166,7 @@ struct PageProof::State
         if (foreseen) {
             return Why::WholeForeseen;
         }
-        return at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor ? Why::WholeWallCap
-                                                                                       : Why::None;
+        return at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor ? Why::WholeWallCap : Why::None;
     }
     // Whether the built page is to be proven: one that its building found
     // too costly, or empty, is not.
