@@ -743,7 +743,11 @@ protected:
     void SetUp() override
     {
         MessageEditorTest::SetUp();
-        m_editor = openEditor(own(Draft));
+        // The audits are the subject, not what the draft or a paste costs:
+        // the clocks stand still, the program's too, so that a busy machine
+        // shows neither plain (a page shown plain is read only, and its
+        // paste goes in plain).
+        m_editor = openEditor(own(Draft), testsupport::ProofClock::StillProgram(m_clock.seams()));
         for (const char* name :
              {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
             box(m_editor, name)->setChecked(true);
@@ -773,6 +777,7 @@ protected:
         });
     }
 
+    testsupport::ProofClock m_clock;
     MessageEditorView* m_editor = nullptr;
     QTemporaryDir m_folder;
 };
