@@ -454,7 +454,7 @@ public:
     Road preview()
     {
         return [this](const QString&) {
-            m_viewer = std::make_unique<Viewer>();
+            m_viewer = std::make_unique<Viewer>(m_seams);
             m_viewer->display(AsHeldNow(m_listed));
             return m_viewer->reader();
         };
@@ -466,7 +466,7 @@ public:
     {
         return [this](const QString& body) {
             m_listed = StoredHostileMessage(body);
-            m_viewer = std::make_unique<Viewer>();
+            m_viewer = std::make_unique<Viewer>(m_seams);
             m_viewer->display(AsHeldNow(m_listed));
             TextReader* reader = m_viewer->reader();
             RunUntil([reader] { return LaidOutWhole(reader); });
@@ -491,7 +491,7 @@ public:
     {
         return [this](const QString& body) {
             m_rendered = AsHeldNow(StoredHostileMessage(body));
-            const Viewer pane;
+            const Viewer pane(m_seams);
             const HtmlParts page = pane.messageChainParts(m_rendered, false, false, false, false).first;
             pane.reader()->showPage(page);
             RunUntil([&pane] { return !pane.reader()->pagePending(); });
@@ -582,7 +582,7 @@ public:
             // Not through the editor: a paste disconnects the steps from it.
             for (PasteSteps* steps : m_pasteInto->findChildren<PasteSteps*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (refused) {
-                    ProofSeams seams = ProofSeams::OfProgram();
+                    ProofSeams seams = m_seams;
                     seams.mode = PageProof::Mode::Refusing;
                     steps->setSeams(seams);
                 }
@@ -636,6 +636,10 @@ public:
     // a page that replaces another counts once the other is gone.
     bool shownAnew() const { return !m_emptied.has_value() || *m_emptied; }
 
+    // What the pages of the windows made from now on are proven with.
+    void proveWith(ProofSeams seams) { m_seams = std::move(seams); }
+    const ProofSeams& seams() const { return m_seams; }
+
     void clear()
     {
         m_emptied.reset();
@@ -649,8 +653,9 @@ private:
     class Viewer : public MessageViewer
     {
     public:
-        Viewer()
+        explicit Viewer(const ProofSeams& seams)
         {
+            ProofSeams::Give(*chainReader(), seams);
             chainReader()->setReadOnly(true);
             chainReader()->resize(800, 600);
             chainReader()->show();
@@ -678,6 +683,7 @@ private:
 
     void showWindow(QWidget* window)
     {
+        ProofSeams::Give(*window, m_seams);
         m_window.reset(window);
         window->resize(1000, 800);
         window->show();
@@ -707,6 +713,8 @@ private:
         });
     }
 
+    // The client's seams, but the program's arguments (ProveAs).
+    ProofSeams m_seams;
     std::unique_ptr<Viewer> m_viewer;
     std::unique_ptr<QWidget> m_window;
     zarv::data::Message m_listed;
@@ -749,17 +757,15 @@ void WarmUp(Roads& roads)
 // The program's arguments for the pages a benchmark shows, proven as the
 // client proves them. A program started anew is ready before the click: the
 // client's spare waits for the user.
-void ProveAs(const QStringList& programArguments)
+void ProveAs(Roads& roads, const QStringList& programArguments)
 {
-    ProofSeams seams = ProofSeams::OfProgram();
-    seams.mode = PageProof::Mode::Child;
-    if (seams.childArguments == programArguments) {
-        ProofSeams::SetForProgram(seams);
+    if (roads.seams().childArguments == programArguments) {
         return;
     }
+    ProofSeams seams;
     seams.childArguments = programArguments;
-    ProofSeams::SetForProgram(seams);
-    PageProof::StartSpare();
+    roads.proveWith(seams);
+    PageProof::StartSpare(seams);
     QElapsedTimer started;
     started.start();
     while (started.elapsed() < 2000) {
@@ -777,7 +783,7 @@ void BM_ShowBody(benchmark::State& state,
 {
     HostileSession();
     const auto [body, words] = write();
-    ProveAs(programArguments);
+    ProveAs(*roads, programArguments);
     Holds holds;
     qint64 firstShown = 0;
     qint64 longestHold = 0;
@@ -959,9 +965,6 @@ int main(int argc, char** argv)
     // As the client does at its start: pages proven in a program of their
     // own (the build's), and the first page waits for no start of that
     // program.
-    ProofSeams client;
-    client.childProgram = ProofSeams::OfProgram().childProgram;
-    ProofSeams::SetForProgram(client);
     PageProof::StartSpare();
     WarmUp(roads);
     return RunApplicationBenchmarks(argc, argv);

@@ -3,7 +3,7 @@
 // steps) in a reader offscreen, the Editing form in an editor's document,
 // each page taken in and proven first as the client proves it, in the proof
 // program (PageProof::Mode::Child, the client's own allowances and clocks;
-// the build's program, or the one QUENLARK_PROOF_PROGRAM names), shown rich
+// the build's program, which it puts beside the fuzzer), shown rich
 // step by step as it is proven, or as its plain page once the proof finds it
 // too costly; then laid out whole and the first screen painted.
 //
@@ -205,6 +205,8 @@ std::string ShowEditing(const QString& body)
     QTextEdit& editor = *BodyFuzzerEditor;
     auto* document = new TextDocument(nullptr);
     auto* steps = new PageSteps(*document);
+    // A document of no window's: its steps take the editor's seams.
+    steps->setSeams(ProofSeams::Of(&editor));
     steps->setViewer(&editor);
     editor.setDocument(document);
     const std::string over = ShowInSteps(
@@ -229,13 +231,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     BodyFuzzerApplication = new QApplication(*argc, *argv);
+    // The client's seams: the proof program beside this one (the build puts
+    // it there).
     ProofSeams seams;
-    seams.mode = ProofSeams::Mode::Child;
-#if defined(QUENLARK_PROOF_PROGRAM)
-    // The build's proof program (a release build reads no name from the
-    // environment).
-    seams.childProgram = QStringLiteral(QUENLARK_PROOF_PROGRAM);
-#endif
     // BODY_FUZZER_HOLDS=1 tells the holds of each form, and when each step's
     // proof begins (its worker thread hands the step to the proof program
     // then), for a unit replayed alone.
@@ -245,13 +243,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
                          static_cast<long long>(QDateTime::currentMSecsSinceEpoch() % 100000));
         };
     }
-    ProofSeams::SetForProgram(seams);
-    PageProof::StartSpare();
+    PageProof::StartSpare(seams);
     BodyFuzzerReader = new TextReader(nullptr);
+    ProofSeams::Give(*BodyFuzzerReader, seams);
     BodyFuzzerReader->resize(800, 600);
     BodyFuzzerReader->setReadOnly(true);
     BodyFuzzerReader->show();
     BodyFuzzerEditor = new QTextEdit(nullptr);
+    ProofSeams::Give(*BodyFuzzerEditor, seams);
     BodyFuzzerEditor->resize(800, 600);
     BodyFuzzerEditor->show();
     return 0;

@@ -20,8 +20,6 @@ cd "${1:-$(dirname "$0")/..}"
 
 # file|text of the call's line|why it parses no more than one step
 sites=(
-    "library/gui/richtext/pageproof.cpp|document.setHtml(page.envelopeStart() + first|the first step of a page, on the proof's worker"
-    "library/gui/richtext/pageproof.cpp|document.setHtml(page.stepPage(next))|each further step of a page, on the proof's worker"
     "library/gui/richtext/proofchild.cpp|m_document.setHtml(m_setup.envelopeStart + m_first|the first step of a page, in the proof's program"
     "library/gui/richtext/proofchild.cpp|tail.insertHtml(html)|each further step of a page, in the proof's program"
     "library/gui/richtext/pagesteps.cpp|m_edit->setHtml(html)|the first step of a page, once proven"

@@ -1,5 +1,4 @@
 #include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/proofseams.h"
 #include "product/client/abstractapplication.h"
 #include "product/client/clientstartup.h"
 #include "product/client/component/applicationcomponent.h"
@@ -17,9 +16,9 @@ int main(int argc, char** argv)
     auto* application = new AbstractApplication(argc, argv);
     new SignalReceiver(application);
     startup.prepare();
-    // Pages are proven in a program of their own, by the system's clock.
-    ProofSeams::SetForProgram(ProofSeams{});
-    // The program that proves the first page starts now, not at its click.
+    // Pages are proven in a program of their own (the client's seams, which
+    // no window is given others than), by the system's clock. The program
+    // that proves the first page starts now, not at its click.
     PageProof::StartSpare();
 
     int result = 1;

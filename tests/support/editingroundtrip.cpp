@@ -3,6 +3,7 @@
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 
@@ -744,6 +745,11 @@ std::vector<std::string> FormatDifferences(const FormatReading& expected, const 
 void OpenForEditing(QTextDocument& document, const QString& body)
 {
     PageSteps& steps = PageSteps::Of(document);
+    // Trusted at once: the subject is what an editor keeps of a body shown
+    // rich, not the proof that lets it show so.
+    ProofSeams trusting;
+    trusting.mode = ProofSeams::Mode::Trusting;
+    steps.setSeams(trusting);
     steps.show(richtextintake::BoundedBody(body, richtextintake::Purpose::Editing).stepParts());
     steps.finish();
 }

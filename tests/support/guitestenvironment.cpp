@@ -1,10 +1,10 @@
 // The test program's one QApplication, with the client's compiled
 // translation installed (shared words included), as start-up does. Pages are
-// proven at once and judged cheap (PageProof::Mode::Trusting), unless a test
-// says otherwise: its tests that are not about the proof see a body as soon
-// as it is shown, as they would on a fast machine.
+// proven as the client proves them, in the proof program (the build's one,
+// QUENLARK_PROOF_PROGRAM): a test whose subject is not the proof and that
+// trusts its pages gives its window Trusting seams (ProofSeams::Give), and
+// says why.
 
-#include "library/gui/richtext/proofseams.h"
 #include "tests/support/programend.h"
 
 #include <QApplication>
@@ -28,9 +28,6 @@ public:
         m_translator = std::make_unique<QTranslator>();
         ASSERT_TRUE(m_translator->load(QStringLiteral(QUENLARK_TRANSLATION_QM))) << QUENLARK_TRANSLATION_QM;
         QCoreApplication::installTranslator(m_translator.get());
-        ProofSeams seams;
-        seams.mode = ProofSeams::Mode::Trusting;
-        ProofSeams::SetForProgram(seams);
     }
 
     void TearDown() override

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/proofprocess.h"
+#include "library/gui/richtext/prooflayout.h"
 #include "library/gui/richtext/proofseams.h"
+#include "tests/support/turnuntil.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -21,71 +22,29 @@
 
 namespace testsupport {
 
-// Changes the program's seams (ProofSeams::OfProgram) by `change`, leaving
-// the others as they are: what the proofs made from now on are made with,
-// where their window was given no seams of its own.
-template <typename Change>
-void ChangeProgramSeams(Change change)
+// Seams of `mode` and nothing else: the client's clocks and program. A test
+// that gives its window Trusting or Refusing seams says why where it does.
+inline ProofSeams SeamsOfMode(ProofSeams::Mode mode)
 {
-    ProofSeams seams = ProofSeams::OfProgram();
-    change(seams);
-    ProofSeams::SetForProgram(std::move(seams));
+    ProofSeams seams;
+    seams.mode = mode;
+    return seams;
 }
 
-// The program's clock of the allowances; the system's when empty.
-inline void SetProofClock(ProofSeams::Clock clock)
+// Whether every page's proof has ended, abandoned ones too, turning the
+// event loop (TurnUntil) while one runs. Unlike PageProof::EndWorkers, which
+// the program's end takes, it leaves the spare program running: the next
+// case's first page takes it ready, not a program started anew.
+inline bool ProofsEnded()
 {
-    ChangeProgramSeams([&clock](ProofSeams& seams) { seams.clock = std::move(clock); });
+    return TurnUntil([] { return PageProof::workersRunning() == 0; });
 }
 
-// The program's hook called on the worker before each step it proves.
-inline void SetProofStepHook(ProofSeams::StepHook hook)
-{
-    ChangeProgramSeams([&hook](ProofSeams& seams) { seams.stepHook = std::move(hook); });
-}
-
-// The program's hook called with each step's document once it is laid out.
-inline void SetProofLaidOutHook(ProofSeams::LaidOutHook hook)
-{
-    ChangeProgramSeams([&hook](ProofSeams& seams) { seams.laidOutHook = std::move(hook); });
-}
-
-// The program that proves pages, and its arguments (see
-// ProofChild::FaultsOf); the usual one when empty. The spare started before
-// is killed, whatever program it was.
-inline void SetProofChildProgram(const QString& program, const QStringList& arguments = {})
-{
-    ChangeProgramSeams([&](ProofSeams& seams) {
-        seams.childProgram = program;
-        seams.childArguments = arguments;
-    });
-    SpareProof::End();
-}
-
-// How pages are proven while it lives (the program's ProofSeams::mode), as
-// it was after.
-class ScopedProofMode
-{
-public:
-    explicit ScopedProofMode(PageProof::Mode mode)
-        : m_before(ProofSeams::OfProgram().mode)
-    {
-        ChangeProgramSeams([mode](ProofSeams& seams) { seams.mode = mode; });
-    }
-    ~ScopedProofMode()
-    {
-        ChangeProgramSeams([before = m_before](ProofSeams& seams) { seams.mode = before; });
-    }
-    ScopedProofMode(const ScopedProofMode&) = delete;
-    ScopedProofMode& operator=(const ScopedProofMode&) = delete;
-
-private:
-    PageProof::Mode m_before;
-};
-
-// The proofs' clock while it lives (the program's): it stands still until the test moves
-// it, on its thread or a worker's, or until a window takes a step in (see
-// windowStepsTake).
+// The seams a test hands its windows' proofs (seams()): the proofs' clock,
+// which stands still until the test moves it, on its thread or a worker's;
+// the user's thread's processor clock, which moves only as a window takes a
+// step in (see windowStepsTake); and the hooks the test sets meanwhile, each
+// called where set (the seams handed over read them as they are called).
 class ProofClock
 {
 public:
@@ -95,23 +54,102 @@ public:
 
     ProofClock()
         : m_clock(std::make_shared<Shared>())
-    {
-        SetProofClock([clock = m_clock] { return clock->read(); });
-    }
-    ~ProofClock() { SetProofClock(nullptr); }
+    {}
     ProofClock(const ProofClock&) = delete;
     ProofClock& operator=(const ProofClock&) = delete;
 
+    // Seams of `mode` that read this clock and its hooks; with `program`
+    // and `arguments`, proven by that program (the build's one when empty).
+    // The program's own processor time judges its steps (see
+    // stillProgram).
+    ProofSeams seams(ProofSeams::Mode mode = ProofSeams::Mode::Child,
+                     const QString& program = QString(),
+                     const QStringList& arguments = {}) const
+    {
+        ProofSeams seams;
+        seams.mode = mode;
+        seams.clock = [clock = m_clock] { return clock->now.load(); };
+        seams.windowClock = [clock = m_clock] { return clock->readWindow(); };
+        seams.stepHook = [clock = m_clock](int step) {
+            ProofSeams::StepHook hook;
+            {
+                const std::lock_guard<std::mutex> lock(clock->mutex);
+                hook = clock->stepHook;
+            }
+            if (hook) {
+                hook(step);
+            }
+        };
+        seams.buildHook = [clock = m_clock] {
+            ProofSeams::BuildHook hook;
+            {
+                const std::lock_guard<std::mutex> lock(clock->mutex);
+                hook = clock->buildHook;
+            }
+            if (hook) {
+                hook();
+            }
+        };
+        seams.sentHook = [clock = m_clock](const ProofLayout& layout, const QString& step) {
+            ProofSeams::SentHook hook;
+            {
+                const std::lock_guard<std::mutex> lock(clock->mutex);
+                hook = clock->sentHook;
+            }
+            if (hook) {
+                hook(layout, step);
+            }
+        };
+        seams.childProgram = program;
+        seams.childArguments = arguments;
+        return seams;
+    }
+
     void advance(qint64 milliseconds) { m_clock->now += milliseconds; }
     // Each step that a window takes in from now on holds the user's thread
-    // (this one) for what `takes` gives it, by the clock: the window reads
-    // it once as the step begins and once as it ends
+    // (this one) for what `takes` gives it, by its processor's clock: the
+    // window reads it once as the step begins and once as it ends
     // (PageProof::WindowLayout), and the read that ends it finds the clock
     // moved on by that much. Called on the thread that made the clock.
     void windowStepsTake(WindowStepTakes takes)
     {
         m_clock->takes = std::move(takes);
         m_clock->windowReads = 0;
+    }
+    // Whether a window times a step now: it read the user's thread's clock
+    // as the step began, and not yet as it ended.
+    bool windowStepOpen() const { return m_clock->windowReads % 2 == 1; }
+
+    // The hook called on the proof's worker before each step it proves.
+    void setStepHook(ProofSeams::StepHook hook)
+    {
+        const std::lock_guard<std::mutex> lock(m_clock->mutex);
+        m_clock->stepHook = std::move(hook);
+    }
+    // The hook called on the thread that builds a page handed over as its
+    // Build, before it builds it.
+    void setBuildHook(ProofSeams::BuildHook hook)
+    {
+        const std::lock_guard<std::mutex> lock(m_clock->mutex);
+        m_clock->buildHook = std::move(hook);
+    }
+
+    // The hook called on the proof's worker with each step the program
+    // proved, its layout and its page.
+    void setSentHook(ProofSeams::SentHook hook)
+    {
+        const std::lock_guard<std::mutex> lock(m_clock->mutex);
+        m_clock->sentHook = std::move(hook);
+    }
+
+    // `seams` with the program's processor clock standing still
+    // (ProofChild::Faults::stillClock): its steps cost what the test's clock
+    // says (a held step's time), for tests whose subject is not what a step
+    // costs the program, on a machine of any speed.
+    static ProofSeams StillProgram(ProofSeams seams)
+    {
+        seams.childArguments << QStringLiteral("--processor-clock=still");
+        return seams;
     }
 
 private:
@@ -122,40 +160,41 @@ private:
         // Read on the owner's thread alone.
         WindowStepTakes takes;
         int windowReads = 0;
+        qint64 windowSpent = 0;
+        std::mutex mutex;
+        ProofSeams::StepHook stepHook;
+        ProofSeams::BuildHook buildHook;
+        ProofSeams::SentHook sentHook;
 
-        qint64 read()
+        qint64 readWindow()
         {
-            if (std::this_thread::get_id() == owner && takes && PageProof::WindowLayout::held()) {
+            if (std::this_thread::get_id() == owner) {
                 const int windowRead = windowReads++;
-                if (windowRead % 2 == 1) {
-                    now += takes(windowRead / 2);
+                if (takes && windowRead % 2 == 1) {
+                    windowSpent += takes(windowRead / 2);
                 }
             }
-            return now;
+            return now + windowSpent;
         }
     };
     std::shared_ptr<Shared> m_clock;
 };
 
 // The threads that built the pages handed over as their Build while it
-// lives (the program's ProofSeams::buildHook).
+// lives (the build hook of `clock`'s seams).
 class BuildingThreads
 {
 public:
-    BuildingThreads()
-        : m_threads(std::make_shared<Threads>())
+    explicit BuildingThreads(ProofClock& clock)
+        : m_clock(clock)
+        , m_threads(std::make_shared<Threads>())
     {
-        ChangeProgramSeams([threads = m_threads](ProofSeams& seams) {
-            seams.buildHook = [threads] {
-                const std::lock_guard<std::mutex> lock(threads->mutex);
-                threads->ids.push_back(std::this_thread::get_id());
-            };
+        m_clock.setBuildHook([threads = m_threads] {
+            const std::lock_guard<std::mutex> lock(threads->mutex);
+            threads->ids.push_back(std::this_thread::get_id());
         });
     }
-    ~BuildingThreads()
-    {
-        ChangeProgramSeams([](ProofSeams& seams) { seams.buildHook = nullptr; });
-    }
+    ~BuildingThreads() { m_clock.setBuildHook(nullptr); }
     BuildingThreads(const BuildingThreads&) = delete;
     BuildingThreads& operator=(const BuildingThreads&) = delete;
 
@@ -171,6 +210,7 @@ private:
         mutable std::mutex mutex;
         std::vector<std::thread::id> ids;
     };
+    ProofClock& m_clock;
     std::shared_ptr<Threads> m_threads;
 };
 
@@ -178,6 +218,7 @@ private:
 // (or of every proof) until released (or until it goes), moving the proofs'
 // clock first by the time that step is to have taken: a step that never
 // ends, or ends late, whatever the speed of the machine. Other proofs pass.
+// It is the step hook of `clock`'s seams while it lives.
 class HeldProofStep
 {
 public:
@@ -188,9 +229,10 @@ public:
     };
 
     HeldProofStep(ProofClock& clock, int step, qint64 takes, Holds holds = Holds::FirstProof)
-        : m_gate(std::make_shared<Gate>())
+        : m_clock(clock)
+        , m_gate(std::make_shared<Gate>())
     {
-        SetProofStepHook([gate = m_gate, &clock, step, takes, holds](int proving) {
+        m_clock.setStepHook([gate = m_gate, &clock, step, takes, holds](int proving) {
             std::unique_lock<std::mutex> lock(gate->mutex);
             if (proving != step || (gate->reached && holds == Holds::FirstProof) || gate->released) {
                 return;
@@ -208,7 +250,7 @@ public:
     ~HeldProofStep()
     {
         release();
-        SetProofStepHook(nullptr);
+        m_clock.setStepHook(nullptr);
     }
     HeldProofStep(const HeldProofStep&) = delete;
     HeldProofStep& operator=(const HeldProofStep&) = delete;
@@ -260,6 +302,7 @@ private:
         bool released = false;
         bool closed = false;
     };
+    ProofClock& m_clock;
     std::shared_ptr<Gate> m_gate;
 };
 

@@ -2,26 +2,18 @@
 
 #include "library/gui/richtext/proofpipe.h"
 #include "library/gui/richtext/proofprocess.h"
-#include "library/gui/richtext/textdocument.h"
-#include "library/gui/richtext/textresources.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QImage>
-#include <QList>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTextFormat>
 #include <QTimerEvent>
 #include <QWidget>
 #include <QtGlobal>
-
-#include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -71,14 +63,14 @@ struct PageProof::State
     int fromPart = 0;
     Build build;
     BuildHook buildHook;
-    LaidOutHook laidOutHook;
     Layout layout;
     Clock clock;
+    Clock windowClock;
     StepHook hook;
-    // The program that proves the page apart where it is not the program's
-    // own (whose spare is started ahead of need): started for the page.
-    QString ownProgram;
-    QStringList ownArguments;
+    SentHook sentHook;
+    // The program that proves the page, and its arguments.
+    QString program;
+    QStringList arguments;
 
     std::atomic<bool> built{false};
     std::atomic<bool> abandoned{false};
@@ -121,13 +113,11 @@ struct PageProof::State
     // took them in. A busy machine stretches the wall's time, not this.
     std::atomic<qint64> spent{0};
     // Whether the window's own clock judges the steps it takes in: where
-    // proofs are made by a worker.
+    // a program of their own proves them (not where proofs are made at once).
     bool windowJudges = false;
-    // Whether the worker has the steps proven in a program of their own.
-    bool apart = false;
-    // The worker waits for the user's thread to lay a step out; what it
-    // waits is counted out of the allowances (moved on from `began` and
-    // `stepBegan` before this is false again).
+    // The worker waits for the window to take the proven steps in; what it
+    // waits is counted out of the allowances (moved on from `began` before
+    // this is false again).
     std::atomic<bool> waitingForWindow{false};
     // The window takes in what is proven before more is proven
     // (PageProof::partsTaken), and has taken in the parts before this one.
@@ -138,7 +128,6 @@ struct PageProof::State
     std::condition_variable changed;
     // The worker, while it runs.
     bool running = false;
-    pthread_t thread{};
     // The program proving the page, while the worker has it.
     std::shared_ptr<ProofProcess> child;
 
@@ -153,40 +142,31 @@ struct PageProof::State
 
     qint64 now() const { return clock ? clock() : MonotonicMilliseconds(); }
     // The time on the proof's clock and the processor time of the calling
-    // thread (a test's clock gives both, read once).
+    // thread (the user's).
     PageProof::WindowLayout::Instant windowNow() const
     {
-        if (clock) {
-            const qint64 at = clock();
-            return {at, at};
-        }
-        return {MonotonicMilliseconds(), ThreadCpuMilliseconds()};
+        return {now(), windowClock ? windowClock() : ThreadCpuMilliseconds()};
     }
-    // Why the page runs past its whole allowance by `at`, if it does: a
-    // page proven apart by what it cost, or would cost whole at the pace of
-    // its parts so far (PageProof::WholeForeseenFrom), with the wall's cap
-    // far above for a program that gets no processor (no verdict on the
-    // page); one proven on a worker thread by the wall.
+    // Why the page runs past its whole allowance by `at`, if it does: by
+    // what it cost, or would cost whole at the pace of its parts so far
+    // (PageProof::WholeForeseenFrom), with the wall's cap far above for a
+    // program that gets no processor (no verdict on the page).
     PageProof::Why wholeOver(qint64 at) const
     {
         using Why = PageProof::Why;
-        if (apart) {
-            const qint64 cost = spent;
-            const int parts = progress.load().parts;
-            // (The window's time for the parts proven last counts as it
-            // takes them in: the pace runs a little low, never high.)
-            const bool foreseen = cost >= PageProof::WholeForeseenFrom && parts > 0
-                                  && cost * page.count() > PageProof::WholeAllowance * parts;
-            if (cost > PageProof::WholeAllowance) {
-                return Why::WholeCost;
-            }
-            if (foreseen) {
-                return Why::WholeForeseen;
-            }
-            return at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor ? Why::WholeWallCap
-                                                                                           : Why::None;
+        const qint64 cost = spent;
+        const int parts = progress.load().parts;
+        // (The window's time for the parts proven last counts as it takes
+        // them in: the pace runs a little low, never high.)
+        const bool foreseen = cost >= PageProof::WholeForeseenFrom && parts > 0
+                              && cost * page.count() > PageProof::WholeAllowance * parts;
+        if (cost > PageProof::WholeAllowance) {
+            return Why::WholeCost;
         }
-        return at - pageBegan > PageProof::WholeAllowance ? Why::WorkerWholeWall : Why::None;
+        if (foreseen) {
+            return Why::WholeForeseen;
+        }
+        return at - pageBegan > PageProof::WholeAllowance * PageProof::ChildWallFactor ? Why::WholeWallCap : Why::None;
     }
     // Whether the built page is to be proven: one that its building found
     // too costly, or empty, is not.
@@ -271,50 +251,6 @@ Workers& RunningWorkers()
     return *workers;
 }
 
-// `font` with data of its own. A font's engines are cached in the data that
-// its copies share, for one thread: a thread that finds them made by another
-// drops them and loads its own, under the font database's lock. A worker
-// that laid out with a copy of a window's font would make each of the two
-// load the font again for each run of text it shapes.
-QFont OwnCopy(const QFont& font)
-{
-    QFont own(font);
-    const uint resolved = own.resolveMask();
-    // A setter with nothing resolved always makes the data the font's own.
-    own.setResolveMask(0);
-    own.setKerning(own.kerning());
-    own.setResolveMask(resolved);
-    return own;
-}
-
-// The user's threads laying a step out now (PageProof::WindowLayout): one
-// for the process, since the toolkit's locks that a worker waits behind are.
-std::atomic<int>& WindowLayouts()
-{
-    static std::atomic<int> layouts{0};
-    return layouts;
-}
-
-// Waits while a window lays a step out, and moves the allowances' starts on
-// by the wait.
-void WaitForTheWindows(PageProof::State& state)
-{
-    if (WindowLayouts() == 0) {
-        return;
-    }
-    state.waitingForWindow = true;
-    const qint64 from = state.now();
-    while (WindowLayouts() > 0 && !state.abandoned) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    const qint64 waited = state.now() - from;
-    state.began += waited;
-    if (state.stepBegan >= 0) {
-        state.stepBegan += waited;
-    }
-    state.waitingForWindow = false;
-}
-
 // Waits, where the proof is paced by its window, until the window has taken
 // in every part proven so far, and moves the allowances' starts on by the
 // wait.
@@ -338,105 +274,6 @@ void WaitForTheStepsTaken(PageProof::State& state)
     state.waitingForWindow = false;
 }
 
-// Lays out every block of `document`, looking before each block at whether
-// the proof was abandoned and waiting while a window lays a step out;
-// whether it went through. (The making of the layout lays out the start of
-// the document, up to some two thousand pixels, in one call.)
-bool LaidOut(QTextDocument& document, PageProof::State& state)
-{
-    WaitForTheWindows(state);
-    TextResources::drawPicturesOf(document);
-    QAbstractTextDocumentLayout* layout = document.documentLayout();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        WaitForTheWindows(state);
-        if (state.abandoned) {
-            return false;
-        }
-        layout->blockBoundingRect(block);
-    }
-    return !state.abandoned;
-}
-
-}  // namespace
-
-// The worker: each step as the steps will show it, parsed into a document of
-// its own and laid out, timed.
-static void Prove(const std::shared_ptr<PageProof::State>& state)
-{
-    const HtmlParts& page = state->page;
-    int next = state->fromPart;
-    // The formats of the steps proven so far, as the window's document keeps
-    // them once it shows those steps: each holds its font, whose engines the
-    // toolkit's cache of this thread then keeps in use. That cache sweeps
-    // every engine it holds at each new one once it holds a few hundred, so
-    // a step of new fonts costs more after many fonts than after few.
-    std::vector<QList<QTextFormat>> formatsShown;
-    // What the steps' bands are painted into, made once for the page.
-    QImage band = state->layout.bandImage();
-    for (int step = 0; next < page.count(); ++step) {
-        // The toolkit loads fonts and shapes text under locks that every
-        // thread shares: a step laid out beside the window's made the window
-        // pay up to twice what the proof had timed.
-        WaitForTheStepsTaken(*state);
-        if (state->abandoned) {
-            break;
-        }
-        state->stepBegan = state->now();
-        if (state->hook) {
-            state->hook(step);
-            // Abandoned while the hook held it: a step not begun is not
-            // begun at all, rather than run inside the toolkit at idle
-            // priority.
-            if (state->abandoned) {
-                break;
-            }
-        }
-        // Laid out only once parsed: a document with a layout lays the
-        // start of what it parses out at once, where the worker could not
-        // wait for a window.
-        TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
-        state->layout.setUp(document);
-        if (next == 0) {
-            // As the steps begin: parts until the page shows a character.
-            QString first;
-            do {
-                first += page.stepContent(next);
-                document.setHtml(page.envelopeStart() + first + page.envelopeEnd());
-            } while (document.isEmpty() && next < page.count() && !state->abandoned);
-        } else {
-            document.setHtml(page.stepPage(next));
-        }
-        if (!LaidOut(document, *state)) {
-            break;
-        }
-        // Every band of it, not only what shows in the first view: the
-        // window paints each view when the user scrolls there. (Timed here
-        // with its layout, all bands together.)
-        state->layout.paintBands(document, document.begin(), band);
-        const qint64 took = state->now() - state->stepBegan;
-        state->stepBegan = -1;
-        if (took > PageProof::StepAllowance) {
-            state->turnPlain(PageProof::Why::WorkerStepWall);
-            break;
-        }
-        if (state->laidOutHook) {
-            state->laidOutHook(document);
-        }
-        formatsShown.push_back(document.allFormats());
-        if (step == 0) {
-            const qreal viewHeight = state->layout.viewHeight;
-            state->overflowsView =
-                state->fromPart > 0 || next < page.count()
-                || (viewHeight > 0 && document.documentLayout()->documentSize().height() > viewHeight);
-        }
-        state->progress = PageProof::State::Progress{state->progress.load().steps + 1, next};
-        state->notify();
-    }
-    state->notify();
-}
-
-namespace {
-
 // Why a page was left unchecked by the wall's cap `why`, for the terminal;
 // nothing for a verdict on the page.
 QString WallCapLine(PageProof::Why why, PageProof::State& state)
@@ -444,7 +281,7 @@ QString WallCapLine(PageProof::Why why, PageProof::State& state)
     QString program;
     {
         const std::lock_guard<std::mutex> lock(state.mutex);
-        program = state.child ? state.child->program() : state.ownProgram;
+        program = state.child ? state.child->program() : state.program;
     }
     if (program.isEmpty()) {
         program = ProofProgram();
@@ -501,14 +338,11 @@ QString EndingOf(ProofProcess& program)
 // is left unchecked, with why.
 std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
 {
-    const bool spare = state.ownProgram.isEmpty();
-    const QString path = spare ? ProofProgram() : state.ownProgram;
     QStringList failures;
     state.awaitingProgram = true;
     for (int attempt = 0; attempt < 2 && !state.abandoned; ++attempt) {
         QString failure;
-        std::shared_ptr<ProofProcess> program =
-            spare ? SpareProof::Take(&failure) : ProofProcess::Start(state.ownProgram, state.ownArguments, &failure);
+        std::shared_ptr<ProofProcess> program = SpareProof::Take(state.program, state.arguments, &failure);
         if (!program) {
             failures << QStringLiteral("could not be started (%1)").arg(failure);
             continue;
@@ -548,7 +382,7 @@ std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
     if (!state.abandoned) {
         state.turnPlain(PageProof::Why::ProgramNotReady,
                         QStringLiteral("A page's formatting could not be checked: the proof program %1 %2.")
-                            .arg(path, failures.join(QStringLiteral("; tried again, it "))));
+                            .arg(state.program, failures.join(QStringLiteral("; tried again, it "))));
     }
     return nullptr;
 }
@@ -606,13 +440,19 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
             }
         }
         std::optional<proofpipe::Result> result;
+        // The step as the program lays it out.
+        QString sent;
         if (next == 0) {
             // As the steps begin: parts until the page shows a character.
             do {
-                result = ProvenApart(channel, proofpipe::FirstFrame(page.stepContent(next)), stop);
+                const QString content = page.stepContent(next);
+                sent += content;
+                result = ProvenApart(channel, proofpipe::FirstFrame(content), stop);
             } while (result && result->empty && next < page.count());
+            sent = page.envelopeStart() + sent + page.envelopeEnd();
         } else {
-            result = ProvenApart(channel, proofpipe::StepFrame(page.stepPage(next)), stop);
+            sent = page.stepPage(next);
+            result = ProvenApart(channel, proofpipe::StepFrame(sent), stop);
         }
         if (!result) {
             failed = true;
@@ -620,6 +460,9 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
         }
         if (!judged) {
             continue;
+        }
+        if (state->sentHook) {
+            state->sentHook(state->layout, sent);
         }
         state->stepBegan = -1;
         state->spent += result->cpuMilliseconds;
@@ -661,18 +504,11 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
 
 static void RunWorker(std::shared_ptr<PageProof::State> state)
 {
-    if (!state->apart) {
-        state->layout.font = OwnCopy(state->layout.font);
-    }
     if (!state->built) {
         state->buildPage();
     }
     if (state->provable()) {
-        if (state->apart) {
-            ProveApart(state);
-        } else {
-            Prove(state);
-        }
+        ProveApart(state);
     }
     {
         const std::lock_guard<std::mutex> lock(state->mutex);
@@ -705,10 +541,10 @@ PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QText
     return layout;
 }
 
-void PageProof::StartSpare()
+void PageProof::StartSpare(const ProofSeams& seams)
 {
-    if (ProofSeams::OfProgram().mode == Mode::Child) {
-        SpareProof::Start();
+    if (seams.mode == Mode::Child) {
+        SpareProof::Start(seams.program(), seams.childArguments);
     }
 }
 
@@ -755,10 +591,6 @@ void PageProof::EndWorkersOrLeave(int status, int milliseconds)
     }
 }
 
-PageProof::PageProof(const HtmlParts& page, const Layout& layout, QObject* parent)
-    : PageProof(page, layout, ProofSeams::OfProgram(), parent)
-{}
-
 PageProof::PageProof(const HtmlParts& page, const Layout& layout, ProofSeams seams, QObject* parent)
     : QObject(parent)
     , m_layout(layout)
@@ -770,14 +602,6 @@ PageProof::PageProof(const HtmlParts& page, const Layout& layout, ProofSeams sea
     m_builtReported = true;
     start(layout);
 }
-
-PageProof::PageProof(Build build, const Layout& layout, QObject* parent)
-    : PageProof(std::move(build), layout, Form::Rich, parent)
-{}
-
-PageProof::PageProof(Build build, const Layout& layout, Form form, QObject* parent)
-    : PageProof(std::move(build), layout, form, ProofSeams::OfProgram(), parent)
-{}
 
 PageProof::PageProof(Build build, const Layout& layout, Form form, ProofSeams seams, QObject* parent)
     : QObject(parent)
@@ -796,20 +620,18 @@ void PageProof::start(const Layout& layout)
     state.layout = layout;
     Mode mode = m_seams.mode;
     state.clock = m_seams.clock;
+    state.windowClock = m_seams.windowClock;
     state.hook = m_seams.stepHook;
+    state.sentHook = m_seams.sentHook;
     state.buildHook = m_seams.buildHook;
-    state.laidOutHook = m_seams.laidOutHook;
-    if (mode == Mode::Child && !m_seams.childProgram.isEmpty()) {
-        const ProofSeams program = ProofSeams::OfProgram();
-        if (m_seams.childProgram != program.childProgram || m_seams.childArguments != program.childArguments) {
-            state.ownProgram = m_seams.childProgram;
-            state.ownArguments = m_seams.childArguments;
-        }
+    if (mode == Mode::Child) {
+        state.program = m_seams.program();
+        state.arguments = m_seams.childArguments;
     }
     if (mode == Mode::Refusing && m_form == Form::Plain) {
         mode = Mode::Trusting;
     }
-    const bool away = mode == Mode::Worker || mode == Mode::Child;
+    const bool away = mode == Mode::Child;
     if (!away && !state.built) {
         state.buildPage();
         m_builtReported = true;
@@ -819,7 +641,6 @@ void PageProof::start(const Layout& layout)
         state.pageBegan = state.began.load();
     }
     state.windowJudges = away;
-    state.apart = mode == Mode::Child;
     state.paced = m_paced;
     switch (mode) {
     case Mode::Trusting:
@@ -830,7 +651,6 @@ void PageProof::start(const Layout& layout)
             state.turnPlain(Why::Refused);
         }
         return;
-    case Mode::Worker:
     case Mode::Child:
         break;
     }
@@ -843,7 +663,6 @@ void PageProof::start(const Layout& layout)
     workers.running.insert(m_state);
     const std::lock_guard<std::mutex> lock(state.mutex);
     std::thread worker(RunWorker, m_state);
-    state.thread = worker.native_handle();
     state.running = true;
     workers.threads.emplace_back(m_state, std::move(worker));
     m_watchdog.start(WatchMilliseconds, this);
@@ -951,10 +770,6 @@ bool PageProof::Unchecks(Why why)
     case Why::WindowStepProcessorTime:
     case Why::WholeCost:
     case Why::WholeForeseen:
-    case Why::WorkerStepWall:
-    case Why::WorkerFirstStepWall:
-    case Why::WorkerWholeWall:
-    case Why::WorkerWindowStepWall:
     case Why::Refused:
         return false;
     case Why::ProgramNotReady:
@@ -1030,12 +845,11 @@ void PageProof::judge()
         // only finds one that gets no processor at all, which is no verdict
         // on the page.
         if (over == Why::None && !state.waitingForWindow && !state.awaitingProgram) {
-            const qint64 factor = state.apart ? ChildWallFactor : 1;
             const qint64 stepBegan = state.stepBegan;
-            if (stepBegan >= 0 && now - stepBegan > StepAllowance * factor) {
-                over = state.apart ? Why::StepWallCap : Why::WorkerStepWall;
-            } else if (state.progress.load().steps == 0 && now - state.began > FirstStepAllowance * factor) {
-                over = state.apart ? Why::FirstStepWallCap : Why::WorkerFirstStepWall;
+            if (stepBegan >= 0 && now - stepBegan > StepAllowance * ChildWallFactor) {
+                over = Why::StepWallCap;
+            } else if (state.progress.load().steps == 0 && now - state.began > FirstStepAllowance * ChildWallFactor) {
+                over = Why::FirstStepWallCap;
             }
         }
         if (over != Why::None) {
@@ -1094,18 +908,15 @@ void PageProof::windowStepEnded(WindowLayout::Instant began)
     }
     const WindowLayout::Instant now = state.windowNow();
     const qint64 took = now.wall - began.wall;
-    // Beside a program of its own, the window's step is judged as the
-    // program's are: by the processor time its thread spent, which a busy
-    // machine does not stretch, under a cap of the wall's far above that
-    // leaves the rest of the page unchecked.
-    Why over = took > WindowStepAllowance ? Why::WorkerWindowStepWall : Why::None;
-    if (state.apart) {
-        const qint64 spent = now.cpu - began.cpu;
-        state.spent += spent;
-        over = spent > WindowStepAllowance                    ? Why::WindowStepProcessorTime
+    // The window's step is judged as the program's are: by the processor
+    // time its thread spent, which a busy machine does not stretch, under a
+    // cap of the wall's far above that leaves the rest of the page
+    // unchecked.
+    const qint64 spent = now.cpu - began.cpu;
+    state.spent += spent;
+    Why over = spent > WindowStepAllowance                    ? Why::WindowStepProcessorTime
                : took > WindowStepAllowance * ChildWallFactor ? Why::WindowStepWallCap
                                                               : Why::None;
-    }
     if (over == Why::None) {
         over = state.wholeOver(now.wall);
     }
@@ -1132,36 +943,22 @@ void PageProof::abandonWorker()
     if (state.child) {
         state.child->kill();
     }
-    // A worker inside one call of the toolkit cannot stop: it goes on only
-    // where nothing else would run.
-    if (state.running && !state.apart) {
-        sched_param parameters{};
-        parameters.sched_priority = 0;
-        pthread_setschedparam(state.thread, SCHED_IDLE, &parameters);
-    }
 }
 
 PageProof::WindowLayout::WindowLayout(const QTextDocument* document, QTextEdit* view, int at)
     : m_document(document)
     , m_view(view)
     , m_at(at)
-{
-    ++WindowLayouts();
-}
+{}
 
 PageProof::WindowLayout::WindowLayout(PageProof& proof, const QTextDocument* document, QTextEdit* view, int at)
     : WindowLayout(document, view, at)
 {
-    // Read as the step begins, as the workers wait.
+    // Read as the step begins.
     if (proof.m_state->windowJudges) {
         m_proof = &proof;
         m_began = proof.m_state->windowNow();
     }
-}
-
-bool PageProof::WindowLayout::held()
-{
-    return WindowLayouts() > 0;
 }
 
 PageProof::WindowLayout::~WindowLayout()
@@ -1178,9 +975,8 @@ PageProof::WindowLayout::~WindowLayout()
         }
     }
     // The step is in, laid out and painted: what it held the user's thread
-    // is the window's to judge, before the workers go on.
+    // is the window's to judge.
     if (m_proof) {
         m_proof->windowStepEnded(m_began);
     }
-    --WindowLayouts();
 }

@@ -55,12 +55,6 @@ class QTimerEvent;
 // or answers garbled leaves the page unchecked: shown plain too, under a line
 // of its own, with why on the terminal.
 //
-// Tests may prove on the worker thread itself (Mode::Worker), which the
-// seams a proof is made with reach (ProofSeams): it is told to stop where it
-// can (between steps and between the blocks it lays out), left to run at the
-// system's idle priority where it cannot (inside one call of the toolkit),
-// and never waited for.
-//
 // A page may be handed over as the function that builds it (the intake of a
 // body, whose cost grows with the body's length): the worker builds it first,
 // so that the user's thread pays for a body of any length nothing but its
@@ -92,7 +86,7 @@ public:
     // proof that counted only its own time let a page of hundreds of cheap
     // steps hold the user waiting for its end three times as long).
     static constexpr qint64 WholeAllowance = 10000;
-    // A page proven apart is judged whole by what it cost (the program's
+    // A page is judged whole by what it cost (the program's
     // processor time and the window's), which a busy machine does not
     // stretch; and, once it has cost WholeForeseenFrom, by what its whole
     // would cost at the pace of its parts so far: one that would run past
@@ -141,11 +135,11 @@ public:
     using Clock = ProofSeams::Clock;
     using StepHook = ProofSeams::StepHook;
     using BuildHook = ProofSeams::BuildHook;
-    using LaidOutHook = ProofSeams::LaidOutHook;
-    // Starts the program that proves the next page, where the program's
-    // seams have pages proven in one, unless it runs already: the first page
-    // then waits for no start.
-    static void StartSpare();
+    using SentHook = ProofSeams::SentHook;
+    // Starts the program that proves the next page, where `seams` (the
+    // client's, where none are given) have pages proven in one, unless it
+    // runs already: the first page then waits for no start.
+    static void StartSpare(const ProofSeams& seams = ProofSeams{});
     // The process of the spare program; 0 without one.
     static qint64 spareProcess();
     // The process of the program proving this page; 0 before it is taken
@@ -161,9 +155,7 @@ public:
     // Why a page shows as its plain text: each road that turns a page plain
     // names itself. A page is too costly only by what it cost: the
     // processor time of the program that proves it and of the window that
-    // takes its steps in (or, where a worker thread of the window's process
-    // proves it, by the wall, which that worker shares with the window). A
-    // busy machine stretches the wall, not what a page costs: a program that
+    // takes its steps in. A busy machine stretches the wall, not what a page costs: a program that
     // gives no answer within the wall's cap (it got no processor, or it was
     // stopped), and a window's step held up by the wall but not by its
     // processor time, leave the page unchecked, as a program that could not
@@ -185,13 +177,6 @@ public:
         // past it whole at the pace of its parts (WholeForeseenFrom).
         WholeCost,
         WholeForeseen,
-        // Too costly, by the wall, where a worker thread proves the page: a
-        // step, the first step or the whole page past its allowance, or a
-        // window's step past WindowStepAllowance.
-        WorkerStepWall,
-        WorkerFirstStepWall,
-        WorkerWholeWall,
-        WorkerWindowStepWall,
         // Too costly: every rich page is refused (Mode::Refusing).
         Refused,
         // Unchecked: no program could be started or said it was ready.
@@ -229,18 +214,11 @@ public:
     // Held by the user's thread while it puts a proven step into `document`,
     // which it lays out whole before it lets go, and paints when the step
     // shows in `view` or moves what it shows (the step goes in at position
-    // `at`). The toolkit loads fonts and shapes text under locks that every
-    // thread shares: a worker that laid out a step meanwhile made the window
-    // pay up to twice what the proof had timed, and one that ran while the
-    // window painted the step at the next turn up to seven times the proof's
-    // paint. Workers (of other windows' pages too; a window's own is paced by
-    // it) wait before the blocks they lay out while one is held, and count
-    // the wait out of their allowances. (Left to itself, the toolkit lays a
-    // new page out later, a part at each turn of the event loop, out of the
-    // guard.)
+    // `at`). (Left to itself, the toolkit lays a new page out later, a part
+    // at each turn of the event loop, out of the guard.)
     //
     // Given the proof of the page whose step it is, it times the step on
-    // the proof's clock (read once as it begins and once as it ends, once
+    // the proof's clocks (read once as it begins and once as it ends, once
     // the step is laid out and painted), and finds the page too costly
     // (tooCostly(), not told: the window looks once the step is in) when the
     // step held the user's thread past WindowStepAllowance or ended past the
@@ -261,8 +239,6 @@ public:
 
         explicit WindowLayout(const QTextDocument* document, QTextEdit* view = nullptr, int at = 0);
         WindowLayout(PageProof& proof, const QTextDocument* document, QTextEdit* view, int at);
-        // Whether a window lays a step out now.
-        static bool held();
         ~WindowLayout();
         WindowLayout(const WindowLayout&) = delete;
         WindowLayout& operator=(const WindowLayout&) = delete;
@@ -277,17 +253,13 @@ public:
         Instant m_began;
     };
 
-    // Starts proving `page` as `layout` shows it, made with `seams` (the
-    // program's, where none are given).
-    PageProof(const HtmlParts& page, const Layout& layout, QObject* parent = nullptr);
+    // Starts proving `page` as `layout` shows it, made with `seams`.
     PageProof(const HtmlParts& page, const Layout& layout, ProofSeams seams, QObject* parent = nullptr);
     // Starts building the page by `build` and proving it as `layout` shows
     // it: on the worker, or at once where proofs are made on the caller's
     // thread. A page that build() finds too costly itself
     // (HtmlParts::costly) or empty is not proven.
     using Build = std::function<HtmlParts()>;
-    PageProof(Build build, const Layout& layout, QObject* parent = nullptr);
-    PageProof(Build build, const Layout& layout, Form form, QObject* parent = nullptr);
     PageProof(Build build, const Layout& layout, Form form, ProofSeams seams, QObject* parent = nullptr);
     // Abandons a proof still running.
     ~PageProof() override;

@@ -109,6 +109,55 @@ private:
     QPointer<QTextDocument> m_document;
 };
 
+// Keeps the caret of `edit`, where it shows `document`, where it stood
+// before a change of the steps' own at the document's end, and the view
+// where it was: an insertion at a cursor's place moves the cursor past what
+// it put in, and a caret at the end of what is shown so far would be pushed
+// on by every step, to the page's end once it is whole. The caret stays
+// where the user put it, or at the page's start, where the page put it (an
+// emptied document holds it there).
+class CaretKept
+{
+public:
+    CaretKept(QTextEdit* edit, const QTextDocument& document)
+    {
+        if (edit && edit->document() == &document) {
+            m_edit = edit;
+            const QTextCursor caret = edit->textCursor();
+            m_anchor = caret.anchor();
+            m_position = caret.position();
+        }
+    }
+    ~CaretKept()
+    {
+        if (!m_edit) {
+            return;
+        }
+        QTextCursor caret = m_edit->textCursor();
+        if (caret.anchor() == m_anchor && caret.position() == m_position) {
+            return;
+        }
+        // Setting the caret scrolls the view to it: the view stays where the
+        // user (or the page's start) left it.
+        QScrollBar* vertical = m_edit->verticalScrollBar();
+        QScrollBar* horizontal = m_edit->horizontalScrollBar();
+        const int top = vertical->value();
+        const int left = horizontal->value();
+        caret.setPosition(m_anchor);
+        caret.setPosition(m_position, QTextCursor::KeepAnchor);
+        m_edit->setTextCursor(caret);
+        vertical->setValue(top);
+        horizontal->setValue(left);
+    }
+    CaretKept(const CaretKept&) = delete;
+    CaretKept& operator=(const CaretKept&) = delete;
+
+private:
+    QPointer<QTextEdit> m_edit;
+    int m_anchor = 0;
+    int m_position = 0;
+};
+
 // A cursor at the end of `document`, placed inside a HeldLayout.
 QTextCursor AtEnd(QTextDocument& document)
 {
@@ -121,7 +170,9 @@ QTextCursor AtEnd(QTextDocument& document)
 
 PageSteps::PageSteps(QTextEdit& edit)
     : m_edit(&edit)
-{}
+{
+    seamsGivenTo(edit);
+}
 
 PageSteps::PageSteps(QTextDocument& document)
     : ProvenSteps(&document)
@@ -476,6 +527,7 @@ bool PageSteps::appendStep()
     const QString html = m_page.stepPage(m_next);
     QTextDocument* shown = document();
     {
+        const CaretKept caret(viewer(), *shown);
         const OwnChange change(*shown);
         const KeptAtStart kept(m_shown);
         const PageProof::WindowLayout layingOut(*proof(), shown, viewer(), shown->characterCount() - 1);
@@ -654,6 +706,7 @@ void PageSteps::appendPlainStep()
     QTextDocument* shown = document();
     if (m_plainStepsShown < m_plain->stepCount()) {
         {
+            const CaretKept caret(viewer(), *shown);
             const OwnChange change(*shown);
             const KeptAtStart kept(m_shown);
             const HeldLayout held(*shown);

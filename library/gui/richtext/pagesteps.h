@@ -47,7 +47,9 @@ class QTimerEvent;
 // reaches into the content that replaced it. Steps that fill a document
 // (an editor's body, loaded while the editor shows it or another document)
 // go on whichever widget shows it, until its content is replaced. Neither
-// leaves anything in the document's undo history.
+// leaves anything in the document's undo history, nor moves the caret of the
+// edit that shows the steps: once they end it stands where the user put it,
+// or at the page's start, rich or plain.
 //
 // A page taller than its view lays out beside the view's scroll bar. Left to
 // itself, the edit would lay the page out at its whole width, find that it

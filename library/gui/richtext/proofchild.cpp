@@ -38,8 +38,14 @@ namespace {
 // that spent a little past the allowance is found too costly by what it says.
 constexpr qint64 StepOverrun = 10;
 
+// The program's processor clock stands still (ProofChild::Faults).
+bool StillClock = false;
+
 qint64 CpuMilliseconds()
 {
+    if (StillClock) {
+        return 0;
+    }
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
@@ -83,6 +89,9 @@ void LoadPictureFormats()
 // second and a half on a quiet machine. Nothing, where `milliseconds` is 0.
 void EndAfterProcessorTime(qint64 milliseconds)
 {
+    if (StillClock) {
+        return;
+    }
     itimerval timer{};
     timer.it_value.tv_sec = static_cast<time_t>(milliseconds / 1000);
     timer.it_value.tv_usec = static_cast<suseconds_t>(milliseconds % 1000 * 1000);
@@ -228,6 +237,8 @@ void EndWithTheClient()
 ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
 {
     const QString prefix = QStringLiteral("--fault=");
+    Faults faults;
+    faults.stillClock = arguments.contains(QStringLiteral("--processor-clock=still"));
     for (const QString& argument : arguments) {
         if (!argument.startsWith(prefix)) {
             continue;
@@ -237,7 +248,6 @@ ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
             continue;
         }
         const QString& what = parts.at(0);
-        Faults faults;
         faults.step = parts.at(1).toInt();
         faults.fault = what == QLatin1String("abort")    ? Fault::Abort
                        : what == QLatin1String("spin")   ? Fault::Spin
@@ -248,7 +258,7 @@ ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
                                                          : Fault::None;
         return faults;
     }
-    return {};
+    return faults;
 }
 
 void ProofChild::BoundMemory()
@@ -264,6 +274,7 @@ void ProofChild::BoundMemory()
 int ProofChild::run(int in, int out, const Faults& faults)
 {
     EndWithTheClient();
+    StillClock = faults.stillClock;
     const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
     LoadFont(PageProof::Layout());

@@ -44,6 +44,11 @@ public:
     {
         Fault fault = Fault::None;
         int step = -1;
+        // The argument "--processor-clock=still": the program's processor
+        // clock stands still, and no step costs anything by it (the proof's
+        // wall clock alone judges them): for tests whose subject is not what
+        // a step costs the program, on a machine of any speed.
+        bool stillClock = false;
     };
     static Faults FaultsOf(const QStringList& arguments);
 

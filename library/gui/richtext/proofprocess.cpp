@@ -67,23 +67,13 @@ std::vector<std::string> ProgramEnvironment()
     return environment;
 }
 
-struct ProgramSettings
-{
-    std::mutex mutex;
-    QString program;
-    QStringList arguments;
-};
-
-ProgramSettings& ProofProgramSettings()
-{
-    static ProgramSettings* const settings = new ProgramSettings;
-    return *settings;
-}
-
 struct Spare
 {
     std::mutex mutex;
     std::shared_ptr<ProofProcess> process;
+    // What the spare runs.
+    QString program;
+    QStringList arguments;
 };
 
 // Never destroyed: the spare dies with this process (ProofChild asks for it).
@@ -91,11 +81,6 @@ Spare& TheSpare()
 {
     static Spare* const spare = new Spare;
     return *spare;
-}
-
-std::shared_ptr<ProofProcess> StartProgram(QString* failure = nullptr)
-{
-    return ProofProcess::Start(ProofProgram(), ProofProgramArguments(), failure);
 }
 
 }  // namespace
@@ -252,13 +237,6 @@ int ProofProcess::endingSignal()
 
 QString ProofProgram()
 {
-    {
-        ProgramSettings& settings = ProofProgramSettings();
-        const std::lock_guard<std::mutex> lock(settings.mutex);
-        if (!settings.program.isEmpty()) {
-            return settings.program;
-        }
-    }
 #ifndef NDEBUG
     // The tests' build names the program it built.
     const QByteArray named = qgetenv("QUENLARK_PROOF_PROGRAM");
@@ -269,49 +247,40 @@ QString ProofProgram()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/quenlark-proof");
 }
 
-QStringList ProofProgramArguments()
-{
-    ProgramSettings& settings = ProofProgramSettings();
-    const std::lock_guard<std::mutex> lock(settings.mutex);
-    return settings.arguments;
-}
-
-void SetProofProgram(const QString& program, const QStringList& arguments)
-{
-    {
-        ProgramSettings& settings = ProofProgramSettings();
-        const std::lock_guard<std::mutex> lock(settings.mutex);
-        settings.program = program;
-        settings.arguments = arguments;
-    }
-    SpareProof::End();
-}
-
-void SpareProof::Start()
+void SpareProof::Start(const QString& program, const QStringList& arguments)
 {
     Spare& spare = TheSpare();
+    std::shared_ptr<ProofProcess> other;
     {
         const std::lock_guard<std::mutex> lock(spare.mutex);
-        if (spare.process) {
+        if (spare.process && spare.program == program && spare.arguments == arguments) {
             return;
         }
+        other = std::move(spare.process);
+    }
+    if (other) {
+        other->end();
     }
     // Started outside the lock, which the user's thread takes to end the
     // spare; one started meanwhile by another thread stays the spare.
-    std::shared_ptr<ProofProcess> started = StartProgram();
+    std::shared_ptr<ProofProcess> started = ProofProcess::Start(program, arguments);
     const std::lock_guard<std::mutex> lock(spare.mutex);
-    if (!spare.process) {
+    if (!spare.process && started) {
         spare.process = std::move(started);
+        spare.program = program;
+        spare.arguments = arguments;
     }
 }
 
-std::shared_ptr<ProofProcess> SpareProof::Take(QString* failure)
+std::shared_ptr<ProofProcess> SpareProof::Take(const QString& program, const QStringList& arguments, QString* failure)
 {
     std::shared_ptr<ProofProcess> taken;
     {
         Spare& spare = TheSpare();
         const std::lock_guard<std::mutex> lock(spare.mutex);
-        taken = std::move(spare.process);
+        if (spare.program == program && spare.arguments == arguments) {
+            taken = std::move(spare.process);
+        }
     }
     // A spare that ended while it waited still has its Ready in the socket:
     // taken, it would fail the page it was given.
@@ -320,9 +289,9 @@ std::shared_ptr<ProofProcess> SpareProof::Take(QString* failure)
         taken.reset();
     }
     if (!taken) {
-        taken = StartProgram(failure);
+        taken = ProofProcess::Start(program, arguments, failure);
     }
-    Start();
+    Start(program, arguments);
     return taken;
 }
 

@@ -57,28 +57,30 @@ private:
     bool m_reaped = false;
 };
 
-// The program that proves pages: the one the program's seams name (a test,
-// a benchmark, a fuzzer; ProofSeams::SetForProgram), else quenlark-proof
-// beside the running program. A build that is not a release (the tests')
-// takes before that the one that QUENLARK_PROOF_PROGRAM names; a release
-// reads no name from the environment, and the client hands what it shows to
-// no program but the one beside it.
+// The client's program that proves pages: quenlark-proof beside the running
+// program. A build that is not a release (the tests') takes before that the
+// one that QUENLARK_PROOF_PROGRAM names; a release reads no name from the
+// environment, and the client hands what it shows to no program but the one
+// beside it. The one place the client's program is named: a window's seams
+// may name another (ProofSeams::program).
 QString ProofProgram();
-void SetProofProgram(const QString& program, const QStringList& arguments);
-QStringList ProofProgramArguments();
 
-// One program started ahead of need, so that no page waits for a start.
-// Taken for one page; a new one is started as it is taken.
+// One program started ahead of need, so that no page waits for a start:
+// of the program (and arguments) that the last page asked for, which is the
+// client's in the client. Taken for one page; a new one is started as it is
+// taken.
 class SpareProof
 {
 public:
-    // Starts the spare unless one is there.
-    static void Start();
-    // The spare, started now when there was none or when it has ended
-    // while it waited (killed by the system, say): nothing when the program
-    // cannot be started, and then `failure`, where given, says why. A new
-    // spare is started after.
-    static std::shared_ptr<ProofProcess> Take(QString* failure = nullptr);
+    // Starts the spare of `program` with `arguments` unless one is there;
+    // one of another program is killed first.
+    static void Start(const QString& program, const QStringList& arguments);
+    // The spare of `program` with `arguments`, started now when there was
+    // none of it or when it has ended while it waited (killed by the system,
+    // say): nothing when the program cannot be started, and then `failure`,
+    // where given, says why. A new spare is started after.
+    static std::shared_ptr<ProofProcess>
+    Take(const QString& program, const QStringList& arguments, QString* failure = nullptr);
     // Kills the spare.
     static void End();
     // The spare's process; 0 without one.

@@ -2,50 +2,56 @@
 
 #include "library/gui/richtext/proofprocess.h"
 
-#include <mutex>
+#include <QObject>
+
 #include <utility>
 
 namespace {
 
-// One for the process, as the spare program started ahead of need
-// (SpareProof) is: a worker reads the seams its proof was made with, never
-// these.
-struct ProgramSeams
+// Seams given to an object (ProofSeams::Give): a child of it.
+class GivenSeams : public QObject
 {
-    std::mutex mutex;
-    ProofSeams seams;
+public:
+    GivenSeams(QObject& holder, ProofSeams seams)
+        : QObject(&holder)
+        , m_seams(std::move(seams))
+    {}
+
+    ProofSeams m_seams;
 };
 
-// Never destroyed: a window may still begin a page as the process's statics
-// are torn down.
-ProgramSeams& TheProgramSeams()
+GivenSeams* GivenTo(const QObject& holder)
 {
-    static ProgramSeams* const seams = new ProgramSeams;
-    return *seams;
+    for (QObject* child : holder.children()) {
+        if (auto* given = dynamic_cast<GivenSeams*>(child)) {
+            return given;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
 
-ProofSeams ProofSeams::OfProgram()
+QString ProofSeams::program() const
 {
-    ProgramSeams& program = TheProgramSeams();
-    const std::lock_guard<std::mutex> lock(program.mutex);
-    return program.seams;
+    return childProgram.isEmpty() ? ProofProgram() : childProgram;
 }
 
-void ProofSeams::SetForProgram(ProofSeams seams)
+void ProofSeams::Give(QObject& holder, ProofSeams seams)
 {
-    ProgramSeams& program = TheProgramSeams();
-    bool newProgram = false;
-    QString childProgram = seams.childProgram;
-    QStringList childArguments = seams.childArguments;
-    {
-        const std::lock_guard<std::mutex> lock(program.mutex);
-        newProgram =
-            program.seams.childProgram != seams.childProgram || program.seams.childArguments != seams.childArguments;
-        program.seams = std::move(seams);
+    if (GivenSeams* given = GivenTo(holder)) {
+        given->m_seams = std::move(seams);
+        return;
     }
-    if (newProgram) {
-        SetProofProgram(childProgram, childArguments);
+    new GivenSeams(holder, std::move(seams));
+}
+
+ProofSeams ProofSeams::Of(const QObject* from)
+{
+    for (const QObject* object = from; object; object = object->parent()) {
+        if (const GivenSeams* given = GivenTo(*object)) {
+            return given->m_seams;
+        }
     }
+    return ProofSeams{};
 }

@@ -55,7 +55,14 @@ void ProvenSteps::notePending()
 
 ProofSeams ProvenSteps::seams() const
 {
-    return m_seams ? *m_seams : ProofSeams::OfProgram();
+    if (m_seams) {
+        return *m_seams;
+    }
+    if (m_seamsHolder) {
+        return ProofSeams::Of(m_seamsHolder.data());
+    }
+    // Steps of no parent's are found from the document they fill.
+    return ProofSeams::Of(parent() ? static_cast<const QObject*>(this) : m_filling.data());
 }
 
 bool ProvenSteps::proveBuild(const PageProof::Build& build, PageProof::Form form)

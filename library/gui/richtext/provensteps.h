@@ -53,8 +53,10 @@ public:
     // Whether steps are still to be taken.
     virtual bool pending() const = 0;
     // The seams that the proofs of the pages begun from now on are made with
-    // (a test that builds a window hands over its own); the program's where
-    // none were given (ProofSeams::OfProgram, read as each proof is made).
+    // (a test that makes steps hands over its own); where none were given,
+    // those given to the nearest object above the steps (ProofSeams::Of:
+    // their edit or document, the window a test gave them to), else the
+    // client's, read as each proof is made.
     void setSeams(ProofSeams seams) { m_seams = std::move(seams); }
     ProofSeams seams() const;
 
@@ -75,6 +77,9 @@ protected:
     };
 
     explicit ProvenSteps(QObject* parent = nullptr);
+    // Steps that are no child of the edit they fill (a member of it) find
+    // the seams given to it and above it (ProofSeams::Of).
+    void seamsGivenTo(const QObject& holder) { m_seamsHolder = &holder; }
 
     // The steps fill `document` from now on: FinishFor and Filling find
     // them, and its DocumentFilling tells as they begin and end.
@@ -135,6 +140,7 @@ private:
     void built();
 
     std::optional<ProofSeams> m_seams;
+    QPointer<const QObject> m_seamsHolder;
     QPointer<DocumentFilling> m_filling;
     // pending() as last told.
     bool m_toldPending = false;

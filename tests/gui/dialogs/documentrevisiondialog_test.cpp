@@ -3,6 +3,7 @@
 
 #include "library/gui/dialogs/documentrevisiondialog.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/qtmessagecapture.h"
 #include "tests/support/scopedtimezone.h"
@@ -49,6 +50,7 @@ TEST_F(DocumentRevisionDialogTest, TitleShowsTheRevisionInLocalTime)
         testsupport::QtMessageCapture capture;
         DocumentRevisionDialog dialog(QString::fromUtf8(c.name), QString::fromUtf8(c.revision),
                                       QStringLiteral("<p>body</p>"), nullptr);
+        ASSERT_TRUE(testsupport::PagesIn(dialog));
         EXPECT_EQ(dialog.windowTitle().toStdString(), c.title);
         EXPECT_TRUE(capture.messages().empty());
     }
@@ -60,6 +62,7 @@ TEST_F(DocumentRevisionDialogTest, AnUnreadableRevisionLeavesTheDialogUntitledWi
         testsupport::QtMessageCapture capture;
         DocumentRevisionDialog dialog(QStringLiteral("Plan"), QString::fromUtf8(revision),
                                       QStringLiteral("<p>still shown</p>"), nullptr);
+        ASSERT_TRUE(testsupport::PagesIn(dialog));
         EXPECT_EQ(dialog.windowTitle(), QString()) << revision;
         EXPECT_EQ(capture.messages(),
                   std::vector<std::string>{
@@ -75,6 +78,7 @@ TEST_F(DocumentRevisionDialogTest, ContentIsShownAsHtmlAndCannotBeSelected)
 {
     DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-05-01 10:00:00"),
                                   QStringLiteral("<h1>Heading</h1><p>Some <b>bold</b> text</p>"), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(dialog));
     EXPECT_EQ(dialog.minimumSize(), QSize(800, 600));
     QTextEdit* content = dialog.findChild<QTextEdit*>();
     ASSERT_NE(content, nullptr);
@@ -91,6 +95,7 @@ TEST_F(DocumentRevisionDialogTest, ContentIsShownAsHtmlAndCannotBeSelected)
 TEST_F(DocumentRevisionDialogTest, CloseEndsTheDialog)
 {
     DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-05-01 10:00:00"), QString(), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(dialog));
     WhenModal<DocumentRevisionDialog>([](DocumentRevisionDialog* shown) {
         shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
     });

@@ -180,8 +180,12 @@ public:
         : m_window(window)
     {
         const HtmlParts parts = BoundedBody(html).stepParts();
+        // Pages trusted at once: the subject is what leaves a page shown
+        // rich, not the proof that lets it show so.
+        const ProofSeams trusting = testsupport::SeamsOfMode(PageProof::Mode::Trusting);
         if (window == Window::Reader) {
             auto* reader = new Reader;
+            ProofSeams::Give(*reader, trusting);
             m_widget.reset(reader);
             reader->resize(600, 400);
             reader->show();
@@ -192,6 +196,7 @@ public:
             m_widget->setDocument(&m_shown);
             // A child of the document, as the revision's window makes it.
             auto* steps = new PageSteps(m_shown);
+            steps->setSeams(trusting);
             steps->setViewer(m_widget.get());
             steps->show(parts);
             steps->finish();
@@ -253,7 +258,6 @@ class LeavingBodyTest : public ::testing::TestWithParam<Shape>
 
 TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const Shape& shape = GetParam();
@@ -406,7 +410,6 @@ class LeavingBodyListsTest : public ::testing::TestWithParam<Shape>
 // holds a cut list joined; they are what the toolkit writes of that document.
 TEST_P(LeavingBodyListsTest, TheFormsWrittenAreThoseOfTheDocumentWithItsListsJoined)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     ShownBody shown(Window::Reader, GetParam().html());
     QTextCursor all(shown.widget().document());
     all.select(QTextCursor::Document);
@@ -473,7 +476,6 @@ INSTANTIATE_TEST_SUITE_P(CutLists, LeavingBodyListsTest, ::testing::ValuesIn(Cut
 // each inner list under its item.
 TEST(LeavingBodyJoinedListTest, AJoinedListKeepsItsNumberingAndNestingOverACut)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     const QString body = QStringLiteral("<ol>") + UnitsOf("<li>item %1<ul><li>under %1</li></ul></li>", 600)
                          + QStringLiteral("</ol><p>after</p>");
     ShownBody shown(Window::Reader, body);
@@ -523,7 +525,6 @@ namespace {
 // fragment with the marks undone, and so is its HTML.
 TEST(LeavingBodyPartTest, APartAcrossACutLeavesAsTheStoredBody)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     const struct
     {
         const char* name;
@@ -698,7 +699,6 @@ class LeavingItemBlockTest : public ::testing::TestWithParam<ItemBlockCase>
 
 TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     // The bodies whose cut falls before, inside and after the block.
     struct Body
     {

@@ -54,7 +54,6 @@ namespace {
 using testsupport::BuildingThreads;
 using testsupport::HeldProofStep;
 using testsupport::ProofClock;
-using testsupport::ScopedProofMode;
 using testsupport::TurnUntil;
 
 // A page of `steps` steps of one paragraph each.
@@ -116,10 +115,38 @@ void ShowLaidOut(QTextEdit& edit)
     QCoreApplication::processEvents();
 }
 
+// A step past its allowance by the wall's clock: a program proving it
+// apart is judged by its processor's clock, and by the wall only past this.
+constexpr qint64 StepPastTheWallsCap = PageProof::StepAllowance * PageProof::ChildWallFactor + 1;
+constexpr qint64 FirstStepPastTheWallsCap = PageProof::FirstStepAllowance * PageProof::ChildWallFactor + 1;
+
+// The step as the proof program laid it out: its page in its layout.
+std::unique_ptr<QTextDocument> SentDocument(const ProofLayout& layout, const QString& step)
+{
+    auto document = std::make_unique<QTextDocument>();
+    layout.setUp(*document);
+    document->setHtml(step);
+    return document;
+}
+
+// Pages proven in the proof program, as the client proves them, with the
+// test's clock and hooks (m_clock) for the fixture's edit, its steps and
+// every edit given seams(): the program's own time stands still, and a step
+// costs what the test's clock says it took, whatever the machine.
 class PageProofTest : public ::testing::Test
 {
 protected:
-    ScopedProofMode m_mode{PageProof::Mode::Worker};
+    PageProofTest()
+    {
+        ProofSeams::Give(m_edit, seams());
+        m_steps.setSeams(seams());
+    }
+
+    ProofSeams seams(PageProof::Mode mode = PageProof::Mode::Child) const
+    {
+        return ProofClock::StillProgram(m_clock.seams(mode));
+    }
+
     ProofClock m_clock;
     QTextEdit m_edit;
     PageSteps m_steps{m_edit};
@@ -142,15 +169,17 @@ TEST_F(PageProofTest, ShowsEveryStepOnceProvenAndNothingBefore)
 }
 
 // A step that runs past its allowance, whether the worker finds it after it
-// ended or the watchdog while it still runs: the page shows as its plain
-// text, every word, and the worker is left behind until it stops.
+// ended (by the program's processor time) or the watchdog while it still
+// runs (by the wall's cap): the page shows as its plain text, every word,
+// and the worker is left behind until it stops.
 TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
 {
     struct Case
     {
         const char* name;
         int step;
-        // Whether the step ends (late) before the watchdog looks.
+        // Whether the step ends, its processor's time past the allowance,
+        // before the watchdog looks: the program spins through it.
         bool ends;
     };
     const Case cases[] = {
@@ -160,12 +189,14 @@ TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeldProofStep held(m_clock, c.step, PageProof::StepAllowance + 1);
+        HeldProofStep held(m_clock, c.ends ? -1 : c.step, StepPastTheWallsCap);
+        m_steps.setSeams(
+            c.ends ? m_clock.seams(PageProof::Mode::Child, QString(), {QStringLiteral("--fault=spin@%1").arg(c.step)})
+                   : seams());
         QSignalSpy plain(&m_steps, &PageSteps::shownPlain);
         m_steps.show(PageOfSteps(4));
-        held.waitUntilReached();
-        if (c.ends) {
-            held.release();
+        if (!c.ends) {
+            held.waitUntilReached();
         }
         TurnUntil([&] { return !m_steps.pending(); });
         EXPECT_EQ(plain.count(), 1);
@@ -175,7 +206,7 @@ TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->text(), m_edit.toPlainText());
         held.release();
-        EXPECT_TRUE(PageProof::EndWorkers(60'000));
+        EXPECT_TRUE(testsupport::ProofsEnded());
     }
 }
 
@@ -186,8 +217,9 @@ TEST_F(PageProofTest, ShowsThePlainTextOnceAStepRunsPastItsAllowance)
 // it for ever.
 TEST_F(PageProofTest, AVerdictFoundAsThePageIsToldBuiltIsToldToo)
 {
-    HeldProofStep held(m_clock, 0, PageProof::FirstStepAllowance + 1);
-    PageProof proof([] { return PageOfSteps(3); }, PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    HeldProofStep held(m_clock, 0, FirstStepPastTheWallsCap);
+    PageProof proof([] { return PageOfSteps(3); }, PageProof::LayoutOf(*m_edit.document(), &m_edit),
+                    PageProof::Form::Rich, seams());
     QSignalSpy built(&proof, &PageProof::pageBuilt);
     QSignalSpy costly(&proof, &PageProof::foundTooCostly);
     held.waitUntilReachedWithoutTurning();
@@ -197,12 +229,12 @@ TEST_F(PageProofTest, AVerdictFoundAsThePageIsToldBuiltIsToldToo)
     EXPECT_EQ(costly.count(), 1);
     EXPECT_TRUE(proof.tooCostly());
     held.release();
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 TEST_F(PageProofTest, FinishWaitsForTheVerdictNoLongerThanTheAllowance)
 {
-    HeldProofStep held(m_clock, 1, PageProof::StepAllowance + 1);
+    HeldProofStep held(m_clock, 1, StepPastTheWallsCap);
     m_steps.show(PageOfSteps(3));
     // The watchdog's verdict comes from the proofs' clock, which the held
     // step moved past the allowance: finish returns while the worker waits.
@@ -225,7 +257,7 @@ TEST_F(PageProofTest, APageOfStepsOfSeveralPartsIsProvenWhole)
     page.appendBlockPart(QStringLiteral("<p>four "));
     page.appendPart(QStringLiteral("five</p>"));
     page.setPlainText(QStringLiteral("one two three\nfour five"));
-    PageProof proof(page, PageProof::Layout{});
+    PageProof proof(page, PageProof::Layout{}, seams());
     // Its clock stands still: only a proof that is whole has a verdict, and
     // one that never is ends at the test's time-out.
     proof.waitForVerdict();
@@ -291,18 +323,20 @@ TEST_F(PageProofTest, APageTallerThanItsViewIsLaidOutOnce)
         bool overflows;
     };
     const Case cases[] = {
-        {"one step, taller than the view", oneTallStep, PageProof::Mode::Worker, true},
-        {"steps that go on past the view", PageOfSteps(60), PageProof::Mode::Worker, true},
-        {"one step that fits", PageOfSteps(1), PageProof::Mode::Worker, false},
+        {"one step, taller than the view", oneTallStep, PageProof::Mode::Child, true},
+        {"steps that go on past the view", PageOfSteps(60), PageProof::Mode::Child, true},
+        {"one step that fits", PageOfSteps(1), PageProof::Mode::Child, false},
         {"plain text in steps", plainInSteps, PageProof::Mode::Refusing, true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
-        ScopedProofMode mode(each.mode);
         QTextEdit edit;
         edit.resize(320, 200);
         edit.show();
         PageSteps steps(edit);
+        // The plain form's row refuses the rich one: its subject is how the
+        // plain text is laid out.
+        steps.setSeams(seams(each.mode));
         ResizesWithContent resizes(edit);
         steps.show(each.page);
         TurnUntil([&steps] { return !steps.pending(); });
@@ -310,62 +344,6 @@ TEST_F(PageProofTest, APageTallerThanItsViewIsLaidOutOnce)
         EXPECT_EQ(resizes.count(), 0);
         EXPECT_EQ(edit.verticalScrollBar()->isVisible(), each.overflows);
         EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    }
-}
-
-// While the user's thread lays a step out, the worker lays nothing out (the
-// toolkit shapes text under one lock for both); once the window is done, the
-// page is proven whole. (A worker that did not wait proves these three short
-// steps well within the tenth of a second that the window holds here; one
-// that waits passes at any speed.)
-TEST_F(PageProofTest, AWorkerWaitsWhileTheWindowLaysAStepOut)
-{
-    std::optional<PageProof::WindowLayout> window;
-    window.emplace(nullptr);
-    PageProof proof(PageOfSteps(3), PageProof::Layout{});
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(proof.provenSteps(), 0);
-    window.reset();
-    proof.waitForVerdict();
-    EXPECT_TRUE(proof.whole());
-    EXPECT_FALSE(proof.tooCostly());
-}
-
-// The worker lays a step out in the window's font, but with font data of its
-// own: the toolkit keeps a font's engines in the data its copies share, for
-// one thread, and a thread that finds them made by another loads its own. A
-// worker that shared the window's font data made both load the font again
-// for each run of text they shaped, and the window pay up to five times what
-// the proof had timed for the same step.
-TEST_F(PageProofTest, AWorkerLaysOutWithFontDataOfItsOwn)
-{
-    QFont windowFont(QStringLiteral("DejaVu Sans"), 11);
-    windowFont.setItalic(true);
-    m_edit.document()->setDefaultFont(windowFont);
-    const PageProof::Layout layout = PageProof::LayoutOf(*m_edit.document(), &m_edit);
-    ASSERT_TRUE(layout.font.isCopyOf(windowFont));
-    struct Seen
-    {
-        std::mutex mutex;
-        std::vector<QFont> fonts;
-    };
-    auto seen = std::make_shared<Seen>();
-    testsupport::SetProofLaidOutHook([seen](const QTextDocument& document) {
-        const std::lock_guard<std::mutex> lock(seen->mutex);
-        seen->fonts.push_back(document.defaultFont());
-    });
-    PageProof proof(PageOfSteps(3), layout);
-    proof.waitForVerdict();
-    testsupport::SetProofLaidOutHook(nullptr);
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
-    EXPECT_TRUE(proof.whole());
-    const std::lock_guard<std::mutex> lock(seen->mutex);
-    ASSERT_FALSE(seen->fonts.empty());
-    for (const QFont& font : seen->fonts) {
-        EXPECT_FALSE(font.isCopyOf(windowFont));
-        EXPECT_EQ(font.family(), windowFont.family());
-        EXPECT_EQ(font.pointSizeF(), windowFont.pointSizeF());
-        EXPECT_TRUE(font.italic());
     }
 }
 
@@ -387,7 +365,9 @@ TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
         QStringList blocks;
     };
     auto seen = std::make_shared<Seen>();
-    testsupport::SetProofLaidOutHook([seen](const QTextDocument& document) {
+    m_clock.setSentHook([seen](const ProofLayout& layout, const QString& step) {
+        const std::unique_ptr<QTextDocument> sent = SentDocument(layout, step);
+        const QTextDocument& document = *sent;
         const std::lock_guard<std::mutex> lock(seen->mutex);
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             seen->blocks << block.text();
@@ -400,7 +380,7 @@ TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
     auto* steps = new PasteSteps(m_edit);
     steps->insertPlain(QStringLiteral("first\n%1\nlast").arg(longParagraph));
     TurnUntil([steps] { return !steps->pending(); });
-    testsupport::SetProofLaidOutHook(nullptr);
+    m_clock.setSentHook(nullptr);
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("Beforefirst\n%1\nlastAfter").arg(longParagraph));
     const std::lock_guard<std::mutex> lock(seen->mutex);
     for (const QString& joined : {QStringLiteral("Beforefirst"), longParagraph, QStringLiteral("lastAfter")}) {
@@ -421,8 +401,11 @@ TEST_F(PageProofTest, APlainPasteIsProvenAsTheEditLaysItsParagraphsOut)
 TEST_F(PageProofTest, APlainPasteOfManyShortParagraphsGoesInInStepsOfFew)
 {
     auto most = std::make_shared<std::atomic<int>>(0);
-    testsupport::SetProofLaidOutHook(
-        [most](const QTextDocument& document) { *most = std::max(most->load(), document.blockCount()); });
+    m_clock.setSentHook([most](const ProofLayout& layout, const QString& step) {
+        const std::unique_ptr<QTextDocument> sent = SentDocument(layout, step);
+        const QTextDocument& document = *sent;
+        *most = std::max(most->load(), document.blockCount());
+    });
     QStringList paragraphs;
     for (int paragraph = 0; paragraph < 3 * PlainPaste::StepParagraphs; ++paragraph) {
         paragraphs << QStringLiteral("p%1").arg(paragraph);
@@ -430,7 +413,7 @@ TEST_F(PageProofTest, APlainPasteOfManyShortParagraphsGoesInInStepsOfFew)
     auto* steps = new PasteSteps(m_edit);
     steps->insertPlain(paragraphs.join(QLatin1Char('\n')));
     TurnUntil([steps] { return !steps->pending(); });
-    testsupport::SetProofLaidOutHook(nullptr);
+    m_clock.setSentHook(nullptr);
     EXPECT_EQ(m_edit.toPlainText(), paragraphs.join(QLatin1Char('\n')));
     // A step's paragraphs, and the empty block that a step after the first
     // begins with.
@@ -503,12 +486,15 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
                 std::vector<std::pair<QString, qreal>> steps;
             };
             auto proven = std::make_shared<Proven>();
-            testsupport::SetProofLaidOutHook([proven](const QTextDocument& document) {
+            m_clock.setSentHook([proven](const ProofLayout& layout, const QString& step) {
+                const std::unique_ptr<QTextDocument> sent = SentDocument(layout, step);
+                const QTextDocument& document = *sent;
                 const std::lock_guard<std::mutex> lock(proven->mutex);
                 // A step that begins a block begins with the break before it.
                 proven->steps.emplace_back(document.toPlainText().trimmed(), document.textWidth());
             });
             QTextEdit edit;
+            ProofSeams::Give(edit, seams());
             edit.resize(400, 300);
             if (c.held > 0) {
                 edit.show();
@@ -526,8 +512,8 @@ TEST_F(PageProofTest, AStepIsShownOnlyInTheLayoutItWasProvenIn)
             ASSERT_NE(after, before);
             held.release();
             TurnUntil([&] { return !pending(); });
-            testsupport::SetProofLaidOutHook(nullptr);
-            ASSERT_TRUE(PageProof::EndWorkers(60'000));
+            m_clock.setSentHook(nullptr);
+            ASSERT_TRUE(testsupport::ProofsEnded());
             EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
             const std::lock_guard<std::mutex> lock(proven->mutex);
             for (const QString& step : c.provenAgain) {
@@ -558,19 +544,22 @@ TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
             std::vector<qreal> widths;
         };
         auto proven = std::make_shared<Proven>();
-        testsupport::SetProofLaidOutHook([proven](const QTextDocument& document) {
+        m_clock.setSentHook([proven](const ProofLayout& layout, const QString& step) {
+            const std::unique_ptr<QTextDocument> sent = SentDocument(layout, step);
+            const QTextDocument& document = *sent;
             const std::lock_guard<std::mutex> lock(proven->mutex);
             proven->widths.push_back(document.textWidth());
         });
         QTextEdit edit;
+        ProofSeams::Give(edit, seams());
         auto* steps = new PageSteps(*edit.document());
         steps->setViewer(&edit);
         start(*steps);
         ShowLaidOut(edit);
         const qreal shownWidth = PageProof::LayoutOf(*edit.document(), &edit).textWidth;
         TurnUntil([steps] { return !steps->pending(); });
-        testsupport::SetProofLaidOutHook(nullptr);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        m_clock.setSentHook(nullptr);
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
         const std::lock_guard<std::mutex> lock(proven->mutex);
         EXPECT_EQ(proven->widths, std::vector<qreal>(3, shownWidth));
@@ -583,7 +572,6 @@ TEST_F(PageProofTest, AProofBeginsOnceItsWindowIsShown)
 // same lock and both pay for it.
 TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
 {
-    const ScopedProofMode trusting(PageProof::Mode::Trusting);
     QStringList paragraphs;
     for (int paragraph = 0; paragraph < 200; ++paragraph) {
         paragraphs << QStringLiteral("<p>words of paragraph %1</p>").arg(paragraph);
@@ -596,12 +584,20 @@ TEST_F(PageProofTest, AStepIsLaidOutWholeAsItGoesIn)
     for (const auto& [road, start] : RoadsOf(page)) {
         SCOPED_TRACE(road);
         QTextEdit edit;
+        ProofSeams::Give(edit, seams());
         ShowLaidOut(edit);
+        // Whether the window timed a step (its clock read as the step began,
+        // not yet as it ended) as each layout of the page's content was made:
+        // the document emptied before the page came is no step's.
         std::vector<bool> held;
         QObject::connect(edit.document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-                         [&held] { held.push_back(PageProof::WindowLayout::held()); });
+                         [this, &edit, &held] {
+                             if (!edit.document()->isEmpty()) {
+                                 held.push_back(m_clock.windowStepOpen());
+                             }
+                         });
         start(edit);
-        ASSERT_EQ(edit.document()->blockCount(), 200);
+        ASSERT_TRUE(TurnUntil([&edit] { return edit.document()->blockCount() == 200; }));
         ASSERT_FALSE(held.empty());
         EXPECT_EQ(std::count(held.begin(), held.end(), false), 0) << "laid out with no window's layout held";
     }
@@ -614,18 +610,18 @@ TEST_F(PageProofTest, AProofIsPacedByItsWindowFromItsStart)
 {
     auto taken = std::make_shared<std::atomic<bool>>(false);
     auto besideTheWindow = std::make_shared<std::atomic<bool>>(false);
-    testsupport::SetProofStepHook([taken, besideTheWindow](int step) {
+    m_clock.setStepHook([taken, besideTheWindow](int step) {
         if (step > 0 && !*taken) {
             *besideTheWindow = true;
         }
     });
-    PageProof proof(PageOfSteps(3), PageProof::LayoutOf(*m_edit.document(), &m_edit));
+    PageProof proof(PageOfSteps(3), PageProof::LayoutOf(*m_edit.document(), &m_edit), seams());
     TurnUntil([&proof] { return proof.provenSteps() >= 1; });
     EXPECT_FALSE(*besideTheWindow) << "the second step begun before the window took the first";
     *taken = true;
     proof.partsTaken(1);
     proof.waitForVerdict();
-    testsupport::SetProofStepHook(nullptr);
+    m_clock.setStepHook(nullptr);
     EXPECT_TRUE(proof.whole());
 }
 
@@ -649,6 +645,7 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
     for (const auto& [road, start] : roads) {
         SCOPED_TRACE(road);
         QTextEdit edit;
+        ProofSeams::Give(edit, seams());
         ShowLaidOut(edit);
         // The paragraphs the window shows, read on the worker.
         auto shown = std::make_shared<std::atomic<int>>(0);
@@ -660,7 +657,7 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
             std::vector<std::pair<int, int>> steps;
         };
         auto begun = std::make_shared<Begun>();
-        testsupport::SetProofStepHook([begun, shown](int step) {
+        m_clock.setStepHook([begun, shown](int step) {
             const std::lock_guard<std::mutex> lock(begun->mutex);
             begun->steps.emplace_back(step, shown->load());
         });
@@ -669,8 +666,8 @@ TEST_F(PageProofTest, AProofGoesOnOnlyOnceItsWindowTookTheStepBefore)
             return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2\nstep3") || edit.toPlainText() == plain;
         };
         TurnUntil(whole);
-        testsupport::SetProofStepHook(nullptr);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        m_clock.setStepHook(nullptr);
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(whole());
         const std::lock_guard<std::mutex> lock(begun->mutex);
         ASSERT_EQ(begun->steps.size(), 4U);
@@ -693,16 +690,17 @@ TEST_F(PageProofTest, AStepThatShowsIsPaintedWhileTheWorkersWait)
     for (const auto& [road, start] : roads) {
         SCOPED_TRACE(road);
         QTextEdit edit;
+        ProofSeams::Give(edit, seams());
         ShowLaidOut(edit);
         // Each text that the view showed, and whether the workers waited as
         // it was first painted.
         std::map<QString, bool> firstPaints;
-        EventWatch paints(*edit.viewport(), QEvent::Paint, [&edit, &firstPaints] {
-            firstPaints.emplace(edit.toPlainText(), PageProof::WindowLayout::held());
+        EventWatch paints(*edit.viewport(), QEvent::Paint, [this, &edit, &firstPaints] {
+            firstPaints.emplace(edit.toPlainText(), m_clock.windowStepOpen());
         });
         start(edit);
         TurnUntil([&edit] { return edit.toPlainText() == QStringLiteral("step0\nstep1\nstep2"); });
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_EQ(firstPaints.count(QStringLiteral("step0\nstep1\nstep2")), 1U) << "the whole page never painted";
         for (const auto& [text, held] : firstPaints) {
             EXPECT_TRUE(text.isEmpty() || held) << "painted with the workers running: " << text.toStdString();
@@ -716,12 +714,14 @@ TEST_F(PageProofTest, AStepThatShowsIsPaintedWhileTheWorkersWait)
 // their own held the user's thread for the sum of their steps.
 TEST_F(PageProofTest, WindowsShowingPagesAtOnceTakeOneStepATurn)
 {
-    const ScopedProofMode trusting(PageProof::Mode::Trusting);
     // A window on each road.
     const auto roads = RoadsOf(PageOfSteps(5));
     std::vector<std::unique_ptr<QTextEdit>> edits;
     for (std::size_t window = 0; window < roads.size(); ++window) {
         edits.push_back(std::make_unique<QTextEdit>());
+        // Pages trusted at once: the subject is how the windows share the
+        // turns, which waits for no proof.
+        ProofSeams::Give(*edits.back(), seams(PageProof::Mode::Trusting));
     }
     const auto shown = [&edits] {
         int paragraphs = 0;
@@ -787,7 +787,7 @@ GivingWay GiveWay(PageSteps& steps,
                   bool clearCounts)
 {
     GivingWay seen;
-    HeldProofStep held(clock, heldStep, PageProof::StepAllowance + 1);
+    HeldProofStep held(clock, heldStep, StepPastTheWallsCap);
     int before = 0;
     const QMetaObject::Connection counting = QObject::connect(document, &QTextDocument::contentsChanged, [&] {
         const int now = count();
@@ -825,7 +825,7 @@ TEST_F(PageProofTest, AShownPageGivesWayToItsPlainTextInBoundedTurns)
     EXPECT_LE(seen.mostTakenOut, PageSteps::EmptyingBlocks);
     EXPECT_FALSE(document->isModified());
     EXPECT_FALSE(document->isUndoAvailable());
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 // Taking a block out of a list marks every other block of the list changed,
@@ -848,7 +848,7 @@ TEST_F(PageProofTest, AShownPageGivesWayAStepAtATurn)
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
     // A step and the block that it began after.
     EXPECT_LE(seen.mostTakenOut, StepBlocks + 1);
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 // Each text object (a list, a frame) that a clear ends takes itself out of
@@ -868,7 +868,7 @@ TEST_F(PageProofTest, AShownPageGivesWayItsObjectsAStepAtATurn)
     EXPECT_EQ(seen.mostShown, Steps * StepObjects);
     EXPECT_EQ(m_edit.toPlainText(), page.plainText());
     EXPECT_LE(seen.mostTakenOut, std::max(StepObjects, PageSteps::EmptyingObjects));
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 // The toolkit keeps an object of each picture it reads until the document
@@ -878,7 +878,9 @@ TEST_F(PageProofTest, AShownPageGivesWayItsObjectsAStepAtATurn)
 // beyond it were ever shown.
 TEST_F(PageProofTest, APageOfMoreObjectsThanAClearEndsInATurnShowsPlain)
 {
-    const ScopedProofMode trusting(PageProof::Mode::Trusting);
+    // Pages trusted at once: the subject is the bound of the objects shown,
+    // which no proof decides.
+    m_steps.setSeams(seams(PageProof::Mode::Trusting));
     constexpr int StepObjects = 500;
     constexpr int Steps = PageSteps::MaximumPageObjects / StepObjects + 2;
     const HtmlParts page = PageOfUnits(
@@ -917,7 +919,7 @@ TEST_F(PageProofTest, StepsEndWithTheEditThatOwnsTheirDocument)
     const QPointer<PageSteps> ended(steps);
     delete edit;
     EXPECT_TRUE(ended.isNull());
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
@@ -929,7 +931,7 @@ TEST_F(PageProofTest, AStepNeverReachesContentThatReplacedThePage)
     // nothing at all once the message was withdrawn.
     m_edit.clear();
     held.release();
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
     TurnUntil([&] { return !m_steps.pending(); });
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_edit.document()->isEmpty());
@@ -948,7 +950,7 @@ TEST_F(PageProofTest, ANewPageAbandonsTheProofOfTheOneBefore)
     TurnUntil([&] { return !m_steps.pending(); });
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
     held.release();
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
     QCoreApplication::processEvents();
     EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("next"));
 }
@@ -961,7 +963,7 @@ TEST_F(PageProofTest, APageIsBuiltAwayFromTheUsersThread)
 {
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "content replaced while it was built" : "shown once built");
-        const BuildingThreads building;
+        const BuildingThreads building(m_clock);
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
         QSignalSpy started(&m_steps, &PageSteps::started);
@@ -1019,7 +1021,7 @@ TEST_F(PageProofTest, FinishWaitsForThePageToBeBuilt)
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
         EXPECT_EQ(m_edit.toPlainText(), c.shown);
     }
-    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+    EXPECT_TRUE(testsupport::ProofsEnded());
 }
 
 // The process's end destroys the toolkit's globals (the shaper's tables, the
@@ -1045,28 +1047,35 @@ TEST_F(PageProofDeathTest, AProgramLeavesAtOnceWhileAProofStillRuns)
 TEST(PageProofModes, RefusingShowsThePlainTextAtOnceAndTrustingTheRichPage)
 {
     QTextEdit edit;
+    // Shown: a proof in the program waits for the window to show.
+    edit.resize(400, 300);
+    edit.show();
     PageSteps steps(edit);
     HtmlParts page = PageOfSteps(1);
     page.setPlainText(QStringLiteral("plain words"));
-    {
-        const ScopedProofMode refusing(PageProof::Mode::Refusing);
-        steps.show(page);
-        EXPECT_TRUE(steps.showsPlain());
-        EXPECT_EQ(edit.toPlainText(), QStringLiteral("plain words"));
-    }
-    {
-        const ScopedProofMode trusting(PageProof::Mode::Trusting);
-        steps.show(page);
-        EXPECT_FALSE(steps.showsPlain());
-        EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0"));
-    }
-    // A page the intake knows to cost too much is never proven: it starts no
-    // worker. The workers of the cases before may still be winding down.
-    ASSERT_TRUE(TurnUntil([] { return PageProof::workersRunning() == 0; }));
+    steps.setSeams(testsupport::SeamsOfMode(PageProof::Mode::Refusing));
+    steps.show(page);
+    EXPECT_TRUE(steps.showsPlain());
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("plain words"));
+    steps.setSeams(testsupport::SeamsOfMode(PageProof::Mode::Trusting));
+    steps.show(page);
+    EXPECT_FALSE(steps.showsPlain());
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0"));
+    // A page the intake knows to cost too much is never proven, on the
+    // client's road too: no step of it reaches the program (the page's own
+    // seams see every step; no count of the process's workers, which the
+    // pages of other tests may still wind down).
+    ProofClock clock;
+    auto reached = std::make_shared<std::atomic<int>>(0);
+    clock.setStepHook([reached](int) { ++*reached; });
+    clock.setSentHook([reached](const ProofLayout&, const QString&) { ++*reached; });
+    steps.setSeams(clock.seams());
     page.setCostly(QStringLiteral("known"));
     steps.show(page);
     EXPECT_TRUE(steps.showsPlain());
-    EXPECT_EQ(PageProof::workersRunning(), 0);
+    EXPECT_FALSE(steps.pending());
+    EXPECT_TRUE(testsupport::ProofsEnded());
+    EXPECT_EQ(reached->load(), 0);
 }
 
 // The proof lays a step out as the document that shows it will: pictures
@@ -1127,6 +1136,7 @@ TEST_F(PageProofTest, AWindowStepPastItsAllowanceTurnsTheRestPlain)
     for (const auto& [road, start] : TakingRoads()) {
         SCOPED_TRACE(road);
         QTextEdit edit;
+        ProofSeams::Give(edit, seams());
         ShowLaidOut(edit);
         // The third step holds the window; every other takes no time.
         m_clock.windowStepsTake([](int step) { return step == 2 ? PageProof::WindowStepAllowance + 1 : 0; });
@@ -1143,7 +1153,7 @@ TEST_F(PageProofTest, AWindowStepPastItsAllowanceTurnsTheRestPlain)
         });
         const TakenIn taken = start(edit, page);
         TurnUntil(taken.done);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(taken.done());
         EXPECT_TRUE(taken.plain()) << "a step past the window's allowance left the page rich";
         EXPECT_EQ(edit.toPlainText(), page.plainText());
@@ -1167,11 +1177,12 @@ TEST_F(PageProofTest, APageWhoseWindowTimePassesTheWholeAllowanceTurnsPlain)
     for (const auto& [road, start] : TakingRoads()) {
         SCOPED_TRACE(road);
         QTextEdit edit;
+        ProofSeams::Give(edit, seams());
         ShowLaidOut(edit);
         m_clock.windowStepsTake([](int) { return StepTakes; });
         const TakenIn taken = start(edit, page);
         TurnUntil(taken.done);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(taken.done());
         EXPECT_TRUE(taken.plain()) << "the window's time left out of the whole page's allowance";
         EXPECT_EQ(edit.toPlainText(), page.plainText());
@@ -1189,11 +1200,12 @@ TEST_F(PageProofTest, AnOrdinaryPageWithinTheWindowsAllowancesStaysRich)
     for (const auto& [road, start] : TakingRoads()) {
         SCOPED_TRACE(road);
         QTextEdit edit;
+        ProofSeams::Give(edit, seams());
         ShowLaidOut(edit);
         m_clock.windowStepsTake([](int) { return PageProof::WindowStepAllowance; });
         const TakenIn taken = start(edit, page);
         TurnUntil(taken.done);
-        ASSERT_TRUE(PageProof::EndWorkers(60'000));
+        ASSERT_TRUE(testsupport::ProofsEnded());
         EXPECT_TRUE(taken.done());
         EXPECT_FALSE(taken.plain()) << "an ordinary page turned plain";
         EXPECT_EQ(edit.toPlainText(), page.plainText());
@@ -1211,6 +1223,7 @@ TEST_F(PageProofTest, APlainPasteThatHoldsTheWindowPastItsAllowanceDoesNotGoIn)
         paragraphs << QStringLiteral("step%1 ").arg(paragraph).repeated(PlainPaste::StepCharacters / 10);
     }
     QTextEdit edit;
+    ProofSeams::Give(edit, seams());
     edit.setPlainText(QStringLiteral("before"));
     ShowLaidOut(edit);
     m_clock.windowStepsTake([](int step) { return step == 1 ? PageProof::WindowStepAllowance + 1 : 0; });
@@ -1218,7 +1231,7 @@ TEST_F(PageProofTest, APlainPasteThatHoldsTheWindowPastItsAllowanceDoesNotGoIn)
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(paragraphs.join(QLatin1Char('\n')));
     TurnUntil([paste] { return !paste->pending(); });
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("before"));
 }
@@ -1232,6 +1245,7 @@ TEST_F(PageProofTest, APlainPasteThatHoldsTheWindowPastItsAllowanceDoesNotGoIn)
 TEST_F(PageProofTest, ARefusedPasteTooLongForOneTurnGoesOutInBoundedCuts)
 {
     QTextEdit edit;
+    ProofSeams::Give(edit, seams());
     edit.setPlainText(QStringLiteral("before chosen after"));
     ShowLaidOut(edit);
     QTextCursor typed(edit.document());
@@ -1260,7 +1274,7 @@ TEST_F(PageProofTest, ARefusedPasteTooLongForOneTurnGoesOutInBoundedCuts)
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(pasted);
     TurnUntil([paste] { return !paste->pending(); });
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_GT(mostLinesIn, PasteSteps::TakeOutBlocks) << "the paste was refused before it needed more than one cut";
     // Each line and its line break; the selection the first step took out.
@@ -1288,6 +1302,7 @@ TEST_F(PageProofTest, ARichPasteTurnedPlainLeavesNoFormatOfItsRichSteps)
     page.appendBlockPart(QStringLiteral("<p>four</p>"));
     page.setPlainText(QStringLiteral("one\ntwo\nthree\nfour"));
     QTextEdit edit;
+    ProofSeams::Give(edit, seams());
     edit.setPlainText(QStringLiteral("before"));
     ShowLaidOut(edit);
     QTextCursor at(edit.document());
@@ -1301,7 +1316,7 @@ TEST_F(PageProofTest, ARichPasteTurnedPlainLeavesNoFormatOfItsRichSteps)
     QSignalSpy plain(paste, &PasteSteps::insertingPlainText);
     paste->insert([page] { return page; }, QString());
     TurnUntil([paste] { return !paste->pending(); });
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(plain.count(), 1);
     EXPECT_EQ(edit.toPlainText(), before + page.plainText());
     for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
@@ -1316,6 +1331,7 @@ TEST_F(PageProofTest, ARichPasteTurnedPlainLeavesNoFormatOfItsRichSteps)
 TEST_F(PageProofTest, AShortRefusedPasteIsUndoneWithTheHistoryBeforeIt)
 {
     QTextEdit edit;
+    ProofSeams::Give(edit, seams());
     edit.setPlainText(QStringLiteral("before"));
     ShowLaidOut(edit);
     QTextCursor typed(edit.document());
@@ -1326,7 +1342,7 @@ TEST_F(PageProofTest, AShortRefusedPasteIsUndoneWithTheHistoryBeforeIt)
     QSignalSpy refused(paste, &PasteSteps::refused);
     paste->insertPlain(QStringLiteral("a\n").repeated(3 * PlainPaste::StepParagraphs));
     TurnUntil([paste] { return !paste->pending(); });
-    ASSERT_TRUE(PageProof::EndWorkers(60'000));
+    ASSERT_TRUE(testsupport::ProofsEnded());
     EXPECT_EQ(refused.count(), 1);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("before typed"));
     EXPECT_FALSE(edit.document()->isRedoAvailable());
@@ -1423,6 +1439,97 @@ TEST_F(PageProofTest, TheFirstStepLeavesTheViewersCaretAtTheStart)
     TurnUntil([steps] { return !steps->pending(); });
     EXPECT_TRUE(m_edit.toPlainText().startsWith(QStringLiteral("first ")));
     EXPECT_NE(m_edit.toPlainText(), QStringLiteral("first ") + page.plainText()) << "the steps went on after a change";
+}
+
+// A page of `steps` steps of `blocks` paragraphs each: more blocks than one
+// step of its plain text holds.
+HtmlParts PageOfBlockSteps(int steps, int blocks)
+{
+    HtmlParts page;
+    page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+    QStringList lines;
+    for (int step = 0; step < steps; ++step) {
+        QString part;
+        for (int block = 0; block < blocks; ++block) {
+            lines << QStringLiteral("step%1 line%2").arg(step).arg(block);
+            part += QStringLiteral("<p>%1</p>").arg(lines.last());
+        }
+        if (step == 0) {
+            page.appendPart(part);
+        } else {
+            page.appendBlockPart(part);
+        }
+    }
+    page.setPlainText(lines.join(QLatin1Char('\n')));
+    return page;
+}
+
+// Once a page's steps end, rich or fallen back to its plain text, in an
+// edit's own page (a reader's) or in a document its viewer shows (an
+// editor's body), the caret stands where the user put it as the steps came
+// in, or at the page's start where they put it nowhere, and the view shows
+// the start. A step appended at the caret (the end of what is shown) pushed
+// it on: a plain text, put in an emptied document, left the caret at the
+// end of its first step.
+TEST_F(PageProofTest, AWholePageLeavesTheCaretWhereTheUserPutIt)
+{
+    struct Road
+    {
+        const char* name;
+        // The step held past its allowance, -1 for none: the page falls
+        // back to its plain text there.
+        int costlyStep;
+        qint64 takes;
+    };
+    const Road roads[] = {
+        {"rich", -1, 0},
+        {"plain after rich steps", 2, StepPastTheWallsCap},
+        {"plain from the first step", 0, FirstStepPastTheWallsCap},
+    };
+    const HtmlParts page = PageOfBlockSteps(4, PlainPage::MaximumStepBlocks * 2 / 3);
+    for (const Road& road : roads) {
+        for (const bool ownPage : {true, false}) {
+            for (const bool userPutsIt : {false, true}) {
+                SCOPED_TRACE(testing::Message() << road.name << (ownPage ? ", the edit's own page" : ", a viewer's")
+                                                << (userPutsIt ? ", caret put" : ", caret put nowhere"));
+                HeldProofStep held(m_clock, road.costlyStep, road.takes);
+                QTextEdit edit;
+                ProofSeams::Give(edit, seams());
+                ShowLaidOut(edit);
+                std::unique_ptr<PageSteps> own = ownPage ? std::make_unique<PageSteps>(edit) : nullptr;
+                PageSteps* steps = ownPage ? own.get() : StepsShownIn(edit);
+                const bool plain = road.costlyStep >= 0;
+                // The user puts the caret at the end of what is shown,
+                // between two steps of the page's final form.
+                int put = -1;
+                const EventWatch turns(*steps, QEvent::Timer, [&] {
+                    const bool finalForm = plain == (PlainShowing::Of(edit.document()) != nullptr);
+                    if (userPutsIt && put < 0 && finalForm && !edit.document()->isEmpty() && steps->pending()) {
+                        edit.moveCursor(QTextCursor::End);
+                        put = edit.textCursor().position();
+                    }
+                });
+                steps->show(page);
+                ASSERT_TRUE(TurnUntil([steps] { return !steps->pending(); }));
+                EXPECT_EQ(steps->showsPlain(), plain);
+                // Every word, in order (a plain text's lines may be cut
+                // where its window's font asks).
+                EXPECT_EQ(edit.toPlainText().remove(QLatin1Char('\n')),
+                          QString(page.plainText()).remove(QLatin1Char('\n')));
+                if (userPutsIt) {
+                    ASSERT_GT(put, 0) << "no step came after the caret was put";
+                    ASSERT_LT(put, edit.document()->characterCount() - 1) << "no step came after the caret was put";
+                    EXPECT_EQ(edit.textCursor().position(), put);
+                } else {
+                    EXPECT_EQ(edit.textCursor().position(), 0);
+                    EXPECT_EQ(edit.verticalScrollBar()->value(), edit.verticalScrollBar()->minimum());
+                }
+                EXPECT_FALSE(edit.textCursor().hasSelection());
+                held.release();
+                EXPECT_TRUE(testsupport::ProofsEnded());
+            }
+        }
+    }
 }
 
 }  // namespace

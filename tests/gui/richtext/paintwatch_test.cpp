@@ -114,36 +114,23 @@ QString PaintTooCostlyLine()
     return QCoreApplication::translate("PageSteps", "FormattingTooCostly");
 }
 
-QString PaintProofProgram()
+// Seams of pages proven in the program, as the client proves them, on
+// `clock`.
+ProofSeams PaintChildSeams(const PaintClock& clock)
 {
-    return qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
+    ProofSeams seams;
+    seams.clock = clock.clock();
+    return seams;
 }
 
-// The seams of the program's proofs while it lives: pages proven in the
-// program, as the client proves them, on `clock`.
-class PaintChildSeams
+// Ends the proofs' workers as it goes (after the windows made after it).
+class PaintWorkersEnd
 {
 public:
-    explicit PaintChildSeams(const PaintClock& clock)
-        : m_before(ProofSeams::OfProgram())
-    {
-        testsupport::ChangeProgramSeams([&clock](ProofSeams& seams) {
-            seams.mode = PageProof::Mode::Child;
-            seams.clock = clock.clock();
-            seams.childProgram = PaintProofProgram();
-            seams.childArguments.clear();
-        });
-    }
-    ~PaintChildSeams()
-    {
-        ProofSeams::SetForProgram(m_before);
-        EXPECT_TRUE(PageProof::EndWorkers(60'000));
-    }
-    PaintChildSeams(const PaintChildSeams&) = delete;
-    PaintChildSeams& operator=(const PaintChildSeams&) = delete;
-
-private:
-    ProofSeams m_before;
+    PaintWorkersEnd() = default;
+    ~PaintWorkersEnd() { EXPECT_TRUE(PageProof::EndWorkers(60'000)); }
+    PaintWorkersEnd(const PaintWorkersEnd&) = delete;
+    PaintWorkersEnd& operator=(const PaintWorkersEnd&) = delete;
 };
 
 // Chooses `path` in the next file dialog, having run `before`.
@@ -176,6 +163,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
+        ProofSeams::Give(m_reader, PaintChildSeams(m_clock));
         m_reader.resize(400, 300);
         m_reader.show();
         m_reader.showPage(PaintedPage());
@@ -187,7 +175,7 @@ protected:
     QString path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
 
     PaintClock m_clock;
-    PaintChildSeams m_seams{m_clock};
+    PaintWorkersEnd m_workersEnd;
     QTemporaryDir m_folder;
     TextReader m_reader{nullptr};
 };
@@ -308,11 +296,7 @@ TEST_F(PaintWatchTest, APrintedPagePastItsAllowancePrintsThePagePlain)
 TEST(PaintWatchEditorTest, AnEditedBodyKeepsItsEditsAndAnUneditedOneTurnsPlain)
 {
     PaintClock clock;
-    ProofSeams seams = ProofSeams::OfProgram();
-    seams.mode = PageProof::Mode::Child;
-    seams.clock = clock.clock();
-    seams.childProgram = PaintProofProgram();
-    seams.childArguments.clear();
+    const ProofSeams seams = PaintChildSeams(clock);
     for (const bool edited : {false, true}) {
         SCOPED_TRACE(edited ? "edited" : "not edited");
         AbstractTextReader editor(nullptr);

@@ -301,6 +301,9 @@ protected:
             {"a reader",
              [this](const HtmlParts& page) {
                  m_reader = std::make_unique<TextReader>(nullptr);
+                 // Refused by its proof at once: the subject is the plain
+                 // form's steps, which a program's verdict would only delay.
+                 ProofSeams::Give(*m_reader, testsupport::SeamsOfMode(PageProof::Mode::Refusing));
                  m_reader->setDocument(new TextDocument(m_reader.get()));
                  m_reader->resize(600, 400);
                  m_reader->show();
@@ -311,6 +314,7 @@ protected:
             {"a document that steps fill",
              [this](const HtmlParts& page) {
                  m_editor = std::make_unique<QTextEdit>();
+                 ProofSeams::Give(*m_editor, testsupport::SeamsOfMode(PageProof::Mode::Refusing));
                  auto* document = new TextDocument(m_editor.get());
                  m_editor->setDocument(document);
                  m_editor->resize(600, 400);
@@ -428,7 +432,6 @@ TEST(PlainShapesPageTest, ALineGoesOnInTheBlockOnlyWhereItShowsAsInABlockOfItsOw
 // costs demand, and what the document shows leads back to the text, every word in order.
 TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost)
 {
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     for (const PlainShape& shape : PlainShapes(24 * 1024, 24 * 1024)) {
         // Cut for the fonts of the documents the roads show it in.
         const PlainPage expected(shape.text,
@@ -459,7 +462,6 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
 // a script that font holds shows with only its sender's line breaks, one in a script it lacks is cut.
 TEST_F(PlainShapesTest, ALetterShowsOnEveryRoadCutOnlyWhereTheDocumentsFontLacksItsScript)
 {
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     const LetterScript scripts[] = {{"Cyrillic", 0x430, 32}, {"Greek", 0x3B1, 25}, {"Devanagari", 0x915, 30}};
     for (const LetterScript& script : scripts) {
         const QString text = LetterOfScript(script.first, script.count, 32 * 1024);

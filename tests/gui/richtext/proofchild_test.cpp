@@ -70,18 +70,12 @@ namespace {
 
 using testsupport::HeldProofStep;
 using testsupport::ProofClock;
-using testsupport::ScopedProofMode;
 using testsupport::TurnUntil;
 
 // A page of `steps` steps of one paragraph each.
 HtmlParts ParagraphSteps(int steps)
 {
     return testsupport::PageOfSteps(steps, QStringLiteral("word"));
-}
-
-QString BuiltProgram()
-{
-    return qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
 }
 
 // Whether process `pid` is gone, reaped.
@@ -301,7 +295,7 @@ TEST(ProofLayoutTest, EveryViewOfAStepLiesInsideOneBand)
 // the page it answers for grows with every step.
 TEST(ProofProgramTest, ProvesEachStepInThePageItJoins)
 {
-    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
     ASSERT_NE(program, nullptr);
     const proofpipe::Channel channel(program->fd(), proofpipe::MaximumFromProgram);
     std::optional<proofpipe::Message> ready = channel.receive();
@@ -370,7 +364,7 @@ QString SoftLimit(pid_t pid, const QString& name)
 // bound (none under AddressSanitizer, which reserves terabytes of it).
 TEST(ProofProgramTest, ItsMemoryIsBounded)
 {
-    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
     ASSERT_NE(program, nullptr);
     // Bounded as it starts, before it says it is ready.
     const std::optional<proofpipe::Message> ready =
@@ -389,7 +383,7 @@ TEST(ProofProgramTest, ItsMemoryIsBounded)
 // it: a program left to run on while its page is judged holds a core.
 TEST(ProofProgramTest, AKillEndsTheProgramAtOnce)
 {
-    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
     ASSERT_NE(program, nullptr);
     // Ready, it waits for a page on its socket for as long as it is open.
     ASSERT_TRUE(proofpipe::Channel(program->fd(), proofpipe::MaximumFromProgram).receive());
@@ -405,23 +399,28 @@ TEST(ProofProgramTest, AKillEndsTheProgramAtOnce)
 class ProofChildTest : public ::testing::Test
 {
 protected:
-    ~ProofChildTest() override
-    {
-        testsupport::SetProofChildProgram(QString());
-        EXPECT_TRUE(PageProof::EndWorkers(60'000));
-    }
+    ProofChildTest() { proveBy(QString()); }
+    ~ProofChildTest() override { EXPECT_TRUE(PageProof::EndWorkers(60'000)); }
 
+    // The fixture's edit and steps have their pages proven by `program` with
+    // `arguments` (the built one when empty), on the test's clock.
+    void proveBy(const QString& program, const QStringList& arguments = {})
+    {
+        m_seams = m_clock.seams(PageProof::Mode::Child, program, arguments);
+        ProofSeams::Give(m_edit, m_seams);
+        m_steps.setSeams(m_seams);
+    }
     // The next programs do `fault` (ProofChild::FaultsOf); the spare is one
     // of them, whose process this gives.
     qint64 spareDoing(const QString& fault)
     {
-        testsupport::SetProofChildProgram(BuiltProgram(), fault.isEmpty() ? QStringList() : QStringList{fault});
-        PageProof::StartSpare();
+        proveBy(ProofProgram(), fault.isEmpty() ? QStringList() : QStringList{fault});
+        PageProof::StartSpare(m_seams);
         return PageProof::spareProcess();
     }
 
-    ScopedProofMode m_mode{PageProof::Mode::Child};
     ProofClock m_clock;
+    ProofSeams m_seams;
     QTextEdit m_edit;
     PageSteps m_steps{m_edit};
 };
@@ -480,7 +479,7 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
         ASSERT_GT(program, 0);
         // The step the worker last began, once its program was ready.
         const auto begun = std::make_shared<std::atomic<int>>(-1);
-        testsupport::SetProofStepHook([begun](int step) { *begun = step; });
+        m_clock.setStepHook([begun](int step) { *begun = step; });
         m_steps.show(ParagraphSteps(3));
         if (c.silent) {
             // The wall's cap, counted on the proofs' clock as it runs on
@@ -494,7 +493,7 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
         } else {
             ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         }
-        testsupport::SetProofStepHook(nullptr);
+        m_clock.setStepHook(nullptr);
         EXPECT_TRUE(m_steps.showsPlain());
         EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
         EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), c.unchecked ? UncheckedLine() : TooCostlyLine());
@@ -521,10 +520,6 @@ TEST(PageProofWhyTest, OnlyWhatAPageCostFindsItTooCostly)
         {Why::WindowStepProcessorTime, false},
         {Why::WholeCost, false},
         {Why::WholeForeseen, false},
-        {Why::WorkerStepWall, false},
-        {Why::WorkerFirstStepWall, false},
-        {Why::WorkerWholeWall, false},
-        {Why::WorkerWindowStepWall, false},
         {Why::Refused, false},
         {Why::ProgramNotReady, true},
         {Why::ProgramFailed, true},
@@ -571,17 +566,19 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
             const std::thread::id owner = std::this_thread::get_id();
         };
         const auto clock = std::make_shared<Clock>();
-        testsupport::SetProofClock([clock] {
+        const qint64 program = spareDoing(QString());
+        ASSERT_GT(program, 0);
+        m_seams.clock = [clock] {
             if (std::this_thread::get_id() == clock->owner) {
                 ++clock->looks;
             }
             return clock->now.load();
-        });
-        const qint64 program = spareDoing(QString());
-        ASSERT_GT(program, 0);
+        };
+        ProofSeams::Give(m_edit, m_seams);
+        m_steps.setSeams(m_seams);
         // Stopped as its second step begins, before the step is sent.
         const auto stopped = std::make_shared<std::atomic<bool>>(false);
-        testsupport::SetProofStepHook([program, stopped](int step) {
+        m_clock.setStepHook([program, stopped](int step) {
             if (step != 1) {
                 return;
             }
@@ -599,7 +596,7 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
         ASSERT_TRUE(TurnUntil([&] { return clock->looks >= looked + 2 || !m_steps.pending(); }));
         ::kill(static_cast<pid_t>(program), SIGCONT);
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
-        testsupport::SetProofStepHook(nullptr);
+        m_clock.setStepHook(nullptr);
         EXPECT_EQ(m_steps.showsPlain(), c.unchecked);
         EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
         const std::vector<std::string> told = UncheckedLines(capture);
@@ -618,8 +615,7 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
 
 // A program that no longer answers is found by the wall's cap alone: one
 // that answers late by the wall but in time by the processor's clock is a
-// busy machine's, and its page stays rich; a worker thread, timed by the
-// wall, turns the same page plain.
+// busy machine's, and its page stays rich.
 TEST_F(ProofChildTest, AStepIsJudgedByTheProcessorsClockUnderTheWallsCap)
 {
     struct Case
@@ -633,12 +629,10 @@ TEST_F(ProofChildTest, AStepIsJudgedByTheProcessorsClockUnderTheWallsCap)
         {"apart, late by the wall", PageProof::Mode::Child, PageProof::StepAllowance + 1, false},
         {"apart, past the wall's cap", PageProof::Mode::Child,
          PageProof::StepAllowance * PageProof::ChildWallFactor + 1, true},
-        {"on a worker thread, late by the wall", PageProof::Mode::Worker, PageProof::StepAllowance + 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         spareDoing(QString());
-        const ScopedProofMode mode(c.mode);
         HeldProofStep held(m_clock, 1, c.wallTakes);
         m_steps.show(ParagraphSteps(3));
         held.waitUntilReached();
@@ -682,20 +676,17 @@ TEST_F(ProofChildTest, AWholePageIsJudgedByWhatItCostUnderTheWallsCap)
         {"apart, the wall past the whole cap", PageProof::Mode::Child, StepWall, 0, WholeCap, true, true},
         {"apart, the window's time past the whole allowance", PageProof::Mode::Child, 0,
          PageProof::WindowStepAllowance - 1, Whole, true, false},
-        {"on a worker thread, the wall past the whole allowance", PageProof::Mode::Worker, PageProof::StepAllowance - 1,
-         0, Whole, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         spareDoing(QString());
-        const ScopedProofMode mode(c.mode);
-        testsupport::SetProofStepHook([this, wall = c.stepWall](int) { m_clock.advance(wall); });
+        m_clock.setStepHook([this, wall = c.stepWall](int) { m_clock.advance(wall); });
         const qint64 windowStep = c.windowStep;
         m_clock.windowStepsTake([windowStep](int) { return windowStep; });
         const int steps = static_cast<int>(c.steps / (c.stepWall + c.windowStep)) + 2;
         m_steps.show(ParagraphSteps(steps));
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
-        testsupport::SetProofStepHook(nullptr);
+        m_clock.setStepHook(nullptr);
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
         if (c.plain) {
             EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), c.unchecked ? UncheckedLine() : TooCostlyLine());
@@ -778,12 +769,9 @@ private:
 
 // Beside a program of its own, a window's step is judged by the processor
 // time its thread spent: a step that the machine holds up past the window's
-// allowance by the wall leaves the page rich, where the wall judges a page
-// proven on a worker thread, and turns it plain.
+// allowance by the wall leaves the page rich.
 TEST_F(ProofChildTest, AWindowsStepHeldUpByTheMachineIsJudgedByItsProcessorTime)
 {
-    // The wall's own clock: the paint held up takes real time.
-    testsupport::SetProofClock(nullptr);
     m_edit.resize(400, 300);
     m_edit.show();
     const PaintsHeldUp heldUp(*m_edit.viewport(), static_cast<int>(PageProof::WindowStepAllowance) + 100);
@@ -795,15 +783,17 @@ TEST_F(ProofChildTest, AWindowsStepHeldUpByTheMachineIsJudgedByItsProcessorTime)
     };
     const Case cases[] = {
         {"apart", PageProof::Mode::Child, false},
-        {"on a worker thread", PageProof::Mode::Worker, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const qint64 spare = spareDoing(QString());
+        // The wall's own clocks: the paint held up takes real time.
+        m_seams.clock = nullptr;
+        m_seams.windowClock = nullptr;
+        m_steps.setSeams(m_seams);
         // Ready before its page: the wall's clock runs on as it starts, and
         // a start on a slow machine is no part of the case.
         ASSERT_TRUE(TurnUntil([&] { return WaitsForItsPage(spare); }));
-        const ScopedProofMode mode(c.mode);
         m_steps.show(ParagraphSteps(3));
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         EXPECT_EQ(m_steps.showsPlain(), c.plain);
@@ -818,7 +808,7 @@ TEST_F(ProofChildTest, AnAbandonedPageKillsItsProgram)
 {
     const qint64 program = spareDoing(QStringLiteral("--fault=silent@0"));
     ASSERT_GT(program, 0);
-    auto proof = std::make_unique<PageProof>(ParagraphSteps(2), PageProof::Layout());
+    auto proof = std::make_unique<PageProof>(ParagraphSteps(2), PageProof::Layout(), m_seams);
     ASSERT_TRUE(TurnUntil([&] { return proof->childProcess() == program; }));
     ASSERT_TRUE(TurnUntil([&] { return PageProof::spareProcess() > 0; }));
     const qint64 spare = PageProof::spareProcess();
@@ -835,7 +825,7 @@ TEST_F(ProofChildTest, AnAbandonedPageKillsItsProgram)
 TEST_F(ProofChildTest, EndWorkersLeavesNoProgramRunning)
 {
     const qint64 program = spareDoing(QStringLiteral("--fault=silent@0"));
-    PageProof proof(ParagraphSteps(2), PageProof::Layout());
+    PageProof proof(ParagraphSteps(2), PageProof::Layout(), m_seams);
     ASSERT_TRUE(TurnUntil([&] { return proof.childProcess() == program; }));
     ASSERT_TRUE(TurnUntil([&] { return PageProof::spareProcess() > 0; }));
     const qint64 spare = PageProof::spareProcess();
@@ -854,7 +844,7 @@ TEST_F(ProofChildTest, APageProvenAgainFromALaterPartIsProvenAfterTheStepsBefore
 {
     const qint64 first = spareDoing(QString());
     const HtmlParts page = ParagraphSteps(4);
-    PageProof proof(page, PageProof::Layout());
+    PageProof proof(page, PageProof::Layout(), m_seams);
     // Paced: the proof waits for the window to take the first step.
     ASSERT_TRUE(TurnUntil([&] { return proof.provenSteps() == 1; }));
     EXPECT_EQ(proof.childProcess(), first);
@@ -933,7 +923,7 @@ TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
 // A program that cannot be started shows the page plain, at once.
 TEST_F(ProofChildTest, AProgramThatCannotStartShowsThePagePlain)
 {
-    testsupport::SetProofChildProgram(QStringLiteral("/nonexistent/quenlark-proof"));
+    proveBy(QStringLiteral("/nonexistent/quenlark-proof"));
     m_steps.show(ParagraphSteps(2));
     ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
     EXPECT_TRUE(m_steps.showsPlain());
@@ -971,7 +961,7 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
         {"a program that ends before it is ready, then one that answers",
          StandInProgram(folder, "ends-first",
                         QStringLiteral("if [ -e \"$0.ran\" ]; then exec '%1' \"$@\"; fi\n: > \"$0.ran\"\nexit 3")
-                            .arg(BuiltProgram())),
+                            .arg(ProofProgram())),
          false, false, true, nullptr},
         {"a program that is never ready", StandInProgram(folder, "never-ready", QStringLiteral("exec /bin/sleep 3600")),
          false, true, false, "did not say it was ready"},
@@ -984,8 +974,8 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
         if (c.program.isEmpty()) {
             spare = spareDoing(QString());
         } else {
-            testsupport::SetProofChildProgram(c.program);
-            PageProof::StartSpare();
+            proveBy(c.program);
+            PageProof::StartSpare(m_seams);
         }
         if (c.killSpare) {
             ASSERT_GT(spare, 0);
@@ -1037,13 +1027,13 @@ TEST_F(ProofChildTest, AWindowsOwnLineSaysWhyItsPageShowsPlain)
         const QString& line;
     };
     const Case cases[] = {
-        {"a step past its allowance", BuiltProgram(), {QStringLiteral("--fault=spin@0")}, costly},
+        {"a step past its allowance", ProofProgram(), {QStringLiteral("--fault=spin@0")}, costly},
         {"no program", QStringLiteral("/nonexistent/quenlark-proof"), {}, unchecked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::QtMessageCapture capture;
-        testsupport::SetProofChildProgram(c.program, c.arguments);
+        proveBy(c.program, c.arguments);
         m_steps.show(ParagraphSteps(2));
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         EXPECT_TRUE(m_steps.showsPlain());
@@ -1059,7 +1049,7 @@ TEST(ProofProgramTest, GetsOnlyTheEnvironmentItNeeds)
 {
     const testsupport::ScopedEnvironmentVariable passphrase("QUENLARK_CLIENT_PRIVATE_KEY_PASSPHRASE", "secret");
     const testsupport::ScopedEnvironmentVariable language("LANG", "C.UTF-8");
-    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(BuiltProgram(), {});
+    const std::unique_ptr<ProofProcess> program = ProofProcess::Start(ProofProgram(), {});
     ASSERT_NE(program, nullptr);
     // It starts on it; once ready it runs the program, not the spawn's copy
     // of this one, whose environment it shows until then.

@@ -1,7 +1,7 @@
-// A page's proof is made with the seams its window was given, else with the
-// program's, and keeps them for its life: a window's own mode, hooks and
-// proof program are what its proof reads, whatever the program's say
-// meanwhile.
+// A page's proof is made with the seams its steps were given, else with those
+// given to the nearest object above them (their edit, the window), else with
+// the client's, and keeps them for its life: a window's own mode, hooks and
+// proof program are what its proof reads, whatever others were given.
 
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
@@ -17,6 +17,7 @@
 #include <QString>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -29,7 +30,7 @@
 
 namespace {
 
-using testsupport::ScopedProofMode;
+using testsupport::SeamsOfMode;
 using testsupport::TurnUntil;
 
 // A page of `steps` steps, whose plain text differs from its rich form's.
@@ -40,66 +41,62 @@ HtmlParts SeamsPage(int steps)
     return page;
 }
 
-ProofSeams SeamsOfMode(ProofSeams::Mode mode)
-{
-    ProofSeams seams;
-    seams.mode = mode;
-    return seams;
-}
-
-// A window's own seams decide how its page is proven, the program's only
-// where it was given none; a shown page and a paste alike.
+// Steps' own seams decide how their page is proven, those given to the
+// window above them only where they were given none; a shown page and a
+// paste alike.
 TEST(ProofSeamsTest, AWindowsOwnSeamsDecideOverTheProgramsOnes)
 {
     using Mode = ProofSeams::Mode;
     struct Case
     {
         const char* name;
-        Mode program;
-        std::optional<Mode> window;
+        Mode window;
+        std::optional<Mode> steps;
         bool plain;
     };
     const std::vector<Case> cases = {
-        {"the window refuses, the program trusts", Mode::Trusting, Mode::Refusing, true},
-        {"the window trusts, the program refuses", Mode::Refusing, Mode::Trusting, false},
-        {"no seams of the window's, the program refuses", Mode::Refusing, std::nullopt, true},
-        {"no seams of the window's, the program trusts", Mode::Trusting, std::nullopt, false},
+        {"the steps refuse, the window trusts", Mode::Trusting, Mode::Refusing, true},
+        {"the steps trust, the window refuses", Mode::Refusing, Mode::Trusting, false},
+        {"no seams of the steps', the window refuses", Mode::Refusing, std::nullopt, true},
+        {"no seams of the steps', the window trusts", Mode::Trusting, std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedProofMode program(c.program);
         {
-            QTextEdit edit;
-            PageSteps steps(edit);
-            if (c.window) {
-                steps.setSeams(SeamsOfMode(*c.window));
+            QWidget window;
+            ProofSeams::Give(window, SeamsOfMode(c.window));
+            auto* edit = new QTextEdit(&window);
+            auto* steps = new PageSteps(*edit->document());
+            if (c.steps) {
+                steps->setSeams(SeamsOfMode(*c.steps));
             }
-            steps.show(SeamsPage(2));
-            ASSERT_TRUE(TurnUntil([&] { return !steps.pending(); }));
-            EXPECT_EQ(steps.showsPlain(), c.plain);
-            EXPECT_EQ(edit.toPlainText(), c.plain ? QStringLiteral("plain words") : QStringLiteral("step0\nstep1"));
+            steps->show(SeamsPage(2));
+            ASSERT_TRUE(TurnUntil([&] { return !steps->pending(); }));
+            EXPECT_EQ(steps->showsPlain(), c.plain);
+            EXPECT_EQ(edit->toPlainText(), c.plain ? QStringLiteral("plain words") : QStringLiteral("step0\nstep1"));
         }
         {
-            QTextEdit edit;
-            auto* steps = new PasteSteps(edit);
-            if (c.window) {
-                steps->setSeams(SeamsOfMode(*c.window));
+            QWidget window;
+            ProofSeams::Give(window, SeamsOfMode(c.window));
+            auto* edit = new QTextEdit(&window);
+            auto* steps = new PasteSteps(*edit);
+            if (c.steps) {
+                steps->setSeams(SeamsOfMode(*c.steps));
             }
             const QSignalSpy plainText(steps, &PasteSteps::insertingPlainText);
             const HtmlParts page = SeamsPage(2);
             steps->insert([page] { return page; }, QString());
             ASSERT_TRUE(TurnUntil([&] { return !steps->pending(); }));
             EXPECT_EQ(plainText.count(), c.plain ? 1 : 0);
-            EXPECT_EQ(edit.toPlainText(), c.plain ? QStringLiteral("plain words") : QStringLiteral("step0\nstep1"));
+            EXPECT_EQ(edit->toPlainText(), c.plain ? QStringLiteral("plain words") : QStringLiteral("step0\nstep1"));
         }
     }
 }
 
 // A proof begun again in a new layout is still made with the seams its page
-// began with, not with what the program's say by then.
+// began with.
 TEST(ProofSeamsTest, AProofBegunAgainKeepsItsSeams)
 {
-    const ScopedProofMode program(ProofSeams::Mode::Trusting);
     PageProof proof(SeamsPage(3), PageProof::Layout{}, SeamsOfMode(ProofSeams::Mode::Refusing));
     ASSERT_TRUE(proof.tooCostly());
     PageProof::Layout narrower;
@@ -109,24 +106,25 @@ TEST(ProofSeamsTest, AProofBegunAgainKeepsItsSeams)
     EXPECT_FALSE(proof.whole());
 }
 
-// The hooks a window's seams hold are called for its proof's steps, and the
-// program's hooks are not.
+// The hooks the steps' own seams hold are called for their proof's steps,
+// in the proof program, and the hooks of the window above them are not.
 TEST(ProofSeamsTest, AWindowsOwnHooksSeeItsSteps)
 {
-    const ScopedProofMode program(ProofSeams::Mode::Worker);
-    const auto programSteps = std::make_shared<std::atomic<int>>(0);
-    testsupport::SetProofLaidOutHook([programSteps](const QTextDocument&) { ++*programSteps; });
+    const auto windowSteps = std::make_shared<std::atomic<int>>(0);
+    ProofSeams window = SeamsOfMode(ProofSeams::Mode::Child);
+    window.sentHook = [windowSteps](const ProofLayout&, const QString&) { ++*windowSteps; };
     const auto ownSteps = std::make_shared<std::atomic<int>>(0);
     const auto ownBuilds = std::make_shared<std::atomic<int>>(0);
-    ProofSeams own = SeamsOfMode(ProofSeams::Mode::Worker);
+    ProofSeams own = SeamsOfMode(ProofSeams::Mode::Child);
     // The clock stands still: the subject is whose hooks see the steps, not
-    // their cost, which a worker given no processor on a busy machine would
+    // their cost, which a program given no processor on a busy machine would
     // run past on the wall's clock.
     own.clock = [] { return qint64(0); };
-    own.laidOutHook = [ownSteps](const QTextDocument&) { ++*ownSteps; };
+    own.sentHook = [ownSteps](const ProofLayout&, const QString&) { ++*ownSteps; };
     own.buildHook = [ownBuilds] { ++*ownBuilds; };
     {
         QTextEdit edit;
+        ProofSeams::Give(edit, window);
         PageSteps steps(edit);
         steps.setSeams(own);
         const HtmlParts page = SeamsPage(3);
@@ -135,11 +133,10 @@ TEST(ProofSeamsTest, AWindowsOwnHooksSeeItsSteps)
         EXPECT_FALSE(steps.showsPlain());
         EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1\nstep2"));
     }
-    testsupport::SetProofLaidOutHook(nullptr);
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
     EXPECT_EQ(ownSteps->load(), 3);
     EXPECT_EQ(ownBuilds->load(), 1);
-    EXPECT_EQ(programSteps->load(), 0);
+    EXPECT_EQ(windowSteps->load(), 0);
 }
 
 // Whether process `pid` is alive.
@@ -148,13 +145,12 @@ bool SeamsProgramAlive(qint64 pid)
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
 }
 
-// A window whose seams name a proof program other than the program's has it
-// started for its page: the program's spare is left for the pages of the
-// others.
+// A window whose seams name a proof program other than the client's has its
+// pages proven by that one, and the next page of the client's program is
+// proven by the client's again: the spare is of the program that was last
+// asked for, never handed to a page of another.
 TEST(ProofSeamsTest, AWindowsOwnProofProgramIsNotTheProgramsSpare)
 {
-    const ScopedProofMode program(ProofSeams::Mode::Child);
-    testsupport::SetProofChildProgram(QString());
     PageProof::StartSpare();
     const qint64 spare = PageProof::spareProcess();
     ASSERT_GT(spare, 0);
@@ -169,8 +165,41 @@ TEST(ProofSeamsTest, AWindowsOwnProofProgramIsNotTheProgramsSpare)
         EXPECT_TRUE(steps.showsPlain());
         EXPECT_EQ(edit.toPlainText(), QStringLiteral("plain words"));
     }
-    EXPECT_EQ(PageProof::spareProcess(), spare);
-    EXPECT_TRUE(SeamsProgramAlive(spare));
+    {
+        QTextEdit edit;
+        PageSteps steps(edit);
+        steps.show(SeamsPage(2));
+        ASSERT_TRUE(TurnUntil([&] { return !steps.pending(); }));
+        EXPECT_FALSE(steps.showsPlain());
+        EXPECT_EQ(edit.toPlainText(), QStringLiteral("step0\nstep1"));
+    }
+    EXPECT_GT(PageProof::spareProcess(), 0);
+    EXPECT_FALSE(SeamsProgramAlive(spare));
+    EXPECT_TRUE(PageProof::EndWorkers(60'000));
+}
+
+// A window given no seams, and none above it, has its page proven as the
+// client proves it: in the client's program, the spare taken for it (and a
+// new one started), and shown rich once proven. A process that trusted
+// every page unless told otherwise would show it at once and take no
+// program.
+TEST(ProofSeamsTest, AWindowGivenNoSeamsProvesInTheClientsProgram)
+{
+    PageProof::StartSpare();
+    const qint64 spare = PageProof::spareProcess();
+    ASSERT_GT(spare, 0);
+    QWidget window;
+    auto* edit = new QTextEdit(&window);
+    auto* steps = new PageSteps(*edit->document());
+    steps->setViewer(edit);
+    window.show();
+    steps->show(SeamsPage(2));
+    EXPECT_TRUE(steps->pending());
+    ASSERT_TRUE(TurnUntil([&] { return !steps->pending(); }));
+    EXPECT_FALSE(steps->showsPlain());
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("step0\nstep1"));
+    EXPECT_TRUE(TurnUntil([&] { return PageProof::spareProcess() > 0; }));
+    EXPECT_NE(PageProof::spareProcess(), spare) << "the spare was not taken for the page";
     EXPECT_TRUE(PageProof::EndWorkers(60'000));
 }
 

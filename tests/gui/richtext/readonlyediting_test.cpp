@@ -280,13 +280,15 @@ HtmlParts ReadOnlyHeldPage()
 // and the rest of the body would never come in.
 TEST_F(ReadOnlyEditingTest, NoCallChangesABodyWhileItsStepsComeInNorEndsThem)
 {
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     testsupport::ProofClock clock;
     testsupport::HeldProofStep held(clock, 1, 0);
     m_window.view().show();
     DocumentEditor& editor = m_window.editor();
     editor.clear();
     auto* steps = new PageSteps(*editor.document());
+    // The program's clock stands still: the subject is what a call does to
+    // steps still coming in, not what they cost.
+    steps->setSeams(testsupport::ProofClock::StillProgram(clock.seams()));
     steps->setViewer(&editor);
     steps->show(ReadOnlyHeldPage());
     held.waitUntilReached();

@@ -14,6 +14,7 @@
 #include "library/gui/richtext/richtextstyle.h"
 #include "library/gui/richtext/textdocument.h"
 #include "tests/support/editingroundtrip.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 
 #include <QRegularExpression>
@@ -506,6 +507,11 @@ TEST(EditingCostsTest, StepsEndOnlyWhereReopeningChangesNothing)
         pages.push_back(sheet + QLatin1String(wrapper));
         pages.push_back(bodyTag + QLatin1String(wrapper));
     }
+    // Proven in the program, its clock standing still: the subject is where
+    // the steps end, not what they cost, which on a busy machine ran past
+    // the allowance of the wall's clock and showed a page plain.
+    const testsupport::ProofClock clock;
+    const ProofSeams seams = testsupport::ProofClock::StillProgram(clock.seams());
     int cut = 0;
     for (const QString& start : pages) {
         SCOPED_TRACE(start.toStdString());
@@ -514,6 +520,7 @@ TEST(EditingCostsTest, StepsEndOnlyWhereReopeningChangesNothing)
         whole.setHtml(page.html());
         TextDocument stepped(nullptr, TextDocument::Use::ParsedOnly);
         PageSteps& steps = PageSteps::Of(stepped);
+        steps.setSeams(seams);
         const HtmlParts parts = page.stepParts();
         cut += parts.count() > 1 ? 1 : 0;
         steps.show(parts);

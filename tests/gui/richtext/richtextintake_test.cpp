@@ -16,6 +16,7 @@
 #include "tests/gui/richtext/renamedelements.h"
 #include "tests/support/boundeddocument.h"
 #include "tests/support/editingroundtrip.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,13 @@
 #include <vector>
 
 namespace {
+
+// Pages trusted at once: the subject of these tests is what the intake puts
+// in, in steps or at once, not the proof that lets a page show rich.
+ProofSeams TrustedAtOnce()
+{
+    return testsupport::SeamsOfMode(PageProof::Mode::Trusting);
+}
 
 using richtextintake::BoundedBody;
 using richtextintake::BoundedHtml;
@@ -328,6 +336,7 @@ TEST(RichTextIntakeTest, ADocumentFilledInStepsEndsAsTheWholePage)
 
     TextDocument stepped(nullptr);
     auto* steps = new PageSteps(stepped);
+    steps->setSeams(TrustedAtOnce());
     int wholeSignals = 0;
     QObject::connect(steps, &PageSteps::whole, [&wholeSignals] { ++wholeSignals; });
     steps->show(page.parts());
@@ -363,6 +372,7 @@ QString BlocksBody(const char* unit)
 void FillInSteps(TextDocument& stepped, const HtmlParts& parts, int& turns)
 {
     auto* steps = new PageSteps(stepped);
+    steps->setSeams(TrustedAtOnce());
     steps->show(parts);
     ASSERT_TRUE(steps->pending());
     int blocks = stepped.blockCount();
@@ -520,6 +530,7 @@ TEST(RichTextIntakeTest, AnItemLongerThanAStepGoesOnWithoutAMarker)
         }
         TextDocument stepped(nullptr);
         auto* steps = new PageSteps(stepped);
+        steps->setSeams(TrustedAtOnce());
         steps->show(BoundedBody(body).stepParts());
         int turns = 1;
         while (steps->pending()) {
@@ -577,6 +588,7 @@ TEST(RichTextIntakeTest, ABodyWithoutTablesPastesInStepsAsAtOnce)
         cursor.setPosition(7);
         stepped.setTextCursor(cursor);
         auto* steps = new PasteSteps(stepped);
+        steps->setSeams(TrustedAtOnce());
         QString inserted;
         QObject::connect(steps, &PasteSteps::inserted, [&inserted](const QString& text) { inserted = text; });
         steps->insert([parts = page.stepParts()] { return parts; }, QString());
@@ -809,6 +821,7 @@ using renamedelements::ToolkitHtml;
 QStringList ShownSignature(const QString& html)
 {
     TextReader reader(nullptr);
+    ProofSeams::Give(reader, TrustedAtOnce());
     reader.showPage(BoundedBody(html).stepParts());
     PageSteps::FinishFor(reader.document());
     return SignatureOf(*reader.document());

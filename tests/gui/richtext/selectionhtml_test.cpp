@@ -159,6 +159,9 @@ QStringList ReadBack(const QString& html)
 std::unique_ptr<TextReader> ShowingWhole(const QString& html)
 {
     auto reader = std::make_unique<TextReader>(nullptr);
+    // Trusted at once: the subject is the HTML a selection of a page shown
+    // rich writes, not the proof that lets it show so.
+    ProofSeams::Give(*reader, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
     reader->resize(600, 400);
     reader->showPage(richtextintake::BoundedBody(html).stepParts());
     testsupport::TurnUntil([&reader] { return !reader->pagePending(); });
@@ -175,7 +178,6 @@ class SelectionHtmlWriterTest : public ::testing::TestWithParam<WrittenShape>
 // knows, and are taken in one pass.
 TEST_P(SelectionHtmlWriterTest, ReadsBackAsTheToolkitsCopy)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     const std::unique_ptr<TextReader> reader = ShowingWhole(GetParam().html());
     ASSERT_FALSE(reader->pagePending());
     QTextDocument* page = reader->document();
@@ -246,7 +248,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SelectionHtmlWriterTest, ::testing::ValuesIn(Wr
 // tokens) are taken in one pass: none of them waits for the toolkit's copy.
 TEST(SelectionHtmlWriterRoadTest, OrdinaryPagesAreTakenInOnePass)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     const QString bodies[] = {
         RepeatedUnits("<p>Paragraph %1 of ordinary words in a document.</p>", 300),
         QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 1200) + QStringLiteral("</ol><p>Closing words</p>"),
@@ -305,7 +306,6 @@ namespace {
 // fragment and OpenDocument text read back from that HTML, every format kept.
 TEST(SelectionHtmlWriterRoadTest, APageChangedAfterTheCopyStillGivesEveryForm)
 {
-    const testsupport::ScopedProofMode trusting(PageProof::Mode::Trusting);
     const std::unique_ptr<TextReader> reader =
         ShowingWhole(QStringLiteral("<ol>") + RepeatedUnits("<li>item %1</li>", 1200)
                      + QStringLiteral("</ol><p><b>Closing</b></p>"));

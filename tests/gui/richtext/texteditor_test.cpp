@@ -47,7 +47,6 @@ using testsupport::DropAt;
 using testsupport::EndDrags;
 using testsupport::HeldProofStep;
 using testsupport::ProofClock;
-using testsupport::ScopedProofMode;
 using testsupport::TextEditorWindow;
 
 QClipboard* SystemClipboard()
@@ -98,6 +97,10 @@ protected:
     {
         testsupport::TranslationFixture::SetUp();
         SystemClipboard()->clear();
+        // Pages trusted at once: these tests count what goes out and comes
+        // in and guard the ways in, not the proof; the tests of a paste's
+        // proof give the editor seams of their own.
+        ProofSeams::Give(m_window.view(), testsupport::SeamsOfMode(PageProof::Mode::Trusting));
     }
 
     TextEditorWindow m_window;
@@ -262,15 +265,27 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
     const QString before = QStringLiteral("keep [selected] end");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedProofMode mode(c.proofs == Proofs::Trusted       ? PageProof::Mode::Trusting
-                                   : c.proofs == Proofs::RichRefused ? PageProof::Mode::Refusing
-                                                                     : PageProof::Mode::Worker);
         ProofClock clock;
+        // Trusting and Refusing rows: their subject is what the paste does
+        // with a verdict, not how the proof finds it. The other rows' proofs
+        // run past their allowance where the held step says, by the test's
+        // clock: the program's stands still. (On a busy machine its
+        // processor's clock found a first step of ordinary words costly,
+        // and a plain paste, refused before a step went in, was waited for
+        // for ever.)
+        ProofSeams::Give(m_editor, ProofClock::StillProgram(
+                                       clock.seams(c.proofs == Proofs::Trusted       ? PageProof::Mode::Trusting
+                                                   : c.proofs == Proofs::RichRefused ? PageProof::Mode::Refusing
+                                                                                     : PageProof::Mode::Child)));
         std::optional<HeldProofStep> held;
+        // Past the wall's cap: the proof program is judged by the wall only
+        // there.
         if (c.proofs == Proofs::PastAllowance) {
-            held.emplace(clock, 0, PageProof::FirstStepAllowance + 1, HeldProofStep::Holds::EveryProof);
+            held.emplace(clock, 0, PageProof::FirstStepAllowance * PageProof::ChildWallFactor + 1,
+                         HeldProofStep::Holds::EveryProof);
         } else if (c.proofs == Proofs::PastAllowanceAfterAStep) {
-            held.emplace(clock, 1, PageProof::StepAllowance + 1, HeldProofStep::Holds::EveryProof);
+            held.emplace(clock, 1, PageProof::StepAllowance * PageProof::ChildWallFactor + 1,
+                         HeldProofStep::Holds::EveryProof);
             held->holdUntilOpened();
         }
         m_window.setText(before, 5, 15);
@@ -280,12 +295,13 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
         Counts counts(m_editor);
         m_editor.pasteFromClipboard();
         if (c.proofs == Proofs::PastAllowanceAfterAStep) {
-            testsupport::TurnUntil([this] { return m_editor.toPlainText().contains(QStringLiteral("Ordinary")); });
+            ASSERT_TRUE(
+                testsupport::TurnUntil([this] { return m_editor.toPlainText().contains(QStringLiteral("Ordinary")); }));
             held->open();
         }
         auto* steps = m_editor.findChild<PasteSteps*>();
         ASSERT_NE(steps, nullptr);
-        testsupport::TurnUntil([steps] { return !steps->pending(); });
+        ASSERT_TRUE(testsupport::TurnUntil([steps] { return !steps->pending(); }));
         const QString noted = m_window.view().statusBar()->currentMessage();
         if (c.pasted) {
             EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("keep %1 end").arg(*c.pasted));
@@ -331,8 +347,9 @@ TEST_F(TextEditorTest, APasteNoProgramCouldCheckIsSaidSoNeverTooCostly)
     const QString before = QStringLiteral("keep [selected] end");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ScopedProofMode mode(PageProof::Mode::Child);
-        testsupport::SetProofChildProgram(c.program);
+        ProofSeams missing;
+        missing.childProgram = c.program;
+        ProofSeams::Give(m_editor, missing);
         m_window.setText(before, 5, 15);
         m_editor.document()->setModified(false);
         m_window.view().statusBar()->clearMessage();
@@ -356,7 +373,6 @@ TEST_F(TextEditorTest, APasteNoProgramCouldCheckIsSaidSoNeverTooCostly)
         EXPECT_EQ(m_editor.textCursor().selectedText(), QStringLiteral("[selected]"));
         EXPECT_FALSE(m_editor.document()->isModified());
         EXPECT_TRUE(m_editor.textInteractionFlags() & Qt::TextEditable);
-        testsupport::SetProofChildProgram(QString());
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
 }
@@ -502,6 +518,8 @@ TEST_F(TextEditorTest, ADragWithinTheEditorIsNotCounted)
 
     // Into another editor: the source counts a copy, the target a paste.
     TextEditorWindow other;
+    // Trusted at once, as the fixture's window: the subject is the counts.
+    ProofSeams::Give(other.view(), testsupport::SeamsOfMode(PageProof::Mode::Trusting));
     m_window.view().getPasteAction()->setEnabled(true);
     m_window.setText(QStringLiteral("abcd"), 1, 4);
     Counts source(m_editor);
@@ -561,7 +579,6 @@ TEST_F(TextEditorTest, ALongPasteComesInStepsAsOneUndoStepCountedOnce)
 // and the window only inserts its proven steps.
 TEST_F(TextEditorTest, APasteOrADropIsReadInAwayFromTheUsersThread)
 {
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     m_window.view().getPasteAction()->setEnabled(true);
     const std::pair<const char*, std::function<void(QMimeData*)>> roads[] = {
         {"paste keys",
@@ -578,7 +595,11 @@ TEST_F(TextEditorTest, APasteOrADropIsReadInAwayFromTheUsersThread)
     for (const auto& [road, bringIn] : roads) {
         SCOPED_TRACE(road);
         m_window.setText(QStringLiteral("ab"), 1, 1);
-        const testsupport::BuildingThreads building;
+        ProofClock clock;
+        // The program's clock stands still: the subject is where the page
+        // is built, not what it costs.
+        ProofSeams::Give(m_editor, ProofClock::StillProgram(clock.seams()));
+        const testsupport::BuildingThreads building(clock);
         auto* incoming = new QMimeData;
         incoming->setHtml(QStringLiteral("<p><b>Brought</b> in</p>"));
         bringIn(incoming);

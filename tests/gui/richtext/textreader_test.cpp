@@ -6,6 +6,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/translationfixture.h"
 
@@ -84,6 +85,9 @@ protected:
     {
         testsupport::TranslationFixture::SetUp();
         ASSERT_TRUE(m_folder.isValid());
+        // Pages trusted at once: the subject is what the reader does with a
+        // page shown, in steps or whole, not the proof that lets it show.
+        ProofSeams::Give(m_reader, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
         // Bold text and a character outside the BMP (two UTF-16 units).
         m_reader.setHtml(QString::fromUtf8("<p><b>Gr\xC3\xBC\xC3\x9F"
                                            "e</b> \xF0\x9F\x98\x80</p><p>end</p>"));

@@ -8,6 +8,7 @@
 #include "library/gui/richtext/textresources.h"
 #include "tests/gui/richtext/editorviewwindow.h"
 #include "tests/support/picturefolders.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 
 #include <QApplication>
@@ -212,6 +213,8 @@ TEST_F(TextResourcesTest, EveryRoadOfABodyLoadsUnderTheRule)
 
     // Dropped into an editor as HTML alone.
     testsupport::EditorViewWindow window;
+    // Trusted at once: the subject is what a drop loads, not the proof.
+    ProofSeams::Give(window, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
     window.resize(800, 600);
     window.show();
     window.getPasteAction()->setEnabled(true);

@@ -15,6 +15,7 @@
 #include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
+#include "tests/support/proofseams.h"
 
 #include <QAction>
 #include <QApplication>
@@ -448,6 +449,8 @@ TEST_F(UseGateTest, EveryRoadIntoAnEditorPastesOnlyWhatTheGateGrants)
         for (const Finding& finding : Findings) {
             SCOPED_TRACE(std::string(road.name) + ", " + finding.name);
             GatedEditor widget;
+            // Trusted at once: the subject is the gate, not the paste's proof.
+            ProofSeams::Give(widget.view(), testsupport::SeamsOfMode(PageProof::Mode::Trusting));
             widget.view().getPasteAction()->setEnabled(true);
             QTextCursor end = widget.editor().textCursor();
             end.movePosition(QTextCursor::End);

@@ -20,6 +20,7 @@
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/proofprocess.h"
 #include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textreader.h"
@@ -34,6 +35,7 @@
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/boundeddocument.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/picturefolders.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
@@ -133,6 +135,13 @@ TEST_F(InertBodiesTest, EveryWidgetThatShowsABodyLoadsOnlyThePictureInsideThePic
         SCOPED_TRACE(c.widget);
         QTextEdit* widget = c.open();
         ASSERT_NE(widget, nullptr);
+        // A window begins its page as it is made, before the fixture's seams
+        // reach it: proven in the program, as the client proves it.
+        ASSERT_TRUE(testsupport::TurnUntil([widget, &c] {
+            return widget->toPlainText().contains(QString::fromLatin1(c.words))
+                   && widget->toPlainText().contains(QStringLiteral("Cell words."))
+                   && !ProvenSteps::Filling(widget->document());
+        }));
         EXPECT_TRUE(widget->toPlainText().contains(QString::fromLatin1(c.words)))
             << widget->toPlainText().toStdString();
         EXPECT_TRUE(widget->toPlainText().contains(QStringLiteral("Cell words.")));
@@ -181,6 +190,11 @@ TEST_F(InertBodiesTest, AForgedHeaderAndNoteStayVisiblyInsideTheFrameOfTheirBody
         SCOPED_TRACE(c.widget);
         QTextEdit* widget = c.open();
         ASSERT_NE(widget, nullptr);
+        // Proven in the program, as the client proves it (see above).
+        ASSERT_TRUE(testsupport::TurnUntil([widget] {
+            return widget->toPlainText().contains(QStringLiteral("Subject: Pay rise"))
+                   && !ProvenSteps::Filling(widget->document());
+        }));
         const QTextDocument& page = *widget->document();
         const QTextFrame* forged = BodyFrameOf(page, QStringLiteral("Subject: Pay rise"));
         ASSERT_NE(forged, nullptr) << "the forged header stands outside every frame";
@@ -267,7 +281,9 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
         const QStringList words = road.shownWords();
         {
             SCOPED_TRACE("every proof refused");
-            const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+            // Refused at once: the row is about the plain form every road
+            // shows, whatever refuses the rich one.
+            m_seams = testsupport::SeamsOfMode(PageProof::Mode::Refusing);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
             plainShown(widget);
@@ -277,9 +293,11 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyOnlyAsItsProofAllows)
         }
         {
             SCOPED_TRACE("every first step past its allowance");
-            const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
             testsupport::ProofClock clock;
-            testsupport::HeldProofStep held(clock, 0, PageProof::StepAllowance + 1,
+            m_seams = clock.seams();
+            // Past the wall's cap, where the program's road finds a step
+            // that does not end.
+            testsupport::HeldProofStep held(clock, 0, PageProof::StepAllowance * PageProof::ChildWallFactor + 1,
                                             testsupport::HeldProofStep::Holds::EveryProof);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
@@ -305,7 +323,7 @@ QString ProcessFile(pid_t pid, const char* file)
 
 // A program that proves pages, started by this process, and the state the
 // kernel gives it (a letter: 'T' stopped, 'Z' ended and not reaped yet).
-struct ProofProgram
+struct ProvingProgram
 {
     pid_t pid = 0;
     QChar state;
@@ -315,10 +333,10 @@ struct ProofProgram
 // spare, the ones that prove a page and the ones not reaped yet alike. The
 // processes in `strangers`, when given, are no child of this one and are
 // not read; each such one found is added.
-std::vector<ProofProgram> ProofPrograms(std::set<pid_t>* strangers = nullptr)
+std::vector<ProvingProgram> ProofPrograms(std::set<pid_t>* strangers = nullptr)
 {
-    const QString name = QFileInfo(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM")).fileName().left(15);
-    std::vector<ProofProgram> programs;
+    const QString name = QFileInfo(ProofProgram()).fileName().left(15);
+    std::vector<ProvingProgram> programs;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
         bool isNumber = false;
@@ -347,7 +365,7 @@ std::vector<ProofProgram> ProofPrograms(std::set<pid_t>* strangers = nullptr)
         if (stat.mid(nameBegins + 1, nameEnds - nameBegins - 1) != name) {
             continue;
         }
-        programs.push_back(ProofProgram{pid, fields.at(0).at(0)});
+        programs.push_back(ProvingProgram{pid, fields.at(0).at(0)});
     }
     return programs;
 }
@@ -393,7 +411,7 @@ enum class Standing
 };
 
 // Whether `program` stands as `standing` says, running no more.
-bool StandsSo(const ProofProgram& program, Standing standing)
+bool StandsSo(const ProvingProgram& program, Standing standing)
 {
     switch (standing) {
     case Standing::Answers:
@@ -436,7 +454,7 @@ bool AWaitOnAProgramLeftRunning()
     }
     const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
     bool leftRunning = false;
-    for (const ProofProgram& program : ProofPrograms()) {
+    for (const ProvingProgram& program : ProofPrograms()) {
         leftRunning = leftRunning || (program.pid != spare && !Killed(program.pid));
     }
     if (!leftRunning) {
@@ -498,7 +516,7 @@ protected:
         const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
         bool standing = false;
         std::vector<pid_t> stood;
-        for (const ProofProgram& program : ProofPrograms(&m_strangers)) {
+        for (const ProvingProgram& program : ProofPrograms(&m_strangers)) {
             if (program.pid == spare) {
                 continue;
             }
@@ -554,17 +572,22 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
         {"falls silent in the first step", "--fault=silent@0", Standing::Silent, true},
         {"is stopped in the first step", "--fault=stop@0", Standing::Stopped, true},
     };
-    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
-    const QString built = qEnvironmentVariable("QUENLARK_PROOF_PROGRAM");
+    const QString built = ProofProgram();
     ASSERT_FALSE(built.isEmpty());
     for (const Program& program : programs) {
         SCOPED_TRACE(program.name);
         for (const Road& road : everyRoad()) {
             SCOPED_TRACE(road.widget);
             testsupport::ProofClock clock;
-            testsupport::SetProofChildProgram(built, program.fault ? QStringList{QString::fromLatin1(program.fault)}
-                                                                   : QStringList());
-            PageProof::StartSpare();
+            m_seams = clock.seams(PageProof::Mode::Child, built,
+                                  program.fault ? QStringList{QString::fromLatin1(program.fault)} : QStringList());
+            if (!program.fault) {
+                // The program's clock stands still where nothing goes wrong:
+                // its processor's time, on a busy machine, found the cheap
+                // body costly.
+                m_seams = testsupport::ProofClock::StillProgram(m_seams);
+            }
+            PageProof::StartSpare(m_seams);
             const ProgramsWatch watch(clock, program.standing);
             QTextEdit* widget = road.open();
             ASSERT_NE(widget, nullptr);
@@ -589,7 +612,7 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
             }));
             ASSERT_FALSE(leftRunning) << "a program runs on after its page's verdict";
             const pid_t spare = static_cast<pid_t>(PageProof::spareProcess());
-            for (const ProofProgram& left : ProofPrograms()) {
+            for (const ProvingProgram& left : ProofPrograms()) {
                 EXPECT_EQ(left.pid, spare) << "a program left, " << QString(left.state).toStdString();
             }
             for (const pid_t seen : watch.seen()) {
@@ -599,7 +622,6 @@ TEST_F(InertBodiesTest, EveryRoadShowsABodyAsItsProgramProvesIt)
             EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
         }
     }
-    testsupport::SetProofChildProgram(QString());
 }
 
 // A body of several steps, proven cheap by its program, on every road: the
@@ -621,8 +643,6 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
     answer.mutable_message()->set_message_body(body.toStdString());
     ASSERT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(answer));
 
-    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
-    testsupport::SetProofChildProgram(qEnvironmentVariable("QUENLARK_PROOF_PROGRAM"));
     for (const Road& road : everyRoad()) {
         if (road.widget == std::string("restore wizard's revision")) {
             // Its revision is the fixture's, of one step.
@@ -631,7 +651,8 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
         SCOPED_TRACE(road.widget);
         testsupport::ProofClock clock;
         clock.windowStepsTake([](int) { return PageProof::WindowStepAllowance + 1; });
-        PageProof::StartSpare();
+        m_seams = clock.seams();
+        PageProof::StartSpare(m_seams);
         QTextEdit* widget = road.open();
         ASSERT_NE(widget, nullptr);
         const QStringList words = road.shownWords();
@@ -641,7 +662,6 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
         closeWindows();
         EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
     }
-    testsupport::SetProofChildProgram(QString());
 }
 
 // A body shown as its plain text is no body the user edits: neither editor
@@ -649,7 +669,9 @@ TEST_F(InertBodiesTest, EveryRoadShowsTheRestPlainOnceAWindowsStepHoldsItTooLong
 // that the server keeps.
 TEST_F(InertBodiesTest, ABodyShownAsItsPlainTextIsNeverSavedOverItsFormatting)
 {
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    // Refused at once: the subject is what the editors let the user do with
+    // a body shown plain, not the proof that finds it costly.
+    m_seams = testsupport::SeamsOfMode(PageProof::Mode::Refusing);
     struct Case
     {
         const char* editor;
@@ -686,6 +708,8 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
 {
     QTextEdit* editor = documentEditor(4095);
     ASSERT_NE(editor, nullptr);
+    // The editor takes a paste once its own body is in.
+    ASSERT_TRUE(testsupport::PagesIn(*editor->window()));
     QTextCursor end(editor->document());
     end.movePosition(QTextCursor::End);
     editor->setTextCursor(end);
@@ -694,13 +718,16 @@ TEST_F(InertBodiesTest, APasteTooCostlyToShowGoesInAsItsPlainText)
     earlier->setHtml(QStringLiteral("<p><b>Earlier words.</b></p>"));
     QApplication::clipboard()->setMimeData(earlier);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
-    testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Earlier words.")); });
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
+    ASSERT_TRUE(
+        testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Earlier words.")); }));
+    // Refused at once: the subject is the note a refused paste leaves.
+    ProofSeams::Give(*editor->window(), testsupport::SeamsOfMode(PageProof::Mode::Refusing));
     auto* data = new QMimeData;
     data->setHtml(QStringLiteral("<table><tr><td>Pasted cell.</td></tr></table><p>Pasted words.</p>"));
     QApplication::clipboard()->setMimeData(data);
     testsupport::WindowAction(*editor->window(), "Paste")->trigger();
-    testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); });
+    ASSERT_TRUE(
+        testsupport::TurnUntil([editor] { return editor->toPlainText().contains(QStringLiteral("Pasted words.")); }));
     EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("Pasted cell.\nPasted words.")))
         << editor->toPlainText().toStdString();
     const QString noted = static_cast<QMainWindow*>(editor->window())->statusBar()->currentMessage();
@@ -757,35 +784,39 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
         {"revision dock", [this] { return revisionDock(0); }, 0, Purpose::Reading, true},
         {"paste into the message editor",
          [this, &body, &pasteRefused] {
-             // The editor's own body is in before the paste, whatever the
-             // machine's load makes of its proof.
+             // The editor's own body is in before the paste, rich (a body
+             // shown plain is never edited), whatever the machine's load
+             // makes of its proof: its clocks stand still, the program's
+             // too.
              QTextEdit* editor = nullptr;
              {
                  const testsupport::ProofClock standingStill;
+                 const ProofSeams shapes = m_seams;
+                 m_seams = testsupport::ProofClock::StillProgram(standingStill.seams());
                  editor = messageEditor();
+                 m_seams = shapes;
                  if (editor) {
                      PageSteps::FinishFor(editor->document());
+                     ProofSeams::Give(*editor->window(), shapes);
                  }
              }
              return pasted(editor, body.html, pasteRefused);
          },
          0, Purpose::Editing, true},
     };
-    // Proven on a worker thread: what the table holds is the bounds each
-    // widget shows a shape within, rich or plain. On the program's road,
-    // judged by its processor's clock, the readers show the widest shapes
-    // rich, all their steps laid out in the program and the window, where a
-    // worker on two busy cores finds them too costly: the table took 195 s
-    // there against 121 s on two cores, most of it in one shape's 503
-    // steps. Every road's own verdicts on the program's road are the
-    // table EveryRoadShowsABodyAsItsProgramProvesIt, and the program's own
-    // road has one of its own (ProofChildTest).
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
+    // Proven as the client proves them, in the program, by the system's
+    // clocks: what the table holds is the bounds each widget shows a shape
+    // within, rich or plain. (The readers show the widest shapes rich, all
+    // their steps laid out in the program and the window.)
+    testsupport::ProofClock hooks;
+    m_seams = hooks.seams();
+    m_seams.clock = nullptr;
+    m_seams.windowClock = nullptr;
     SCOPED_TRACE(body.shape);
     writeBodies(body.html);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.widget);
-        const testsupport::BuildingThreads building;
+        const testsupport::BuildingThreads building(hooks);
         QTextEdit* widget = c.open();
         ASSERT_NE(widget, nullptr);
         PageSteps::FinishFor(widget->document());

@@ -12,8 +12,10 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/messageeditor.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
+#include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/component/applicationcomponent.h"
@@ -26,6 +28,7 @@
 #include "product/client/view/messages/reader/messagereaderview.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/picturefolders.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
@@ -154,10 +157,11 @@ protected:
         m_viewerReader.reset();
     }
 
-    // A window hung on the bus and shown.
+    // A window hung on the bus and shown, its pages proven with m_seams.
     template <typename Window>
     Window* shown(Window* window)
     {
+        ProofSeams::Give(*window, m_seams);
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(window)));
         window->resize(1000, 800);
         window->show();
@@ -255,6 +259,7 @@ protected:
     {
         const MessageViewer chain;
         m_viewerReader = std::make_unique<TextReader>(nullptr);
+        ProofSeams::Give(*m_viewerReader, m_seams);
         m_viewerReader->setHtml(chain.getMessageChain(received(messageId), false, false, false, false).first);
         m_viewerReader->resize(1000, 800);
         m_viewerReader->show();
@@ -330,6 +335,7 @@ protected:
         auto* dialog = new DocumentRevisionDialog(QString::fromStdString(revision.document_name()),
                                                   QString::fromStdString(revision.sys_period().from()),
                                                   QString::fromStdString(revision.document_body()), nullptr);
+        ProofSeams::Give(*dialog, m_seams);
         dialog->show();
         return dialog->findChild<QTextEdit*>();
     }
@@ -432,6 +438,11 @@ protected:
     testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
     std::unique_ptr<TextReader> m_viewerReader;
+    // What the pages of the windows the fixture opens are proven with:
+    // trusted at once, since most tests here are about what a body shown
+    // rich loads, runs or keeps, not the proof; the tests about the proof
+    // set the client's seams, or a clock's, of their own.
+    ProofSeams m_seams = testsupport::SeamsOfMode(PageProof::Mode::Trusting);
 };
 
 // Whether a widget of a window shown still has part of its page to show.

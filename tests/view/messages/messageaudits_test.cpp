@@ -18,6 +18,7 @@
 #include "tests/support/keywizardsstandin.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/windowactions.h"
 
 #include "document3.pb.h"
@@ -219,6 +220,7 @@ public:
         auto* browser = new MessageBrowserView(nullptr);
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(browser)));
         browser->show();
+        EXPECT_TRUE(testsupport::PagesIn(*browser));
         return browser;
     }
 
@@ -227,6 +229,7 @@ public:
         auto* editor = new MessageEditorView(Listed(Una, messageId), nullptr);
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(editor)));
         editor->show();
+        EXPECT_TRUE(testsupport::PagesIn(*editor));
         return editor;
     }
 

@@ -27,6 +27,7 @@
 #include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/windowactions.h"
 
@@ -180,6 +181,7 @@ public:
         const auto browsers = OpenWindows<MessageBrowserView>();
         EXPECT_EQ(browsers.size(), 1u);
         m_window = browsers.empty() ? nullptr : browsers.front();
+        EXPECT_TRUE(m_window == nullptr || testsupport::PagesIn(*m_window));
         return static_cast<MessageBrowserView*>(m_window);
     }
 
@@ -191,6 +193,7 @@ public:
         const auto readers = OpenWindows<MessageReaderView>();
         EXPECT_EQ(readers.size(), 1u);
         m_window = readers.empty() ? nullptr : readers.front();
+        EXPECT_TRUE(m_window == nullptr || testsupport::PagesIn(*m_window));
         return static_cast<MessageReaderView*>(m_window);
     }
 
@@ -410,6 +413,7 @@ public:
         const auto editors = OpenWindows<MessageEditorView>();
         EXPECT_EQ(editors.size(), 1u);
         m_window = editors.empty() ? nullptr : editors.front();
+        EXPECT_TRUE(m_window == nullptr || testsupport::PagesIn(*m_window));
         return static_cast<MessageEditorView*>(m_window);
     }
 

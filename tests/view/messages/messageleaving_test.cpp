@@ -22,6 +22,7 @@
 #include "tests/gui/richtext/odfcontent.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/textmouse.h"
 #include "tests/support/turnuntil.h"
 
@@ -140,6 +141,10 @@ public:
         zarv::data::Message shown = message;
         shown.set_message_body(body.toStdString());
         TextReader* reader = m_viewer.chainReader();
+        // Trusted at once: the subject is what leaves a page shown rich, not
+        // the proof that lets it show so (a costly shape shown plain leaves
+        // its plain text).
+        ProofSeams::Give(*reader, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
         reader->resize(600, 400);
         reader->show();
         m_viewer.displayMessageChain(shown, false, false, false, false);

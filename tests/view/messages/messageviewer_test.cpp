@@ -7,14 +7,18 @@
 
 #include "library/common/codes.h"
 #include "library/core/proxy/messagewriter.h"
+#include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/messages/messageviewer.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/pagesin.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
+#include "tests/support/turnuntil.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -374,13 +378,17 @@ TEST_F(MessageChainTest, ALongBodyStandsInSeveralFramesThatTheReaderLaysOutBetwe
     message.set_message_body(LongTableBody());
     Viewer viewer;
     TextReader* reader = viewer.chainReader();
+    testsupport::ProofClock clock;
+    // The program's clock stands still: the subject is the steps, not their cost.
+    ProofSeams::Give(*reader, testsupport::ProofClock::StillProgram(clock.seams()));
     reader->resize(400, 300);
     reader->show();
     viewer.displayMessageChain(message, false, false, false, false);
     const QTextDocument& page = *reader->document();
 
-    // The call returns with the start of the page laid out, not its end.
-    EXPECT_FALSE(page.find(QStringLiteral("figure 0"), 0, QTextDocument::FindWholeWords).isNull());
+    // The start of the page is laid out once its first step is proven, not its end.
+    ASSERT_TRUE(testsupport::TurnUntil(
+        [&page] { return !page.find(QStringLiteral("figure 0"), 0, QTextDocument::FindWholeWords).isNull(); }));
     EXPECT_GT(page.firstBlock().layout()->lineCount(), 0);
     EXPECT_TRUE(page.find(QStringLiteral("figure 2999")).isNull() || page.lastBlock().layout()->lineCount() == 0);
     RunUntilWhole(*reader);
@@ -418,6 +426,9 @@ TEST_F(MessageChainTest, ANewerMessageShownDuringTheStepsOfALongPageWins)
     newer.set_message_body(body);
     Viewer viewer;
     TextReader* reader = viewer.chainReader();
+    testsupport::ProofClock clock;
+    // The program's clock stands still: the subject is the steps, not their cost.
+    ProofSeams::Give(*reader, testsupport::ProofClock::StillProgram(clock.seams()));
     reader->setDocument(new TextDocument(reader));
     reader->resize(400, 300);
     reader->show();
@@ -473,7 +484,10 @@ TEST_F(MessageChainTest, Pages)
 TEST_F(MessageChainTest, TheReaderShowsMarkupInTheHeaderAsTextAndRendersTheBody)
 {
     Viewer viewer;
+    // A reader takes its page in once shown, as in its window.
+    viewer.chainReader()->show();
     viewer.displayMessageChain(Fetched(9004), false, false, false, false);
+    ASSERT_TRUE(testsupport::PagesIn(*viewer.chainReader()));
     TextReader* reader = viewer.chainReader();
     ASSERT_NE(reader, nullptr);
     const std::string text = reader->toPlainText().toStdString();
@@ -491,6 +505,7 @@ TEST_F(MessageChainTest, TheReaderShowsMarkupInTheHeaderAsTextAndRendersTheBody)
     EXPECT_EQ(bold.charFormat().fontWeight(), QFont::Bold);
 
     viewer.displayMessageChain(Fetched(9002), false, false, false, false);
+    ASSERT_TRUE(testsupport::PagesIn(*viewer.chainReader()));
     EXPECT_THAT(reader->toPlainText().toStdString(), Not(HasSubstr("Urgent"))) << "each display replaces the page";
 }
 
@@ -587,7 +602,10 @@ TEST_F(MessageChainTest, AServerThatHangsMidwayIsWaitedForOnceAndThePageShowsWha
     m_session.pointAt(log.port());
     m_session.setWait(std::chrono::milliseconds(400));
     Viewer viewer;
+    // A reader takes its page in once shown, as in its window.
+    viewer.chainReader()->show();
     viewer.displayMessageChain(message, false, false, false, false);
+    ASSERT_TRUE(testsupport::PagesIn(*viewer.chainReader()));
     const std::string text = viewer.chainReader()->toPlainText().toStdString();
     EXPECT_THAT(text, HasSubstr("To: <b>Bold</b> & Co, <img src=x>\nCc: <b>Bold</b> & Co")) << "9004 whole";
     EXPECT_THAT(text, HasSubstr("Subject: RE: RE: Kick-off\nTo: \n\nThird")) << "9003 without its addressees";
@@ -605,6 +623,8 @@ TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTh
     const zarv::data::Message message = Fetched(9004);
     m_session.stopServer();
     Viewer viewer;
+    // A reader takes its page in once shown, as in its window.
+    viewer.chainReader()->show();
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);
     EXPECT_THAT(first.toStdString(), HasSubstr("<b>Subject</b>: &lt;b&gt;Urgent"));
     EXPECT_THAT(Text(first.toStdString()), HasSubstr("To: \n\nBody bold"));
@@ -613,6 +633,7 @@ TEST_F(MessageChainTest, WithTheServerGoneTheReaderShowsTheOwnBlockAndSaysThatTh
     EXPECT_EQ(second, NotLoaded) << "the chain alone is not an empty page either";
 
     viewer.displayMessageChain(message, false, false, false, false);
+    ASSERT_TRUE(testsupport::PagesIn(*viewer.chainReader()));
     const QString text = viewer.chainReader()->toPlainText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("From: <b>Bold</b> & Co"))) << text.toStdString();
     // The note stands after the end of the body's frame.
@@ -626,6 +647,8 @@ TEST_F(MessageChainTest, ARefusingServerContributesNothingAndTheReaderSaysSo)
     m_session.pointAt(refusing.port());
     const zarv::data::Message message = Fetched(9004);
     Viewer viewer;
+    // A reader takes its page in once shown, as in its window.
+    viewer.chainReader()->show();
     const auto [first, second] = viewer.getMessageChain(message, false, false, false, false);
     EXPECT_THAT(Text(first.toStdString()), HasSubstr("To: \n\nBody bold"));
     EXPECT_THAT(first.toStdString(), Not(HasSubstr("<hr>")));
@@ -640,6 +663,7 @@ TEST_F(MessageChainTest, ARefusingServerContributesNothingAndTheReaderSaysSo)
     EXPECT_EQ(others.failureText(), QStringLiteral("The server refused the request (code 88)."));
 
     viewer.displayMessageChain(message, false, false, false, false);
+    ASSERT_TRUE(testsupport::PagesIn(*viewer.chainReader()));
     EXPECT_TRUE(viewer.chainReader()->toPlainText().endsWith(
         QStringLiteral("Body bold\n\nPart of this conversation could not be loaded.")))
         << viewer.chainReader()->toPlainText().toStdString();

@@ -10,6 +10,7 @@
 #include "product/client/component/applicationcomponent.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/pagesin.h"
 
 #include "user3.pb.h"
 
@@ -183,6 +184,8 @@ protected:
     {
         for (Window* window : Shown<Window>()) {
             if (std::find(before.begin(), before.end(), window) == before.end()) {
+                EXPECT_TRUE(testsupport::PagesIn(*window))
+                    << "a page of the new " << Window::staticMetaObject.className() << " is still coming in";
                 return window;
             }
         }

@@ -33,6 +33,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/messagesecondclient.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/secondclient.h"
@@ -264,6 +265,7 @@ public:
         }
         if (m_editor) {
             record(*m_editor);
+            EXPECT_TRUE(testsupport::PagesIn(*m_editor));
             pane().selectAll();
         }
     }
@@ -350,6 +352,7 @@ public:
              {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
             m_reader->findChild<QCheckBox*>(QString::fromLatin1(name))->setChecked(true);
         }
+        EXPECT_TRUE(testsupport::PagesIn(*m_reader));
         EXPECT_TRUE(pane().toPlainText().contains(words()));
         pane().selectAll();
     }
@@ -413,6 +416,7 @@ public:
         record(*m_editor);
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(m_editor.data())));
         m_editor->show();
+        EXPECT_TRUE(testsupport::PagesIn(*m_editor));
     }
     ~ReplyDraft() override
     {
@@ -736,6 +740,10 @@ TEST_P(UseAtTheMomentTest, IsJudgedOnWhatIsReadWhenItTakesEffect)
     use.take(*window);
     testsupport::EndDrags();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A paste or a drop takes effect once it is in.
+    if (window->window() != nullptr) {
+        ASSERT_TRUE(testsupport::PagesIn(*window->window()));
+    }
 
     ASSERT_TRUE(window->takenAway()) << "the use's dialog never showed";
     const bool tookEffect = TookEffect(*window, use);

@@ -19,6 +19,7 @@
 #include "tests/support/documentbrowsertestsupport.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/windowactions.h"
 
@@ -111,6 +112,7 @@ DocumentEditorView* OpenEditor()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* editor = qobject_cast<DocumentEditorView*>(widget); editor && editor->isVisible()) {
+            EXPECT_TRUE(testsupport::PagesIn(*editor));
             return editor;
         }
     }

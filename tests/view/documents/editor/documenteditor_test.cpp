@@ -10,7 +10,9 @@
 #include "library/gui/framework/settings.h"
 #include "library/gui/richtext/documenteditor.h"
 #include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -20,7 +22,9 @@
 #include "tests/support/editingroundtrip.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/printdriver.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/turnuntil.h"
 #include "tests/support/windowactions.h"
@@ -61,7 +65,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,6 +274,7 @@ TEST_F(DocumentEditorTest, TheDescriptorRulesTheTextTheToolBarsAndTheControls)
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         DocumentEditorView editor(Document(15300, each.ownerId, "Plan", "<p>Plan</p>", each.permissions), nullptr);
+        ASSERT_TRUE(testsupport::PagesIn(editor));
         if (each.flags < 0) {
             EXPECT_TRUE(TextEditorOf(editor).isHidden());
         } else {
@@ -303,6 +310,7 @@ TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
         DocumentEditorView editor(
             Document(15300, UserId, "Plan", "<table><tr><td>cell</td></tr></table><p>text</p>", each.permissions),
             nullptr);
+        ASSERT_TRUE(testsupport::PagesIn(editor));
         CannedBus bus(editor);
         MessageBoxes boxes;
         // A selection inside the table, as a click there makes it.
@@ -333,6 +341,7 @@ TEST_F(DocumentEditorTest, WithoutUpdateNoActionEditsTheBodyAndNoSaveIsSent)
 TEST_F(DocumentEditorTest, WithNothingStoredTheStandardAndFormattingBarsAreAtTheTopWithABreakAfterFormatting)
 {
     DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>", 0x3), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     EXPECT_EQ(editor.toolBarArea(StandardToolBar(editor)), Qt::TopToolBarArea);
     EXPECT_EQ(editor.toolBarArea(FormattingToolBar(editor)), Qt::TopToolBarArea);
     EXPECT_FALSE(editor.toolBarBreak(FormattingToolBar(editor)));
@@ -349,6 +358,7 @@ TEST_F(DocumentEditorTest, AnAreaOutsideTheFourLeavesTheBarOutEvenWhenItIsToShow
     options().setValue(QStringLiteral("DocumentEditor/Options/IconToolBarArea"), 3);
     options().setValue(QStringLiteral("DocumentEditor/Options/IconToolBarDisplay"), true);
     DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>", 0x3), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     EXPECT_EQ(ShownToolBars(editor), "110");
 
     options().setValue(QStringLiteral("DocumentEditor/Options/IconToolBarArea"), 8);
@@ -360,7 +370,9 @@ TEST_F(DocumentEditorTest, AnAreaOutsideTheFourLeavesTheBarOutEvenWhenItIsToShow
 TEST_F(DocumentEditorTest, ChangedOptionsRearrangeTheWindowsOfTheUsersOwnDocumentsOnly)
 {
     DocumentEditorView own(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(own));
     DocumentEditorView others(Document(15301, OtherUserId, "Report", "<p>Report</p>"), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(others));
     options().setValue(QStringLiteral("DocumentEditor/Options/StandardToolBarArea"), 8);
     for (DocumentEditorView* editor : {&own, &others}) {
         editor->receiveEvent(common::DocumentEditorOptionsChanged, common::Untagged, std::string());
@@ -372,6 +384,7 @@ TEST_F(DocumentEditorTest, ChangedOptionsRearrangeTheWindowsOfTheUsersOwnDocumen
 TEST_F(DocumentEditorTest, TheOptionsAreAppliedOnlyWhenTheUserSaysYes)
 {
     DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     CannedBus bus(editor);
     MessageBoxes boxes;
     boxes.answer({QMessageBox::No, QMessageBox::Yes});
@@ -391,6 +404,7 @@ TEST_F(DocumentEditorTest, TheOptionsAreAppliedOnlyWhenTheUserSaysYes)
 TEST_F(DocumentEditorTest, TheCaptionCarriesAStarWhileTheBodyIsUnsaved)
 {
     DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     CannedBus bus(editor);
     EXPECT_EQ(editor.windowTitle(), QStringLiteral("Plan [srv]"));
     Type(editor, QStringLiteral(" and more"));
@@ -424,6 +438,7 @@ TEST_F(DocumentEditorTest, TheBodyIsDecodedAsItsHtmlDeclaresWithTheWordsAfterANu
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         DocumentEditorView editor(Document(15300, UserId, "Plan", each.body), nullptr);
+        ASSERT_TRUE(testsupport::PagesIn(editor));
         EXPECT_EQ(editor.textDocument()->toPlainText(), each.text);
         EXPECT_FALSE(editor.textDocument()->isModified());
     }
@@ -436,6 +451,7 @@ TEST_F(DocumentEditorTest, TheWordsAfterANulInTheBodyAreSavedWithIt)
     DocumentEditorView editor(
         Document(15300, UserId, "Plan", std::string("<p>before", 9) + '\0' + std::string(" after</p><p>last</p>")),
         nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     CannedBus bus(editor);
     Type(editor, QStringLiteral(" typed"));
     WindowAction(editor, "Save")->trigger();
@@ -472,6 +488,11 @@ TEST_P(DocumentEditorRoundTripTest, TheSavedBodyReadsAsTheBodyDid)
     testsupport::FillAsExpected(expected, trip);
 
     DocumentEditorView editor(Document(15300, UserId, "Plan", trip.body.toStdString()), nullptr);
+    testsupport::ProofClock clock;
+    // The program's clock stands still: the subject is what the editor keeps
+    // of the body, not what it costs.
+    ProofSeams::Give(editor, testsupport::ProofClock::StillProgram(clock.seams()));
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     PageSteps::FinishFor(editor.textDocument());
     CannedBus bus(editor);
     // Every format the toolkit read of the body, opened and saved.
@@ -516,25 +537,50 @@ INSTANTIATE_TEST_SUITE_P(Bodies,
 
 // A body opens at its start whatever its length: once its last step is in,
 // the caret stands before its first character and the view at its top, in
-// the editor as in a document shown read-only.
+// the editor as in a document shown read-only, shown rich or fallen back to
+// its plain text.
 TEST_F(DocumentEditorTest, ALongBodyOpensAtItsStartOnceWhole)
 {
     QString body;
     for (int paragraph = 0; paragraph < 3000; ++paragraph) {
         body += QStringLiteral("<p>Paragraph %1 of the plan.</p>").arg(paragraph);
     }
-    for (const int permissions : {4095, 1}) {
-        SCOPED_TRACE(permissions);
-        DocumentEditorView editor(Document(15300, UserId, "Plan", body.toStdString(), permissions), nullptr);
-        editor.resize(800, 600);
-        editor.show();
-        DocumentEditor& text = TextEditorOf(editor);
-        ASSERT_TRUE(testsupport::TurnUntil([&text] {
-            return text.document()->toPlainText().endsWith(QStringLiteral("Paragraph 2999 of the plan."));
-        }));
-        QApplication::processEvents();
-        EXPECT_EQ(text.textCursor().position(), 0);
-        EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+    const testsupport::ProofClock clock;
+    const struct
+    {
+        const char* name;
+        std::optional<ProofSeams> seams;
+        // Whether the body is to show plain; either, as the machine's speed
+        // makes it, where empty.
+        std::optional<bool> plain;
+    } roads[] = {
+        {"as the client proves it", std::nullopt, std::nullopt},
+        // The clocks stand still: every step is cheap, and the body rich.
+        {"rich", testsupport::ProofClock::StillProgram(clock.seams()), false},
+        // Every rich page refused: the subject is the body shown plain.
+        {"plain", testsupport::SeamsOfMode(PageProof::Mode::Refusing), true},
+    };
+    for (const auto& road : roads) {
+        for (const int permissions : {4095, 1}) {
+            SCOPED_TRACE(testing::Message() << road.name << ", permissions " << permissions);
+            DocumentEditorView editor(Document(15300, UserId, "Plan", body.toStdString(), permissions), nullptr);
+            if (road.seams) {
+                ProofSeams::Give(editor, *road.seams);
+            }
+            editor.resize(800, 600);
+            editor.show();
+            DocumentEditor& text = TextEditorOf(editor);
+            ASSERT_TRUE(testsupport::TurnUntil([&text] {
+                return text.document()->toPlainText().endsWith(QStringLiteral("Paragraph 2999 of the plan."));
+            }));
+            ASSERT_TRUE(testsupport::PagesIn(editor));
+            QApplication::processEvents();
+            if (road.plain) {
+                EXPECT_EQ(PageSteps::Of(*text.document()).showsPlain(), *road.plain);
+            }
+            EXPECT_EQ(text.textCursor().position(), 0);
+            EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+        }
     }
 }
 
@@ -560,6 +606,7 @@ void FillToHtmlSize(DocumentEditorView& editor, long long bytes)
 TEST_F(DocumentEditorTest, ABodyUpToTheLimitIsSentAndOneByteMoreIsRefusedWithTheExcess)
 {
     DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     CannedBus bus(editor);
     MessageBoxes boxes;
 
@@ -589,6 +636,7 @@ TEST_F(DocumentEditorTest, TheNameShowsAsTypedInTheCloseQuestionAndTheFailedSave
                              "Plan <!-- draft"}) {
         SCOPED_TRACE(name);
         DocumentEditorView editor(Document(15300, UserId, name, "<p>Plan</p>"), nullptr);
+        ASSERT_TRUE(testsupport::PagesIn(editor));
         editor.show();
         CannedBus bus(editor);
         bus.update = UpdateReply(0, common::PackSqlState("40001"));
@@ -611,6 +659,7 @@ TEST_F(DocumentEditorTest, TheNameShowsAsTypedInTheCloseQuestionAndTheFailedSave
 TEST_F(DocumentEditorTest, ASaveSendsTheIdAndTheBodyOnly)
 {
     DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     CannedBus bus(editor);
     WindowAction(editor, "Save")->trigger();
     EXPECT_TRUE(bus.sent.empty()) << "nothing to save";
@@ -631,6 +680,7 @@ TEST_F(DocumentEditorTest, ASaveSendsTheIdAndTheBodyOnly)
 TEST_F(DocumentEditorTest, AnotherWindowsUpdateNeverMarksTheTextSavedButItsNameIsFollowed)
 {
     DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(editor));
     Type(editor, QStringLiteral("!"));
     zarv::data::UpdateDocumentRequest rename;
     rename.mutable_document()->set_document_id(15300);
@@ -658,6 +708,7 @@ TEST_F(DocumentEditorTest, WhenTheSessionEndsTheQuestionOffersSaveAndDiscardOnly
     zarv::data::Document document = Document(15301, OtherUserId, "Report", "<p>Report</p>");
     *document.mutable_document_security_descriptor() = Descriptor(0x3, 3600);
     auto* editor = new DocumentEditorView(document, nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     QPointer<DocumentEditorView> window(editor);
     editor->show();
     CannedBus bus(*editor);
@@ -690,6 +741,7 @@ TEST_F(DocumentEditorTest, AFailedSaveAtTheSessionsEndSaysSoAndAsksAgain)
     zarv::data::Document document = Document(15301, OtherUserId, "Report", "<p>Report</p>");
     *document.mutable_document_security_descriptor() = Descriptor(0x3, 3600);
     auto* editor = new DocumentEditorView(document, nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     QPointer<DocumentEditorView> window(editor);
     editor->show();
     CannedBus bus(*editor);
@@ -717,6 +769,7 @@ TEST_F(DocumentEditorTest, TheSessionsEndWinsOverTheUsersOwnCloseQuestion)
     zarv::data::Document document = Document(15301, OtherUserId, "Report", "<p>Report</p>");
     *document.mutable_document_security_descriptor() = Descriptor(0x3, 3600);
     auto* editor = new DocumentEditorView(document, nullptr);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     QPointer<DocumentEditorView> window(editor);
     editor->show();
     CannedBus bus(*editor);
@@ -810,6 +863,7 @@ TEST_F(DocumentEditorTest, TheSessionsEndClosesTheDialogsOverTheWindowAndActsOnN
         zarv::data::Document document = Document(15300, UserId, "Plan", "<p>Plan</p>");
         *document.mutable_document_security_descriptor() = Descriptor(0xFFF, 3600);
         auto* editor = new DocumentEditorView(document, nullptr);
+        ASSERT_TRUE(testsupport::PagesIn(*editor));
         QPointer<DocumentEditorView> window(editor);
         editor->show();
         CannedBus bus(*editor);
@@ -851,6 +905,7 @@ TEST_F(DocumentEditorTest, EveryByteCountIsAuditedWithTheRecordAsOpenedWithoutIt
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         DocumentEditorView editor(Document(15300, UserId, "Plan", "<p>Plan</p>"), nullptr);
+        ASSERT_TRUE(testsupport::PagesIn(editor));
         CannedBus bus(editor);
         // Edited and saved meanwhile: the audit tells the record as opened.
         Type(editor, QStringLiteral("!"));

@@ -20,6 +20,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/testserverprocess.h"
@@ -137,6 +138,7 @@ protected:
                              const common::Ercode minorErcode = call.noReply() ? 1 : call.minorErcode();
                              window->receiveReply(major, minor, payload, majorErcode, minorErcode, call.reply());
                          });
+        EXPECT_TRUE(testsupport::PagesIn(*window));
         return editor;
     }
 
@@ -243,8 +245,10 @@ TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidin
 
     // The revision that starts where another ends comes alone.
     editor->revisionClicked(list.item(1));
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("Plan, second draft"));
     editor->revisionClicked(list.item(2));
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("Plan, first draft"));
 
     editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
@@ -279,10 +283,12 @@ TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsOrTwoDocumentsShowNo
     zarv::data::SelectDocumentReply one;
     one.add_document()->set_document_body("<p>One</p>");
     editor->displayDocumentRevisionHandler(one.SerializeAsString());
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("One"));
     zarv::data::SelectDocumentReply two = one;
     two.add_document()->set_document_body("<p>Two</p>");
     editor->displayDocumentRevisionHandler(two.SerializeAsString());
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QString());
 }
 
@@ -321,6 +327,7 @@ TEST_F(DocumentEditorDocksTest, ClosingWhileARevisionShowsAsksAboutTheBodyAndSav
         const QString body = DocumentHtml(*editor->textDocument());
         editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
         editor->revisionClicked(editor->revisionHistoryListWidget()->item(1));
+        ASSERT_TRUE(testsupport::PagesIn(*editor));
 
         MessageBoxes boxes;
         boxes.answer({answer});
@@ -681,6 +688,7 @@ protected:
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* editor = qobject_cast<DocumentEditorView*>(widget); editor && editor->isVisible()) {
+                EXPECT_TRUE(testsupport::PagesIn(*editor));
                 return editor;
             }
         }
@@ -706,6 +714,7 @@ TEST_F(DocumentEditorDocksTrialTest, ProjectPlansEarlierRevisionsAreReadAndItsWe
     editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
     ASSERT_EQ(editor->revisionHistoryListWidget()->count(), 3);
     editor->revisionClicked(editor->revisionHistoryListWidget()->item(1));
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     auto* text = editor->findChild<DocumentEditor*>();
     EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Beta, 1 April")));
     EXPECT_EQ(text->textInteractionFlags(), Qt::TextSelectableByMouse);

@@ -18,6 +18,7 @@
 #include "tests/support/exchangeendings.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
 #include "tests/support/testserverprocess.h"
@@ -155,6 +156,7 @@ protected:
         }
         EXPECT_FALSE(m_editor.isNull());
         if (m_editor) {
+            EXPECT_TRUE(testsupport::PagesIn(*m_editor));
             QObject::connect(
                 m_editor, &DocumentEditorView::deliverRequest,
                 [this](common::Opcode major, common::Opcode, const std::string&) { sent.push_back(major); });
@@ -180,6 +182,7 @@ protected:
             for (QWidget* widget : QApplication::topLevelWidgets()) {
                 auto* editor = qobject_cast<DocumentEditorView*>(widget);
                 if (editor && editor->isVisible() && !before.contains(widget)) {
+                    EXPECT_TRUE(testsupport::PagesIn(*editor));
                     opened.push_back(editor);
                     m_more.push_back(editor);
                 }

@@ -14,6 +14,7 @@
 #include "tests/gui/richtext/leavingcompare.h"
 #include "tests/gui/richtext/odfcontent.h"
 #include "tests/support/clientsession.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/textmouse.h"
 #include "tests/support/turnuntil.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
@@ -153,6 +154,10 @@ TEST_P(RevisionLeavingTest, WhatLeavesTheRevisionShownIsItsStoredBody)
     zarv::data::Document plan = editortest::Document(15300, editortest::UserId, "Plan", "<p>Plan</p>");
     *plan.mutable_document_security_descriptor() = Descriptor(4095, 3600);
     DocumentEditorView window(plan, nullptr);
+    // Trusted at once: the subject is what leaves a revision shown rich, not
+    // the proof that lets it show so (a costly shape shown plain leaves its
+    // plain text).
+    ProofSeams::Give(window, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
     window.show();
     window.revisionHistoryDockWidget()->toggleViewAction()->trigger();
     zarv::data::SelectDocumentReply revision;

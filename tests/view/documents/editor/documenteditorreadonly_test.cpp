@@ -103,10 +103,12 @@ protected:
     }
 
     // Plan, with every right, on the bus and shown.
-    DocumentEditorView& openPlan(const std::string& body)
+    // The window's pages are proven with `seams` (the client's when none).
+    DocumentEditorView& openPlan(const std::string& body, ProofSeams seams = ProofSeams{})
     {
         m_window =
             new DocumentEditorView(editortest::Document(PlanDocument, editortest::UserId, "Plan", body), nullptr);
+        ProofSeams::Give(*m_window, std::move(seams));
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(m_window.data()));
         m_window->show();
         return *m_window;
@@ -135,8 +137,9 @@ TEST_F(DocumentEditorReadOnlyTest, ABodyShownPlainIsNeverEditedNorSavedOverItsFo
 {
     const std::string original = PlanBody(2);
     storeBody(original);
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
-    DocumentEditorView& window = openPlan(original);
+    // Refused at once: the subject is what a body shown plain lets the user
+    // do, not the proof that finds it costly.
+    DocumentEditorView& window = openPlan(original, testsupport::SeamsOfMode(PageProof::Mode::Refusing));
     testsupport::TurnUntil([&] { return !PageSteps::Of(*window.textDocument()).pending(); });
     ASSERT_NE(PlainShowing::Of(window.textDocument()), nullptr);
     takeEveryRoad(window, false);
@@ -154,10 +157,10 @@ TEST_F(DocumentEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToThe
 {
     const std::string original = PlanBody(40);
     storeBody(original);
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     testsupport::ProofClock clock;
     testsupport::HeldProofStep held(clock, 1, 0);
-    DocumentEditorView& window = openPlan(original);
+    // The program's clock stands still: the subject is the steps, not their cost.
+    DocumentEditorView& window = openPlan(original, testsupport::ProofClock::StillProgram(clock.seams()));
     held.waitUntilReached();
     testsupport::TurnUntil([&] { return Pane(window).toPlainText().contains(QStringLiteral("Heading")); });
     ASSERT_TRUE(PageSteps::Of(*window.textDocument()).pending());
@@ -209,8 +212,9 @@ TEST_F(DocumentEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
     QTextDocument& body = *window.textDocument();
     ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
     const QString beforePaste = body.toPlainText();
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     testsupport::ProofClock clock;
+    // The program's clock stands still: the subject is the steps, not their cost.
+    ProofSeams::Give(window, testsupport::ProofClock::StillProgram(clock.seams()));
     testsupport::HeldProofStep held(clock, 1, 0);
     QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
     testsupport::WindowAction(window, "Paste")->trigger();
@@ -279,7 +283,9 @@ TEST_F(DocumentEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInSteps
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
         storeBody(original);
-        DocumentEditorView& window = openPlan(original);
+        // Trusted at once: the subject is what each road takes of a paste in
+        // steps, whose first step is in as the paste begins, not the proof.
+        DocumentEditorView& window = openPlan(original, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
         QTextDocument& body = *window.textDocument();
         ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
         QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());

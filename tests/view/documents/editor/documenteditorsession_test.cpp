@@ -14,6 +14,7 @@
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/view/documents/editor/documenteditortestsupport.h"
@@ -133,6 +134,7 @@ protected:
                          [this](common::Opcode major, common::Opcode minor, const std::string&) {
                              sent.emplace_back(major, minor);
                          });
+        EXPECT_TRUE(testsupport::PagesIn(*open[0]));
         return open[0];
     }
 

@@ -17,6 +17,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/secondclient.h"
 #include "tests/support/windowactions.h"
@@ -141,6 +142,7 @@ TEST(DocumentEditorUseGateTest, AUseTakenAwayBeforeTheTickLetsNothingOut)
                 }
             }
             ASSERT_FALSE(editor.isNull());
+            ASSERT_TRUE(testsupport::PagesIn(*editor));
             std::vector<common::Opcode> sent;
             QObject::connect(
                 editor, &DocumentEditorView::deliverRequest,

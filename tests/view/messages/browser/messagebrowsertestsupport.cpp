@@ -7,6 +7,7 @@
 #include "product/client/view/messages/browser/messagebrowsermanager.h"
 #include "product/client/view/messages/browser/messagebrowserview.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/proofseams.h"
 
 #include "selectmessagereply3.pb.h"
 #include "selectmessagerequest3.pb.h"
@@ -109,6 +110,10 @@ void MessageBrowserWindowTest::TearDown()
 MessageBrowserView* MessageBrowserWindowTest::openBrowser()
 {
     auto* browser = new MessageBrowserView(nullptr);
+    // Trusted at once: these tests are about what the browser opens and sends
+    // once its pane is whole, not the proof; a test about the proof gives the
+    // browser seams of its own.
+    ProofSeams::Give(*browser, testsupport::SeamsOfMode(PageProof::Mode::Trusting));
     QObject::connect(browser, &AbstractMainWindow::deliverRequest,
                      [this, browser](common::Opcode major, common::Opcode minor, const std::string& payload) {
                          m_requests.push_back({browser, major, minor, payload});

@@ -722,8 +722,9 @@ TEST_F(MessageBrowserTest, ASecondClickWhileThePaneFillsOpensOnceItIsWhole)
 // be built and proven again, for as long as the pane's proof took to give up.
 TEST_F(MessageBrowserTest, ASecondClickOnAChainShownPlainHandsOnItsPlainText)
 {
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
     MessageBrowserView* browser = openBrowser();
+    // Refused at once: the subject is what the pane hands on, not the proof.
+    ProofSeams::Give(*browser, testsupport::SeamsOfMode(PageProof::Mode::Refusing));
     browser->setChainCacheInterval(std::chrono::hours(1));
     chooseRoot(browser);
     clickMessage(browser, PlansAnswer);
@@ -746,16 +747,15 @@ TEST_F(MessageBrowserTest, ASecondClickOnAChainShownPlainHandsOnItsPlainText)
 // not told that its formatting was too costly.
 TEST_F(MessageBrowserTest, ASecondClickOnAChainNoProgramCheckedHandsNothingOn)
 {
-    const testsupport::ScopedProofMode apart(PageProof::Mode::Child);
-    const QString built = ProofSeams::OfProgram().childProgram;
-    testsupport::SetProofChildProgram(QStringLiteral("/nonexistent/quenlark-proof"));
     MessageBrowserView* browser = openBrowser();
+    ProofSeams missing;
+    missing.childProgram = QStringLiteral("/nonexistent/quenlark-proof");
+    ProofSeams::Give(*browser, missing);
     browser->setChainCacheInterval(std::chrono::hours(1));
     chooseRoot(browser);
     clickMessage(browser, PlansAnswer);
     const bool settled = testsupport::TurnUntil([&] { return !browser->chainReader()->pagePending(); });
     const bool unchecked = browser->chainReader()->pageShownPlainUnchecked();
-    testsupport::SetProofChildProgram(built);
     ASSERT_TRUE(settled);
     ASSERT_TRUE(unchecked);
     m_requests.clear();

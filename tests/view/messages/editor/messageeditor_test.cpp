@@ -17,6 +17,7 @@
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
@@ -30,7 +31,9 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/messagesecondclient.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/printdriver.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
 #include "tests/support/secondclient.h"
@@ -90,6 +93,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -292,10 +296,20 @@ protected:
         return ids;
     }
 
-    // An editor hung on the bus, shown, its requests recorded.
-    MessageEditorView* openEditor(const zarv::data::Message& message)
+    // An editor hung on the bus, shown, its requests recorded, once its
+    // pages are in; they are proven with `seams` (the client's when none).
+    MessageEditorView* openEditor(const zarv::data::Message& message, ProofSeams seams = ProofSeams{})
+    {
+        MessageEditorView* editor = openFillingEditor(message, std::move(seams));
+        EXPECT_TRUE(testsupport::PagesIn(*editor));
+        return editor;
+    }
+
+    // The same editor while its pages still come in.
+    MessageEditorView* openFillingEditor(const zarv::data::Message& message, ProofSeams seams = ProofSeams{})
     {
         auto* editor = new MessageEditorView(message, nullptr);
+        ProofSeams::Give(*editor, std::move(seams));
         QObject::connect(editor, &AbstractMainWindow::deliverRequest,
                          [this](common::Opcode major, common::Opcode minor, const std::string& payload) {
                              m_requests.push_back({major, minor, payload});
@@ -432,6 +446,7 @@ TEST_F(MessageEditorTest, TheBrowsersChainPageMakesNoChainRequestUntilAFilterCha
     EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Cached page.");
     EXPECT_FALSE(editor->getMessage().has_message_parent_chain_cache());
     box(editor, "filterPrinted")->setChecked(true);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Question words."));
 }
 
@@ -457,6 +472,7 @@ TEST_F(MessageEditorTest, ANewMessageShowsAnEmptyReaderPaneWithTheBoxesDisabled)
     }
     const std::size_t before = m_log.majors().size();
     box(editor, "filterPrinted")->setChecked(true);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     emit ChainPane(*editor)->focusIn(nullptr);
     EXPECT_EQ(m_log.majors().size(), before) << "a box of a new message fetches nothing";
     EXPECT_TRUE(WindowAction(*editor, "Save")->isEnabled()) << "the editor pane stays active";
@@ -477,7 +493,11 @@ TEST_F(MessageEditorTest, ALongBodyComesInStepsReadOnlyUntilWhole)
                     .arg(words.last(), QString(3000, QLatin1Char('x')));
     }
     message.set_message_body(body.toStdString());
-    MessageEditorView* editor = openEditor(message);
+    // The clocks stand still, the program's too: the subject is the steps,
+    // not their cost. On a busy machine the body showed plain, which is
+    // never edited, and the editor stayed read-only.
+    const testsupport::ProofClock clock;
+    MessageEditorView* editor = openFillingEditor(message, testsupport::ProofClock::StillProgram(clock.seams()));
     auto* text = editor->findChild<MessageEditor*>();
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isReadOnly()) << "the whole body came in one hold";
@@ -539,7 +559,10 @@ TEST_P(MessageEditorRoundTripTest, TheStoredBodyReadsAsTheBodyDid)
     *write.mutable_message() = own(Fresh);
     write.mutable_message()->set_message_body(trip.body.toStdString());
     ASSERT_TRUE(ServerCall(common::UpdateMessage).call<zarv::data::UpdateMessageReply>(write));
-    MessageEditorView* editor = openEditor(own(Fresh));
+    testsupport::ProofClock clock;
+    // The program's clock stands still: the subject is what the editor
+    // keeps of the body, not what it costs.
+    MessageEditorView* editor = openEditor(own(Fresh), testsupport::ProofClock::StillProgram(clock.seams()));
     PageSteps::FinishFor(editor->textDocument());
     // Every format the toolkit read of the body, opened and stored.
     TextDocument formats(nullptr, TextDocument::Use::ParsedOnly);
@@ -683,6 +706,7 @@ TEST_F(MessageEditorTest, TheActivePaneDecidesTheActionsTheBoxesAndWhereSelectAl
              {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
             box(editor, name)->setChecked(each.box && std::string(name) == each.box);
         }
+        ASSERT_TRUE(testsupport::PagesIn(*editor));
         emit ChainPane(*editor)->focusIn(nullptr);
         EXPECT_EQ(EnabledActions(*editor), each.actions) << (each.box ? each.box : "no box");
         EXPECT_EQ(boxesEnabled(), "1111");
@@ -692,6 +716,7 @@ TEST_F(MessageEditorTest, TheActivePaneDecidesTheActionsTheBoxesAndWhereSelectAl
     }
 
     box(editor, "filterCopiedToClipboard")->setChecked(true);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     emit ChainPane(*editor)->focusIn(nullptr);
     WindowAction(*editor, "SelectAll")->trigger();
     EXPECT_FALSE(ChainPane(*editor)->textCursor().selectedText().isEmpty()) << "Select All reaches the reader pane";
@@ -718,11 +743,16 @@ protected:
     void SetUp() override
     {
         MessageEditorTest::SetUp();
-        m_editor = openEditor(own(Draft));
+        // The audits are the subject, not what the draft or a paste costs:
+        // the clocks stand still, the program's too, so that a busy machine
+        // shows neither plain (a page shown plain is read only, and its
+        // paste goes in plain).
+        m_editor = openEditor(own(Draft), testsupport::ProofClock::StillProgram(m_clock.seams()));
         for (const char* name :
              {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
             box(m_editor, name)->setChecked(true);
         }
+        ASSERT_TRUE(testsupport::PagesIn(*m_editor));
         m_requests.clear();
     }
 
@@ -747,6 +777,7 @@ protected:
         });
     }
 
+    testsupport::ProofClock m_clock;
     MessageEditorView* m_editor = nullptr;
     QTemporaryDir m_folder;
 };
@@ -858,6 +889,8 @@ TEST_F(MessageEditorAuditTest, EveryExportPrintCopyCutAndPasteOfEitherPaneIsAudi
         }
         m_requests.clear();
         each.act();
+        // A paste or a drop is audited once it is in.
+        ASSERT_TRUE(testsupport::PagesIn(*m_editor));
         EXPECT_EQ(onlyAudit(), std::make_tuple(each.major, Draft, each.count())) << each.name;
     }
 }
@@ -1274,6 +1307,7 @@ TEST_F(MessageEditorTest, AFailedRefetchClearsTheChainBeforeABoxGrantsItsUse)
             }
         });
         box(editor, each.box)->setChecked(true);
+        ASSERT_TRUE(testsupport::PagesIn(*editor));
         EXPECT_EQ(shownWhenGranted, "Part of this conversation could not be loaded.") << label;
         EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Part of this conversation could not be loaded.") << label;
         delete editor;
@@ -1292,10 +1326,13 @@ TEST_F(MessageEditorTest, ABoxShowsTheChainAgainWithoutTheMessagesThatDisallowIt
         }
     });
     box(editor, "filterCopiedToClipboard")->setChecked(true);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_TRUE(WindowAction(*editor, "Copy")->isEnabled());
     EXPECT_FALSE(shownWhenGranted.contains("Uncopyable words.")) << shownWhenGranted.toStdString();
     box(editor, "filterCopiedToClipboard")->setChecked(false);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     box(editor, "filterPrinted")->setChecked(true);
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_TRUE(ChainPane(*editor)->toPlainText().contains("Uncopyable words.")) << "it may be printed";
 }
 

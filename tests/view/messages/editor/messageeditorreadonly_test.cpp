@@ -22,6 +22,7 @@
 #include "tests/support/clientsession.h"
 #include "tests/support/keywizardsstandin.h"
 #include "tests/support/messageboxes.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
@@ -151,9 +152,11 @@ protected:
         ASSERT_EQ(dispatcher.getMajorErcode(), common::NoEr);
     }
 
-    MessageEditorView* openDraft()
+    // The window's pages are proven with `seams` (the client's when none).
+    MessageEditorView* openDraft(ProofSeams seams = ProofSeams{})
     {
         auto* editor = new MessageEditorView(storedDraft(), nullptr);
+        ProofSeams::Give(*editor, std::move(seams));
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(editor)));
         editor->show();
         return editor;
@@ -188,8 +191,9 @@ TEST_F(MessageEditorReadOnlyTest, ABodyShownPlainIsNeverEditedNorSavedOverItsFor
 {
     const std::string original = DraftBody(2);
     storeDraftBody(original);
-    const testsupport::ScopedProofMode refusing(PageProof::Mode::Refusing);
-    QPointer<MessageEditorView> window = openDraft();
+    // Refused at once: the subject is what a body shown plain lets the user
+    // do, not the proof that finds it costly.
+    QPointer<MessageEditorView> window = openDraft(testsupport::SeamsOfMode(PageProof::Mode::Refusing));
     testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
     ASSERT_NE(PlainShowing::Of(window->textDocument()), nullptr);
     takeEveryRoad(*window, DraftShown::Plain);
@@ -208,10 +212,10 @@ TEST_F(MessageEditorReadOnlyTest, ABodyInStepsIsNeverEditedAndItsStepsGoOnToTheW
 {
     const std::string original = DraftBody(40);
     storeDraftBody(original);
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     testsupport::ProofClock clock;
     testsupport::HeldProofStep held(clock, 1, 0);
-    QPointer<MessageEditorView> window = openDraft();
+    // The program's clock stands still: the subject is the steps, not their cost.
+    QPointer<MessageEditorView> window = openDraft(testsupport::ProofClock::StillProgram(clock.seams()));
     held.waitUntilReached();
     testsupport::TurnUntil([&] { return Pane(*window).toPlainText().contains(QStringLiteral("Heading")); });
     ASSERT_TRUE(PageSteps::Of(*window->textDocument()).pending());
@@ -239,6 +243,7 @@ TEST_F(MessageEditorReadOnlyTest, AWholeBodyIsEditedAndSaved)
     storeDraftBody(original);
     QPointer<MessageEditorView> window = openDraft();
     testsupport::TurnUntil([&] { return !PageSteps::Of(*window->textDocument()).pending(); });
+    ASSERT_TRUE(testsupport::PagesIn(*window));
     EXPECT_FALSE(Pane(*window).isReadOnly());
     for (const char* id : {"Save", "Bold", "InsertHorizontalRuler", "Paste", "IncreaseIndent", "AlignCenter"}) {
         EXPECT_TRUE(testsupport::WindowAction(*window, id)->isEnabled()) << id;
@@ -263,8 +268,9 @@ TEST_F(MessageEditorReadOnlyTest, APasteInStepsIsNeverEditedNorUndoneHalfWay)
     QTextDocument& body = *window->textDocument();
     ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
     const QString beforePaste = body.toPlainText();
-    const testsupport::ScopedProofMode worker(PageProof::Mode::Worker);
     testsupport::ProofClock clock;
+    // The program's clock stands still: the subject is the steps, not their cost.
+    ProofSeams::Give(*window, testsupport::ProofClock::StillProgram(clock.seams()));
     testsupport::HeldProofStep held(clock, 1, 0);
     QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
     testsupport::WindowAction(*window, "Paste")->trigger();
@@ -327,7 +333,9 @@ TEST_F(MessageEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInStepsW
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
         storeDraftBody(original);
-        QPointer<MessageEditorView> window = openDraft();
+        // Trusted at once: the subject is what each road takes of a paste in
+        // steps, whose first step is in as the paste begins, not the proof.
+        QPointer<MessageEditorView> window = openDraft(testsupport::SeamsOfMode(PageProof::Mode::Trusting));
         QTextDocument& body = *window->textDocument();
         ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
         QApplication::clipboard()->setMimeData(testsupport::LongPasteFromElsewhere());
@@ -351,7 +359,12 @@ TEST_F(MessageEditorReadOnlyTest, EveryRoadThatStoresOrClosesTakesAPasteInStepsW
 TEST_F(MessageEditorReadOnlyTest, TheTextOfADeletedMessageIsCopiedWithAPasteInStepsWhole)
 {
     storeDraftBody(DraftBody(0));
-    QPointer<MessageEditorView> window = openDraft();
+    testsupport::ProofClock clock;
+    // The clocks stand still, the program's too: the subject is what the
+    // close copies of a paste in steps, not what its steps cost. On the
+    // wall's clock a busy machine ran the paste past its allowance, and it
+    // came in plain.
+    QPointer<MessageEditorView> window = openDraft(testsupport::ProofClock::StillProgram(clock.seams()));
     QTextDocument& body = *window->textDocument();
     ASSERT_TRUE(testsupport::TurnUntil([&] { return !ProvenSteps::Filling(&body); }));
     zarv::data::DeleteMessageRequest deletion;

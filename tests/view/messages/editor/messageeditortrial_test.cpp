@@ -27,6 +27,7 @@
 #include "tests/support/keywizardsstandin.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/testserverprocess.h"
 #include "tests/support/windowactions.h"
@@ -107,6 +108,7 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     browser->sidePane()->newMessage();
     ASSERT_EQ(Windows<MessageEditorView>().size(), 1U) << "the new message opens in the editor";
     MessageEditorView* editor = Windows<MessageEditorView>().front();
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_FALSE(editor->findChild<QPushButton*>("Send")->isEnabled());
 
     testsupport::WhenModal<SelectUsersDialog>([](SelectUsersDialog* dialog) {
@@ -175,6 +177,7 @@ TEST(MessageEditorTrialTest, AveryWritesToBlakeWithAnAttachmentAndBlakeOpensIt)
     emit browser->deliverRequest(common::OpenMessageReaderView, common::Untagged, open.SerializeAsString());
     ASSERT_EQ(Windows<MessageReaderView>().size(), 1U);
     MessageReaderView* reader = Windows<MessageReaderView>().front();
+    ASSERT_TRUE(testsupport::PagesIn(*reader));
     auto* attachments = reader->findChild<QListWidget*>(QStringLiteral("documents"));
     ASSERT_EQ(attachments->count(), 1);
     emit attachments->itemDoubleClicked(attachments->item(0));

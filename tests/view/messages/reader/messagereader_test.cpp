@@ -16,6 +16,7 @@
 #include "tests/support/messageboxes.h"
 #include "tests/support/messagesecondclient.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pagesin.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/scopedtimezone.h"
@@ -172,6 +173,7 @@ protected:
         record(reader);
         EXPECT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(reader)));
         reader->show();
+        EXPECT_TRUE(testsupport::PagesIn(*reader));
         return reader;
     }
 
@@ -246,6 +248,7 @@ TEST_F(MessageReaderTest, TheBrowsersChainPageIsShownUntilTheFirstFilterChange)
     EXPECT_EQ(pane(reader), "Cached page.");
     EXPECT_FALSE(reader->getMessage().has_message_chain_cache());
     box(reader, "filterPrinted")->setChecked(true);
+    ASSERT_TRUE(testsupport::PagesIn(*reader));
     EXPECT_TRUE(pane(reader).contains(ThirdWords));
     EXPECT_FALSE(pane(reader).contains("Cached page."));
 }
@@ -314,6 +317,7 @@ TEST_F(MessageReaderTest, EachFilterNarrowsTheChainAndEnablesItsActions)
     auto* chain = reader->findChild<TextReader*>();
     for (const Case& each : cases) {
         box(reader, each.box)->setChecked(true);
+        ASSERT_TRUE(testsupport::PagesIn(*reader));
         EXPECT_TRUE(pane(reader).contains(ThirdWords)) << each.box;
         EXPECT_FALSE(pane(reader).contains(SecondWords)) << each.box << ": the reply lacks the bit";
         EXPECT_FALSE(pane(reader).contains(FirstWords)) << each.box;
@@ -324,6 +328,7 @@ TEST_F(MessageReaderTest, EachFilterNarrowsTheChainAndEnablesItsActions)
             EXPECT_EQ(chain->textInteractionFlags(), Qt::TextSelectableByMouse);
         }
         box(reader, each.box)->setChecked(false);
+        ASSERT_TRUE(testsupport::PagesIn(*reader));
         EXPECT_TRUE(pane(reader).contains(SecondWords)) << each.box << ": unchecking brings it back";
         EXPECT_FALSE(pane(reader).contains(FirstWords)) << each.box;
         for (const char* name : each.actions) {
@@ -346,6 +351,7 @@ protected:
              {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
             box(m_reader, name)->setChecked(true);
         }
+        ASSERT_TRUE(testsupport::PagesIn(*m_reader));
         m_requests.clear();
     }
 
@@ -454,12 +460,14 @@ TEST_F(MessageReaderAuditTest, CopyByActionKeyAndDragIsAuditedOnceOnlyWhileTheCo
     };
     for (const auto& [way, copy] : ways) {
         box(m_reader, "filterCopiedToClipboard")->setChecked(true);
+        ASSERT_TRUE(testsupport::PagesIn(*m_reader));
         m_requests.clear();
         chain->selectAll();
         copy();
         EXPECT_EQ(onlyAudit(), std::make_tuple(common::LogEventCopyMessageToClipboard, Third, selected)) << way;
 
         box(m_reader, "filterCopiedToClipboard")->setChecked(false);
+        ASSERT_TRUE(testsupport::PagesIn(*m_reader));
         m_requests.clear();
         QApplication::clipboard()->setText(QStringLiteral("untouched"));
         chain->selectAll();
@@ -697,6 +705,7 @@ TEST_F(MessageReaderTest, AnAttachmentTheServerRefusesToOpenIsReportedByTheReade
         record(reader);
         ASSERT_TRUE(m_tree->connectAbstractViewWindow(static_cast<const AbstractViewWindow*>(reader)));
         reader->show();
+        ASSERT_TRUE(testsupport::PagesIn(*reader));
         reader->statusBar()->clearMessage();
         auto* documents = reader->findChild<QListWidget*>("documents");
         emit documents->itemDoubleClicked(documents->item(0));
@@ -1016,6 +1025,7 @@ TEST_F(MessageReaderAuditTest, EveryRoadOutOfTheChainIsRefusedOnceItsUseIsTakenA
                  {"filterCopiedToClipboard", "filterExportedToTextFile", "filterExportedToPdfFile", "filterPrinted"}) {
                 box(reader, name)->setChecked(true);
             }
+            ASSERT_TRUE(testsupport::PagesIn(*reader));
             auto* chain = reader->findChild<TextReader*>();
             ASSERT_TRUE(pane(reader).contains(ThirdWords));
             away.takeAway();
@@ -1087,6 +1097,7 @@ TEST_F(MessageReaderAuditTest, AChainMessageChangedSinceShownRefusesTheCopy)
         });
         MessageReaderView* reader = openReader(listed(Third));
         box(reader, "filterCopiedToClipboard")->setChecked(true);
+        ASSERT_TRUE(testsupport::PagesIn(*reader));
         ASSERT_TRUE(pane(reader).contains(SecondWords));
         messagetest::RewriteMessage(ida, 17502, change);
         QApplication::clipboard()->setText(QStringLiteral("untouched"));
@@ -1100,6 +1111,7 @@ TEST_F(MessageReaderAuditTest, AChainMessageChangedSinceShownRefusesTheCopy)
         EXPECT_EQ(reader->statusBar()->currentMessage(),
                   QStringLiteral("The messages changed on the server since they were shown, or their author no "
                                  "longer allows this: the page shows them as they are now."));
+        ASSERT_TRUE(testsupport::PagesIn(*reader));
         EXPECT_EQ(pane(reader).contains(QStringLiteral("Second words, edited.")), std::string(name) == "text edited");
         delete reader;
     }
