@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/common/addresssanitizer.h"
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/prooflayout.h"
 #include "library/gui/richtext/proofseams.h"
@@ -112,14 +113,20 @@ public:
     // this many times their allowance has passed by the wall with no
     // verdict, the page is left unchecked (a busy machine's, or a stopped
     // program's: no verdict on the page).
-    static constexpr qint64 ChildWallFactor = 10;
+    // A build under AddressSanitizer starts a program and runs it several
+    // times slower (its start alone costs about half a second of processor
+    // time there): its wall caps, which bound only what a busy machine
+    // stretches, are that much longer. What a page costs is judged by
+    // processor time the same in every build.
+    static constexpr qint64 InstrumentedSlowdown = QUENLARK_ADDRESS_SANITIZER ? 5 : 1;
+    static constexpr qint64 ChildWallFactor = 10 * InstrumentedSlowdown;
     // How long a program of its own may take to say it is ready, on the
     // proof's clock: a spare taken as it starts, or one started for the
     // page. A program that does not, that ends first or that cannot be
     // started is tried once more with a fresh one; when neither answers, the
     // page could not be checked (unchecked()). The first step's allowance
     // counts from the ready program on.
-    static constexpr qint64 ReadyAllowance = 3000;
+    static constexpr qint64 ReadyAllowance = 3000 * InstrumentedSlowdown;
 
     // How the document that will show the page lays it out.
     using Layout = ProofLayout;
