@@ -114,35 +114,21 @@ using testsupport::PictureFolders;
 // reference, and paints no picture from outside.
 TEST_F(InertBodiesTest, EveryWidgetThatShowsABodyLoadsOnlyThePictureInsideThePictureFolder)
 {
-    struct Case
-    {
-        const char* widget;
-        std::function<QTextEdit*()> open;
-        const char* words;
-    };
-    const Case cases[] = {
-        {"message browser preview", [this] { return browserPreview(Hostile); }, "Hostile words."},
-        {"message reader", [this] { return reader(Hostile); }, "Hostile words."},
-        {"message viewer", [this] { return viewer(Hostile); }, "Hostile words."},
-        {"chain in the message editor", [this] { return editorChain(); }, "Hostile words."},
-        {"message editor", [this] { return messageEditor(); }, "Hostile words."},
-        {"document editor", [this] { return documentEditor(4095); }, "Hostile words."},
-        {"document read only", [this] { return documentEditor(ViewOnly); }, "Hostile words."},
-        {"revision dock", [this] { return revisionDock(); }, "Earlier hostile words."},
-        {"restore wizard's revision", [this] { return revisionPreview(); }, "Earlier hostile words."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.widget);
-        QTextEdit* widget = c.open();
+    // Every road, and the message viewer the reading windows share.
+    std::vector<Road> roads = everyRoad();
+    roads.push_back({"message viewer", [this] { return viewer(Hostile); }, "Hostile words."});
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.widget);
+        QTextEdit* widget = road.open();
         ASSERT_NE(widget, nullptr);
         // A window begins its page as it is made, before the fixture's seams
         // reach it: proven in the program, as the client proves it.
-        ASSERT_TRUE(testsupport::TurnUntil([widget, &c] {
-            return widget->toPlainText().contains(QString::fromLatin1(c.words))
+        ASSERT_TRUE(testsupport::TurnUntil([widget, &road] {
+            return widget->toPlainText().contains(QString::fromLatin1(road.words))
                    && widget->toPlainText().contains(QStringLiteral("Cell words."))
                    && !ProvenSteps::Filling(widget->document());
         }));
-        EXPECT_TRUE(widget->toPlainText().contains(QString::fromLatin1(c.words)))
+        EXPECT_TRUE(widget->toPlainText().contains(QString::fromLatin1(road.words)))
             << widget->toPlainText().toStdString();
         EXPECT_TRUE(widget->toPlainText().contains(QStringLiteral("Cell words.")));
         EXPECT_EQ(PictureFolders::OutsidePixels(*widget->viewport()), 0);
