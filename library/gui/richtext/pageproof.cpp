@@ -81,7 +81,11 @@ struct PageProof::State
     std::atomic<PageProof::Why> why{PageProof::Why::None};
     QString uncheckedWhy;
     // The worker waits for the page's program to say it is ready: no
-    // step's time, under a cap of its own (PageProof::ReadyAllowance).
+    // step's time, under a cap of its own (PageProof::ReadyAllowance). From
+    // the worker's start, which builds the page first, until its program is
+    // ready or its verdict is told: a watchdog that looked in between (a
+    // busy machine leaves a worker waiting for the processor there) took
+    // the wait for a first step past its cap.
     std::atomic<bool> awaitingProgram{false};
     // What is proven, in one record that the worker writes at once: a look
     // that found the page whole by its parts, before the steps were counted,
@@ -339,7 +343,6 @@ QString EndingOf(ProofProcess& program)
 std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
 {
     QStringList failures;
-    state.awaitingProgram = true;
     for (int attempt = 0; attempt < 2 && !state.abandoned; ++attempt) {
         QString failure;
         std::shared_ptr<ProofProcess> program = SpareProof::Take(state.program, state.arguments, &failure);
@@ -378,12 +381,12 @@ std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
         }
         program->end();
     }
-    state.awaitingProgram = false;
     if (!state.abandoned) {
         state.turnPlain(PageProof::Why::ProgramNotReady,
                         QStringLiteral("A page's formatting could not be checked: the proof program %1 %2.")
                             .arg(state.program, failures.join(QStringLiteral("; tried again, it "))));
     }
+    state.awaitingProgram = false;
     return nullptr;
 }
 
@@ -657,6 +660,7 @@ void PageProof::start(const Layout& layout)
     if (state.built && state.page.count() == 0) {
         return;
     }
+    state.awaitingProgram = true;
     Workers& workers = RunningWorkers();
     const std::lock_guard<std::mutex> workersLock(workers.mutex);
     workers.joinEnded();
