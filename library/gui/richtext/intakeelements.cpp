@@ -15,9 +15,10 @@ namespace richtextintake::detail {
 namespace {
 
 // Each form writes an element as the toolkit reads it where it can: del,
-// ins and strike as plain words, in the page a reading window shows as in
-// the body an editor saves, so that what leaves a reading window is what is
-// stored.
+// ins and strike as plain words, address as italic words in their line
+// (whatever blocks, lists or tables it holds), in the page a reading window
+// shows as in the body an editor saves, so that what leaves a reading window
+// is what is stored.
 constexpr ElementRule ElementRules[] = {
     {"a", ElementKind::Inline, nullptr},         {"b", ElementKind::Inline, nullptr},
     {"big", ElementKind::Inline, nullptr},       {"cite", ElementKind::Inline, nullptr},
@@ -31,7 +32,7 @@ constexpr ElementRule ElementRules[] = {
     {"strike", ElementKind::Inline, nullptr},    {"strong", ElementKind::Inline, nullptr},
     {"sub", ElementKind::Inline, nullptr},       {"sup", ElementKind::Inline, nullptr},
     {"tt", ElementKind::Inline, nullptr},        {"u", ElementKind::Inline, nullptr},
-    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Block, "div"},
+    {"var", ElementKind::Inline, nullptr},       {"address", ElementKind::Inline, nullptr},
     {"blockquote", ElementKind::Block, nullptr}, {"center", ElementKind::Block, nullptr},
     {"dd", ElementKind::Block, nullptr},         {"div", ElementKind::Block, nullptr},
     {"dl", ElementKind::Block, nullptr},         {"dt", ElementKind::Block, nullptr},
@@ -67,18 +68,16 @@ constexpr ElementRule ElementRules[] = {
 
 // The elements that the toolkit reads otherwise than the Reading form
 // writes them, as it reads them: an edited body keeps them so. The toolkit
-// knows none of these but address, which it shows as italic words in their
-// line.
+// knows none of these.
 constexpr ElementRule EditedElementRules[] = {
-    {"address", ElementKind::Inline, nullptr},     {"article", ElementKind::Unwrapped, nullptr},
-    {"aside", ElementKind::Unwrapped, nullptr},    {"details", ElementKind::Unwrapped, nullptr},
-    {"fieldset", ElementKind::Unwrapped, nullptr}, {"figcaption", ElementKind::Unwrapped, nullptr},
-    {"figure", ElementKind::Unwrapped, nullptr},   {"footer", ElementKind::Unwrapped, nullptr},
-    {"form", ElementKind::Unwrapped, nullptr},     {"header", ElementKind::Unwrapped, nullptr},
-    {"legend", ElementKind::Unwrapped, nullptr},   {"main", ElementKind::Unwrapped, nullptr},
-    {"nav", ElementKind::Unwrapped, nullptr},      {"section", ElementKind::Unwrapped, nullptr},
-    {"summary", ElementKind::Unwrapped, nullptr},  {"dir", ElementKind::Unwrapped, nullptr},
-    {"menu", ElementKind::Unwrapped, nullptr},
+    {"article", ElementKind::Unwrapped, nullptr},    {"aside", ElementKind::Unwrapped, nullptr},
+    {"details", ElementKind::Unwrapped, nullptr},    {"fieldset", ElementKind::Unwrapped, nullptr},
+    {"figcaption", ElementKind::Unwrapped, nullptr}, {"figure", ElementKind::Unwrapped, nullptr},
+    {"footer", ElementKind::Unwrapped, nullptr},     {"form", ElementKind::Unwrapped, nullptr},
+    {"header", ElementKind::Unwrapped, nullptr},     {"legend", ElementKind::Unwrapped, nullptr},
+    {"main", ElementKind::Unwrapped, nullptr},       {"nav", ElementKind::Unwrapped, nullptr},
+    {"section", ElementKind::Unwrapped, nullptr},    {"summary", ElementKind::Unwrapped, nullptr},
+    {"dir", ElementKind::Unwrapped, nullptr},        {"menu", ElementKind::Unwrapped, nullptr},
 };
 
 constexpr AttributeRule AttributeRules[] = {

@@ -143,13 +143,10 @@ inline std::string FirstDifference(const QStringList& expected, const QStringLis
 inline const char* UnmarkedChange(const std::string& shape)
 {
     static const std::pair<const char*, const char*> Kinds[] = {
-        {"family repeated <address>", "address is written as a block, which the toolkit reads inline"},
-        {"family nested <address>", "address is written as a block, which the toolkit reads inline"},
         {"family nested <big>", "font sizes past the page's height are not kept"},
         {"family nested <small>", "font sizes past the page's height are not kept"},
         {"family combining marks", "marks past eight on a character are dropped"},
         {"family astral combining marks", "marks past eight on a character are dropped"},
-        {"family every element nested and repeated", "address is written as a block, which the toolkit reads inline"},
     };
     for (const auto& [family, why] : Kinds) {
         if (shape == family) {

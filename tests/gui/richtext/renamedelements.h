@@ -113,9 +113,10 @@ inline QStringList SignatureOf(const QString& html)
     return SignatureOf(document);
 }
 
-// A place where an element may stand in a table or a list: the body around
-// it, `%1` standing for the element with its words, `{` and `}` for its
-// start and end tags around the rows, cells or items of the place.
+// A place where an element may stand in a table or a list, or in or around
+// a paragraph, a list or a table: the body around it, `%1` standing for the
+// element with its words, `{` and `}` for its start and end tags around the
+// rows, cells, items or blocks of the place.
 struct ElementPlace
 {
     const char* name;
@@ -179,6 +180,10 @@ inline constexpr ElementPlace ElementPlaces[] = {
      "<table border=1><tr>{<td>a</td><td>b</td>}</tr><tr><td>c</td><td>d</td></tr></table>", true},
     {"around words and rows", "<table border=1><tr><td>a</td></tr>{x y<tr><td>b</td></tr>}</table>"},
     {"around a list's items", "<p>p</p><ul>{<li>a</li><li>b</li>}</ul><p>q</p>"},
+    {"between a paragraph's words", "<p>p %1 z</p><p>q</p>"},
+    {"around a paragraph and words", "<p>p</p>{<p>a</p>z}<p>q</p>"},
+    {"around a list", "<p>p</p>{<ul><li>a</li><li>b</li></ul>}<p>q</p>"},
+    {"around a table", "<p>p</p>{<table border=1><tr><td>a</td><td>b</td></tr></table>}<p>q</p>"},
 };
 
 // The body of `place` with `element` in it.
@@ -192,11 +197,12 @@ inline QString ElementAt(const char* element, const ElementPlace& place)
 }
 
 // The elements the forms rewrite, and those they keep under their own names
-// though the toolkit reads them otherwise than a browser does.
+// though the toolkit reads them otherwise than a browser does (address in
+// its line, not as a block).
 inline std::vector<const char*> RenamedElements()
 {
     std::vector<const char*> elements = richtextintake::detail::RewrittenElements();
-    for (const char* kept : {"del", "ins", "strike"}) {
+    for (const char* kept : {"del", "ins", "strike", "address"}) {
         if (std::none_of(elements.begin(), elements.end(),
                          [kept](const char* each) { return std::strcmp(each, kept) == 0; })) {
             elements.push_back(kept);

@@ -148,6 +148,22 @@ std::string WordsDiffer(QString shown, const QStringList& words)
     return std::string();
 }
 
+// Where the words of `shown` part from the body's otherwise than in the
+// toolkit's own reading of the body: empty when they show parted, or where
+// the toolkit joins words that the body parts (address is inline to it)
+// just as it does.
+std::string WordsDifferFromToolkit(const QString& shown, const GeneratedBody& body)
+{
+    const std::string differ = WordsDiffer(shown, body.words);
+    if (differ.empty()) {
+        return differ;
+    }
+    QTextDocument original;
+    original.setHtml(body.html);
+    const std::string toolkit = WordsDiffer(original.toPlainText(), body.words);
+    return differ == toolkit ? std::string() : differ + "; the toolkit's own: " + toolkit;
+}
+
 // What the page holds beyond the budget of a bounded body.
 std::vector<std::string> BudgetExceeded(const intake::BoundedPage& page, QTextDocument& document)
 {
@@ -435,8 +451,10 @@ TEST_P(BodyShapesTest, EveryFamilyStaysWithinTheBudgetWithAllItsWords)
     bounds.styleWork = 1.25 * richtextcosts::MaximumStyleWork;
     bounds.height = 1e12;
     EXPECT_EQ(CostsExceeded(Measured(page, document), bounds), std::vector<std::string>());
-    EXPECT_EQ(WordsDiffer(document.toPlainText(), body.words), std::string());
-    EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
+    // Shown, the page and its plain text part the words as the toolkit
+    // parts them in the body itself.
+    EXPECT_EQ(WordsDifferFromToolkit(document.toPlainText(), body), std::string());
+    EXPECT_EQ(WordsDifferFromToolkit(page.plainText, body), std::string());
     EXPECT_EQ(page.costly, QString());
 }
 
@@ -447,7 +465,7 @@ TEST_P(BodyShapesTest, EveryFamilyToBeEditedIsWithinTheCostsOrCostly)
     const GeneratedBody body = this->body();
     SCOPED_TRACE(body.family.toStdString());
     const intake::BoundedPage page = intake::BoundedBody(body.html, intake::Purpose::Editing);
-    EXPECT_EQ(WordsDiffer(page.plainText, body.words), std::string());
+    EXPECT_EQ(WordsDifferFromToolkit(page.plainText, body), std::string());
     if (!page.costly.isEmpty()) {
         return;
     }
@@ -455,15 +473,8 @@ TEST_P(BodyShapesTest, EveryFamilyToBeEditedIsWithinTheCostsOrCostly)
     document.setHtml(page.html());
     document.setTextWidth(780);
     EXPECT_EQ(EditingCostsExceeded(page, document), std::vector<std::string>());
-    // Edited, the page reads as the toolkit reads the body: where the
-    // toolkit joins words that the body parts (address is inline to it), so
-    // does the page.
-    const std::string wordsDiffer = WordsDiffer(document.toPlainText(), body.words);
-    if (!wordsDiffer.empty()) {
-        QTextDocument original;
-        original.setHtml(body.html);
-        EXPECT_EQ(wordsDiffer, WordsDiffer(original.toPlainText(), body.words));
-    }
+    // Edited, the page reads as the toolkit reads the body.
+    EXPECT_EQ(WordsDifferFromToolkit(document.toPlainText(), body), std::string());
     // A page that its Reading form left as it was is held to the
     // tighter bounds of Reading by the test above.
     if (page.html() == intake::BoundedBody(body.html).html()) {
