@@ -147,8 +147,6 @@ inline const char* UnmarkedChange(const std::string& shape)
         {"family nested <address>", "address is written as a block, which the toolkit reads inline"},
         {"family nested <big>", "font sizes past the page's height are not kept"},
         {"family nested <small>", "font sizes past the page's height are not kept"},
-        {"family combining marks", "marks past eight on a character are dropped"},
-        {"family astral combining marks", "marks past eight on a character are dropped"},
         {"family every element nested and repeated", "address is written as a block, which the toolkit reads inline"},
     };
     for (const auto& [family, why] : Kinds) {
