@@ -145,8 +145,6 @@ inline const char* UnmarkedChange(const std::string& shape)
     static const std::pair<const char*, const char*> Kinds[] = {
         {"family repeated <address>", "address is written as a block, which the toolkit reads inline"},
         {"family nested <address>", "address is written as a block, which the toolkit reads inline"},
-        {"family nested <big>", "font sizes past the page's height are not kept"},
-        {"family nested <small>", "font sizes past the page's height are not kept"},
         {"family every element nested and repeated", "address is written as a block, which the toolkit reads inline"},
     };
     for (const auto& [family, why] : Kinds) {
