@@ -63,6 +63,7 @@ plain_sites=(
     "library/gui/richtext/abstracttextreader.cpp|plainText.setPlainText(plain->text())|a document written to a file, never laid out"
     "library/gui/richtext/leavingtext.cpp|QTextDocumentFragment::fromPlainText(*m_text)|a fragment that leaves, never laid out"
     "library/gui/richtext/snapshotdocument.cpp|m_cursor.insertText(text.mid(run.from, run.length)|one run of a block already shown, into a document written out and never laid out"
+    "library/gui/richtext/displaymarks.cpp|cursor.insertText(at->leftOut, at->format)|what the display left out of a run already shown, into a document that leaves and is never laid out"
     "library/gui/richtext/intakepage.cpp|parts.setPlainText(plainText)|a page's plain form, not a document"
     "library/gui/richtext/htmlparts.cpp|parts.setPlainText(plainText)|a page's plain form, not a document"
     "product/client/view/messages/messageviewer.cpp|frames.setPlainText(bounded->plainText())|a page's plain form, not a document"

@@ -7,6 +7,7 @@
 #include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/finddialog.h"
 #include "library/gui/richtext/fontcoverage.h"
+#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/offeredrange.h"
 #include "library/gui/richtext/paintwatch.h"
@@ -20,6 +21,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -108,7 +110,18 @@ void AbstractTextReader::exportToTextFile(const QString& pathName)
     // The toolkit's OpenDocument writer writes what XML carries, or nothing.
     const QByteArray suffix = QFileInfo(fileName).suffix().toLower().toLatin1();
     const bool openDocument = suffix == "odt" || suffix == "odf" || suffix == "opendocumentformat";
-    if ((openDocument && !OpenDocumentWritable(*written)) || !writer.write(written)) {
+    // HTML is written as every other road out of a window writes it
+    // (DocumentHtml): the toolkit's own writer loses formats (a relative
+    // font size beside a pixel size, directions, alignments).
+    bool exported = false;
+    if (suffix == "html" || suffix == "htm") {
+        QFile file(fileName);
+        const QByteArray page = DocumentHtml(*written).toUtf8();
+        exported = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(page) == page.size();
+    } else {
+        exported = (!openDocument || OpenDocumentWritable(*written)) && writer.write(written);
+    }
+    if (!exported) {
         reportExportFailure(title, fileName);
         return;
     }

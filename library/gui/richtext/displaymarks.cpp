@@ -39,6 +39,10 @@ const QString ItemName = QStringLiteral("item:");
 const QString OnName = QStringLiteral("on:");
 // Between two frames of a page that are one: the second goes on from the first.
 const QString FramesName = QStringLiteral("frames");
+// In place of what the display left out, which follows it in the name
+// (after a stroke, every second time: two side by side differ).
+const QString OutName = QStringLiteral("out:");
+const QString OutAgainName = QStringLiteral("out|:");
 // After the name of every second character of a run added.
 const QString AgainStroke = QStringLiteral("|");
 
@@ -64,6 +68,16 @@ QString Named(QStringView text, const QString& first, const QString& rest)
         ++character;
     }
     return html;
+}
+
+// What the display left out where a character of mark `mark` stands; none
+// for another mark.
+QStringView LeftOutOf(QStringView mark)
+{
+    if (mark.startsWith(OutName)) {
+        return mark.mid(OutName.size());
+    }
+    return mark.startsWith(OutAgainName) ? mark.mid(OutAgainName.size()) : QStringView();
 }
 
 // The mark that `format` carries, without its prefix; empty for none.
@@ -503,14 +517,33 @@ bool TableGoesOnAcross(const QTextDocument& document, int end, int start)
            && FirstMarkOf(second->cellAt(0, 0).firstCursorPosition().block()) == TableName;
 }
 
+// A run of marked characters that goes, and what the display left out
+// there, which comes back in its place in `format`.
+struct MarkedRun
+{
+    int position = 0;
+    int length = 0;
+    QString leftOut;
+    QTextCharFormat format;
+};
+
+// What the display left out where `fragment` stands, each of its
+// characters standing for `leftOut`.
+MarkedRun LeftOutRun(const QTextFragment& fragment, QStringView leftOut)
+{
+    MarkedRun run{fragment.position(), fragment.length(), leftOut.toString().repeated(fragment.length()),
+                  WithoutMarkName(fragment.charFormat())};
+    return run;
+}
+
 // Takes every marked character away, and the end of a block that ends with
-// a join.
+// a join; gives back what the display left out.
 void RemoveMarked(QTextDocument& document)
 {
     QTextCursor cursor(&document);
     MarksOfFormats marks;
     for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
-        std::vector<std::pair<int, int>> marked;
+        std::vector<MarkedRun> marked;
         std::vector<std::pair<int, int>> named;
         bool joins = false;
         bool line = false;
@@ -524,11 +557,16 @@ void RemoveMarked(QTextDocument& document)
                 named.emplace_back(fragment.position(), fragment.length());
                 continue;
             }
+            if (const QStringView leftOut = LeftOutOf(mark); !leftOut.isEmpty()) {
+                marked.push_back(LeftOutRun(fragment, leftOut));
+                continue;
+            }
             // Marked runs side by side go at once.
-            if (!marked.empty() && marked.back().first + marked.back().second == fragment.position()) {
-                marked.back().second += fragment.length();
+            if (!marked.empty() && marked.back().leftOut.isEmpty()
+                && marked.back().position + marked.back().length == fragment.position()) {
+                marked.back().length += fragment.length();
             } else {
-                marked.emplace_back(fragment.position(), fragment.length());
+                marked.push_back({fragment.position(), fragment.length(), QString(), QTextCharFormat()});
             }
             const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
             joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
@@ -547,9 +585,12 @@ void RemoveMarked(QTextDocument& document)
             }
         }
         for (auto at = marked.rbegin(); at != marked.rend(); ++at) {
-            cursor.setPosition(at->first);
-            cursor.setPosition(at->first + at->second, QTextCursor::KeepAnchor);
+            cursor.setPosition(at->position);
+            cursor.setPosition(at->position + at->length, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
+            if (!at->leftOut.isEmpty()) {
+                cursor.insertText(at->leftOut, at->format);
+            }
         }
         if (line) {
             // The empty line after the block, in the block's formats.
@@ -574,6 +615,10 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.line = name == LineName;
     mark.table = name == TableName;
     mark.frames = name == FramesName;
+    if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
+        mark.leftOut = leftOut.toString();
+        return mark;
+    }
     if (!mark.added) {
         name = name.mid(OnName.size());
     }
@@ -649,6 +694,12 @@ QString FramesGoOn()
     return Named(QStringView(u"\u200B"), FramesName, FramesName);
 }
 
+QString LeftOut(QStringView text, bool again)
+{
+    const QString name = Prefix + (again ? OutAgainName : OutName) + text.toString();
+    return QStringLiteral("<a name=\"%1\">\u200B</a>").arg(name.toHtmlEscaped());
+}
+
 bool Holds(const QTextCursor& selection)
 {
     const QTextDocument* document = selection.document();
@@ -707,6 +758,8 @@ QString PlainText(const QTextCursor& selection)
                 const QString& mark = marks.of(fragment);
                 if (mark.isEmpty() || mark.startsWith(OnName)) {
                     text += QStringView(raw).mid(from, to - from);
+                } else if (const QStringView leftOut = LeftOutOf(mark); !leftOut.isEmpty()) {
+                    text += leftOut.toString().repeated(to - from);
                 } else if (mark == JoinName && position + length == separator && separator < end && JoinsNext(block)) {
                     joined = true;
                 } else if (mark == LineName && position + length == separator && to == separator) {

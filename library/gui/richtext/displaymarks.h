@@ -39,6 +39,10 @@ struct ListGoingOn;
 //     preformatted words end the text with a                   beginning an
 //     line end (the display ends the block                     empty block
 //     there; the mark at the block's end)                      after its block
+//   a zero-width space in place of the combining   out        putting the
+//     marks past those a character shows (the                  marks of its
+//     marks in its name)                                       name in its
+//                                                              place
 //   a body shown in several frames of a page       frames     moving what the
 //     (each laid out whole), the mark in the                   frame after it
 //     block between two of them                                holds into the
@@ -98,6 +102,11 @@ QString TableGoesOn();
 // The HTML written between two frames of a page that are one: the second
 // goes on from the first (a long body that a page shows in several).
 QString FramesGoOn();
+// The HTML written in place of `text`, which the display leaves out (the
+// combining marks past those a character shows): given back as the page
+// leaves. Two written side by side differ in `again`, so that each keeps
+// its own name when the toolkit writes the page again.
+QString LeftOut(QStringView text, bool again = false);
 
 // What the mark on a run of `format` tells: whether the run was added for
 // the display (every mark but that on a body's own character), whether it
@@ -106,7 +115,8 @@ QString FramesGoOn();
 // between two frames that are one, or begins a
 // list whose items are numbered by the display (in `keyword`'s style, a
 // CSS list-style-type; none for bullets), one that goes on from the list
-// before it (`continues`).
+// before it (`continues`); what the display left out where the run stands,
+// given back in place of each of its characters (`leftOut`).
 struct RunMark
 {
     bool marked = false;
@@ -118,6 +128,7 @@ struct RunMark
     bool item = false;
     bool continues = false;
     QString keyword;
+    QString leftOut;
 };
 RunMark MarkOfRun(const QTextCharFormat& format);
 // `format` of a body's own character with the display's name taken away.

@@ -394,6 +394,10 @@ private:
     int m_blockPictures = 0;
     int m_run = 0;
     int m_marks = 0;
+    // Whether the next mark of combining marks left out is written with a
+    // stroke: one written in each text the parser hands over, two may stand
+    // side by side.
+    bool m_leftOutAgain = false;
     // The characters of the top-level table being written.
     int m_tableCharacters = 0;
     // The marker of the item just begun in a list that writes its markers,

@@ -46,7 +46,16 @@ void BoundedWriter::writeWords(QStringView text)
     // The words before `written` are in the body (or left out); the rest
     // go in before anything else does.
     qsizetype written = 0;
+    // The combining marks past those a character shows, left out since
+    // `written`: a mark of the display carries them, written where they
+    // stood once they end.
+    QString leftOut;
     const auto writeUpTo = [&](qsizetype end) {
+        if (!leftOut.isEmpty()) {
+            m_body += displaymarks::LeftOut(leftOut, m_leftOutAgain);
+            m_leftOutAgain = !m_leftOutAgain;
+            leftOut.clear();
+        }
         AppendEscaped(m_body, text.mid(written, end - written));
         written = end;
     };
@@ -60,7 +69,11 @@ void BoundedWriter::writeWords(QStringView text)
         at += length - 1;
         if (IsCombiningMark(point)) {
             if (!within(Cost::CombiningMarks, ++m_marks, MaximumCombiningMarks)) {
-                writeUpTo(start);
+                // Those left out just before it go on with it.
+                if (start > written) {
+                    writeUpTo(start);
+                }
+                leftOut += text.mid(start, length);
                 written = at + 1;
             }
             continue;

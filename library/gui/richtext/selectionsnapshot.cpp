@@ -430,8 +430,21 @@ private:
         return *known;
     }
 
+    // A run of what the display left out where `run` stands, in its place
+    // (each of its characters stands for `leftOut`): written after the
+    // page's text, which the runs taken read.
+    Run leftOut(const Run& run, const QString& leftOut)
+    {
+        const qsizetype from = m_snapshot.m_text.size();
+        for (int character = 0; character < run.length; ++character) {
+            m_snapshot.m_text += leftOut;
+        }
+        return {from, static_cast<int>(m_snapshot.m_text.size() - from), unnamed(run.format)};
+    }
+
     // Takes every marked character away, and joins a block that ends with
-    // a join with the block after it in its frame.
+    // a join with the block after it in its frame; gives back what the
+    // display left out.
     void removeMarked() { removeMarked(m_snapshot.m_items); }
 
     void removeMarked(std::vector<Item>& items)
@@ -460,6 +473,8 @@ private:
                     runs.push_back(run);
                 } else if (!mark.added) {
                     runs.push_back({run.from, run.length, unnamed(run.format)});
+                } else if (!mark.leftOut.isEmpty()) {
+                    runs.push_back(leftOut(run, mark.leftOut));
                 }
             }
             if (joins && !kept.empty() && kept.back().block >= 0) {

@@ -67,7 +67,6 @@ using leavingcompare::Shape;
 using leavingcompare::SignatureOfHtml;
 using leavingcompare::TextDifference;
 using leavingcompare::UnitsOf;
-using leavingcompare::UnmarkedChange;
 using richtextintake::BoundedBody;
 using richtextintake::Purpose;
 
@@ -98,6 +97,11 @@ std::vector<Shape> Shapes()
          QStringLiteral("<table><tr><td>") + UnitsOf("word%1 ", 3000) + QStringLiteral("</td></tr></table>")},
         {"many lines", QStringLiteral("<p>") + UnitsOf("line%1<br>", 300) + QStringLiteral("</p>")},
         {"preformatted words that end the text with a line end", QStringLiteral("<p>x</p><pre>a\n b\n")},
+        {"marks past those a character shows, parted by markup and blocks",
+         QStringLiteral("<p>e") + QString(12, QChar(0x0301)) + QStringLiteral(" f") + QString(10, QChar(0x0302))
+             + QStringLiteral("<b>") + QString(3, QChar(0x0302)) + QStringLiteral("</b> x") + QString(10, QChar(0x0303))
+             + QStringLiteral("\u2029y</p><p>z") + QString(9, QChar(0x0304))
+             + QStringLiteral("</p><p>\U0001D167\U0001D167</p>")},
     };
     AddFamilies(shapes, 12 * 1024);
     return shapes;
@@ -261,9 +265,6 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const Shape& shape = GetParam();
-    if (const char* why = UnmarkedChange(shape.name)) {
-        GTEST_SKIP() << "not marked yet: " << why;
-    }
     const QString html = shape.html();
     // The stored body as the toolkit reads it.
     TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);

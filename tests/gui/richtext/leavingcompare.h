@@ -138,22 +138,4 @@ inline std::string FirstDifference(const QStringList& expected, const QStringLis
     return std::string();
 }
 
-// The families whose Reading form holds changes for the display that are
-// not marked yet, and why: the tables skip them, by name, until they are.
-inline const char* UnmarkedChange(const std::string& shape)
-{
-    static const std::pair<const char*, const char*> Kinds[] = {
-        {"family nested <big>", "font sizes past the page's height are not kept"},
-        {"family nested <small>", "font sizes past the page's height are not kept"},
-        {"family combining marks", "marks past eight on a character are dropped"},
-        {"family astral combining marks", "marks past eight on a character are dropped"},
-    };
-    for (const auto& [family, why] : Kinds) {
-        if (shape == family) {
-            return why;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace leavingcompare

@@ -426,7 +426,8 @@ TEST(EditingCostsTest, TheEditingFormChangesNothingForTheDisplay)
         {"a long token", QStringLiteral("<p>") + QString(2000, QLatin1Char('k')) + QStringLiteral("</p>"),
          QString(QChar(0x200B)), QString(2000, QLatin1Char('k'))},
         {"stacked marks", QStringLiteral("<p>a") + QString(20, QChar(0x0301)) + QStringLiteral("</p>"),
-         QStringLiteral("a") + QString(8, QChar(0x0301)) + QStringLiteral("</p>"),
+         QStringLiteral("a") + QString(8, QChar(0x0301)) + displaymarks::LeftOut(QString(12, QChar(0x0301)))
+             + QStringLiteral("</p>"),
          QStringLiteral("a") + QString(20, QChar(0x0301)) + QStringLiteral("</p>")},
         {"many lines", QStringLiteral("<p>") + Repeated(QStringLiteral("a<br>"), 300) + QStringLiteral("</p>"),
          QStringLiteral("<div></div>"), Repeated(QStringLiteral("a<br />"), 300)},

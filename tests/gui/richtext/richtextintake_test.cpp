@@ -792,7 +792,8 @@ TEST(RichTextIntakeTest, SizesOverEveryParagraphCountPerParagraph)
     EXPECT_TRUE(few.contains(QStringLiteral("<font size=\"7\"><p>w")));
 }
 
-// Long runs get a break opportunity and stacked marks end; the words stay.
+// Long runs get a break opportunity and stacked marks end; the words stay,
+// and the marks left out go in the display's mark that stands for them.
 TEST(RichTextIntakeTest, RunsAndStackedMarksAreBounded)
 {
     const QString run(3000, QLatin1Char('x'));
@@ -802,9 +803,10 @@ TEST(RichTextIntakeTest, RunsAndStackedMarksAreBounded)
     QString expected = run;
     expected.insert(2048, zeroWidthSpace);
     expected.insert(1024, zeroWidthSpace);
-    EXPECT_TRUE(html.contains(expected + QStringLiteral(" e")
-                              + QString(richtextintake::MaximumCombiningMarks, QChar(0x0301))
-                              + QStringLiteral("</body>")));
+    EXPECT_TRUE(
+        html.contains(expected + QStringLiteral(" e") + QString(richtextintake::MaximumCombiningMarks, QChar(0x0301))
+                      + displaymarks::LeftOut(QString(100 - richtextintake::MaximumCombiningMarks, QChar(0x0301)))
+                      + QStringLiteral("</body>")));
 }
 
 using renamedelements::ElementAt;

@@ -231,9 +231,6 @@ QString FileOf(const QTemporaryDir& folder, const char* name, int page)
 // they are (the README's "What leaves a reading window" names them too).
 const char* ChainUnmarkedChange(const std::string& shape)
 {
-    if (const char* why = leavingcompare::UnmarkedChange(shape)) {
-        return why;
-    }
     // The toolkit reads words right after a table into the block that
     // follows the table; its writer writes that block as a paragraph, which
     // it reads back after an empty block: a frame written back holds one

@@ -140,9 +140,6 @@ bool RevisionLeavingTest::s_started = false;
 
 TEST_P(RevisionLeavingTest, WhatLeavesTheRevisionShownIsItsStoredBody)
 {
-    if (const char* why = leavingcompare::UnmarkedChange(GetParam().name)) {
-        GTEST_SKIP() << "not marked yet: " << why;
-    }
     const QString html = GetParam().html();
     TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
     stored.setHtml(richtextintake::BoundedBody(html, richtextintake::Purpose::Editing).html());
