@@ -11,8 +11,10 @@
 // paints every band of the page that the step reaches, wherever it falls
 // (each band two views high, so that any view of the step lies in one), and
 // answers with the processor time that the step's layout and its dearest
-// band took it. It starts the toolkit's fonts and layout before it says it
-// is ready, while it waits as the spare. It proves one page; the proof ends
+// band took it. Before it says it is ready, while it waits as the spare, it
+// proves a small page of its own of what the Reading form writes, untimed:
+// what the toolkit pays once in a process (its fonts, its first import,
+// layout and paint) is no page's. It proves one page; the proof ends
 // it once the page's verdict is in, or kills it as soon as a step runs past
 // its allowance. A step that spends past its allowance of processor time
 // ends the program itself, at once (a step that never ends would otherwise
