@@ -230,7 +230,7 @@ void WarmUp()
 }
 
 // Does what `faults` says at step `step`, as the step begins.
-void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Channel& channel, qint64 stepBegan)
+void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Channel& channel)
 {
     if (faults.step != step) {
         return;
@@ -240,14 +240,9 @@ void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Chan
         return;
     case ProofChild::Fault::Abort:
         std::abort();
-    case ProofChild::Fault::Spin: {
-        // Past the allowance by the processor's clock, then on as usual.
-        volatile quint64 spun = 0;
-        while (CpuMilliseconds() - stepBegan <= PageProof::StepAllowance + 20) {
-            spun = spun + 1;
-        }
+    case ProofChild::Fault::Spin:
+        // Once the step is laid out and painted (SpinPastTheAllowance).
         return;
-    }
     case ProofChild::Fault::Burn: {
         volatile quint64 burnt = 0;
         for (;;) {
@@ -267,6 +262,24 @@ void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Chan
             pause();
         }
     }
+}
+
+// Spends the processor's time, once the step is laid out and painted, until
+// what the step says it cost (`result`) is just past its allowance: its
+// answer finds it too costly, before the program's own timer (which the step
+// armed to end it StepOverrun later) would. Nothing under a clock that stands
+// still, where no step costs anything.
+void SpinPastTheAllowance(proofpipe::Result& result)
+{
+    if (StillClock) {
+        return;
+    }
+    const qint64 from = CpuMilliseconds();
+    volatile quint64 spun = 0;
+    while (result.cpuMilliseconds + (CpuMilliseconds() - from) <= PageProof::StepAllowance) {
+        spun = spun + 1;
+    }
+    result.cpuMilliseconds += CpuMilliseconds() - from;
 }
 
 // Ends the program once the process that started it is gone, wherever the
@@ -363,10 +376,13 @@ int ProofChild::run(int in, int out, const Faults& faults)
             // A step that has spent past its allowance is too costly
             // whatever it would have said: it ends here, at once.
             EndAfterProcessorTime(PageProof::StepAllowance + StepOverrun);
-            Misbehave(faults, step, writing, stepBegan);
+            Misbehave(faults, step, writing);
         }
-        const proofpipe::Result result = first ? page.first(*html, stepBegan) : page.step(*html, stepBegan);
+        proofpipe::Result result = first ? page.first(*html, stepBegan) : page.step(*html, stepBegan);
         if (!(first && result.empty)) {
+            if (faults.fault == Fault::Spin && faults.step == step) {
+                SpinPastTheAllowance(result);
+            }
             EndAfterProcessorTime(0);
             ++step;
             stepBegan = -1;

@@ -28,10 +28,12 @@ public:
     static constexpr quint64 MemoryBytes = quint64(1) << 30;
 
     // For tests: what the program does wrong at a step of its page (the
-    // argument "--fault=<what>@<step>"): abort, spin on the processor past
-    // the step's allowance, burn the processor without end, fall silent,
-    // stop itself (SIGSTOP: it runs no more, and its processor's clock
-    // stands still), or answer with a garbled frame.
+    // argument "--fault=<what>@<step>"): abort, spin on the processor once
+    // the step is laid out until the step is just past its allowance and
+    // answer so (its answer finds it too costly, before the program's own
+    // timer would), burn the processor without end (the program's timer
+    // ends it), fall silent, stop itself (SIGSTOP: it runs no more, and its
+    // processor's clock stands still), or answer with a garbled frame.
     enum class Fault
     {
         None,
