@@ -264,22 +264,24 @@ void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Chan
     }
 }
 
-// Spends the processor's time, once the step is laid out and painted, until
-// what the step says it cost (`result`) is just past its allowance: its
-// answer finds it too costly, before the program's own timer (which the step
-// armed to end it StepOverrun later) would. Nothing under a clock that stands
-// still, where no step costs anything.
-void SpinPastTheAllowance(proofpipe::Result& result)
+// Spends the processor's time, once the step begun at `stepBegan` is laid
+// out and painted, until the step has spent just past its allowance, and
+// says so in `result`: its answer finds it too costly. The program's own
+// timer is put off first: armed to end the program StepOverrun past the
+// allowance, on a busy machine it ended steps that the clock read here
+// found within that. Nothing under a clock that stands still, where no
+// step costs anything.
+void SpinPastTheAllowance(proofpipe::Result& result, qint64 stepBegan)
 {
     if (StillClock) {
         return;
     }
-    const qint64 from = CpuMilliseconds();
+    EndAfterProcessorTime(0);
     volatile quint64 spun = 0;
-    while (result.cpuMilliseconds + (CpuMilliseconds() - from) <= PageProof::StepAllowance) {
+    while (CpuMilliseconds() - stepBegan <= PageProof::StepAllowance) {
         spun = spun + 1;
     }
-    result.cpuMilliseconds += CpuMilliseconds() - from;
+    result.cpuMilliseconds = std::max(result.cpuMilliseconds, CpuMilliseconds() - stepBegan);
 }
 
 // Ends the program once the process that started it is gone, wherever the
@@ -312,7 +314,7 @@ ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
             continue;
         }
         const QString& what = parts.at(0);
-        faults.step = parts.at(1).toInt();
+        faults.step = parts.at(1) == QLatin1String("warm-up") ? WarmingUp : parts.at(1).toInt();
         faults.fault = what == QLatin1String("abort")    ? Fault::Abort
                        : what == QLatin1String("spin")   ? Fault::Spin
                        : what == QLatin1String("burn")   ? Fault::Burn
@@ -342,6 +344,7 @@ int ProofChild::run(int in, int out, const Faults& faults)
     const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
     LoadPictureFormats();
+    Misbehave(faults, WarmingUp, writing);
     WarmUp();
     if (!writing.send(proofpipe::ReadyFrame())) {
         return 1;
@@ -381,7 +384,7 @@ int ProofChild::run(int in, int out, const Faults& faults)
         proofpipe::Result result = first ? page.first(*html, stepBegan) : page.step(*html, stepBegan);
         if (!(first && result.empty)) {
             if (faults.fault == Fault::Spin && faults.step == step) {
-                SpinPastTheAllowance(result);
+                SpinPastTheAllowance(result, stepBegan);
             }
             EndAfterProcessorTime(0);
             ++step;

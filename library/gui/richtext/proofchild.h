@@ -30,10 +30,11 @@ public:
     // For tests: what the program does wrong at a step of its page (the
     // argument "--fault=<what>@<step>"): abort, spin on the processor once
     // the step is laid out until the step is just past its allowance and
-    // answer so (its answer finds it too costly, before the program's own
-    // timer would), burn the processor without end (the program's timer
-    // ends it), fall silent, stop itself (SIGSTOP: it runs no more, and its
-    // processor's clock stands still), or answer with a garbled frame.
+    // answer so (its own timer put off: its answer finds it too costly),
+    // burn the processor without end (the program's timer ends it), fall
+    // silent, stop itself (SIGSTOP: it runs no more, and its processor's
+    // clock stands still), or answer with a garbled frame. At "@warm-up" it
+    // goes wrong as it warms up, before it says it is ready.
     enum class Fault
     {
         None,
@@ -44,9 +45,11 @@ public:
         Stop,
         Garble
     };
+    static constexpr int WarmingUp = -2;
     struct Faults
     {
         Fault fault = Fault::None;
+        // The step, or WarmingUp.
         int step = -1;
         // The argument "--processor-clock=still": the program's processor
         // clock stands still, and no step costs anything by it (the proof's

@@ -1042,8 +1042,10 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
     struct Case
     {
         const char* name;
-        // The program the spare runs; the built one when empty.
+        // The program the spare runs; the built one when empty, doing
+        // `fault` where given.
         QString program;
+        const char* fault;
         // Kills the spare once it waits for its page.
         bool killSpare;
         // Runs the proofs' clock on while the page waits: a program that
@@ -1055,22 +1057,26 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
         const char* told;
     };
     const Case cases[] = {
-        {"a spare killed while it waits", QString(), true, false, true, nullptr},
+        {"a spare killed while it waits", QString(), nullptr, true, false, true, nullptr},
         {"a program that ends before it is ready, then one that answers",
          StandInProgram(folder, "ends-first",
                         QStringLiteral("if [ -e \"$0.ran\" ]; then exec '%1' \"$@\"; fi\n: > \"$0.ran\"\nexit 3")
                             .arg(ProofProgram())),
-         false, false, true, nullptr},
+         nullptr, false, false, true, nullptr},
+        // It warms up before it says it is ready.
+        {"a program that crashes as it warms up", QString(), "--fault=abort@warm-up", false, false, false,
+         "was killed by signal 6 (Aborted) before it was ready"},
         {"a program that is never ready", StandInProgram(folder, "never-ready", QStringLiteral("exec /bin/sleep 3600")),
-         false, true, false, "did not say it was ready"},
-        {"no program", folder.filePath(QStringLiteral("missing")), false, false, false, "could not be started"},
+         nullptr, false, true, false, "did not say it was ready"},
+        {"no program", folder.filePath(QStringLiteral("missing")), nullptr, false, false, false,
+         "could not be started"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::QtMessageCapture capture;
         qint64 spare = 0;
         if (c.program.isEmpty()) {
-            spare = spareDoing(QString());
+            spare = spareDoing(QString::fromLatin1(c.fault));
         } else {
             proveBy(c.program);
             PageProof::StartSpare(m_seams);
