@@ -110,10 +110,15 @@ public:
     // (this one) for what `takes` gives it, by its processor's clock: the
     // window reads it once as the step begins and once as it ends
     // (PageProof::WindowLayout), and the read that ends it finds the clock
-    // moved on by that much. Called on the thread that made the clock.
-    void windowStepsTake(WindowStepTakes takes)
+    // moved on by that much. With `heldUp`, the machine holds each step up
+    // besides for what that gives it, by the wall alone: the proofs' clock
+    // moves on by that much as the step begins (the window has read the
+    // wall's time there first), and the processor's clock does not. Called
+    // on the thread that made the clock.
+    void windowStepsTake(WindowStepTakes takes, WindowStepTakes heldUp = nullptr)
     {
         m_clock->takes = std::move(takes);
+        m_clock->heldUp = std::move(heldUp);
         m_clock->windowReads = 0;
     }
     // Whether a window times a step now: it read the user's thread's clock
@@ -159,6 +164,7 @@ private:
         const std::thread::id owner = std::this_thread::get_id();
         // Read on the owner's thread alone.
         WindowStepTakes takes;
+        WindowStepTakes heldUp;
         int windowReads = 0;
         qint64 windowSpent = 0;
         std::mutex mutex;
@@ -172,6 +178,11 @@ private:
                 const int windowRead = windowReads++;
                 if (takes && windowRead % 2 == 1) {
                     windowSpent += takes(windowRead / 2);
+                }
+                if (heldUp && windowRead % 2 == 0) {
+                    const qint64 by = heldUp(windowRead / 2);
+                    now += by;
+                    windowSpent -= by;
                 }
             }
             return now + windowSpent;

@@ -927,6 +927,9 @@ void PageProof::windowStepEnded(WindowLayout::Instant began)
     if (over != Why::None) {
         state.turnPlain(over, WallCapLine(over, state));
         abandon();
+        // The watchdog, stopped, tells nothing more: a page that the
+        // window's step left unchecked tells the terminal why here.
+        tellUnchecked();
     }
 }
 

@@ -1,8 +1,10 @@
 #include "library/gui/richtext/proofchild.h"
 
 #include "library/common/addresssanitizer.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/proofpipe.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textresources.h"
 
@@ -53,10 +55,7 @@ qint64 CpuMilliseconds()
 
 // Lays out and paints two letters, a list and a table in `layout`: loads
 // its font before the first step, so that no step pays what every page
-// pays once. The first time, before the program says it is ready (while it
-// waits as the spare), it starts the font database and the toolkit's layout
-// and paint of each kind of block: no page's first step pays the toolkit's
-// start.
+// pays once.
 void LoadFont(const PageProof::Layout& layout)
 {
     TextDocument document(nullptr);
@@ -102,8 +101,17 @@ void EndAfterProcessorTime(qint64 milliseconds)
 class ProvedPage
 {
 public:
-    explicit ProvedPage(const proofpipe::Setup& setup)
+    // Whether the program ends itself once a step spends past its allowance
+    // (a page's), or not (the program's own page, which warms it up).
+    enum class Timing
+    {
+        Timed,
+        Untimed
+    };
+
+    explicit ProvedPage(const proofpipe::Setup& setup, Timing timing = Timing::Timed)
         : m_setup(setup)
+        , m_timing(timing)
     {
         setup.layout.setUp(m_document);
     }
@@ -156,7 +164,9 @@ private:
         for (const qreal top : m_setup.layout.bandsOf(m_document, m_document.findBlockByNumber(from), below)) {
             const qint64 bandBegan = CpuMilliseconds();
             const qint64 paintLeft = PageProof::WholeAllowance + StepOverrun - m_painted;
-            EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, paintLeft)));
+            if (m_timing == Timing::Timed) {
+                EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, paintLeft)));
+            }
             m_setup.layout.paintBand(m_document, m_band, top);
             const qint64 took = CpuMilliseconds() - bandBegan;
             dearestBand = std::max(dearestBand, took);
@@ -167,6 +177,7 @@ private:
     }
 
     proofpipe::Setup m_setup;
+    Timing m_timing;
     TextDocument m_document{nullptr};
     QString m_first;
     // What the bands are painted into, made once for the page: the window
@@ -178,8 +189,48 @@ private:
     qint64 m_painted = 0;
 };
 
+// A small body of each kind of element that the Reading form writes:
+// blocks of each kind, a list in a list, a table, a picture that is not
+// there, and the inline formats.
+constexpr const char* WarmBody =
+    "<h1>Heading</h1><h3>Lesser heading</h3>"
+    "<p>A paragraph of <b>bold</b>, <i>slanted</i>, <u>underlined</u>, <s>struck</s>, <sup>raised</sup>, "
+    "<span style=\"color:#204a87;background-color:#eeeeec;font-size:13pt;font-family:serif\">styled</span>, "
+    "<a href=\"https://example.org/\">linked</a> and <code>fixed</code> words.</p>"
+    "<ul><li>An item</li><li>Another item<ol><li>A numbered item</li></ol></li></ul>"
+    "<table border=\"1\" cellpadding=\"2\"><tr><th>Head</th><td>Cell</td></tr>"
+    "<tr><td colspan=\"2\">A wide cell</td></tr></table>"
+    "<p>A picture: <img src=\"no-such-picture.png\" width=\"16\" height=\"16\"></p>"
+    "<blockquote>Quoted words</blockquote><pre>Preformatted\nlines</pre><hr>"
+    "<p dir=\"rtl\">\u05de\u05d9\u05dc\u05d4</p>";
+
+// Proves the body above, in the Reading form, as the steps of a page are
+// proven (its first step, then the whole page again as a further step), laid
+// out and painted in the usual layout, untimed: once, before the program says
+// it is ready, while it waits as the spare. The toolkit's first import of a
+// page and of a step, and its first layout and paint of each kind of block
+// and font, cost the process tens of milliseconds of processor time (15-35
+// for an ordinary body under AddressSanitizer), which the first step of
+// whichever page came first paid (on a busy machine, past its allowance): a
+// step costs what its page does.
+void WarmUp()
+{
+    const HtmlParts page = richtextintake::BoundedBody(QString::fromUtf8(WarmBody)).stepParts();
+    ProvedPage warm(proofpipe::Setup{PageProof::Layout(), QStringList(), page.envelopeStart(), page.envelopeEnd()},
+                    ProvedPage::Timing::Untimed);
+    int next = 0;
+    warm.first(page.stepContent(next), CpuMilliseconds());
+    while (next < page.count()) {
+        warm.step(page.stepPage(next), CpuMilliseconds());
+    }
+    int again = 0;
+    while (again < page.count()) {
+        warm.step(page.stepPage(again), CpuMilliseconds());
+    }
+}
+
 // Does what `faults` says at step `step`, as the step begins.
-void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Channel& channel, qint64 stepBegan)
+void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Channel& channel)
 {
     if (faults.step != step) {
         return;
@@ -189,14 +240,9 @@ void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Chan
         return;
     case ProofChild::Fault::Abort:
         std::abort();
-    case ProofChild::Fault::Spin: {
-        // Past the allowance by the processor's clock, then on as usual.
-        volatile quint64 spun = 0;
-        while (CpuMilliseconds() - stepBegan <= PageProof::StepAllowance + 20) {
-            spun = spun + 1;
-        }
+    case ProofChild::Fault::Spin:
+        // Once the step is laid out and painted (SpinPastTheAllowance).
         return;
-    }
     case ProofChild::Fault::Burn: {
         volatile quint64 burnt = 0;
         for (;;) {
@@ -216,6 +262,26 @@ void Misbehave(const ProofChild::Faults& faults, int step, const proofpipe::Chan
             pause();
         }
     }
+}
+
+// Spends the processor's time, once the step begun at `stepBegan` is laid
+// out and painted, until the step has spent just past its allowance, and
+// says so in `result`: its answer finds it too costly. The program's own
+// timer is put off first: armed to end the program StepOverrun past the
+// allowance, on a busy machine it ended steps that the clock read here
+// found within that. Nothing under a clock that stands still, where no
+// step costs anything.
+void SpinPastTheAllowance(proofpipe::Result& result, qint64 stepBegan)
+{
+    if (StillClock) {
+        return;
+    }
+    EndAfterProcessorTime(0);
+    volatile quint64 spun = 0;
+    while (CpuMilliseconds() - stepBegan <= PageProof::StepAllowance) {
+        spun = spun + 1;
+    }
+    result.cpuMilliseconds = std::max(result.cpuMilliseconds, CpuMilliseconds() - stepBegan);
 }
 
 // Ends the program once the process that started it is gone, wherever the
@@ -248,7 +314,7 @@ ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
             continue;
         }
         const QString& what = parts.at(0);
-        faults.step = parts.at(1).toInt();
+        faults.step = parts.at(1) == QLatin1String("warm-up") ? WarmingUp : parts.at(1).toInt();
         faults.fault = what == QLatin1String("abort")    ? Fault::Abort
                        : what == QLatin1String("spin")   ? Fault::Spin
                        : what == QLatin1String("burn")   ? Fault::Burn
@@ -277,8 +343,9 @@ int ProofChild::run(int in, int out, const Faults& faults)
     StillClock = faults.stillClock;
     const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
-    LoadFont(PageProof::Layout());
     LoadPictureFormats();
+    Misbehave(faults, WarmingUp, writing);
+    WarmUp();
     if (!writing.send(proofpipe::ReadyFrame())) {
         return 1;
     }
@@ -312,10 +379,13 @@ int ProofChild::run(int in, int out, const Faults& faults)
             // A step that has spent past its allowance is too costly
             // whatever it would have said: it ends here, at once.
             EndAfterProcessorTime(PageProof::StepAllowance + StepOverrun);
-            Misbehave(faults, step, writing, stepBegan);
+            Misbehave(faults, step, writing);
         }
-        const proofpipe::Result result = first ? page.first(*html, stepBegan) : page.step(*html, stepBegan);
+        proofpipe::Result result = first ? page.first(*html, stepBegan) : page.step(*html, stepBegan);
         if (!(first && result.empty)) {
+            if (faults.fault == Fault::Spin && faults.step == step) {
+                SpinPastTheAllowance(result, stepBegan);
+            }
             EndAfterProcessorTime(0);
             ++step;
             stepBegan = -1;

@@ -11,8 +11,10 @@
 // paints every band of the page that the step reaches, wherever it falls
 // (each band two views high, so that any view of the step lies in one), and
 // answers with the processor time that the step's layout and its dearest
-// band took it. It starts the toolkit's fonts and layout before it says it
-// is ready, while it waits as the spare. It proves one page; the proof ends
+// band took it. Before it says it is ready, while it waits as the spare, it
+// proves a small page of its own of what the Reading form writes, untimed:
+// what the toolkit pays once in a process (its fonts, its first import,
+// layout and paint) is no page's. It proves one page; the proof ends
 // it once the page's verdict is in, or kills it as soon as a step runs past
 // its allowance. A step that spends past its allowance of processor time
 // ends the program itself, at once (a step that never ends would otherwise
@@ -26,10 +28,13 @@ public:
     static constexpr quint64 MemoryBytes = quint64(1) << 30;
 
     // For tests: what the program does wrong at a step of its page (the
-    // argument "--fault=<what>@<step>"): abort, spin on the processor past
-    // the step's allowance, burn the processor without end, fall silent,
-    // stop itself (SIGSTOP: it runs no more, and its processor's clock
-    // stands still), or answer with a garbled frame.
+    // argument "--fault=<what>@<step>"): abort, spin on the processor once
+    // the step is laid out until the step is just past its allowance and
+    // answer so (its own timer put off: its answer finds it too costly),
+    // burn the processor without end (the program's timer ends it), fall
+    // silent, stop itself (SIGSTOP: it runs no more, and its processor's
+    // clock stands still), or answer with a garbled frame. At "@warm-up" it
+    // goes wrong as it warms up, before it says it is ready.
     enum class Fault
     {
         None,
@@ -40,9 +45,11 @@ public:
         Stop,
         Garble
     };
+    static constexpr int WarmingUp = -2;
     struct Faults
     {
         Fault fault = Fault::None;
+        // The step, or WarmingUp.
         int step = -1;
         // The argument "--processor-clock=still": the program's processor
         // clock stands still, and no step costs anything by it (the proof's

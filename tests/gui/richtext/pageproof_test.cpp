@@ -14,6 +14,7 @@
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/qtmessagecapture.h"
 #include "tests/support/turnuntil.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -45,6 +46,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -1097,6 +1099,9 @@ struct TakenIn
 {
     std::function<bool()> plain;
     std::function<bool()> done;
+    // Whether it said that its page could not be checked: the line above a
+    // page shown plain, a paste's word as its plain text goes in.
+    std::function<bool()> unchecked;
 };
 std::vector<std::pair<const char*, std::function<TakenIn(QTextEdit&, const HtmlParts&)>>> TakingRoads()
 {
@@ -1109,7 +1114,11 @@ std::vector<std::pair<const char*, std::function<TakenIn(QTextEdit&, const HtmlP
                 steps->show(page);
             }
             return TakenIn{[steps] { return steps && steps->showsPlain(); },
-                           [steps] { return steps && !steps->pending(); }};
+                           [steps] { return steps && !steps->pending(); },
+                           [&edit] {
+                               return PlainShowing::NoticeOf(edit.document())
+                                      == QCoreApplication::translate("PageSteps", "FormattingUnchecked");
+                           }};
         };
     };
     return {
@@ -1119,9 +1128,14 @@ std::vector<std::pair<const char*, std::function<TakenIn(QTextEdit&, const HtmlP
          [](QTextEdit& edit, const HtmlParts& page) {
              QPointer<PasteSteps> paste = new PasteSteps(edit);
              auto plain = std::make_shared<bool>(false);
-             QObject::connect(paste, &PasteSteps::insertingPlainText, [plain] { *plain = true; });
+             auto unchecked = std::make_shared<bool>(false);
+             QObject::connect(paste, &PasteSteps::insertingPlainText, [plain, unchecked](bool uncheckedPage) {
+                 *plain = true;
+                 *unchecked = uncheckedPage;
+             });
              paste->insert([page] { return page; }, QString());
-             return TakenIn{[plain] { return *plain; }, [paste] { return paste && !paste->pending(); }};
+             return TakenIn{[plain] { return *plain; }, [paste] { return paste && !paste->pending(); },
+                            [unchecked] { return *unchecked; }};
          }},
     };
 }
@@ -1129,37 +1143,71 @@ std::vector<std::pair<const char*, std::function<TakenIn(QTextEdit&, const HtmlP
 // The proof predicts; the window's own clock decides. A step that the proof
 // found cheap but that held the user's thread past the window's allowance as
 // it went in turns the rest of the page plain: the whole page shows as its
-// plain text, every word in order.
+// plain text, every word in order. Judged by the processor time of the
+// user's thread, a step past its allowance finds the page too costly; one
+// that a busy machine held up past the wall's cap, within that allowance,
+// leaves it unchecked, and the terminal is told why.
 TEST_F(PageProofTest, AWindowStepPastItsAllowanceTurnsTheRestPlain)
 {
     const HtmlParts page = PageOfSteps(6);
-    for (const auto& [road, start] : TakingRoads()) {
-        SCOPED_TRACE(road);
-        QTextEdit edit;
-        ProofSeams::Give(edit, seams());
-        ShowLaidOut(edit);
-        // The third step holds the window; every other takes no time.
-        m_clock.windowStepsTake([](int step) { return step == 2 ? PageProof::WindowStepAllowance + 1 : 0; });
-        // The paragraphs shown rich: those shown before the first were
-        // taken out again for the plain text.
-        int shownRich = 0;
-        bool takenOut = false;
-        QObject::connect(edit.document(), &QTextDocument::contentsChanged, [&] {
-            const int shown = edit.document()->isEmpty() ? 0 : edit.document()->blockCount();
-            takenOut = takenOut || shown < shownRich;
-            if (!takenOut) {
-                shownRich = shown;
+    // The third step holds the window; every other takes no time.
+    const auto third = [](qint64 holds) { return [holds](int step) { return step == 2 ? holds : 0; }; };
+    const struct
+    {
+        const char* name;
+        // What the third step takes of the thread's processor time, and what
+        // the machine holds it up besides, by the wall alone.
+        qint64 takes;
+        qint64 heldUp;
+        bool unchecked;
+    } cases[] = {
+        {"past its processor's allowance", PageProof::WindowStepAllowance + 1, 0, false},
+        {"held up past the wall's cap", PageProof::WindowStepAllowance,
+         PageProof::WindowStepAllowance * PageProof::ChildWallFactor + 1, true},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [road, start] : TakingRoads()) {
+            SCOPED_TRACE(std::string(c.name) + ", " + road);
+            testsupport::QtMessageCapture capture;
+            QTextEdit edit;
+            ProofSeams::Give(edit, seams());
+            ShowLaidOut(edit);
+            m_clock.windowStepsTake(third(c.takes), third(c.heldUp));
+            // The paragraphs shown rich: those shown before the first were
+            // taken out again for the plain text.
+            int shownRich = 0;
+            bool takenOut = false;
+            QObject::connect(edit.document(), &QTextDocument::contentsChanged, [&] {
+                const int shown = edit.document()->isEmpty() ? 0 : edit.document()->blockCount();
+                takenOut = takenOut || shown < shownRich;
+                if (!takenOut) {
+                    shownRich = shown;
+                }
+            });
+            const TakenIn taken = start(edit, page);
+            TurnUntil(taken.done);
+            ASSERT_TRUE(testsupport::ProofsEnded());
+            EXPECT_TRUE(taken.done());
+            EXPECT_TRUE(taken.plain()) << "a step past the window's allowance left the page rich";
+            EXPECT_EQ(taken.unchecked(), c.unchecked);
+            EXPECT_EQ(edit.toPlainText(), page.plainText());
+            EXPECT_EQ(shownRich, 3) << "the page did not turn plain at the step that held the window";
+            if (const PlainPage* shown = PlainShowing::Of(edit.document())) {
+                EXPECT_EQ(shown->text(), page.plainText());
             }
-        });
-        const TakenIn taken = start(edit, page);
-        TurnUntil(taken.done);
-        ASSERT_TRUE(testsupport::ProofsEnded());
-        EXPECT_TRUE(taken.done());
-        EXPECT_TRUE(taken.plain()) << "a step past the window's allowance left the page rich";
-        EXPECT_EQ(edit.toPlainText(), page.plainText());
-        EXPECT_EQ(shownRich, 3) << "the page did not turn plain at the step that held the window";
-        if (const PlainPage* shown = PlainShowing::Of(edit.document())) {
-            EXPECT_EQ(shown->text(), page.plainText());
+            std::vector<std::string> told = capture.take();
+            told.erase(std::remove_if(told.begin(), told.end(),
+                                      [](const std::string& line) {
+                                          return line.find("formatting could not be checked") == std::string::npos;
+                                      }),
+                       told.end());
+            if (c.unchecked) {
+                ASSERT_EQ(told.size(), 1U);
+                EXPECT_NE(told.front().find("a window's step held the user's thread past"), std::string::npos)
+                    << told.front();
+            } else {
+                EXPECT_TRUE(told.empty()) << told.front();
+            }
         }
     }
 }

@@ -99,6 +99,13 @@ bool WaitsForItsPage(qint64 pid)
     return ProcessFile(pid, "wchan").contains("poll");
 }
 
+// Whether process `pid` stands stopped (SIGSTOP).
+bool Stopped(qint64 pid)
+{
+    const QByteArray stat = ProcessFile(pid, "stat");
+    return stat.mid(stat.lastIndexOf(')') + 1).trimmed().startsWith('T');
+}
+
 // The lines a page's proof tells the terminal that its formatting could not
 // be checked.
 std::vector<std::string> UncheckedLines(testsupport::QtMessageCapture& capture)
@@ -110,6 +117,27 @@ std::vector<std::string> UncheckedLines(testsupport::QtMessageCapture& capture)
                                }),
                 lines.end());
     return lines;
+}
+
+// The words of the line that tells the terminal why a page could not be
+// checked, for each reason a program of its own leaves it so once it was
+// ready.
+const char* ToldWhy(PageProof::Why why)
+{
+    switch (why) {
+    case PageProof::Why::ProgramFailed:
+        return "as it proved the page";
+    case PageProof::Why::StepWallCap:
+        return "did not answer for a step within";
+    case PageProof::Why::FirstStepWallCap:
+        return "did not answer for the first step within";
+    case PageProof::Why::WholeWallCap:
+        return "did not prove the page within";
+    case PageProof::Why::WindowStepWallCap:
+        return "a window's step held the user's thread past";
+    default:
+        return "(no line)";
+    }
 }
 
 // The lines above a page shown plain.
@@ -441,9 +469,14 @@ TEST_F(ProofChildTest, AnOrdinaryPageIsProvenWholeAndShownRich)
 }
 
 // A program that goes wrong at a step: the page shows as its plain text,
-// every word, and the program is gone.
+// every word, under the line of why, and the program is gone. A step past
+// its allowance finds the page too costly, by what the program answered for
+// it or, where it spends on without an answer, by the program's own timer; a
+// program that crashes, answers garbled or gives no answer within the wall's
+// cap leaves the page unchecked, and the terminal is told why.
 TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
 {
+    using Why = PageProof::Why;
     struct Case
     {
         const char* fault;
@@ -452,34 +485,36 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
         bool silent;
         // The step it goes wrong at.
         int step;
-        // Whether the page is left unchecked: the program crashed, answered
-        // garbled or gave no answer within the wall's cap (it got no
-        // processor), and no step ran past its allowance.
-        bool unchecked;
+        Why why;
     };
     const Case cases[] = {
-        {"--fault=abort@1", false, 1, true},
-        {"--fault=garble@1", false, 1, true},
-        {"--fault=spin@1", false, 1, false},
-        {"--fault=silent@1", true, 1, true},
-        {"--fault=abort@0", false, 0, true},
-        {"--fault=silent@0", true, 0, true},
-        {"--fault=stop@1", true, 1, true},
-        {"--fault=stop@0", true, 0, true},
+        {"--fault=abort@1", false, 1, Why::ProgramFailed},
+        {"--fault=garble@1", false, 1, Why::ProgramFailed},
+        // Its answer is past the allowance, within the program's timer.
+        {"--fault=spin@1", false, 1, Why::StepProcessorTime},
+        {"--fault=spin@0", false, 0, Why::StepProcessorTime},
+        {"--fault=silent@1", true, 1, Why::StepWallCap},
+        {"--fault=abort@0", false, 0, Why::ProgramFailed},
+        {"--fault=silent@0", true, 0, Why::StepWallCap},
+        {"--fault=stop@1", true, 1, Why::StepWallCap},
+        {"--fault=stop@0", true, 0, Why::StepWallCap},
         // A step that burns the processor without end is ended by what it
         // spent: the proofs' clock stands still, and the wall's cap would
         // never come.
-        {"--fault=burn@1", false, 1, false},
-        {"--fault=burn@0", false, 0, false},
+        {"--fault=burn@1", false, 1, Why::StepProcessorTimer},
+        {"--fault=burn@0", false, 0, Why::StepProcessorTimer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
         testsupport::QtMessageCapture capture;
         const qint64 program = spareDoing(QString::fromLatin1(c.fault));
         ASSERT_GT(program, 0);
-        // The step the worker last began, once its program was ready.
+        // The step the worker last began, once its program was ready, and
+        // the steps the program answered for.
         const auto begun = std::make_shared<std::atomic<int>>(-1);
+        const auto answered = std::make_shared<std::atomic<int>>(0);
         m_clock.setStepHook([begun](int step) { *begun = step; });
+        m_clock.setSentHook([answered](const ProofLayout&, const QString&) { ++*answered; });
         m_steps.show(ParagraphSteps(3));
         if (c.silent) {
             // The wall's cap, counted on the proofs' clock as it runs on
@@ -494,10 +529,21 @@ TEST_F(ProofChildTest, AProgramThatGoesWrongShowsThePagePlain)
             ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         }
         m_clock.setStepHook(nullptr);
+        m_clock.setSentHook(nullptr);
+        const bool unchecked = PageProof::Unchecks(c.why);
         EXPECT_TRUE(m_steps.showsPlain());
         EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
-        EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), c.unchecked ? UncheckedLine() : TooCostlyLine());
-        EXPECT_EQ(UncheckedLines(capture).size(), c.unchecked ? 1U : 0U);
+        EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), unchecked ? UncheckedLine() : TooCostlyLine());
+        const std::vector<std::string> told = UncheckedLines(capture);
+        if (unchecked) {
+            ASSERT_EQ(told.size(), 1U);
+            EXPECT_NE(told.front().find(ToldWhy(c.why)), std::string::npos) << told.front();
+        } else {
+            EXPECT_TRUE(told.empty()) << told.front();
+            // Too costly by the program's answer for the step, or by its
+            // timer, which ended it before it answered.
+            EXPECT_EQ(answered->load(), c.step + (c.why == Why::StepProcessorTime ? 1 : 0));
+        }
         EXPECT_TRUE(TurnUntil([&] { return Gone(program); }));
         EXPECT_TRUE(TurnUntil([&] { return PageProof::workersRunning() == 0; }));
     }
@@ -541,18 +587,36 @@ TEST(PageProofWhyTest, OnlyWhatAPageCostFindsItTooCostly)
 // one stopped at a step (by the test, as the system holds a program up) and
 // resumed before the wall's cap is judged by its processor time, and its page
 // stays rich; one held past the cap leaves its page unchecked, with its line,
-// and the terminal is told why, never that the page was too costly.
+// and the terminal is told why, never that the page was too costly. So too
+// the program that proves the rest of a page again in the layout of its
+// window, resized since: held as it lays out again the steps the window
+// shows already (it stops itself there, as the machine would hold it up), it
+// stands under the cap of the first step, counted from its word that it was
+// ready.
 TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
 {
+    using Why = PageProof::Why;
     constexpr qint64 Cap = PageProof::StepAllowance * PageProof::ChildWallFactor;
+    constexpr qint64 FirstCap = PageProof::FirstStepAllowance * PageProof::ChildWallFactor;
+    // Where the program stands held.
+    enum class Held
+    {
+        AtTheSecondStep,
+        ProvingAgainAfterAResize
+    };
     const struct
     {
         const char* name;
+        Held where;
         qint64 held;
-        bool unchecked;
+        // Why the page shows plain; Why::None where it stays rich.
+        Why why;
     } cases[] = {
-        {"resumed at the wall's cap", Cap, false},
-        {"held past the wall's cap", Cap + 1, true},
+        {"resumed at the wall's cap", Held::AtTheSecondStep, Cap, Why::None},
+        {"held past the wall's cap", Held::AtTheSecondStep, Cap + 1, Why::StepWallCap},
+        {"proving again, resumed at the first step's cap", Held::ProvingAgainAfterAResize, FirstCap, Why::None},
+        {"proving again, held past the first step's cap", Held::ProvingAgainAfterAResize, FirstCap + 1,
+         Why::FirstStepWallCap},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -566,8 +630,26 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
             const std::thread::id owner = std::this_thread::get_id();
         };
         const auto clock = std::make_shared<Clock>();
-        const qint64 program = spareDoing(QString());
-        ASSERT_GT(program, 0);
+        const QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        qint64 program = 0;
+        if (c.where == Held::AtTheSecondStep) {
+            program = spareDoing(QString());
+            ASSERT_GT(program, 0);
+        } else {
+            // The first program runs as built; every one after it (the spare
+            // started as the first was taken) stops itself as its first step
+            // begins, once it said it was ready and was sent its page.
+            proveBy(StandInProgram(
+                folder, "stops-once-again",
+                QStringLiteral("if [ -e \"$0.ran\" ]; then exec '%1' \"$@\" --fault=stop@0; fi\n: > \"$0.ran\"\n"
+                               "exec '%1' \"$@\"")
+                    .arg(ProofProgram())));
+            PageProof::StartSpare(m_seams);
+            m_edit.resize(400, 300);
+            m_edit.show();
+            QCoreApplication::processEvents();
+        }
         m_seams.clock = [clock] {
             if (std::this_thread::get_id() == clock->owner) {
                 ++clock->looks;
@@ -576,19 +658,35 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
         };
         ProofSeams::Give(m_edit, m_seams);
         m_steps.setSeams(m_seams);
-        // Stopped as its second step begins, before the step is sent.
-        const auto stopped = std::make_shared<std::atomic<bool>>(false);
-        m_clock.setStepHook([program, stopped](int step) {
-            if (step != 1) {
-                return;
-            }
-            ::kill(static_cast<pid_t>(program), SIGSTOP);
-            siginfo_t held{};
-            waitid(P_PID, static_cast<id_t>(program), &held, WSTOPPED | WNOWAIT);
-            *stopped = true;
-        });
-        m_steps.show(ParagraphSteps(3));
-        ASSERT_TRUE(TurnUntil([&] { return stopped->load(); }));
+        if (c.where == Held::AtTheSecondStep) {
+            // Stopped as its second step begins, before the step is sent.
+            const auto stopped = std::make_shared<std::atomic<bool>>(false);
+            m_clock.setStepHook([program, stopped](int step) {
+                if (step != 1) {
+                    return;
+                }
+                ::kill(static_cast<pid_t>(program), SIGSTOP);
+                siginfo_t held{};
+                waitid(P_PID, static_cast<id_t>(program), &held, WSTOPPED | WNOWAIT);
+                *stopped = true;
+            });
+            m_steps.show(ParagraphSteps(3));
+            ASSERT_TRUE(TurnUntil([&] { return stopped->load(); }));
+        } else {
+            // The window is resized between its first step and its second:
+            // the rest is proven again at its new width by the spare, which
+            // lays the first step out again first.
+            HeldProofStep second(m_clock, 1, 0);
+            m_steps.show(ParagraphSteps(3));
+            second.waitUntilReached();
+            ASSERT_TRUE(TurnUntil([&] { return m_edit.toPlainText() == QStringLiteral("word0"); }));
+            program = PageProof::spareProcess();
+            ASSERT_GT(program, 0);
+            m_edit.resize(600, 300);
+            QCoreApplication::processEvents();
+            second.release();
+            ASSERT_TRUE(TurnUntil([&] { return Stopped(program); }));
+        }
         clock->now += c.held;
         // The watchdog looks at the clock moved on, twice, while the program
         // stands.
@@ -597,13 +695,13 @@ TEST_F(ProofChildTest, AProgramTheMachineHoldsUpIsNoVerdictOnItsPage)
         ::kill(static_cast<pid_t>(program), SIGCONT);
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));
         m_clock.setStepHook(nullptr);
-        EXPECT_EQ(m_steps.showsPlain(), c.unchecked);
+        EXPECT_EQ(m_steps.showsPlain(), c.why != Why::None);
         EXPECT_EQ(m_edit.toPlainText(), QStringLiteral("word0\nword1\nword2"));
         const std::vector<std::string> told = UncheckedLines(capture);
-        if (c.unchecked) {
+        if (c.why != Why::None) {
             EXPECT_EQ(PlainShowing::NoticeOf(m_edit.document()), UncheckedLine());
             ASSERT_EQ(told.size(), 1U);
-            EXPECT_NE(told.front().find("did not answer for a step"), std::string::npos) << told.front();
+            EXPECT_NE(told.front().find(ToldWhy(c.why)), std::string::npos) << told.front();
         } else {
             EXPECT_TRUE(told.empty()) << told.front();
         }
@@ -944,8 +1042,10 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
     struct Case
     {
         const char* name;
-        // The program the spare runs; the built one when empty.
+        // The program the spare runs; the built one when empty, doing
+        // `fault` where given.
         QString program;
+        const char* fault;
         // Kills the spare once it waits for its page.
         bool killSpare;
         // Runs the proofs' clock on while the page waits: a program that
@@ -957,22 +1057,26 @@ TEST_F(ProofChildTest, AProgramThatCannotAnswerIsNoVerdictOnThePage)
         const char* told;
     };
     const Case cases[] = {
-        {"a spare killed while it waits", QString(), true, false, true, nullptr},
+        {"a spare killed while it waits", QString(), nullptr, true, false, true, nullptr},
         {"a program that ends before it is ready, then one that answers",
          StandInProgram(folder, "ends-first",
                         QStringLiteral("if [ -e \"$0.ran\" ]; then exec '%1' \"$@\"; fi\n: > \"$0.ran\"\nexit 3")
                             .arg(ProofProgram())),
-         false, false, true, nullptr},
+         nullptr, false, false, true, nullptr},
+        // It warms up before it says it is ready.
+        {"a program that crashes as it warms up", QString(), "--fault=abort@warm-up", false, false, false,
+         "was killed by signal 6 (Aborted) before it was ready"},
         {"a program that is never ready", StandInProgram(folder, "never-ready", QStringLiteral("exec /bin/sleep 3600")),
-         false, true, false, "did not say it was ready"},
-        {"no program", folder.filePath(QStringLiteral("missing")), false, false, false, "could not be started"},
+         nullptr, false, true, false, "did not say it was ready"},
+        {"no program", folder.filePath(QStringLiteral("missing")), nullptr, false, false, false,
+         "could not be started"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::QtMessageCapture capture;
         qint64 spare = 0;
         if (c.program.isEmpty()) {
-            spare = spareDoing(QString());
+            spare = spareDoing(QString::fromLatin1(c.fault));
         } else {
             proveBy(c.program);
             PageProof::StartSpare(m_seams);

@@ -1,8 +1,10 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainpaste.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"
@@ -322,36 +324,70 @@ TEST_F(TextEditorTest, APasteTooCostlyToLayOutLeavesTheDocumentAsItWas)
 }
 
 // A paste that no program could check is no verdict on what was pasted: the
-// window says it could not be checked, never that it was too costly, and the
-// document is as it was.
+// window says it could not be checked, never that it was too costly. Where no
+// program could check the paste at all, the document is as it was; where the
+// program crashed in a later step of a rich paste, its plain text, proven
+// cheap, goes in whole in its place, as one edit.
 TEST_F(TextEditorTest, APasteNoProgramCouldCheckIsSaidSoNeverTooCostly)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const auto asRich = [] {
-        auto* incoming = new QMimeData;
-        incoming->setHtml(QStringLiteral("<p><b>bold</b> words</p>"));
-        SystemClipboard()->setMimeData(incoming);
+    const auto asRich = [](const QString& html) {
+        return [html] {
+            auto* incoming = new QMimeData;
+            incoming->setHtml(html);
+            SystemClipboard()->setMimeData(incoming);
+        };
     };
     const auto asPlain = [] { SystemClipboard()->setText(QStringLiteral("plain words")); };
+    // Rich text of two steps and more, whose plain text is one step.
+    QString richSteps;
+    QString richPlain;
+    for (int paragraph = 0; paragraph < PlainPaste::StepParagraphs / 2; ++paragraph) {
+        richSteps += QStringLiteral("<p style=\"margin-left:12px;text-indent:4px\"><a href=\"https://example.org/"
+                                    "a/long/way/to/the/page/of/paragraph/%1\"><span style=\"font-weight:600;"
+                                    "font-style:italic;color:#204a87;background-color:#eeeeec\">word %1</span></a>"
+                                    "</p>")
+                         .arg(paragraph);
+        richPlain += QStringLiteral("%1word %2").arg(paragraph > 0 ? QStringLiteral("\n") : QString()).arg(paragraph);
+    }
+    int richStep = 0;
+    int richStepCount = 0;
+    const HtmlParts richParts = richtextintake::EditingSteps(richSteps);
+    for (; richStep < richParts.count(); ++richStepCount) {
+        richParts.stepPage(richStep);
+    }
+    ASSERT_GE(richStepCount, 2);
+    ASSERT_LE(richPlain.size(), PlainPaste::StepCharacters);
+    ProofSeams missing;
+    missing.childProgram = folder.filePath(QStringLiteral("missing"));
+    ProofClock clock;
     struct Case
     {
         const char* name;
-        QString program;
+        ProofSeams seams;
         std::function<void()> fill;
+        // The line the window says, and what went in; nothing.
+        const char* said;
+        std::optional<QString> pasted;
     };
     const Case cases[] = {
-        {"rich text, no program", folder.filePath(QStringLiteral("missing")), asRich},
-        {"plain text, no program", folder.filePath(QStringLiteral("missing")), asPlain},
+        {"rich text, no program", missing, asRich(QStringLiteral("<p><b>bold</b> words</p>")), "PasteUnchecked",
+         std::nullopt},
+        {"plain text, no program", missing, asPlain, "PasteUnchecked", std::nullopt},
+        // Its first step went in rich before the program crashed; the
+        // program that proves its plain text, of one step, does not.
+        {"rich text, its program crashing at its second step",
+         ProofClock::StillProgram(clock.seams(PageProof::Mode::Child, QString(), {QStringLiteral("--fault=abort@1")})),
+         asRich(richSteps), "PastedUncheckedAsPlainText", richPlain},
     };
     const QString before = QStringLiteral("keep [selected] end");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ProofSeams missing;
-        missing.childProgram = c.program;
-        ProofSeams::Give(m_editor, missing);
+        ProofSeams::Give(m_editor, c.seams);
         m_window.setText(before, 5, 15);
         m_editor.document()->setModified(false);
+        m_editor.document()->clearUndoRedoStacks();
         m_window.view().statusBar()->clearMessage();
         // The line said, read as it is said: a line shown for a while may be
         // gone by the time a busy machine ends the steps.
@@ -368,11 +404,20 @@ TEST_F(TextEditorTest, APasteNoProgramCouldCheckIsSaidSoNeverTooCostly)
         ASSERT_NE(steps, nullptr);
         ASSERT_TRUE(testsupport::TurnUntil([steps] { return !steps->pending(); }));
         QObject::disconnect(saying);
-        EXPECT_EQ(said, QCoreApplication::translate("AbstractTextEditor", "PasteUnchecked"));
-        EXPECT_EQ(m_editor.toPlainText(), before);
-        EXPECT_EQ(m_editor.textCursor().selectedText(), QStringLiteral("[selected]"));
-        EXPECT_FALSE(m_editor.document()->isModified());
+        EXPECT_EQ(said, QCoreApplication::translate("AbstractTextEditor", c.said));
         EXPECT_TRUE(m_editor.textInteractionFlags() & Qt::TextEditable);
+        if (c.pasted) {
+            EXPECT_EQ(m_editor.toPlainText(), QStringLiteral("keep %1 end").arg(*c.pasted));
+            EXPECT_TRUE(m_editor.document()->isModified());
+            // One edit: one undo takes the whole paste out and gives back
+            // what it replaced.
+            m_editor.undoEdit();
+            EXPECT_FALSE(m_editor.document()->isUndoAvailable());
+        } else {
+            EXPECT_EQ(m_editor.textCursor().selectedText(), QStringLiteral("[selected]"));
+        }
+        EXPECT_EQ(m_editor.toPlainText(), before);
+        EXPECT_FALSE(m_editor.document()->isModified());
         EXPECT_TRUE(PageProof::EndWorkers(60'000));
     }
 }
