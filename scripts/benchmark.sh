@@ -38,6 +38,7 @@ benchmarks=(
     userlists_benchmark
     messagepreview_benchmark
     messagecopy_benchmark
+    proofsteps_benchmark
 )
 cmake --build "$build" -j"$(nproc)" --target "${benchmarks[@]}" startup_benchmark
 for benchmark in "${benchmarks[@]}"; do
