@@ -33,6 +33,9 @@ const QString AddedName = QStringLiteral("added");
 const QString JoinName = QStringLiteral("join");
 // At the end of a block that an empty line follows.
 const QString LineName = QStringLiteral("line");
+// At the end of a block that the toolkit reads of its own before the next,
+// which the body read alone holds in its place.
+const QString BeforeNextName = QStringLiteral("before");
 const QString TableName = QStringLiteral("table");
 const QString ItemName = QStringLiteral("item:");
 // On a character of the body, which stays.
@@ -536,6 +539,26 @@ MarkedRun LeftOutRun(const QTextFragment& fragment, QStringView leftOut)
     return run;
 }
 
+// Gives the block after `block` (in its cell or frame) the place of `block`,
+// which its mark emptied: the two are one block, in the next one's formats,
+// in the list of `block` if it stands in one. The block they are.
+QTextBlock NextTakesPlace(QTextCursor& cursor, const QTextBlock& block)
+{
+    const QTextBlock next = block.next();
+    QTextBlockFormat format = next.blockFormat();
+    const QTextCharFormat charFormat = next.charFormat();
+    if (const QTextList* list = block.textList()) {
+        format.setObjectIndex(list->objectIndex());
+    }
+    const int at = block.position();
+    cursor.setPosition(at + block.length() - 1);
+    cursor.deleteChar();
+    cursor.setPosition(at);
+    cursor.setBlockFormat(format);
+    cursor.setBlockCharFormat(charFormat);
+    return cursor.block();
+}
+
 // Takes every marked character away, and the end of a block that ends with
 // a join; gives back what the display left out.
 void RemoveMarked(QTextDocument& document)
@@ -547,6 +570,7 @@ void RemoveMarked(QTextDocument& document)
         std::vector<std::pair<int, int>> named;
         bool joins = false;
         bool line = false;
+        bool beforeNext = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QString& mark = marks.of(fragment);
@@ -571,6 +595,7 @@ void RemoveMarked(QTextDocument& document)
             const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
             joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
             line = mark == LineName && last;
+            beforeNext = mark == BeforeNextName && last;
         }
         for (const auto& [position, length] : named) {
             // The body's character stays, without the name.
@@ -597,6 +622,9 @@ void RemoveMarked(QTextDocument& document)
             cursor.setPosition(block.position() + block.length() - 1);
             cursor.insertBlock(block.blockFormat(), block.charFormat());
         }
+        if (beforeNext && block.length() == 1 && JoinsNext(block)) {
+            block = NextTakesPlace(cursor, block);
+        }
     }
 }
 
@@ -613,6 +641,7 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.added = !name.startsWith(OnName);
     mark.joins = name == JoinName;
     mark.line = name == LineName;
+    mark.beforeNext = name == BeforeNextName;
     mark.table = name == TableName;
     mark.frames = name == FramesName;
     if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
@@ -682,6 +711,11 @@ QString Join(Parted lost)
 QString LineAfter()
 {
     return Named(QStringView(u"\u200B"), LineName, LineName);
+}
+
+QString BeforeNext()
+{
+    return Named(QStringView(u"\u200B"), BeforeNextName, BeforeNextName);
 }
 
 QString TableGoesOn()
@@ -761,6 +795,10 @@ QString PlainText(const QTextCursor& selection)
                 } else if (const QStringView leftOut = LeftOutOf(mark); !leftOut.isEmpty()) {
                     text += leftOut.toString().repeated(to - from);
                 } else if (mark == JoinName && position + length == separator && separator < end && JoinsNext(block)) {
+                    joined = true;
+                } else if (mark == BeforeNextName && position + length == separator && separator < end
+                           && JoinsNext(block)) {
+                    // The next block takes the place of this one.
                     joined = true;
                 } else if (mark == LineName && position + length == separator && to == separator) {
                     // The empty line that the toolkit reads after the block.

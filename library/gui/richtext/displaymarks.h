@@ -32,6 +32,15 @@ struct ListGoingOn;
 //     directions or formats (the space or line                 after it
 //     break that parted the words there stays
 //     before the mark)
+//   a block that the toolkit reads of its own      before     removing it; the
+//     before the next, where the body read                     next block
+//     alone holds none: before a rule that                     takes its place
+//     begins an item whose number or mark of                   (in its list)
+//     its list going on the display writes (the
+//     mark after them), before a rule that
+//     begins a frame of a message's page, and
+//     between a table and the words right after
+//     it in one (the mark at the block's end)
 //   a table cut after 500 cells or 32 Ki           table      moving the rows
 //     characters, or a row too wide                            back into the
 //                                                              table before
@@ -74,10 +83,18 @@ QString ItemNumber(QStringView marker, bool continues, const char* style);
 // from the list before it begins: a name, without a character, that the
 // toolkit gives the item's first character (which stays).
 QString ListGoesOn();
-// The same where a table begins that item, whose own block the toolkit
-// reads empty before the table: a zero-width space added there carries the
-// name, taken away as the item leaves.
+// The same where a table or a rule begins that item, whose own block the
+// toolkit reads empty before the table (or reads no character of, the rule
+// being that block): a zero-width space added there carries the name, taken
+// away as the item leaves.
 QString ListGoesOnBeforeTable();
+// The HTML written where the toolkit reads a block of its own before the
+// next one that the body read alone does not hold: after the number or the
+// mark of a list going on of an item that a rule begins (the rule is the
+// item's block as the body is read), before a rule that begins a frame of a
+// page, and right after a table that words follow in the same block as the
+// body is read, which a page's frame holds written back.
+QString BeforeNext();
 // What parted the words where the display parts a block: nothing, a space,
 // a line break. A space is written before the mark, where the block's edge
 // does not take it away (the toolkit drops the white space that begins a
@@ -111,7 +128,8 @@ QString LeftOut(QStringView text, bool again = false);
 // What the mark on a run of `format` tells: whether the run was added for
 // the display (every mark but that on a body's own character), whether it
 // joins its block with the next, ends a block that an empty line follows
-// (`line`), begins a table that goes on, stands
+// (`line`), ends a block that the next takes the place of (`beforeNext`),
+// begins a table that goes on, stands
 // between two frames that are one, or begins a
 // list whose items are numbered by the display (in `keyword`'s style, a
 // CSS list-style-type; none for bullets), one that goes on from the list
@@ -123,6 +141,7 @@ struct RunMark
     bool added = false;
     bool joins = false;
     bool line = false;
+    bool beforeNext = false;
     bool table = false;
     bool frames = false;
     bool item = false;

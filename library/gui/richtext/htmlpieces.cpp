@@ -428,10 +428,27 @@ bool Mark(QTextDocument* marked)
     return !runs.empty();
 }
 
+// Gives the first block of `copy`, a copy of a document or of a selection
+// that begins where `first` does, the format of `first`: the toolkit's copy
+// gives its first block none of its own where it holds no character (a rule
+// that begins it would be an empty paragraph). A block of a list keeps the
+// copy's own, which holds the list.
+void KeepFirstBlockFormat(QTextDocument& copy, const QTextBlock& first)
+{
+    const QTextBlock copied = copy.begin();
+    if (first.textList() || copied.textList()) {
+        return;
+    }
+    QTextBlockFormat format = first.blockFormat();
+    format.clearProperty(QTextFormat::ObjectIndex);
+    QTextCursor(copied).setBlockFormat(format);
+}
+
 // A copy of `document` whose blocks and runs bear their marks.
 std::unique_ptr<QTextDocument> MarkedCopy(const QTextDocument& document)
 {
     std::unique_ptr<QTextDocument> marked(document.clone());
+    KeepFirstBlockFormat(*marked, document.begin());
     Mark(marked.get());
     return marked;
 }
@@ -674,14 +691,76 @@ QString AsReadBackPage(QString html)
     return FontSizesWritten(WithDirectionsEnded(html));
 }
 
-// The HTML content of what `selection` selects. A selection of table cells
-// is copied as a table of its own, which takes the format of `table` (the
-// copy loses the column widths).
-QString SelectionHtml(const QTextCursor& selection, const QTextTable* table)
+// The tables and frames inside `frame` that the writer writes: not the
+// empty frames that stand for pictures floated beside the words.
+void CollectFrames(QTextFrame* frame, std::vector<const QTextFrame*>& frames)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (child->firstPosition() <= child->lastPosition()) {
+            frames.push_back(child);
+        }
+        CollectFrames(child, frames);
+    }
+}
+
+// `content`, which the writer wrote of `document`, with `mark` right after
+// each table (or frame) whose end the words of a block follow: the writer
+// writes those words as a paragraph, which the reader reads after an empty
+// block of its own where the document reads them into the block that
+// follows the table. The mark stands in that block.
+QString WordsAfterTablesMarked(const QTextDocument& document, QString content, const QString& mark)
+{
+    if (mark.isEmpty()) {
+        return content;
+    }
+    std::vector<const QTextFrame*> frames;
+    CollectFrames(document.rootFrame(), frames);
+    // The writer ends them in the order of their ends.
+    std::sort(frames.begin(), frames.end(), [](const QTextFrame* one, const QTextFrame* other) {
+        return one->lastPosition() < other->lastPosition();
+    });
+    const QString end = QStringLiteral("</table>");
+    std::vector<qsizetype> ends;
+    Places tags(content, end);
+    for (qsizetype at = tags.firstFrom(0); at >= 0; at = tags.firstFrom(at + 1)) {
+        ends.push_back(at + end.size());
+    }
+    if (ends.size() != frames.size()) {
+        return content;
+    }
+    for (std::size_t index = frames.size(); index > 0; --index) {
+        const int after = frames[index - 1]->lastPosition() + 1;
+        const QTextBlock words = document.findBlock(after);
+        if (words.position() != after || words.length() <= 1) {
+            continue;
+        }
+        // Nothing between the mark and the paragraph: a line end there is
+        // a line of the frame's preformatted words.
+        const qsizetype at = ends[index - 1];
+        qsizetype space = at;
+        while (space < content.size() && content.at(space).isSpace()) {
+            ++space;
+        }
+        content.replace(at, space - at, mark);
+    }
+    return content;
+}
+
+// The HTML content of what `selection` selects, `afterTable` right after each
+// table that words follow (WordsAfterTablesMarked). A selection of table
+// cells is copied as a table of its own, which takes the format of `table`
+// (the copy loses the column widths).
+QString SelectionHtml(const QTextCursor& selection, const QTextTable* table, const QString& afterTable)
 {
     TextDocument piece(nullptr, TextDocument::Use::ParsedOnly);
     QTextCursor cursor(&piece);
     cursor.insertFragment(QTextDocumentFragment(selection));
+    const QTextDocument& whole = *selection.document();
+    const int start = selection.selectionStart();
+    const QTextBlock first = whole.findBlock(start);
+    if (!table && first.position() == start && whole.characterAt(start) != QChar(0xFDD0)) {
+        KeepFirstBlockFormat(piece, first);
+    }
     if (table) {
         const QList<QTextFrame*> frames = piece.rootFrame()->childFrames();
         QTextTable* copy = frames.isEmpty() ? nullptr : qobject_cast<QTextTable*>(frames.first());
@@ -689,7 +768,7 @@ QString SelectionHtml(const QTextCursor& selection, const QTextTable* table)
             copy->setFormat(table->format());
         }
     }
-    return HtmlBodyContent(DocumentHtml(piece));
+    return WordsAfterTablesMarked(piece, HtmlBodyContent(DocumentHtml(piece)), afterTable);
 }
 
 }  // namespace
@@ -768,8 +847,9 @@ private:
     bool m_afterParts = false;
 };
 
-DocumentPieces::DocumentPieces(const QTextDocument& document, int maximumBlocks)
+DocumentPieces::DocumentPieces(const QTextDocument& document, int maximumBlocks, QString afterTable)
     : m_document(document)
+    , m_afterTable(std::move(afterTable))
 {
     if (document.blockCount() > maximumBlocks) {
         Cutter cutter(m_pieces, maximumBlocks);
@@ -809,13 +889,13 @@ DocumentPieces::DocumentPieces(const QTextDocument& document, int maximumBlocks)
 QString DocumentPieces::html(int index) const
 {
     if (m_whole) {
-        return HtmlBodyContent(DocumentHtml(m_document));
+        return WordsAfterTablesMarked(m_document, HtmlBodyContent(DocumentHtml(m_document)), m_afterTable);
     }
     const Piece& piece = m_pieces.at(static_cast<std::size_t>(index));
     QTextCursor selection(const_cast<QTextDocument*>(&m_document));
     selection.setPosition(piece.from);
     selection.setPosition(piece.to, QTextCursor::KeepAnchor);
-    return SelectionHtml(selection, piece.table);
+    return SelectionHtml(selection, piece.table, m_afterTable);
 }
 
 QStringList HtmlPieces(const QTextDocument& document, int maximumBlocks)

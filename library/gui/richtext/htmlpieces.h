@@ -37,7 +37,10 @@ protected:
 // as the HTML of its content (the part inside <body>) written by the toolkit
 // from the document (a list without markers written as one, which the
 // toolkit's writer would give bullets), so that every piece is balanced rich
-// text on its own. A piece ends between two top-level paragraphs, lists,
+// text on its own. Where words follow a table in the block after it, which
+// the writer writes as a paragraph that its reader reads after an empty
+// block of its own, `afterTable` is written right after the table: what
+// marks that block (displaymarks::BeforeNext) for a page that shows it. A piece ends between two top-level paragraphs, lists,
 // tables or frames, never inside a list; a longer table is cut between two
 // rows that no cell spans, each part keeping the table's format and column
 // widths. A document within the bound, or one that cannot be cut, is one
@@ -49,7 +52,7 @@ protected:
 class DocumentPieces
 {
 public:
-    DocumentPieces(const QTextDocument& document, int maximumBlocks);
+    DocumentPieces(const QTextDocument& document, int maximumBlocks, QString afterTable = QString());
 
     int count() const { return static_cast<int>(m_pieces.size()); }
     QString html(int index) const;
@@ -68,6 +71,7 @@ private:
     const QTextDocument& m_document;
     std::vector<Piece> m_pieces;
     bool m_whole = false;
+    QString m_afterTable;
 };
 
 // Every piece of the document, written at once.

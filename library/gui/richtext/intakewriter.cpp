@@ -204,9 +204,10 @@ void BoundedWriter::writeBreak(const QByteArray& tag, const xmlChar** attributes
 void BoundedWriter::writeRule(const QByteArray& tag, const xmlChar** attributes)
 {
     enterFlow();
-    writeMarker();
     m_plain.edge(PlainEdge::Block);
     cutBeforeBlock(true);
+    // After the cut, which may take the item the rule begins past it.
+    writeMarkerBeforeRule();
     AppendStartTag(m_body, tag, attributesOf(tag, attributes), true);
     countElement(tag);
     // A rule is a block of its own, and what follows it another.

@@ -345,6 +345,11 @@ private:
     // item's content begins; `beforeTable` where a table begins it, which
     // leaves the item's own block without a character.
     void writeMarker(bool beforeTable = false);
+    // The same where a rule begins the item: the toolkit reads the rule as
+    // the item's own block, which holds no character to carry the marker,
+    // and reads the marker in an item's block before the rule instead; a
+    // mark after it has the rule take that block's place as it leaves.
+    void writeMarkerBeforeRule();
     // The page's style sheet, the rules past the work a sheet may cost left
     // out, and its heights when they do not fit the page's.
     QString styleSheet();

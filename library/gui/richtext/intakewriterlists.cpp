@@ -250,4 +250,16 @@ void BoundedWriter::writeMarker(bool beforeTable)
     m_marker.clear();
 }
 
+void BoundedWriter::writeMarkerBeforeRule()
+{
+    if (m_itemMark.isEmpty() && m_marker.isEmpty()) {
+        return;
+    }
+    // A character of the item's block carries the mark of its list going
+    // on, as before a table.
+    writeMarker(true);
+    m_body += displaymarks::BeforeNext();
+    ++m_blockCharacters;
+}
+
 }  // namespace richtextintake::detail

@@ -483,7 +483,12 @@ private:
                 kept.pop_back();
             }
             const bool line = !block.runs.empty() && markOf(block.runs.back()).line;
+            const bool beforeNext = !block.runs.empty() && markOf(block.runs.back()).beforeNext;
             block.runs = std::move(runs);
+            if (beforeNext && block.runs.empty() && !kept.empty() && kept.back().block >= 0) {
+                nextTakesPlace(block, kept.back().block);
+                kept.pop_back();
+            }
             if (line) {
                 // The empty line after the block, in the block's formats.
                 Block empty;
@@ -496,6 +501,20 @@ private:
             kept.push_back(*it);
         }
         items.assign(kept.rbegin(), kept.rend());
+    }
+
+    // Gives block `next`, after `block` in its frame, the place of `block`
+    // (which its mark emptied), as displaymarks does: the two are one block,
+    // in the next one's formats, in the list of `block` if it stands in one.
+    void nextTakesPlace(Block& block, int next) const
+    {
+        const Block& taking = m_snapshot.m_blocks[static_cast<std::size_t>(next)];
+        block.format = taking.format;
+        block.charFormat = taking.charFormat;
+        block.runs = taking.runs;
+        if (block.list < 0) {
+            block.list = taking.list;
+        }
     }
 
     SelectionSnapshot& m_snapshot;

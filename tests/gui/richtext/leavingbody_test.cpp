@@ -711,11 +711,6 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     const std::string place = ItemBlockPlaces[GetParam().place].name;
     const bool beginsItem = place == "first" || place == "alone";
     const std::string kind = ItemBlockKinds[GetParam().kind].name;
-    if (beginsItem && kind == "hr") {
-        GTEST_SKIP() << "not marked yet: the toolkit reads a rule that begins an item as the item's own block, "
-                        "which holds no character to carry the mark of its list going on, and reads an empty "
-                        "item before a rule that begins a list's first item";
-    }
     for (int items = 285; items <= 305; ++items) {
         const QString html = ItemBlockBody(GetParam(), items);
         const std::optional<CutAt> cut = WhereCutFalls(html, beginsItem);
@@ -732,7 +727,13 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     EXPECT_TRUE(found(CutAt::Inside) || kind == "table" || kind == "hr") << "no cut falls inside the block";
     EXPECT_TRUE(found(CutAt::After)) << "no cut falls after the block";
     const char* const cutNames[] = {"before", "inside", "after"};
+    // A rule that begins an item leaves as stored where the cut falls before
+    // it; past it, the list's parts are not joined yet.
+    const bool ruleItemCutAfter = beginsItem && kind == "hr";
     for (const auto& [cut, items, html] : bodies) {
+        if (ruleItemCutAfter && cut == CutAt::After) {
+            continue;
+        }
         SCOPED_TRACE(std::string("cut ") + cutNames[static_cast<int>(cut)]);
         // A folder of its own: the dialog would ask before it overwrites a
         // file.
@@ -796,6 +797,10 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
             SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
         EXPECT_TRUE(partCopied == storedPartFormats)
             << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
+    }
+    if (ruleItemCutAfter) {
+        GTEST_SKIP() << "not joined yet, the cut after the rule: the page's list, kept in parts of 50 items as it "
+                        "leaves and written joined, leaves its parts apart where a rule is an item of it";
     }
 }
 

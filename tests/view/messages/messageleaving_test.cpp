@@ -97,6 +97,14 @@ std::vector<Shape> ChainShapes()
         {"many paragraphs", UnitsOf("<p>paragraph %1</p>", 1300)},
         {"a long block", QStringLiteral("<p>") + UnitsOf("word%1 ", 4000) + QStringLiteral("</p>")},
         {"a long token", QStringLiteral("<p>key ") + QString(2000, QLatin1Char('k')) + QStringLiteral(" end</p>")},
+        // The toolkit reads words right after a table into the block after
+        // it, which a frame written back holds after an empty block.
+        {"words right after tables",
+         UnitsOf("<table border=\"1\"><tr><td>cell %1</td></tr></table>after %1 <b>bold</b>", 200)},
+        {"words right after tables in items",
+         QStringLiteral("<ul>")
+             + UnitsOf("<li>item %1<table border=\"1\"><tr><td>cell %1</td></tr></table>after %1</li>", 200)
+             + QStringLiteral("</ul>")},
         {"characters that XML does not carry",
          QStringLiteral("<p>a\u0001b c\uFFFEd e\uFFFFf g&#xD800;h &#xDC00;i <a href=\"x\u0001y\">j</a></p>")},
     };
@@ -231,18 +239,11 @@ QString FileOf(const QTemporaryDir& folder, const char* name, int page)
 // they are (the README's "What leaves a reading window" names them too).
 const char* ChainUnmarkedChange(const std::string& shape)
 {
-    // The toolkit reads words right after a table into the block that
-    // follows the table; its writer writes that block as a paragraph, which
-    // it reads back after an empty block: a frame written back holds one
-    // more.
-    if (shape == "family every element nested and repeated") {
-        return "words right after a table come back from a frame after an empty block";
-    }
-    if (shape == "family rules") {
-        return "a frame of the page that begins with a rule holds an empty block of its own";
-    }
     // The style sheets' families: a body whose words the page does not show
-    // leaves a frame of two empty blocks where the stored body holds one.
+    // is one empty block. A frame that holds one empty block leaves as an
+    // empty cell, which the toolkit reads back without the empty block that
+    // it reads after a frame of words (and a rule after the frame in that
+    // block's place): no frame's content leaves as that one block.
     if (shape.rfind("family style rules, ", 0) == 0) {
         return "a body that shows no words leaves two empty blocks";
     }

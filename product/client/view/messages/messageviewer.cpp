@@ -23,6 +23,8 @@
 #include "selectuserrequest3.pb.h"
 
 #include <QCoreApplication>
+#include <QLatin1String>
+#include <QString>
 #include <QStringList>
 #include <QTextFrame>
 #include <QTextFrameFormat>
@@ -136,12 +138,24 @@ struct ParsedPiece
         QTextFrameFormat page;
         page.setMargin(document.documentMargin());
         document.rootFrame()->setFrameFormat(page);
-        pieces.emplace(document, BlocksPerFrame);
+        pieces.emplace(document, BlocksPerFrame, displaymarks::BeforeNext());
     }
 
     TextDocument document;
     std::optional<DocumentPieces> pieces;
 };
+
+// `fragment`, a piece of a body written back, as a frame's content that the
+// toolkit reads as the piece's blocks. It reads a rule that begins a frame
+// after a block of the frame's own, not as that block (as it reads a rule
+// that begins a body): the block is marked, and goes as the page leaves.
+QString FrameContent(const QString& fragment)
+{
+    if (fragment.startsWith(QLatin1String("<hr"))) {
+        return displaymarks::BeforeNext() + fragment;
+    }
+    return fragment;
+}
 
 // One frame of a body on a page: a piece of the body written back as
 // balanced rich text, so that nothing in the body (an unclosed comment or
@@ -154,7 +168,7 @@ struct ParsedPiece
 // leaves the page (a copy, a drag, an export, a print).
 QString BodyFrame(const ParsedPiece& body, int piece, bool goesOn)
 {
-    QString fragment = body.pieces->html(piece);
+    QString fragment = FrameContent(body.pieces->html(piece));
     if (body.pieces->count() == 1 && fragment.isEmpty()) {
         fragment = body.document.toPlainText().toHtmlEscaped();
     }
