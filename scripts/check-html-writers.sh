@@ -26,7 +26,7 @@ writer_sites=(
     "library/gui/richtext/selectionmimedata.cpp|an OpenDocument copy"
     "library/gui/richtext/abstracttextreader.cpp|an export to text, Markdown or OpenDocument; HTML through DocumentHtml"
 )
-found=$(grep -rlE --include='*.cpp' --include='*.h' 'QTextDocumentWriter[[:space:]]+[A-Za-z_]' library product | sort)
+found=$( (grep -rlE --include='*.cpp' --include='*.h' 'QTextDocumentWriter[[:space:]]+[A-Za-z_]' library product || true) | sort)
 listed=$(printf '%s\n' "${writer_sites[@]}" | cut -d'|' -f1 | sort)
 if unlisted=$(comm -23 <(echo "$found") <(echo "$listed") | grep .); then
     echo "$unlisted" >&2

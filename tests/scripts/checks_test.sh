@@ -391,6 +391,9 @@ html_writers=(
     "pass library/gui/richtext/htmlpieces.cpp return WithUnmarkedLists(document, document.toHtml());"
     "pass product/client/view/a.cpp // m_body.toHtml() would lose the lists without markers"
     "pass product/client/view/a.cpp const QString escaped = name.toHtmlEscaped();"
+    "fail product/client/view/a.cpp QTextDocumentWriter writer(fileName);"
+    "fail library/gui/richtext/a.cpp QTextDocumentWriter writer(&buffer, \"HTML\");"
+    "pass library/gui/richtext/abstracttextreader.cpp QTextDocumentWriter writer(fileName);"
 )
 # Waits for an outcome under a limit of wall-clock time, and Qt's test
 # macros, which return from a gtest body unseen. Each case is a source of its
