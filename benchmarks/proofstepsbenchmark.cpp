@@ -53,19 +53,6 @@ QString OrdinaryBody()
     return body;
 }
 
-// The program's answer to `frame`; nothing once it is gone or garbled.
-std::optional<proofpipe::Result> Answer(const proofpipe::Channel& channel, const QByteArray& frame)
-{
-    if (!channel.send(frame)) {
-        return std::nullopt;
-    }
-    const std::optional<proofpipe::Message> message = channel.receive();
-    if (!message || message->kind != proofpipe::Kind::Result) {
-        return std::nullopt;
-    }
-    return proofpipe::ReadResult(message->fields);
-}
-
 void BM_FirstStepOfAFreshProgram(benchmark::State& state)
 {
     const HtmlParts page = richtextintake::BoundedBody(OrdinaryBody()).stepParts();
@@ -94,12 +81,12 @@ void BM_FirstStepOfAFreshProgram(benchmark::State& state)
         int next = 0;
         std::optional<proofpipe::Result> firstStep;
         do {
-            firstStep = Answer(channel, proofpipe::FirstFrame(page.stepContent(next)));
+            firstStep = channel.answer(proofpipe::FirstFrame(page.stepContent(next)));
         } while (firstStep && firstStep->empty && next < page.count());
         // The body again, from its start, as a further step of the page.
         int again = 0;
         std::optional<proofpipe::Result> laterStep =
-            firstStep ? Answer(channel, proofpipe::StepFrame(page.stepPage(again))) : std::nullopt;
+            firstStep ? channel.answer(proofpipe::StepFrame(page.stepPage(again))) : std::nullopt;
         if (!laterStep) {
             state.SkipWithError("the proof program gave no answer");
             break;

@@ -390,21 +390,6 @@ std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
     return nullptr;
 }
 
-// The answer to one step that the program is sent; nothing once the program
-// is gone, silent past the proof's abandonment, or garbled.
-std::optional<proofpipe::Result>
-ProvenApart(const proofpipe::Channel& channel, const QByteArray& frame, const proofpipe::Channel::Stop& stop)
-{
-    if (!channel.send(frame, stop)) {
-        return std::nullopt;
-    }
-    const std::optional<proofpipe::Message> answer = channel.receive(stop);
-    if (!answer || answer->kind != proofpipe::Kind::Result) {
-        return std::nullopt;
-    }
-    return proofpipe::ReadResult(answer->fields);
-}
-
 }  // namespace
 
 // The worker of a page proven apart: it hands the program the steps, one at
@@ -450,12 +435,12 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
             do {
                 const QString content = page.stepContent(next);
                 sent += content;
-                result = ProvenApart(channel, proofpipe::FirstFrame(content), stop);
+                result = channel.answer(proofpipe::FirstFrame(content), stop);
             } while (result && result->empty && next < page.count());
             sent = page.envelopeStart() + sent + page.envelopeEnd();
         } else {
             sent = page.stepPage(next);
-            result = ProvenApart(channel, proofpipe::StepFrame(sent), stop);
+            result = channel.answer(proofpipe::StepFrame(sent), stop);
         }
         if (!result) {
             failed = true;

@@ -195,4 +195,16 @@ std::optional<Message> Channel::receive(const Stop& stop) const
     return Message{static_cast<Kind>(kind), body.mid(1)};
 }
 
+std::optional<Result> Channel::answer(const QByteArray& frame, const Stop& stop) const
+{
+    if (!send(frame, stop)) {
+        return std::nullopt;
+    }
+    const std::optional<Message> message = receive(stop);
+    if (!message || message->kind != Kind::Result) {
+        return std::nullopt;
+    }
+    return ReadResult(message->fields);
+}
+
 }  // namespace proofpipe

@@ -87,6 +87,10 @@ public:
     // The next message; nothing once the other end is gone or wrote a frame
     // that is garbled, or once `stop` says so.
     std::optional<Message> receive(const Stop& stop = {}) const;
+    // The program's answer to `frame` (a first step or a step): nothing
+    // once the other end is gone, garbled or answers otherwise, or once
+    // `stop` says so.
+    std::optional<Result> answer(const QByteArray& frame, const Stop& stop = {}) const;
 
 private:
     bool read(char* into, qint64 bytes, const Stop& stop) const;

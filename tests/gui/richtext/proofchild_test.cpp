@@ -336,30 +336,20 @@ TEST(ProofProgramTest, ProvesEachStepInThePageItJoins)
     setup.envelopeStart = page.envelopeStart();
     setup.envelopeEnd = page.envelopeEnd();
     ASSERT_TRUE(channel.send(proofpipe::SetupFrame(setup)));
-    const auto answer = [&channel](const QByteArray& frame) -> std::optional<proofpipe::Result> {
-        if (!channel.send(frame)) {
-            return std::nullopt;
-        }
-        const std::optional<proofpipe::Message> message = channel.receive();
-        if (!message || message->kind != proofpipe::Kind::Result) {
-            return std::nullopt;
-        }
-        return proofpipe::ReadResult(message->fields);
-    };
 
     // A start that shows no character yet asks for more.
-    const std::optional<proofpipe::Result> nothing = answer(proofpipe::FirstFrame(QString()));
+    const std::optional<proofpipe::Result> nothing = channel.answer(proofpipe::FirstFrame(QString()));
     ASSERT_TRUE(nothing);
     EXPECT_TRUE(nothing->empty);
     int next = 0;
     std::vector<qreal> heights;
-    std::optional<proofpipe::Result> step = answer(proofpipe::FirstFrame(page.stepContent(next)));
+    std::optional<proofpipe::Result> step = channel.answer(proofpipe::FirstFrame(page.stepContent(next)));
     ASSERT_TRUE(step);
     EXPECT_FALSE(step->empty);
     EXPECT_GE(step->cpuMilliseconds, 0);
     heights.push_back(step->height);
     while (next < page.count()) {
-        step = answer(proofpipe::StepFrame(page.stepPage(next)));
+        step = channel.answer(proofpipe::StepFrame(page.stepPage(next)));
         ASSERT_TRUE(step);
         EXPECT_FALSE(step->empty);
         heights.push_back(step->height);
