@@ -13,14 +13,26 @@
 // loop from the first paint until the last step is in and laid out, which a timer of no interval marks;
 // "whole_ms" runs from the text until the last step is in and laid out. A machine's fonts decide what the scripts
 // cost: run it where many are installed too. A text not whole within a minute ends its benchmark with an error.
-// "BM_OriginalOfOneCharacter" is what a copy of one shown character costs, on pages of two sizes.
+// "BM_OriginalOfOneCharacter" is what a copy of one shown character costs, on pages of two sizes. The steps are shown
+// as a window shows them (PlainPage::shownStep), once the installed fonts' tables are read (ShapedScripts, outside
+// the time).
+//
+// "BM_FirstPlainPageOfTheProcess" shows the words of seventy-two scripts as a window's steps do (PageSteps, every
+// rich page refused), first of all in the process, when no thread has shown any of their scripts yet: the one-time
+// cost of the fonts falls there. "longest_hold_ms" is the longest gap between two turns of the event loop from the
+// page's start until it is whole and laid out, "hold_ran_ms" and "hold_slept_ms" what of the longest hold the user's
+// thread ran and slept (on the toolkit's font lock, say); "first_shown_ms" runs until the first paint of a step.
 
 #include "benchmarks/eventloopholds.h"
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "fuzz/plaintextgenerator.h"
 #include "library/gui/richtext/fontcoverage.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/proofseams.h"
+#include "library/gui/richtext/shapedscripts.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -146,7 +158,7 @@ private:
         const qint64 cpu = ThreadCpuMicroseconds();
         QTextCursor end(m_edit.document());
         end.movePosition(QTextCursor::End);
-        end.insertText(m_page.step(m_next++));
+        end.insertText(m_page.shownStep(m_next++));
         // What the step shows is painted in the same hold.
         m_edit.viewport()->repaint();
         m_longest = std::max(m_longest, clock.elapsed());
@@ -198,6 +210,9 @@ void BM_ShowPlainText(benchmark::State& state, const QString& text)
         edit->show();
         QCoreApplication::processEvents();
         FirstPaint paint(edit->viewport());
+        ShapedScripts scripts;
+        scripts.learn(text);
+        scripts.waitUntilLearned();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -207,7 +222,7 @@ void BM_ShowPlainText(benchmark::State& state, const QString& text)
         QElapsedTimer firstStep;
         firstStep.start();
         const qint64 firstCpu = ThreadCpuMicroseconds();
-        QTextCursor(edit->document()).insertText(page.step(0));
+        QTextCursor(edit->document()).insertText(page.shownStep(0));
         edit->viewport()->repaint();
         longestStep = std::max(longestStep, firstStep.elapsed());
         longestStepCpu = std::max(longestStepCpu, (ThreadCpuMicroseconds() - firstCpu) / 1000);
@@ -239,6 +254,48 @@ void BM_ShowPlainText(benchmark::State& state, const QString& text)
     state.counters["steps"] = steps;
 }
 
+void BM_FirstPlainPageOfTheProcess(benchmark::State& state, const QString& text)
+{
+    qint64 longestHold = 0;
+    qint64 holdRan = -1;
+    qint64 holdSlept = -1;
+    qint64 firstShown = 0;
+    for (auto _ : state) {
+        QTextEdit edit;
+        edit.resize(800, 600);
+        edit.show();
+        QCoreApplication::processEvents();
+        PageSteps steps(edit);
+        ProofSeams seams;
+        seams.mode = ProofSeams::Mode::Refusing;
+        steps.setSeams(seams);
+        HtmlParts page;
+        page.setEnvelope(QStringLiteral("<html><body>"), QStringLiteral("</body></html>"));
+        page.appendPart(QStringLiteral("<p>refused</p>"));
+        page.setPlainText(text);
+        FirstPaint paint(edit.viewport(), [&edit] { return !edit.document()->isEmpty(); });
+        Holds holds;
+        QElapsedTimer clock;
+        clock.start();
+        holds.start();
+        steps.show(page);
+        const bool painted = WithinAMinute([&paint] { return paint.painted(); });
+        firstShown = std::max(firstShown, clock.elapsed());
+        const bool whole = painted && WithinAMinute([&] { return !steps.pending() && LaidOutToItsEnd(edit); });
+        longestHold = std::max(longestHold, holds.stop());
+        holdRan = holds.longestRan();
+        holdSlept = holds.longestSlept();
+        state.PauseTiming();
+        if (!ResumeAfterCheck(state, whole, "the page was not whole within a minute")) {
+            break;
+        }
+    }
+    state.counters["longest_hold_ms"] = static_cast<double>(longestHold);
+    state.counters["hold_ran_ms"] = static_cast<double>(holdRan);
+    state.counters["hold_slept_ms"] = static_cast<double>(holdSlept);
+    state.counters["first_shown_ms"] = static_cast<double>(firstShown);
+}
+
 // What one character of the shown form stands for, on a page of a random mix of `state.range(0)` characters:
 // the time must not grow with the page.
 void BM_OriginalOfOneCharacter(benchmark::State& state)
@@ -267,7 +324,14 @@ int main(int argc, char** argv)
             QString::fromLatin1(generated.kind).replace(QLatin1Char(' '), QLatin1Char('_')).toStdString(),
             generated.text);
     }
-    for (std::pair<std::string, QString>& text : ScriptTexts()) {
+    std::vector<std::pair<std::string, QString>> scriptTexts = ScriptTexts();
+    // First of all: what the first plain page of a process pays once.
+    benchmark::RegisterBenchmark("BM_FirstPlainPageOfTheProcess/seventy_two_scripts", BM_FirstPlainPageOfTheProcess,
+                                 scriptTexts.front().second)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    for (std::pair<std::string, QString>& text : scriptTexts) {
         texts.push_back(std::move(text));
     }
     for (const auto& [kind, text] : texts) {

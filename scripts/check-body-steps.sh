@@ -53,7 +53,7 @@ sites=(
 # text (plainpaste.h); every other site says why what it puts in is bounded.
 # file|text of the call's line|why what it puts in is bounded
 plain_sites=(
-    "library/gui/richtext/pagesteps.cpp|tail.insertText(m_plain->step(|one step of a plain page"
+    "library/gui/richtext/pagesteps.cpp|tail.insertText(m_plain->shownStep(|one step of a plain page"
     "library/gui/richtext/pagesteps.cpp|m_page.setPlainText(std::exchange(m_wholePlainText|a page's plain form, not a document"
     "library/gui/richtext/abstracttextreader.cpp|end.insertText(plainSteps.step(step))|one step of a plain page, into a document printed"
     "library/gui/richtext/proofchild.cpp|document.setPlainText(QStringLiteral(\"Aa\"))|two letters that load the page's font"

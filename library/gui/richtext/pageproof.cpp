@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/proofpipe.h"
 #include "library/gui/richtext/proofprocess.h"
+#include "library/gui/richtext/shapedscripts.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -567,7 +568,9 @@ bool PageProof::EndWorkers(int milliseconds)
     const bool ended = workers.ended.wait_for(lock, std::chrono::milliseconds(milliseconds),
                                               [&workers] { return workers.running.empty(); });
     workers.joinEnded();
-    return ended;
+    lock.unlock();
+    // The threads that lay out the scripts of plain pages (ShapedScripts) run the toolkit too.
+    return ShapedScripts::EndLearning(milliseconds) && ended;
 }
 
 void PageProof::EndWorkersOrLeave(int status, int milliseconds)

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QString>
 #include <QTextBlock>
@@ -172,6 +173,7 @@ PageSteps::PageSteps(QTextEdit& edit)
     : m_edit(&edit)
 {
     seamsGivenTo(edit);
+    connect(&m_shapedScripts, &ShapedScripts::learned, this, &PageSteps::scriptsLearned);
 }
 
 PageSteps::PageSteps(QTextDocument& document)
@@ -179,6 +181,7 @@ PageSteps::PageSteps(QTextDocument& document)
     , m_target(&document)
 {
     fillDocument(document);
+    connect(&m_shapedScripts, &ShapedScripts::learned, this, &PageSteps::scriptsLearned);
     connect(this, &PageSteps::started, this, &PageSteps::notePending);
     connect(this, &PageSteps::whole, this, &PageSteps::notePending);
 }
@@ -305,6 +308,7 @@ void PageSteps::showBuilt(bool saidStarted)
 
 void PageSteps::finish()
 {
+    const QScopedValueRollback<bool> finishing(m_finishing, true);
     startDeferred();
     awaitBuilt();
     if (proof() && !m_whole && !m_plain) {
@@ -588,6 +592,9 @@ void PageSteps::showPlainText(FirstStep first)
     }
     m_plain = std::make_shared<PlainPage>(m_page.plainText(), m_fontCoverage);
     m_plainStepsShown = 0;
+    // A script that no installed font shapes costs the thread that first shows it a try of every installed font:
+    // the fonts' tables are read on a thread of their own while the document is emptied.
+    m_shapedScripts.learn(m_plain->text());
     setNotice(plainNotice());
     emit shownPlain();
     m_emptying = true;
@@ -688,30 +695,37 @@ void PageSteps::emptyStep()
     showScrollBarFirst(m_plain->stepCount() > 1);
     markShown();
     putViewAtStart();
-    appendPlainStep();
-    if (!m_whole) {
+    if (!appendPlainStep() && !m_whole) {
         startTurns();
     }
 }
 
-void PageSteps::appendPlainStep()
+bool PageSteps::appendPlainStep()
 {
     if (m_whole || !m_plain) {
-        return;
+        return false;
     }
     if (!stillShown()) {
         end();
-        return;
+        return false;
     }
     QTextDocument* shown = document();
     if (m_plainStepsShown < m_plain->stepCount()) {
+        if (!ShapedScripts::Knows(m_plain->step(m_plainStepsShown))) {
+            if (!m_finishing) {
+                // The step goes in at a turn once its scripts are known (scriptsLearned).
+                stopTurns();
+                return true;
+            }
+            m_shapedScripts.waitUntilLearned();
+        }
         {
             const CaretKept caret(viewer(), *shown);
             const OwnChange change(*shown);
             const KeptAtStart kept(m_shown);
             const HeldLayout held(*shown);
             QTextCursor tail = AtEnd(*shown);
-            tail.insertText(m_plain->step(m_plainStepsShown++));
+            tail.insertText(m_plain->shownStep(m_plainStepsShown++));
         }
         markShown();
     }
@@ -720,6 +734,14 @@ void PageSteps::appendPlainStep()
         m_whole = true;
         end();
         emit whole();
+    }
+    return false;
+}
+
+void PageSteps::scriptsLearned()
+{
+    if (m_plain && !m_whole && !m_emptying && !turnsActive() && stillShown()) {
+        startTurns();
     }
 }
 

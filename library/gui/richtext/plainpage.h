@@ -51,7 +51,9 @@
 // characters the usual font holds (FontCoverage, of the font it is shown in), so that a page of a script the font
 // holds (Cyrillic or Greek, in most) is not cut for fall-back fonts it never needs. A script new to the page counts
 // as new even where the font holds it: the toolkit shapes the first words of each script at a cost of its own (a
-// few milliseconds where few fonts are installed).
+// few milliseconds where few fonts are installed). A script that no installed font shapes costs the thread that
+// first shows it far more, for each font (ShapedScripts): a window shows a step only once the scripts it holds are
+// known (shownStep), and each letter of such a script as the box that the toolkit would end by drawing for it.
 class PlainPage
 {
 public:
@@ -95,6 +97,10 @@ public:
     // a first step, empty for an empty text.
     int stepCount() const { return m_steps.stepCount(); }
     QString step(int index) const { return m_steps.step(index); }
+    // Step `index` as a window shows it once the verdict on each of its scripts is known (ShapedScripts::Knows):
+    // a letter of a script that no installed font shapes as a box (U+25A1, and a zero-width non-joiner U+200C in
+    // place of the low surrogate of a pair), so that every position stands where it stood.
+    QString shownStep(int index) const;
     // The text as it was between two positions of the shown document (positions as QTextCursor counts them in
     // a document holding the shown form: one per character, one per block separator).
     QString original(int from, int to) const;

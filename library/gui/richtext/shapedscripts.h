@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QChar>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+
+// Which scripts the toolkit shapes in some installed font, read from the fonts away from the user's thread.
+//
+// The toolkit shapes some scripts (Syriac, Thaana, those of India and Sri Lanka, Khmer, N'Ko: NeedsTables) only in a
+// font whose tables name the script. Where no installed font's do, the thread that first lays out a letter of such
+// a script in a font tries every installed font for it, each loaded and dropped (0.3-1 s of the thread's own
+// processor time where a few hundred fonts are installed, the toolkit's font lock held throughout), and draws a
+// box for each letter in the end; once for each font and script on each thread, since each thread keeps its fonts
+// apart. So the scripts that the installed fonts' tables name are read here first, once for the process, on a thread
+// of its own that holds the lock for one font at a time; a window shows a letter of a script that none names as the
+// box it would end as (PlainPage::shownStep), at no cost, and shows no letter of a script that needs the tables
+// before they are read. Reading them takes a few milliseconds for each installed font.
+class ShapedScripts : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Verdict
+    {
+        // The fonts' tables are not read yet.
+        Unknown,
+        // Shaped in an installed font, or needing no tables.
+        Shaped,
+        // Shown as boxes: no installed font's tables name it.
+        Boxed,
+    };
+
+    explicit ShapedScripts(QObject* parent = nullptr);
+    ~ShapedScripts() override;
+
+    // Starts reading the installed fonts' tables, unless they are read or being read, where `text` holds a letter
+    // of a script that needs them; learned() tells once they are read.
+    void learn(const QString& text);
+    // Whether the verdict on every script of `text` is known.
+    static bool Knows(const QString& text);
+    static Verdict VerdictOf(QChar::Script script);
+    // Holds the caller until the tables that learn() waits for are read.
+    void waitUntilLearned();
+    // The installed fonts whose tables were read so far (once for the process).
+    static int FontsRead();
+    // Waits up to `milliseconds` for the thread that reads the tables to end; whether none runs any more. The
+    // process must not take down the toolkit under it.
+    static bool EndLearning(int milliseconds);
+    // Whether the toolkit shapes `script` only in a font whose tables name it.
+    static bool NeedsTables(QChar::Script script);
+
+signals:
+    // The tables that learn() waits for are read.
+    void learned();
+
+private:
+    QFutureWatcher<void> m_watcher;
+};
