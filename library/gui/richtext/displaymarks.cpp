@@ -46,6 +46,9 @@ const QString FramesName = QStringLiteral("frames");
 // (after a stroke, every second time: two side by side differ).
 const QString OutName = QStringLiteral("out:");
 const QString OutAgainName = QStringLiteral("out|:");
+// Right after a picture shown smaller: its sizes as stored follow
+// (StoredSizesText).
+const QString PictureMarkName = QStringLiteral("picture:");
 // After the name of every second character of a run added.
 const QString AgainStroke = QStringLiteral("|");
 
@@ -568,14 +571,23 @@ void RemoveMarked(QTextDocument& document)
     for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
         std::vector<MarkedRun> marked;
         std::vector<std::pair<int, int>> named;
+        // The pictures shown smaller, each given its stored sizes.
+        std::vector<std::pair<int, QTextCharFormat>> pictures;
+        QTextFragment before;
         bool joins = false;
         bool line = false;
         bool beforeNext = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            const QTextFragment previous = std::exchange(before, fragment);
             const QString& mark = marks.of(fragment);
             if (mark.isEmpty()) {
                 continue;
+            }
+            if (mark.startsWith(PictureMarkName) && previous.isValid() && previous.charFormat().isImageFormat()) {
+                const int picture = previous.position() + previous.length() - 1;
+                pictures.emplace_back(picture, PictureWithStoredSizes(previous.charFormat(),
+                                                                      QStringView(mark).mid(PictureMarkName.size())));
             }
             if (mark.startsWith(OnName)) {
                 named.emplace_back(fragment.position(), fragment.length());
@@ -596,6 +608,11 @@ void RemoveMarked(QTextDocument& document)
             joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
             line = mark == LineName && last;
             beforeNext = mark == BeforeNextName && last;
+        }
+        for (const auto& [position, format] : pictures) {
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
         }
         for (const auto& [position, length] : named) {
             // The body's character stays, without the name.
@@ -646,6 +663,11 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.frames = name == FramesName;
     if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
         mark.leftOut = leftOut.toString();
+        return mark;
+    }
+    if (name.startsWith(PictureMarkName)) {
+        mark.picture = true;
+        mark.pictureSizes = name.mid(PictureMarkName.size());
         return mark;
     }
     if (!mark.added) {
@@ -732,6 +754,61 @@ QString LeftOut(QStringView text, bool again)
 {
     const QString name = Prefix + (again ? OutAgainName : OutName) + text.toString();
     return QStringLiteral("<a name=\"%1\">\u200B</a>").arg(name.toHtmlEscaped());
+}
+
+QString PictureAsStored(QStringView stored)
+{
+    return Named(QStringView(u"\u200B"), PictureMarkName + stored.toString(), AddedName);
+}
+
+namespace {
+
+// The sizes of a picture that a mark's name holds, by their names there.
+struct MarkedPictureSize
+{
+    const char* key;
+    int property;
+};
+
+constexpr MarkedPictureSize MarkedPictureSizes[] = {{"w", QTextFormat::ImageWidth}, {"h", QTextFormat::ImageHeight}};
+
+}  // namespace
+
+QString StoredSizesText(const QHash<QString, QString>& sizes)
+{
+    QStringList pairs;
+    for (const MarkedPictureSize& each : MarkedPictureSizes) {
+        if (const auto value = sizes.constFind(QLatin1String(each.key)); value != sizes.constEnd()) {
+            pairs.append(QLatin1String(each.key) + QLatin1Char('=') + *value);
+        }
+    }
+    return pairs.join(QLatin1Char(';'));
+}
+
+QHash<QString, QString> StoredSizesOf(QStringView text)
+{
+    QHash<QString, QString> sizes;
+    for (const QStringView pair : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            sizes.insert(pair.left(equals).toString(), pair.mid(equals + 1).toString());
+        }
+    }
+    return sizes;
+}
+
+QTextCharFormat PictureWithStoredSizes(QTextCharFormat picture, QStringView stored)
+{
+    const QHash<QString, QString> sizes = StoredSizesOf(stored);
+    for (const MarkedPictureSize& each : MarkedPictureSizes) {
+        const auto value = sizes.constFind(QLatin1String(each.key));
+        if (value == sizes.constEnd()) {
+            picture.clearProperty(each.property);
+        } else {
+            picture.setProperty(each.property, value->toDouble());
+        }
+    }
+    return picture;
 }
 
 bool Holds(const QTextCursor& selection)

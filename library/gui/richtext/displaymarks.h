@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QTextCharFormat>
@@ -52,6 +53,10 @@ struct ListGoingOn;
 //     marks past those a character shows (the                  marks of its
 //     marks in its name)                                       name in its
 //                                                              place
+//   a picture shown smaller than the body sets     picture    giving the
+//     it, past the heights a page may set (the                 picture before
+//     mark right after the picture, its sizes as               it the sizes
+//     stored in its name)                                      of its name
 //   a body shown in several frames of a page       frames     moving what the
 //     (each laid out whole), the mark in the                   frame after it
 //     block between two of them                                holds into the
@@ -125,6 +130,21 @@ QString FramesGoOn();
 // its own name when the toolkit writes the page again.
 QString LeftOut(QStringView text, bool again = false);
 
+// The HTML written right after a picture that the display shows smaller than
+// the body sets it: `stored`, its sizes as the toolkit reads the body's
+// (StoredSizesText), in the mark's name.
+QString PictureAsStored(QStringView stored);
+
+// The sizes the toolkit reads of a body's markup, written in a mark's name:
+// "w=", "h=" (a picture's width and height), each followed by its value, a
+// ";" between two.
+QString StoredSizesText(const QHash<QString, QString>& sizes);
+QHash<QString, QString> StoredSizesOf(QStringView text);
+
+// `picture`, a picture the display shows smaller, with the sizes that
+// `stored` (a mark's PictureAsStored name) gives it; none where it gives none.
+QTextCharFormat PictureWithStoredSizes(QTextCharFormat picture, QStringView stored);
+
 // What the mark on a run of `format` tells: whether the run was added for
 // the display (every mark but that on a body's own character), whether it
 // joins its block with the next, ends a block that an empty line follows
@@ -134,7 +154,9 @@ QString LeftOut(QStringView text, bool again = false);
 // list whose items are numbered by the display (in `keyword`'s style, a
 // CSS list-style-type; none for bullets), one that goes on from the list
 // before it (`continues`); what the display left out where the run stands,
-// given back in place of each of its characters (`leftOut`).
+// given back in place of each of its characters (`leftOut`); whether it
+// follows a picture shown smaller (`picture`), and that picture's sizes as
+// stored (`pictureSizes`).
 struct RunMark
 {
     bool marked = false;
@@ -148,6 +170,8 @@ struct RunMark
     bool continues = false;
     QString keyword;
     QString leftOut;
+    bool picture = false;
+    QString pictureSizes;
 };
 RunMark MarkOfRun(const QTextCharFormat& format);
 // `format` of a body's own character with the display's name taken away.

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 namespace richtextintake::detail {
 
@@ -155,6 +157,37 @@ QString KeptAttributes(const QByteArray& element,
         }
     }
     return written;
+}
+
+namespace {
+
+// The value of the written attribute `name` of `attributes`; none when it is
+// not written.
+std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String name)
+{
+    const QString start = QLatin1Char(' ') + name + QLatin1String("=\"");
+    const qsizetype at = attributes.indexOf(start);
+    if (at < 0) {
+        return std::nullopt;
+    }
+    const qsizetype from = at + start.size();
+    const qsizetype end = attributes.indexOf(QLatin1Char('"'), from);
+    return attributes.mid(from, end < 0 ? -1 : end - from);
+}
+
+}  // namespace
+
+QHash<QString, QString> PictureSizesRead(const QString& attributes)
+{
+    QHash<QString, QString> sizes;
+    for (const auto& [name, key] : {std::pair{"width", "w"}, std::pair{"height", "h"}}) {
+        if (const std::optional<QString> length = WrittenAttribute(attributes, QLatin1String(name))) {
+            // The toolkit keeps a percentage as a length of its own.
+            sizes.insert(QLatin1String(key), length->endsWith(QLatin1Char('%')) ? QStringLiteral("-2")
+                                                                                : QString::number(length->toDouble()));
+        }
+    }
+    return sizes;
 }
 
 bool NumberAttribute(const xmlChar** at, const char* name, int& number)

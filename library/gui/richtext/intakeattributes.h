@@ -4,6 +4,7 @@
 #include "library/gui/richtext/richtextstyle.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <libxml/xmlstring.h>
@@ -20,6 +21,10 @@ QString KeptAttributes(const QByteArray& element,
                        richtextstyle::HeightAllowance& heights,
                        bool fontSizes,
                        richtextcosts::FormatValues* values);
+
+// The size that the toolkit reads of a picture's written `attributes`: "w"
+// and "h", the width and the height, where given.
+QHash<QString, QString> PictureSizesRead(const QString& attributes);
 
 // Whether the parser's attribute at `at` is `name`, given a value that reads
 // as a number: that number.
