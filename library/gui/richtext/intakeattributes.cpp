@@ -6,7 +6,9 @@
 #include <QLatin1String>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
+#include <QRegularExpressionMatchIterator>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <cstdlib>
@@ -165,17 +167,64 @@ namespace {
 // not written.
 std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String name)
 {
-    const QString start = QLatin1Char(' ') + name + QLatin1String("=\"");
-    const qsizetype at = attributes.indexOf(start);
-    if (at < 0) {
-        return std::nullopt;
+    static const QRegularExpression Attribute(QStringLiteral(" ([a-z-]+)=\"([^\"]*)\""));
+    for (QRegularExpressionMatchIterator each = Attribute.globalMatch(attributes); each.hasNext();) {
+        const QRegularExpressionMatch attribute = each.next();
+        if (attribute.capturedView(1) == name) {
+            return attribute.captured(2);
+        }
     }
-    const qsizetype from = at + start.size();
-    const qsizetype end = attributes.indexOf(QLatin1Char('"'), from);
-    return attributes.mid(from, end < 0 ? -1 : end - from);
+    return std::nullopt;
+}
+
+// The font size of a style's `value` of font-size, or of a word of a font
+// shorthand, as the toolkit keeps it.
+void ReadFontSize(QStringView value, QHash<QString, QString>& sizes)
+{
+    static const QRegularExpression Pixels(QStringLiteral("^([0-9]+)px$"));
+    static const QRegularExpression Points(QStringLiteral("^([0-9]*\\.?[0-9]+)pt$"));
+    const QString word = value.trimmed().toString().toLower();
+    if (const QRegularExpressionMatch pixels = Pixels.match(word); pixels.hasMatch()) {
+        sizes.insert(QStringLiteral("px"), pixels.captured(1));
+    } else if (const QRegularExpressionMatch points = Points.match(word); points.hasMatch()) {
+        sizes.insert(QStringLiteral("pt"), QString::number(points.captured(1).toDouble()));
+    }
 }
 
 }  // namespace
+
+QHash<QString, QString> FontSizesRead(const QString& attributes)
+{
+    QHash<QString, QString> sizes;
+    if (const std::optional<QString> size = WrittenAttribute(attributes, QLatin1String("size"))) {
+        bool read = false;
+        int step = size->toInt(&read);
+        if (read) {
+            if (size->startsWith(QLatin1Char('+')) || size->startsWith(QLatin1Char('-'))) {
+                step += 3;
+            }
+            sizes.insert(QStringLiteral("adj"), QString::number(std::clamp(step, 1, 7) - 3));
+        }
+    }
+    if (const std::optional<QString> style = WrittenAttribute(attributes, QLatin1String("style"))) {
+        for (const QStringView declaration : QStringView(*style).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+            if (colon < 0) {
+                continue;
+            }
+            const QStringView property = declaration.left(colon).trimmed();
+            const QStringView value = declaration.mid(colon + 1);
+            if (property == QLatin1String("font-size")) {
+                ReadFontSize(value, sizes);
+            } else if (property == QLatin1String("font")) {
+                for (const QStringView word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    ReadFontSize(word, sizes);
+                }
+            }
+        }
+    }
+    return sizes;
+}
 
 QHash<QString, QString> PictureSizesRead(const QString& attributes)
 {

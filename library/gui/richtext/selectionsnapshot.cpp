@@ -95,6 +95,7 @@ public:
     // The marks undone, in the order of displaymarks::Undo.
     void undo()
     {
+        giveStoredSizes();
         joinFrames(m_snapshot.m_items);
         joinTables(m_snapshot.m_items);
         joinLists();
@@ -430,6 +431,47 @@ private:
         return *known;
     }
 
+    // Gives the runs after each mark of font sizes left out, up to the next,
+    // the sizes it holds, in the page's order (that of the blocks taken).
+    void giveStoredSizes()
+    {
+        QString stored;
+        int first = -1;
+        for (Block& block : m_snapshot.m_blocks) {
+            for (Run& run : block.runs) {
+                // A copy: a format given sizes adds a mark.
+                const displaymarks::RunMark mark = markOf(run);
+                if (mark.sizes) {
+                    stored = mark.storedSizes;
+                    first = -1;
+                } else if (!stored.isEmpty() && (!mark.marked || !mark.added)) {
+                    first = first < 0 ? run.format : first;
+                    run.format = sized(run.format, first, stored);
+                }
+            }
+        }
+    }
+
+    // Format `format` given the font sizes of `stored`, where its sizes are
+    // those of `first`, the first run after the mark.
+    int sized(int format, int first, const QString& stored)
+    {
+        const auto& formats = m_snapshot.m_charFormats;
+        if (!displaymarks::SizedAlike(formats[static_cast<std::size_t>(format)],
+                                      formats[static_cast<std::size_t>(first)])) {
+            return format;
+        }
+        const std::pair<int, QString> key(format, stored);
+        auto known = m_sized.constFind(key);
+        if (known == m_sized.constEnd()) {
+            known = m_sized.insert(key, static_cast<int>(m_snapshot.m_charFormats.size()));
+            m_snapshot.m_charFormats.push_back(
+                displaymarks::RunWithStoredSizes(m_snapshot.m_charFormats[static_cast<std::size_t>(format)], stored));
+            m_marks.push_back(m_marks[static_cast<std::size_t>(format)]);
+        }
+        return *known;
+    }
+
     // Gives the picture that ends `runs`, if one does, the sizes that
     // `stored` (the mark right after it) gives it.
     void storedPicture(std::vector<Run>& runs, const QString& stored)
@@ -555,6 +597,8 @@ private:
     QHash<int, int> m_unnamed;
     // The format of a picture given the stored sizes of a mark.
     QHash<std::pair<int, QString>, int> m_storedPictures;
+    // The format of a run given the font sizes of a mark.
+    QHash<std::pair<int, QString>, int> m_sized;
     // The mark of each char format.
     std::vector<displaymarks::RunMark> m_marks;
 };

@@ -74,6 +74,10 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
              + QStringLiteral("<p>a <img src=\"tall\" width=\"8\" height=\"4096\"> b <img src=\"high\" "
                               "height=\"3000\"> c <img src=\"wide\" width=\"2000\"> d <img src=\"tall\" "
                               "width=\"20\" height=\"4096\"></p><p>after</p>")},
+        {QStringLiteral("font sizes past the page's height"),
+         tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
+             + QStringLiteral("</span></p><p><font size=\"7\">") + words
+             + QStringLiteral("</font> <span style=\"font-size:40pt\">points</span></p><p>after</p>")},
     };
 }
 
