@@ -21,6 +21,8 @@
 #include <QTextTableCell>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,12 @@ const QString FramesName = QStringLiteral("frames");
 // (after a stroke, every second time: two side by side differ).
 const QString OutName = QStringLiteral("out:");
 const QString OutAgainName = QStringLiteral("out|:");
+// Right after a picture shown smaller: its sizes as stored follow
+// (StoredSizesText).
+const QString PictureMarkName = QStringLiteral("picture:");
+// Before the words where the font sizes the display left out change: those
+// sizes as stored follow (StoredSizesText).
+const QString SizesMarkName = QStringLiteral("size:");
 // After the name of every second character of a run added.
 const QString AgainStroke = QStringLiteral("|");
 
@@ -559,6 +567,44 @@ QTextBlock NextTakesPlace(QTextCursor& cursor, const QTextBlock& block)
     return cursor.block();
 }
 
+// Gives the runs after each mark of font sizes left out, up to the next, the
+// sizes it holds, in the page's order.
+void GiveStoredSizes(QTextDocument& document)
+{
+    MarksOfFormats marks;
+    QString stored;
+    std::optional<QTextCharFormat> first;
+    std::vector<MarkedRun> sized;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString& mark = marks.of(fragment);
+            if (mark.startsWith(SizesMarkName)) {
+                stored = mark.mid(SizesMarkName.size());
+                first.reset();
+                continue;
+            }
+            if (stored.isEmpty() || (!mark.isEmpty() && !mark.startsWith(OnName))) {
+                continue;
+            }
+            const QTextCharFormat format = fragment.charFormat();
+            if (!first) {
+                first = format;
+            }
+            if (SizedAlike(format, *first)) {
+                sized.push_back(
+                    {fragment.position(), fragment.length(), QString(), RunWithStoredSizes(format, stored)});
+            }
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const MarkedRun& run : sized) {
+        cursor.setPosition(run.position);
+        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
+}
+
 // Takes every marked character away, and the end of a block that ends with
 // a join; gives back what the display left out.
 void RemoveMarked(QTextDocument& document)
@@ -568,14 +614,23 @@ void RemoveMarked(QTextDocument& document)
     for (QTextBlock block = document.lastBlock(); block.isValid(); block = block.previous()) {
         std::vector<MarkedRun> marked;
         std::vector<std::pair<int, int>> named;
+        // The pictures shown smaller, each given its stored sizes.
+        std::vector<std::pair<int, QTextCharFormat>> pictures;
+        QTextFragment before;
         bool joins = false;
         bool line = false;
         bool beforeNext = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
+            const QTextFragment previous = std::exchange(before, fragment);
             const QString& mark = marks.of(fragment);
             if (mark.isEmpty()) {
                 continue;
+            }
+            if (mark.startsWith(PictureMarkName) && previous.isValid() && previous.charFormat().isImageFormat()) {
+                const int picture = previous.position() + previous.length() - 1;
+                pictures.emplace_back(picture, PictureWithStoredSizes(previous.charFormat(),
+                                                                      QStringView(mark).mid(PictureMarkName.size())));
             }
             if (mark.startsWith(OnName)) {
                 named.emplace_back(fragment.position(), fragment.length());
@@ -596,6 +651,11 @@ void RemoveMarked(QTextDocument& document)
             joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
             line = mark == LineName && last;
             beforeNext = mark == BeforeNextName && last;
+        }
+        for (const auto& [position, format] : pictures) {
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
         }
         for (const auto& [position, length] : named) {
             // The body's character stays, without the name.
@@ -646,6 +706,16 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.frames = name == FramesName;
     if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
         mark.leftOut = leftOut.toString();
+        return mark;
+    }
+    if (name.startsWith(PictureMarkName)) {
+        mark.picture = true;
+        mark.pictureSizes = name.mid(PictureMarkName.size());
+        return mark;
+    }
+    if (name.startsWith(SizesMarkName)) {
+        mark.sizes = true;
+        mark.storedSizes = name.mid(SizesMarkName.size());
         return mark;
     }
     if (!mark.added) {
@@ -732,6 +802,102 @@ QString LeftOut(QStringView text, bool again)
 {
     const QString name = Prefix + (again ? OutAgainName : OutName) + text.toString();
     return QStringLiteral("<a name=\"%1\">\u200B</a>").arg(name.toHtmlEscaped());
+}
+
+QString PictureAsStored(QStringView stored)
+{
+    return Named(QStringView(u"\u200B"), PictureMarkName + stored.toString(), AddedName);
+}
+
+QString SizesAsStored(QStringView stored)
+{
+    return Named(QStringView(u"\u200B"), SizesMarkName + stored.toString(), AddedName);
+}
+
+namespace {
+
+// The sizes that a mark's name holds, by their names there.
+struct MarkedSize
+{
+    const char* key;
+    int property;
+    // Whether the toolkit keeps it as a whole number.
+    bool whole;
+};
+
+constexpr MarkedSize MarkedFontSizes[] = {{"pt", QTextFormat::FontPointSize, false},
+                                          {"px", QTextFormat::FontPixelSize, true},
+                                          {"adj", QTextFormat::FontSizeAdjustment, true}};
+constexpr MarkedSize MarkedPictureSizes[] = {{"w", QTextFormat::ImageWidth, false},
+                                             {"h", QTextFormat::ImageHeight, false}};
+
+// `format` given the sizes of `stored` among `properties`; those it does not
+// give are taken away when `clearing`.
+template <std::size_t Count>
+QTextCharFormat
+WithMarkedSizes(QTextCharFormat format, QStringView stored, const MarkedSize (&properties)[Count], bool clearing)
+{
+    const QHash<QString, QString> sizes = StoredSizesOf(stored);
+    for (const MarkedSize& each : properties) {
+        const auto value = sizes.constFind(QLatin1String(each.key));
+        if (value == sizes.constEnd()) {
+            if (clearing) {
+                format.clearProperty(each.property);
+            }
+        } else if (each.whole) {
+            format.setProperty(each.property, value->toInt());
+        } else {
+            format.setProperty(each.property, value->toDouble());
+        }
+    }
+    return format;
+}
+
+}  // namespace
+
+QString StoredSizesText(const QHash<QString, QString>& sizes)
+{
+    QStringList pairs;
+    for (const MarkedSize& each : MarkedFontSizes) {
+        if (const auto value = sizes.constFind(QLatin1String(each.key)); value != sizes.constEnd()) {
+            pairs.append(QLatin1String(each.key) + QLatin1Char('=') + *value);
+        }
+    }
+    for (const MarkedSize& each : MarkedPictureSizes) {
+        if (const auto value = sizes.constFind(QLatin1String(each.key)); value != sizes.constEnd()) {
+            pairs.append(QLatin1String(each.key) + QLatin1Char('=') + *value);
+        }
+    }
+    return pairs.join(QLatin1Char(';'));
+}
+
+QHash<QString, QString> StoredSizesOf(QStringView text)
+{
+    QHash<QString, QString> sizes;
+    for (const QStringView pair : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            sizes.insert(pair.left(equals).toString(), pair.mid(equals + 1).toString());
+        }
+    }
+    return sizes;
+}
+
+QTextCharFormat PictureWithStoredSizes(QTextCharFormat picture, QStringView stored)
+{
+    return WithMarkedSizes(std::move(picture), stored, MarkedPictureSizes, true);
+}
+
+QTextCharFormat RunWithStoredSizes(QTextCharFormat run, QStringView stored)
+{
+    return WithMarkedSizes(std::move(run), stored, MarkedFontSizes, false);
+}
+
+bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first)
+{
+    return std::all_of(std::begin(MarkedFontSizes), std::end(MarkedFontSizes), [&](const MarkedSize& each) {
+        return run.property(each.property) == first.property(each.property);
+    });
 }
 
 bool Holds(const QTextCursor& selection)
@@ -857,6 +1023,8 @@ QString PlainText(const QTextCursor& selection)
 
 void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
 {
+    // In the page's order, before anything moves.
+    GiveStoredSizes(document);
     // The frames joined first: the toolkit gives a frame moved its place
     // among its siblings once the edit that moved it ends.
     JoinFrames(document);

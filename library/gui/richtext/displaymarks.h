@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QTextCharFormat>
@@ -52,6 +53,17 @@ struct ListGoingOn;
 //     marks past those a character shows (the                  marks of its
 //     marks in its name)                                       name in its
 //                                                              place
+//   a picture shown smaller than the body sets     picture    giving the
+//     it, past the heights a page may set (the                 picture before
+//     mark right after the picture, its sizes as               it the sizes
+//     stored in its name)                                      of its name
+//   font sizes left out past the heights a page    size       giving the runs
+//     may set (the mark before the first words                 after it, up to
+//     they reach, the sizes as stored in its                   the next mark
+//     name; one of none before words after                     of sizes, that
+//     them)                                                    are as the
+//                                                              first the sizes
+//                                                              of its name
 //   a body shown in several frames of a page       frames     moving what the
 //     (each laid out whole), the mark in the                   frame after it
 //     block between two of them                                holds into the
@@ -125,6 +137,33 @@ QString FramesGoOn();
 // its own name when the toolkit writes the page again.
 QString LeftOut(QStringView text, bool again = false);
 
+// The HTML written right after a picture that the display shows smaller than
+// the body sets it: `stored`, its sizes as the toolkit reads the body's
+// (StoredSizesText), in the mark's name.
+QString PictureAsStored(QStringView stored);
+
+// The HTML written before the words where the font sizes that the display
+// leaves out change: `stored`, those the body sets from there on as the
+// toolkit reads them (StoredSizesText; empty where none are left out).
+QString SizesAsStored(QStringView stored);
+
+// The sizes the toolkit reads of a body's markup, written in a mark's name:
+// "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),
+// "w=", "h=" (a picture's width and height), each followed by its value, a
+// ";" between two.
+QString StoredSizesText(const QHash<QString, QString>& sizes);
+QHash<QString, QString> StoredSizesOf(QStringView text);
+
+// `picture`, a picture the display shows smaller, with the sizes that
+// `stored` (a mark's PictureAsStored name) gives it; none where it gives none.
+QTextCharFormat PictureWithStoredSizes(QTextCharFormat picture, QStringView stored);
+// `run` with the font sizes that `stored` (a mark's SizesAsStored name) sets.
+QTextCharFormat RunWithStoredSizes(QTextCharFormat run, QStringView stored);
+// Whether `run` stands as the mark's first run stood: its font sizes as
+// those of `first`, the first run after the mark (a run of sizes of its own
+// keeps them).
+bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
+
 // What the mark on a run of `format` tells: whether the run was added for
 // the display (every mark but that on a body's own character), whether it
 // joins its block with the next, ends a block that an empty line follows
@@ -134,7 +173,10 @@ QString LeftOut(QStringView text, bool again = false);
 // list whose items are numbered by the display (in `keyword`'s style, a
 // CSS list-style-type; none for bullets), one that goes on from the list
 // before it (`continues`); what the display left out where the run stands,
-// given back in place of each of its characters (`leftOut`).
+// given back in place of each of its characters (`leftOut`); whether it
+// follows a picture shown smaller (`picture`), and that picture's sizes as
+// stored (`pictureSizes`); whether it tells the font sizes left out of the
+// runs after it (`sizes`), and those sizes as stored (`storedSizes`).
 struct RunMark
 {
     bool marked = false;
@@ -148,6 +190,10 @@ struct RunMark
     bool continues = false;
     QString keyword;
     QString leftOut;
+    bool picture = false;
+    QString pictureSizes;
+    bool sizes = false;
+    QString storedSizes;
 };
 RunMark MarkOfRun(const QTextCharFormat& format);
 // `format` of a body's own character with the display's name taken away.

@@ -6,12 +6,16 @@
 #include <QLatin1String>
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
+#include <QRegularExpressionMatchIterator>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 namespace richtextintake::detail {
 
@@ -155,6 +159,84 @@ QString KeptAttributes(const QByteArray& element,
         }
     }
     return written;
+}
+
+namespace {
+
+// The value of the written attribute `name` of `attributes`; none when it is
+// not written.
+std::optional<QString> WrittenAttribute(const QString& attributes, QLatin1String name)
+{
+    static const QRegularExpression Attribute(QStringLiteral(" ([a-z-]+)=\"([^\"]*)\""));
+    for (QRegularExpressionMatchIterator each = Attribute.globalMatch(attributes); each.hasNext();) {
+        const QRegularExpressionMatch attribute = each.next();
+        if (attribute.capturedView(1) == name) {
+            return attribute.captured(2);
+        }
+    }
+    return std::nullopt;
+}
+
+// The font size of a style's `value` of font-size, or of a word of a font
+// shorthand, as the toolkit keeps it.
+void ReadFontSize(QStringView value, QHash<QString, QString>& sizes)
+{
+    static const QRegularExpression Pixels(QStringLiteral("^([0-9]+)px$"));
+    static const QRegularExpression Points(QStringLiteral("^([0-9]*\\.?[0-9]+)pt$"));
+    const QString word = value.trimmed().toString().toLower();
+    if (const QRegularExpressionMatch pixels = Pixels.match(word); pixels.hasMatch()) {
+        sizes.insert(QStringLiteral("px"), pixels.captured(1));
+    } else if (const QRegularExpressionMatch points = Points.match(word); points.hasMatch()) {
+        sizes.insert(QStringLiteral("pt"), QString::number(points.captured(1).toDouble()));
+    }
+}
+
+}  // namespace
+
+QHash<QString, QString> FontSizesRead(const QString& attributes)
+{
+    QHash<QString, QString> sizes;
+    if (const std::optional<QString> size = WrittenAttribute(attributes, QLatin1String("size"))) {
+        bool read = false;
+        int step = size->toInt(&read);
+        if (read) {
+            if (size->startsWith(QLatin1Char('+')) || size->startsWith(QLatin1Char('-'))) {
+                step += 3;
+            }
+            sizes.insert(QStringLiteral("adj"), QString::number(std::clamp(step, 1, 7) - 3));
+        }
+    }
+    if (const std::optional<QString> style = WrittenAttribute(attributes, QLatin1String("style"))) {
+        for (const QStringView declaration : QStringView(*style).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const qsizetype colon = declaration.indexOf(QLatin1Char(':'));
+            if (colon < 0) {
+                continue;
+            }
+            const QStringView property = declaration.left(colon).trimmed();
+            const QStringView value = declaration.mid(colon + 1);
+            if (property == QLatin1String("font-size")) {
+                ReadFontSize(value, sizes);
+            } else if (property == QLatin1String("font")) {
+                for (const QStringView word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    ReadFontSize(word, sizes);
+                }
+            }
+        }
+    }
+    return sizes;
+}
+
+QHash<QString, QString> PictureSizesRead(const QString& attributes)
+{
+    QHash<QString, QString> sizes;
+    for (const auto& [name, key] : {std::pair{"width", "w"}, std::pair{"height", "h"}}) {
+        if (const std::optional<QString> length = WrittenAttribute(attributes, QLatin1String(name))) {
+            // The toolkit keeps a percentage as a length of its own.
+            sizes.insert(QLatin1String(key), length->endsWith(QLatin1Char('%')) ? QStringLiteral("-2")
+                                                                                : QString::number(length->toDouble()));
+        }
+    }
+    return sizes;
 }
 
 bool NumberAttribute(const xmlChar** at, const char* name, int& number)

@@ -4,6 +4,7 @@
 #include "library/gui/richtext/richtextstyle.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <libxml/xmlstring.h>
@@ -20,6 +21,17 @@ QString KeptAttributes(const QByteArray& element,
                        richtextstyle::HeightAllowance& heights,
                        bool fontSizes,
                        richtextcosts::FormatValues* values);
+
+// The font sizes that the toolkit reads of an element's written
+// `attributes`: "pt", "px" and "adj" (a font's point size, its pixel size,
+// its relative size), each with its value as the toolkit keeps it; the last
+// a style declares wins. A size the toolkit does not read (a length of
+// another unit, pixels not whole) gives none.
+QHash<QString, QString> FontSizesRead(const QString& attributes);
+
+// The size that the toolkit reads of a picture's written `attributes`: "w"
+// and "h", the width and the height, where given.
+QHash<QString, QString> PictureSizesRead(const QString& attributes);
 
 // Whether the parser's attribute at `at` is `name`, given a value that reads
 // as a number: that number.

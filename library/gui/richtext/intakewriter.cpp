@@ -12,6 +12,7 @@
 #include "library/gui/richtext/richtextstyle.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QLatin1String>
 #include <QString>
 
@@ -232,7 +233,21 @@ void BoundedWriter::writePicture(const QByteArray& tag, const xmlChar** attribut
         m_blockPictures = 1;
     }
     const QString kept = attributesOf(QByteArrayLiteral("img"), attributes);
-    AppendStartTag(m_body, tag, PictureAttributes(kept, attributes, m_heights, m_pictureSizes), true);
+    const QString shown = PictureAttributes(kept, attributes, m_heights, m_pictureSizes);
+    AppendStartTag(m_body, tag, shown, true);
+    if (!editing()) {
+        // Past the heights a page may set, the display shows the picture
+        // smaller: the mark after it holds its sizes as stored, as the
+        // Editing form writes them.
+        richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+        const QString stored =
+            PictureAttributes(KeptAttributes(QByteArrayLiteral("img"), attributes, counting, true, nullptr), attributes,
+                              counting, m_pictureSizes);
+        const QHash<QString, QString> sizes = PictureSizesRead(stored);
+        if (sizes != PictureSizesRead(shown)) {
+            m_body += displaymarks::PictureAsStored(displaymarks::StoredSizesText(sizes));
+        }
+    }
     countElement(tag);
     m_marks = 0;
     unwrap(nullptr);
@@ -251,8 +266,17 @@ void BoundedWriter::openAsWritten(const char* name, const QByteArray& tag, Eleme
         read(m_open.size() - 1, nullptr, PlainEdge::Block);
         return;
     }
+    // Past the heights a page may set, a font size may be left out.
+    const bool heightsShort = m_heights.left() < 2 * richtextstyle::MaximumExtent;
     const QString kept = attributesOf(tag, attributes);
     open(tag, role, EndsWhatIsOpen(name) ? WithoutParagraphMargins(kept) : kept);
+    if (heightsShort && !editing() && (role == ElementKind::Inline || role == ElementKind::Block)) {
+        richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+        const QHash<QString, QString> sizes = FontSizesRead(KeptAttributes(tag, attributes, counting, true, nullptr));
+        if (sizes != FontSizesRead(kept)) {
+            m_open.back().storedSizes = sizes;
+        }
+    }
     m_open.back().linePixels = LinePixels(attributes);
     if (m_open.back().linePixels > 0 && (role == ElementKind::Inline || role == ElementKind::Block)) {
         richtextstyle::HeightAllowance none(0);

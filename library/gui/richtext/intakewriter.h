@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -76,6 +77,9 @@ private:
         // take from the font size it sets, and its attributes without it.
         double linePixels = 0;
         QString sizeless;
+        // The font sizes it sets as stored (as the toolkit reads them),
+        // where the display leaves them out.
+        QHash<QString, QString> storedSizes;
         // A list: its items so far, and the number of its next item; how
         // it numbers them, and whether it writes their markers itself.
         int items = 0;
@@ -333,6 +337,9 @@ private:
     // Whether the block being written holds as many tabs, changes of
     // direction or of format as a block may, when the body is bounded.
     bool blockCostsFull() const;
+    // Writes the mark of the font sizes that the display leaves out of the
+    // words that follow, where they differ from those the last mark told.
+    void markStoredSizes();
     // The height that the font sizes of the markup around give a line above
     // a line of normal text.
     double linePixelsAround() const;
@@ -436,6 +443,8 @@ private:
     // Whether the element begun parts the plain text as a block whatever the
     // form writes.
     bool m_partsAsBlock = false;
+    // The font sizes left out that the last mark of them told.
+    QString m_sizesMarked;
     // Whether the empty line that ends a preformatted text at the text's
     // end was kept.
     bool m_endLineKept = false;

@@ -6,6 +6,7 @@
 #include "library/gui/richtext/richtextcosts.h"
 
 #include <QChar>
+#include <QHash>
 #include <QLatin1String>
 #include <QString>
 #include <QStringView>
@@ -51,6 +52,23 @@ void BoundedWriter::writeWords(QStringView text)
     // stood once they end.
     QString leftOut;
     const auto writeUpTo = [&](qsizetype end) {
+        if (!leftOut.isEmpty()) {
+            markStoredSizes();
+        } else if (end > written) {
+            // After the white space that begins the words where white space
+            // or a block's edge stands before them: the toolkit runs white
+            // space together only where nothing stands between.
+            const bool parted = written == 0 ? m_parted : text.at(written - 1).isSpace();
+            qsizetype space = written;
+            while (parted && space < end && text.at(space).isSpace()) {
+                ++space;
+            }
+            if (space < end) {
+                AppendEscaped(m_body, text.mid(written, space - written));
+                written = space;
+                markStoredSizes();
+            }
+        }
         if (!leftOut.isEmpty()) {
             m_body += displaymarks::LeftOut(leftOut, m_leftOutAgain);
             m_leftOutAgain = !m_leftOutAgain;
@@ -262,6 +280,20 @@ void BoundedWriter::splitBlock(displaymarks::Parted lost)
     }
 }
 
+void BoundedWriter::markStoredSizes()
+{
+    // The innermost element's sizes where two set one.
+    QHash<QString, QString> sizes;
+    for (const Open& each : m_open) {
+        sizes.insert(each.storedSizes);
+    }
+    const QString stored = displaymarks::StoredSizesText(sizes);
+    if (stored != m_sizesMarked) {
+        m_body += displaymarks::SizesAsStored(stored);
+        m_sizesMarked = stored;
+    }
+}
+
 void BoundedWriter::resetBlock()
 {
     m_blockCharacters = 0;
@@ -311,6 +343,11 @@ void BoundedWriter::dropFontSizes()
         if (sizes) {
             m_open.back().attributes = each.sizeless;
             m_open.back().linePixels = 0;
+            // What leaves the page has the sizes as stored (the mark before
+            // the words that follow).
+            if (each.storedSizes.isEmpty()) {
+                m_open.back().storedSizes = FontSizesRead(each.attributes);
+            }
         }
     }
 }

@@ -95,6 +95,7 @@ public:
     // The marks undone, in the order of displaymarks::Undo.
     void undo()
     {
+        giveStoredSizes();
         joinFrames(m_snapshot.m_items);
         joinTables(m_snapshot.m_items);
         joinLists();
@@ -430,6 +431,71 @@ private:
         return *known;
     }
 
+    // Gives the runs after each mark of font sizes left out, up to the next,
+    // the sizes it holds, in the page's order (that of the blocks taken).
+    void giveStoredSizes()
+    {
+        QString stored;
+        int first = -1;
+        for (Block& block : m_snapshot.m_blocks) {
+            for (Run& run : block.runs) {
+                // A copy: a format given sizes adds a mark.
+                const displaymarks::RunMark mark = markOf(run);
+                if (mark.sizes) {
+                    stored = mark.storedSizes;
+                    first = -1;
+                } else if (!stored.isEmpty() && (!mark.marked || !mark.added)) {
+                    first = first < 0 ? run.format : first;
+                    run.format = sized(run.format, first, stored);
+                }
+            }
+        }
+    }
+
+    // Format `format` given the font sizes of `stored`, where its sizes are
+    // those of `first`, the first run after the mark.
+    int sized(int format, int first, const QString& stored)
+    {
+        const auto& formats = m_snapshot.m_charFormats;
+        if (!displaymarks::SizedAlike(formats[static_cast<std::size_t>(format)],
+                                      formats[static_cast<std::size_t>(first)])) {
+            return format;
+        }
+        const std::pair<int, QString> key(format, stored);
+        auto known = m_sized.constFind(key);
+        if (known == m_sized.constEnd()) {
+            known = m_sized.insert(key, static_cast<int>(m_snapshot.m_charFormats.size()));
+            m_snapshot.m_charFormats.push_back(
+                displaymarks::RunWithStoredSizes(m_snapshot.m_charFormats[static_cast<std::size_t>(format)], stored));
+            m_marks.push_back(m_marks[static_cast<std::size_t>(format)]);
+        }
+        return *known;
+    }
+
+    // Gives the picture that ends `runs`, if one does, the sizes that
+    // `stored` (the mark right after it) gives it.
+    void storedPicture(std::vector<Run>& runs, const QString& stored)
+    {
+        if (runs.empty() || !m_snapshot.m_charFormats[static_cast<std::size_t>(runs.back().format)].isImageFormat()) {
+            return;
+        }
+        Run& pictures = runs.back();
+        const std::pair<int, QString> key(pictures.format, stored);
+        auto known = m_storedPictures.constFind(key);
+        if (known == m_storedPictures.constEnd()) {
+            known = m_storedPictures.insert(key, static_cast<int>(m_snapshot.m_charFormats.size()));
+            m_snapshot.m_charFormats.push_back(displaymarks::PictureWithStoredSizes(
+                m_snapshot.m_charFormats[static_cast<std::size_t>(pictures.format)], stored));
+            m_marks.emplace_back();
+        }
+        // The last picture of the run alone.
+        const Run last{pictures.from + pictures.length - 1, 1, *known};
+        if (--pictures.length == 0) {
+            runs.pop_back();
+        }
+        runs.push_back(last);
+    }
+
     // A run of what the display left out where `run` stands, in its place
     // (each of its characters stands for `leftOut`): written after the
     // page's text, which the runs taken read.
@@ -468,13 +534,16 @@ private:
             std::vector<Run> runs;
             runs.reserve(block.runs.size());
             for (const Run& run : block.runs) {
-                const displaymarks::RunMark& mark = markOf(run);
+                // A copy: a picture given sizes adds a mark.
+                const displaymarks::RunMark mark = markOf(run);
                 if (!mark.marked) {
                     runs.push_back(run);
                 } else if (!mark.added) {
                     runs.push_back({run.from, run.length, unnamed(run.format)});
                 } else if (!mark.leftOut.isEmpty()) {
                     runs.push_back(leftOut(run, mark.leftOut));
+                } else if (mark.picture) {
+                    storedPicture(runs, mark.pictureSizes);
                 }
             }
             if (joins && !kept.empty() && kept.back().block >= 0) {
@@ -526,6 +595,10 @@ private:
     QHash<int, int> m_charFormats;
     QHash<const QTextList*, int> m_listIndex;
     QHash<int, int> m_unnamed;
+    // The format of a picture given the stored sizes of a mark.
+    QHash<std::pair<int, QString>, int> m_storedPictures;
+    // The format of a run given the font sizes of a mark.
+    QHash<std::pair<int, QString>, int> m_sized;
     // The mark of each char format.
     std::vector<displaymarks::RunMark> m_marks;
 };

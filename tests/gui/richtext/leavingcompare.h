@@ -9,18 +9,24 @@
 #include "library/gui/richtext/textdocument.h"
 
 #include <QHash>
+#include <QLatin1String>
+#include <QRegularExpression>
+#include <QRegularExpressionMatch>
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTextFragment>
 #include <QTextList>
 #include <QTextListFormat>
 #include <QTextTable>
+#include <QVariant>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +55,34 @@ struct Shape
     QString html() const { return family < 0 ? written : bodygenerator::GeneratedBodyOf(family, bytes).html; }
 };
 
-// The generator's families, each at `bytes`, whose name holds `within`.
+// The families past the heights a page may set (richtextstyle's
+// HeightBudget, 4,000,000 px), which the display shows without the heights
+// set past them: pictures 4,096 px tall (each counted as its height
+// attribute and as a picture's) up to 2,304 px short of it, then what sets
+// more. Their size is their subject, not `bytes`.
+inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
+{
+    QString tall;
+    for (int paragraph = 0; paragraph < 61; ++paragraph) {
+        tall += QStringLiteral("<p>") + UnitsOf("<img src=\"tall%1\" width=\"8\" height=\"4096\">", 8)
+                + QStringLiteral("</p>");
+    }
+    const QString words = UnitsOf("word%1 ", 300);
+    return {
+        {QStringLiteral("pictures past the page's height"),
+         tall
+             + QStringLiteral("<p>a <img src=\"tall\" width=\"8\" height=\"4096\"> b <img src=\"high\" "
+                              "height=\"3000\"> c <img src=\"wide\" width=\"2000\"> d <img src=\"tall\" "
+                              "width=\"20\" height=\"4096\"></p><p>after</p>")},
+        {QStringLiteral("font sizes past the page's height"),
+         tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
+             + QStringLiteral("</span></p><p><font size=\"7\">") + words
+             + QStringLiteral("</font> <span style=\"font-size:40pt\">points</span></p><p>after</p>")},
+    };
+}
+
+// The generator's families, each at `bytes`, and those past the page's
+// height, whose name holds `within`.
 inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& within = QString())
 {
     for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
@@ -58,6 +91,60 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
             shapes.push_back({"family " + name.toStdString(), QString(), family, bytes});
         }
     }
+    for (const auto& [name, html] : PastThePagesHeight()) {
+        if (within.isEmpty() || name.contains(within)) {
+            shapes.push_back({"family " + name.toStdString(), html});
+        }
+    }
+}
+
+// The sizes `format` holds of `properties`, named: what the display may
+// change to show a body cheaply (font sizes, a picture's size, line heights,
+// margins and paddings), which must leave as the body holds them.
+inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pair<const char*, int>> properties)
+{
+    QString sizes;
+    for (const auto& [name, property] : properties) {
+        if (format.hasProperty(property)) {
+            sizes += QStringLiteral(" %1 %2").arg(QLatin1String(name), format.property(property).toString());
+        }
+    }
+    return sizes;
+}
+
+inline QString BlockSizesOf(const QTextBlockFormat& format)
+{
+    return SizesOf(format, {{"line-height", QTextFormat::LineHeight},
+                            {"line-height-type", QTextFormat::LineHeightType},
+                            {"margin-left", QTextFormat::BlockLeftMargin},
+                            {"margin-right", QTextFormat::BlockRightMargin}});
+}
+
+inline QString CharSizesOf(const QTextCharFormat& format)
+{
+    return SizesOf(format, {{"points", QTextFormat::FontPointSize},
+                            {"pixels", QTextFormat::FontPixelSize},
+                            {"adjustment", QTextFormat::FontSizeAdjustment},
+                            {"width", QTextFormat::ImageWidth},
+                            {"height", QTextFormat::ImageHeight}});
+}
+
+inline QString CellSizesOf(const QTextTableCellFormat& format)
+{
+    return SizesOf(format, {{"padding-top", QTextFormat::TableCellTopPadding},
+                            {"padding-bottom", QTextFormat::TableCellBottomPadding},
+                            {"padding-left", QTextFormat::TableCellLeftPadding},
+                            {"padding-right", QTextFormat::TableCellRightPadding}});
+}
+
+inline QString TableSizesOf(const QTextTableFormat& format)
+{
+    return SizesOf(format, {{"height", QTextFormat::FrameHeight},
+                            {"padding", QTextFormat::FramePadding},
+                            {"cell-padding", QTextFormat::TableCellPadding},
+                            {"cell-spacing", QTextFormat::TableCellSpacing},
+                            {"margin-top", QTextFormat::FrameTopMargin},
+                            {"margin-bottom", QTextFormat::FrameBottomMargin}});
 }
 
 // What matters of a document's blocks and characters, a line each.
@@ -76,8 +163,10 @@ inline QStringList Signature(const QTextDocument& document)
         if (const QTextTable* table = at.currentTable()) {
             const QTextTableCell cell = table->cellAt(block.position());
             line += QStringLiteral(" cell %1,%2 of %3").arg(cell.row()).arg(cell.column()).arg(table->columns());
+            line += CellSizesOf(cell.format().toTableCellFormat()) + TableSizesOf(table->format());
         }
         line += QStringLiteral(" heading %1").arg(block.blockFormat().headingLevel());
+        line += BlockSizesOf(block.blockFormat());
         lines.append(line);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
@@ -87,7 +176,8 @@ inline QStringList Signature(const QTextDocument& document)
                              .arg(format.fontItalic())
                              .arg(format.fontUnderline())
                              .arg(format.fontStrikeOut())
-                             .arg(format.anchorHref(), format.anchorNames().join(QLatin1Char(','))));
+                             .arg(format.anchorHref(), format.anchorNames().join(QLatin1Char(',')))
+                         + CharSizesOf(format));
         }
     }
     return lines;
@@ -108,7 +198,21 @@ inline QStringList SignatureOfHtml(const QString& html)
     }
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     document.setHtml(html);
-    return *read.insert(html, Signature(document));
+    QStringList signature = Signature(document);
+    // A page written whole gives its body the font of the document it was
+    // written of, which the toolkit gives every run: that size is the
+    // page's, read alike whatever it is.
+    static const QRegularExpression BodySize(QStringLiteral("<body style=\"[^\"]*font-size:([0-9.]+)pt;"));
+    if (const QRegularExpressionMatch body = BodySize.match(html); body.hasMatch()) {
+        const QString own = QStringLiteral(" points %1 ").arg(body.captured(1));
+        for (QString& line : signature) {
+            line.replace(own, QStringLiteral(" points of the page "));
+            if (line.endsWith(own.chopped(1))) {
+                line = line.chopped(own.size() - 1) + QStringLiteral(" points of the page");
+            }
+        }
+    }
+    return *read.insert(html, signature);
 }
 
 // Where two texts part, for the failure's message.
