@@ -42,6 +42,9 @@ const QString ItemName = QStringLiteral("item:");
 const QString OnName = QStringLiteral("on:");
 // Between two frames of a page that are one: the second goes on from the first.
 const QString FramesName = QStringLiteral("frames");
+// Alone in a frame of a page, which goes with it: the one empty block of a
+// body that shows no words.
+const QString NoWordsName = QStringLiteral("nowords");
 // In place of what the display left out, which follows it in the name
 // (after a stroke, every second time: two side by side differ).
 const QString OutName = QStringLiteral("out:");
@@ -304,6 +307,38 @@ void MoveFrame(QTextFrame* before, QTextFrame* frame)
     gone.setPosition(before->lastPosition() + 1);
     gone.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
     gone.removeSelectedText();
+}
+
+// Takes away each frame that holds nothing but the mark of a body that shows
+// no words, an empty block in its place, in the formats of the frame's block:
+// the toolkit reads a frame that holds one empty block, written back,
+// without the block after it.
+void TakeWordlessFrames(QTextDocument& document)
+{
+    std::vector<QTextFrame*> frames;
+    CollectTextFrames(document.rootFrame(), frames);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        QTextFrame* frame = *it;
+        const QTextBlock block = document.findBlock(frame->firstPosition());
+        if (block.length() != 2 || block.position() + 1 != frame->lastPosition()
+            || block.text() != QStringView(u"\u200B") || FirstMarkOf(block) != NoWordsName) {
+            continue;
+        }
+        const QTextBlockFormat format = block.blockFormat();
+        const QTextCharFormat charFormat = WithoutMarkName(block.charFormat());
+        // The blocks on either side of a frame taken away are one: an empty
+        // block on each side first, which are the block in its place.
+        QTextCursor cursor(&document);
+        cursor.setPosition(frame->lastPosition() + 1);
+        cursor.insertBlock();
+        cursor.setPosition(frame->firstPosition() - 1);
+        cursor.insertBlock();
+        cursor.setPosition(frame->firstPosition() - 1);
+        cursor.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(format);
+        cursor.setBlockCharFormat(charFormat);
+    }
 }
 
 // Joins each frame that goes on from the frame before it with that frame,
@@ -644,6 +679,7 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.beforeNext = name == BeforeNextName;
     mark.table = name == TableName;
     mark.frames = name == FramesName;
+    mark.noWords = name == NoWordsName;
     if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
         mark.leftOut = leftOut.toString();
         return mark;
@@ -716,6 +752,11 @@ QString LineAfter()
 QString BeforeNext()
 {
     return Named(QStringView(u"\u200B"), BeforeNextName, BeforeNextName);
+}
+
+QString NoWords()
+{
+    return Named(QStringView(u"\u200B"), NoWordsName, NoWordsName);
 }
 
 QString TableGoesOn()
@@ -860,6 +901,7 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
     // The frames joined first: the toolkit gives a frame moved its place
     // among its siblings once the edit that moved it ends.
     JoinFrames(document);
+    TakeWordlessFrames(document);
     // One edit: the document tells of its changes once.
     QTextCursor edit(&document);
     edit.beginEditBlock();

@@ -52,6 +52,12 @@ struct ListGoingOn;
 //     marks past those a character shows (the                  marks of its
 //     marks in its name)                                       name in its
 //                                                              place
+//   a zero-width space alone in a frame of a page  nowords    removing it, and
+//     in place of the one empty block of a body                the frame: its
+//     that shows no words (the toolkit reads an                block stands in
+//     empty block written back there as two, and               the frame's
+//     reads a frame that holds one empty block,                place
+//     written back, without the block after it)
 //   a body shown in several frames of a page       frames     moving what the
 //     (each laid out whole), the mark in the                   frame after it
 //     block between two of them                                holds into the
@@ -113,6 +119,9 @@ QString Join(Parted lost);
 // text with a line end: the toolkit reads an empty line after them, which
 // the display does not show.
 QString LineAfter();
+// The HTML of the one empty block of a body that shows no words (a style
+// sheet alone), which a frame of a page holds: a mark alone.
+QString NoWords();
 // The HTML written at the start of the first cell of a table that goes on
 // from the table before it.
 QString TableGoesOn();
@@ -130,7 +139,8 @@ QString LeftOut(QStringView text, bool again = false);
 // joins its block with the next, ends a block that an empty line follows
 // (`line`), ends a block that the next takes the place of (`beforeNext`),
 // begins a table that goes on, stands
-// between two frames that are one, or begins a
+// between two frames that are one, stands alone in a frame that goes with
+// it (`noWords`), or begins a
 // list whose items are numbered by the display (in `keyword`'s style, a
 // CSS list-style-type; none for bullets), one that goes on from the list
 // before it (`continues`); what the display left out where the run stands,
@@ -144,6 +154,7 @@ struct RunMark
     bool beforeNext = false;
     bool table = false;
     bool frames = false;
+    bool noWords = false;
     bool item = false;
     bool continues = false;
     QString keyword;

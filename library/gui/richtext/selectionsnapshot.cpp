@@ -262,7 +262,8 @@ private:
 
     // A frame after a block that holds nothing but the mark between two
     // frames that are one, a frame before it: what it holds goes into that
-    // frame, and the block goes.
+    // frame, and the block goes. A frame that holds nothing but the mark of
+    // a body that shows no words goes, its block in its place.
     void joinFrames(std::vector<Item>& items)
     {
         std::vector<Item> joined;
@@ -275,6 +276,12 @@ private:
             Table& table = m_snapshot.m_tables[static_cast<std::size_t>(item.table)];
             for (Cell& cell : table.cells) {
                 joinFrames(cell.items);
+            }
+            if (wordless(table)) {
+                // As displaymarks takes it away: its block in its place.
+                joined.push_back(table.cells.front().items.front());
+                table.cells.clear();
+                continue;
             }
             const std::size_t count = joined.size();
             if (table.frame && table.cells.size() == 1 && count >= 2 && joined[count - 2].table >= 0
@@ -305,6 +312,18 @@ private:
             joined.push_back(item);
         }
         items = std::move(joined);
+    }
+
+    // Whether `table` is a frame that holds nothing but the mark of a body
+    // that shows no words, which goes with its frame.
+    bool wordless(const Table& table) const
+    {
+        if (!table.frame || table.cells.size() != 1 || table.cells.front().items.size() != 1
+            || table.cells.front().items.front().block < 0) {
+            return false;
+        }
+        const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(table.cells.front().items.front().block)];
+        return each.runs.size() == 1 && each.runs.front().length == 1 && markOf(each.runs.front()).noWords;
     }
 
     bool holdsFramesGoOn(int block) const
