@@ -37,6 +37,8 @@ const QString LineName = QStringLiteral("line");
 // which the body read alone holds in its place.
 const QString BeforeNextName = QStringLiteral("before");
 const QString TableName = QStringLiteral("table");
+// Where the words of a cell go on in the first row of the next table.
+const QString CellName = QStringLiteral("cell");
 const QString ItemName = QStringLiteral("item:");
 // On a character of the body, which stays.
 const QString OnName = QStringLiteral("on:");
@@ -170,29 +172,59 @@ QTextTable* TableBefore(QTextTable* table)
     return before;
 }
 
+// The column of the cell of the first row of `table` whose words go on
+// from the last row of the table before it, -1 for none: the cell whose
+// first block begins with the mark.
+int ColumnGoingOn(QTextTable* table)
+{
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(0, column);
+        if (cell.row() == 0 && cell.column() == column && FirstMarkOf(cell.firstCursorPosition().block()) == CellName) {
+            return column;
+        }
+    }
+    return -1;
+}
+
 // Moves the rows of `table` to the end of `before`, and takes it and the
-// empty block before it away.
-void MoveRows(QTextTable* before, QTextTable* table)
+// empty block before it away. Where a cell of its first row goes on from
+// the last row of `before` (at `goingOn`), that row's cells go into the
+// last row: the cell's words after its words there (a join on them joins
+// the two blocks), the cells after it into the empty cells there, and the
+// empty cell before it goes.
+void MoveRows(QTextTable* before, QTextTable* table, int goingOn)
 {
     QTextDocument* document = before->document();
-    const int base = before->rows();
-    before->appendRows(table->rows());
+    const int first = goingOn >= 0 ? 1 : 0;
+    const int base = before->rows() - first;
+    if (table->rows() > first) {
+        before->appendRows(table->rows() - first);
+    }
     for (int row = 0; row < table->rows(); ++row) {
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
-            if (cell.row() != row || cell.column() != column) {
+            if (cell.row() != row || cell.column() != column || (row == 0 && column < goingOn)) {
                 continue;
             }
             QTextCursor content = cell.firstCursorPosition();
             content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
             const QTextDocumentFragment words(content);
             const QTextBlockFormat firstBlock = cell.firstCursorPosition().blockFormat();
+            if (row == 0 && column == goingOn) {
+                QTextCursor into = before->cellAt(base, column).lastCursorPosition();
+                into.insertBlock(firstBlock);
+                into.insertFragment(words);
+                if (cell.rowSpan() > 1) {
+                    before->mergeCells(base, column, cell.rowSpan(), before->cellAt(base, column).columnSpan());
+                }
+                continue;
+            }
             QTextTableCell target = before->cellAt(base + row, column);
             target.setFormat(cell.format());
             QTextCursor into = target.firstCursorPosition();
             into.insertFragment(words);
-            QTextCursor first = before->cellAt(base + row, column).firstCursorPosition();
-            first.setBlockFormat(firstBlock);
+            QTextCursor firstOfCell = before->cellAt(base + row, column).firstCursorPosition();
+            firstOfCell.setBlockFormat(firstBlock);
             if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
                 before->mergeCells(base + row, column, cell.rowSpan(), cell.columnSpan());
             }
@@ -210,7 +242,11 @@ void JoinTables(QTextDocument& document)
     CollectTables(document.rootFrame(), tables);
     QSet<QTextTable*> gone;
     for (QTextTable* table : tables) {
-        if (gone.contains(table) || FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
+        if (gone.contains(table)) {
+            continue;
+        }
+        const int goingOn = ColumnGoingOn(table);
+        if (goingOn < 0 && FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
             continue;
         }
         QTextTable* before = TableBefore(table);
@@ -222,7 +258,7 @@ void JoinTables(QTextDocument& document)
             for (QTextTable* each : inside) {
                 gone.insert(each);
             }
-            MoveRows(before, table);
+            MoveRows(before, table, goingOn);
         }
     }
 }
@@ -539,6 +575,27 @@ bool EndsTableThatGoesOn(const QTextDocument& document, int position)
     return before && before->columns() == table->columns();
 }
 
+// Where the words of the cell that `block` ends go on, -1 for nowhere:
+// the first block of a cell that goes on from it, after nothing but empty
+// blocks (the empty cells after it in its row, the block between the
+// tables, the empty cell before it) and the blocks between two frames
+// that are one. All of that goes as the tables are joined.
+int CellGoingOnAfter(const QTextBlock& block, MarksOfFormats& marks)
+{
+    const QTextCursor here(block);
+    if (!here.currentTable()) {
+        return -1;
+    }
+    for (QTextBlock next = block.next(); next.isValid(); next = next.next()) {
+        if (next.length() == 1 || HoldsFramesGoOn(next)) {
+            continue;
+        }
+        const QTextBlock::iterator first = next.begin();
+        return !first.atEnd() && marks.of(first.fragment()) == CellName ? next.position() : -1;
+    }
+    return -1;
+}
+
 // Whether the table that ends at `end` and the one that begins at `start`
 // stand at the ends of two frames that are one, and the second goes on from
 // the first, as JoinTables joins them once the frames are.
@@ -678,6 +735,7 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.line = name == LineName;
     mark.beforeNext = name == BeforeNextName;
     mark.table = name == TableName;
+    mark.cell = name == CellName;
     mark.frames = name == FramesName;
     mark.noWords = name == NoWordsName;
     if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
@@ -758,10 +816,14 @@ QString NoWords()
 {
     return Named(QStringView(u"\u200B"), NoWordsName, NoWordsName);
 }
-
 QString TableGoesOn()
 {
     return Named(QStringView(u"\u200B"), TableName, TableName);
+}
+
+QString CellGoesOn()
+{
+    return Named(QStringView(u"\u200B"), CellName, CellName);
 }
 
 QString FramesGoOn()
@@ -820,7 +882,12 @@ QString PlainText(const QTextCursor& selection)
     }
     // Whether the block before joined the one after it.
     bool joinedBefore = false;
+    // Where the words of a cell go on, what stands before it going.
+    int goesOnAt = -1;
     for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
+        if (block.position() < goesOnAt) {
+            continue;
+        }
         const int separator = block.position() + block.length() - 1;
         bool joined = false;
         int position = block.position();
@@ -837,6 +904,9 @@ QString PlainText(const QTextCursor& selection)
                     text += leftOut.toString().repeated(to - from);
                 } else if (mark == JoinName && position + length == separator && separator < end && JoinsNext(block)) {
                     joined = true;
+                } else if (mark == JoinName && position + length == separator && separator < end) {
+                    goesOnAt = CellGoingOnAfter(block, marks);
+                    joined = goesOnAt >= 0 && goesOnAt < end;
                 } else if (mark == BeforeNextName && position + length == separator && separator < end
                            && JoinsNext(block)) {
                     // The next block takes the place of this one.
