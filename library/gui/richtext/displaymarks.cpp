@@ -39,11 +39,16 @@ const QString LineName = QStringLiteral("line");
 // which the body read alone holds in its place.
 const QString BeforeNextName = QStringLiteral("before");
 const QString TableName = QStringLiteral("table");
+// Where the words of a cell go on in the first row of the next table.
+const QString CellName = QStringLiteral("cell");
 const QString ItemName = QStringLiteral("item:");
 // On a character of the body, which stays.
 const QString OnName = QStringLiteral("on:");
 // Between two frames of a page that are one: the second goes on from the first.
 const QString FramesName = QStringLiteral("frames");
+// Alone in a frame of a page, which goes with it: the one empty block of a
+// body that shows no words.
+const QString NoWordsName = QStringLiteral("nowords");
 // In place of what the display left out, which follows it in the name
 // (after a stroke, every second time: two side by side differ).
 const QString OutName = QStringLiteral("out:");
@@ -175,29 +180,59 @@ QTextTable* TableBefore(QTextTable* table)
     return before;
 }
 
+// The column of the cell of the first row of `table` whose words go on
+// from the last row of the table before it, -1 for none: the cell whose
+// first block begins with the mark.
+int ColumnGoingOn(QTextTable* table)
+{
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(0, column);
+        if (cell.row() == 0 && cell.column() == column && FirstMarkOf(cell.firstCursorPosition().block()) == CellName) {
+            return column;
+        }
+    }
+    return -1;
+}
+
 // Moves the rows of `table` to the end of `before`, and takes it and the
-// empty block before it away.
-void MoveRows(QTextTable* before, QTextTable* table)
+// empty block before it away. Where a cell of its first row goes on from
+// the last row of `before` (at `goingOn`), that row's cells go into the
+// last row: the cell's words after its words there (a join on them joins
+// the two blocks), the cells after it into the empty cells there, and the
+// empty cell before it goes.
+void MoveRows(QTextTable* before, QTextTable* table, int goingOn)
 {
     QTextDocument* document = before->document();
-    const int base = before->rows();
-    before->appendRows(table->rows());
+    const int first = goingOn >= 0 ? 1 : 0;
+    const int base = before->rows() - first;
+    if (table->rows() > first) {
+        before->appendRows(table->rows() - first);
+    }
     for (int row = 0; row < table->rows(); ++row) {
         for (int column = 0; column < table->columns(); ++column) {
             const QTextTableCell cell = table->cellAt(row, column);
-            if (cell.row() != row || cell.column() != column) {
+            if (cell.row() != row || cell.column() != column || (row == 0 && column < goingOn)) {
                 continue;
             }
             QTextCursor content = cell.firstCursorPosition();
             content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
             const QTextDocumentFragment words(content);
             const QTextBlockFormat firstBlock = cell.firstCursorPosition().blockFormat();
+            if (row == 0 && column == goingOn) {
+                QTextCursor into = before->cellAt(base, column).lastCursorPosition();
+                into.insertBlock(firstBlock);
+                into.insertFragment(words);
+                if (cell.rowSpan() > 1) {
+                    before->mergeCells(base, column, cell.rowSpan(), before->cellAt(base, column).columnSpan());
+                }
+                continue;
+            }
             QTextTableCell target = before->cellAt(base + row, column);
             target.setFormat(cell.format());
             QTextCursor into = target.firstCursorPosition();
             into.insertFragment(words);
-            QTextCursor first = before->cellAt(base + row, column).firstCursorPosition();
-            first.setBlockFormat(firstBlock);
+            QTextCursor firstOfCell = before->cellAt(base + row, column).firstCursorPosition();
+            firstOfCell.setBlockFormat(firstBlock);
             if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
                 before->mergeCells(base + row, column, cell.rowSpan(), cell.columnSpan());
             }
@@ -215,7 +250,11 @@ void JoinTables(QTextDocument& document)
     CollectTables(document.rootFrame(), tables);
     QSet<QTextTable*> gone;
     for (QTextTable* table : tables) {
-        if (gone.contains(table) || FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
+        if (gone.contains(table)) {
+            continue;
+        }
+        const int goingOn = ColumnGoingOn(table);
+        if (goingOn < 0 && FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
             continue;
         }
         QTextTable* before = TableBefore(table);
@@ -227,7 +266,7 @@ void JoinTables(QTextDocument& document)
             for (QTextTable* each : inside) {
                 gone.insert(each);
             }
-            MoveRows(before, table);
+            MoveRows(before, table, goingOn);
         }
     }
 }
@@ -312,6 +351,38 @@ void MoveFrame(QTextFrame* before, QTextFrame* frame)
     gone.setPosition(before->lastPosition() + 1);
     gone.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
     gone.removeSelectedText();
+}
+
+// Takes away each frame that holds nothing but the mark of a body that shows
+// no words, an empty block in its place, in the formats of the frame's block:
+// the toolkit reads a frame that holds one empty block, written back,
+// without the block after it.
+void TakeWordlessFrames(QTextDocument& document)
+{
+    std::vector<QTextFrame*> frames;
+    CollectTextFrames(document.rootFrame(), frames);
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        QTextFrame* frame = *it;
+        const QTextBlock block = document.findBlock(frame->firstPosition());
+        if (block.length() != 2 || block.position() + 1 != frame->lastPosition()
+            || block.text() != QStringView(u"\u200B") || FirstMarkOf(block) != NoWordsName) {
+            continue;
+        }
+        const QTextBlockFormat format = block.blockFormat();
+        const QTextCharFormat charFormat = WithoutMarkName(block.charFormat());
+        // The blocks on either side of a frame taken away are one: an empty
+        // block on each side first, which are the block in its place.
+        QTextCursor cursor(&document);
+        cursor.setPosition(frame->lastPosition() + 1);
+        cursor.insertBlock();
+        cursor.setPosition(frame->firstPosition() - 1);
+        cursor.insertBlock();
+        cursor.setPosition(frame->firstPosition() - 1);
+        cursor.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.setBlockFormat(format);
+        cursor.setBlockCharFormat(charFormat);
+    }
 }
 
 // Joins each frame that goes on from the frame before it with that frame,
@@ -512,6 +583,27 @@ bool EndsTableThatGoesOn(const QTextDocument& document, int position)
     return before && before->columns() == table->columns();
 }
 
+// Where the words of the cell that `block` ends go on, -1 for nowhere:
+// the first block of a cell that goes on from it, after nothing but empty
+// blocks (the empty cells after it in its row, the block between the
+// tables, the empty cell before it) and the blocks between two frames
+// that are one. All of that goes as the tables are joined.
+int CellGoingOnAfter(const QTextBlock& block, MarksOfFormats& marks)
+{
+    const QTextCursor here(block);
+    if (!here.currentTable()) {
+        return -1;
+    }
+    for (QTextBlock next = block.next(); next.isValid(); next = next.next()) {
+        if (next.length() == 1 || HoldsFramesGoOn(next)) {
+            continue;
+        }
+        const QTextBlock::iterator first = next.begin();
+        return !first.atEnd() && marks.of(first.fragment()) == CellName ? next.position() : -1;
+    }
+    return -1;
+}
+
 // Whether the table that ends at `end` and the one that begins at `start`
 // stand at the ends of two frames that are one, and the second goes on from
 // the first, as JoinTables joins them once the frames are.
@@ -703,7 +795,9 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     mark.line = name == LineName;
     mark.beforeNext = name == BeforeNextName;
     mark.table = name == TableName;
+    mark.cell = name == CellName;
     mark.frames = name == FramesName;
+    mark.noWords = name == NoWordsName;
     if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
         mark.leftOut = leftOut.toString();
         return mark;
@@ -788,9 +882,18 @@ QString BeforeNext()
     return Named(QStringView(u"\u200B"), BeforeNextName, BeforeNextName);
 }
 
+QString NoWords()
+{
+    return Named(QStringView(u"\u200B"), NoWordsName, NoWordsName);
+}
 QString TableGoesOn()
 {
     return Named(QStringView(u"\u200B"), TableName, TableName);
+}
+
+QString CellGoesOn()
+{
+    return Named(QStringView(u"\u200B"), CellName, CellName);
 }
 
 QString FramesGoOn()
@@ -945,7 +1048,12 @@ QString PlainText(const QTextCursor& selection)
     }
     // Whether the block before joined the one after it.
     bool joinedBefore = false;
+    // Where the words of a cell go on, what stands before it going.
+    int goesOnAt = -1;
     for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
+        if (block.position() < goesOnAt) {
+            continue;
+        }
         const int separator = block.position() + block.length() - 1;
         bool joined = false;
         int position = block.position();
@@ -962,6 +1070,9 @@ QString PlainText(const QTextCursor& selection)
                     text += leftOut.toString().repeated(to - from);
                 } else if (mark == JoinName && position + length == separator && separator < end && JoinsNext(block)) {
                     joined = true;
+                } else if (mark == JoinName && position + length == separator && separator < end) {
+                    goesOnAt = CellGoingOnAfter(block, marks);
+                    joined = goesOnAt >= 0 && goesOnAt < end;
                 } else if (mark == BeforeNextName && position + length == separator && separator < end
                            && JoinsNext(block)) {
                     // The next block takes the place of this one.
@@ -1028,6 +1139,7 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
     // The frames joined first: the toolkit gives a frame moved its place
     // among its siblings once the edit that moved it ends.
     JoinFrames(document);
+    TakeWordlessFrames(document);
     // One edit: the document tells of its changes once.
     QTextCursor edit(&document);
     edit.beginEditBlock();

@@ -45,6 +45,14 @@ struct ListGoingOn;
 //   a table cut after 500 cells or 32 Ki           table      moving the rows
 //     characters, or a row too wide                            back into the
 //                                                              table before
+//   a table cut in a cell past 64 Ki characters    cell       moving the first
+//     since its last cut (a row too long): the                 row's words into
+//     cell goes on in the first row of the next                the last row of
+//     table, the columns before it one empty                   the table
+//     cell, after the mark; the words before                   before, its
+//     the cut end with a join                                  other rows as
+//                                                              above; the join
+//                                                              as above
 //   the empty line that the toolkit reads where    line       removing it and
 //     preformatted words end the text with a                   beginning an
 //     line end (the display ends the block                     empty block
@@ -64,6 +72,12 @@ struct ListGoingOn;
 //     them)                                                    are as the
 //                                                              first the sizes
 //                                                              of its name
+//   a zero-width space alone in a frame of a page  nowords    removing it, and
+//     in place of the one empty block of a body                the frame: its
+//     that shows no words (the toolkit reads an                block stands in
+//     empty block written back there as two, and               the frame's
+//     reads a frame that holds one empty block,                place
+//     written back, without the block after it)
 //   a body shown in several frames of a page       frames     moving what the
 //     (each laid out whole), the mark in the                   frame after it
 //     block between two of them                                holds into the
@@ -125,9 +139,16 @@ QString Join(Parted lost);
 // text with a line end: the toolkit reads an empty line after them, which
 // the display does not show.
 QString LineAfter();
+// The HTML of the one empty block of a body that shows no words (a style
+// sheet alone), which a frame of a page holds: a mark alone.
+QString NoWords();
 // The HTML written at the start of the first cell of a table that goes on
 // from the table before it.
 QString TableGoesOn();
+// The HTML written where the words of a cell go on in the first row of a
+// table that goes on from the table before it, whose last row the cell
+// stands in: the words before end their block with a join.
+QString CellGoesOn();
 // The HTML written between two frames of a page that are one: the second
 // goes on from the first (a long body that a page shows in several).
 QString FramesGoOn();
@@ -168,8 +189,10 @@ bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
 // the display (every mark but that on a body's own character), whether it
 // joins its block with the next, ends a block that an empty line follows
 // (`line`), ends a block that the next takes the place of (`beforeNext`),
-// begins a table that goes on, stands
-// between two frames that are one, or begins a
+// begins a table that goes on, begins the words of a cell that goes on
+// (`cell`), stands
+// between two frames that are one, stands alone in a frame that goes with
+// it (`noWords`), or begins a
 // list whose items are numbered by the display (in `keyword`'s style, a
 // CSS list-style-type; none for bullets), one that goes on from the list
 // before it (`continues`); what the display left out where the run stands,
@@ -185,7 +208,9 @@ struct RunMark
     bool line = false;
     bool beforeNext = false;
     bool table = false;
+    bool cell = false;
     bool frames = false;
+    bool noWords = false;
     bool item = false;
     bool continues = false;
     QString keyword;

@@ -71,6 +71,12 @@ private:
         QString attributes;
         // A cell that takes the cells past the last column of its row.
         bool holdsRow = false;
+        // A cell: the column it begins at, the columns and rows asked for,
+        // and its attributes without them.
+        int column = 0;
+        int columns = 1;
+        int rows = 1;
+        QString cellAttributes;
         // A row that the text did not open, around cells that stood bare.
         bool implied = false;
         // Inline markup: the height a line of every block inside it may
@@ -316,8 +322,12 @@ private:
     // Counts characters written into a table: whether they pass twice
     // MaximumTableCharacters, past which the outermost table ends.
     bool tableOverflows(int characters);
-    // Ends the outermost table: what follows goes on after it.
+    // Ends the outermost table: what follows goes on after it, or, past
+    // its characters, in a table that goes on from it (goOnInNextTable).
     void endTables();
+    // Ends the outermost table in the cell being written, which goes on in
+    // the first row of a table after it; whether it could.
+    bool goOnInNextTable();
     // A block (or a line of one) begins: it is counted, and so is the height
     // that the font sizes of the markup around it give it.
     void beginBlock();

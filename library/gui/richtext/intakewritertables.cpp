@@ -241,6 +241,10 @@ void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const
     }
     open(tag, ElementKind::Cell, spans + attributes);
     m_open.back().holdsRow = grid.rowFull();
+    m_open.back().column = grid.placedAt();
+    m_open.back().columns = columns;
+    m_open.back().rows = rows;
+    m_open.back().cellAttributes = attributes;
     if (m_tableGoesOn) {
         m_body += displaymarks::TableGoesOn();
         m_tableGoesOn = false;
@@ -266,9 +270,13 @@ void BoundedWriter::splitTable()
 
 void BoundedWriter::endTables()
 {
+    if (m_tableCharacters > 2 * MaximumTableCharacters && goOnInNextTable()) {
+        return;
+    }
     // A table is laid out whole at once: a long one goes on as another
-    // after a row, and one whose row alone is too long (or too tall) ends,
-    // its words going on after it.
+    // after a row, one whose row alone is too long goes on as another in
+    // that row where it can, and else (or too tall) ends, its words going
+    // on after it.
     std::size_t table = 0;
     while (m_open[table].role != ElementKind::Table) {
         ++table;
@@ -280,6 +288,55 @@ void BoundedWriter::endTables()
     }
     closeTo(table);
     m_tableCharacters = 0;
+}
+
+bool BoundedWriter::goOnInNextTable()
+{
+    // A row too long to be laid out whole goes on in a table of its own:
+    // the words before the cut end their block with a join, and the cell
+    // goes on in the same column of the next table's first row, the columns
+    // before it one empty cell, its words after a mark. Where a table, a
+    // list or a cell that holds its row stands open in the cell, or words
+    // stand outside the cells, the table ends instead.
+    std::size_t table = 0;
+    while (m_open[table].role != ElementKind::Table) {
+        ++table;
+    }
+    if (editing() || !m_displaced.empty() || m_open.size() < table + 3 || m_open[table + 1].role != ElementKind::Row
+        || m_open[table + 2].role != ElementKind::Cell || m_open[table + 2].holdsRow) {
+        return false;
+    }
+    for (std::size_t index = table + 3; index < m_open.size(); ++index) {
+        const ElementKind role = m_open[index].role;
+        if (role != ElementKind::Inline && role != ElementKind::Block) {
+            return false;
+        }
+    }
+    const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
+    const Open& cell = reopened[2];
+    m_body += displaymarks::Join(displaymarks::Parted::Nothing);
+    closeTo(table);
+    m_tableCharacters = 0;
+    open(reopened[0].tag, ElementKind::Table, reopened[0].attributes);
+    open(reopened[1].tag, ElementKind::Row, reopened[1].attributes);
+    m_open.back().implied = reopened[1].implied;
+    if (cell.column > 0) {
+        const std::size_t row = m_open.size();
+        openCell(QByteArrayLiteral("td"), cell.column, 1, QString());
+        closeTo(row);
+    }
+    openCell(cell.tag, cell.columns, cell.rows, cell.cellAttributes);
+    m_open.back().linePixels = cell.linePixels;
+    for (std::size_t index = 3; index < reopened.size(); ++index) {
+        open(reopened[index].tag, reopened[index].role, reopened[index].attributes);
+        m_open.back().implied = reopened[index].implied;
+        m_open.back().linePixels = reopened[index].linePixels;
+        m_open.back().sizeless = reopened[index].sizeless;
+    }
+    // After the markup opened again: the mark begins the words of the
+    // cell's first block.
+    m_body += displaymarks::CellGoesOn();
+    return true;
 }
 
 bool BoundedWriter::tableOverflows(int characters)

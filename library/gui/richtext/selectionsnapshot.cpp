@@ -263,7 +263,8 @@ private:
 
     // A frame after a block that holds nothing but the mark between two
     // frames that are one, a frame before it: what it holds goes into that
-    // frame, and the block goes.
+    // frame, and the block goes. A frame that holds nothing but the mark of
+    // a body that shows no words goes, its block in its place.
     void joinFrames(std::vector<Item>& items)
     {
         std::vector<Item> joined;
@@ -276,6 +277,12 @@ private:
             Table& table = m_snapshot.m_tables[static_cast<std::size_t>(item.table)];
             for (Cell& cell : table.cells) {
                 joinFrames(cell.items);
+            }
+            if (wordless(table)) {
+                // As displaymarks takes it away: its block in its place.
+                joined.push_back(table.cells.front().items.front());
+                table.cells.clear();
+                continue;
             }
             const std::size_t count = joined.size();
             if (table.frame && table.cells.size() == 1 && count >= 2 && joined[count - 2].table >= 0
@@ -308,6 +315,18 @@ private:
         items = std::move(joined);
     }
 
+    // Whether `table` is a frame that holds nothing but the mark of a body
+    // that shows no words, which goes with its frame.
+    bool wordless(const Table& table) const
+    {
+        if (!table.frame || table.cells.size() != 1 || table.cells.front().items.size() != 1
+            || table.cells.front().items.front().block < 0) {
+            return false;
+        }
+        const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(table.cells.front().items.front().block)];
+        return each.runs.size() == 1 && each.runs.front().length == 1 && markOf(each.runs.front()).noWords;
+    }
+
     bool holdsFramesGoOn(int block) const
     {
         const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(block)];
@@ -331,9 +350,9 @@ private:
                 joinTables(cell.items);
             }
             const Cell* first = table.cells.empty() || table.frame ? nullptr : &table.cells.front();
-            const bool marked = first && first->row == 0 && first->column == 0 && !first->items.empty()
-                                && first->items.front().block >= 0 && firstMark(first->items.front().block)
-                                && firstMark(first->items.front().block)->table;
+            const int goingOn = table.frame ? -1 : columnGoingOn(table);
+            const bool marked =
+                goingOn >= 0 || (first && first->row == 0 && first->column == 0 && beginsWith(*first, true));
             const std::size_t count = joined.size();
             if (marked && count >= 2 && joined[count - 2].table >= 0
                 && !m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)].frame
@@ -341,12 +360,7 @@ private:
                 && m_snapshot.m_blocks[static_cast<std::size_t>(joined[count - 1].block)].runs.empty()) {
                 Table& before = m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)];
                 if (before.columns == table.columns) {
-                    for (Cell& cell : table.cells) {
-                        cell.row += before.rows;
-                        before.cells.push_back(std::move(cell));
-                    }
-                    before.rows += table.rows;
-                    table.cells.clear();
+                    moveRows(before, table, goingOn);
                     joined.pop_back();
                     continue;
                 }
@@ -354,6 +368,83 @@ private:
             joined.push_back(item);
         }
         items = std::move(joined);
+    }
+
+    // Whether the first block of `cell` begins with the mark of a table that
+    // goes on (`table`), or of a cell that goes on.
+    bool beginsWith(const Cell& cell, bool table) const
+    {
+        if (cell.items.empty() || cell.items.front().block < 0) {
+            return false;
+        }
+        const displaymarks::RunMark* mark = firstMark(cell.items.front().block);
+        return mark && (table ? mark->table : mark->cell);
+    }
+
+    // The column of the cell of the first row of `table` whose words go on
+    // from the last row of the table before it, -1 for none.
+    int columnGoingOn(const Table& table) const
+    {
+        for (const Cell& cell : table.cells) {
+            if (cell.row > 0) {
+                break;
+            }
+            if (beginsWith(cell, false)) {
+                return cell.column;
+            }
+        }
+        return -1;
+    }
+
+    // The rows of `table` moved to the end of `before`, as displaymarks
+    // moves them: where a cell of its first row goes on from the last row
+    // of `before` (at `goingOn`), that row's cells go into the last row,
+    // the cell's items after the items there, the cells after it in place
+    // of the empty cells there, the empty cell before it gone.
+    void moveRows(Table& before, Table& table, int goingOn)
+    {
+        const int base = before.rows - (goingOn >= 0 ? 1 : 0);
+        const auto lastRowCell = [&before, base](int column) -> Cell* {
+            for (Cell& each : before.cells) {
+                if (each.row == base && each.column == column) {
+                    return &each;
+                }
+            }
+            return nullptr;
+        };
+        for (Cell& cell : table.cells) {
+            if (cell.row == 0 && goingOn >= 0) {
+                if (cell.column < goingOn) {
+                    continue;
+                }
+                Cell* into = lastRowCell(cell.column);
+                if (cell.column == goingOn && into) {
+                    into->items.insert(into->items.end(), cell.items.begin(), cell.items.end());
+                    into->rowSpan = std::max(into->rowSpan, cell.rowSpan);
+                    continue;
+                }
+                if (into) {
+                    into->items = std::move(cell.items);
+                    into->format = cell.format;
+                    into->rowSpan = cell.rowSpan;
+                    into->columnSpan = cell.columnSpan;
+                    // The empty cells it spans over go.
+                    const int from = cell.column;
+                    const int to = cell.column + cell.columnSpan;
+                    before.cells.erase(std::remove_if(before.cells.begin(), before.cells.end(),
+                                                      [base, from, to](const Cell& each) {
+                                                          return each.row == base && each.column > from
+                                                                 && each.column < to;
+                                                      }),
+                                       before.cells.end());
+                    continue;
+                }
+            }
+            cell.row += base;
+            before.cells.push_back(std::move(cell));
+        }
+        before.rows = base + table.rows;
+        table.cells.clear();
     }
 
     // Each list whose first item the display numbered and that goes on from

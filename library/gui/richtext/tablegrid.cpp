@@ -10,6 +10,7 @@ int TableGrid::place(int columns, int rows)
     while (m_column < MaximumColumns && m_taken[m_column] > 0) {
         ++m_column;
     }
+    m_placedAt = m_column;
     int placed = 0;
     while (placed < columns && m_column < MaximumColumns && m_taken[m_column] == 0) {
         m_spanned[m_column] = std::max(m_spanned[m_column], rows - 1);

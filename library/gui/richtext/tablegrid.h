@@ -21,6 +21,8 @@ public:
     // every column.
     int cells() const { return m_rows * m_width; }
     int columns() const { return m_width; }
+    // The column the cell placed last begins at.
+    int placedAt() const { return m_placedAt; }
 
     // Whether a cell of `columns` would widen the table past what its rows so
     // far may have: the toolkit widens every row with it.
@@ -35,6 +37,7 @@ private:
     int m_taken[MaximumColumns] = {};
     int m_spanned[MaximumColumns] = {};
     int m_column = 0;
+    int m_placedAt = 0;
     int m_rows = 0;
     int m_width = 0;
 };

@@ -81,8 +81,10 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
     };
 }
 
-// The generator's families, each at `bytes`, and those past the page's
-// height, whose name holds `within`.
+// The generator's families, each at `bytes`, those past the page's height,
+// and the shapes that reach a bound of the Reading form the families do not
+// reach at the sizes the tables read, written here: those whose name holds
+// `within`.
 inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& within = QString())
 {
     for (int family = 0; family < bodygenerator::GeneratedFamilyCount(); ++family) {
@@ -94,6 +96,20 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
     for (const auto& [name, html] : PastThePagesHeight()) {
         if (within.isEmpty() || name.contains(within)) {
             shapes.push_back({"family " + name.toStdString(), html});
+        }
+    }
+    // A row longer than a table is laid out whole: the table is cut in its
+    // cell, in a paragraph, in bold words, after rows before it.
+    const Shape bounded[] = {
+        {"a table cut in a row too long",
+         QStringLiteral("<table border=\"1\"><tr><td>a</td><td>b</td><td>c</td></tr><tr><td>d</td><td><p>e <b>")
+             + UnitsOf("word%1 ", 11000)
+             + QStringLiteral(
+                 "</b>end</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table><p>after</p>")},
+    };
+    for (const Shape& shape : bounded) {
+        if (within.isEmpty() || QString::fromStdString(shape.name).contains(within)) {
+            shapes.push_back(shape);
         }
     }
 }

@@ -234,22 +234,6 @@ QString FileOf(const QTemporaryDir& folder, const char* name, int page)
     return *name ? folder.filePath(QString::fromLatin1(name).arg(page)) : QString();
 }
 
-// The families whose Reading form, or whose page, holds changes for the
-// display that are not marked yet, and why: they are skipped, by name, until
-// they are (the README's "What leaves a reading window" names them too).
-const char* ChainUnmarkedChange(const std::string& shape)
-{
-    // The style sheets' families: a body whose words the page does not show
-    // is one empty block. A frame that holds one empty block leaves as an
-    // empty cell, which the toolkit reads back without the empty block that
-    // it reads after a frame of words (and a rule after the frame in that
-    // block's place): no frame's content leaves as that one block.
-    if (shape.rfind("family style rules, ", 0) == 0) {
-        return "a body that shows no words leaves two empty blocks";
-    }
-    return nullptr;
-}
-
 // The cases only read message 9003: one server and session serve the suite,
 // and the stand-in's page, the same for every family, is left once.
 class MessageLeavingTest : public ::testing::TestWithParam<Shape>
@@ -292,9 +276,6 @@ std::vector<ChainLeft> MessageLeavingTest::s_reference;
 
 TEST_P(MessageLeavingTest, WhatLeavesTheChainPaneIsTheStoredBody)
 {
-    if (const char* why = ChainUnmarkedChange(GetParam().name)) {
-        GTEST_SKIP() << "not marked yet: " << why;
-    }
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString html = GetParam().html();

@@ -26,6 +26,8 @@
 #include <QLatin1String>
 #include <QString>
 #include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 
@@ -123,6 +125,15 @@ QString ViewerLocalDate(const std::string& stored)
 // rest is laid out while the user goes on.
 constexpr int BlocksPerFrame = 500;
 
+// Whether `document`, a body parsed, is one empty block outside any list or
+// table: a body that shows no words (a style sheet alone).
+bool ShowsNoWords(const QTextDocument& document)
+{
+    const QTextBlock only = document.begin();
+    return document.blockCount() == 1 && only.length() == 1 && !only.textList()
+           && document.rootFrame()->childFrames().isEmpty();
+}
+
 // One step of a body in the bounded form that every text of another user
 // takes (at most a step's blocks, or one long table's), parsed alone (with
 // the body's head) and cut into the pieces of its frames. A body is parsed
@@ -169,7 +180,13 @@ QString FrameContent(const QString& fragment)
 QString BodyFrame(const ParsedPiece& body, int piece, bool goesOn)
 {
     QString fragment = FrameContent(body.pieces->html(piece));
-    if (body.pieces->count() == 1 && fragment.isEmpty()) {
+    if (ShowsNoWords(body.document)) {
+        // The toolkit reads an empty block written back in a frame as two,
+        // and the frame with it, written back again as it leaves, without
+        // the block after it: the frame holds a mark alone, which goes with
+        // the frame as the page leaves.
+        fragment = displaymarks::NoWords();
+    } else if (body.pieces->count() == 1 && fragment.isEmpty()) {
         fragment = body.document.toPlainText().toHtmlEscaped();
     }
     return (goesOn ? displaymarks::FramesGoOn() : QString())
