@@ -152,19 +152,23 @@ private:
         bool intoCell = false;
     };
 
-    // A list whose end the parser reported only to open the element after
-    // it (an address, a form, a menu between its items), which the toolkit
-    // reads inside the list: the end waits for the next event, and is not
-    // taken when that event opens that element. The list stays open, kept,
-    // until its own end tag (which the parser passes over) or the end of
-    // the element around.
-    struct ListEnd
+    // An element whose end the parser reported only to open the element
+    // after it, which the toolkit reads inside it (a paragraph or a heading
+    // at an address, a list or another block; a list at an address, a form,
+    // a menu between its items; the inline markup inside them): the ends
+    // wait for the next event, and are not taken when that event opens that
+    // element. The elements stay open, kept, until their own end tags (which
+    // the parser passes over), an element that the toolkit ends them at, or
+    // the end of the element around.
+    struct HeldEnd
     {
         Reading reading;
         bool atTextEnd;
         QByteArray name;
         QByteArray beforeStart;
     };
+    // An element kept open: where it stands among the open elements, and its
+    // name as the text wrote it.
     struct KeptList
     {
         std::size_t index;
@@ -206,9 +210,15 @@ private:
     // Opens an element of `role` with its written attributes.
     void openAsWritten(const char* name, const QByteArray& tag, ElementKind role, const xmlChar** attributes);
 
-    // Takes the end that waits, unless `starting` (the element that begins
-    // now, if one does) is the one it was reported for.
+    // Takes the ends that wait, unless `starting` (the element that begins
+    // now, if one does) is the one they were reported for.
     void settleListEnd(const char* starting = nullptr);
+    // Whether the end of the element `name`, reported for the start of
+    // `beforeStart` with `reading` next to take, waits (HeldEnd).
+    bool holdsEnd(const Reading& reading, const char* name, const QByteArray& beforeStart) const;
+    // An element `starting` begins: the kept elements innermost that the
+    // toolkit ends there end.
+    void endKeptAt(const char* starting);
     // What an element's end does, its reading taken off.
     void endReading(const Reading& reading, bool atTextEnd);
     // Counts `count` of `cost`, one that the Reading form bounds by cutting
@@ -368,7 +378,9 @@ private:
     std::vector<Reading> m_reading;
     std::vector<TableWritten> m_tables;
     std::vector<Displaced> m_displaced;
-    std::optional<ListEnd> m_listEnd;
+    // In the order the parser ended them, innermost first; the kept
+    // elements outermost first.
+    std::vector<HeldEnd> m_heldEnds;
     std::vector<KeptList> m_keptLists;
     int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
     richtextstyle::HeightAllowance m_heights;
