@@ -264,7 +264,7 @@ void BoundedWriter::openAsWritten(const char* name, const QByteArray& tag, Eleme
     read(m_open.size() - 1, nullptr, role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
 }
 
-void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& beforeStart)
+void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& beforeStart, const EndTagRead& endTag)
 {
     if (m_dropped > 0 || m_reading.empty() || !holdsEnd(m_reading.back(), name, beforeStart)) {
         settleListEnd();
@@ -280,6 +280,9 @@ void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& befo
     }
     const Reading reading = m_reading.back();
     m_reading.pop_back();
+    if (endTagEndsKept(reading, name, endTag)) {
+        return;
+    }
     if (holdsEnd(reading, name, beforeStart)) {
         m_heldEnds.push_back(HeldEnd{reading, atTextEnd, QByteArray(name), beforeStart});
         return;
@@ -326,6 +329,33 @@ void BoundedWriter::endKeptAt(const char* starting)
         closeTo(m_keptLists.back().index);
         m_plain.edge(PlainEdge::Block);
     }
+}
+
+bool BoundedWriter::endTagEndsKept(const Reading& reading, const char* name, const EndTagRead& endTag)
+{
+    if (endTag.at < 0 || reading.keep >= m_open.size()) {
+        return false;
+    }
+    if (endTag.at != m_keptEndTagAt) {
+        // The innermost kept element of the tag's name inside the parser's,
+        // which the tag ends for the toolkit.
+        const auto kept = std::find_if(m_keptLists.rbegin(), m_keptLists.rend(), [&](const KeptList& each) {
+            return each.name == endTag.name && each.index > reading.keep;
+        });
+        if (kept == m_keptLists.rend()) {
+            return false;
+        }
+        const std::size_t index = kept->index;
+        const ElementKind role = m_open[index].role;
+        closeTo(index);
+        m_plain.edge(role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
+        m_keptEndTagAt = endTag.at;
+    }
+    // The elements the parser ends for that tag stay open, kept.
+    const auto after = std::upper_bound(m_keptLists.begin(), m_keptLists.end(), reading.keep,
+                                        [](std::size_t index, const KeptList& each) { return index < each.index; });
+    m_keptLists.insert(after, KeptList{reading.keep, QByteArray(name)});
+    return true;
 }
 
 void BoundedWriter::strayEnd(const char* name)

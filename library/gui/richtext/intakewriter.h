@@ -27,6 +27,14 @@
 
 namespace richtextintake::detail {
 
+// The end tag that the parser read where it ends an element, and where it
+// ends in the text (-1: none).
+struct EndTagRead
+{
+    QByteArray name;
+    qsizetype at = -1;
+};
+
 // Writes the bounded form as the parser reads the text. Its members are
 // defined by concept: the elements as they begin and end
 // (intakewriter.cpp), tables (intakewritertables.cpp), lists
@@ -48,8 +56,12 @@ public:
     void start(const char* name, const xmlChar** attributes, bool implied);
     // The element `name` ends; `atTextEnd` when the text ended without its
     // end tag. `beforeStart` names the start tag the parser reads next when
-    // it ends the element for that tag, not for an end tag of its own.
-    void end(bool atTextEnd, const char* name = "", const QByteArray& beforeStart = QByteArray());
+    // it ends the element for that tag, not for an end tag of its own;
+    // `endTag` the end tag it ends the element for.
+    void end(bool atTextEnd,
+             const char* name = "",
+             const QByteArray& beforeStart = QByteArray(),
+             const EndTagRead& endTag = EndTagRead());
     // The parser passed over an end tag of `name` that ends nothing it
     // holds open.
     void strayEnd(const char* name);
@@ -219,6 +231,11 @@ private:
     // An element `starting` begins: the kept elements innermost that the
     // toolkit ends there end.
     void endKeptAt(const char* starting);
+    // Whether the end tag `endTag`, which the parser reads as the end of the
+    // element of `reading` (`name`), is the end of a kept element of its
+    // name inside that element, as the toolkit reads it: the kept element
+    // ends, and the parser's is kept in its place.
+    bool endTagEndsKept(const Reading& reading, const char* name, const EndTagRead& endTag);
     // What an element's end does, its reading taken off.
     void endReading(const Reading& reading, bool atTextEnd);
     // Counts `count` of `cost`, one that the Reading form bounds by cutting
@@ -382,6 +399,8 @@ private:
     // elements outermost first.
     std::vector<HeldEnd> m_heldEnds;
     std::vector<KeptList> m_keptLists;
+    // Where the end tag that ended a kept element last ends in the text.
+    qsizetype m_keptEndTagAt = -1;
     int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
     richtextstyle::HeightAllowance m_heights;
     PictureSizes m_pictureSizes;

@@ -251,9 +251,7 @@ inline QString ShownHtml(const char* element, const ElementPlace& place)
 }
 
 // The places where one element stands inside another among words: in a
-// paragraph's words, in a list's item (of a list of bullets), in a cell and
-// in a heading, `%1` standing for the pair.
-inline constexpr std::size_t InAListItem = 1;
+// paragraph's words, in a list's item, in a cell and in a heading, `%1` standing for the pair.
 inline constexpr ElementPlace PairPlaces[] = {
     {"in a paragraph's words", "<p>p %1 z</p><p>q</p>"},
     {"in a list's item", "<p>p</p><ul><li>p %1 z</li><li>q</li></ul><p>r</p>"},
@@ -344,21 +342,16 @@ inline bool IsTablePart(const char* element)
            || role == ElementKind::Cell || richtextintake::detail::EndsWhatIsOpen(element);
 }
 
-// The pairs whose reading still parts from the toolkit's, each kind with
-// why. An element the Editing form unwraps, in a division in a paragraph:
-// the toolkit reads the words after the division in a block of their own
-// only when an element it does not know stood in it. A list in an item, of
-// the same name as the item's list, ended by the parser at an element it
-// begins: the parser reads the inner list's end tag as the outer list's.
+// The pairs whose reading still parts from the toolkit's: an element the
+// Editing form unwraps, in a division: the toolkit reads the words after the
+// division in a block of their own only when an element it does not know
+// stood in it.
 inline bool PartsStill(const ElementPairCase& pair)
 {
     using richtextintake::detail::ElementKind;
     using richtextintake::detail::FindElementRule;
-    const bool unwrappedInDivision =
-        std::strcmp(pair.outer, "div") == 0
-        && FindElementRule(pair.inner, richtextintake::Purpose::Editing).role == ElementKind::Unwrapped;
-    const bool listInItsOwnList = std::strcmp(pair.outer, "ul") == 0 && pair.place == InAListItem;
-    return unwrappedInDivision || listInItsOwnList;
+    return std::strcmp(pair.outer, "div") == 0
+           && FindElementRule(pair.inner, richtextintake::Purpose::Editing).role == ElementKind::Unwrapped;
 }
 
 // Every kept element inside every kept element that holds content, in the

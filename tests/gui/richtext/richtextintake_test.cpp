@@ -904,13 +904,15 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace,
 // the paragraph ended at an address, a heading, a list, a division, a
 // preformatted block or a rule; a heading at a paragraph; a list at an
 // address, a form or a list; markup inside a paragraph ended at an address;
-// a list item inside a heading inside an item; and a paragraph so ended in
-// a cell. Outer null: the inner element alone in the place.
+// a list item inside a heading inside an item; a paragraph so ended in a
+// cell; and a list so ended in an item of a list of its name, whose end tag
+// the parser reads as the end of the list around. Outer null: the inner
+// element alone in the place.
 const ElementPairCase PartedPairs[] = {
-    {nullptr, "address", 0}, {"p", "address", 0}, {"p", "h1", 0},      {"p", "ul", 0},  {"p", "menu", 0},
-    {"p", "fieldset", 0},    {"p", "hr", 0},      {"address", "a", 0}, {"h2", "p", 0},  {"ul", "address", 0},
-    {"ol", "form", 0},       {"ul", "ol", 0},     {"pre", "dl", 0},    {"h3", "li", 1}, {"p", "pre", 2},
-    {"p", "address", 2},     {"p", "div", 3},
+    {nullptr, "address", 0}, {"p", "address", 0}, {"p", "h1", 0},       {"p", "ul", 0},  {"p", "menu", 0},
+    {"p", "fieldset", 0},    {"p", "hr", 0},      {"address", "a", 0},  {"h2", "p", 0},  {"ul", "address", 0},
+    {"ol", "form", 0},       {"ul", "ol", 0},     {"pre", "dl", 0},     {"h3", "li", 1}, {"p", "pre", 2},
+    {"p", "address", 2},     {"p", "div", 3},     {"ul", "address", 1}, {"ul", "ol", 1},
 };
 
 class PartedPairsTest : public testing::TestWithParam<ElementPairCase>
