@@ -915,6 +915,31 @@ const ElementPairCase PartedPairs[] = {
     {"p", "address", 2},     {"p", "div", 3},     {"ul", "address", 1}, {"ul", "ol", 1},
 };
 
+// What the parser ends and the intake keeps open nests no deeper than the
+// bounds allow, however deep the text nests it, and its words stay.
+TEST(PartedPairsHostileTest, KeptElementsStayWithinTheBounds)
+{
+    using testsupport::Repeated;
+    const QString shapes[] = {
+        Repeated(QStringLiteral("<p>a <address>b <ul><li>c "), 2000),
+        Repeated(QStringLiteral("<h1>a <p>b "), 2000) + QStringLiteral("x")
+            + Repeated(QStringLiteral("</p></h1>"), 2000),
+        Repeated(QStringLiteral("<ul><li>p <ul>a <address>x</address> b</ul> z"), 1000)
+            + Repeated(QStringLiteral("</li></ul>"), 1000),
+    };
+    for (const QString& shape : shapes) {
+        for (const richtextintake::Purpose purpose :
+             {richtextintake::Purpose::Reading, richtextintake::Purpose::Editing}) {
+            TextDocument document(nullptr);
+            document.setHtml(BoundedBody(shape + QStringLiteral(" Kept words"), purpose).html());
+            EXPECT_TRUE(Spaced(document.toPlainText()).endsWith(QStringLiteral("Kept words")))
+                << shape.left(40).toStdString();
+            const std::vector<std::string> exceeded = testsupport::BoundsExceeded(document, 0, purpose);
+            EXPECT_TRUE(exceeded.empty()) << exceeded.front();
+        }
+    }
+}
+
 class PartedPairsTest : public testing::TestWithParam<ElementPairCase>
 {};
 
