@@ -170,6 +170,31 @@ bool EndsWhatIsOpen(const char* name)
     return std::strcmp(name, "caption") == 0;
 }
 
+bool ReadInsideWhereTheParserEnds(const char* open, const char* starting, bool directlyAround)
+{
+    const auto inTheFlow = [](const char* name) {
+        switch (FindElementRule(name, Purpose::Reading).role) {
+        case ElementKind::Table:
+        case ElementKind::Section:
+        case ElementKind::Row:
+        case ElementKind::Cell:
+        case ElementKind::Body:
+        case ElementKind::Meta:
+        case ElementKind::Dropped:
+            return false;
+        default:
+            return !EndsWhatIsOpen(name);
+        }
+    };
+    if (!inTheFlow(open) || !inTheFlow(starting)) {
+        return false;
+    }
+    const auto isTerm = [](const char* name) { return std::strcmp(name, "dt") == 0 || std::strcmp(name, "dd") == 0; };
+    const bool endsItself = directlyAround && std::strcmp(open, starting) == 0
+                            && (std::strcmp(open, "p") == 0 || std::strcmp(open, "li") == 0);
+    return !endsItself && !(isTerm(open) && isTerm(starting));
+}
+
 std::vector<const char*> RewrittenElements()
 {
     std::vector<const char*> names;
@@ -186,6 +211,17 @@ std::vector<const char*> RewrittenElements()
     }
     for (const ElementRule& rule : EditedElementRules) {
         add(rule.name);
+    }
+    return names;
+}
+
+std::vector<const char*> KeptElements()
+{
+    std::vector<const char*> names;
+    for (const ElementRule& rule : ElementRules) {
+        if (rule.role != ElementKind::Dropped && rule.role != ElementKind::Body && rule.role != ElementKind::Meta) {
+            names.push_back(rule.name);
+        }
     }
     return names;
 }

@@ -58,10 +58,24 @@ ElementRule FindElementRule(const char* name, Purpose purpose);
 // which the words go on in another.
 bool EndsWhatIsOpen(const char* name);
 
+// Whether the toolkit reads the element `starting` inside the element `open`
+// where the parser ends `open` to begin it (a paragraph at an address, a
+// list or another block, a list at an address), `open` standing right
+// around it (`directlyAround`) or around other elements that do: both stand
+// outside the rows of a table, and the toolkit does not end `open` there
+// itself (a paragraph or a list item at another right inside it, a term or
+// a definition at either).
+bool ReadInsideWhereTheParserEnds(const char* open, const char* starting, bool directlyAround);
+
 // The elements that a form writes as another element or unwraps, each once,
 // in the order of the rules: wherever one stands, the form must read as the
 // toolkit reads the element itself there.
 std::vector<const char*> RewrittenElements();
+
+// The elements that a form keeps, writes as another or unwraps by a rule of
+// its own, each once, in the order of the rules: neither those gone with
+// their content nor the page's own (body, meta).
+std::vector<const char*> KeptElements();
 
 // How an attribute's value is read.
 enum class AttributeValue

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 // The writer's reading of the elements and words as the parser reports
 // them: what each element becomes as it begins and ends.
@@ -35,6 +37,7 @@ void BoundedWriter::start(const char* name, const xmlChar** attributes, bool imp
         ++m_dropped;
         return;
     }
+    endKeptAt(name);
     const ElementRule rule = FindElementRule(name, m_purpose);
     // The plain text is the same in both forms: an element that the Editing
     // form keeps as the toolkit reads it parts the words as a block, as in
@@ -285,9 +288,11 @@ void BoundedWriter::openAsWritten(const char* name, const QByteArray& tag, Eleme
     read(m_open.size() - 1, nullptr, role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
 }
 
-void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& beforeStart)
+void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& beforeStart, const EndTagRead& endTag)
 {
-    settleListEnd();
+    if (m_dropped > 0 || m_reading.empty() || !holdsEnd(m_reading.back(), name, beforeStart)) {
+        settleListEnd();
+    }
     if (m_dropped > 0) {
         if (--m_dropped == 0) {
             m_inStyle = false;
@@ -299,12 +304,107 @@ void BoundedWriter::end(bool atTextEnd, const char* name, const QByteArray& befo
     }
     const Reading reading = m_reading.back();
     m_reading.pop_back();
-    if (!beforeStart.isEmpty() && !m_open.empty() && reading.keep == m_open.size() - 1
-        && m_open.back().role == ElementKind::List) {
-        m_listEnd = ListEnd{reading, atTextEnd, QByteArray(name), beforeStart};
+    if (endTagEndsKept(reading, name, endTag)) {
+        return;
+    }
+    if (holdsEnd(reading, name, beforeStart)) {
+        m_heldEnds.push_back(HeldEnd{reading, atTextEnd, QByteArray(name), beforeStart});
         return;
     }
     endReading(reading, atTextEnd);
+}
+
+bool BoundedWriter::holdsEnd(const Reading& reading, const char* name, const QByteArray& beforeStart) const
+{
+    // The ends the parser reports for one start tag come innermost first,
+    // each of an element written right around the one before.
+    if (beforeStart.isEmpty() || (!m_heldEnds.empty() && m_heldEnds.back().beforeStart != beforeStart)) {
+        return false;
+    }
+    const std::size_t above = m_heldEnds.empty() ? m_open.size() : m_heldEnds.back().reading.keep;
+    return above > 0 && above <= m_open.size() && reading.keep + 1 == above
+           && ReadInsideWhereTheParserEnds(name, beforeStart.constData(), m_heldEnds.empty());
+}
+
+void BoundedWriter::settleListEnd(const char* starting)
+{
+    if (m_heldEnds.empty()) {
+        return;
+    }
+    const std::vector<HeldEnd> held = std::move(m_heldEnds);
+    m_heldEnds.clear();
+    if (starting && held.front().beforeStart == starting) {
+        for (auto ending = held.rbegin(); ending != held.rend(); ++ending) {
+            m_keptLists.push_back({ending->reading.keep, ending->name});
+        }
+        return;
+    }
+    for (const HeldEnd& ending : held) {
+        endReading(ending.reading, ending.atTextEnd);
+    }
+}
+
+void BoundedWriter::endKeptAt(const char* starting)
+{
+    // The toolkit ends a paragraph at another, an item at another, a term
+    // or a definition at either, as the parser would have.
+    while (!m_keptLists.empty() && m_keptLists.back().index + 1 == m_open.size()
+           && !ReadInsideWhereTheParserEnds(m_keptLists.back().name.constData(), starting, true)) {
+        closeTo(m_keptLists.back().index);
+        m_plain.edge(PlainEdge::Block);
+    }
+}
+
+bool BoundedWriter::endTagEndsKept(const Reading& reading, const char* name, const EndTagRead& endTag)
+{
+    if (endTag.at < 0 || reading.keep >= m_open.size()) {
+        return false;
+    }
+    if (endTag.at != m_keptEndTagAt) {
+        // The innermost kept element of the tag's name inside the parser's,
+        // which the tag ends for the toolkit.
+        const auto kept = std::find_if(m_keptLists.rbegin(), m_keptLists.rend(), [&](const KeptList& each) {
+            return each.name == endTag.name && each.index > reading.keep;
+        });
+        if (kept == m_keptLists.rend()) {
+            return false;
+        }
+        const std::size_t index = kept->index;
+        const ElementKind role = m_open[index].role;
+        closeTo(index);
+        m_plain.edge(role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
+        m_keptEndTagAt = endTag.at;
+    }
+    // The elements the parser ends for that tag stay open, kept.
+    const auto after = std::upper_bound(m_keptLists.begin(), m_keptLists.end(), reading.keep,
+                                        [](std::size_t index, const KeptList& each) { return index < each.index; });
+    m_keptLists.insert(after, KeptList{reading.keep, QByteArray(name)});
+    return true;
+}
+
+void BoundedWriter::strayEnd(const char* name)
+{
+    settleListEnd();
+    if (m_dropped > 0) {
+        return;
+    }
+    const auto kept = std::find_if(m_keptLists.rbegin(), m_keptLists.rend(),
+                                   [name](const KeptList& each) { return each.name == name; });
+    if (kept == m_keptLists.rend()) {
+        return;
+    }
+    // The kept element ends at its own end tag, and so does what is open
+    // inside it; but a kept list does not where a list the parser holds
+    // open stands inside it.
+    const std::size_t index = kept->index;
+    if (m_open[index].role == ElementKind::List
+        && std::any_of(m_open.begin() + static_cast<std::ptrdiff_t>(index) + 1, m_open.end(),
+                       [](const Open& open) { return open.role == ElementKind::List; })) {
+        return;
+    }
+    const ElementKind role = m_open[index].role;
+    closeTo(index);
+    m_plain.edge(role == ElementKind::Inline ? PlainEdge::None : PlainEdge::Block);
 }
 
 void BoundedWriter::endReading(const Reading& reading, bool atTextEnd)

@@ -28,6 +28,14 @@
 
 namespace richtextintake::detail {
 
+// The end tag that the parser read where it ends an element, and where it
+// ends in the text (-1: none).
+struct EndTagRead
+{
+    QByteArray name;
+    qsizetype at = -1;
+};
+
 // Writes the bounded form as the parser reads the text. Its members are
 // defined by concept: the elements as they begin and end
 // (intakewriter.cpp), tables (intakewritertables.cpp), lists
@@ -49,8 +57,12 @@ public:
     void start(const char* name, const xmlChar** attributes, bool implied);
     // The element `name` ends; `atTextEnd` when the text ended without its
     // end tag. `beforeStart` names the start tag the parser reads next when
-    // it ends the element for that tag, not for an end tag of its own.
-    void end(bool atTextEnd, const char* name = "", const QByteArray& beforeStart = QByteArray());
+    // it ends the element for that tag, not for an end tag of its own;
+    // `endTag` the end tag it ends the element for.
+    void end(bool atTextEnd,
+             const char* name = "",
+             const QByteArray& beforeStart = QByteArray(),
+             const EndTagRead& endTag = EndTagRead());
     // The parser passed over an end tag of `name` that ends nothing it
     // holds open.
     void strayEnd(const char* name);
@@ -162,19 +174,23 @@ private:
         bool intoCell = false;
     };
 
-    // A list whose end the parser reported only to open the element after
-    // it (an address, a form, a menu between its items), which the toolkit
-    // reads inside the list: the end waits for the next event, and is not
-    // taken when that event opens that element. The list stays open, kept,
-    // until its own end tag (which the parser passes over) or the end of
-    // the element around.
-    struct ListEnd
+    // An element whose end the parser reported only to open the element
+    // after it, which the toolkit reads inside it (a paragraph or a heading
+    // at an address, a list or another block; a list at an address, a form,
+    // a menu between its items; the inline markup inside them): the ends
+    // wait for the next event, and are not taken when that event opens that
+    // element. The elements stay open, kept, until their own end tags (which
+    // the parser passes over), an element that the toolkit ends them at, or
+    // the end of the element around.
+    struct HeldEnd
     {
         Reading reading;
         bool atTextEnd;
         QByteArray name;
         QByteArray beforeStart;
     };
+    // An element kept open: where it stands among the open elements, and its
+    // name as the text wrote it.
     struct KeptList
     {
         std::size_t index;
@@ -216,9 +232,20 @@ private:
     // Opens an element of `role` with its written attributes.
     void openAsWritten(const char* name, const QByteArray& tag, ElementKind role, const xmlChar** attributes);
 
-    // Takes the end that waits, unless `starting` (the element that begins
-    // now, if one does) is the one it was reported for.
+    // Takes the ends that wait, unless `starting` (the element that begins
+    // now, if one does) is the one they were reported for.
     void settleListEnd(const char* starting = nullptr);
+    // Whether the end of the element `name`, reported for the start of
+    // `beforeStart` with `reading` next to take, waits (HeldEnd).
+    bool holdsEnd(const Reading& reading, const char* name, const QByteArray& beforeStart) const;
+    // An element `starting` begins: the kept elements innermost that the
+    // toolkit ends there end.
+    void endKeptAt(const char* starting);
+    // Whether the end tag `endTag`, which the parser reads as the end of the
+    // element of `reading` (`name`), is the end of a kept element of its
+    // name inside that element, as the toolkit reads it: the kept element
+    // ends, and the parser's is kept in its place.
+    bool endTagEndsKept(const Reading& reading, const char* name, const EndTagRead& endTag);
     // What an element's end does, its reading taken off.
     void endReading(const Reading& reading, bool atTextEnd);
     // Counts `count` of `cost`, one that the Reading form bounds by cutting
@@ -385,8 +412,12 @@ private:
     std::vector<Reading> m_reading;
     std::vector<TableWritten> m_tables;
     std::vector<Displaced> m_displaced;
-    std::optional<ListEnd> m_listEnd;
+    // In the order the parser ended them, innermost first; the kept
+    // elements outermost first.
+    std::vector<HeldEnd> m_heldEnds;
     std::vector<KeptList> m_keptLists;
+    // Where the end tag that ended a kept element last ends in the text.
+    qsizetype m_keptEndTagAt = -1;
     int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
     richtextstyle::HeightAllowance m_heights;
     PictureSizes m_pictureSizes;

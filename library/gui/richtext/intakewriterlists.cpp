@@ -86,38 +86,6 @@ void BoundedWriter::numberItem(const xmlChar** attributes)
     }
 }
 
-void BoundedWriter::settleListEnd(const char* starting)
-{
-    if (!m_listEnd) {
-        return;
-    }
-    const ListEnd ending = std::move(*m_listEnd);
-    m_listEnd.reset();
-    if (starting && ending.beforeStart == starting) {
-        m_keptLists.push_back({ending.reading.keep, ending.name});
-        return;
-    }
-    endReading(ending.reading, ending.atTextEnd);
-}
-
-void BoundedWriter::strayEnd(const char* name)
-{
-    settleListEnd();
-    if (m_dropped > 0 || m_keptLists.empty() || m_keptLists.back().name != name) {
-        return;
-    }
-    // The kept list ends at its own end tag, unless a list the parser holds
-    // open stands inside it, which that tag does not end.
-    const std::size_t index = m_keptLists.back().index;
-    if (std::any_of(m_open.begin() + static_cast<std::ptrdiff_t>(index) + 1, m_open.end(),
-                    [](const Open& open) { return open.role == ElementKind::List; })) {
-        return;
-    }
-    m_keptLists.pop_back();
-    closeTo(index);
-    m_plain.edge(PlainEdge::Block);
-}
-
 void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
 {
     int start = 1;

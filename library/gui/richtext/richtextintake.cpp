@@ -61,6 +61,34 @@ bool AfterEndTagOf(const xmlChar* base, const xmlChar* at, const char* name)
            && xmlStrncasecmp(before, reinterpret_cast<const xmlChar*>(name), static_cast<int>(length)) == 0;
 }
 
+// The name of the end tag that the text before `at` (from `base` on) ends
+// with, in small letters; empty when it ends with none.
+QByteArray EndTagBefore(const xmlChar* base, const xmlChar* at)
+{
+    const xmlChar* before = at;
+    if (before == base || *--before != '>') {
+        return QByteArray();
+    }
+    // No name the writer keeps is longer, and the spaces after one are
+    // read as far as they read alike: the tag is read in bounded time.
+    constexpr int LongestName = 16;
+    for (int spaces = 0; before > base && std::isspace(before[-1]) && spaces < LongestName; ++spaces) {
+        --before;
+    }
+    const xmlChar* nameEnd = before;
+    while (before > base && std::isalnum(before[-1]) && nameEnd - before < LongestName) {
+        --before;
+    }
+    if (before - base < 2 || before == nameEnd || before[-2] != '<' || before[-1] != '/') {
+        return QByteArray();
+    }
+    QByteArray tag;
+    for (const xmlChar* letter = before; letter < nameEnd; ++letter) {
+        tag += static_cast<char>(std::tolower(*letter));
+    }
+    return tag;
+}
+
 void OnEndElement(void* context, const xmlChar* name)
 {
     // The parser closes what is still open at the text's end with nothing
@@ -80,7 +108,13 @@ void OnEndElement(void* context, const xmlChar* name)
             beforeStart += static_cast<char>(std::tolower(*tag));
         }
     }
-    WriterOf(context).end(atTextEnd, ended, beforeStart);
+    // The end tag it ends the element for, and where it ends in the text.
+    QByteArray endTag;
+    if (beforeStart.isEmpty() && input && input->cur) {
+        endTag = EndTagBefore(input->base, input->cur);
+    }
+    const qsizetype endTagAt = endTag.isEmpty() ? -1 : static_cast<qsizetype>(input->cur - input->base);
+    WriterOf(context).end(atTextEnd, ended, beforeStart, {endTag, endTagAt});
 }
 
 void OnCharacters(void* context, const xmlChar* text, int length)

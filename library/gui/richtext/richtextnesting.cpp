@@ -259,6 +259,7 @@ private:
             return close;
         }
         while (!m_stack.empty() && StartCloses(name, m_stack.back().name)) {
+            ++m_closedAtStart[m_stack.back().name];
             popTo(m_stack.size() - 1);
         }
         doubtClosedBy(name);
@@ -411,17 +412,35 @@ private:
             return close;
         } else if (place < 0 && open != m_rawEnd
                    && !IsOneOf(name, {"html", "head", "body", "p", "br", "script", "style"})) {
-            return close;
+            if (!passesClosedAtStart(name)) {
+                return close;
+            }
         } else if (place < 0 && open != m_rawEnd && name == "p" && sureBarrier(rank) >= 0) {
             // A paragraph that the parser opened itself stands below every
             // element open here: this one closes nothing.
-            return close;
+            if (!passesClosedAtStart(name)) {
+                return close;
+            }
         } else if (place < 0 && (IsOneOf(name, {"html", "head", "body"}) || (name == "p" && sureBarrier(rank) < 0))) {
             // It may close what the parser opened itself (the document, its
             // body, a paragraph of loose words), and all above it.
             doubtFrom(0);
         }
         return pass(open, close);
+    }
+
+    // Whether an end tag of `name` that closes nothing here passes: the end
+    // tag of an element that a start tag closed, which the toolkit may still
+    // hold open, does, once for each such close, so that a run of them costs
+    // no more than its start tags.
+    bool passesClosedAtStart(const QByteArray& name)
+    {
+        const auto closed = m_closedAtStart.find(name);
+        if (closed == m_closedAtStart.end() || closed->second == 0) {
+            return false;
+        }
+        --closed->second;
+        return true;
     }
 
     void push(const QByteArray& name)
@@ -509,6 +528,9 @@ private:
     std::map<QByteArray, std::vector<int>> m_places;
     std::map<int, std::vector<int>> m_ranked;
     std::map<QByteArray, int> m_dropped;
+    // The elements of each name that a start tag closed, whose end tags the
+    // parser passes over but the toolkit may read.
+    std::map<QByteArray, int> m_closedAtStart;
     // The places of the elements of each rank that surely stand in the
     // parser's stack as here, innermost last: one not among them may have
     // been closed by the parser alone.

@@ -21,7 +21,9 @@
 // It costs a bounded amount per byte whatever the end tags: it keeps where
 // the open elements of each name and rank stand, and takes out an end tag
 // that closes nothing (which the parser would search its open elements for
-// and ignore), unless the parser may have opened its element itself, and
+// and ignore), unless the parser may have opened its element itself or
+// closed one of its name at a start tag (an end tag then passes once for
+// each such close: the toolkit may read it where the parser does not), and
 // one whose element is open only below a table, cell, row or division that
 // surely stands in the parser too (which the parser searches past, twice,
 // and ignores). Where the parser may have closed such an element alone (at

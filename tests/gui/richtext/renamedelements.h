@@ -32,6 +32,7 @@
 #include <cstring>
 #include <iterator>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace renamedelements {
@@ -45,7 +46,13 @@ namespace renamedelements {
 class StructureSignature
 {
 public:
-    explicit StructureSignature(const QTextDocument& document) { readFrame(*document.rootFrame()); }
+    // `blocks`: each block read is marked where it begins, so that a block
+    // parted in two reads otherwise than one.
+    explicit StructureSignature(const QTextDocument& document, bool blocks = false)
+        : m_blocks(blocks)
+    {
+        readFrame(*document.rootFrame());
+    }
 
     const QStringList& read() const { return m_read; }
 
@@ -60,6 +67,9 @@ private:
                 continue;
             }
             const QTextBlock block = at.currentBlock();
+            if (m_blocks) {
+                m_read << QStringLiteral("/");
+            }
             if (const QTextList* list = block.textList()) {
                 if (!m_lists.contains(list)) {
                     m_lists.insert(list, static_cast<int>(m_lists.size()) + 1);
@@ -97,20 +107,21 @@ private:
         m_read << QStringLiteral("]");
     }
 
+    const bool m_blocks;
     QStringList m_read;
     QHash<const QTextList*, int> m_lists;
 };
 
-inline QStringList SignatureOf(const QTextDocument& document)
+inline QStringList SignatureOf(const QTextDocument& document, bool blocks = false)
 {
-    return StructureSignature(document).read();
+    return StructureSignature(document, blocks).read();
 }
 
-inline QStringList SignatureOf(const QString& html)
+inline QStringList SignatureOf(const QString& html, bool blocks = false)
 {
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     document.setHtml(html);
-    return SignatureOf(document);
+    return SignatureOf(document, blocks);
 }
 
 // A place where an element may stand in a table or a list, or in or around
@@ -237,6 +248,131 @@ inline QString ShownHtml(const char* element, const ElementPlace& place)
     const bool shownOtherwise = !nestsDeeper && (shown.role != edited.role || shown.writtenAs != edited.writtenAs);
     return shownOtherwise ? ElementAt(shown.writtenAs ? shown.writtenAs : shown.name, place)
                           : ToolkitHtml(element, place);
+}
+
+// The places where one element stands inside another among words: in a
+// paragraph's words, in a list's item, in a cell and in a heading, `%1` standing for the pair.
+inline constexpr ElementPlace PairPlaces[] = {
+    {"in a paragraph's words", "<p>p %1 z</p><p>q</p>"},
+    {"in a list's item", "<p>p</p><ul><li>p %1 z</li><li>q</li></ul><p>r</p>"},
+    {"in a cell", "<table border=1><tr><td>p %1 z</td><td>q</td></tr></table>"},
+    {"in a heading", "<h2>p %1 z</h2><p>q</p>"},
+};
+
+// Whether `element` holds no content of its own (a break, a rule, a
+// picture): its words stand after it.
+inline bool StandsEmpty(const char* element)
+{
+    using richtextintake::detail::ElementKind;
+    const ElementKind role = richtextintake::detail::FindElementRule(element, richtextintake::Purpose::Editing).role;
+    return role == ElementKind::Break || role == ElementKind::Rule || role == ElementKind::Picture;
+}
+
+// The body of `place` with `inner` and its words inside `outer` among words;
+// `inner` alone there when `outer` is null.
+inline QString PairAt(const char* outer, const char* inner, const ElementPlace& place)
+{
+    const QString innerName = QLatin1String(inner);
+    const QString innerWritten =
+        StandsEmpty(inner) ? QStringLiteral("<%1>x y").arg(innerName) : QStringLiteral("<%1>x y</%1>").arg(innerName);
+    const QString pair =
+        outer ? QStringLiteral("<%1>a %2 b</%1>").arg(QLatin1String(outer), innerWritten) : innerWritten;
+    return QString::fromLatin1(place.body).replace(QLatin1String("%1"), pair);
+}
+
+// The name a reading window's page writes `element` as where it shows it
+// otherwise than the toolkit reads it (ShownHtml); else its own.
+inline const char* ShownName(const char* element)
+{
+    using richtextintake::detail::FindElementRule;
+    const richtextintake::detail::ElementRule shown = FindElementRule(element, richtextintake::Purpose::Reading);
+    const richtextintake::detail::ElementRule edited = FindElementRule(element, richtextintake::Purpose::Editing);
+    const bool shownOtherwise = shown.role != edited.role || shown.writtenAs != edited.writtenAs;
+    return shownOtherwise && shown.writtenAs ? shown.writtenAs : element;
+}
+
+// A pair of elements, one inside the other, in a place among words.
+struct ElementPairCase
+{
+    const char* outer;
+    const char* inner;
+    std::size_t place;
+};
+
+inline void PrintTo(const ElementPairCase& pair, std::ostream* out)
+{
+    *out << pair.inner << " in " << (pair.outer ? pair.outer : "nothing") << " " << PairPlaces[pair.place].name;
+}
+
+// Where the forms part from what the toolkit reads of a pair: the blocks
+// and their words, the tables and the lists of the pair's body, parsed at
+// once, against those of the page the Reading form shows (the body with
+// each element written as that page writes it) and the body the Editing
+// form keeps (the body itself). Empty when both read alike.
+inline std::string PairDifference(const ElementPairCase& pair)
+{
+    const ElementPlace& place = PairPlaces[pair.place];
+    const QString html = PairAt(pair.outer, pair.inner, place);
+    const QStringList toolkit = SignatureOf(html, true);
+    const QStringList edited =
+        SignatureOf(richtextintake::BoundedBody(html, richtextintake::Purpose::Editing).html(), true);
+    const QStringList shownToolkit = SignatureOf(PairAt(ShownName(pair.outer), ShownName(pair.inner), place), true);
+    const QStringList shown =
+        SignatureOf(richtextintake::BoundedBody(html, richtextintake::Purpose::Reading).html(), true);
+    std::string differs;
+    if (edited != toolkit) {
+        differs += "edited: toolkit " + toolkit.join(QLatin1Char(' ')).toStdString() + "\n  kept    "
+                   + edited.join(QLatin1Char(' ')).toStdString() + "\n";
+    }
+    if (shown != shownToolkit) {
+        differs += "shown:  toolkit " + shownToolkit.join(QLatin1Char(' ')).toStdString() + "\n  shown   "
+                   + shown.join(QLatin1Char(' ')).toStdString() + "\n";
+    }
+    return differs;
+}
+
+// Whether `element` is a part of a table (or a caption, which ends what is
+// open around it): the toolkit reads those outside a table's rows otherwise
+// (words left out, cells joined), which the tables' places judge.
+inline bool IsTablePart(const char* element)
+{
+    using richtextintake::detail::ElementKind;
+    const ElementKind role = richtextintake::detail::FindElementRule(element, richtextintake::Purpose::Editing).role;
+    return role == ElementKind::Table || role == ElementKind::Section || role == ElementKind::Row
+           || role == ElementKind::Cell || richtextintake::detail::EndsWhatIsOpen(element);
+}
+
+// The pairs whose reading still parts from the toolkit's: an element the
+// Editing form unwraps, in a division: the toolkit reads the words after the
+// division in a block of their own only when an element it does not know
+// stood in it.
+inline bool PartsStill(const ElementPairCase& pair)
+{
+    using richtextintake::detail::ElementKind;
+    using richtextintake::detail::FindElementRule;
+    return std::strcmp(pair.outer, "div") == 0
+           && FindElementRule(pair.inner, richtextintake::Purpose::Editing).role == ElementKind::Unwrapped;
+}
+
+// Every kept element inside every kept element that holds content, in the
+// place `place` among words: the parts of a table and the pairs that part
+// still left out.
+inline std::vector<ElementPairCase> ElementPairCases(std::size_t place)
+{
+    std::vector<ElementPairCase> cases;
+    const std::vector<const char*> elements = richtextintake::detail::KeptElements();
+    for (const char* outer : elements) {
+        if (StandsEmpty(outer) || IsTablePart(outer)) {
+            continue;
+        }
+        for (const char* inner : elements) {
+            const ElementPairCase pair{outer, inner, place};
+            if (!IsTablePart(inner) && !PartsStill(pair)) {
+                cases.push_back(pair);
+            }
+        }
+    }
+    return cases;
 }
 
 // A row of the table: an element in a place of a table or a list. Named

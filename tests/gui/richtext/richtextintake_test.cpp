@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <iterator>
 #include <map>
@@ -820,13 +821,13 @@ using renamedelements::ToolkitHtml;
 
 // The signature of what a reading window shows of `html`: its Reading form,
 // shown in steps in a reader.
-QStringList ShownSignature(const QString& html)
+QStringList ShownSignature(const QString& html, bool blocks = false)
 {
     TextReader reader(nullptr);
     ProofSeams::Give(reader, TrustedAtOnce());
     reader.showPage(BoundedBody(html).stepParts());
     PageSteps::FinishFor(reader.document());
-    return SignatureOf(*reader.document());
+    return SignatureOf(*reader.document(), blocks);
 }
 
 class RenamedElementsTest : public testing::TestWithParam<RenamedElementCase>
@@ -863,6 +864,117 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace,
                                  std::string(info.param.element) + "_" + std::to_string(info.param.place);
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
+                         });
+
+using renamedelements::ElementPairCase;
+using renamedelements::ElementPairCases;
+using renamedelements::PairAt;
+using renamedelements::PairDifference;
+using renamedelements::PairPlaces;
+using renamedelements::ShownName;
+
+class ElementPairsTest : public testing::TestWithParam<std::size_t>
+{};
+
+// Every element the intake keeps inside every other that holds content,
+// among words in a place, reads in both forms as the toolkit reads the pair
+// itself: the same blocks and their words, tables and lists. The parser ends
+// a paragraph, a heading or a list at a block or a list it begins, and a
+// list at an address, where the toolkit reads on inside; what follows the
+// inner element's end belongs to the outer one still.
+TEST_P(ElementPairsTest, ReadAsTheToolkitReadsThePair)
+{
+    for (const ElementPairCase& pair : ElementPairCases(GetParam())) {
+        EXPECT_EQ(PairDifference(pair), std::string())
+            << PairAt(pair.outer, pair.inner, PairPlaces[pair.place]).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace,
+                         ElementPairsTest,
+                         testing::Range(std::size_t(0), std::size(PairPlaces)),
+                         [](const testing::TestParamInfo<std::size_t>& info) {
+                             std::string name = PairPlaces[info.param].name;
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+// The pairs the parser parts where the toolkit does not, each of a kind:
+// the paragraph ended at an address, a heading, a list, a division, a
+// preformatted block or a rule; a heading at a paragraph; a list at an
+// address, a form or a list; markup inside a paragraph ended at an address;
+// a list item inside a heading inside an item; a paragraph so ended in a
+// cell; and a list so ended in an item of a list of its name, whose end tag
+// the parser reads as the end of the list around. Outer null: the inner
+// element alone in the place.
+const ElementPairCase PartedPairs[] = {
+    {nullptr, "address", 0}, {"p", "address", 0}, {"p", "h1", 0},       {"p", "ul", 0},  {"p", "menu", 0},
+    {"p", "fieldset", 0},    {"p", "hr", 0},      {"address", "a", 0},  {"h2", "p", 0},  {"ul", "address", 0},
+    {"ol", "form", 0},       {"ul", "ol", 0},     {"pre", "dl", 0},     {"h3", "li", 1}, {"p", "pre", 2},
+    {"p", "address", 2},     {"p", "div", 3},     {"ul", "address", 1}, {"ul", "ol", 1},
+};
+
+// What the parser ends and the intake keeps open nests no deeper than the
+// bounds allow, however deep the text nests it, and its words stay.
+TEST(PartedPairsHostileTest, KeptElementsStayWithinTheBounds)
+{
+    using testsupport::Repeated;
+    const QString shapes[] = {
+        Repeated(QStringLiteral("<p>a <address>b <ul><li>c "), 2000),
+        Repeated(QStringLiteral("<h1>a <p>b "), 2000) + QStringLiteral("x")
+            + Repeated(QStringLiteral("</p></h1>"), 2000),
+        Repeated(QStringLiteral("<ul><li>p <ul>a <address>x</address> b</ul> z"), 1000)
+            + Repeated(QStringLiteral("</li></ul>"), 1000),
+    };
+    for (const QString& shape : shapes) {
+        for (const richtextintake::Purpose purpose :
+             {richtextintake::Purpose::Reading, richtextintake::Purpose::Editing}) {
+            TextDocument document(nullptr);
+            document.setHtml(BoundedBody(shape + QStringLiteral(" Kept words"), purpose).html());
+            EXPECT_TRUE(Spaced(document.toPlainText()).endsWith(QStringLiteral("Kept words")))
+                << shape.left(40).toStdString();
+            const std::vector<std::string> exceeded = testsupport::BoundsExceeded(document, 0, purpose);
+            EXPECT_TRUE(exceeded.empty()) << exceeded.front();
+        }
+    }
+}
+
+class PartedPairsTest : public testing::TestWithParam<ElementPairCase>
+{};
+
+// Where the parser ends an element that the toolkit reads on, the page a
+// reading window shows, the editor's page, the body it saves and the body
+// saved with a word typed hold the blocks, lists, tables and words in order
+// that the toolkit reads of the pair itself.
+TEST_P(PartedPairsTest, KeepTheBlocksTheToolkitReads)
+{
+    const ElementPairCase pair = GetParam();
+    const ElementPlace& place = PairPlaces[pair.place];
+    const QString html = PairAt(pair.outer, pair.inner, place);
+    SCOPED_TRACE(html.toStdString());
+    constexpr bool Blocks = true;
+    const QStringList expected = SignatureOf(html, Blocks);
+    const char* shownOuter = pair.outer ? ShownName(pair.outer) : nullptr;
+    EXPECT_EQ(ShownSignature(html, Blocks), SignatureOf(PairAt(shownOuter, ShownName(pair.inner), place), Blocks))
+        << "shown";
+
+    TextDocument opened(nullptr, TextDocument::Use::ParsedOnly);
+    testsupport::OpenForEditing(opened, html);
+    EXPECT_EQ(SignatureOf(opened, Blocks), expected) << "opened";
+    EXPECT_EQ(SignatureOf(DocumentHtml(opened), Blocks), expected) << "saved";
+    testsupport::TypeInTheMiddle(opened, QStringLiteral("typed"));
+    QStringList typed = SignatureOf(DocumentHtml(opened), Blocks);
+    EXPECT_TRUE(typed.removeOne(QStringLiteral("typed")));
+    EXPECT_EQ(typed, expected) << "saved with a word typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind,
+                         PartedPairsTest,
+                         testing::ValuesIn(PartedPairs),
+                         [](const testing::TestParamInfo<ElementPairCase>& info) {
+                             return std::string(info.param.outer ? info.param.outer : "alone") + "_" + info.param.inner
+                                    + "_" + std::to_string(info.param.place);
                          });
 
 }  // namespace
