@@ -17,10 +17,6 @@ constexpr char16_t PlainReplacementCharacter = 0xFFFD;
 constexpr char16_t PlainZeroWidthSpace = 0x200B;
 constexpr char16_t PlainLineSeparator = 0x2028;
 constexpr char16_t PlainZeroWidthJoiner = 0x200D;
-// What a letter of a script that no installed font shapes shows as: the box the toolkit would draw, and after it,
-// in place of the second unit of a surrogate pair, a zero-width non-joiner.
-constexpr char16_t PlainBox = 0x25A1;
-constexpr char16_t PlainZeroWidthNonJoiner = 0x200C;
 // The symbols of the C0 controls, U+2400 for NUL on, and of DEL.
 constexpr char16_t ControlPictures = 0x2400;
 constexpr char16_t DeletePicture = 0x2421;
@@ -454,21 +450,7 @@ PlainPage::PlainPage(const QString& text, const FontCoverage& coverage)
 
 QString PlainPage::shownStep(int index) const
 {
-    QString shown = step(index);
-    const qsizetype size = shown.size();
-    for (qsizetype at = 0; at < size; ++at) {
-        const QChar c = shown[at];
-        const bool pair = c.isHighSurrogate() && at + 1 < size && shown[at + 1].isLowSurrogate();
-        const char32_t code = pair ? QChar::surrogateToUcs4(c, shown[at + 1]) : char32_t(c.unicode());
-        if (ShapedScripts::VerdictOf(QChar::script(code)) == ShapedScripts::Verdict::Boxed) {
-            shown[at] = QChar(PlainBox);
-            if (pair) {
-                shown[at + 1] = QChar(PlainZeroWidthNonJoiner);
-            }
-        }
-        at += pair ? 1 : 0;
-    }
-    return shown;
+    return ShapedScripts::Boxed(step(index));
 }
 
 QString PlainPage::original(int from, int to) const

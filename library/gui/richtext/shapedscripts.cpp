@@ -138,21 +138,20 @@ void ReadInstalledTables(QPromise<void>& promise)
     tables.ended.notify_all();
 }
 
-// Calls `visit` with the script of each character of `text` (a surrogate pair as one) until it says to stop.
+// Calls `visit` with the position, whether a surrogate pair stands there, and the script of each character of
+// `text` (a surrogate pair as one) until it says to stop.
 template <typename Visit>
 void EachScriptIn(const QString& text, Visit visit)
 {
     const qsizetype size = text.size();
     for (qsizetype at = 0; at < size; ++at) {
         const QChar c = text[at];
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && at + 1 < size && text[at + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, text[at + 1]);
-            ++at;
-        }
-        if (!visit(QChar::script(code))) {
+        const bool pair = c.isHighSurrogate() && at + 1 < size && text[at + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, text[at + 1]) : char32_t(c.unicode());
+        if (!visit(at, pair, QChar::script(code))) {
             return;
         }
+        at += pair ? 1 : 0;
     }
 }
 
@@ -176,7 +175,7 @@ bool ShapedScripts::NeedsTables(QChar::Script script)
 void ShapedScripts::learn(const QString& text)
 {
     bool needed = false;
-    EachScriptIn(text, [&needed](QChar::Script script) {
+    EachScriptIn(text, [&needed](qsizetype, bool, QChar::Script script) {
         needed = NeedsTables(script);
         return !needed;
     });
@@ -199,7 +198,7 @@ void ShapedScripts::learn(const QString& text)
 bool ShapedScripts::Knows(const QString& text)
 {
     bool known = true;
-    EachScriptIn(text, [&known](QChar::Script script) {
+    EachScriptIn(text, [&known](qsizetype, bool, QChar::Script script) {
         known = VerdictOf(script) != Verdict::Unknown;
         return known;
     });
@@ -214,6 +213,23 @@ ShapedScripts::Verdict ShapedScripts::VerdictOf(QChar::Script script)
     InstalledTables& tables = Tables();
     const std::lock_guard<std::mutex> lock(tables.mutex);
     return tables.read ? tables.verdicts[static_cast<std::size_t>(script)] : Verdict::Unknown;
+}
+
+QString ShapedScripts::Boxed(QString text)
+{
+    // The box the toolkit would draw, and a zero-width non-joiner in place of a pair's low surrogate.
+    constexpr char16_t Box = 0x25A1;
+    constexpr char16_t ZeroWidthNonJoiner = 0x200C;
+    EachScriptIn(text, [&text](qsizetype at, bool pair, QChar::Script script) {
+        if (VerdictOf(script) == Verdict::Boxed) {
+            text[at] = QChar(Box);
+            if (pair) {
+                text[at + 1] = QChar(ZeroWidthNonJoiner);
+            }
+        }
+        return true;
+    });
+    return text;
 }
 
 void ShapedScripts::waitUntilLearned()

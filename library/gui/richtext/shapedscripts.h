@@ -40,6 +40,9 @@ public:
     // Whether the verdict on every script of `text` is known.
     static bool Knows(const QString& text);
     static Verdict VerdictOf(QChar::Script script);
+    // `text` with each letter of a script that no installed font shapes as a box (U+25A1, and a zero-width
+    // non-joiner U+200C in place of the low surrogate of a pair), so that every position stands where it stood.
+    static QString Boxed(QString text);
     // Holds the caller until the tables that learn() waits for are read.
     void waitUntilLearned();
     // The installed fonts whose tables were read so far (once for the process).
