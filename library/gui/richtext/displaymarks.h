@@ -1,11 +1,14 @@
 #pragma once
 
+#include "library/gui/richtext/runmark.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
+#include <optional>
 #include <vector>
 
 class QTextCursor;
@@ -185,41 +188,27 @@ QTextCharFormat RunWithStoredSizes(QTextCharFormat run, QStringView stored);
 // keeps them).
 bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
 
-// What the mark on a run of `format` tells: whether the run was added for
-// the display (every mark but that on a body's own character), whether it
-// joins its block with the next, ends a block that an empty line follows
-// (`line`), ends a block that the next takes the place of (`beforeNext`),
-// begins a table that goes on, begins the words of a cell that goes on
-// (`cell`), stands
-// between two frames that are one, stands alone in a frame that goes with
-// it (`noWords`), or begins a
-// list whose items are numbered by the display (in `keyword`'s style, a
-// CSS list-style-type; none for bullets), one that goes on from the list
-// before it (`continues`); what the display left out where the run stands,
-// given back in place of each of its characters (`leftOut`); whether it
-// follows a picture shown smaller (`picture`), and that picture's sizes as
-// stored (`pictureSizes`); whether it tells the font sizes left out of the
-// runs after it (`sizes`), and those sizes as stored (`storedSizes`).
-struct RunMark
+// Which runs take back the font sizes that the display left out, as every
+// road that leaves a page gives them back (Undo over a copy of the page,
+// SelectionSnapshot over what it took of it): the one walk both read.
+// Handed the runs in the page's order, it gives each run after a mark of
+// sizes (SizesAsStored), up to the next such mark, the sizes the mark holds
+// where the run's sizes are those of the first run after the mark (a run of
+// sizes of its own keeps them); a run the display added takes none.
+class StoredSizesWalk
 {
-    bool marked = false;
-    bool added = false;
-    bool joins = false;
-    bool line = false;
-    bool beforeNext = false;
-    bool table = false;
-    bool cell = false;
-    bool frames = false;
-    bool noWords = false;
-    bool item = false;
-    bool continues = false;
-    QString keyword;
-    QString leftOut;
-    bool picture = false;
-    QString pictureSizes;
-    bool sizes = false;
-    QString storedSizes;
+public:
+    // The sizes as stored (StoredSizesText) that the next run, of `format`
+    // and carrying `mark`, takes; empty for none.
+    QString run(const RunMark& mark, const QTextCharFormat& format);
+
+private:
+    QString m_stored;
+    // The format of the first run after the mark.
+    std::optional<QTextCharFormat> m_first;
 };
+
+// What the mark on a run of `format` tells (RunMark).
 RunMark MarkOfRun(const QTextCharFormat& format);
 // `format` of a body's own character with the display's name taken away.
 QTextCharFormat WithoutMarkName(QTextCharFormat format);
