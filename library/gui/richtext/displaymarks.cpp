@@ -678,11 +678,12 @@ QTextBlock NextTakesPlace(QTextCursor& cursor, const QTextBlock& block)
 }
 
 // Gives the runs after each mark of font sizes left out, up to the next, the
-// sizes it holds, in the page's order (StoredSizesWalk).
-void GiveStoredSizes(QTextDocument& document)
+// sizes it holds, in the page's order (StoredSizesWalk), from the sizes in
+// force where the document begins.
+void GiveStoredSizes(QTextDocument& document, const SizesInForce& atStart)
 {
     QHash<int, RunMark> marks;
-    StoredSizesWalk walk;
+    StoredSizesWalk walk(atStart);
     std::vector<MarkedRun> sized;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -1029,20 +1030,53 @@ bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first)
     });
 }
 
+StoredSizesWalk::StoredSizesWalk(SizesInForce atStart)
+    : m_inForce(std::move(atStart))
+{}
+
 QString StoredSizesWalk::run(const RunMark& mark, const QTextCharFormat& format)
 {
     if (mark.sizes) {
-        m_stored = mark.storedSizes;
-        m_first.reset();
+        m_inForce.stored = mark.storedSizes;
+        m_inForce.first.reset();
         return QString();
     }
-    if (m_stored.isEmpty() || (mark.marked && mark.added)) {
+    if (m_inForce.stored.isEmpty() || (mark.marked && mark.added)) {
         return QString();
     }
-    if (!m_first) {
-        m_first = format;
+    if (!m_inForce.first) {
+        m_inForce.first = format;
     }
-    return SizedAlike(format, *m_first) ? m_stored : QString();
+    return SizedAlike(format, *m_inForce.first) ? m_inForce.stored : QString();
+}
+
+SizesInForce SizesInForceAt(const QTextDocument& document, int position)
+{
+    // Most pages hold no mark of sizes: their formats tell at once.
+    const QList<QTextFormat> formats = document.allFormats();
+    const bool marked = std::any_of(formats.begin(), formats.end(), [](const QTextFormat& format) {
+        return format.isCharFormat() && MarkOf(format.toCharFormat()).startsWith(SizesMarkName);
+    });
+    if (!marked) {
+        return SizesInForce();
+    }
+    QHash<int, RunMark> marks;
+    StoredSizesWalk walk;
+    for (QTextBlock block = document.begin(); block.isValid() && block.position() < position; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() >= position) {
+                break;
+            }
+            const QTextCharFormat format = fragment.charFormat();
+            auto mark = marks.constFind(fragment.charFormatIndex());
+            if (mark == marks.constEnd()) {
+                mark = marks.insert(fragment.charFormatIndex(), MarkOfRun(format));
+            }
+            walk.run(*mark, format);
+        }
+    }
+    return walk.inForce();
 }
 
 bool Holds(const QTextCursor& selection)
@@ -1050,6 +1084,9 @@ bool Holds(const QTextCursor& selection)
     const QTextDocument* document = selection.document();
     if (!document || !selection.hasSelection()) {
         return false;
+    }
+    if (!SizesInForceAt(*document, selection.selectionStart()).stored.isEmpty()) {
+        return true;
     }
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
@@ -1174,10 +1211,10 @@ QString PlainText(const QTextCursor& selection)
     return text;
 }
 
-void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
+void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn, const SizesInForce& atStart)
 {
     // In the page's order, before anything moves.
-    GiveStoredSizes(document);
+    GiveStoredSizes(document, atStart);
     // The frames joined first: the toolkit gives a frame moved its place
     // among its siblings once the edit that moved it ends.
     JoinFrames(document);

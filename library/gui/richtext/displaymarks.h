@@ -188,25 +188,38 @@ QTextCharFormat RunWithStoredSizes(QTextCharFormat run, QStringView stored);
 // keeps them).
 bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
 
+// The font sizes left out that are in force where a part of a page begins:
+// the sizes as stored of the last mark of sizes before it (empty for none),
+// and the format of the first run after that mark, where one stands before
+// it.
+struct SizesInForce
+{
+    QString stored;
+    std::optional<QTextCharFormat> first;
+};
 // Which runs take back the font sizes that the display left out, as every
 // road that leaves a page gives them back (Undo over a copy of the page,
 // SelectionSnapshot over what it took of it): the one walk both read.
 // Handed the runs in the page's order, it gives each run after a mark of
 // sizes (SizesAsStored), up to the next such mark, the sizes the mark holds
 // where the run's sizes are those of the first run after the mark (a run of
-// sizes of its own keeps them); a run the display added takes none.
+// sizes of its own keeps them); a run the display added takes none. Begun
+// where a part of the page begins, it goes on with the sizes in force there.
 class StoredSizesWalk
 {
 public:
+    explicit StoredSizesWalk(SizesInForce atStart = SizesInForce());
     // The sizes as stored (StoredSizesText) that the next run, of `format`
     // and carrying `mark`, takes; empty for none.
     QString run(const RunMark& mark, const QTextCharFormat& format);
+    const SizesInForce& inForce() const { return m_inForce; }
 
 private:
-    QString m_stored;
-    // The format of the first run after the mark.
-    std::optional<QTextCharFormat> m_first;
+    SizesInForce m_inForce;
 };
+// The font sizes left out in force at `position` of `document`, a page
+// shown: none where no mark of sizes stands before it.
+SizesInForce SizesInForceAt(const QTextDocument& document, int position);
 
 // What the mark on a run of `format` tells (RunMark).
 RunMark MarkOfRun(const QTextCharFormat& format);
@@ -215,7 +228,8 @@ QTextCharFormat WithoutMarkName(QTextCharFormat format);
 // The list style of a CSS list-style-type the display writes.
 QTextListFormat::Style ListStyleOf(QStringView keyword);
 
-// Whether `selection` holds a mark.
+// Whether `selection` holds a mark, or begins where font sizes left out are
+// in force (SizesInForceAt).
 bool Holds(const QTextCursor& selection);
 // The plain text of `selection` with every change marked in it undone, as
 // the toolkit writes the plain text of a fragment: read from the document
@@ -227,8 +241,11 @@ QString PlainText(const QTextCursor& selection);
 // list is cut further into parts of 50 items, listed too: the toolkit marks
 // every item of a list changed at each item added to it, so a long list in
 // a document, or in a copy of it, costs the square of its items, unless the
-// document's lists do not keep their items.
-void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn = nullptr);
+// document's lists do not keep their items. A copy of a part of a page is
+// given `atStart`, the font sizes left out in force where the part begins.
+void Undo(QTextDocument& document,
+          std::vector<ListGoingOn>* goingOn = nullptr,
+          const SizesInForce& atStart = SizesInForce());
 // Joins each list of `goingOn` that Undo kept cut in `document` with the list
 // it goes on from (in a document whose lists do not keep their items: in
 // another, a long list costs the square of its items).

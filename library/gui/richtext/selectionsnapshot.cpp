@@ -31,6 +31,7 @@ public:
         : m_snapshot(snapshot)
         , m_start(start)
         , m_end(end)
+        , m_sizesAtStart(displaymarks::SizesInForceAt(document, start))
     {
         m_snapshot.m_text = document.toRawText();
         m_snapshot.m_defaultFont = document.defaultFont();
@@ -549,10 +550,10 @@ private:
 
     // Gives the runs after each mark of font sizes left out, up to the next,
     // the sizes it holds, in the page's order (that of the blocks taken):
-    // StoredSizesWalk.
+    // StoredSizesWalk, from the sizes in force where the selection begins.
     void giveStoredSizes()
     {
-        displaymarks::StoredSizesWalk walk;
+        displaymarks::StoredSizesWalk walk(m_sizesAtStart);
         for (Block& block : m_snapshot.m_blocks) {
             for (Run& run : block.runs) {
                 const QString stored =
@@ -717,6 +718,8 @@ private:
     SelectionSnapshot& m_snapshot;
     const int m_start;
     const int m_end;
+    // The font sizes left out in force where the selection begins.
+    const displaymarks::SizesInForce m_sizesAtStart;
     bool m_firstBlock = true;
     bool m_known = true;
     QHash<int, int> m_blockFormats;
