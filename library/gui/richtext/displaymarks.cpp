@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/listjoinwalk.h"
+#include "library/gui/richtext/markjoins.h"
 
 #include <QHash>
 #include <QList>
@@ -61,8 +62,6 @@ const QString PictureMarkName = QStringLiteral("picture:");
 const QString SizesMarkName = QStringLiteral("size:");
 // After the name of every second character of a run added.
 const QString AgainStroke = QStringLiteral("|");
-
-constexpr char16_t ZeroWidthSpace = 0x200B;
 
 // `text` with each of its characters named: the first `first`, the others
 // `rest`, every second character's name with a stroke after it. No two
@@ -180,93 +179,97 @@ QTextTable* TableBefore(QTextTable* table)
     return before;
 }
 
-// The column of the cell of the first row of `table` whose words go on
-// from the last row of the table before it, -1 for none: the cell whose
-// first block begins with the mark.
-int ColumnGoingOn(QTextTable* table)
+// The tables of a copy of the page, whose joins markjoins::JoinTableBefore
+// gives back.
+class DocumentTables
 {
-    for (int column = 0; column < table->columns(); ++column) {
+public:
+    RunMark firstMark(QTextTable* table, int column) const
+    {
         const QTextTableCell cell = table->cellAt(0, column);
-        if (cell.row() == 0 && cell.column() == column && FirstMarkOf(cell.firstCursorPosition().block()) == CellName) {
-            return column;
+        if (cell.row() != 0 || cell.column() != column) {
+            return RunMark();
         }
+        const QTextBlock block = cell.firstCursorPosition().block();
+        const QTextBlock::iterator first = block.begin();
+        return first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
     }
-    return -1;
-}
-
-// Moves the rows of `table` to the end of `before`, and takes it and the
-// empty block before it away. Where a cell of its first row goes on from
-// the last row of `before` (at `goingOn`), that row's cells go into the
-// last row: the cell's words after its words there (a join on them joins
-// the two blocks), the cells after it into the empty cells there, and the
-// empty cell before it goes.
-void MoveRows(QTextTable* before, QTextTable* table, int goingOn)
-{
-    QTextDocument* document = before->document();
-    const int first = goingOn >= 0 ? 1 : 0;
-    const int base = before->rows() - first;
-    if (table->rows() > first) {
-        before->appendRows(table->rows() - first);
-    }
-    for (int row = 0; row < table->rows(); ++row) {
-        for (int column = 0; column < table->columns(); ++column) {
-            const QTextTableCell cell = table->cellAt(row, column);
-            if (cell.row() != row || cell.column() != column || (row == 0 && column < goingOn)) {
-                continue;
-            }
-            QTextCursor content = cell.firstCursorPosition();
-            content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            const QTextDocumentFragment words(content);
-            const QTextBlockFormat firstBlock = cell.firstCursorPosition().blockFormat();
-            if (row == 0 && column == goingOn) {
-                QTextCursor into = before->cellAt(base, column).lastCursorPosition();
-                into.insertBlock(firstBlock);
-                into.insertFragment(words);
-                if (cell.rowSpan() > 1) {
-                    before->mergeCells(base, column, cell.rowSpan(), before->cellAt(base, column).columnSpan());
+    QTextTable* tableBefore(QTextTable* table) const { return TableBefore(table); }
+    int rows(QTextTable* table) const { return table->rows(); }
+    int columns(QTextTable* table) const { return table->columns(); }
+    void addRows(QTextTable* table, int count) { table->appendRows(count); }
+    template <typename Visit>
+    void eachCell(QTextTable* table, const Visit& visit)
+    {
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() == row && cell.column() == column) {
+                    visit(cell, row, column);
                 }
-                continue;
-            }
-            QTextTableCell target = before->cellAt(base + row, column);
-            target.setFormat(cell.format());
-            QTextCursor into = target.firstCursorPosition();
-            into.insertFragment(words);
-            QTextCursor firstOfCell = before->cellAt(base + row, column).firstCursorPosition();
-            firstOfCell.setBlockFormat(firstBlock);
-            if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
-                before->mergeCells(base + row, column, cell.rowSpan(), cell.columnSpan());
             }
         }
     }
-    QTextCursor gone(document);
-    gone.setPosition(before->lastPosition() + 1);
-    gone.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
-    gone.removeSelectedText();
-}
+    void goOnIn(QTextTable* before, int row, const QTextTableCell& cell)
+    {
+        const QTextDocumentFragment words = WordsOf(cell);
+        QTextCursor into = before->cellAt(row, cell.column()).lastCursorPosition();
+        into.insertBlock(cell.firstCursorPosition().blockFormat());
+        into.insertFragment(words);
+        if (cell.rowSpan() > 1) {
+            before->mergeCells(row, cell.column(), cell.rowSpan(), before->cellAt(row, cell.column()).columnSpan());
+        }
+    }
+    void place(QTextTable* before, int row, const QTextTableCell& cell)
+    {
+        const int column = cell.column();
+        const QTextDocumentFragment words = WordsOf(cell);
+        const QTextBlockFormat firstBlock = cell.firstCursorPosition().blockFormat();
+        QTextTableCell target = before->cellAt(row, column);
+        target.setFormat(cell.format());
+        QTextCursor into = target.firstCursorPosition();
+        into.insertFragment(words);
+        QTextCursor firstOfCell = before->cellAt(row, column).firstCursorPosition();
+        firstOfCell.setBlockFormat(firstBlock);
+        if (cell.rowSpan() > 1 || cell.columnSpan() > 1) {
+            before->mergeCells(row, column, cell.rowSpan(), cell.columnSpan());
+        }
+    }
+    void takeAway(QTextTable* before, QTextTable* table)
+    {
+        QTextCursor gone(before->document());
+        gone.setPosition(before->lastPosition() + 1);
+        gone.setPosition(table->lastPosition() + 1, QTextCursor::KeepAnchor);
+        gone.removeSelectedText();
+    }
+
+private:
+    static QTextDocumentFragment WordsOf(const QTextTableCell& cell)
+    {
+        QTextCursor content = cell.firstCursorPosition();
+        content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return QTextDocumentFragment(content);
+    }
+};
 
 void JoinTables(QTextDocument& document)
 {
     std::vector<QTextTable*> tables;
     CollectTables(document.rootFrame(), tables);
     QSet<QTextTable*> gone;
+    DocumentTables road;
     for (QTextTable* table : tables) {
         if (gone.contains(table)) {
             continue;
         }
-        const int goingOn = ColumnGoingOn(table);
-        if (goingOn < 0 && FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
-            continue;
-        }
-        QTextTable* before = TableBefore(table);
-        if (before && before->columns() == table->columns()) {
-            // The tables inside go with it.
-            std::vector<QTextTable*> inside;
-            CollectTables(table, inside);
+        // The tables inside go with it, if it goes.
+        std::vector<QTextTable*> inside;
+        CollectTables(table, inside);
+        if (markjoins::JoinTableBefore(road, table)) {
             gone.insert(table);
             for (QTextTable* each : inside) {
                 gone.insert(each);
             }
-            MoveRows(before, table, goingOn);
         }
     }
 }
@@ -274,7 +277,8 @@ void JoinTables(QTextDocument& document)
 // Whether `block` holds nothing but the mark between two frames that are one.
 bool HoldsFramesGoOn(const QTextBlock& block)
 {
-    return block.length() == 2 && block.text() == QStringView(u"\u200B") && FirstMarkOf(block) == FramesName;
+    return block.length() == 2 && block.text() == QStringView(u"\u200B")
+           && markjoins::HoldsFramesGoOn(MarkOfRun(block.begin().fragment().charFormat()), block.length());
 }
 
 void CollectTextFrames(QTextFrame* frame, std::vector<QTextFrame*>& frames)
@@ -316,42 +320,56 @@ bool EmptyBeforeFrame(const QTextBlock& block)
     return block.length() == 1 && block.document()->characterAt(block.position()) == QChar(0xFDD0);
 }
 
-// Moves what `frame` holds to the end of `before`, and takes it and the
-// block of the mark before it away. Where the two meet, the blocks are those
-// of one frame: the empty block that ends a frame after a table (or a frame)
-// and the one that begins a frame before one are one block between two
-// tables, and the second none after a paragraph.
-void MoveFrame(QTextFrame* before, QTextFrame* frame)
+// The frames of a copy of the page, whose joins markjoins::JoinFrameBefore
+// gives back.
+class DocumentFrames
 {
-    QTextDocument* document = frame->document();
-    QTextCursor content(document);
-    content.setPosition(frame->firstPosition());
-    content.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
-    const QTextDocumentFragment words(content);
-    const QTextBlock first = document->findBlock(frame->firstPosition());
-    const QTextBlockFormat firstBlock = first.blockFormat();
-    const QTextCharFormat firstChar = first.charFormat();
-    const bool beginsWithTable = EmptyBeforeFrame(first);
-    // The toolkit's copy of words that begin a list item begins with an
-    // empty block, the item in a block after it.
-    const bool newBlock = !beginsWithTable && !first.textList();
-    QTextCursor into(document);
-    into.setPosition(before->lastPosition());
-    if (newBlock) {
-        into.insertBlock(firstBlock, firstChar);
+public:
+    QTextFrame* frameBefore(QTextFrame* frame) const { return FrameBefore(frame); }
+    bool endsAfterTable(QTextFrame* frame) const
+    {
+        const QTextDocument* document = frame->document();
+        const QTextBlock last = document->findBlock(frame->lastPosition());
+        return last.length() == 1 && last.position() > 0 && document->characterAt(last.position() - 1) == QChar(0xFDD1);
     }
-    const int at = into.position();
-    into.insertFragment(words);
-    if (newBlock) {
-        QTextCursor firstMoved(document);
-        firstMoved.setPosition(at);
-        firstMoved.setBlockFormat(firstBlock);
+    bool beginsWithTable(QTextFrame* frame) const
+    {
+        return EmptyBeforeFrame(frame->document()->findBlock(frame->firstPosition()));
     }
-    QTextCursor gone(document);
-    gone.setPosition(before->lastPosition() + 1);
-    gone.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
-    gone.removeSelectedText();
-}
+    // Where the two meet, the toolkit's insert of the words joins the first
+    // block moved with the last block there: as the seam would have it
+    // where either goes, and else a block of its own begins them.
+    void moveInto(QTextFrame* before, QTextFrame* frame, markjoins::FramesSeam seam)
+    {
+        QTextDocument* document = frame->document();
+        QTextCursor content(document);
+        content.setPosition(frame->firstPosition());
+        content.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+        const QTextDocumentFragment words(content);
+        const QTextBlock first = document->findBlock(frame->firstPosition());
+        const QTextBlockFormat firstBlock = first.blockFormat();
+        const QTextCharFormat firstChar = first.charFormat();
+        // The toolkit's copy of words that begin a list item begins with an
+        // empty block, the item in a block after it.
+        const bool newBlock = !seam.dropLast && !seam.dropFirst && !first.textList();
+        QTextCursor into(document);
+        into.setPosition(before->lastPosition());
+        if (newBlock) {
+            into.insertBlock(firstBlock, firstChar);
+        }
+        const int at = into.position();
+        into.insertFragment(words);
+        if (newBlock) {
+            QTextCursor firstMoved(document);
+            firstMoved.setPosition(at);
+            firstMoved.setBlockFormat(firstBlock);
+        }
+        QTextCursor gone(document);
+        gone.setPosition(before->lastPosition() + 1);
+        gone.setPosition(frame->lastPosition() + 1, QTextCursor::KeepAnchor);
+        gone.removeSelectedText();
+    }
+};
 
 // Takes away each frame that holds nothing but the mark of a body that shows
 // no words, an empty block in its place, in the formats of the frame's block:
@@ -365,7 +383,8 @@ void TakeWordlessFrames(QTextDocument& document)
         QTextFrame* frame = *it;
         const QTextBlock block = document.findBlock(frame->firstPosition());
         if (block.length() != 2 || block.position() + 1 != frame->lastPosition()
-            || block.text() != QStringView(u"\u200B") || FirstMarkOf(block) != NoWordsName) {
+            || block.text() != QStringView(u"\u200B")
+            || !markjoins::HoldsNoWords(MarkOfRun(block.begin().fragment().charFormat()), block.length())) {
             continue;
         }
         const QTextBlockFormat format = block.blockFormat();
@@ -391,10 +410,9 @@ void JoinFrames(QTextDocument& document)
 {
     std::vector<QTextFrame*> frames;
     CollectTextFrames(document.rootFrame(), frames);
+    DocumentFrames road;
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        if (QTextFrame* before = FrameBefore(*it)) {
-            MoveFrame(before, *it);
-        }
+        markjoins::JoinFrameBefore(road, *it);
     }
 }
 
@@ -647,7 +665,7 @@ QTextBlock NextTakesPlace(QTextCursor& cursor, const QTextBlock& block)
     const QTextBlock next = block.next();
     QTextBlockFormat format = next.blockFormat();
     const QTextCharFormat charFormat = next.charFormat();
-    if (const QTextList* list = block.textList()) {
+    if (const QTextList* list = markjoins::TakesPlaceIn<const QTextList*>(block.textList(), next.textList(), nullptr)) {
         format.setObjectIndex(list->objectIndex());
     }
     const int at = block.position();
@@ -660,30 +678,23 @@ QTextBlock NextTakesPlace(QTextCursor& cursor, const QTextBlock& block)
 }
 
 // Gives the runs after each mark of font sizes left out, up to the next, the
-// sizes it holds, in the page's order.
-void GiveStoredSizes(QTextDocument& document)
+// sizes it holds, in the page's order (StoredSizesWalk), from the sizes in
+// force where the document begins.
+void GiveStoredSizes(QTextDocument& document, const SizesInForce& atStart)
 {
-    MarksOfFormats marks;
-    QString stored;
-    std::optional<QTextCharFormat> first;
+    QHash<int, RunMark> marks;
+    StoredSizesWalk walk(atStart);
     std::vector<MarkedRun> sized;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QString& mark = marks.of(fragment);
-            if (mark.startsWith(SizesMarkName)) {
-                stored = mark.mid(SizesMarkName.size());
-                first.reset();
-                continue;
-            }
-            if (stored.isEmpty() || (!mark.isEmpty() && !mark.startsWith(OnName))) {
-                continue;
-            }
             const QTextCharFormat format = fragment.charFormat();
-            if (!first) {
-                first = format;
+            auto mark = marks.constFind(fragment.charFormatIndex());
+            if (mark == marks.constEnd()) {
+                mark = marks.insert(fragment.charFormatIndex(), MarkOfRun(format));
             }
-            if (SizedAlike(format, *first)) {
+            const QString stored = walk.run(*mark, format);
+            if (!stored.isEmpty()) {
                 sized.push_back(
                     {fragment.position(), fragment.length(), QString(), RunWithStoredSizes(format, stored)});
             }
@@ -697,6 +708,35 @@ void GiveStoredSizes(QTextDocument& document)
     }
 }
 
+// A block of a copy of the page whose end its mark gives back
+// (markjoins::GiveEndBack).
+class DocumentBlockEnd
+{
+public:
+    DocumentBlockEnd(QTextCursor& cursor, QTextBlock& block)
+        : m_cursor(cursor)
+        , m_block(block)
+    {}
+
+    bool nextInFrame() const { return JoinsNext(m_block); }
+    void joinNext()
+    {
+        m_cursor.setPosition(m_block.position() + m_block.length() - 1);
+        m_cursor.deleteChar();
+    }
+    void lineAfter()
+    {
+        m_cursor.setPosition(m_block.position() + m_block.length() - 1);
+        m_cursor.insertBlock(m_block.blockFormat(), m_block.charFormat());
+    }
+    bool emptied() const { return m_block.length() == 1; }
+    void nextTakesPlace() { m_block = NextTakesPlace(m_cursor, m_block); }
+
+private:
+    QTextCursor& m_cursor;
+    QTextBlock& m_block;
+};
+
 // Takes every marked character away, and the end of a block that ends with
 // a join; gives back what the display left out.
 void RemoveMarked(QTextDocument& document)
@@ -709,9 +749,6 @@ void RemoveMarked(QTextDocument& document)
         // The pictures shown smaller, each given its stored sizes.
         std::vector<std::pair<int, QTextCharFormat>> pictures;
         QTextFragment before;
-        bool joins = false;
-        bool line = false;
-        bool beforeNext = false;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextFragment previous = std::exchange(before, fragment);
@@ -739,10 +776,12 @@ void RemoveMarked(QTextDocument& document)
             } else {
                 marked.push_back({fragment.position(), fragment.length(), QString(), QTextCharFormat()});
             }
-            const bool last = fragment.position() + fragment.length() == block.position() + block.length() - 1;
-            joins = mark == JoinName && last && fragment.text().endsWith(QChar(ZeroWidthSpace));
-            line = mark == LineName && last;
-            beforeNext = mark == BeforeNextName && last;
+        }
+        // The end as the last run marks it, read before the runs go.
+        markjoins::BlockEnd end = markjoins::BlockEnd::Kept;
+        if (before.isValid()) {
+            const QString text = before.text();
+            end = markjoins::EndOfBlock(MarkOfRun(before.charFormat()), text.isEmpty() ? QChar() : text.back());
         }
         for (const auto& [position, format] : pictures) {
             cursor.setPosition(position);
@@ -755,12 +794,6 @@ void RemoveMarked(QTextDocument& document)
             cursor.setPosition(position + length, QTextCursor::KeepAnchor);
             cursor.setCharFormat(WithoutMarkName(cursor.charFormat()));
         }
-        if (joins) {
-            if (JoinsNext(block)) {
-                cursor.setPosition(block.position() + block.length() - 1);
-                cursor.deleteChar();
-            }
-        }
         for (auto at = marked.rbegin(); at != marked.rend(); ++at) {
             cursor.setPosition(at->position);
             cursor.setPosition(at->position + at->length, QTextCursor::KeepAnchor);
@@ -769,14 +802,8 @@ void RemoveMarked(QTextDocument& document)
                 cursor.insertText(at->leftOut, at->format);
             }
         }
-        if (line) {
-            // The empty line after the block, in the block's formats.
-            cursor.setPosition(block.position() + block.length() - 1);
-            cursor.insertBlock(block.blockFormat(), block.charFormat());
-        }
-        if (beforeNext && block.length() == 1 && JoinsNext(block)) {
-            block = NextTakesPlace(cursor, block);
-        }
+        DocumentBlockEnd road(cursor, block);
+        markjoins::GiveEndBack(end, road);
     }
 }
 
@@ -1003,11 +1030,63 @@ bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first)
     });
 }
 
+StoredSizesWalk::StoredSizesWalk(SizesInForce atStart)
+    : m_inForce(std::move(atStart))
+{}
+
+QString StoredSizesWalk::run(const RunMark& mark, const QTextCharFormat& format)
+{
+    if (mark.sizes) {
+        m_inForce.stored = mark.storedSizes;
+        m_inForce.first.reset();
+        return QString();
+    }
+    if (m_inForce.stored.isEmpty() || (mark.marked && mark.added)) {
+        return QString();
+    }
+    if (!m_inForce.first) {
+        m_inForce.first = format;
+    }
+    return SizedAlike(format, *m_inForce.first) ? m_inForce.stored : QString();
+}
+
+SizesInForce SizesInForceAt(const QTextDocument& document, int position)
+{
+    // Most pages hold no mark of sizes: their formats tell at once.
+    const QList<QTextFormat> formats = document.allFormats();
+    const bool marked = std::any_of(formats.begin(), formats.end(), [](const QTextFormat& format) {
+        return format.isCharFormat() && MarkOf(format.toCharFormat()).startsWith(SizesMarkName);
+    });
+    if (!marked) {
+        return SizesInForce();
+    }
+    QHash<int, RunMark> marks;
+    StoredSizesWalk walk;
+    for (QTextBlock block = document.begin(); block.isValid() && block.position() < position; block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() >= position) {
+                break;
+            }
+            const QTextCharFormat format = fragment.charFormat();
+            auto mark = marks.constFind(fragment.charFormatIndex());
+            if (mark == marks.constEnd()) {
+                mark = marks.insert(fragment.charFormatIndex(), MarkOfRun(format));
+            }
+            walk.run(*mark, format);
+        }
+    }
+    return walk.inForce();
+}
+
 bool Holds(const QTextCursor& selection)
 {
     const QTextDocument* document = selection.document();
     if (!document || !selection.hasSelection()) {
         return false;
+    }
+    if (!SizesInForceAt(*document, selection.selectionStart()).stored.isEmpty()) {
+        return true;
     }
     const int start = selection.selectionStart();
     const int end = selection.selectionEnd();
@@ -1132,10 +1211,10 @@ QString PlainText(const QTextCursor& selection)
     return text;
 }
 
-void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
+void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn, const SizesInForce& atStart)
 {
     // In the page's order, before anything moves.
-    GiveStoredSizes(document);
+    GiveStoredSizes(document, atStart);
     // The frames joined first: the toolkit gives a frame moved its place
     // among its siblings once the edit that moved it ends.
     JoinFrames(document);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "library/gui/richtext/runmark.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringView>
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
+#include <optional>
 #include <vector>
 
 class QTextCursor;
@@ -185,48 +188,48 @@ QTextCharFormat RunWithStoredSizes(QTextCharFormat run, QStringView stored);
 // keeps them).
 bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
 
-// What the mark on a run of `format` tells: whether the run was added for
-// the display (every mark but that on a body's own character), whether it
-// joins its block with the next, ends a block that an empty line follows
-// (`line`), ends a block that the next takes the place of (`beforeNext`),
-// begins a table that goes on, begins the words of a cell that goes on
-// (`cell`), stands
-// between two frames that are one, stands alone in a frame that goes with
-// it (`noWords`), or begins a
-// list whose items are numbered by the display (in `keyword`'s style, a
-// CSS list-style-type; none for bullets), one that goes on from the list
-// before it (`continues`); what the display left out where the run stands,
-// given back in place of each of its characters (`leftOut`); whether it
-// follows a picture shown smaller (`picture`), and that picture's sizes as
-// stored (`pictureSizes`); whether it tells the font sizes left out of the
-// runs after it (`sizes`), and those sizes as stored (`storedSizes`).
-struct RunMark
+// The font sizes left out that are in force where a part of a page begins:
+// the sizes as stored of the last mark of sizes before it (empty for none),
+// and the format of the first run after that mark, where one stands before
+// it.
+struct SizesInForce
 {
-    bool marked = false;
-    bool added = false;
-    bool joins = false;
-    bool line = false;
-    bool beforeNext = false;
-    bool table = false;
-    bool cell = false;
-    bool frames = false;
-    bool noWords = false;
-    bool item = false;
-    bool continues = false;
-    QString keyword;
-    QString leftOut;
-    bool picture = false;
-    QString pictureSizes;
-    bool sizes = false;
-    QString storedSizes;
+    QString stored;
+    std::optional<QTextCharFormat> first;
 };
+// Which runs take back the font sizes that the display left out, as every
+// road that leaves a page gives them back (Undo over a copy of the page,
+// SelectionSnapshot over what it took of it): the one walk both read.
+// Handed the runs in the page's order, it gives each run after a mark of
+// sizes (SizesAsStored), up to the next such mark, the sizes the mark holds
+// where the run's sizes are those of the first run after the mark (a run of
+// sizes of its own keeps them); a run the display added takes none. Begun
+// where a part of the page begins, it goes on with the sizes in force there.
+class StoredSizesWalk
+{
+public:
+    explicit StoredSizesWalk(SizesInForce atStart = SizesInForce());
+    // The sizes as stored (StoredSizesText) that the next run, of `format`
+    // and carrying `mark`, takes; empty for none.
+    QString run(const RunMark& mark, const QTextCharFormat& format);
+    const SizesInForce& inForce() const { return m_inForce; }
+
+private:
+    SizesInForce m_inForce;
+};
+// The font sizes left out in force at `position` of `document`, a page
+// shown: none where no mark of sizes stands before it.
+SizesInForce SizesInForceAt(const QTextDocument& document, int position);
+
+// What the mark on a run of `format` tells (RunMark).
 RunMark MarkOfRun(const QTextCharFormat& format);
 // `format` of a body's own character with the display's name taken away.
 QTextCharFormat WithoutMarkName(QTextCharFormat format);
 // The list style of a CSS list-style-type the display writes.
 QTextListFormat::Style ListStyleOf(QStringView keyword);
 
-// Whether `selection` holds a mark.
+// Whether `selection` holds a mark, or begins where font sizes left out are
+// in force (SizesInForceAt).
 bool Holds(const QTextCursor& selection);
 // The plain text of `selection` with every change marked in it undone, as
 // the toolkit writes the plain text of a fragment: read from the document
@@ -238,8 +241,11 @@ QString PlainText(const QTextCursor& selection);
 // list is cut further into parts of 50 items, listed too: the toolkit marks
 // every item of a list changed at each item added to it, so a long list in
 // a document, or in a copy of it, costs the square of its items, unless the
-// document's lists do not keep their items.
-void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn = nullptr);
+// document's lists do not keep their items. A copy of a part of a page is
+// given `atStart`, the font sizes left out in force where the part begins.
+void Undo(QTextDocument& document,
+          std::vector<ListGoingOn>* goingOn = nullptr,
+          const SizesInForce& atStart = SizesInForce());
 // Joins each list of `goingOn` that Undo kept cut in `document` with the list
 // it goes on from (in a document whose lists do not keep their items: in
 // another, a long list costs the square of its items).

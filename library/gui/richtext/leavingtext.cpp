@@ -21,6 +21,10 @@
 LeavingText::LeavingText(const QTextCursor& selection, Taken taken)
 {
     m_marked = displaymarks::Holds(selection);
+    if (m_marked) {
+        m_sizesAtStart = std::make_unique<displaymarks::SizesInForce>(
+            displaymarks::SizesInForceAt(*selection.document(), selection.selectionStart()));
+    }
     std::optional<SelectionSnapshot> snapshot;
     if (taken == Taken::InOnePass) {
         snapshot = SelectionSnapshot::Take(selection);
@@ -125,11 +129,16 @@ const QTextDocumentFragment& LeavingText::fragment()
         document.setUndoRedoEnabled(false);
         if (taken) {
             QTextCursor(&document).insertFragment(*taken);
-            displaymarks::Undo(document);
+            displaymarks::Undo(document, nullptr, sizesAtStart());
         }
         m_leaving = QTextDocumentFragment(&document);
     }
     return *m_leaving;
+}
+
+displaymarks::SizesInForce LeavingText::sizesAtStart() const
+{
+    return m_sizesAtStart ? *m_sizesAtStart : displaymarks::SizesInForce();
 }
 
 void LeavingText::undo()
@@ -138,7 +147,7 @@ void LeavingText::undo()
         m_undone = std::make_unique<ItemlessListsDocument>();
         if (const std::optional<QTextDocumentFragment> taken = shown()) {
             QTextCursor(m_undone.get()).insertFragment(*taken);
-            displaymarks::Undo(*m_undone, &m_goingOn);
+            displaymarks::Undo(*m_undone, &m_goingOn, sizesAtStart());
         }
     }
 }

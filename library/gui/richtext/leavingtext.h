@@ -15,6 +15,9 @@ class OfferedRange;
 class QTextCursor;
 class QTextDocument;
 class SelectionSnapshot;
+namespace displaymarks {
+struct SizesInForce;
+}
 
 // The selection of a text widget as it leaves it (a copy, a drag, the mouse
 // selection, an export): the body as the toolkit reads it, never what the
@@ -96,6 +99,11 @@ private:
     bool m_pageGone = false;
     std::unique_ptr<QTextDocument> writtenDocument();
     bool m_marked = false;
+    // The font sizes left out in force where the selection begins, which a
+    // copy of it (beginning past their mark) takes back as its marks are
+    // undone; none where nothing is marked.
+    std::unique_ptr<displaymarks::SizesInForce> m_sizesAtStart;
+    displaymarks::SizesInForce sizesAtStart() const;
     // Made of a page whose display changes are marked: the selection with
     // the marks undone and the cut lists kept so (the lists of `m_goingOn`
     // go on from others), until a form written of it spends it.

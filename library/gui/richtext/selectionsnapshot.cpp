@@ -2,6 +2,7 @@
 
 #include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/listjoinwalk.h"
+#include "library/gui/richtext/markjoins.h"
 
 #include <QChar>
 #include <QHash>
@@ -20,12 +21,6 @@
 #include <utility>
 #include <vector>
 
-namespace {
-
-constexpr char16_t SnapshotZeroWidthSpace = 0x200B;
-
-}  // namespace
-
 // Takes the selection, then undoes the marks in what it took as
 // displaymarks::Undo undoes them in a copy: the tables that go on joined,
 // then the lists, then the marked characters taken away.
@@ -36,6 +31,7 @@ public:
         : m_snapshot(snapshot)
         , m_start(start)
         , m_end(end)
+        , m_sizesAtStart(displaymarks::SizesInForceAt(document, start))
     {
         m_snapshot.m_text = document.toRawText();
         m_snapshot.m_defaultFont = document.defaultFont();
@@ -267,6 +263,29 @@ private:
     // a body that shows no words goes, its block in its place.
     void joinFrames(std::vector<Item>& items)
     {
+        joinEach(items, [this](Table& table, std::vector<Item>& joined) {
+            if (wordless(table)) {
+                // As displaymarks takes it away: its block in its place.
+                joined.push_back(table.cells.front().items.front());
+                table.cells.clear();
+                return true;
+            }
+            SnapshotFrames road{*this, joined};
+            if (table.frame && table.cells.size() == 1 && markjoins::JoinFrameBefore(road, &table)) {
+                // The block of the mark between them.
+                joined.pop_back();
+                return true;
+            }
+            return false;
+        });
+    }
+
+    // Offers each table or frame of `items`, the items of its cells first,
+    // to `join` with the items of its frame before it (`joined`), which
+    // tells whether it took the table's place there; else it stays.
+    template <typename Join>
+    void joinEach(std::vector<Item>& items, const Join& join)
+    {
         std::vector<Item> joined;
         joined.reserve(items.size());
         for (const Item& item : items) {
@@ -276,41 +295,11 @@ private:
             }
             Table& table = m_snapshot.m_tables[static_cast<std::size_t>(item.table)];
             for (Cell& cell : table.cells) {
-                joinFrames(cell.items);
+                joinEach(cell.items, join);
             }
-            if (wordless(table)) {
-                // As displaymarks takes it away: its block in its place.
-                joined.push_back(table.cells.front().items.front());
-                table.cells.clear();
-                continue;
+            if (!join(table, joined)) {
+                joined.push_back(item);
             }
-            const std::size_t count = joined.size();
-            if (table.frame && table.cells.size() == 1 && count >= 2 && joined[count - 2].table >= 0
-                && m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)].frame
-                && joined[count - 1].block >= 0 && holdsFramesGoOn(joined[count - 1].block)) {
-                Table& before = m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)];
-                std::vector<Item>& into = before.cells.front().items;
-                std::vector<Item>& moved = table.cells.front().items;
-                // As displaymarks joins them: where the second begins with a
-                // table, the empty block that ends the first after a table
-                // and the one that begins the second before its table are
-                // one block between the tables, and after a paragraph none.
-                const auto emptyBlock = [this](const Item& each) {
-                    return each.block >= 0 && m_snapshot.m_blocks[static_cast<std::size_t>(each.block)].runs.empty();
-                };
-                const bool tableBefore =
-                    into.size() >= 2 && emptyBlock(into.back()) && into[into.size() - 2].table >= 0;
-                const bool tableAfter = moved.size() >= 2 && emptyBlock(moved.front()) && moved[1].table >= 0;
-                if (tableAfter && tableBefore) {
-                    into.pop_back();
-                }
-                const bool skipFirst = tableAfter && !tableBefore;
-                into.insert(into.end(), moved.begin() + (skipFirst ? 1 : 0), moved.end());
-                table.cells.clear();
-                joined.pop_back();
-                continue;
-            }
-            joined.push_back(item);
         }
         items = std::move(joined);
     }
@@ -324,127 +313,179 @@ private:
             return false;
         }
         const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(table.cells.front().items.front().block)];
-        return each.runs.size() == 1 && each.runs.front().length == 1 && markOf(each.runs.front()).noWords;
+        return each.runs.size() == 1
+               && markjoins::HoldsNoWords(markOf(each.runs.front()), each.runs.front().length + 1);
     }
 
     bool holdsFramesGoOn(int block) const
     {
         const Block& each = m_snapshot.m_blocks[static_cast<std::size_t>(block)];
-        return each.runs.size() == 1 && each.runs.front().length == 1 && markOf(each.runs.front()).frames;
+        return each.runs.size() == 1
+               && markjoins::HoldsFramesGoOn(markOf(each.runs.front()), each.runs.front().length + 1);
     }
+
+    bool emptyBlock(const Item& item) const
+    {
+        return item.block >= 0 && m_snapshot.m_blocks[static_cast<std::size_t>(item.block)].runs.empty();
+    }
+
+    // The frames taken, whose joins markjoins::JoinFrameBefore gives back:
+    // `joined`, the items of their frame up to the one joined.
+    class SnapshotFrames
+    {
+    public:
+        SnapshotFrames(Taker& taker, std::vector<Item>& joined)
+            : m_taker(taker)
+            , m_joined(joined)
+        {}
+
+        Table* frameBefore(Table*) const
+        {
+            const std::size_t count = m_joined.size();
+            if (count < 2 || m_joined[count - 2].table < 0 || m_joined[count - 1].block < 0
+                || !m_taker.holdsFramesGoOn(m_joined[count - 1].block)) {
+                return nullptr;
+            }
+            Table& before = m_taker.m_snapshot.m_tables[static_cast<std::size_t>(m_joined[count - 2].table)];
+            return before.frame ? &before : nullptr;
+        }
+        bool endsAfterTable(const Table* frame) const
+        {
+            const std::vector<Item>& items = frame->cells.front().items;
+            return items.size() >= 2 && m_taker.emptyBlock(items.back()) && items[items.size() - 2].table >= 0;
+        }
+        bool beginsWithTable(const Table* frame) const
+        {
+            const std::vector<Item>& items = frame->cells.front().items;
+            return items.size() >= 2 && m_taker.emptyBlock(items.front()) && items[1].table >= 0;
+        }
+        void moveInto(Table* before, Table* frame, markjoins::FramesSeam seam)
+        {
+            std::vector<Item>& into = before->cells.front().items;
+            std::vector<Item>& moved = frame->cells.front().items;
+            if (seam.dropLast) {
+                into.pop_back();
+            }
+            into.insert(into.end(), moved.begin() + (seam.dropFirst ? 1 : 0), moved.end());
+            frame->cells.clear();
+        }
+
+    private:
+        Taker& m_taker;
+        std::vector<Item>& m_joined;
+    };
+
+    // The tables taken, whose joins markjoins::JoinTableBefore gives back:
+    // `joined`, the items of their frame up to the one joined.
+    class SnapshotTables
+    {
+    public:
+        SnapshotTables(Taker& taker, std::vector<Item>& joined)
+            : m_taker(taker)
+            , m_joined(joined)
+        {}
+
+        displaymarks::RunMark firstMark(const Table* table, int column) const
+        {
+            if (table->frame) {
+                return displaymarks::RunMark();
+            }
+            for (const Cell& cell : table->cells) {
+                if (cell.row > 0) {
+                    break;
+                }
+                if (cell.column == column) {
+                    if (cell.items.empty() || cell.items.front().block < 0) {
+                        break;
+                    }
+                    const displaymarks::RunMark* mark = m_taker.firstMark(cell.items.front().block);
+                    return mark ? *mark : displaymarks::RunMark();
+                }
+            }
+            return displaymarks::RunMark();
+        }
+        Table* tableBefore(const Table*) const
+        {
+            const std::size_t count = m_joined.size();
+            if (count < 2 || m_joined[count - 2].table < 0 || !m_taker.emptyBlock(m_joined[count - 1])) {
+                return nullptr;
+            }
+            Table& before = m_taker.m_snapshot.m_tables[static_cast<std::size_t>(m_joined[count - 2].table)];
+            return before.frame ? nullptr : &before;
+        }
+        int rows(const Table* table) const { return table->rows; }
+        int columns(const Table* table) const { return table->columns; }
+        void addRows(Table* table, int count) { table->rows += count; }
+        template <typename Visit>
+        void eachCell(Table* table, const Visit& visit)
+        {
+            for (Cell& cell : table->cells) {
+                visit(cell, cell.row, cell.column);
+            }
+        }
+        void goOnIn(Table* before, int row, Cell& cell)
+        {
+            if (Cell* into = cellAt(*before, row, cell.column)) {
+                into->items.insert(into->items.end(), cell.items.begin(), cell.items.end());
+                into->rowSpan = std::max(into->rowSpan, cell.rowSpan);
+                return;
+            }
+            place(before, row, cell);
+        }
+        void place(Table* before, int row, Cell& cell)
+        {
+            Cell* into = cellAt(*before, row, cell.column);
+            if (!into) {
+                cell.row = row;
+                before->cells.push_back(std::move(cell));
+                return;
+            }
+            into->items = std::move(cell.items);
+            into->format = cell.format;
+            into->rowSpan = cell.rowSpan;
+            into->columnSpan = cell.columnSpan;
+            // The empty cells it spans over go.
+            const int from = cell.column;
+            const int to = cell.column + cell.columnSpan;
+            before->cells.erase(std::remove_if(before->cells.begin(), before->cells.end(),
+                                               [row, from, to](const Cell& each) {
+                                                   return each.row == row && each.column > from && each.column < to;
+                                               }),
+                                before->cells.end());
+        }
+        void takeAway(Table*, Table* table) { table->cells.clear(); }
+
+    private:
+        // From the last cell: the cells stand row by row, and those asked
+        // for stand in the last rows.
+        static Cell* cellAt(Table& table, int row, int column)
+        {
+            for (auto each = table.cells.rbegin(); each != table.cells.rend() && each->row >= row; ++each) {
+                if (each->row == row && each->column == column) {
+                    return &*each;
+                }
+            }
+            return nullptr;
+        }
+
+        Taker& m_taker;
+        std::vector<Item>& m_joined;
+    };
 
     // A table whose first cell begins with the mark goes on from a table
     // just before it in its frame, an empty block between them, of as many
     // columns: its rows are moved into that table.
     void joinTables(std::vector<Item>& items)
     {
-        std::vector<Item> joined;
-        joined.reserve(items.size());
-        for (const Item& item : items) {
-            if (item.table < 0) {
-                joined.push_back(item);
-                continue;
+        joinEach(items, [this](Table& table, std::vector<Item>& joined) {
+            SnapshotTables road{*this, joined};
+            if (!markjoins::JoinTableBefore(road, &table)) {
+                return false;
             }
-            Table& table = m_snapshot.m_tables[static_cast<std::size_t>(item.table)];
-            for (Cell& cell : table.cells) {
-                joinTables(cell.items);
-            }
-            const Cell* first = table.cells.empty() || table.frame ? nullptr : &table.cells.front();
-            const int goingOn = table.frame ? -1 : columnGoingOn(table);
-            const bool marked =
-                goingOn >= 0 || (first && first->row == 0 && first->column == 0 && beginsWith(*first, true));
-            const std::size_t count = joined.size();
-            if (marked && count >= 2 && joined[count - 2].table >= 0
-                && !m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)].frame
-                && joined[count - 1].block >= 0
-                && m_snapshot.m_blocks[static_cast<std::size_t>(joined[count - 1].block)].runs.empty()) {
-                Table& before = m_snapshot.m_tables[static_cast<std::size_t>(joined[count - 2].table)];
-                if (before.columns == table.columns) {
-                    moveRows(before, table, goingOn);
-                    joined.pop_back();
-                    continue;
-                }
-            }
-            joined.push_back(item);
-        }
-        items = std::move(joined);
-    }
-
-    // Whether the first block of `cell` begins with the mark of a table that
-    // goes on (`table`), or of a cell that goes on.
-    bool beginsWith(const Cell& cell, bool table) const
-    {
-        if (cell.items.empty() || cell.items.front().block < 0) {
-            return false;
-        }
-        const displaymarks::RunMark* mark = firstMark(cell.items.front().block);
-        return mark && (table ? mark->table : mark->cell);
-    }
-
-    // The column of the cell of the first row of `table` whose words go on
-    // from the last row of the table before it, -1 for none.
-    int columnGoingOn(const Table& table) const
-    {
-        for (const Cell& cell : table.cells) {
-            if (cell.row > 0) {
-                break;
-            }
-            if (beginsWith(cell, false)) {
-                return cell.column;
-            }
-        }
-        return -1;
-    }
-
-    // The rows of `table` moved to the end of `before`, as displaymarks
-    // moves them: where a cell of its first row goes on from the last row
-    // of `before` (at `goingOn`), that row's cells go into the last row,
-    // the cell's items after the items there, the cells after it in place
-    // of the empty cells there, the empty cell before it gone.
-    void moveRows(Table& before, Table& table, int goingOn)
-    {
-        const int base = before.rows - (goingOn >= 0 ? 1 : 0);
-        const auto lastRowCell = [&before, base](int column) -> Cell* {
-            for (Cell& each : before.cells) {
-                if (each.row == base && each.column == column) {
-                    return &each;
-                }
-            }
-            return nullptr;
-        };
-        for (Cell& cell : table.cells) {
-            if (cell.row == 0 && goingOn >= 0) {
-                if (cell.column < goingOn) {
-                    continue;
-                }
-                Cell* into = lastRowCell(cell.column);
-                if (cell.column == goingOn && into) {
-                    into->items.insert(into->items.end(), cell.items.begin(), cell.items.end());
-                    into->rowSpan = std::max(into->rowSpan, cell.rowSpan);
-                    continue;
-                }
-                if (into) {
-                    into->items = std::move(cell.items);
-                    into->format = cell.format;
-                    into->rowSpan = cell.rowSpan;
-                    into->columnSpan = cell.columnSpan;
-                    // The empty cells it spans over go.
-                    const int from = cell.column;
-                    const int to = cell.column + cell.columnSpan;
-                    before.cells.erase(std::remove_if(before.cells.begin(), before.cells.end(),
-                                                      [base, from, to](const Cell& each) {
-                                                          return each.row == base && each.column > from
-                                                                 && each.column < to;
-                                                      }),
-                                       before.cells.end());
-                    continue;
-                }
-            }
-            cell.row += base;
-            before.cells.push_back(std::move(cell));
-        }
-        before.rows = base + table.rows;
-        table.cells.clear();
+            // The empty block between them.
+            joined.pop_back();
+            return true;
+        });
     }
 
     // Each list whose first item the display numbered and that goes on from
@@ -495,21 +536,6 @@ private:
         }
     }
 
-    // Whether `block` ends with the mark of a block that the display parted
-    // from the next.
-    bool endsJoined(const Block& block) const
-    {
-        bool joins = false;
-        for (const Run& run : block.runs) {
-            const displaymarks::RunMark& mark = markOf(run);
-            if (mark.added) {
-                joins = mark.joins && &run == &block.runs.back()
-                        && m_snapshot.m_text.at(run.from + run.length - 1) == QChar(SnapshotZeroWidthSpace);
-            }
-        }
-        return joins;
-    }
-
     int unnamed(int format)
     {
         auto known = m_unnamed.constFind(format);
@@ -523,35 +549,25 @@ private:
     }
 
     // Gives the runs after each mark of font sizes left out, up to the next,
-    // the sizes it holds, in the page's order (that of the blocks taken).
+    // the sizes it holds, in the page's order (that of the blocks taken):
+    // StoredSizesWalk, from the sizes in force where the selection begins.
     void giveStoredSizes()
     {
-        QString stored;
-        int first = -1;
+        displaymarks::StoredSizesWalk walk(m_sizesAtStart);
         for (Block& block : m_snapshot.m_blocks) {
             for (Run& run : block.runs) {
-                // A copy: a format given sizes adds a mark.
-                const displaymarks::RunMark mark = markOf(run);
-                if (mark.sizes) {
-                    stored = mark.storedSizes;
-                    first = -1;
-                } else if (!stored.isEmpty() && (!mark.marked || !mark.added)) {
-                    first = first < 0 ? run.format : first;
-                    run.format = sized(run.format, first, stored);
+                const QString stored =
+                    walk.run(markOf(run), m_snapshot.m_charFormats[static_cast<std::size_t>(run.format)]);
+                if (!stored.isEmpty()) {
+                    run.format = sized(run.format, stored);
                 }
             }
         }
     }
 
-    // Format `format` given the font sizes of `stored`, where its sizes are
-    // those of `first`, the first run after the mark.
-    int sized(int format, int first, const QString& stored)
+    // Format `format` given the font sizes of `stored`.
+    int sized(int format, const QString& stored)
     {
-        const auto& formats = m_snapshot.m_charFormats;
-        if (!displaymarks::SizedAlike(formats[static_cast<std::size_t>(format)],
-                                      formats[static_cast<std::size_t>(first)])) {
-            return format;
-        }
         const std::pair<int, QString> key(format, stored);
         auto known = m_sized.constFind(key);
         if (known == m_sized.constEnd()) {
@@ -621,7 +637,12 @@ private:
                 continue;
             }
             Block& block = m_snapshot.m_blocks[static_cast<std::size_t>(it->block)];
-            const bool joins = endsJoined(block);
+            // The end as the last run marks it, read before the runs go.
+            markjoins::BlockEnd end = markjoins::BlockEnd::Kept;
+            if (!block.runs.empty()) {
+                const Run& last = block.runs.back();
+                end = markjoins::EndOfBlock(markOf(last), m_snapshot.m_text.at(last.from + last.length - 1));
+            }
             std::vector<Run> runs;
             runs.reserve(block.runs.size());
             for (const Run& run : block.runs) {
@@ -637,49 +658,68 @@ private:
                     storedPicture(runs, mark.pictureSizes);
                 }
             }
-            if (joins && !kept.empty() && kept.back().block >= 0) {
-                Block& next = m_snapshot.m_blocks[static_cast<std::size_t>(kept.back().block)];
-                runs.insert(runs.end(), next.runs.begin(), next.runs.end());
-                kept.pop_back();
-            }
-            const bool line = !block.runs.empty() && markOf(block.runs.back()).line;
-            const bool beforeNext = !block.runs.empty() && markOf(block.runs.back()).beforeNext;
             block.runs = std::move(runs);
-            if (beforeNext && block.runs.empty() && !kept.empty() && kept.back().block >= 0) {
-                nextTakesPlace(block, kept.back().block);
-                kept.pop_back();
-            }
-            if (line) {
-                // The empty line after the block, in the block's formats.
-                Block empty;
-                empty.format = block.format;
-                empty.charFormat = block.charFormat;
-                empty.list = block.list;
-                kept.push_back({static_cast<int>(m_snapshot.m_blocks.size()), -1});
-                m_snapshot.m_blocks.push_back(std::move(empty));
-            }
+            SnapshotBlockEnd road{*this, it->block, kept};
+            markjoins::GiveEndBack(end, road);
             kept.push_back(*it);
         }
         items.assign(kept.rbegin(), kept.rend());
     }
 
-    // Gives block `next`, after `block` in its frame, the place of `block`
-    // (which its mark emptied), as displaymarks does: the two are one block,
-    // in the next one's formats, in the list of `block` if it stands in one.
-    void nextTakesPlace(Block& block, int next) const
+    // A block taken whose end its mark gives back (markjoins::GiveEndBack):
+    // `kept`, the items after it in its frame, from the last.
+    class SnapshotBlockEnd
     {
-        const Block& taking = m_snapshot.m_blocks[static_cast<std::size_t>(next)];
-        block.format = taking.format;
-        block.charFormat = taking.charFormat;
-        block.runs = taking.runs;
-        if (block.list < 0) {
-            block.list = taking.list;
+    public:
+        SnapshotBlockEnd(Taker& taker, int block, std::vector<Item>& kept)
+            : m_blocks(taker.m_snapshot.m_blocks)
+            , m_block(block)
+            , m_kept(kept)
+        {}
+
+        bool nextInFrame() const { return !m_kept.empty() && m_kept.back().block >= 0; }
+        void joinNext()
+        {
+            const Block& next = m_blocks[static_cast<std::size_t>(m_kept.back().block)];
+            std::vector<Run>& runs = block().runs;
+            runs.insert(runs.end(), next.runs.begin(), next.runs.end());
+            m_kept.pop_back();
         }
-    }
+        void lineAfter()
+        {
+            Block empty;
+            empty.format = block().format;
+            empty.charFormat = block().charFormat;
+            empty.list = block().list;
+            m_kept.push_back({static_cast<int>(m_blocks.size()), -1});
+            m_blocks.push_back(std::move(empty));
+        }
+        bool emptied() { return block().runs.empty(); }
+        void nextTakesPlace()
+        {
+            const Block& taking = m_blocks[static_cast<std::size_t>(m_kept.back().block)];
+            Block& emptied = block();
+            emptied.format = taking.format;
+            emptied.charFormat = taking.charFormat;
+            emptied.runs = taking.runs;
+            emptied.list = markjoins::TakesPlaceIn(emptied.list, taking.list, -1);
+            m_kept.pop_back();
+        }
+
+    private:
+        // Asked each time: a block added moves the blocks.
+        Block& block() { return m_blocks[static_cast<std::size_t>(m_block)]; }
+
+        std::vector<Block>& m_blocks;
+        const int m_block;
+        std::vector<Item>& m_kept;
+    };
 
     SelectionSnapshot& m_snapshot;
     const int m_start;
     const int m_end;
+    // The font sizes left out in force where the selection begins.
+    const displaymarks::SizesInForce m_sizesAtStart;
     bool m_firstBlock = true;
     bool m_known = true;
     QHash<int, int> m_blockFormats;

@@ -208,10 +208,20 @@ public:
         m_widget->resize(600, 400);
     }
 
-    Left leaving(Way way, const QTemporaryDir& folder)
+    // What leaves `way`, with all of the page selected, or the part from
+    // `part.first` to `part.second`.
+    Left leaving(Way way, const QTemporaryDir& folder, std::optional<std::pair<int, int>> part = std::nullopt)
     {
         AbstractTextReader* const widget = m_widget.get();
-        widget->selectAll();
+        if (part) {
+            // From its end back: the widget shows where it begins.
+            QTextCursor selection(widget->document());
+            selection.setPosition(part->second);
+            selection.setPosition(part->first, QTextCursor::KeepAnchor);
+            widget->setTextCursor(selection);
+        } else {
+            widget->selectAll();
+        }
         switch (way) {
         case Way::Copy:
             QGuiApplication::clipboard()->clear();
@@ -221,7 +231,10 @@ public:
             // Dragged from its first letter: a page may begin with a table.
             widget->window()->show();
             const QTextCursor letter = widget->document()->find(QRegularExpression(QStringLiteral("\\w")));
-            const QPoint start = testsupport::PointOnCharacter(*widget, letter.selectionStart());
+            if (part) {
+                widget->ensureCursorVisible();
+            }
+            const QPoint start = testsupport::PointOnCharacter(*widget, part ? part->first : letter.selectionStart());
             QTest::mousePress(widget->viewport(), Qt::LeftButton, {}, start);
             const QPoint to = start + QPoint(0, QApplication::startDragDistance() + 1);
             QMouseEvent move(QEvent::MouseMove, to, widget->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
@@ -574,6 +587,94 @@ TEST(LeavingBodyPartTest, APartAcrossACutLeavesAsTheStoredBody)
         const QString expected = made.html();
         const QString html = read.html();
         EXPECT_TRUE(html == expected) << TextDifference(expected, html);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The part of `document` from the second letter of the word `from` to the
+// last letter but one of the word `to` after it.
+std::optional<std::pair<int, int>> WordsPart(const QTextDocument& document, const char* from, const char* to)
+{
+    const QTextCursor first = document.find(QString::fromLatin1(from), 0, QTextDocument::FindWholeWords);
+    if (first.isNull()) {
+        return std::nullopt;
+    }
+    const QTextCursor last =
+        document.find(QString::fromLatin1(to), first.selectionEnd(), QTextDocument::FindWholeWords);
+    if (last.isNull()) {
+        return std::nullopt;
+    }
+    return std::pair(first.selectionStart() + 1, last.selectionEnd() - 1);
+}
+
+// A selection that begins past the words where the display first left out
+// their font sizes (past the page's height), inside a run of them or after
+// it, leaves by every road of a selection as the same selection of the
+// stored body, with the sizes as stored: those in force where it begins are
+// the last mark of sizes' before it. Sizes in keywords (which the display
+// keeps whole: they set no length) leave as stored too.
+TEST(LeavingBodySizesPartTest, APartBegunPastTheFirstWordsLeftOutLeavesTheStoredSizes)
+{
+    const QString html = leavingcompare::UpToThePagesHeight() + QStringLiteral("<p><span style=\"font-size:96px\">")
+                         + UnitsOf("px%1 ", 40) + QStringLiteral("<b>bold</b> ") + UnitsOf("pxb%1 ", 40)
+                         + QStringLiteral("<span style=\"font-size:50px\">own</span> ") + UnitsOf("pxc%1 ", 40)
+                         + QStringLiteral("</span></p><p><span style=\"font-size:40pt\">") + UnitsOf("pt%1 ", 40)
+                         + QStringLiteral("</span> plain words</p><p><font size=\"7\">") + UnitsOf("fs%1 ", 40)
+                         + QStringLiteral("</font></p><p><span style=\"font-size:x-large\">") + UnitsOf("kw%1 ", 40)
+                         + QStringLiteral("</span></p><p><span style=\"font: xx-large serif\">") + UnitsOf("sh%1 ", 40)
+                         + QStringLiteral("</span></p><p>after</p>");
+    const struct
+    {
+        const char* from;
+        const char* to;
+    } parts[] = {
+        {"px20", "px30"},  {"bold", "pxb10"}, {"own", "pxc10"}, {"pxc30", "pt10"},
+        {"pt20", "plain"}, {"fs20", "fs30"},  {"kw20", "kw30"}, {"sh20", "after"},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+    stored.setHtml(BoundedBody(html, Purpose::Editing).html());
+    for (const Window window : {Window::Reader, Window::ReadOnlyDocument}) {
+        ShownBody shown(window, html);
+        QTextDocument* page = shown.widget().document();
+        for (const auto& each : parts) {
+            SCOPED_TRACE(std::string(window == Window::Reader ? "reader" : "read-only document") + ", from " + each.from
+                         + " to " + each.to);
+            const std::optional<std::pair<int, int>> storedPart = WordsPart(stored, each.from, each.to);
+            const std::optional<std::pair<int, int>> part = WordsPart(*page, each.from, each.to);
+            ASSERT_TRUE(storedPart && part);
+            QTextCursor storedSelection(&stored);
+            storedSelection.setPosition(storedPart->first);
+            storedSelection.setPosition(storedPart->second, QTextCursor::KeepAnchor);
+            const QTextDocumentFragment storedFragment(storedSelection);
+            const QStringList storedFormats = SignatureOfHtml(FragmentHtml(storedFragment));
+            for (const Way way : {Way::Copy, Way::Drag, Way::MouseSelection}) {
+                SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
+                const Left left = shown.leaving(way, folder, part);
+                EXPECT_TRUE(left.text == storedFragment.toPlainText())
+                    << TextDifference(storedFragment.toPlainText(), left.text);
+                const QStringList formats = SignatureOfHtml(left.html);
+                EXPECT_TRUE(formats == storedFormats) << FirstDifference(storedFormats, formats);
+            }
+            QTextCursor selection(page);
+            selection.setPosition(part->first);
+            selection.setPosition(part->second, QTextCursor::KeepAnchor);
+            // The toolkit's copy with its marks undone, and the document a
+            // print of the selection writes.
+            LeavingText copied(selection, LeavingText::Taken::AsTheToolkitsCopy);
+            const QStringList copiedFormats = SignatureOfHtml(copied.html());
+            EXPECT_TRUE(copiedFormats == storedFormats) << FirstDifference(storedFormats, copiedFormats);
+            TextDocument storedPrinted(nullptr, TextDocument::Use::ParsedOnly);
+            QTextCursor(&storedPrinted).insertFragment(storedFragment);
+            const QStringList expectedPrinted = leavingcompare::Signature(storedPrinted);
+            const std::unique_ptr<QTextDocument> printed = LeavingText(selection).document("pdf");
+            const QStringList printedFormats = leavingcompare::Signature(*printed);
+            EXPECT_TRUE(printedFormats == expectedPrinted) << FirstDifference(expectedPrinted, printedFormats);
+        }
     }
 }
 

@@ -60,13 +60,19 @@ struct Shape
 // set past them: pictures 4,096 px tall (each counted as its height
 // attribute and as a picture's) up to 2,304 px short of it, then what sets
 // more. Their size is their subject, not `bytes`.
-inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
+inline QString UpToThePagesHeight()
 {
     QString tall;
     for (int paragraph = 0; paragraph < 61; ++paragraph) {
         tall += QStringLiteral("<p>") + UnitsOf("<img src=\"tall%1\" width=\"8\" height=\"4096\">", 8)
                 + QStringLiteral("</p>");
     }
+    return tall;
+}
+
+inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
+{
+    const QString tall = UpToThePagesHeight();
     const QString words = UnitsOf("word%1 ", 300);
     return {
         {QStringLiteral("pictures past the page's height"),
@@ -78,6 +84,17 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
          tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
              + QStringLiteral("</span></p><p><font size=\"7\">") + words
              + QStringLiteral("</font> <span style=\"font-size:40pt\">points</span></p><p>after</p>")},
+        // The toolkit reads the keywords from "small" up as relative sizes,
+        // which the display keeps whole, and no size in the units other than
+        // px and pt, which the display leaves out: all leave as stored.
+        {QStringLiteral("font sizes in keywords and other units past the page's height"),
+         tall + QStringLiteral("<p><span style=\"font-size:x-large\">") + words
+             + QStringLiteral("<span style=\"font: xx-large serif\">shorthand</span> <span "
+                              "style=\"font-size:small\">small</span></span></p><p><span style=\"font-size:3em\">")
+             + words
+             + QStringLiteral("</span> <span style=\"font-size:300%\">percent</span> <span "
+                              "style=\"font-size:2in\">inches</span> <span style=\"font-size:x-small\">x-small</span> "
+                              "<span style=\"font-size:Large\">large</span></p><p>after</p>")},
     };
 }
 
