@@ -18,14 +18,27 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-# file|text of the call's line|why it parses no more than one step
+# file|text of the call's line|why it parses no more than one step[|scripts]
+#
+# The last field, scripts, is how a site that puts text a server or the
+# clipboard gave into a document that the user's thread lays out meets the
+# scripts that the toolkit shapes only through a font's tables
+# (library/gui/richtext/shapedscripts.h): a thread that first lays out a
+# letter of one that no installed font's tables name tries every installed
+# font for it, for a second and more, so no such letter is laid out there
+# before the fonts' tables are read (on a thread of their own), nor one of a
+# script that none of them names. What is shown (a page, a print) shows such
+# a letter as a box once the tables are read: "shown", the call puts in the
+# form ShapedScripts::Boxed gives (shownStep). What becomes the user's own
+# (a paste) goes in as it is, once the tables are read: "awaited", one of the
+# 40 lines before the call asks ShapedScripts::Knows or awaitVerdicts.
 sites=(
     "library/gui/richtext/proofchild.cpp|m_document.setHtml(m_setup.envelopeStart + m_first|the first step of a page, in the proof's program"
     "library/gui/richtext/proofchild.cpp|tail.insertHtml(html)|each further step of a page, in the proof's program"
     "library/gui/richtext/pagesteps.cpp|m_edit->setHtml(html)|the first step of a page, once proven"
     "library/gui/richtext/pagesteps.cpp|m_target->setHtml(html)|the first step of a page, once proven"
     "library/gui/richtext/pagesteps.cpp|tail.insertHtml(html)|each further step of a page, once proven"
-    "library/gui/richtext/pastesteps.cpp|QTextDocumentFragment::fromHtml(|one step of what is pasted or dropped, once proven"
+    "library/gui/richtext/pastesteps.cpp|QTextDocumentFragment::fromHtml(|one step of what is pasted or dropped, once proven|awaited"
     "library/gui/richtext/abstracttexteditor.cpp|cursor.insertHtml(QStringLiteral(\"<hr><br>\"))|a fixed rule"
     "library/gui/richtext/abstracttexteditor.cpp|textCursor().insertHtml(QStringLiteral(\"<img src=%1>\")|one picture the user chose"
     "library/gui/dialogs/documentrevisiondialog.cpp|m_contentTextEdit->setDocument(shown)|a document that steps fill"
@@ -51,13 +64,13 @@ sites=(
 # window for minutes. A body shown plain goes in as the steps of its plain page
 # (library/gui/richtext/plainpage.h), a paste as the proven steps of its plain
 # text (plainpaste.h); every other site says why what it puts in is bounded.
-# file|text of the call's line|why what it puts in is bounded
+# file|text of the call's line|why what it puts in is bounded[|scripts]
 plain_sites=(
-    "library/gui/richtext/pagesteps.cpp|tail.insertText(m_plain->shownStep(|one step of a plain page"
+    "library/gui/richtext/pagesteps.cpp|tail.insertText(m_plain->|one step of a plain page|shown"
     "library/gui/richtext/pagesteps.cpp|m_page.setPlainText(std::exchange(m_wholePlainText|a page's plain form, not a document"
-    "library/gui/richtext/abstracttextreader.cpp|end.insertText(plainSteps.step(step))|one step of a plain page, into a document printed"
+    "library/gui/richtext/abstracttextreader.cpp|end.insertText(plainSteps.|one step of a plain page, into a document printed|shown"
     "library/gui/richtext/proofchild.cpp|document.setPlainText(QStringLiteral(\"Aa\"))|two letters that load the page's font"
-    "library/gui/richtext/pastesteps.cpp|m_at.insertText(text)|one step of a plain paste, once proven whole"
+    "library/gui/richtext/pastesteps.cpp|m_at.insertText(text)|one step of a plain paste, once proven whole|awaited"
     "library/gui/richtext/abstracttexteditor.cpp|void AbstractTextEditor::insertFromMimeData(|the editor's intake, which hands what comes in to PasteSteps"
     "library/gui/richtext/abstracttexteditor.cpp|AbstractTextReader::insertFromMimeData(source)|a move within the editor: text it lays out already"
     "library/gui/richtext/abstracttextreader.cpp|plainText.setPlainText(plain->text())|a document written to a file, never laid out"
@@ -127,10 +140,55 @@ calls_of() {
         | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' || true
 }
 
-judge "$(calls_of 'setHtml|insertHtml|fromHtml|setMarkdown|insertMarkdown|setDocument')" \
+# judge_scripts <calls> <the table's name>: every call of a site whose
+# scripts field names the gate meets it.
+judge_scripts() {
+    local calls=$1
+    local -n rows=$2
+    local row call file line text siteFile siteText why gate
+    for row in "${rows[@]}"; do
+        IFS='|' read -r siteFile siteText why gate <<<"$row"
+        [[ -z $gate ]] && continue
+        while IFS= read -r call; do
+            [[ -z $call ]] && continue
+            file=${call%%:*}
+            line=${call#*:}
+            line=${line%%:*}
+            text=${call#*:*:}
+            [[ $file == "$siteFile" && $text == *"$siteText"* ]] || continue
+            case $gate in
+            shown)
+                if [[ $text != *"shownStep("* ]]; then
+                    echo "$call" >&2
+                    echo "  shows a page's letters as they are: put in the form that ShapedScripts::Boxed gives (shownStep)" >&2
+                    failures=$((failures + 1))
+                fi
+                ;;
+            awaited)
+                if ! sed -n "$((line > 40 ? line - 40 : 1)),${line}p" "$file" \
+                    | grep -qE 'ShapedScripts::Knows\(|awaitVerdicts\('; then
+                    echo "$call" >&2
+                    echo "  puts letters in before the verdicts on their scripts are known: ask ShapedScripts::Knows first" >&2
+                    failures=$((failures + 1))
+                fi
+                ;;
+            *)
+                echo "$siteFile: '$siteText': no such way to meet the scripts: '$gate' (shown, awaited)" >&2
+                failures=$((failures + 1))
+                ;;
+            esac
+        done <<<"$calls"
+    done
+}
+
+html_calls=$(calls_of 'setHtml|insertHtml|fromHtml|setMarkdown|insertMarkdown|setDocument')
+plain_calls=$(calls_of 'setPlainText|insertPlainText|fromPlainText|insertText|insertFromMimeData')
+judge "$html_calls" \
     "parses rich text outside the steps: hand a body to PageSteps, or list why this site is bounded" sites
-judge "$(calls_of 'setPlainText|insertPlainText|fromPlainText|insertText|insertFromMimeData')" \
+judge "$plain_calls" \
     "puts plain text into a document outside the steps: show it as a PlainPage, paste it by PasteSteps, or list why this site is bounded" plain_sites
+judge_scripts "$html_calls" sites
+judge_scripts "$plain_calls" plain_sites
 
 # A body is handed over in parts, never as one page to parse at once.
 if found=$(grep -rn --include='*.cpp' --include='*.h' 'BoundedHtml(' library product \

@@ -226,6 +226,9 @@ update_writers=(
 )
 
 # Rich text parsed at once, outside the steps that fill a body.
+# The other calls that the tables list in pagesteps.cpp.
+page_steps_calls="m_edit->setHtml(html);${nl}m_target->setHtml(html);${nl}tail.insertHtml(html);${nl}"
+page_steps_calls+="m_page.setPlainText(std::exchange(m_wholePlainText, QString()));${nl}"
 body_steps=(
     "fail product/client/view/messages/editor/a.cpp document->setHtml(richtextintake::BoundedHtml(body));"
     "fail product/client/view/messages/a.cpp const QString page = richtextintake::BoundedHtml(body);"
@@ -245,7 +248,13 @@ body_steps=(
     "fail product/client/view/messages/a.cpp m_reader->setPlainText(QString::fromStdString(message.message_body()));"
     "fail product/client/view/console/abstractconsoleview.cpp cursor.insertText(line);"
     "fail library/gui/richtext/a.cpp cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));"
-    "pass library/gui/richtext/pastesteps.cpp m_at.insertText(text); f = QTextDocumentFragment::fromHtml(step);"
+    "pass library/gui/richtext/pastesteps.cpp if (!ShapedScripts::Knows(step)) { return; }${nl}m_at.insertText(text); f = QTextDocumentFragment::fromHtml(step);"
+    "fail library/gui/richtext/pastesteps.cpp m_at.insertText(text); f = QTextDocumentFragment::fromHtml(step);"
+    "fail library/gui/richtext/pastesteps.cpp m_at.insertText(text);${nl}if (!ShapedScripts::Knows(step)) { return; }${nl}f = QTextDocumentFragment::fromHtml(step);"
+    "pass library/gui/richtext/pagesteps.cpp ${page_steps_calls}tail.insertText(m_plain->shownStep(m_plainStepsShown++));"
+    "fail library/gui/richtext/pagesteps.cpp ${page_steps_calls}tail.insertText(m_plain->step(m_plainStepsShown++));"
+    "pass library/gui/richtext/abstracttextreader.cpp plainText.setPlainText(plain->text());${nl}end.insertText(plainSteps.shownStep(step));"
+    "fail library/gui/richtext/abstracttextreader.cpp plainText.setPlainText(plain->text());${nl}end.insertText(plainSteps.step(step));"
     "fail library/gui/richtext/pastesteps.cpp m_at.insertText(m_page.plainText());"
 )
 

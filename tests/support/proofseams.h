@@ -156,6 +156,15 @@ public:
         seams.childArguments << QStringLiteral("--processor-clock=still");
         return seams;
     }
+    // `seams` with the program's processor clock counting `milliseconds`
+    // for each line that a band it paints shows, and nothing else
+    // (ProofChild::Faults::lineMilliseconds): for tests whose subject is
+    // which bands a step paints, on a machine of any speed and load.
+    static ProofSeams LineCountingProgram(ProofSeams seams, int milliseconds)
+    {
+        seams.childArguments << QStringLiteral("--processor-clock=lines:%1").arg(milliseconds);
+        return seams;
+    }
 
 private:
     struct Shared

@@ -14,6 +14,7 @@
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/selectionmimedata.h"
+#include "library/gui/richtext/shapedscripts.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textresources.h"
 #include "library/gui/richtext/timedprinter.h"
@@ -272,10 +273,14 @@ void AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
     // it: no paragraph whose layout alone costs past a step's bound.
     TextDocument plain(nullptr, TextDocument::Use::ParsedOnly);
     plain.setDefaultFont(document()->defaultFont());
-    const PlainPage plainSteps(Leaving(printed)->plainText(), FontCoverage(plain.defaultFont()));
+    // A letter of a script that no installed font shapes is printed as the box the window shows for it: laid out
+    // here, on the user's thread, it would try every installed font first (ShapedScripts).
+    const QString text = Leaving(printed)->plainText();
+    ShapedScripts().awaitVerdicts(text);
+    const PlainPage plainSteps(text, FontCoverage(plain.defaultFont()));
     QTextCursor end(&plain);
     for (int step = 0; step < plainSteps.stepCount(); ++step) {
-        end.insertText(plainSteps.step(step));
+        end.insertText(plainSteps.shownStep(step));
     }
     plain.print(printer);
 }

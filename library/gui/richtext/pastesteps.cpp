@@ -10,7 +10,9 @@
 PasteSteps::PasteSteps(QTextEdit& edit)
     : ProvenSteps(&edit)
     , m_edit(edit)
-{}
+{
+    connect(&m_shapedScripts, &ShapedScripts::learned, this, &PasteSteps::scriptsLearned);
+}
 
 PasteSteps::~PasteSteps() = default;
 
@@ -137,7 +139,7 @@ bool PasteSteps::takeStep()
         takeOutStep();
         return true;
     }
-    return insertStep();
+    return insertStep(true);
 }
 
 void PasteSteps::turn()
@@ -180,7 +182,7 @@ void PasteSteps::stepsProven()
     }
 }
 
-bool PasteSteps::insertStep()
+bool PasteSteps::insertStep(bool awaitScripts)
 {
     if (!m_pending || m_takingOut || !nextStepProven() || reprovedForLayout()) {
         return false;
@@ -189,10 +191,21 @@ bool PasteSteps::insertStep()
         end();
         return false;
     }
+    // The step as it goes in: a plain step's text, a rich step's page.
+    int next = m_next;
+    const QString step = m_plain ? (**m_plainPaste).step(next++) : m_page.stepPage(next);
+    if (!ShapedScripts::Knows(step)) {
+        if (!awaitScripts) {
+            m_shapedScripts.learn(step);
+            return false;
+        }
+        m_shapedScripts.awaitVerdicts(step);
+    }
     int count = 0;
     if (m_plain) {
         const PlainPaste& paste = **m_plainPaste;
-        const QString& text = paste.step(m_next++);
+        const QString& text = step;
+        m_next = next;
         count = paste.stepCount();
         {
             const PageProof::WindowLayout layingOut(*proof(), m_edit.document(), &m_edit, m_at.selectionStart());
@@ -213,8 +226,8 @@ bool PasteSteps::insertStep()
             const PageProof::WindowLayout layingOut(*proof(), m_edit.document(), &m_edit, m_at.selectionStart());
             // Read as the edit reads what comes in: pictures through its
             // document.
-            const QTextDocumentFragment fragment =
-                QTextDocumentFragment::fromHtml(m_page.stepPage(m_next), m_edit.document());
+            const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(step, m_edit.document());
+            m_next = next;
             beginChange();
             m_at.insertFragment(fragment);
             m_at.endEditBlock();
@@ -416,5 +429,12 @@ void PasteSteps::end()
         emit refused(m_unchecked);
     } else {
         emit inserted(text);
+    }
+}
+
+void PasteSteps::scriptsLearned()
+{
+    if (m_pending && !m_takingOut && !turnsActive()) {
+        startTurns();
     }
 }

@@ -4,6 +4,7 @@
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpaste.h"
 #include "library/gui/richtext/provensteps.h"
+#include "library/gui/richtext/shapedscripts.h"
 
 #include <QObject>
 #include <QString>
@@ -101,8 +102,12 @@ private:
     // Goes on with `text` as plain text: proves it, in place of the edit's
     // selection or of what went in before.
     void startPlain(const QString& text);
-    // Inserts the next step, when it is proven; whether one was.
-    bool insertStep();
+    // Inserts the next step, when it is proven and the verdicts on its scripts are known (ShapedScripts: the
+    // edit lays it out at once); whether one was. Where they are not, the tables are read on their own thread,
+    // waited for (`awaitScripts`, as the steps finish) or gone on from once read (scriptsLearned). What goes in
+    // is the text as pasted, whatever the verdicts: it becomes the user's document.
+    bool insertStep(bool awaitScripts = false);
+    void scriptsLearned();
     // Steps proven: the first goes in at once when the proof was made at
     // once, and every other at a turn of the window's steps.
     void proven();
@@ -131,6 +136,7 @@ private:
 
     QTextEdit& m_edit;
     HtmlParts m_page;
+    ShapedScripts m_shapedScripts;
     // What goes in if the proof builds an empty page.
     QString m_emptyPageText;
     // Plain text: its steps, which its proof's build makes. m_page is then

@@ -467,3 +467,19 @@ int PlainPage::originalStart(int position) const
     const Joint& joint = *(after - 1);
     return joint.original + (position - joint.shown);
 }
+
+int PlainPage::shownStart(int original) const
+{
+    // The text's position that a shown position stands for grows with it.
+    int low = 0;
+    int high = static_cast<int>(m_steps.text().size());
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (originalStart(middle) < original) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}

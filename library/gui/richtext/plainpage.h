@@ -104,6 +104,11 @@ public:
     // The text as it was between two positions of the shown document (positions as QTextCursor counts them in
     // a document holding the shown form: one per character, one per block separator).
     QString original(int from, int to) const;
+    // Where in the text the characters that shown position `position` stands for begin.
+    int originalStart(int position) const;
+    // The first shown position that stands for the text at `original` or past it (the end of the shown form past
+    // the text's end).
+    int shownStart(int original) const;
 
 private:
     class Writer;
@@ -115,9 +120,6 @@ private:
         int shown;
         int original;
     };
-
-    // Where in the text the characters that shown position `position` stands for begin.
-    int originalStart(int position) const;
 
     QString m_text;
     // The shown form, in its steps.

@@ -2,11 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 
 class PlainPage;
-class QTextDocument;
 
 // The plain text that a document shows in place of a page too costly to show
 // (PageSteps): a widget that shows it lets out the text as it was
@@ -27,6 +28,13 @@ public:
     // The line that a widget showing `document` shows above it: empty unless
     // it shows a plain page.
     static QString NoticeOf(const QTextDocument* document);
+    // The next match of `text` in `document` after `from` (before it, searching backward), as
+    // QTextDocument::find finds it, or a null cursor: in a document that shows a plain page, a match in the text
+    // as it was (PlainPage::text), selected over the shown positions that stand for it, among those the document
+    // holds so far. The shown form holds what the window draws in place of some letters (a box for a letter no
+    // font shapes, a break opportunity added, a control's symbol), which a search of the document would miss.
+    static QTextCursor
+    Find(QTextDocument& document, const QString& text, const QTextCursor& from, QTextDocument::FindFlags flags);
 
 private:
     PlainShowing(QTextDocument& document, std::shared_ptr<const PlainPage> page, const QString& notice);

@@ -40,13 +40,19 @@ namespace {
 // that spent a little past the allowance is found too costly by what it says.
 constexpr qint64 StepOverrun = 10;
 
-// The program's processor clock stands still (ProofChild::Faults).
+// The program's processor clock stands still, or counts the lines that its paints show, at LineMilliseconds each
+// (ProofChild::Faults).
 bool StillClock = false;
+qint64 LineMilliseconds = 0;
+qint64 CountedMilliseconds = 0;
 
 qint64 CpuMilliseconds()
 {
     if (StillClock) {
         return 0;
+    }
+    if (LineMilliseconds > 0) {
+        return CountedMilliseconds;
     }
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
@@ -72,6 +78,26 @@ void LoadFont(const PageProof::Layout& layout)
 // Reads a picture as the page's pictures are read, by its content: the
 // first such read loads the toolkit's picture formats (a plugin for each),
 // which a page's first step with a picture would otherwise pay.
+// The lines of `document` whose place lies within the band from `top` on, `height` high: what a paint of the band
+// shows, lines stacked in one spot each.
+qint64 LinesIn(const QTextDocument& document, qreal top, qreal height)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    qint64 lines = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* blockLines = block.layout();
+        if (!block.isVisible() || !blockLines) {
+            continue;
+        }
+        const qreal blockTop = layout->blockBoundingRect(block).top();
+        for (int line = 0; line < blockLines->lineCount(); ++line) {
+            const qreal at = blockTop + blockLines->lineAt(line).y();
+            lines += at >= top && at < top + height ? 1 : 0;
+        }
+    }
+    return lines;
+}
+
 void LoadPictureFormats()
 {
     QByteArray bytes("not a picture");
@@ -88,7 +114,7 @@ void LoadPictureFormats()
 // second and a half on a quiet machine. Nothing, where `milliseconds` is 0.
 void EndAfterProcessorTime(qint64 milliseconds)
 {
-    if (StillClock) {
+    if (StillClock || LineMilliseconds > 0) {
         return;
     }
     itimerval timer{};
@@ -168,6 +194,10 @@ private:
                 EndAfterProcessorTime(std::max<qint64>(1, std::min(stepLeft, paintLeft)));
             }
             m_setup.layout.paintBand(m_document, m_band, top);
+            if (LineMilliseconds > 0) {
+                CountedMilliseconds +=
+                    LineMilliseconds * LinesIn(m_document, top, 2 * m_setup.layout.shownViewHeight());
+            }
             const qint64 took = CpuMilliseconds() - bandBegan;
             dearestBand = std::max(dearestBand, took);
             m_painted += took;
@@ -305,6 +335,12 @@ ProofChild::Faults ProofChild::FaultsOf(const QStringList& arguments)
     const QString prefix = QStringLiteral("--fault=");
     Faults faults;
     faults.stillClock = arguments.contains(QStringLiteral("--processor-clock=still"));
+    const QString lines = QStringLiteral("--processor-clock=lines:");
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(lines)) {
+            faults.lineMilliseconds = std::max(0, argument.mid(lines.size()).toInt());
+        }
+    }
     for (const QString& argument : arguments) {
         if (!argument.startsWith(prefix)) {
             continue;
@@ -341,6 +377,7 @@ int ProofChild::run(int in, int out, const Faults& faults)
 {
     EndWithTheClient();
     StillClock = faults.stillClock;
+    LineMilliseconds = faults.lineMilliseconds;
     const proofpipe::Channel reading(in, proofpipe::MaximumToProgram);
     const proofpipe::Channel writing(out, proofpipe::MaximumFromProgram);
     LoadPictureFormats();

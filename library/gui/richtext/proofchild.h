@@ -56,6 +56,13 @@ public:
         // wall clock alone judges them): for tests whose subject is not what
         // a step costs the program, on a machine of any speed.
         bool stillClock = false;
+        // The argument "--processor-clock=lines:<milliseconds>": the
+        // program's processor clock stands still but as it paints a band,
+        // which costs that many milliseconds for each line whose place lies
+        // in the band (lines stacked in one spot each): for tests whose
+        // subject is which bands a step paints and how they are added up,
+        // on a machine of any speed and load.
+        int lineMilliseconds = 0;
     };
     static Faults FaultsOf(const QStringList& arguments);
 

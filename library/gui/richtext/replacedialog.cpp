@@ -1,5 +1,7 @@
 #include "library/gui/richtext/replacedialog.h"
 
+#include "library/gui/richtext/plainshowing.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,8 +67,8 @@ void ReplaceDialog::replaceAll()
     document->setLayoutEnabled(false);
     // Each replacement is its own undo step. The next search starts after
     // the inserted text.
-    for (QTextCursor match = document->find(text, moveToStart(), flags); !match.isNull();
-         match = document->find(text, match, flags)) {
+    for (QTextCursor match = PlainShowing::Find(*document, text, moveToStart(), flags); !match.isNull();
+         match = PlainShowing::Find(*document, text, match, flags)) {
         match.insertText(replacement);
         last = match;
     }

@@ -1,6 +1,7 @@
 #include "library/gui/richtext/searchdialog.h"
 
 #include "library/gui/framework/linguist.h"
+#include "library/gui/richtext/plainshowing.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -103,7 +104,7 @@ void SearchDialog::find()
     if (text.isEmpty()) {
         return;
     }
-    const QTextCursor match = m_textEdit.document()->find(text, m_searchCursor, getFindFlags());
+    const QTextCursor match = PlainShowing::Find(*m_textEdit.document(), text, m_searchCursor, getFindFlags());
     if (match.isNull()) {
         return;
     }
@@ -118,12 +119,12 @@ void SearchDialog::findAll()
         return;
     }
     const QTextDocument::FindFlags flags = getFindFlags();
-    const QTextDocument* document = m_textEdit.document();
+    QTextDocument* document = m_textEdit.document();
     QList<QTextEdit::ExtraSelection> highlights;
     QTextEdit::ExtraSelection highlight;
     highlight.format.setBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
     QTextCursor match = moveToStart();
-    while (!(match = document->find(text, match, flags)).isNull()) {
+    while (!(match = PlainShowing::Find(*document, text, match, flags)).isNull()) {
         highlight.cursor = match;
         highlights.append(highlight);
     }

@@ -237,6 +237,15 @@ void ShapedScripts::waitUntilLearned()
     m_watcher.waitForFinished();
 }
 
+void ShapedScripts::awaitVerdicts(const QString& text)
+{
+    if (Knows(text)) {
+        return;
+    }
+    learn(text);
+    waitUntilLearned();
+}
+
 int ShapedScripts::FontsRead()
 {
     InstalledTables& tables = Tables();

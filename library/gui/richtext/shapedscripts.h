@@ -45,6 +45,9 @@ public:
     static QString Boxed(QString text);
     // Holds the caller until the tables that learn() waits for are read.
     void waitUntilLearned();
+    // Holds the caller until the verdict on every script of `text` is known (Knows), the tables read on their own
+    // thread: for a road that lays `text` out at once, on the caller's thread (a print).
+    void awaitVerdicts(const QString& text);
     // The installed fonts whose tables were read so far (once for the process).
     static int FontsRead();
     // Waits up to `milliseconds` for the thread that reads the tables to end; whether none runs any more. The

@@ -953,9 +953,16 @@ TEST_F(ProofChildTest, APageProvenAgainFromALaterPartIsProvenAfterTheStepsBefore
 // paints every band of the page that a step reaches, so the page shows
 // plain before the window pays; the same lines with their height, each view
 // of a few of them, stay rich: a step is judged by its dearest band, not by
-// all of them added up.
+// all of them added up. The program's processor clock counts the lines that
+// each band shows, at a cost the test sets, so that the verdicts hold on a
+// machine of any speed and load.
 TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
 {
+    // A band shows about a dozen lines of 96 px with their height: a step
+    // of them stays far within its allowance by its dearest band, and runs
+    // past it by its bands added up; a stack of hundreds of lines in one
+    // spot runs past it in one band.
+    constexpr int LineMilliseconds = 5;
     // Far past the first view, at the usual view's height.
     QString opening;
     for (int line = 0; line < 60; ++line) {
@@ -998,7 +1005,11 @@ TEST_F(ProofChildTest, APageCostlyToPaintBelowItsFirstViewShowsPlain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        spareDoing(QString());
+        m_seams =
+            ProofClock::LineCountingProgram(m_clock.seams(PageProof::Mode::Child, ProofProgram()), LineMilliseconds);
+        ProofSeams::Give(m_edit, m_seams);
+        m_steps.setSeams(m_seams);
+        PageProof::StartSpare(m_seams);
         const QString body = c.body + QStringLiteral("<p>Closing words</p>");
         m_steps.show([body] { return richtextintake::BoundedBody(body).stepParts(); });
         ASSERT_TRUE(TurnUntil([&] { return !m_steps.pending(); }));

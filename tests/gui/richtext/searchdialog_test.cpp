@@ -1,8 +1,15 @@
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/plainpage.h"
+#include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/replacedialog.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pageofsteps.h"
+#include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
 #include "tests/support/translationfixture.h"
+#include "tests/support/turnuntil.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -407,6 +414,82 @@ TEST_F(SearchDialogTest, FindAndTheDirectionsFollowTheSearchField)
     driver.check("Case sensitive");
     driver.check("Match only complete words");
     EXPECT_EQ(dialog.getFindFlags().toInt(), 7);
+}
+
+// A page shown as its plain text shows some of its letters otherwise (ShapedScripts::Boxed draws a letter of a
+// script that no installed font shapes as a box; a long run gets a break opportunity): Find matches the text as it
+// was, and selects the shown positions that stand for the match, whatever fonts the machine holds.
+TEST_F(SearchDialogTest, FindInAPlainPageMatchesTheTextAsItWas)
+{
+    const QString thaana = QStringLiteral("\u0780\u0781\u0782");
+    const QString run = QString(300, QLatin1Char('r'));
+    const QString text = QStringLiteral("Latin words ") + thaana + QStringLiteral(" and ") + run
+                         + QStringLiteral(" end\nSecond line: ") + thaana + QStringLiteral(" again");
+    PageSteps steps(m_textEdit);
+    steps.setSeams(testsupport::SeamsOfMode(PageProof::Mode::Refusing));
+    HtmlParts page = testsupport::PageOfSteps(1, QStringLiteral("step"));
+    page.setPlainText(text);
+    steps.show(page);
+    ASSERT_TRUE(steps.showsPlain());
+    ASSERT_TRUE(testsupport::TurnUntil([&steps] { return !steps.pending(); }));
+    const PlainPage* plain = PlainShowing::Of(m_textEdit.document());
+    ASSERT_NE(plain, nullptr);
+    const qsizetype firstThaana = text.indexOf(thaana);
+    const qsizetype lastThaana = text.lastIndexOf(thaana);
+    struct Case
+    {
+        const char* name;
+        QString needle;
+        std::vector<const char*> options;
+        int presses;
+        // Where in the text the selected match begins, or -1 for none.
+        qsizetype match;
+    };
+    const Case cases[] = {
+        {"a word of a script that may be boxed", thaana, {}, 1, firstThaana},
+        {"the next match of it", thaana, {}, 2, lastThaana},
+        {"backward from the end", thaana, {"Search backward"}, 1, lastThaana},
+        {"a run that shows with a break added", run, {}, 1, text.indexOf(run)},
+        {"across the end of a line", QStringLiteral("end\nsecond"), {}, 1, -1},
+        {"case insensitive", QStringLiteral("SECOND LINE"), {}, 1, text.indexOf(QStringLiteral("Second line"))},
+        {"case sensitive", QStringLiteral("SECOND LINE"), {"Case sensitive"}, 1, -1},
+        {"part of a word, whole words only", thaana.left(2), {"Match only complete words"}, 1, -1},
+        {"a whole word, whole words only", thaana, {"Match only complete words"}, 1, firstThaana},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool backward = !c.options.empty() && std::string(c.options.front()) == "Search backward";
+        QTextCursor caret(m_textEdit.document());
+        caret.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        m_textEdit.setTextCursor(caret);
+        FindDialog dialog(m_textEdit, nullptr);
+        SearchDriver driver(dialog);
+        driver.field("Find what:")->setText(c.needle);
+        for (const char* option : c.options) {
+            driver.check(option);
+        }
+        for (int press = 0; press < c.presses; ++press) {
+            driver.click("Find");
+        }
+        const QTextCursor selected = m_textEdit.textCursor();
+        if (c.match < 0) {
+            EXPECT_FALSE(selected.hasSelection());
+            continue;
+        }
+        EXPECT_EQ(plain->original(selected.selectionStart(), selected.selectionEnd()),
+                  text.mid(c.match, c.needle.size()));
+        EXPECT_EQ(plain->originalStart(selected.selectionStart()), c.match);
+    }
+    // Find All highlights each match.
+    FindDialog dialog(m_textEdit, nullptr);
+    SearchDriver driver(dialog);
+    driver.field("Find what:")->setText(thaana);
+    driver.click("Find All");
+    const Spans found = highlights();
+    ASSERT_EQ(found.size(), 2u);
+    for (const auto& [start, end] : found) {
+        EXPECT_EQ(plain->original(start, end), thaana);
+    }
 }
 
 TEST_F(SearchDialogTest, TheDialogsShowTheirTitlesAndCloseByTheirButton)

@@ -6,8 +6,11 @@
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
+#include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
+#include "library/gui/richtext/proofseams.h"
+#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/shapedscripts.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
@@ -108,6 +111,47 @@ TEST(ShapedScriptsTest, TellsTheScriptsThatNoInstalledFontShapes)
     EXPECT_TRUE(ShapedScripts::NeedsTables(QChar::Script_Thaana));
     EXPECT_NE(ShapedScripts::VerdictOf(QChar::Script_Thaana), ShapedScripts::Verdict::Unknown);
     EXPECT_TRUE(ShapedScripts::Knows(QStringLiteral("\u0780\u0915 words")));
+}
+
+// A paste is the user's input: it goes in as pasted, each letter as it is, but only once the verdicts on the
+// scripts it holds are known, the fonts' tables read away from the user's thread (the edit lays what goes in out at
+// once). The suite runs in a process of its own, whose first case pastes before the tables are read.
+TEST(PastedScriptsTest, APasteGoesInAsPastedOnceTheVerdictsOnItsScriptsAreKnown)
+{
+    const QString text = WordsOfScriptsThatNeedTables();
+    struct Case
+    {
+        const char* name;
+        bool rich;
+    };
+    for (const Case& c : {Case{"plain", false}, Case{"rich", true}}) {
+        SCOPED_TRACE(c.name);
+        QTextEdit edit;
+        edit.resize(400, 300);
+        edit.show();
+        ProofSeams::Give(edit,
+                         testsupport::SeamsOfMode(c.rich ? PageProof::Mode::Trusting : PageProof::Mode::Refusing));
+        // Every change of the document is looked at as it is made: none holds a letter of a script whose verdict
+        // is not known.
+        QString laidOutUnknown;
+        QObject::connect(edit.document(), &QTextDocument::contentsChanged, &edit, [&] {
+            if (!ShapedScripts::Knows(edit.toPlainText())) {
+                laidOutUnknown += edit.toPlainText();
+            }
+        });
+        auto* steps = new PasteSteps(edit);
+        if (c.rich) {
+            const QString body = QStringLiteral("<p>")
+                                 + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("</p><p>"))
+                                 + QStringLiteral("</p>");
+            steps->insert([body] { return richtextintake::BoundedBody(body).stepParts(); }, QString());
+        } else {
+            steps->insertPlain(text);
+        }
+        ASSERT_TRUE(testsupport::TurnUntil([steps] { return !steps->pending(); }));
+        EXPECT_EQ(laidOutUnknown, QString());
+        EXPECT_EQ(edit.toPlainText(), text);
+    }
 }
 
 }  // namespace
