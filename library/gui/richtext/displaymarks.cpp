@@ -4,15 +4,20 @@
 #include "library/gui/richtext/listjoinwalk.h"
 
 #include <QHash>
+#include <QLatin1Char>
+#include <QLatin1String>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QStringView>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFormat>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -59,6 +65,12 @@ const QString PictureMarkName = QStringLiteral("picture:");
 // Before the words where the font sizes the display left out change: those
 // sizes as stored follow (StoredSizesText).
 const QString SizesMarkName = QStringLiteral("size:");
+// After the first words of a block whose heights the display left out: the
+// declarations as stored follow.
+const QString HeightsMarkName = QStringLiteral("heights:");
+// After the first words after a cut in a list that goes on: the list's
+// depth and the margin declarations of the items on either side follow.
+const QString SeamMarkName = QStringLiteral("seam:");
 // After the name of every second character of a run added.
 const QString AgainStroke = QStringLiteral("|");
 
@@ -697,6 +709,73 @@ void GiveStoredSizes(QTextDocument& document)
     }
 }
 
+// The nearest block before `block` that stands in a list of `depth`.
+QTextBlock ItemBefore(QTextBlock block, int depth)
+{
+    for (block = block.previous(); block.isValid(); block = block.previous()) {
+        if (const QTextList* list = block.textList(); list && list->format().indent() == depth) {
+            return block;
+        }
+    }
+    return block;
+}
+
+// Gives the block of each mark of heights left out the heights of its
+// name, and the items on either side of a list's seam the margins they have
+// amid one list.
+void GiveStoredHeights(QTextDocument& document)
+{
+    MarksOfFormats marks;
+    HeightsRead heights;
+    // The formats given, by block number: a block may be given two.
+    std::map<int, std::pair<QTextBlock, QTextBlockFormat>> given;
+    const auto formatOf = [&given](const QTextBlock& block) -> QTextBlockFormat& {
+        return given.try_emplace(block.blockNumber(), block, block.blockFormat()).first->second.second;
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QString& name = marks.of(it.fragment());
+            if (!name.startsWith(HeightsMarkName) && !name.startsWith(SeamMarkName)) {
+                continue;
+            }
+            const RunMark mark = MarkOfRun(it.fragment().charFormat());
+            if (mark.heights) {
+                QTextBlockFormat& format = formatOf(block);
+                format = heights.given(format, mark.storedHeights);
+                continue;
+            }
+            const Seam seam = SeamOf(mark.storedHeights);
+            if (const QTextList* list = block.textList(); list && list->format().indent() == seam.depth) {
+                QTextBlockFormat& format = formatOf(block);
+                format = heights.givenEdge(format, seam.own, true);
+            }
+            if (const QTextBlock before = ItemBefore(block, seam.depth); before.isValid()) {
+                QTextBlockFormat& format = formatOf(before);
+                format = heights.givenEdge(format, seam.before, false);
+            }
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const auto& [number, block] : given) {
+        cursor.setPosition(block.first.position());
+        cursor.setBlockFormat(block.second);
+    }
+}
+
+// Ends the block of preformatted words at `block` with the empty line the
+// toolkit reads after them: the line takes the block's bottom margin, the
+// block keeps its top margin (the margins of the words' edges).
+void EndWithLine(QTextCursor& cursor, const QTextBlock& block)
+{
+    QTextBlockFormat line = block.blockFormat();
+    line.clearProperty(QTextFormat::BlockTopMargin);
+    QTextBlockFormat words = block.blockFormat();
+    words.clearProperty(QTextFormat::BlockBottomMargin);
+    cursor.setPosition(block.position() + block.length() - 1);
+    cursor.setBlockFormat(words);
+    cursor.insertBlock(line, block.charFormat());
+}
+
 // Takes every marked character away, and the end of a block that ends with
 // a join; gives back what the display left out.
 void RemoveMarked(QTextDocument& document)
@@ -771,8 +850,7 @@ void RemoveMarked(QTextDocument& document)
         }
         if (line) {
             // The empty line after the block, in the block's formats.
-            cursor.setPosition(block.position() + block.length() - 1);
-            cursor.insertBlock(block.blockFormat(), block.charFormat());
+            EndWithLine(cursor, block);
         }
         if (beforeNext && block.length() == 1 && JoinsNext(block)) {
             block = NextTakesPlace(cursor, block);
@@ -810,6 +888,12 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     if (name.startsWith(SizesMarkName)) {
         mark.sizes = true;
         mark.storedSizes = name.mid(SizesMarkName.size());
+        return mark;
+    }
+    if (name.startsWith(HeightsMarkName) || name.startsWith(SeamMarkName)) {
+        mark.heights = name.startsWith(HeightsMarkName);
+        mark.seam = !mark.heights;
+        mark.storedHeights = name.mid((mark.heights ? HeightsMarkName : SeamMarkName).size());
         return mark;
     }
     if (!mark.added) {
@@ -915,6 +999,100 @@ QString PictureAsStored(QStringView stored)
 QString SizesAsStored(QStringView stored)
 {
     return Named(QStringView(u"\u200B"), SizesMarkName + stored.toString(), AddedName);
+}
+
+QString HeightsAsStored(QStringView declarations)
+{
+    return Named(QStringView(u"\u200B"), HeightsMarkName + declarations.toString().toHtmlEscaped(), AddedName);
+}
+
+QString ListSeam(int depth, QStringView before, QStringView own)
+{
+    const QString name = QStringLiteral("%1|%2|%3").arg(depth).arg(before, own).toHtmlEscaped();
+    return Named(QStringView(u"\u200B"), SeamMarkName + name, AddedName);
+}
+
+Seam SeamOf(QStringView stored)
+{
+    const QList<QStringView> parts = stored.split(QLatin1Char('|'));
+    Seam seam;
+    if (parts.size() == 3) {
+        seam.depth = parts.at(0).toInt();
+        seam.before = parts.at(1).toString();
+        seam.own = parts.at(2).toString();
+    }
+    return seam;
+}
+
+namespace {
+
+// The block heights a declaration names.
+struct DeclaredHeight
+{
+    const char* name;
+    int properties[4];
+};
+
+constexpr DeclaredHeight DeclaredHeights[] = {
+    {"margin",
+     {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin, QTextFormat::BlockLeftMargin,
+      QTextFormat::BlockRightMargin}},
+    {"margin-top", {QTextFormat::BlockTopMargin}},
+    {"margin-bottom", {QTextFormat::BlockBottomMargin}},
+    {"margin-left", {QTextFormat::BlockLeftMargin}},
+    {"margin-right", {QTextFormat::BlockRightMargin}},
+    {"line-height", {QTextFormat::LineHeight, QTextFormat::LineHeightType}},
+};
+
+// `block` with `property` as `read` holds it (none where it holds none).
+void TakeProperty(QTextBlockFormat& block, const QTextBlockFormat& read, int property)
+{
+    if (read.hasProperty(property)) {
+        block.setProperty(property, read.property(property));
+    } else {
+        block.clearProperty(property);
+    }
+}
+
+}  // namespace
+
+QTextBlockFormat HeightsRead::given(QTextBlockFormat block, QStringView declarations)
+{
+    const QTextBlockFormat& stored = read(declarations);
+    for (const QStringView declaration : declarations.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringView name = declaration.left(declaration.indexOf(QLatin1Char(':'))).trimmed();
+        for (const DeclaredHeight& each : DeclaredHeights) {
+            if (name != QLatin1String(each.name)) {
+                continue;
+            }
+            for (const int property : each.properties) {
+                if (property != 0) {
+                    TakeProperty(block, stored, property);
+                }
+            }
+        }
+    }
+    return block;
+}
+
+QTextBlockFormat HeightsRead::givenEdge(QTextBlockFormat block, QStringView declarations, bool top)
+{
+    TakeProperty(block, read(declarations), top ? QTextFormat::BlockTopMargin : QTextFormat::BlockBottomMargin);
+    return block;
+}
+
+const QTextBlockFormat& HeightsRead::read(QStringView declarations)
+{
+    const QString key = declarations.toString();
+    auto known = m_read.constFind(key);
+    if (known == m_read.constEnd()) {
+        // A block of no margins of its own, as an item amid its list.
+        QTextDocument document;
+        document.setHtml(
+            QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px; %1\">x</p>").arg(key.toHtmlEscaped()));
+        known = m_read.insert(key, document.begin().blockFormat());
+    }
+    return *known;
 }
 
 namespace {
@@ -1146,6 +1324,7 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn)
     JoinTables(document);
     KeptListJoins kept;
     JoinLists(document, goingOn ? &kept : nullptr);
+    GiveStoredHeights(document);
     RemoveMarked(document);
     if (goingOn) {
         CutIntoParts(document, kept);

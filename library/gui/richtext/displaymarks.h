@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
@@ -72,6 +73,21 @@ struct ListGoingOn;
 //     them)                                                    are as the
 //                                                              first the sizes
 //                                                              of its name
+//   line heights and margins left out past the     heights    giving its block
+//     heights a page may set (the mark after the               the heights the
+//     first words of the first block they reach,               toolkit reads of
+//     the declarations as stored in its name)                  its name
+//   the margins a list's edges give the items on   seam       giving its block
+//     either side of where the display cuts it                 the top margin,
+//     (the mark after the first words of the                   and the item
+//     first item after the cut, the margin                     before it in its
+//     declarations of that item and of the item                list the bottom
+//     before in its name)                                      margin, that
+//                                                              the toolkit
+//                                                              reads of an
+//                                                              item of those
+//                                                              declarations
+//                                                              amid its list
 //   a zero-width space alone in a frame of a page  nowords    removing it, and
 //     in place of the one empty block of a body                the frame: its
 //     that shows no words (the toolkit reads an                block stands in
@@ -168,6 +184,17 @@ QString PictureAsStored(QStringView stored);
 // toolkit reads them (StoredSizesText; empty where none are left out).
 QString SizesAsStored(QStringView stored);
 
+// The HTML written after the first words of a block whose line heights or
+// margins the display leaves out: `declarations`, those the body sets as
+// stored (BlockHeightsDeclared).
+QString HeightsAsStored(QStringView declarations);
+// The HTML written after the first words after a cut of the display, in
+// the first item of a list that goes on there from the list before it, at
+// `depth` (1 for a list in no other): the margin declarations of the last
+// item before the cut (`before`) and of the item after it (`own`), which the
+// toolkit reads of the two amid one list.
+QString ListSeam(int depth, QStringView before, QStringView own);
+
 // The sizes the toolkit reads of a body's markup, written in a mark's name:
 // "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),
 // "w=", "h=" (a picture's width and height), each followed by its value, a
@@ -185,6 +212,33 @@ QTextCharFormat RunWithStoredSizes(QTextCharFormat run, QStringView stored);
 // keeps them).
 bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
 
+// The block heights the toolkit reads of style declarations (margins, line
+// heights) where a block of no margins of its own sets them, each read once
+// in a pass.
+class HeightsRead
+{
+public:
+    // `block` given the heights that `declarations` name, as read.
+    QTextBlockFormat given(QTextBlockFormat block, QStringView declarations);
+    // `block` given the top margin (`top`) or the bottom margin that an item
+    // of `declarations` has amid its list (none where they set none).
+    QTextBlockFormat givenEdge(QTextBlockFormat block, QStringView declarations, bool top);
+
+private:
+    const QTextBlockFormat& read(QStringView declarations);
+
+    QHash<QString, QTextBlockFormat> m_read;
+};
+// A ListSeam mark's name read: the list's depth, the declarations of the
+// item before and of the item after.
+struct Seam
+{
+    int depth = 0;
+    QString before;
+    QString own;
+};
+Seam SeamOf(QStringView stored);
+
 // What the mark on a run of `format` tells: whether the run was added for
 // the display (every mark but that on a body's own character), whether it
 // joins its block with the next, ends a block that an empty line follows
@@ -199,7 +253,10 @@ bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
 // given back in place of each of its characters (`leftOut`); whether it
 // follows a picture shown smaller (`picture`), and that picture's sizes as
 // stored (`pictureSizes`); whether it tells the font sizes left out of the
-// runs after it (`sizes`), and those sizes as stored (`storedSizes`).
+// runs after it (`sizes`), and those sizes as stored (`storedSizes`);
+// whether it tells the heights left out of its block (`heights`) or the
+// margins of a list's seam (`seam`), as its name declares them
+// (`storedHeights`).
 struct RunMark
 {
     bool marked = false;
@@ -219,6 +276,11 @@ struct RunMark
     QString pictureSizes;
     bool sizes = false;
     QString storedSizes;
+    // A mark of block heights left out (HeightsAsStored) or of a list's
+    // seam (ListSeam), and its name's declarations.
+    bool heights = false;
+    bool seam = false;
+    QString storedHeights;
 };
 RunMark MarkOfRun(const QTextCharFormat& format);
 // `format` of a body's own character with the display's name taken away.

@@ -7,8 +7,10 @@
 #include <QHash>
 #include <QString>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
@@ -17,6 +19,7 @@
 #include <QTextTableCell>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -99,6 +102,7 @@ public:
         joinFrames(m_snapshot.m_items);
         joinTables(m_snapshot.m_items);
         joinLists();
+        giveStoredHeights();
         removeMarked();
     }
 
@@ -543,6 +547,50 @@ private:
         }
     }
 
+    // Gives the block of each mark of heights left out the heights of its
+    // name, and the items on either side of a list's seam the margins they
+    // have amid one list, as displaymarks does.
+    void giveStoredHeights()
+    {
+        displaymarks::HeightsRead heights;
+        std::vector<Block>& blocks = m_snapshot.m_blocks;
+        std::vector<QTextBlockFormat>& formats = m_snapshot.m_blockFormats;
+        const auto give = [&blocks, &formats](std::size_t block, const QTextBlockFormat& format) {
+            blocks[block].format = static_cast<int>(formats.size());
+            formats.push_back(format);
+        };
+        const auto depthOf = [this, &blocks](std::size_t block) {
+            const int list = blocks[block].list;
+            return list < 0 ? -1 : m_snapshot.m_lists[static_cast<std::size_t>(list)].indent();
+        };
+        for (std::size_t block = 0; block < blocks.size(); ++block) {
+            for (std::size_t run = 0; run < blocks[block].runs.size(); ++run) {
+                // A copy: the marks are read of the runs as they are.
+                const displaymarks::RunMark mark = markOf(blocks[block].runs[run]);
+                const auto formatOf = [&blocks, &formats](std::size_t index) {
+                    return formats[static_cast<std::size_t>(blocks[index].format)];
+                };
+                if (mark.heights) {
+                    give(block, heights.given(formatOf(block), mark.storedHeights));
+                    continue;
+                }
+                if (!mark.seam) {
+                    continue;
+                }
+                const displaymarks::Seam seam = displaymarks::SeamOf(mark.storedHeights);
+                if (depthOf(block) == seam.depth) {
+                    give(block, heights.givenEdge(formatOf(block), seam.own, true));
+                }
+                for (std::size_t before = block; before > 0; --before) {
+                    if (depthOf(before - 1) == seam.depth) {
+                        give(before - 1, heights.givenEdge(formatOf(before - 1), seam.before, false));
+                        break;
+                    }
+                }
+            }
+        }
+    }
+
     // Format `format` given the font sizes of `stored`, where its sizes are
     // those of `first`, the first run after the mark.
     int sized(int format, int first, const QString& stored)
@@ -652,7 +700,7 @@ private:
             if (line) {
                 // The empty line after the block, in the block's formats.
                 Block empty;
-                empty.format = block.format;
+                empty.format = lineAfter(block);
                 empty.charFormat = block.charFormat;
                 empty.list = block.list;
                 kept.push_back({static_cast<int>(m_snapshot.m_blocks.size()), -1});
@@ -661,6 +709,22 @@ private:
             kept.push_back(*it);
         }
         items.assign(kept.rbegin(), kept.rend());
+    }
+
+    // The format of the empty line the toolkit reads after preformatted
+    // words that end the text with a line end, as displaymarks gives it: the
+    // line takes the bottom margin of `block`, which keeps its top margin.
+    int lineAfter(Block& block)
+    {
+        std::vector<QTextBlockFormat>& formats = m_snapshot.m_blockFormats;
+        QTextBlockFormat line = formats[static_cast<std::size_t>(block.format)];
+        QTextBlockFormat words = line;
+        line.clearProperty(QTextFormat::BlockTopMargin);
+        words.clearProperty(QTextFormat::BlockBottomMargin);
+        block.format = static_cast<int>(formats.size());
+        formats.push_back(words);
+        formats.push_back(line);
+        return block.format + 1;
     }
 
     // Gives block `next`, after `block` in its frame, the place of `block`
