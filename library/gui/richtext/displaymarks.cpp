@@ -734,24 +734,25 @@ void GiveStoredHeights(QTextDocument& document)
     };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            const QString& name = marks.of(it.fragment());
-            if (!name.startsWith(HeightsMarkName) && !name.startsWith(SeamMarkName)) {
+            // Most runs carry no name.
+            if (marks.of(it.fragment()).isEmpty()) {
                 continue;
             }
-            const RunMark mark = MarkOfRun(it.fragment().charFormat());
-            if (mark.heights) {
-                QTextBlockFormat& format = formatOf(block);
-                format = heights.given(format, mark.storedHeights);
-                continue;
-            }
-            const Seam seam = SeamOf(mark.storedHeights);
-            if (const QTextList* list = block.textList(); list && list->format().indent() == seam.depth) {
-                QTextBlockFormat& format = formatOf(block);
-                format = heights.givenEdge(format, seam.own, true);
-            }
-            if (const QTextBlock before = ItemBefore(block, seam.depth); before.isValid()) {
-                QTextBlockFormat& format = formatOf(before);
-                format = heights.givenEdge(format, seam.before, false);
+            for (const auto& [seamMark, stored] : HeightsOf(it.fragment().charFormat())) {
+                if (!seamMark) {
+                    QTextBlockFormat& format = formatOf(block);
+                    format = heights.given(format, stored);
+                    continue;
+                }
+                const Seam seam = SeamOf(stored);
+                if (const QTextList* list = block.textList(); list && list->format().indent() == seam.depth) {
+                    QTextBlockFormat& format = formatOf(block);
+                    format = heights.givenEdge(format, seam.own, true);
+                }
+                if (const QTextBlock before = ItemBefore(block, seam.depth); before.isValid()) {
+                    QTextBlockFormat& format = formatOf(before);
+                    format = heights.givenEdge(format, seam.before, false);
+                }
             }
         }
     }
@@ -890,12 +891,6 @@ RunMark MarkOfRun(const QTextCharFormat& format)
         mark.storedSizes = name.mid(SizesMarkName.size());
         return mark;
     }
-    if (name.startsWith(HeightsMarkName) || name.startsWith(SeamMarkName)) {
-        mark.heights = name.startsWith(HeightsMarkName);
-        mark.seam = !mark.heights;
-        mark.storedHeights = name.mid((mark.heights ? HeightsMarkName : SeamMarkName).size());
-        return mark;
-    }
     if (!mark.added) {
         name = name.mid(OnName.size());
     }
@@ -1003,13 +998,32 @@ QString SizesAsStored(QStringView stored)
 
 QString HeightsAsStored(QStringView declarations)
 {
-    return Named(QStringView(u"\u200B"), HeightsMarkName + declarations.toString().toHtmlEscaped(), AddedName);
+    const QString name = Prefix + OnName + HeightsMarkName + declarations.toString();
+    return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
 }
 
 QString ListSeam(int depth, QStringView before, QStringView own)
 {
-    const QString name = QStringLiteral("%1|%2|%3").arg(depth).arg(before, own).toHtmlEscaped();
-    return Named(QStringView(u"\u200B"), SeamMarkName + name, AddedName);
+    const QString name = Prefix + OnName + SeamMarkName + QStringLiteral("%1|%2|%3").arg(depth).arg(before, own);
+    return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+}
+
+std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
+{
+    std::vector<std::pair<bool, QString>> heights;
+    if (!format.isAnchor()) {
+        return heights;
+    }
+    const QString heightsName = Prefix + OnName + HeightsMarkName;
+    const QString seamName = Prefix + OnName + SeamMarkName;
+    for (const QString& name : format.anchorNames()) {
+        if (name.startsWith(heightsName)) {
+            heights.emplace_back(false, name.mid(heightsName.size()));
+        } else if (name.startsWith(seamName)) {
+            heights.emplace_back(true, name.mid(seamName.size()));
+        }
+    }
+    return heights;
 }
 
 Seam SeamOf(QStringView stored)

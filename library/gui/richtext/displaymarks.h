@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
+#include <utility>
 #include <vector>
 
 class QTextCursor;
@@ -74,15 +75,15 @@ struct ListGoingOn;
 //                                                              first the sizes
 //                                                              of its name
 //   line heights and margins left out past the     heights    giving its block
-//     heights a page may set (the mark after the               the heights the
-//     first words of the first block they reach,               toolkit reads of
-//     the declarations as stored in its name)                  its name
+//     heights a page may set (a name on the first              the heights the
+//     character of the first words they reach,                 toolkit reads of
+//     the declarations as stored in it)                        its name
 //   the margins a list's edges give the items on   seam       giving its block
 //     either side of where the display cuts it                 the top margin,
-//     (the mark after the first words of the                   and the item
-//     first item after the cut, the margin                     before it in its
-//     declarations of that item and of the item                list the bottom
-//     before in its name)                                      margin, that
+//     (a name on the first character of the                    and the item
+//     words after the cut, the margin                          before it in its
+//     declarations of the items on either side                 list the bottom
+//     in it)                                                   margin, that
 //                                                              the toolkit
 //                                                              reads of an
 //                                                              item of those
@@ -109,7 +110,9 @@ struct ListGoingOn;
 //
 // A mark is a named anchor on each character added (the toolkit gives a
 // name to the one character after it), or on the body's own first
-// character of a list of bullets that goes on: its name begins with "~shown:",
+// character of a list of bullets that goes on and of the words whose heights
+// a mark of heights or of a seam tells (a character may carry several such
+// names, that of its list going on first): its name begins with "~shown:",
 // which no body can carry (the intake keeps a name of letters, digits and
 // "#_- " only), so a U+200B or a number that the body holds itself leaves
 // as it is.
@@ -184,11 +187,12 @@ QString PictureAsStored(QStringView stored);
 // toolkit reads them (StoredSizesText; empty where none are left out).
 QString SizesAsStored(QStringView stored);
 
-// The HTML written after the first words of a block whose line heights or
-// margins the display leaves out: `declarations`, those the body sets as
-// stored (BlockHeightsDeclared).
+// The HTML written before the first words of a block whose line heights or
+// margins the display leaves out: a name, without a character, that the
+// toolkit gives the words' first character, which holds `declarations`,
+// those the body sets as stored (BlockHeightsDeclared).
 QString HeightsAsStored(QStringView declarations);
-// The HTML written after the first words after a cut of the display, in
+// The same before the first words after a cut of the display, in
 // the first item of a list that goes on there from the list before it, at
 // `depth` (1 for a list in no other): the margin declarations of the last
 // item before the cut (`before`) and of the item after it (`own`), which the
@@ -238,6 +242,9 @@ struct Seam
     QString own;
 };
 Seam SeamOf(QStringView stored);
+// The names of heights left out and of seams a run of `format` carries
+// (beside any other mark): whether each is a seam's, and what it holds.
+std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 
 // What the mark on a run of `format` tells: whether the run was added for
 // the display (every mark but that on a body's own character), whether it
@@ -253,10 +260,7 @@ Seam SeamOf(QStringView stored);
 // given back in place of each of its characters (`leftOut`); whether it
 // follows a picture shown smaller (`picture`), and that picture's sizes as
 // stored (`pictureSizes`); whether it tells the font sizes left out of the
-// runs after it (`sizes`), and those sizes as stored (`storedSizes`);
-// whether it tells the heights left out of its block (`heights`) or the
-// margins of a list's seam (`seam`), as its name declares them
-// (`storedHeights`).
+// runs after it (`sizes`), and those sizes as stored (`storedSizes`).
 struct RunMark
 {
     bool marked = false;
@@ -276,11 +280,6 @@ struct RunMark
     QString pictureSizes;
     bool sizes = false;
     QString storedSizes;
-    // A mark of block heights left out (HeightsAsStored) or of a list's
-    // seam (ListSeam), and its name's declarations.
-    bool heights = false;
-    bool seam = false;
-    QString storedHeights;
 };
 RunMark MarkOfRun(const QTextCharFormat& format);
 // `format` of a body's own character with the display's name taken away.

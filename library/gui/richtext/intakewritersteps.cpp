@@ -83,7 +83,6 @@ void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
             each.bulletAttributes = marked;
             each.continues = true;
             each.items = continuesItem ? 1 : 0;
-            noteSeam(depthOf(ElementKind::List) + 1, each.itemHeights);
         }
         if (each.written) {
             AppendStartTag(m_body, each.tag, each.attributes);

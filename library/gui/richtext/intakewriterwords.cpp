@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 // The writer's words: the blocks and lines they make, what each block
@@ -70,27 +71,15 @@ void BoundedWriter::writeWords(QStringView text)
                 AppendEscaped(m_body, text.mid(written, space - written));
                 written = space;
                 markStoredSizes();
+                // After the name of a list going on, which the words'
+                // first character carries first.
+                markStoredHeights();
             }
         }
         if (!leftOut.isEmpty()) {
             m_body += displaymarks::LeftOut(leftOut, m_leftOutAgain);
             m_leftOutAgain = !m_leftOutAgain;
             leftOut.clear();
-        }
-        if (!m_heightsLeftOut.isEmpty() || !m_seams.empty()) {
-            // After the first letter of the words: a selection that takes
-            // any of them takes the mark (the first character of an item
-            // carries the mark of its list going on).
-            qsizetype first = written;
-            while (first < end && text.at(first).isSpace()) {
-                ++first;
-            }
-            if (first < end) {
-                first += text.at(first).isHighSurrogate() && first + 1 < end ? 2 : 1;
-                AppendEscaped(m_body, text.mid(written, first - written));
-                written = first;
-                markStoredHeights();
-            }
         }
         AppendEscaped(m_body, text.mid(written, end - written));
         written = end;
@@ -340,7 +329,10 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
 
 void BoundedWriter::noteSeam(int depth, const QString& before)
 {
-    if (!editing()) {
+    // Cuts with no words between them are one seam of each list.
+    const bool known = std::any_of(m_seams.begin(), m_seams.end(),
+                                   [depth](const std::pair<int, QString>& seam) { return seam.first == depth; });
+    if (!editing() && !known) {
         m_seams.emplace_back(depth, before);
     }
 }

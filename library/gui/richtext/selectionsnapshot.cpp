@@ -565,26 +565,28 @@ private:
         };
         for (std::size_t block = 0; block < blocks.size(); ++block) {
             for (std::size_t run = 0; run < blocks[block].runs.size(); ++run) {
-                // A copy: the marks are read of the runs as they are.
-                const displaymarks::RunMark mark = markOf(blocks[block].runs[run]);
+                const int runFormat = blocks[block].runs[run].format;
+                if (!markOf(blocks[block].runs[run]).marked) {
+                    continue;
+                }
                 const auto formatOf = [&blocks, &formats](std::size_t index) {
                     return formats[static_cast<std::size_t>(blocks[index].format)];
                 };
-                if (mark.heights) {
-                    give(block, heights.given(formatOf(block), mark.storedHeights));
-                    continue;
-                }
-                if (!mark.seam) {
-                    continue;
-                }
-                const displaymarks::Seam seam = displaymarks::SeamOf(mark.storedHeights);
-                if (depthOf(block) == seam.depth) {
-                    give(block, heights.givenEdge(formatOf(block), seam.own, true));
-                }
-                for (std::size_t before = block; before > 0; --before) {
-                    if (depthOf(before - 1) == seam.depth) {
-                        give(before - 1, heights.givenEdge(formatOf(before - 1), seam.before, false));
-                        break;
+                for (const auto& [seamMark, stored] :
+                     displaymarks::HeightsOf(m_snapshot.m_charFormats[static_cast<std::size_t>(runFormat)])) {
+                    if (!seamMark) {
+                        give(block, heights.given(formatOf(block), stored));
+                        continue;
+                    }
+                    const displaymarks::Seam seam = displaymarks::SeamOf(stored);
+                    if (depthOf(block) == seam.depth) {
+                        give(block, heights.givenEdge(formatOf(block), seam.own, true));
+                    }
+                    for (std::size_t before = block; before > 0; --before) {
+                        if (depthOf(before - 1) == seam.depth) {
+                            give(before - 1, heights.givenEdge(formatOf(before - 1), seam.before, false));
+                            break;
+                        }
                     }
                 }
             }

@@ -259,14 +259,19 @@ private:
 };
 
 // The margins read of a shape: the top and bottom margins of the blocks on
-// either side of a step's cut through a block, or through a list whose
-// items hold lists, leave as shown.
+// either side of a step's cut through a block or a list leave as shown.
 Margins MarginsRead(const Shape& shape)
 {
     static const char* const MarginsApart[] = {
-        "a long list in an item",           "family an item five lists deep holding lists",
-        "family items each holding a list", "family one-letter preformatted lines",
-        "family paragraph separators",      "family preformatted lines by style",
+        "a long list in an item",
+        "a long numbered list",
+        "family flat ordered list",
+        "family long lists numbered in every style, renumbered",
+        "family an item five lists deep holding lists",
+        "family items each holding a list",
+        "family one-letter preformatted lines",
+        "family paragraph separators",
+        "family preformatted lines by style",
     };
     return std::any_of(std::begin(MarginsApart), std::end(MarginsApart),
                        [&shape](const char* name) { return shape.name == name; })
