@@ -50,6 +50,7 @@ sites=(
     "product/client/view/documents/editor/documenteditorview.cpp|m_textEditor->setDocument(m_textDocument)|a document that steps fill"
     "product/client/view/documents/editor/documenteditorrevisiondock.cpp|m_editor.setDocument(m_revisionText)|a document that steps fill"
     "product/client/view/documents/editor/documenteditorrevisiondock.cpp|m_editor.setDocument(&m_body)|a document that steps fill"
+    "library/gui/richtext/displaymarks.cpp|document.setHtml(|one block of the client's own markup around a mark's margin and line height declarations, kept bounded, read once a pass and never laid out"
     "library/gui/richtext/leavingtext.cpp|document->setHtml(SelectionHtmlWriter(*m_snapshot).html())|the client's own HTML of a copied selection, read into a document never laid out once its page is gone"
     "product/client/view/account/resetpasswordwizard.cpp|m_confirmationTextEdit->setHtml(|the client's own sentences"
     "product/client/view/keys/wizards/setrulewizards.cpp|wizardpage::AddConfirmationText(this)->setHtml(|the client's summary, names escaped"

@@ -5,15 +5,20 @@
 #include "library/gui/richtext/markjoins.h"
 
 #include <QHash>
+#include <QLatin1Char>
+#include <QLatin1String>
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
+#include <QStringView>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFormat>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
@@ -23,6 +28,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,6 +66,12 @@ const QString PictureMarkName = QStringLiteral("picture:");
 // Before the words where the font sizes the display left out change: those
 // sizes as stored follow (StoredSizesText).
 const QString SizesMarkName = QStringLiteral("size:");
+// After the first words of a block whose heights the display left out: the
+// declarations as stored follow.
+const QString HeightsMarkName = QStringLiteral("heights:");
+// After the first words after a cut in a list that goes on: the list's
+// depth and the margin declarations of the items on either side follow.
+const QString SeamMarkName = QStringLiteral("seam:");
 // After the name of every second character of a run added.
 const QString AgainStroke = QStringLiteral("|");
 
@@ -708,6 +720,60 @@ void GiveStoredSizes(QTextDocument& document, const SizesInForce& atStart)
     }
 }
 
+// The nearest block before `block` that stands in a list of `depth`.
+QTextBlock ItemBefore(QTextBlock block, int depth)
+{
+    for (block = block.previous(); block.isValid(); block = block.previous()) {
+        if (const QTextList* list = block.textList(); list && list->format().indent() == depth) {
+            return block;
+        }
+    }
+    return block;
+}
+
+// Gives the block of each mark of heights left out the heights of its
+// name, and the items on either side of a list's seam the margins they have
+// amid one list.
+void GiveStoredHeights(QTextDocument& document)
+{
+    MarksOfFormats marks;
+    HeightsRead heights;
+    // The formats given, by block number: a block may be given two.
+    std::map<int, std::pair<QTextBlock, QTextBlockFormat>> given;
+    const auto formatOf = [&given](const QTextBlock& block) -> QTextBlockFormat& {
+        return given.try_emplace(block.blockNumber(), block, block.blockFormat()).first->second.second;
+    };
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            // Most runs carry no name.
+            if (marks.of(it.fragment()).isEmpty()) {
+                continue;
+            }
+            for (const auto& [seamMark, stored] : HeightsOf(it.fragment().charFormat())) {
+                if (!seamMark) {
+                    QTextBlockFormat& format = formatOf(block);
+                    format = heights.given(format, stored);
+                    continue;
+                }
+                const Seam seam = SeamOf(stored);
+                if (const QTextList* list = block.textList(); list && list->format().indent() == seam.depth) {
+                    QTextBlockFormat& format = formatOf(block);
+                    format = heights.givenEdge(format, seam.own, true);
+                }
+                if (const QTextBlock before = ItemBefore(block, seam.depth); before.isValid()) {
+                    QTextBlockFormat& format = formatOf(before);
+                    format = heights.givenEdge(format, seam.before, false);
+                }
+            }
+        }
+    }
+    QTextCursor cursor(&document);
+    for (const auto& [number, block] : given) {
+        cursor.setPosition(block.first.position());
+        cursor.setBlockFormat(block.second);
+    }
+}
+
 // A block of a copy of the page whose end its mark gives back
 // (markjoins::GiveEndBack).
 class DocumentBlockEnd
@@ -726,8 +792,10 @@ public:
     }
     void lineAfter()
     {
+        const auto [words, line] = markjoins::PartedByLine(m_block.blockFormat());
         m_cursor.setPosition(m_block.position() + m_block.length() - 1);
-        m_cursor.insertBlock(m_block.blockFormat(), m_block.charFormat());
+        m_cursor.setBlockFormat(words);
+        m_cursor.insertBlock(line, m_block.charFormat());
     }
     bool emptied() const { return m_block.length() == 1; }
     void nextTakesPlace() { m_block = NextTakesPlace(m_cursor, m_block); }
@@ -942,6 +1010,119 @@ QString PictureAsStored(QStringView stored)
 QString SizesAsStored(QStringView stored)
 {
     return Named(QStringView(u"\u200B"), SizesMarkName + stored.toString(), AddedName);
+}
+
+QString HeightsAsStored(QStringView declarations)
+{
+    const QString name = Prefix + OnName + HeightsMarkName + declarations.toString();
+    return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+}
+
+QString ListSeam(int depth, QStringView before, QStringView own)
+{
+    const QString name = Prefix + OnName + SeamMarkName + QStringLiteral("%1|%2|%3").arg(depth).arg(before, own);
+    return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+}
+
+std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
+{
+    std::vector<std::pair<bool, QString>> heights;
+    if (!format.isAnchor()) {
+        return heights;
+    }
+    const QString heightsName = Prefix + OnName + HeightsMarkName;
+    const QString seamName = Prefix + OnName + SeamMarkName;
+    for (const QString& name : format.anchorNames()) {
+        if (name.startsWith(heightsName)) {
+            heights.emplace_back(false, name.mid(heightsName.size()));
+        } else if (name.startsWith(seamName)) {
+            heights.emplace_back(true, name.mid(seamName.size()));
+        }
+    }
+    return heights;
+}
+
+Seam SeamOf(QStringView stored)
+{
+    const QList<QStringView> parts = stored.split(QLatin1Char('|'));
+    Seam seam;
+    if (parts.size() == 3) {
+        seam.depth = parts.at(0).toInt();
+        seam.before = parts.at(1).toString();
+        seam.own = parts.at(2).toString();
+    }
+    return seam;
+}
+
+namespace {
+
+// The block heights a declaration names.
+struct DeclaredHeight
+{
+    const char* name;
+    int properties[4];
+};
+
+constexpr DeclaredHeight DeclaredHeights[] = {
+    {"margin",
+     {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin, QTextFormat::BlockLeftMargin,
+      QTextFormat::BlockRightMargin}},
+    {"margin-top", {QTextFormat::BlockTopMargin}},
+    {"margin-bottom", {QTextFormat::BlockBottomMargin}},
+    {"margin-left", {QTextFormat::BlockLeftMargin}},
+    {"margin-right", {QTextFormat::BlockRightMargin}},
+    {"line-height", {QTextFormat::LineHeight, QTextFormat::LineHeightType}},
+};
+
+// `block` with `property` as `read` holds it (none where it holds none).
+void TakeProperty(QTextBlockFormat& block, const QTextBlockFormat& read, int property)
+{
+    if (read.hasProperty(property)) {
+        block.setProperty(property, read.property(property));
+    } else {
+        block.clearProperty(property);
+    }
+}
+
+}  // namespace
+
+QTextBlockFormat HeightsRead::given(QTextBlockFormat block, QStringView declarations)
+{
+    const QTextBlockFormat& stored = read(declarations);
+    for (const QStringView declaration : declarations.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringView name = declaration.left(declaration.indexOf(QLatin1Char(':'))).trimmed();
+        for (const DeclaredHeight& each : DeclaredHeights) {
+            if (name != QLatin1String(each.name)) {
+                continue;
+            }
+            for (const int property : each.properties) {
+                if (property != 0) {
+                    TakeProperty(block, stored, property);
+                }
+            }
+        }
+    }
+    return block;
+}
+
+QTextBlockFormat HeightsRead::givenEdge(QTextBlockFormat block, QStringView declarations, bool top)
+{
+    TakeProperty(block, read(declarations), top ? QTextFormat::BlockTopMargin : QTextFormat::BlockBottomMargin);
+    return block;
+}
+
+const QTextBlockFormat& HeightsRead::read(QStringView declarations)
+{
+    const QString key = declarations.toString();
+    auto known = m_read.constFind(key);
+    if (known == m_read.constEnd()) {
+        // A block of no margins of its own, as an item amid its list.
+        QTextDocument document;
+        document.setHtml(
+            QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px; %1\">x</p>").arg(key.toHtmlEscaped()));
+        known = m_read.insert(key, document.begin().blockFormat());
+    }
+    return *known;
 }
 
 namespace {
@@ -1225,6 +1406,7 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn, const Size
     JoinTables(document);
     KeptListJoins kept;
     JoinLists(document, goingOn ? &kept : nullptr);
+    GiveStoredHeights(document);
     RemoveMarked(document);
     if (goingOn) {
         CutIntoParts(document, kept);

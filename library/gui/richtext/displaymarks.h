@@ -5,10 +5,12 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QTextCursor;
@@ -75,6 +77,21 @@ struct ListGoingOn;
 //     them)                                                    are as the
 //                                                              first the sizes
 //                                                              of its name
+//   line heights and margins left out past the     heights    giving its block
+//     heights a page may set (a name on the first              the heights the
+//     character of the first words they reach,                 toolkit reads of
+//     the declarations as stored in it)                        its name
+//   the margins a list's edges give the items on   seam       giving its block
+//     either side of where the display cuts it                 the top margin,
+//     (a name on the first character of the                    and the item
+//     words after the cut, the margin                          before it in its
+//     declarations of the items on either side                 list the bottom
+//     in it)                                                   margin, that
+//                                                              the toolkit
+//                                                              reads of an
+//                                                              item of those
+//                                                              declarations
+//                                                              amid its list
 //   a zero-width space alone in a frame of a page  nowords    removing it, and
 //     in place of the one empty block of a body                the frame: its
 //     that shows no words (the toolkit reads an                block stands in
@@ -96,7 +113,9 @@ struct ListGoingOn;
 //
 // A mark is a named anchor on each character added (the toolkit gives a
 // name to the one character after it), or on the body's own first
-// character of a list of bullets that goes on: its name begins with "~shown:",
+// character of a list of bullets that goes on and of the words whose heights
+// a mark of heights or of a seam tells (a character may carry several such
+// names, that of its list going on first): its name begins with "~shown:",
 // which no body can carry (the intake keeps a name of letters, digits and
 // "#_- " only), so a U+200B or a number that the body holds itself leaves
 // as it is.
@@ -171,6 +190,18 @@ QString PictureAsStored(QStringView stored);
 // toolkit reads them (StoredSizesText; empty where none are left out).
 QString SizesAsStored(QStringView stored);
 
+// The HTML written before the first words of a block whose line heights or
+// margins the display leaves out: a name, without a character, that the
+// toolkit gives the words' first character, which holds `declarations`,
+// those the body sets as stored (BlockHeightsDeclared).
+QString HeightsAsStored(QStringView declarations);
+// The same before the first words after a cut of the display, in
+// the first item of a list that goes on there from the list before it, at
+// `depth` (1 for a list in no other): the margin declarations of the last
+// item before the cut (`before`) and of the item after it (`own`), which the
+// toolkit reads of the two amid one list.
+QString ListSeam(int depth, QStringView before, QStringView own);
+
 // The sizes the toolkit reads of a body's markup, written in a mark's name:
 // "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),
 // "w=", "h=" (a picture's width and height), each followed by its value, a
@@ -187,6 +218,36 @@ QTextCharFormat RunWithStoredSizes(QTextCharFormat run, QStringView stored);
 // those of `first`, the first run after the mark (a run of sizes of its own
 // keeps them).
 bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
+
+// The block heights the toolkit reads of style declarations (margins, line
+// heights) where a block of no margins of its own sets them, each read once
+// in a pass.
+class HeightsRead
+{
+public:
+    // `block` given the heights that `declarations` name, as read.
+    QTextBlockFormat given(QTextBlockFormat block, QStringView declarations);
+    // `block` given the top margin (`top`) or the bottom margin that an item
+    // of `declarations` has amid its list (none where they set none).
+    QTextBlockFormat givenEdge(QTextBlockFormat block, QStringView declarations, bool top);
+
+private:
+    const QTextBlockFormat& read(QStringView declarations);
+
+    QHash<QString, QTextBlockFormat> m_read;
+};
+// A ListSeam mark's name read: the list's depth, the declarations of the
+// item before and of the item after.
+struct Seam
+{
+    int depth = 0;
+    QString before;
+    QString own;
+};
+Seam SeamOf(QStringView stored);
+// The names of heights left out and of seams a run of `format` carries
+// (beside any other mark): whether each is a seam's, and what it holds.
+std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 
 // The font sizes left out that are in force where a part of a page begins:
 // the sizes as stored of the last mark of sizes before it (empty for none),

@@ -226,6 +226,23 @@ QHash<QString, QString> FontSizesRead(const QString& attributes)
     return sizes;
 }
 
+QString BlockHeightsDeclared(const QString& attributes)
+{
+    static const char* const Heights[] = {"margin",      "margin-top",   "margin-bottom",
+                                          "margin-left", "margin-right", "line-height"};
+    QString declared;
+    if (const std::optional<QString> style = WrittenAttribute(attributes, QLatin1String("style"))) {
+        for (const QStringView declaration : QStringView(*style).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringView property = declaration.left(declaration.indexOf(QLatin1Char(':'))).trimmed();
+            if (std::any_of(std::begin(Heights), std::end(Heights),
+                            [&property](const char* each) { return property == QLatin1String(each); })) {
+                declared += declaration.trimmed().toString() + QLatin1String("; ");
+            }
+        }
+    }
+    return declared;
+}
+
 QHash<QString, QString> PictureSizesRead(const QString& attributes)
 {
     QHash<QString, QString> sizes;

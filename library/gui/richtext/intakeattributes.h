@@ -29,6 +29,10 @@ QString KeptAttributes(const QByteArray& element,
 // another unit, pixels not whole) gives none.
 QHash<QString, QString> FontSizesRead(const QString& attributes);
 
+// The declarations of an element's written `attributes` that set a block's
+// margins or line height, each ended by "; ", in their order.
+QString BlockHeightsDeclared(const QString& attributes);
+
 // The size that the toolkit reads of a picture's written `attributes`: "w"
 // and "h", the width and the height, where given.
 QHash<QString, QString> PictureSizesRead(const QString& attributes);

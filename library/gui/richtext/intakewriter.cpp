@@ -280,6 +280,7 @@ void BoundedWriter::openAsWritten(const char* name, const QByteArray& tag, Eleme
             m_open.back().storedSizes = sizes;
         }
     }
+    noteStoredHeights(tag, role, attributes, kept, heightsShort);
     m_open.back().linePixels = LinePixels(attributes);
     if (m_open.back().linePixels > 0 && (role == ElementKind::Inline || role == ElementKind::Block)) {
         richtextstyle::HeightAllowance none(0);

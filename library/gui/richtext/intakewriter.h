@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace richtextintake::detail {
@@ -98,6 +99,8 @@ private:
         // The font sizes it sets as stored (as the toolkit reads them),
         // where the display leaves them out.
         QHash<QString, QString> storedSizes;
+        // A list: the margin declarations of its last item as stored.
+        QString itemHeights;
         // A list: its items so far, and the number of its next item; how
         // it numbers them, and whether it writes their markers itself.
         int items = 0;
@@ -362,7 +365,9 @@ private:
     void resetBlock();
     // The markup around goes on without its font sizes: the page is as tall
     // as it may be.
-    void dropFontSizes();
+    // `midBlock`: words of the block stand before, which go on in one block
+    // as the page leaves.
+    void dropFontSizes(bool midBlock = false);
     // A line separator or a paragraph separator (or a line end of
     // preformatted text) in the text: the line or block it makes.
     void breakLine();
@@ -377,6 +382,21 @@ private:
     // Writes the mark of the font sizes that the display leaves out of the
     // words that follow, where they differ from those the last mark told.
     void markStoredSizes();
+    // Writes the marks of the heights left out of the block being written
+    // and of the seams of the lists cut before it, once words follow.
+    void markStoredHeights();
+    // Notes the heights the element just opened sets as stored, where the
+    // display leaves them out, and those of an item for its list's seams.
+    // `kept`: its attributes as shown.
+    void noteStoredHeights(const QByteArray& tag,
+                           ElementKind role,
+                           const xmlChar** attributes,
+                           const QString& kept,
+                           bool heightsShort);
+    // Notes that the list open at `depth` (1 for one in no other) goes on
+    // after a cut of the display, its item before the cut as it declared
+    // its margins.
+    void noteSeam(int depth, const QString& before);
     // The height that the font sizes of the markup around give a line above
     // a line of normal text.
     double linePixelsAround() const;
@@ -486,6 +506,11 @@ private:
     bool m_partsAsBlock = false;
     // The font sizes left out that the last mark of them told.
     QString m_sizesMarked;
+    // The heights left out of the block begun, for its mark once words
+    // follow; the lists gone on after a cut (their depth and the margins
+    // of their item before it), for their marks.
+    QString m_heightsLeftOut;
+    std::vector<std::pair<int, QString>> m_seams;
     // Whether the empty line that ends a preformatted text at the text's
     // end was kept.
     bool m_endLineKept = false;

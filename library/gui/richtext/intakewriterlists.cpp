@@ -120,6 +120,7 @@ void BoundedWriter::splitList()
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;
     m_open.back().continues = true;
+    noteSeam(depthOf(ElementKind::List), list.itemHeights);
 }
 
 std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reopened)

@@ -1,10 +1,13 @@
 #include "library/gui/richtext/displaymarks.h"
+#include "library/gui/richtext/intakeattributes.h"
 #include "library/gui/richtext/intakebounds.h"
 #include "library/gui/richtext/intakeelements.h"
 #include "library/gui/richtext/intakemarkup.h"
 #include "library/gui/richtext/intakewriter.h"
 #include "library/gui/richtext/richtextcosts.h"
+#include "library/gui/richtext/richtextstyle.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QHash>
 #include <QLatin1String>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 // The writer's words: the blocks and lines they make, what each block
@@ -67,6 +71,9 @@ void BoundedWriter::writeWords(QStringView text)
                 AppendEscaped(m_body, text.mid(written, space - written));
                 written = space;
                 markStoredSizes();
+                // After the name of a list going on, which the words'
+                // first character carries first.
+                markStoredHeights();
             }
         }
         if (!leftOut.isEmpty()) {
@@ -168,7 +175,7 @@ void BoundedWriter::goOnWithoutFontSizes(int run)
         endTables();
         enterFlow();
     }
-    dropFontSizes();
+    dropFontSizes(true);
     m_run = run;
 }
 
@@ -294,6 +301,59 @@ void BoundedWriter::markStoredSizes()
     }
 }
 
+void BoundedWriter::noteStoredHeights(const QByteArray& tag,
+                                      ElementKind role,
+                                      const xmlChar** attributes,
+                                      const QString& kept,
+                                      bool heightsShort)
+{
+    if (editing() || (role != ElementKind::Block && role != ElementKind::ListItem)) {
+        return;
+    }
+    const QString shown = BlockHeightsDeclared(kept);
+    QString stored = shown;
+    if (heightsShort) {
+        richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+        stored = BlockHeightsDeclared(KeptAttributes(tag, attributes, counting, true, nullptr));
+        // The margins of a block that ends what is open stay out, as shown.
+        if (stored != shown) {
+            m_heightsLeftOut = m_open.back().attributes != kept
+                                   ? QStringLiteral("margin-top:0px; margin-bottom:0px; ") + stored
+                                   : stored;
+        }
+    }
+    if (role == ElementKind::ListItem && m_open.size() >= 2) {
+        m_open[m_open.size() - 2].itemHeights = stored;
+    }
+}
+
+void BoundedWriter::noteSeam(int depth, const QString& before)
+{
+    // Cuts with no words between them are one seam of each list.
+    const bool known = std::any_of(m_seams.begin(), m_seams.end(),
+                                   [depth](const std::pair<int, QString>& seam) { return seam.first == depth; });
+    if (!editing() && !known) {
+        m_seams.emplace_back(depth, before);
+    }
+}
+
+void BoundedWriter::markStoredHeights()
+{
+    if (!m_heightsLeftOut.isEmpty()) {
+        m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
+        m_heightsLeftOut.clear();
+    }
+    for (const auto& [depth, before] : m_seams) {
+        // The item after the cut: that of the list at `depth`.
+        int lists = 0;
+        const auto list = std::find_if(m_open.begin(), m_open.end(), [&lists, depth = depth](const Open& open) {
+            return open.role == ElementKind::List && ++lists == depth;
+        });
+        m_body += displaymarks::ListSeam(depth, before, list == m_open.end() ? QString() : list->itemHeights);
+    }
+    m_seams.clear();
+}
+
 void BoundedWriter::resetBlock()
 {
     m_blockCharacters = 0;
@@ -319,7 +379,7 @@ void BoundedWriter::beginBlock()
     }
 }
 
-void BoundedWriter::dropFontSizes()
+void BoundedWriter::dropFontSizes(bool midBlock)
 {
     std::size_t sized = m_open.size();
     for (std::size_t index = m_open.size(); index > 0; --index) {
@@ -334,6 +394,12 @@ void BoundedWriter::dropFontSizes()
     // The page is as tall as it may be: the markup around goes on without
     // its font sizes.
     const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(sized), m_open.end());
+    // A block closed and opened again goes on as one block as it leaves.
+    if (midBlock && !editing() && std::any_of(reopened.begin(), reopened.end(), [](const Open& open) {
+            return open.role == ElementKind::Block;
+        })) {
+        m_body += displaymarks::Join(displaymarks::Parted::Nothing);
+    }
     closeTo(sized);
     for (const Open& each : reopened) {
         const bool sizes = each.linePixels > 0;

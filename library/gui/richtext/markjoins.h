@@ -3,6 +3,10 @@
 #include "library/gui/richtext/runmark.h"
 
 #include <QChar>
+#include <QTextBlockFormat>
+#include <QTextFormat>
+
+#include <utility>
 
 // What the display's joins give back as a page leaves, one piece of code for
 // each kind, that every road reads (displaymarks::Undo over a copy of the
@@ -40,6 +44,18 @@ inline BlockEnd EndOfBlock(const displaymarks::RunMark& last, QChar lastCharacte
         return BlockEnd::Line;
     }
     return last.beforeNext ? BlockEnd::BeforeNext : BlockEnd::Kept;
+}
+
+// The formats of a block whose end an empty line follows, and of that line,
+// as the toolkit reads preformatted words that end the text with a line end:
+// the line takes the block's bottom margin, the block keeps its top margin.
+inline std::pair<QTextBlockFormat, QTextBlockFormat> PartedByLine(const QTextBlockFormat& block)
+{
+    QTextBlockFormat words = block;
+    words.clearProperty(QTextFormat::BlockBottomMargin);
+    QTextBlockFormat line = block;
+    line.clearProperty(QTextFormat::BlockTopMargin);
+    return {words, line};
 }
 
 // Gives the end `end` of a block, its marked runs taken away already, its

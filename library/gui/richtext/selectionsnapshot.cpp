@@ -8,8 +8,10 @@
 #include <QHash>
 #include <QString>
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
@@ -18,6 +20,7 @@
 #include <QTextTableCell>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -95,6 +98,7 @@ public:
         joinFrames(m_snapshot.m_items);
         joinTables(m_snapshot.m_items);
         joinLists();
+        giveStoredHeights();
         removeMarked();
     }
 
@@ -565,6 +569,52 @@ private:
         }
     }
 
+    // Gives the block of each mark of heights left out the heights of its
+    // name, and the items on either side of a list's seam the margins they
+    // have amid one list, as displaymarks does.
+    void giveStoredHeights()
+    {
+        displaymarks::HeightsRead heights;
+        std::vector<Block>& blocks = m_snapshot.m_blocks;
+        std::vector<QTextBlockFormat>& formats = m_snapshot.m_blockFormats;
+        const auto give = [&blocks, &formats](std::size_t block, const QTextBlockFormat& format) {
+            blocks[block].format = static_cast<int>(formats.size());
+            formats.push_back(format);
+        };
+        const auto depthOf = [this, &blocks](std::size_t block) {
+            const int list = blocks[block].list;
+            return list < 0 ? -1 : m_snapshot.m_lists[static_cast<std::size_t>(list)].indent();
+        };
+        for (std::size_t block = 0; block < blocks.size(); ++block) {
+            for (std::size_t run = 0; run < blocks[block].runs.size(); ++run) {
+                const int runFormat = blocks[block].runs[run].format;
+                if (!markOf(blocks[block].runs[run]).marked) {
+                    continue;
+                }
+                const auto formatOf = [&blocks, &formats](std::size_t index) {
+                    return formats[static_cast<std::size_t>(blocks[index].format)];
+                };
+                for (const auto& [seamMark, stored] :
+                     displaymarks::HeightsOf(m_snapshot.m_charFormats[static_cast<std::size_t>(runFormat)])) {
+                    if (!seamMark) {
+                        give(block, heights.given(formatOf(block), stored));
+                        continue;
+                    }
+                    const displaymarks::Seam seam = displaymarks::SeamOf(stored);
+                    if (depthOf(block) == seam.depth) {
+                        give(block, heights.givenEdge(formatOf(block), seam.own, true));
+                    }
+                    for (std::size_t before = block; before > 0; --before) {
+                        if (depthOf(before - 1) == seam.depth) {
+                            give(before - 1, heights.givenEdge(formatOf(before - 1), seam.before, false));
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     // Format `format` given the font sizes of `stored`.
     int sized(int format, const QString& stored)
     {
@@ -673,6 +723,7 @@ private:
     public:
         SnapshotBlockEnd(Taker& taker, int block, std::vector<Item>& kept)
             : m_blocks(taker.m_snapshot.m_blocks)
+            , m_formats(taker.m_snapshot.m_blockFormats)
             , m_block(block)
             , m_kept(kept)
         {}
@@ -687,8 +738,12 @@ private:
         }
         void lineAfter()
         {
+            const auto [words, line] = markjoins::PartedByLine(m_formats[static_cast<std::size_t>(block().format)]);
+            block().format = static_cast<int>(m_formats.size());
+            m_formats.push_back(words);
+            m_formats.push_back(line);
             Block empty;
-            empty.format = block().format;
+            empty.format = block().format + 1;
             empty.charFormat = block().charFormat;
             empty.list = block().list;
             m_kept.push_back({static_cast<int>(m_blocks.size()), -1});
@@ -711,6 +766,7 @@ private:
         Block& block() { return m_blocks[static_cast<std::size_t>(m_block)]; }
 
         std::vector<Block>& m_blocks;
+        std::vector<QTextBlockFormat>& m_formats;
         const int m_block;
         std::vector<Item>& m_kept;
     };

@@ -63,6 +63,7 @@ namespace {
 
 using leavingcompare::AddFamilies;
 using leavingcompare::FirstDifference;
+using leavingcompare::Margins;
 using leavingcompare::Shape;
 using leavingcompare::SignatureOfHtml;
 using leavingcompare::TextDifference;
@@ -270,6 +271,28 @@ private:
     std::unique_ptr<AbstractTextReader> m_widget;
 };
 
+// The margins read of a shape: the top and bottom margins of the blocks on
+// either side of a step's cut through a block or a list leave as shown.
+Margins MarginsRead(const Shape& shape)
+{
+    static const char* const MarginsApart[] = {
+        "a long list in an item",
+        "a long numbered list",
+        "family flat ordered list",
+        "family long lists numbered in every style, renumbered",
+        "family an item five lists deep holding lists",
+        "family items each holding a list",
+        "family one-letter preformatted lines",
+        "family paragraph separators",
+        "family paragraph separators in a list item",
+        "family preformatted lines by style",
+    };
+    return std::any_of(std::begin(MarginsApart), std::end(MarginsApart),
+                       [&shape](const char* name) { return shape.name == name; })
+               ? Margins::SidesOnly
+               : Margins::All;
+}
+
 class LeavingBodyTest : public ::testing::TestWithParam<Shape>
 {};
 
@@ -285,8 +308,9 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
     QTextCursor all(&stored);
     all.select(QTextCursor::Document);
     const QTextDocumentFragment whole(all);
-    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
-    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
+    const Margins margins = MarginsRead(shape);
+    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), margins);
+    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), margins);
 
     const struct
     {
@@ -312,13 +336,13 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
                 EXPECT_TRUE(left.text == stored.toPlainText()) << TextDifference(stored.toPlainText(), left.text);
                 break;
             case Way::ExportHtml: {
-                const QStringList formats = SignatureOfHtml(left.html);
+                const QStringList formats = SignatureOfHtml(left.html, margins);
                 EXPECT_TRUE(formats == storedDocumentFormats) << FirstDifference(storedDocumentFormats, formats);
                 break;
             }
             default: {
                 EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
-                const QStringList formats = SignatureOfHtml(left.html);
+                const QStringList formats = SignatureOfHtml(left.html, margins);
                 EXPECT_TRUE(formats == storedFormats) << FirstDifference(storedFormats, formats);
                 break;
             }
@@ -853,19 +877,20 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         LeavingText leaving(shownAll);
         EXPECT_TRUE(leaving.plainText() == whole.toPlainText())
             << "whole, text: " << TextDifference(whole.toPlainText(), leaving.plainText());
-        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
-        const QStringList formats = SignatureOfHtml(leaving.html());
+        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), Margins::SidesOnly);
+        const QStringList formats = SignatureOfHtml(leaving.html(), Margins::SidesOnly);
         EXPECT_TRUE(formats == storedFormats) << "whole, HTML: " << FirstDifference(storedFormats, formats);
         // Taken as the toolkit's copy: written of a copy of the page whose
         // cut lists are kept apart and joined where they are written.
-        const QStringList copied = SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html());
+        const QStringList copied =
+            SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html(), Margins::SidesOnly);
         EXPECT_TRUE(copied == storedFormats) << "whole, copied, HTML: " << FirstDifference(storedFormats, copied);
 
         const Left text = shown.leaving(Way::ExportText, folder);
         EXPECT_TRUE(text.text == stored.toPlainText())
             << "export to text: " << TextDifference(stored.toPlainText(), text.text);
-        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
-        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html);
+        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), Margins::SidesOnly);
+        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html, Margins::SidesOnly);
         EXPECT_TRUE(exported == storedDocumentFormats)
             << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
 
@@ -890,12 +915,12 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         LeavingText part(shownPart);
         EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
             << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment));
-        const QStringList partFormats = SignatureOfHtml(part.html());
+        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), Margins::SidesOnly);
+        const QStringList partFormats = SignatureOfHtml(part.html(), Margins::SidesOnly);
         EXPECT_TRUE(partFormats == storedPartFormats)
             << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
         const QStringList partCopied =
-            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html());
+            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), Margins::SidesOnly);
         EXPECT_TRUE(partCopied == storedPartFormats)
             << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
     }

@@ -59,7 +59,7 @@ struct Shape
 // HeightBudget, 4,000,000 px), which the display shows without the heights
 // set past them: pictures 4,096 px tall (each counted as its height
 // attribute and as a picture's) up to 2,304 px short of it, then what sets
-// more. Their size is their subject, not `bytes`.
+// more (font sizes, pictures, line heights and margins). Their size is their subject, not `bytes`.
 inline QString UpToThePagesHeight()
 {
     QString tall;
@@ -80,6 +80,21 @@ inline std::vector<std::pair<QString, QString>> PastThePagesHeight()
              + QStringLiteral("<p>a <img src=\"tall\" width=\"8\" height=\"4096\"> b <img src=\"high\" "
                               "height=\"3000\"> c <img src=\"wide\" width=\"2000\"> d <img src=\"tall\" "
                               "width=\"20\" height=\"4096\"></p><p>after</p>")},
+        // A picture that takes the heights left (counted twice), then
+        // blocks whose line heights, margins and paddings the display leaves
+        // out: in a block's own style, around its block, in a list's items
+        // and a heading's.
+        {QStringLiteral("line heights and margins past the page's height"),
+         tall
+             + QStringLiteral(
+                 "<p><img src=\"last\" width=\"8\" height=\"1152\"></p>"
+                 "<p style=\"line-height:150%; margin-top:20px; margin-bottom:30px\">one</p><p>two</p>"
+                 "<p style=\"margin:40px; padding:9px\">three</p>"
+                 "<div style=\"margin-top:25px; padding:10px\"><p>inner</p><p>inner two</p></div>"
+                 "<ul><li>first</li><li style=\"margin-top:15px; line-height:200%\">item</li><li>last</li></ul>"
+                 "<h2 style=\"margin-bottom:5px; padding-top:8px\">head</h2>"
+                 "<p style=\"line-height:20px; margin-bottom:2px\">")
+             + words + QStringLiteral("</p><p>after</p>")},
         {QStringLiteral("font sizes past the page's height"),
          tall + QStringLiteral("<p><span style=\"font-size:96px\">") + words + QStringLiteral("<b>bold</b> ") + words
              + QStringLiteral("</span></p><p><font size=\"7\">") + words
@@ -145,12 +160,27 @@ inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pai
     return sizes;
 }
 
-inline QString BlockSizesOf(const QTextBlockFormat& format)
+// Which margins of a block a signature reads: the toolkit gives the blocks
+// on either side of where a step of the display cuts a block, or a list
+// whose items hold lists, the margins of the edges of what it closes and
+// opens again there, which leave as shown; elsewhere they leave as stored.
+enum class Margins
 {
-    return SizesOf(format, {{"line-height", QTextFormat::LineHeight},
-                            {"line-height-type", QTextFormat::LineHeightType},
-                            {"margin-left", QTextFormat::BlockLeftMargin},
-                            {"margin-right", QTextFormat::BlockRightMargin}});
+    All,
+    SidesOnly,
+};
+
+inline QString BlockSizesOf(const QTextBlockFormat& format, Margins margins)
+{
+    QString sizes =
+        SizesOf(format, {{"line-height", QTextFormat::LineHeight}, {"line-height-type", QTextFormat::LineHeightType}});
+    if (margins == Margins::All) {
+        sizes += SizesOf(
+            format, {{"margin-top", QTextFormat::BlockTopMargin}, {"margin-bottom", QTextFormat::BlockBottomMargin}});
+    }
+    return sizes
+           + SizesOf(format,
+                     {{"margin-left", QTextFormat::BlockLeftMargin}, {"margin-right", QTextFormat::BlockRightMargin}});
 }
 
 inline QString CharSizesOf(const QTextCharFormat& format)
@@ -181,7 +211,7 @@ inline QString TableSizesOf(const QTextTableFormat& format)
 }
 
 // What matters of a document's blocks and characters, a line each.
-inline QStringList Signature(const QTextDocument& document)
+inline QStringList Signature(const QTextDocument& document, Margins margins = Margins::All)
 {
     QStringList lines;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -199,7 +229,7 @@ inline QStringList Signature(const QTextDocument& document)
             line += CellSizesOf(cell.format().toTableCellFormat()) + TableSizesOf(table->format());
         }
         line += QStringLiteral(" heading %1").arg(block.blockFormat().headingLevel());
-        line += BlockSizesOf(block.blockFormat());
+        line += BlockSizesOf(block.blockFormat(), margins);
         lines.append(line);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();
@@ -219,10 +249,11 @@ inline QStringList Signature(const QTextDocument& document)
 // The signature of the toolkit's reading of `html`. What leaves by the
 // copy, the drag and the mouse selection is most often the same text: each
 // text of a case is read once.
-inline QStringList SignatureOfHtml(const QString& html)
+inline QStringList SignatureOfHtml(const QString& html, Margins margins = Margins::All)
 {
-    static QHash<QString, QStringList> read;
-    if (const auto known = read.constFind(html); known != read.constEnd()) {
+    static QHash<std::pair<QString, int>, QStringList> read;
+    const std::pair<QString, int> key(html, static_cast<int>(margins));
+    if (const auto known = read.constFind(key); known != read.constEnd()) {
         return *known;
     }
     // The texts of one case, and a few before.
@@ -231,7 +262,7 @@ inline QStringList SignatureOfHtml(const QString& html)
     }
     TextDocument document(nullptr, TextDocument::Use::ParsedOnly);
     document.setHtml(html);
-    QStringList signature = Signature(document);
+    QStringList signature = Signature(document, margins);
     // A page written whole gives its body the font of the document it was
     // written of, which the toolkit gives every run: that size is the
     // page's, read alike whatever it is.
@@ -245,7 +276,7 @@ inline QStringList SignatureOfHtml(const QString& html)
             }
         }
     }
-    return *read.insert(html, signature);
+    return *read.insert(key, signature);
 }
 
 // Where two texts part, for the failure's message.

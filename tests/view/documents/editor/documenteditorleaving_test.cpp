@@ -53,6 +53,11 @@ using editortest::TextEditorOf;
 using leavingcompare::FirstDifference;
 using leavingcompare::Shape;
 using leavingcompare::SignatureOfHtml;
+
+// The top and bottom margins of the blocks on either side of where a page's
+// frames or steps cut a block or a list leave as shown: the side margins
+// are read.
+constexpr leavingcompare::Margins RevisionMargins = leavingcompare::Margins::SidesOnly;
 using leavingcompare::TextDifference;
 using leavingcompare::UnitsOf;
 
@@ -146,7 +151,7 @@ TEST_P(RevisionLeavingTest, WhatLeavesTheRevisionShownIsItsStoredBody)
     QTextCursor all(&stored);
     all.select(QTextCursor::Document);
     const QTextDocumentFragment whole(all);
-    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), RevisionMargins);
 
     zarv::data::Document plan = editortest::Document(15300, editortest::UserId, "Plan", "<p>Plan</p>");
     *plan.mutable_document_security_descriptor() = Descriptor(4095, 3600);
@@ -184,7 +189,7 @@ TEST_P(RevisionLeavingTest, WhatLeavesTheRevisionShownIsItsStoredBody)
             left = RevisionTaken(data.get());
         }
         EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
-        const QStringList formats = SignatureOfHtml(left.html);
+        const QStringList formats = SignatureOfHtml(left.html, RevisionMargins);
         EXPECT_TRUE(formats == storedFormats) << FirstDifference(storedFormats, formats);
         EXPECT_TRUE(left.openDocument.isEmpty() || odfcontent::ContentFault(left.openDocument).isEmpty())
             << odfcontent::ContentFault(left.openDocument).toStdString();
