@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QEventLoop>
-#include <QTimer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -19,24 +16,13 @@ namespace testsupport {
 // waits (by a slot, a timer or a dialog driver the loop ran) ends it: the
 // outcome may never come, and the test stops there with
 // ASSERT_TRUE(TurnUntil(...)).
-//
-// Each turn waits for the next event and looks again once it has run: what
-// an event brings (a proven step, a reply, a timer) is seen at once. What a
-// thread changes without an event (a worker's end) is seen at the latest
-// at the next wake-up, which the timer posts: a turn that slept for a fixed
-// while whatever came kept a page of many steps waiting that while at each.
 inline bool TurnUntil(const std::function<bool()>& done)
 {
     const bool failedBefore = ::testing::Test::HasFailure();
-    QTimer wakeUp;
-    wakeUp.start(10);
-    while (!done()) {
+    while (!QTest::qWaitFor(done, 1000)) {
         if (!failedBefore && ::testing::Test::HasFailure()) {
             return done();
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        // What deleteLater() left, which a nested loop does not delete.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }

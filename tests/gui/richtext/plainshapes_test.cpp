@@ -11,7 +11,6 @@
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/runcount.h"
-#include "library/gui/richtext/shapedscripts.h"
 #include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/plainpageproperties.h"
@@ -440,12 +439,6 @@ TEST_F(PlainShapesTest, EveryShapeComesInWholeOnEveryRoadInTurnsBoundedByItsCost
         const QString expectedShown = testsupport::PlainShownForm(expected);
         const int shownCharacters = static_cast<int>(expectedShown.size());
         const int most = PlainStepsAtMost(shape.text, expectedShown);
-        // A shape of a script that only a font's own tables shape waits, the first time in the process, for the
-        // installed fonts' tables (ShapedScriptsTest follows that road), turning the loop without a step: they
-        // are read first, and the turns counted are the steps'.
-        ShapedScripts tables;
-        tables.learn(shape.text);
-        tables.waitUntilLearned();
         for (const PlainRoad& road : roads()) {
             for (const bool costlyInTheIntake : {true, false}) {
                 const std::string what = shape.name + " in " + road.name
