@@ -7,6 +7,7 @@
 
 #include "fuzz/bodygenerator.h"
 #include "library/gui/richtext/textdocument.h"
+#include "tests/support/repeatedunits.h"
 
 #include <QHash>
 #include <QLatin1String>
@@ -35,11 +36,7 @@ namespace leavingcompare {
 
 inline QString UnitsOf(const char* unit, int times)
 {
-    QString text;
-    for (int n = 0; n < times; ++n) {
-        text += QString::fromLatin1(unit).arg(n);
-    }
-    return text;
+    return testsupport::RepeatedUnits(unit, times);
 }
 
 // A shape written here, or a family of the body generator's at a size. A

@@ -21,6 +21,7 @@
 #include "tests/gui/richtext/opendocumentsignature.h"
 #include "tests/gui/richtext/seededselections.h"
 #include "tests/support/proofseams.h"
+#include "tests/support/repeatedunits.h"
 #include "tests/support/turnuntil.h"
 
 #include <QByteArray>
@@ -62,11 +63,7 @@ using documentsignature::WholeSignature;
 
 QString RepeatedUnits(const char* unit, int times)
 {
-    QString text;
-    for (int n = 0; n < times; ++n) {
-        text += QString::fromLatin1(unit).arg(n);
-    }
-    return text;
+    return testsupport::RepeatedUnits(unit, times);
 }
 
 // A body written here, or a family of the generator's at a size, made when
