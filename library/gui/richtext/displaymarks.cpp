@@ -720,59 +720,76 @@ void GiveStoredSizes(QTextDocument& document, const SizesInForce& atStart)
     }
 }
 
-// The nearest block before `block` that stands in a list of `depth`.
-QTextBlock ItemBefore(QTextBlock block, int depth)
+// The blocks of a copy of the page whose heights a mark gives back
+// (GiveStoredHeights), walked in order: each block is found from the one
+// asked before it.
+class DocumentHeights
 {
-    for (block = block.previous(); block.isValid(); block = block.previous()) {
-        if (const QTextList* list = block.textList(); list && list->format().indent() == depth) {
-            return block;
-        }
-    }
-    return block;
-}
+public:
+    explicit DocumentHeights(QTextDocument& document)
+        : m_document(document)
+        , m_at(document.begin())
+    {}
 
-// Gives the block of each mark of heights left out the heights of its
-// name, and the items on either side of a list's seam the margins they have
-// amid one list.
-void GiveStoredHeights(QTextDocument& document)
-{
-    MarksOfFormats marks;
-    HeightsRead heights;
-    // The formats given, by block number: a block may be given two.
-    std::map<int, std::pair<QTextBlock, QTextBlockFormat>> given;
-    const auto formatOf = [&given](const QTextBlock& block) -> QTextBlockFormat& {
-        return given.try_emplace(block.blockNumber(), block, block.blockFormat()).first->second.second;
-    };
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    int blockCount() const { return m_document.blockCount(); }
+    std::vector<std::pair<bool, QString>> heightsIn(int number)
+    {
+        std::vector<std::pair<bool, QString>> found;
+        const QTextBlock block = blockAt(number);
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             // Most runs carry no name.
-            if (marks.of(it.fragment()).isEmpty()) {
+            if (m_marks.of(it.fragment()).isEmpty()) {
                 continue;
             }
-            for (const auto& [seamMark, stored] : HeightsOf(it.fragment().charFormat())) {
-                if (!seamMark) {
-                    QTextBlockFormat& format = formatOf(block);
-                    format = heights.given(format, stored);
-                    continue;
-                }
-                const Seam seam = SeamOf(stored);
-                if (const QTextList* list = block.textList(); list && list->format().indent() == seam.depth) {
-                    QTextBlockFormat& format = formatOf(block);
-                    format = heights.givenEdge(format, seam.own, true);
-                }
-                if (const QTextBlock before = ItemBefore(block, seam.depth); before.isValid()) {
-                    QTextBlockFormat& format = formatOf(before);
-                    format = heights.givenEdge(format, seam.before, false);
-                }
+            for (auto& heights : HeightsOf(it.fragment().charFormat())) {
+                found.push_back(std::move(heights));
             }
         }
+        return found;
     }
-    QTextCursor cursor(&document);
-    for (const auto& [number, block] : given) {
-        cursor.setPosition(block.first.position());
-        cursor.setBlockFormat(block.second);
+    int listDepth(int number)
+    {
+        const QTextList* list = blockAt(number).textList();
+        return list ? list->format().indent() : -1;
     }
-}
+    QTextBlockFormat format(int number)
+    {
+        const auto given = m_given.find(number);
+        return given != m_given.end() ? given->second : blockAt(number).blockFormat();
+    }
+    void give(int number, const QTextBlockFormat& format) { m_given[number] = format; }
+
+    // Sets the formats given on their blocks.
+    void setGiven()
+    {
+        QTextCursor cursor(&m_document);
+        for (const auto& [number, format] : m_given) {
+            cursor.setPosition(blockAt(number).position());
+            cursor.setBlockFormat(format);
+        }
+    }
+
+private:
+    QTextBlock blockAt(int number)
+    {
+        if (number == m_atNumber + 1) {
+            m_at = m_at.next();
+        } else if (number == m_atNumber - 1) {
+            m_at = m_at.previous();
+        } else if (number != m_atNumber) {
+            m_at = m_document.findBlockByNumber(number);
+        }
+        m_atNumber = number;
+        return m_at;
+    }
+
+    QTextDocument& m_document;
+    MarksOfFormats m_marks;
+    // The formats given, by block number: a block may be given two.
+    std::map<int, QTextBlockFormat> m_given;
+    QTextBlock m_at;
+    int m_atNumber = 0;
+};
 
 // A block of a copy of the page whose end its mark gives back
 // (markjoins::GiveEndBack).
@@ -1406,7 +1423,9 @@ void Undo(QTextDocument& document, std::vector<ListGoingOn>* goingOn, const Size
     JoinTables(document);
     KeptListJoins kept;
     JoinLists(document, goingOn ? &kept : nullptr);
-    GiveStoredHeights(document);
+    DocumentHeights heights(document);
+    GiveStoredHeights(heights);
+    heights.setGiven();
     RemoveMarked(document);
     if (goingOn) {
         CutIntoParts(document, kept);

@@ -249,6 +249,41 @@ Seam SeamOf(QStringView stored);
 // (beside any other mark): whether each is a seam's, and what it holds.
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 
+// Gives each block that a mark of heights left out stands in the heights of
+// its name, and the items on either side of a list's seam the margins they
+// have amid one list: the one walk that every road that leaves a page reads
+// (Undo over a copy of the page, SelectionSnapshot over what it took of it),
+// handed the page's blocks in order through `road`:
+//   int blockCount() const
+//   std::vector<std::pair<bool, QString>> heightsIn(int block)
+//                                 HeightsOf each marked run of the block
+//   int listDepth(int block)      the indent of its list, -1 for none
+//   QTextBlockFormat format(int block)   its format as given so far
+//   void give(int block, const QTextBlockFormat& format)
+template <typename Road>
+void GiveStoredHeights(Road& road)
+{
+    HeightsRead heights;
+    for (int block = 0; block < road.blockCount(); ++block) {
+        for (const auto& [seamMark, stored] : road.heightsIn(block)) {
+            if (!seamMark) {
+                road.give(block, heights.given(road.format(block), stored));
+                continue;
+            }
+            const Seam seam = SeamOf(stored);
+            if (road.listDepth(block) == seam.depth) {
+                road.give(block, heights.givenEdge(road.format(block), seam.own, true));
+            }
+            for (int before = block - 1; before >= 0; --before) {
+                if (road.listDepth(before) == seam.depth) {
+                    road.give(before, heights.givenEdge(road.format(before), seam.before, false));
+                    break;
+                }
+            }
+        }
+    }
+}
+
 // The font sizes left out that are in force where a part of a page begins:
 // the sizes as stored of the last mark of sizes before it (empty for none),
 // and the format of the first run after that mark, where one stands before

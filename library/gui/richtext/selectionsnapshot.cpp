@@ -98,7 +98,8 @@ public:
         joinFrames(m_snapshot.m_items);
         joinTables(m_snapshot.m_items);
         joinLists();
-        giveStoredHeights();
+        SnapshotHeights heights(*this);
+        displaymarks::GiveStoredHeights(heights);
         removeMarked();
     }
 
@@ -569,51 +570,51 @@ private:
         }
     }
 
-    // Gives the block of each mark of heights left out the heights of its
-    // name, and the items on either side of a list's seam the margins they
-    // have amid one list, as displaymarks does.
-    void giveStoredHeights()
+    // The blocks taken whose heights a mark gives back (GiveStoredHeights).
+    class SnapshotHeights
     {
-        displaymarks::HeightsRead heights;
-        std::vector<Block>& blocks = m_snapshot.m_blocks;
-        std::vector<QTextBlockFormat>& formats = m_snapshot.m_blockFormats;
-        const auto give = [&blocks, &formats](std::size_t block, const QTextBlockFormat& format) {
-            blocks[block].format = static_cast<int>(formats.size());
-            formats.push_back(format);
-        };
-        const auto depthOf = [this, &blocks](std::size_t block) {
-            const int list = blocks[block].list;
-            return list < 0 ? -1 : m_snapshot.m_lists[static_cast<std::size_t>(list)].indent();
-        };
-        for (std::size_t block = 0; block < blocks.size(); ++block) {
-            for (std::size_t run = 0; run < blocks[block].runs.size(); ++run) {
-                const int runFormat = blocks[block].runs[run].format;
-                if (!markOf(blocks[block].runs[run]).marked) {
+    public:
+        explicit SnapshotHeights(Taker& taker)
+            : m_taker(taker)
+            , m_snapshot(taker.m_snapshot)
+        {}
+
+        int blockCount() const { return static_cast<int>(m_snapshot.m_blocks.size()); }
+        std::vector<std::pair<bool, QString>> heightsIn(int block) const
+        {
+            std::vector<std::pair<bool, QString>> found;
+            for (const Run& run : m_snapshot.m_blocks[static_cast<std::size_t>(block)].runs) {
+                if (!m_taker.markOf(run).marked) {
                     continue;
                 }
-                const auto formatOf = [&blocks, &formats](std::size_t index) {
-                    return formats[static_cast<std::size_t>(blocks[index].format)];
-                };
-                for (const auto& [seamMark, stored] :
-                     displaymarks::HeightsOf(m_snapshot.m_charFormats[static_cast<std::size_t>(runFormat)])) {
-                    if (!seamMark) {
-                        give(block, heights.given(formatOf(block), stored));
-                        continue;
-                    }
-                    const displaymarks::Seam seam = displaymarks::SeamOf(stored);
-                    if (depthOf(block) == seam.depth) {
-                        give(block, heights.givenEdge(formatOf(block), seam.own, true));
-                    }
-                    for (std::size_t before = block; before > 0; --before) {
-                        if (depthOf(before - 1) == seam.depth) {
-                            give(before - 1, heights.givenEdge(formatOf(before - 1), seam.before, false));
-                            break;
-                        }
-                    }
+                for (auto& heights :
+                     displaymarks::HeightsOf(m_snapshot.m_charFormats[static_cast<std::size_t>(run.format)])) {
+                    found.push_back(std::move(heights));
                 }
             }
+            return found;
         }
-    }
+        int listDepth(int block) const
+        {
+            const int list = m_snapshot.m_blocks[static_cast<std::size_t>(block)].list;
+            return list < 0 ? -1 : m_snapshot.m_lists[static_cast<std::size_t>(list)].indent();
+        }
+        QTextBlockFormat format(int block) const
+        {
+            return m_snapshot
+                .m_blockFormats[static_cast<std::size_t>(m_snapshot.m_blocks[static_cast<std::size_t>(block)].format)];
+        }
+        void give(int block, const QTextBlockFormat& format)
+        {
+            m_snapshot.m_blocks[static_cast<std::size_t>(block)].format =
+                static_cast<int>(m_snapshot.m_blockFormats.size());
+            m_snapshot.m_blockFormats.push_back(format);
+        }
+
+    private:
+        const Taker& m_taker;
+        SelectionSnapshot& m_snapshot;
+    };
 
     // Format `format` given the font sizes of `stored`.
     int sized(int format, const QString& stored)
