@@ -1283,7 +1283,16 @@ bool Holds(const QTextCursor& selection)
     if (!document || !selection.hasSelection()) {
         return false;
     }
-    if (!SizesInForceAt(*document, selection.selectionStart()).stored.isEmpty()) {
+    return Holds(selection, SizesInForceAt(*document, selection.selectionStart()));
+}
+
+bool Holds(const QTextCursor& selection, const SizesInForce& atStart)
+{
+    const QTextDocument* document = selection.document();
+    if (!document || !selection.hasSelection()) {
+        return false;
+    }
+    if (!atStart.stored.isEmpty()) {
         return true;
     }
     const int start = selection.selectionStart();

@@ -325,8 +325,9 @@ QTextCharFormat WithoutMarkName(QTextCharFormat format);
 QTextListFormat::Style ListStyleOf(QStringView keyword);
 
 // Whether `selection` holds a mark, or begins where font sizes left out are
-// in force (SizesInForceAt).
+// in force (SizesInForceAt; `atStart`, where the caller has read them).
 bool Holds(const QTextCursor& selection);
+bool Holds(const QTextCursor& selection, const SizesInForce& atStart);
 // The plain text of `selection` with every change marked in it undone, as
 // the toolkit writes the plain text of a fragment: read from the document
 // shown, without a copy of it.

@@ -20,14 +20,18 @@
 
 LeavingText::LeavingText(const QTextCursor& selection, Taken taken)
 {
-    m_marked = displaymarks::Holds(selection);
+    // Read once: each read walks the page up to where the selection begins.
+    const QTextDocument* document = selection.document();
+    const displaymarks::SizesInForce atStart = document && selection.hasSelection()
+                                                   ? displaymarks::SizesInForceAt(*document, selection.selectionStart())
+                                                   : displaymarks::SizesInForce();
+    m_marked = displaymarks::Holds(selection, atStart);
     if (m_marked) {
-        m_sizesAtStart = std::make_unique<displaymarks::SizesInForce>(
-            displaymarks::SizesInForceAt(*selection.document(), selection.selectionStart()));
+        m_sizesAtStart = std::make_unique<displaymarks::SizesInForce>(atStart);
     }
     std::optional<SelectionSnapshot> snapshot;
     if (taken == Taken::InOnePass) {
-        snapshot = SelectionSnapshot::Take(selection);
+        snapshot = SelectionSnapshot::Take(selection, atStart);
     }
     if (snapshot && SelectionHtmlWriter(*snapshot).writes()) {
         m_snapshot = std::make_unique<SelectionSnapshot>(std::move(*snapshot));

@@ -30,11 +30,15 @@
 class SelectionSnapshot::Taker
 {
 public:
-    Taker(SelectionSnapshot& snapshot, const QTextDocument& document, int start, int end)
+    Taker(SelectionSnapshot& snapshot,
+          const QTextDocument& document,
+          int start,
+          int end,
+          const displaymarks::SizesInForce& sizesAtStart)
         : m_snapshot(snapshot)
         , m_start(start)
         , m_end(end)
-        , m_sizesAtStart(displaymarks::SizesInForceAt(document, start))
+        , m_sizesAtStart(sizesAtStart)
     {
         m_snapshot.m_text = document.toRawText();
         m_snapshot.m_defaultFont = document.defaultFont();
@@ -791,14 +795,15 @@ private:
     std::vector<displaymarks::RunMark> m_marks;
 };
 
-std::optional<SelectionSnapshot> SelectionSnapshot::Take(const QTextCursor& selection)
+std::optional<SelectionSnapshot> SelectionSnapshot::Take(const QTextCursor& selection,
+                                                         const displaymarks::SizesInForce& atStart)
 {
     const QTextDocument* document = selection.document();
     if (!document || !selection.hasSelection() || selection.hasComplexSelection()) {
         return std::nullopt;
     }
     SelectionSnapshot snapshot;
-    Taker taker(snapshot, *document, selection.selectionStart(), selection.selectionEnd());
+    Taker taker(snapshot, *document, selection.selectionStart(), selection.selectionEnd(), atStart);
     taker.takeFrame(document->rootFrame()->begin(), snapshot.m_items);
     if (!taker.known()) {
         return std::nullopt;

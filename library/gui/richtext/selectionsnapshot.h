@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+namespace displaymarks {
+struct SizesInForce;
+}
+
 class QTextCursor;
 
 // The selection of a shown page as it leaves, taken in one pass over the
@@ -32,8 +36,10 @@ class SelectionSnapshot
 {
 public:
     // None for a selection of cells of one table, which the toolkit copies
-    // as a table of its own.
-    static std::optional<SelectionSnapshot> Take(const QTextCursor& selection);
+    // as a table of its own. `atStart`: the font sizes left out in force
+    // where the selection begins (displaymarks::SizesInForceAt).
+    static std::optional<SelectionSnapshot> Take(const QTextCursor& selection,
+                                                 const displaymarks::SizesInForce& atStart);
 
     struct Run
     {

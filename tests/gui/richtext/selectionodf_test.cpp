@@ -4,6 +4,7 @@
 // tests do not hold; what the writer does not know it does not write, and
 // such a copy leaves with the toolkit's writer's text.
 
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/selectionmimedata.h"
 #include "library/gui/richtext/selectionodfwriter.h"
@@ -50,7 +51,7 @@ std::optional<SelectionSnapshot> WholeOf(QTextDocument& document)
 {
     QTextCursor all(&document);
     all.select(QTextCursor::Document);
-    return SelectionSnapshot::Take(all);
+    return SelectionSnapshot::Take(all, displaymarks::SizesInForceAt(document, 0));
 }
 
 struct MadePage
@@ -460,7 +461,8 @@ TEST(SelectionOdfWriterRoadTest, ACopyLeavesWithTheTextOfWhatWasTaken)
         auto leaving = std::make_shared<LeavingText>(all);
         ASSERT_TRUE(leaving->takenInOnePass());
         EXPECT_EQ(leaving->openDocumentText().has_value(), known);
-        const std::optional<SelectionSnapshot> snapshot = SelectionSnapshot::Take(all);
+        const std::optional<SelectionSnapshot> snapshot =
+            SelectionSnapshot::Take(all, displaymarks::SizesInForceAt(page, 0));
         ASSERT_TRUE(snapshot);
         const opendocumentsignature::Signature expected =
             opendocumentsignature::OfToolkitWriter(*SnapshotDocument::Made(*snapshot));

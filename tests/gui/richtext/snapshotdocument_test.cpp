@@ -4,6 +4,7 @@
 // page never takes in one pass (spanned cells, nested tables), which the
 // snapshot still takes when asked directly.
 
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/snapshotdocument.h"
@@ -44,7 +45,8 @@ TEST_P(SnapshotDocumentTest, HoldsWhatTheToolkitsCopyHolds)
     const int characters = page.characterCount();
     int taken = 0;
     for (const QTextCursor& selection : testsupport::SeededSelections(page, GetParam().name, 25)) {
-        const std::optional<SelectionSnapshot> snapshot = SelectionSnapshot::Take(selection);
+        const std::optional<SelectionSnapshot> snapshot =
+            SelectionSnapshot::Take(selection, displaymarks::SizesInForceAt(page, selection.selectionStart()));
         if (!snapshot) {
             continue;
         }
