@@ -126,29 +126,29 @@ QString MarkOf(const QTextCharFormat& format)
 class MarksOfFormats
 {
 public:
-    const QString& of(const QTextFragment& fragment)
+    // The mark of `fragment`'s format, its name and what it tells.
+    const QString& of(const QTextFragment& fragment) { return read(fragment).name; }
+    const RunMark& run(const QTextFragment& fragment) { return read(fragment).mark; }
+
+private:
+    struct Read
+    {
+        QString name;
+        RunMark mark;
+    };
+
+    const Read& read(const QTextFragment& fragment)
     {
         const int index = fragment.charFormatIndex();
-        auto known = m_marks.constFind(index);
-        if (known == m_marks.constEnd()) {
-            known = m_marks.insert(index, MarkOf(fragment.charFormat()));
-        }
-        return *known;
-    }
-    // What the mark of `fragment` tells.
-    const RunMark& run(const QTextFragment& fragment)
-    {
-        const int index = fragment.charFormatIndex();
-        auto known = m_runs.constFind(index);
-        if (known == m_runs.constEnd()) {
-            known = m_runs.insert(index, MarkOfRun(fragment.charFormat()));
+        auto known = m_read.constFind(index);
+        if (known == m_read.constEnd()) {
+            const QTextCharFormat format = fragment.charFormat();
+            known = m_read.insert(index, Read{MarkOf(format), MarkOfRun(format)});
         }
         return *known;
     }
 
-private:
-    QHash<int, QString> m_marks;
-    QHash<int, RunMark> m_runs;
+    QHash<int, Read> m_read;
 };
 
 QTextListFormat::Style StyleOf(QStringView keyword)
