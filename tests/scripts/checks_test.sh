@@ -837,6 +837,32 @@ wanted check-text-scans && for entry in "${text_scans[@]}"; do
 done
 wanted check-text-scans && judge_planted check-text-scans
 
+# Reads of a display mark's join: <fail|pass> <file>|<content>.
+mark_readers=(
+    "fail library/gui/richtext/displaymarks.cpp|bool A(const QString& mark) { return mark == CellName; }"
+    "fail library/gui/richtext/displaymarks.cpp|const bool goesOn = FirstMarkOf(block) == TableName;"
+    "fail library/gui/richtext/selectionsnapshot.cpp|bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }"
+    "fail library/gui/richtext/displaymarks.cpp|switch (mark.join) { case JoinMark::Frames: break; default: break; }"
+    "fail product/client/view/messages/a.cpp|if (mark.join == JoinMark::Table) { return; }"
+    "pass library/gui/richtext/markjoins.h|inline bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }"
+    "pass library/gui/richtext/displaymarks.cpp|const QString CellName = QStringLiteral(\"cell\");"
+    "pass library/gui/richtext/displaymarks.cpp|const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}, {FramesName, JoinMark::Frames}};"
+    "fail library/gui/richtext/displaymarks.cpp|const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Table}};"
+    "pass library/gui/richtext/displaymarks.cpp|QString CellGoesOn() { return Named(QStringView(u\"\\u200B\"), CellName, CellName); }"
+    "pass library/gui/richtext/displaymarks.cpp|// a mark == CellName would read it by its name"
+    "pass library/gui/richtext/displaymarks.cpp|const QString s = QStringLiteral(\"JoinMark::Cell\");"
+)
+wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%%|*}
+    new_tree marks
+    mkdir -p "$tree/library" "$tree/product" "$tree/${file%/*}"
+    printf '%s\n' "${entry#*|}" >"$tree/$file"
+    plant "$expected" "$tree" "$entry"
+done
+wanted check-mark-readers && judge_planted check-mark-readers
+
 # The writers' table against the writers of check-update-writers' table and
 # the update roads of the table of refused writes: <fail|pass> <cases> | <refused>.
 row_of() { printf '{ROAD(%s, %s), "%s", Other::Family},' "$1" "$2" "$3"; }

@@ -126,26 +126,30 @@ QString MarkOf(const QTextCharFormat& format)
 class MarksOfFormats
 {
 public:
-    const QString& of(const QTextFragment& fragment)
+    // The mark of `fragment`'s format, its name and what it tells.
+    const QString& of(const QTextFragment& fragment) { return read(fragment).name; }
+    const RunMark& run(const QTextFragment& fragment) { return read(fragment).mark; }
+
+private:
+    struct Read
+    {
+        QString name;
+        RunMark mark;
+    };
+
+    const Read& read(const QTextFragment& fragment)
     {
         const int index = fragment.charFormatIndex();
-        auto known = m_marks.constFind(index);
-        if (known == m_marks.constEnd()) {
-            known = m_marks.insert(index, MarkOf(fragment.charFormat()));
+        auto known = m_read.constFind(index);
+        if (known == m_read.constEnd()) {
+            const QTextCharFormat format = fragment.charFormat();
+            known = m_read.insert(index, Read{MarkOf(format), MarkOfRun(format)});
         }
         return *known;
     }
 
-private:
-    QHash<int, QString> m_marks;
+    QHash<int, Read> m_read;
 };
-
-// The mark on the first character of `block`.
-QString FirstMarkOf(const QTextBlock& block)
-{
-    const QTextBlock::iterator first = block.begin();
-    return first.atEnd() ? QString() : MarkOf(first.fragment().charFormat());
-}
 
 QTextListFormat::Style StyleOf(QStringView keyword)
 {
@@ -191,21 +195,25 @@ QTextTable* TableBefore(QTextTable* table)
     return before;
 }
 
+// The mark on the first character of the cell of the first row of `table`
+// that begins at `column`; none where none begins there.
+RunMark FirstMarkInColumn(const QTextTable* table, int column)
+{
+    const QTextTableCell cell = table->cellAt(0, column);
+    if (cell.row() != 0 || cell.column() != column) {
+        return RunMark();
+    }
+    const QTextBlock block = cell.firstCursorPosition().block();
+    const QTextBlock::iterator first = block.begin();
+    return first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
+}
+
 // The tables of a copy of the page, whose joins markjoins::JoinTableBefore
 // gives back.
 class DocumentTables
 {
 public:
-    RunMark firstMark(QTextTable* table, int column) const
-    {
-        const QTextTableCell cell = table->cellAt(0, column);
-        if (cell.row() != 0 || cell.column() != column) {
-            return RunMark();
-        }
-        const QTextBlock block = cell.firstCursorPosition().block();
-        const QTextBlock::iterator first = block.begin();
-        return first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
-    }
+    RunMark firstMark(QTextTable* table, int column) const { return FirstMarkInColumn(table, column); }
     QTextTable* tableBefore(QTextTable* table) const { return TableBefore(table); }
     int rows(QTextTable* table) const { return table->rows(); }
     int columns(QTextTable* table) const { return table->columns(); }
@@ -332,9 +340,9 @@ bool EmptyBeforeFrame(const QTextBlock& block)
     return block.length() == 1 && block.document()->characterAt(block.position()) == QChar(0xFDD0);
 }
 
-// The frames of a copy of the page, whose joins markjoins::JoinFrameBefore
-// gives back.
-class DocumentFrames
+// The frames of a page, as markjoins::JoinFrameBefore reads them: each road
+// that gives their joins back adds how it moves one into the frame before.
+class PageFrames
 {
 public:
     QTextFrame* frameBefore(QTextFrame* frame) const { return FrameBefore(frame); }
@@ -348,6 +356,13 @@ public:
     {
         return EmptyBeforeFrame(frame->document()->findBlock(frame->firstPosition()));
     }
+};
+
+// The frames of a copy of the page, whose joins markjoins::JoinFrameBefore
+// gives back.
+class DocumentFrames : public PageFrames
+{
+public:
     // Where the two meet, the toolkit's insert of the words joins the first
     // block moved with the last block there: as the seam would have it
     // where either goes, and else a block of its own begins them.
@@ -595,59 +610,192 @@ bool JoinsNext(const QTextBlock& block)
     return here.currentFrame() == there.currentFrame() && sameCell;
 }
 
-// Whether `position` holds the end of a table that the table after it goes
-// on from, as JoinTables joins them: the block between them goes.
-bool EndsTableThatGoesOn(const QTextDocument& document, int position)
+// The table that `table` goes on from once the frames of the page that go
+// on are joined (JoinFrames): the table before it in its frame, or, where it
+// begins a frame (after an empty block) that goes on from a frame that ends
+// with a table (an empty block after it), that table.
+QTextTable* TableBeforeOnceFramesJoin(QTextTable* table)
 {
-    if (document.characterAt(position) != QChar(0xFDD1) || document.characterAt(position + 1) != QChar(0xFDD0)) {
-        return false;
+    if (QTextTable* before = TableBefore(table)) {
+        return before;
     }
-    QTextCursor after(const_cast<QTextDocument*>(&document));
-    after.setPosition(position + 2);
-    QTextTable* table = after.currentTable();
-    if (!table || table->firstPosition() != position + 2
-        || FirstMarkOf(table->cellAt(0, 0).firstCursorPosition().block()) != TableName) {
-        return false;
+    QTextFrame* frame = table->parentFrame();
+    if (!frame || qobject_cast<QTextTable*>(frame) || frame->firstPosition() + 1 != table->firstPosition()) {
+        return nullptr;
     }
-    const QTextTable* before = TableBefore(table);
-    return before && before->columns() == table->columns();
+    QTextFrame* before = FrameBefore(frame);
+    const QList<QTextFrame*> inside = before ? before->childFrames() : QList<QTextFrame*>();
+    auto* last = inside.isEmpty() ? nullptr : qobject_cast<QTextTable*>(inside.constLast());
+    return last && last->lastPosition() + 1 == before->lastPosition() ? last : nullptr;
 }
 
-// Where the words of the cell that `block` ends go on, -1 for nowhere:
-// the first block of a cell that goes on from it, after nothing but empty
-// blocks (the empty cells after it in its row, the block between the
-// tables, the empty cell before it) and the blocks between two frames
-// that are one. All of that goes as the tables are joined.
-int CellGoingOnAfter(const QTextBlock& block, MarksOfFormats& marks)
+// The tables of a page shown, as they stand once its frames that go on are
+// joined, whose joins the plain text of a selection reads
+// (markjoins::GoesOnFrom) without a copy of the page.
+class ShownTables
 {
-    const QTextCursor here(block);
-    if (!here.currentTable()) {
+public:
+    RunMark firstMark(QTextTable* table, int column) const { return FirstMarkInColumn(table, column); }
+    QTextTable* tableBefore(QTextTable* table) const { return TableBeforeOnceFramesJoin(table); }
+    int columns(QTextTable* table) const { return table->columns(); }
+};
+
+// The table of `document` that ends at `position` (`ending`), or begins
+// there; none where none does.
+QTextTable* TableAt(const QTextDocument& document, int position, bool ending)
+{
+    QTextCursor at(const_cast<QTextDocument*>(&document));
+    at.setPosition(position);
+    QTextTable* table = at.currentTable();
+    if (!table) {
+        return nullptr;
+    }
+    return (ending ? table->lastPosition() : table->firstPosition()) == position ? table : nullptr;
+}
+
+// Whether the table that ends at `end` and the one that begins at `start`
+// are one as the page leaves (markjoins::GoesOnFrom): what stands between
+// them goes.
+bool TablesJoin(const QTextDocument& document, ShownTables& tables, int end, int start)
+{
+    QTextTable* first = TableAt(document, end, true);
+    QTextTable* second = first ? TableAt(document, start, false) : nullptr;
+    return second && markjoins::GoesOnFrom(tables, second).before == first;
+}
+
+// Where the words of the cell that `block` ends go on, -1 for nowhere: the
+// first block of the cell that goes on in the first row of a table that
+// goes on from the table of `block` (markjoins::GoesOnFrom), after nothing
+// but empty blocks (the empty cells after it in its row, the block between
+// the tables, the empty cells before it) and the blocks between two frames
+// that are one. All of that goes as the tables are joined.
+int CellGoingOnAfter(const QTextBlock& block, ShownTables& tables)
+{
+    const QTextTable* table = QTextCursor(block).currentTable();
+    if (!table) {
         return -1;
     }
     for (QTextBlock next = block.next(); next.isValid(); next = next.next()) {
         if (next.length() == 1 || HoldsFramesGoOn(next)) {
             continue;
         }
-        const QTextBlock::iterator first = next.begin();
-        return !first.atEnd() && marks.of(first.fragment()) == CellName ? next.position() : -1;
+        QTextTable* after = QTextCursor(next).currentTable();
+        if (!after) {
+            return -1;
+        }
+        const markjoins::TableGoingOn<QTextTable*> on = markjoins::GoesOnFrom(tables, after);
+        if (on.before != table || on.cellColumn < 0) {
+            return -1;
+        }
+        return after->cellAt(0, on.cellColumn).firstPosition() == next.position() ? next.position() : -1;
     }
     return -1;
 }
 
-// Whether the table that ends at `end` and the one that begins at `start`
-// stand at the ends of two frames that are one, and the second goes on from
-// the first, as JoinTables joins them once the frames are.
-bool TableGoesOnAcross(const QTextDocument& document, int end, int start)
+// The end of a block of a page shown as the plain text of a selection gives
+// it back (markjoins::GiveEndBack), after the block's words: whether the
+// block joins the next (`joined`), and where the words after it go on when
+// those of its cell go on in a table after it (`goesOnAt`, else -1).
+class PlainBlockEnd
 {
-    QTextCursor before(const_cast<QTextDocument*>(&document));
-    before.setPosition(end);
-    QTextCursor after(const_cast<QTextDocument*>(&document));
-    after.setPosition(start);
-    const QTextTable* first = before.currentTable();
-    QTextTable* second = after.currentTable();
-    return first && second && first->lastPosition() == end && second->firstPosition() == start
-           && first->columns() == second->columns()
-           && FirstMarkOf(second->cellAt(0, 0).firstCursorPosition().block()) == TableName;
+public:
+    struct Selected
+    {
+        // The selection's end.
+        int end = 0;
+        // The characters of the plain text before the block's words.
+        qsizetype written = 0;
+        // Whether the selection holds the block's last run up to its end.
+        bool lastWhole = false;
+    };
+
+    PlainBlockEnd(const QTextBlock& block, ShownTables& tables, QString& text, Selected selected)
+        : m_block(block)
+        , m_tables(tables)
+        , m_text(text)
+        , m_selected(selected)
+    {}
+
+    bool nextInFrame()
+    {
+        if (m_block.position() + m_block.length() - 1 >= m_selected.end) {
+            return false;
+        }
+        if (JoinsNext(m_block)) {
+            return true;
+        }
+        goesOnAt = CellGoingOnAfter(m_block, m_tables);
+        return goesOnAt >= 0 && goesOnAt < m_selected.end;
+    }
+    void joinNext() { joined = true; }
+    void lineAfter()
+    {
+        if (m_selected.lastWhole) {
+            m_text += QChar::ParagraphSeparator;
+        }
+    }
+    bool emptied() const { return m_text.size() == m_selected.written; }
+    void nextTakesPlace() { joined = true; }
+
+    bool joined = false;
+    int goesOnAt = -1;
+
+private:
+    const QTextBlock& m_block;
+    ShownTables& m_tables;
+    QString& m_text;
+    const Selected m_selected;
+};
+
+// The frames of a page shown as the plain text of a selection joins them
+// (markjoins::JoinFrameBefore) at the block of the mark between two (`between`):
+// the end of the frame before goes, and where neither side of the seam goes
+// the two meet at a paragraph's end; where tables meet at the seam that are
+// one, the end of the first goes too.
+class PlainFrames : public PageFrames
+{
+public:
+    PlainFrames(const QTextBlock& between, ShownTables& tables, QString& text, bool joinedBefore)
+        : m_between(between)
+        , m_tables(tables)
+        , m_text(text)
+        , m_joinedBefore(joinedBefore)
+    {}
+
+    void moveInto(QTextFrame*, QTextFrame*, markjoins::FramesSeam seam)
+    {
+        // Not written where a join took it away, or the selection begins
+        // after it.
+        if (m_joinedBefore || m_text.isEmpty() || m_text.back() != QChar(0xFDD1)) {
+            return;
+        }
+        m_text.chop(1);
+        if (!seam.dropLast && !seam.dropFirst) {
+            m_text += QChar::ParagraphSeparator;
+            return;
+        }
+        const int start = m_between.position() + m_between.length() + 1;
+        if (seam.dropLast && !m_text.isEmpty() && m_text.back() == QChar(0xFDD1)
+            && TablesJoin(*m_between.document(), m_tables, m_between.position() - 2, start)) {
+            m_text.chop(1);
+        }
+    }
+
+private:
+    const QTextBlock& m_between;
+    ShownTables& m_tables;
+    QString& m_text;
+    const bool m_joinedBefore;
+};
+
+// The frame of `document` that begins at `position`, not a table; none
+// where none does.
+QTextFrame* FrameBeginningAt(const QTextDocument& document, int position)
+{
+    QTextCursor at(const_cast<QTextDocument*>(&document));
+    at.setPosition(position);
+    QTextFrame* frame = at.currentFrame();
+    return frame && frame->firstPosition() == position && !qobject_cast<QTextTable*>(frame) ? frame : nullptr;
 }
 
 // A run of marked characters that goes, and what the display left out
@@ -903,13 +1051,16 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     }
     mark.marked = true;
     mark.added = !name.startsWith(OnName);
-    mark.joins = name == JoinName;
-    mark.line = name == LineName;
-    mark.beforeNext = name == BeforeNextName;
-    mark.table = name == TableName;
-    mark.cell = name == CellName;
-    mark.frames = name == FramesName;
-    mark.noWords = name == NoWordsName;
+    const std::pair<const QString&, JoinMark> joins[] = {
+        {JoinName, JoinMark::Joins},      {LineName, JoinMark::Line}, {BeforeNextName, JoinMark::BeforeNext},
+        {TableName, JoinMark::Table},     {CellName, JoinMark::Cell}, {FramesName, JoinMark::Frames},
+        {NoWordsName, JoinMark::NoWords},
+    };
+    for (const auto& [joinName, kind] : joins) {
+        if (name == joinName) {
+            mark.join = kind;
+        }
+    }
     if (const QStringView leftOut = LeftOutOf(name); !leftOut.isEmpty()) {
         mark.leftOut = leftOut.toString();
         return mark;
@@ -1336,12 +1487,16 @@ QString PlainText(const QTextCursor& selection)
     bool joinedBefore = false;
     // Where the words of a cell go on, what stands before it going.
     int goesOnAt = -1;
+    ShownTables tables;
     for (QTextBlock block = first; block.isValid() && block.position() < end; block = block.next()) {
         if (block.position() < goesOnAt) {
             continue;
         }
         const int separator = block.position() + block.length() - 1;
-        bool joined = false;
+        PlainBlockEnd::Selected selected{end, text.size(), false};
+        // The end as the mark on the block's last run tells it, where the
+        // selection holds that run.
+        markjoins::BlockEnd blockEnd = markjoins::BlockEnd::Kept;
         int position = block.position();
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -1349,55 +1504,43 @@ QString PlainText(const QTextCursor& selection)
             const int from = std::max(start, position);
             const int to = std::min(end, position + length);
             if (from < to) {
-                const QString& mark = marks.of(fragment);
-                if (mark.isEmpty() || mark.startsWith(OnName)) {
+                const RunMark& mark = marks.run(fragment);
+                if (!mark.added) {
                     text += QStringView(raw).mid(from, to - from);
-                } else if (const QStringView leftOut = LeftOutOf(mark); !leftOut.isEmpty()) {
-                    text += leftOut.toString().repeated(to - from);
-                } else if (mark == JoinName && position + length == separator && separator < end && JoinsNext(block)) {
-                    joined = true;
-                } else if (mark == JoinName && position + length == separator && separator < end) {
-                    goesOnAt = CellGoingOnAfter(block, marks);
-                    joined = goesOnAt >= 0 && goesOnAt < end;
-                } else if (mark == BeforeNextName && position + length == separator && separator < end
-                           && JoinsNext(block)) {
-                    // The next block takes the place of this one.
-                    joined = true;
-                } else if (mark == LineName && position + length == separator && to == separator) {
-                    // The empty line that the toolkit reads after the block.
-                    text += QChar::ParagraphSeparator;
+                } else if (!mark.leftOut.isEmpty()) {
+                    text += mark.leftOut.repeated(to - from);
+                }
+                if (position + length == separator) {
+                    blockEnd = markjoins::EndOfBlock(mark, raw.at(separator - 1));
+                    selected.lastWhole = to == separator;
                 }
             }
             position += length;
+        }
+        PlainBlockEnd road(block, tables, text, selected);
+        markjoins::GiveEndBack(blockEnd, road);
+        if (road.goesOnAt >= 0) {
+            goesOnAt = road.goesOnAt;
         }
         if (separator >= end) {
             break;
         }
         const QChar ending = raw.at(separator);
-        // The frames on either side of the mark's block are one, as
-        // MoveFrame joins them: the block goes, and the end of the frame
-        // before it goes where the frame after it begins with a table, else
-        // it ends a paragraph (unless a join took it away).
-        if (ending == QChar(0xFDD0) && HoldsFramesGoOn(block) && block.position() > 0
-            && raw.at(block.position() - 1) == QChar(0xFDD1)) {
-            if (!joinedBefore && !text.isEmpty() && text.back() == QChar(0xFDD1)) {
-                text.chop(1);
-                if (separator + 1 >= raw.size() || raw.at(separator + 1) != QChar(0xFDD0)) {
-                    text += QChar::ParagraphSeparator;
-                } else if (!text.isEmpty() && text.back() == QChar(0xFDD1)
-                           && TableGoesOnAcross(*document, block.position() - 2, separator + 2)) {
-                    text.chop(1);
-                }
+        if (ending == QChar(0xFDD0) && HoldsFramesGoOn(block)) {
+            PlainFrames frames(block, tables, text, joinedBefore);
+            QTextFrame* frame = FrameBeginningAt(*document, separator + 1);
+            if (frame && markjoins::JoinFrameBefore(frames, frame)) {
+                joinedBefore = false;
+                continue;
             }
-            joinedBefore = false;
-            continue;
         }
-        const bool tableGoesOn = ending == QChar(0xFDD1) && separator + 1 < raw.size()
-                                 && raw.at(separator + 1) == QChar(0xFDD0) && EndsTableThatGoesOn(*document, separator);
-        if (!joined && !tableGoesOn) {
+        const bool tablesJoin = ending == QChar(0xFDD1) && separator + 1 < raw.size()
+                                && raw.at(separator + 1) == QChar(0xFDD0)
+                                && TablesJoin(*document, tables, separator, separator + 2);
+        if (!road.joined && !tablesJoin) {
             text += ending;
         }
-        joinedBefore = joined;
+        joinedBefore = road.joined;
     }
     // As the toolkit writes a document's plain text.
     for (QChar& c : text) {

@@ -10,12 +10,15 @@
 
 // What the display's joins give back as a page leaves, one piece of code for
 // each kind, that every road reads (displaymarks::Undo over a copy of the
-// page, SelectionSnapshot over what it took of it): the end of a block that
-// the display parted or that the toolkit reads before the next (join, line,
-// before), a table cut after a row or in a cell (table, cell) and a body
-// shown in several frames (frames, nowords). Each road hands its own blocks,
-// tables, cells and frames through a road of its own, which does what the
-// piece here decides: the decisions, and their order, are made here alone.
+// page, SelectionSnapshot over what it took of it, displaymarks::PlainText
+// over the page shown): the end of a block that the display parted or that
+// the toolkit reads before the next (join, line, before), a table cut after
+// a row or in a cell (table, cell) and a body shown in several frames
+// (frames, nowords). Each road hands its own blocks, tables, cells and
+// frames through a road of its own, which does what the piece here decides:
+// the decisions, and their order, are made here alone. The kinds of the
+// marks (displaymarks::JoinMark) are read here alone
+// (scripts/check-mark-readers.py).
 namespace markjoins {
 
 // What the mark on the last run of a block tells of the block's end.
@@ -37,13 +40,13 @@ enum class BlockEnd
 // `lastCharacter`.
 inline BlockEnd EndOfBlock(const displaymarks::RunMark& last, QChar lastCharacter)
 {
-    if (last.joins && lastCharacter == QChar(0x200B)) {
+    if (last.join == displaymarks::JoinMark::Joins && lastCharacter == QChar(0x200B)) {
         return BlockEnd::Joins;
     }
-    if (last.line) {
+    if (last.join == displaymarks::JoinMark::Line) {
         return BlockEnd::Line;
     }
-    return last.beforeNext ? BlockEnd::BeforeNext : BlockEnd::Kept;
+    return last.join == displaymarks::JoinMark::BeforeNext ? BlockEnd::BeforeNext : BlockEnd::Kept;
 }
 
 // The formats of a block whose end an empty line follows, and of that line,
@@ -101,18 +104,52 @@ List TakesPlaceIn(List emptied, List next, List none)
 }
 
 // A table cut after a row, or in a cell, goes on from the table before it
-// in its frame, an empty block between them, of as many columns: its rows
-// move to the end of that table. Where a cell of its first row begins with
-// the mark of a cell that goes on, the first row's cells go into the last
-// row of that table: that cell's words after the words there, the cells
-// after it in place of the empty cells there, the empty cells before it
-// gone. `road` hands the tables (`Table`, a handle that is false for none):
+// in its frame, an empty block between them, of as many columns. Where a
+// cell of its first row begins with the mark of a cell that goes on, that
+// cell goes on in the last row of the table before (`cellColumn`, its
+// column; -1 where the first cell begins with the mark of a table that
+// goes on). `before` is false where it goes on from none.
+template <typename Table>
+struct TableGoingOn
+{
+    Table before{};
+    int cellColumn = -1;
+};
+
+// Whether `table` goes on from the table before it, and how. `road` hands
+// the tables (`Table`, a handle that is false for none):
 //   displaymarks::RunMark firstMark(Table, int column)
 //       the mark on the first character of the cell of the first row that
 //       begins at `column`; none where no cell begins there, or its first
 //       block holds no character
 //   Table tableBefore(Table)     the table it may go on from
-//   int rows(Table), int columns(Table)
+//   int columns(Table)
+template <typename Road, typename Table>
+TableGoingOn<Table> GoesOnFrom(Road& road, Table table)
+{
+    int goingOn = -1;
+    for (int column = 0; column < road.columns(table) && goingOn < 0; ++column) {
+        if (road.firstMark(table, column).join == displaymarks::JoinMark::Cell) {
+            goingOn = column;
+        }
+    }
+    if (goingOn < 0 && road.firstMark(table, 0).join != displaymarks::JoinMark::Table) {
+        return TableGoingOn<Table>();
+    }
+    const Table before = road.tableBefore(table);
+    if (!before || road.columns(before) != road.columns(table)) {
+        return TableGoingOn<Table>();
+    }
+    return TableGoingOn<Table>{before, goingOn};
+}
+
+// A table that goes on from the table before it (GoesOnFrom) moves its rows
+// to the end of that table. Where a cell of its first row goes on, the
+// first row's cells go into the last row of that table: that cell's words
+// after the words there, the cells after it in place of the empty cells
+// there, the empty cells before it gone. `road` hands the tables as
+// GoesOnFrom reads them, and:
+//   int rows(Table)
 //   void addRows(Table, int count)
 //   template <F> void eachCell(Table, F visit)
 //       visit(cell, row, column) for each cell once, where it begins, row
@@ -127,19 +164,12 @@ List TakesPlaceIn(List emptied, List next, List none)
 template <typename Road, typename Table>
 bool JoinTableBefore(Road& road, Table table)
 {
-    int goingOn = -1;
-    for (int column = 0; column < road.columns(table) && goingOn < 0; ++column) {
-        if (road.firstMark(table, column).cell) {
-            goingOn = column;
-        }
-    }
-    if (goingOn < 0 && !road.firstMark(table, 0).table) {
+    const TableGoingOn<Table> on = GoesOnFrom(road, table);
+    if (!on.before) {
         return false;
     }
-    const Table before = road.tableBefore(table);
-    if (!before || road.columns(before) != road.columns(table)) {
-        return false;
-    }
+    const Table before = on.before;
+    const int goingOn = on.cellColumn;
     const int first = goingOn >= 0 ? 1 : 0;
     const int base = road.rows(before) - first;
     if (road.rows(table) > first) {
@@ -163,14 +193,14 @@ bool JoinTableBefore(Road& road, Table table)
 // carries `mark` holds nothing but the mark between two frames that are one.
 inline bool HoldsFramesGoOn(const displaymarks::RunMark& mark, int length)
 {
-    return mark.frames && length == 2;
+    return mark.join == displaymarks::JoinMark::Frames && length == 2;
 }
 
 // Whether a block of `length` characters whose one run carries `mark` holds
 // nothing but the mark of a body that shows no words, in a frame of its own.
 inline bool HoldsNoWords(const displaymarks::RunMark& mark, int length)
 {
-    return mark.noWords && length == 2;
+    return mark.join == displaymarks::JoinMark::NoWords && length == 2;
 }
 
 // Where two frames that are one meet, as the frame after moves into the

@@ -4,16 +4,30 @@
 
 namespace displaymarks {
 
-// What the mark on a run tells (MarkOfRun reads it): whether the run was added for
-// the display (every mark but that on a body's own character), whether it
-// joins its block with the next, ends a block that an empty line follows
-// (`line`), ends a block that the next takes the place of (`beforeNext`),
-// begins a table that goes on, begins the words of a cell that goes on
-// (`cell`), stands
-// between two frames that are one, stands alone in a frame that goes with
-// it (`noWords`), or begins a
-// list whose items are numbered by the display (in `keyword`'s style, a
-// CSS list-style-type; none for bullets), one that goes on from the list
+// What a mark that the display's joins leave on a run tells, one kind for
+// each name (MarkOfRun reads it), read by markjoins alone: none; it joins
+// its block with the next (`Joins`), ends a block that an empty line
+// follows (`Line`), ends a block that the next takes the place of
+// (`BeforeNext`), begins a table that goes on (`Table`), begins the words
+// of a cell that goes on (`Cell`), stands between two frames that are one
+// (`Frames`), stands alone in a frame that goes with it (`NoWords`).
+enum class JoinMark
+{
+    None,
+    Joins,
+    Line,
+    BeforeNext,
+    Table,
+    Cell,
+    Frames,
+    NoWords,
+};
+
+// What the mark on a run tells (MarkOfRun reads it): whether the run was
+// added for the display (every mark but that on a body's own character),
+// the kind of join it leaves (`join`), or whether it begins a list whose
+// items are numbered by the display (in `keyword`'s style, a CSS
+// list-style-type; none for bullets), one that goes on from the list
 // before it (`continues`); what the display left out where the run stands,
 // given back in place of each of its characters (`leftOut`); whether it
 // follows a picture shown smaller (`picture`), and that picture's sizes as
@@ -23,13 +37,7 @@ struct RunMark
 {
     bool marked = false;
     bool added = false;
-    bool joins = false;
-    bool line = false;
-    bool beforeNext = false;
-    bool table = false;
-    bool cell = false;
-    bool frames = false;
-    bool noWords = false;
+    JoinMark join = JoinMark::None;
     bool item = false;
     bool continues = false;
     QString keyword;
