@@ -1186,10 +1186,16 @@ QString HeightsAsStored(QStringView declarations)
     return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
 }
 
-QString ListSeam(int depth, QStringView before, QStringView own)
+QString ListSeam(int depth, QStringView before, QStringView own, QStringView first)
 {
-    const QString name = Prefix + OnName + SeamMarkName + QStringLiteral("%1|%2|%3").arg(depth).arg(before, own);
+    const QString name =
+        Prefix + OnName + SeamMarkName + QStringLiteral("%1|%2|%3|%4").arg(depth).arg(before, own, first);
     return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+}
+
+QString BlockSeam()
+{
+    return ListSeam(0, QString(), QString(), QString());
 }
 
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
@@ -1214,10 +1220,11 @@ Seam SeamOf(QStringView stored)
 {
     const QList<QStringView> parts = stored.split(QLatin1Char('|'));
     Seam seam;
-    if (parts.size() == 3) {
+    if (parts.size() == 4) {
         seam.depth = parts.at(0).toInt();
         seam.before = parts.at(1).toString();
         seam.own = parts.at(2).toString();
+        seam.first = parts.at(3).toString();
     }
     return seam;
 }

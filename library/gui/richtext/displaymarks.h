@@ -81,17 +81,24 @@ struct ListGoingOn;
 //     heights a page may set (a name on the first              the heights the
 //     character of the first words they reach,                 toolkit reads of
 //     the declarations as stored in it)                        its name
-//   the margins a list's edges give the items on   seam       giving its block
-//     either side of where the display cuts it                 the top margin,
-//     (a name on the first character of the                    and the item
-//     words after the cut, the margin                          before it in its
-//     declarations of the items on either side                 list the bottom
-//     in it)                                                   margin, that
-//                                                              the toolkit
+//   the margins a list's edges give the items on   seam       giving the first
+//     either side of where the display cuts it                 item of its list
+//     (within a step, or at a step's cut, each                 from its block
+//     list open there; a name on the first                     on the top
+//     character of the words after the cut, the                margin, and the
+//     margin declarations of the items on either               item before it
+//     side in it)                                              in its list the
+//                                                              bottom margin,
+//                                                              that the toolkit
 //                                                              reads of an
 //                                                              item of those
 //                                                              declarations
 //                                                              amid its list
+//   the margins a block's edges give the blocks    seam       giving its block
+//     its separators or line ends make on either   (of a      no top margin,
+//     side of a step's cut (the name as above,     block)     and the block
+//     of no list and no declarations)                          before it no
+//                                                              bottom margin
 //   a zero-width space alone in a frame of a page  nowords    removing it, and
 //     in place of the one empty block of a body                the frame: its
 //     that shows no words (the toolkit reads an                block stands in
@@ -199,8 +206,16 @@ QString HeightsAsStored(QStringView declarations);
 // the first item of a list that goes on there from the list before it, at
 // `depth` (1 for a list in no other): the margin declarations of the last
 // item before the cut (`before`) and of the item after it (`own`), which the
-// toolkit reads of the two amid one list.
-QString ListSeam(int depth, QStringView before, QStringView own);
+// toolkit reads of the two amid one list, and of the item the words stand
+// in (`first`; that of a list inside the item after the cut, where they
+// stand in one), to which the toolkit gives the list's top margin too.
+QString ListSeam(int depth, QStringView before, QStringView own, QStringView first);
+// The same where a cut of the display parts the blocks that the separators
+// or line ends of one block make (a paragraph's, preformatted words'): the
+// toolkit gives the block before the cut the bottom margin, and the block
+// after it the top margin, of the block they stand in, which it gives the
+// blocks amid it none of.
+QString BlockSeam();
 
 // The sizes the toolkit reads of a body's markup, written in a mark's name:
 // "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),
@@ -236,13 +251,15 @@ private:
 
     QHash<QString, QTextBlockFormat> m_read;
 };
-// A ListSeam mark's name read: the list's depth, the declarations of the
-// item before and of the item after.
+// A ListSeam mark's name read: the list's depth (0 for a BlockSeam's, -1
+// for none), the declarations of the item before, of the item after and of
+// the item the words after the cut stand in.
 struct Seam
 {
-    int depth = 0;
+    int depth = -1;
     QString before;
     QString own;
+    QString first;
 };
 Seam SeamOf(QStringView stored);
 // The names of heights left out and of seams a run of `format` carries
@@ -250,8 +267,9 @@ Seam SeamOf(QStringView stored);
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
 
 // Gives each block that a mark of heights left out stands in the heights of
-// its name, and the items on either side of a list's seam the margins they
-// have amid one list: the one walk that every road that leaves a page reads
+// its name, the items on either side of a list's seam the margins they have
+// amid one list, and the blocks on either side of a block's seam those they
+// have amid the block they stand in: the one walk that every road that leaves a page reads
 // (Undo over a copy of the page, SelectionSnapshot over what it took of it),
 // handed the page's blocks in order through `road`:
 //   int blockCount() const
@@ -271,10 +289,31 @@ void GiveStoredHeights(Road& road)
                 continue;
             }
             const Seam seam = SeamOf(stored);
-            if (road.listDepth(block) == seam.depth) {
+            if (seam.depth == 0) {
+                // The blocks on either side of the cut.
                 road.give(block, heights.givenEdge(road.format(block), seam.own, true));
+                if (block > 0) {
+                    road.give(block - 1, heights.givenEdge(road.format(block - 1), seam.before, false));
+                }
+                continue;
             }
-            for (int before = block - 1; before >= 0; --before) {
+            // The first item of the list after the cut, which may begin
+            // after items of lists inside it (the first words after the cut
+            // take its top margin too), and its last item before, unless
+            // the list ends with no item after the cut: that one is its
+            // last.
+            bool goesOn = false;
+            for (int after = block; after < road.blockCount() && road.listDepth(after) >= seam.depth; ++after) {
+                if (road.listDepth(after) == seam.depth) {
+                    road.give(after, heights.givenEdge(road.format(after), seam.own, true));
+                    goesOn = true;
+                    break;
+                }
+                if (after == block) {
+                    road.give(block, heights.givenEdge(road.format(block), seam.first, true));
+                }
+            }
+            for (int before = block - 1; before >= 0 && goesOn; --before) {
                 if (road.listDepth(before) == seam.depth) {
                     road.give(before, heights.givenEdge(road.format(before), seam.before, false));
                     break;

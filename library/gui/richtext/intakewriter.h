@@ -397,6 +397,12 @@ private:
     // after a cut of the display, its item before the cut as it declared
     // its margins.
     void noteSeam(int depth, const QString& before);
+    // Notes the seam of every list that a step's cut closes and opens
+    // again (`reopened`, the markup open there).
+    void noteSeamsAtCut(const std::vector<Open>& reopened);
+    // Notes that a step's cut parts the block being written where its
+    // separator or line end makes a block of the toolkit's.
+    void noteBlockSeam();
     // The height that the font sizes of the markup around give a line above
     // a line of normal text.
     double linePixelsAround() const;

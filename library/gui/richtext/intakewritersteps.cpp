@@ -43,6 +43,7 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins)
     const qsizetype closing = m_body.size();
     closeTo(0);
     const qsizetype at = m_body.size();
+    noteSeamsAtCut(reopened);
     m_blocksAtCut = m_blocks;
     m_stepStart = m_body.size();
     reopenAfterCut(reopened);
@@ -52,6 +53,18 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins)
         beginItemAfterCut(item);
     }
     return true;
+}
+
+void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened)
+{
+    // The cut closes every list open and opens it again after: each list
+    // has a seam there.
+    int lists = 0;
+    for (const Open& each : reopened) {
+        if (each.role == ElementKind::List) {
+            noteSeam(++lists, each.itemHeights);
+        }
+    }
 }
 
 bool BoundedWriter::reopensUnchanged(bool& insideBlocks) const

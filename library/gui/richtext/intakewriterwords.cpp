@@ -37,6 +37,15 @@ bool IsCombiningMark(char32_t point)
            || category == QChar::Mark_Enclosing;
 }
 
+// Whether `body` ends with a rule, white space after it: the toolkit reads
+// words after a rule that a name stands before in the rule's block.
+bool EndsWithRule(const QString& body)
+{
+    const QStringView written = QStringView(body).trimmed();
+    const qsizetype tag = written.lastIndexOf(QLatin1Char('<'));
+    return tag >= 0 && written.mid(tag).startsWith(QLatin1String("<hr")) && written.endsWith(QLatin1String("/>"));
+}
+
 }  // namespace
 
 void BoundedWriter::writeWords(QStringView text)
@@ -258,6 +267,8 @@ void BoundedWriter::breakBlock(QChar separator)
         // item of the same list, which the cut opened again as a list of its
         // own: the list goes on.
         m_body += displaymarks::ListGoesOn();
+    } else {
+        noteBlockSeam();
     }
     beginBlock();
     m_parted = true;
@@ -337,19 +348,38 @@ void BoundedWriter::noteSeam(int depth, const QString& before)
     }
 }
 
+void BoundedWriter::noteBlockSeam()
+{
+    // Of no list: the blocks on either side.
+    noteSeam(0, QString());
+}
+
 void BoundedWriter::markStoredHeights()
 {
     if (!m_heightsLeftOut.isEmpty()) {
         m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
         m_heightsLeftOut.clear();
     }
+    // The item the words stand in, if one does.
+    const auto innermost =
+        std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::List; });
+    const QString first = innermost == m_open.rend() ? QString() : innermost->itemHeights;
+    // Right after a rule the seams leave as shown: a name there would join
+    // the words to the rule's block.
+    if (EndsWithRule(m_body)) {
+        m_seams.clear();
+    }
     for (const auto& [depth, before] : m_seams) {
+        if (depth == 0) {
+            m_body += displaymarks::BlockSeam();
+            continue;
+        }
         // The item after the cut: that of the list at `depth`.
         int lists = 0;
         const auto list = std::find_if(m_open.begin(), m_open.end(), [&lists, depth = depth](const Open& open) {
             return open.role == ElementKind::List && ++lists == depth;
         });
-        m_body += displaymarks::ListSeam(depth, before, list == m_open.end() ? QString() : list->itemHeights);
+        m_body += displaymarks::ListSeam(depth, before, list == m_open.end() ? QString() : list->itemHeights, first);
     }
     m_seams.clear();
 }

@@ -271,28 +271,6 @@ private:
     std::unique_ptr<AbstractTextReader> m_widget;
 };
 
-// The margins read of a shape: the top and bottom margins of the blocks on
-// either side of a step's cut through a block or a list leave as shown.
-Margins MarginsRead(const Shape& shape)
-{
-    static const char* const MarginsApart[] = {
-        "a long list in an item",
-        "a long numbered list",
-        "family flat ordered list",
-        "family long lists numbered in every style, renumbered",
-        "family an item five lists deep holding lists",
-        "family items each holding a list",
-        "family one-letter preformatted lines",
-        "family paragraph separators",
-        "family paragraph separators in a list item",
-        "family preformatted lines by style",
-    };
-    return std::any_of(std::begin(MarginsApart), std::end(MarginsApart),
-                       [&shape](const char* name) { return shape.name == name; })
-               ? Margins::SidesOnly
-               : Margins::All;
-}
-
 class LeavingBodyTest : public ::testing::TestWithParam<Shape>
 {};
 
@@ -308,9 +286,8 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
     QTextCursor all(&stored);
     all.select(QTextCursor::Document);
     const QTextDocumentFragment whole(all);
-    const Margins margins = MarginsRead(shape);
-    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), margins);
-    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), margins);
+    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
 
     const struct
     {
@@ -336,13 +313,13 @@ TEST_P(LeavingBodyTest, WhatLeavesEveryReadingWindowIsTheStoredBody)
                 EXPECT_TRUE(left.text == stored.toPlainText()) << TextDifference(stored.toPlainText(), left.text);
                 break;
             case Way::ExportHtml: {
-                const QStringList formats = SignatureOfHtml(left.html, margins);
+                const QStringList formats = SignatureOfHtml(left.html);
                 EXPECT_TRUE(formats == storedDocumentFormats) << FirstDifference(storedDocumentFormats, formats);
                 break;
             }
             default: {
                 EXPECT_TRUE(left.text == whole.toPlainText()) << TextDifference(whole.toPlainText(), left.text);
-                const QStringList formats = SignatureOfHtml(left.html, margins);
+                const QStringList formats = SignatureOfHtml(left.html);
                 EXPECT_TRUE(formats == storedFormats) << FirstDifference(storedFormats, formats);
                 break;
             }

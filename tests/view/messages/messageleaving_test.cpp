@@ -57,8 +57,9 @@ using leavingcompare::Shape;
 using leavingcompare::SignatureOfHtml;
 
 // The top and bottom margins of the blocks on either side of where a page's
-// frames or steps cut a block or a list leave as shown: the side margins
-// are read.
+// frames cut a block or a list leave as shown (a frame is a piece of the
+// body written back, which holds no mark of them): the side margins are
+// read.
 constexpr leavingcompare::Margins MessageMargins = leavingcompare::Margins::SidesOnly;
 using leavingcompare::TextDifference;
 using leavingcompare::UnitsOf;

@@ -54,10 +54,9 @@ using leavingcompare::FirstDifference;
 using leavingcompare::Shape;
 using leavingcompare::SignatureOfHtml;
 
-// The top and bottom margins of the blocks on either side of where a page's
-// frames or steps cut a block or a list leave as shown: the side margins
-// are read.
-constexpr leavingcompare::Margins RevisionMargins = leavingcompare::Margins::SidesOnly;
+// Every margin of the blocks is read: those on either side of where a step
+// cuts a block or a list leave as stored too.
+constexpr leavingcompare::Margins RevisionMargins = leavingcompare::Margins::All;
 using leavingcompare::TextDifference;
 using leavingcompare::UnitsOf;
 
