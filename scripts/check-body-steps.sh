@@ -31,13 +31,15 @@ cd "${1:-$(dirname "$0")/..}"
 # a letter as a box once the tables are read: "shown", the call puts in the
 # form ShapedScripts::Boxed gives (shownStep). What becomes the user's own
 # (a paste) goes in as it is, once the tables are read: "awaited", one of the
-# 40 lines before the call asks ShapedScripts::Knows or awaitVerdicts.
+# 40 lines before the call asks ShapedScripts::Knows or awaitVerdicts, or
+# passes the steps' one gate (ProvenSteps::scriptsKnown); a step of a rich page
+# passes it too, in the form PageProof::ShownStep gives.
 sites=(
     "library/gui/richtext/proofchild.cpp|m_document.setHtml(m_setup.envelopeStart + m_first|the first step of a page, in the proof's program"
     "library/gui/richtext/proofchild.cpp|tail.insertHtml(html)|each further step of a page, in the proof's program"
     "library/gui/richtext/pagesteps.cpp|m_edit->setHtml(html)|the first step of a page, once proven"
     "library/gui/richtext/pagesteps.cpp|m_target->setHtml(html)|the first step of a page, once proven"
-    "library/gui/richtext/pagesteps.cpp|tail.insertHtml(html)|each further step of a page, once proven"
+    "library/gui/richtext/pagesteps.cpp|tail.insertHtml(html)|each further step of a page, once proven|awaited"
     "library/gui/richtext/pastesteps.cpp|QTextDocumentFragment::fromHtml(|one step of what is pasted or dropped, once proven|awaited"
     "library/gui/richtext/abstracttexteditor.cpp|cursor.insertHtml(QStringLiteral(\"<hr><br>\"))|a fixed rule"
     "library/gui/richtext/abstracttexteditor.cpp|textCursor().insertHtml(QStringLiteral(\"<img src=%1>\")|one picture the user chose"
@@ -167,7 +169,7 @@ judge_scripts() {
                 ;;
             awaited)
                 if ! sed -n "$((line > 40 ? line - 40 : 1)),${line}p" "$file" \
-                    | grep -qE 'ShapedScripts::Knows\(|awaitVerdicts\('; then
+                    | grep -qE 'ShapedScripts::Knows\(|awaitVerdicts\(|scriptsKnown\('; then
                     echo "$call" >&2
                     echo "  puts letters in before the verdicts on their scripts are known: ask ShapedScripts::Knows first" >&2
                     failures=$((failures + 1))

@@ -227,8 +227,11 @@ update_writers=(
 
 # Rich text parsed at once, outside the steps that fill a body.
 # The other calls that the tables list in pagesteps.cpp.
-page_steps_calls="m_edit->setHtml(html);${nl}m_target->setHtml(html);${nl}tail.insertHtml(html);${nl}"
-page_steps_calls+="m_page.setPlainText(std::exchange(m_wholePlainText, QString()));${nl}"
+page_steps_calls="m_edit->setHtml(html);${nl}m_target->setHtml(html);${nl}"
+page_steps_rich="if (!scriptsKnown(step, m_finishing)) { return false; }${nl}tail.insertHtml(html);${nl}"
+page_steps_plain="m_page.setPlainText(std::exchange(m_wholePlainText, QString()));${nl}"
+page_steps_shown="tail.insertText(m_plain->shownStep(m_plainStepsShown++));"
+page_steps_calls+="${page_steps_rich}${page_steps_plain}"
 body_steps=(
     "fail product/client/view/messages/editor/a.cpp document->setHtml(richtextintake::BoundedHtml(body));"
     "fail product/client/view/messages/a.cpp const QString page = richtextintake::BoundedHtml(body);"
@@ -253,6 +256,8 @@ body_steps=(
     "fail library/gui/richtext/pastesteps.cpp m_at.insertText(text);${nl}if (!ShapedScripts::Knows(step)) { return; }${nl}f = QTextDocumentFragment::fromHtml(step);"
     "pass library/gui/richtext/pagesteps.cpp ${page_steps_calls}tail.insertText(m_plain->shownStep(m_plainStepsShown++));"
     "fail library/gui/richtext/pagesteps.cpp ${page_steps_calls}tail.insertText(m_plain->step(m_plainStepsShown++));"
+    "fail library/gui/richtext/pagesteps.cpp m_edit->setHtml(html);${nl}m_target->setHtml(html);${nl}tail.insertHtml(html);${nl}${page_steps_plain}${page_steps_shown}"
+    "pass library/gui/richtext/pastesteps.cpp if (!scriptsKnown(step, awaitScripts)) { return false; }${nl}m_at.insertText(text); f = QTextDocumentFragment::fromHtml(step);"
     "pass library/gui/richtext/abstracttextreader.cpp plainText.setPlainText(plain->text());${nl}end.insertText(plainSteps.shownStep(step));"
     "fail library/gui/richtext/abstracttextreader.cpp plainText.setPlainText(plain->text());${nl}end.insertText(plainSteps.step(step));"
     "fail library/gui/richtext/pastesteps.cpp m_at.insertText(m_page.plainText());"

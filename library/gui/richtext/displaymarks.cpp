@@ -60,6 +60,10 @@ const QString NoWordsName = QStringLiteral("nowords");
 // (after a stroke, every second time: two side by side differ).
 const QString OutName = QStringLiteral("out:");
 const QString OutAgainName = QStringLiteral("out|:");
+// A box in place of a letter of a script that no installed font shapes, which follows it in the name (after a
+// stroke, every second time).
+const QString BoxName = QStringLiteral("box:");
+const QString BoxAgainName = QStringLiteral("box|:");
 // Right after a picture shown smaller: its sizes as stored follow
 // (StoredSizesText).
 const QString PictureMarkName = QStringLiteral("picture:");
@@ -97,14 +101,16 @@ QString Named(QStringView text, const QString& first, const QString& rest)
     return html;
 }
 
-// What the display left out where a character of mark `mark` stands; none
-// for another mark.
+// What the display left out where a character of mark `mark` stands (combining marks past those shown, a letter
+// shown as its box); none for another mark. Every road that leaves a page gives it back through here.
 QStringView LeftOutOf(QStringView mark)
 {
-    if (mark.startsWith(OutName)) {
-        return mark.mid(OutName.size());
+    for (const QString* name : {&OutName, &OutAgainName, &BoxName, &BoxAgainName}) {
+        if (mark.startsWith(*name)) {
+            return mark.mid(name->size());
+        }
     }
-    return mark.startsWith(OutAgainName) ? mark.mid(OutAgainName.size()) : QStringView();
+    return QStringView();
 }
 
 // The mark that `format` carries, without its prefix; empty for none.
@@ -1168,6 +1174,12 @@ QString LeftOut(QStringView text, bool again)
 {
     const QString name = Prefix + (again ? OutAgainName : OutName) + text.toString();
     return QStringLiteral("<a name=\"%1\">\u200B</a>").arg(name.toHtmlEscaped());
+}
+
+QString Boxed(QStringView letter, bool again)
+{
+    const QString name = Prefix + (again ? BoxAgainName : BoxName) + letter.toString();
+    return QStringLiteral("<a name=\"%1\">\u25A1</a>").arg(name.toHtmlEscaped());
 }
 
 QString PictureAsStored(QStringView stored)

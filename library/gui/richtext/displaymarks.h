@@ -66,6 +66,10 @@ struct ListGoingOn;
 //     marks past those a character shows (the                  marks of its
 //     marks in its name)                                       name in its
 //                                                              place
+//   a box (U+25A1) in place of a letter of a       box        putting the
+//     script that no installed font shapes                     letter of its
+//     (ShapedScripts; the letter in its name)                  name in its
+//                                                              place (as out)
 //   a picture shown smaller than the body sets     picture    giving the
 //     it, past the heights a page may set (the                 picture before
 //     mark right after the picture, its sizes as               it the sizes
@@ -186,6 +190,10 @@ QString FramesGoOn();
 // leaves. Two written side by side differ in `again`, so that each keeps
 // its own name when the toolkit writes the page again.
 QString LeftOut(QStringView text, bool again = false);
+// The HTML written in place of `letter` (one character, a surrogate pair as one), of a script that no installed
+// font shapes: the box the toolkit would end by drawing for it (ShapedScripts), given back as the page leaves, as
+// LeftOut is. Two written side by side differ in `again`.
+QString Boxed(QStringView letter, bool again = false);
 
 // The HTML written right after a picture that the display shows smaller than
 // the body sets it: `stored`, its sizes as the toolkit reads the body's

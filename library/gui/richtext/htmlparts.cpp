@@ -57,6 +57,7 @@ void HtmlParts::append(const QString& html)
 void HtmlParts::append(const HtmlParts& parts)
 {
     appendPlainText(parts.m_plainText);
+    m_reading = m_reading || parts.m_reading;
     if (m_costly.isEmpty()) {
         m_costly = parts.m_costly;
     }
@@ -172,6 +173,8 @@ std::optional<HtmlParts> HtmlParts::FromMarked(const QString& marked)
     }
     HtmlParts parts = FromMarkedParts(page);
     parts.setPlainText(plainText);
+    // Marked for a window that reads it again.
+    parts.setReading(true);
     return parts;
 }
 

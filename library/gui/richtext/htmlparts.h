@@ -95,6 +95,14 @@ public:
     // may pay: it shows as its plain text without a proof.
     const QString& costly() const { return m_costly; }
     void setCostly(const QString& why) { m_costly = why; }
+    // Whether the page holds a body of the Reading form, which only shows
+    // it (a page read again from a marked page is one): its display may
+    // change what it shows with marks that give the body back as it leaves
+    // (displaymarks), boxing letters that no installed font shapes
+    // (PageProof::ShownStep). A page of the Editing form's becomes the
+    // user's document, and shows as it is.
+    bool reading() const { return m_reading; }
+    void setReading(bool reading) { m_reading = reading; }
 
 private:
     struct Segment;
@@ -108,4 +116,5 @@ private:
     QString m_envelopeEnd;
     QString m_plainText;
     QString m_costly;
+    bool m_reading = false;
 };

@@ -22,6 +22,7 @@ HtmlParts BoundedPage::parts() const
     for (const QString& piece : pieces) {
         parts.appendPart(piece);
     }
+    parts.setReading(reading);
     return parts;
 }
 
@@ -50,6 +51,7 @@ HtmlParts BoundedPage::stepParts() const
     // What shows in place of the page when it costs too much.
     parts.setPlainText(plainText);
     parts.setCostly(costly);
+    parts.setReading(reading);
     return parts;
 }
 

@@ -53,6 +53,8 @@ struct BoundedPage
     // pay (a short English diagnostic for logs and tests, never shown to the
     // user).
     QString costly;
+    // Taken for Reading (HtmlParts::reading).
+    bool reading = false;
 };
 
 }  // namespace richtextintake

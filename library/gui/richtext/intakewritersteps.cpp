@@ -113,6 +113,7 @@ BoundedPage BoundedWriter::page()
     }
     BoundedPage page;
     page.inHtmlElement = !editing();
+    page.reading = !editing();
     if (m_richText) {
         page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
     }

@@ -60,6 +60,8 @@ qint64 ThreadCpuMilliseconds()
 struct PageProof::State
 {
     HtmlParts page;
+    // What the page is (PageProof::ShownStep).
+    PageProof::Form form = PageProof::Form::Rich;
     // The part the proof begins from.
     int fromPart = 0;
     Build build;
@@ -434,13 +436,13 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
         if (next == 0) {
             // As the steps begin: parts until the page shows a character.
             do {
-                const QString content = page.stepContent(next);
+                const QString content = PageProof::ShownStep(state->form, page, page.stepContent(next));
                 sent += content;
                 result = channel.answer(proofpipe::FirstFrame(content), stop);
             } while (result && result->empty && next < page.count());
             sent = page.envelopeStart() + sent + page.envelopeEnd();
         } else {
-            sent = page.stepPage(next);
+            sent = PageProof::ShownStep(state->form, page, page.stepPage(next));
             result = channel.answer(proofpipe::StepFrame(sent), stop);
         }
         if (!result) {
@@ -496,7 +498,15 @@ static void RunWorker(std::shared_ptr<PageProof::State> state)
     if (!state->built) {
         state->buildPage();
     }
-    if (state->provable()) {
+    // No step is laid out before the verdicts on the page's scripts are
+    // known (ShapedScripts): a letter of a script that needs the fonts'
+    // tables and that no installed font names costs the program that lays it
+    // out first a try of every installed font, which is no step's cost, and a
+    // page shown to be read shows it as its box. The tables are read once
+    // for the process, on a thread of their own, before the program is
+    // taken: no allowance counts meanwhile (`awaitingProgram`).
+    if (state->provable()
+        && ShapedScripts::AwaitVerdicts(state->page.joined(), [&state] { return state->abandoned.load(); })) {
         ProveApart(state);
     }
     {
@@ -507,6 +517,11 @@ static void RunWorker(std::shared_ptr<PageProof::State> state)
     const std::lock_guard<std::mutex> lock(workers.mutex);
     workers.running.erase(state);
     workers.ended.notify_all();
+}
+
+QString PageProof::ShownStep(Form form, const HtmlParts& page, const QString& html)
+{
+    return form == Form::Shown && page.reading() ? ShapedScripts::BoxedHtml(html) : html;
 }
 
 PageProof::Layout PageProof::LayoutOf(const QTextDocument& document, const QTextEdit* viewer)
@@ -583,8 +598,13 @@ void PageProof::EndWorkersOrLeave(int status, int milliseconds)
 }
 
 PageProof::PageProof(const HtmlParts& page, const Layout& layout, ProofSeams seams, QObject* parent)
+    : PageProof(page, layout, Form::Rich, std::move(seams), parent)
+{}
+
+PageProof::PageProof(const HtmlParts& page, const Layout& layout, Form form, ProofSeams seams, QObject* parent)
     : QObject(parent)
     , m_layout(layout)
+    , m_form(form)
     , m_seams(std::move(seams))
     , m_state(std::make_shared<State>())
 {
@@ -609,6 +629,7 @@ void PageProof::start(const Layout& layout)
 {
     State& state = *m_state;
     state.layout = layout;
+    state.form = m_form;
     Mode mode = m_seams.mode;
     state.clock = m_seams.clock;
     state.windowClock = m_seams.windowClock;

@@ -152,13 +152,25 @@ public:
     // The process of the program proving this page; 0 before it is taken
     // and once it is ended.
     qint64 childProcess() const;
-    // What a page is: rich text, or a plain text that goes into an edit as
-    // it is (PlainPaste), whose proof decides whether it goes in at all.
+    // What a page is: rich text, rich text shown to be read (a page of the
+    // Reading form shows each letter of a script that no installed font
+    // shapes as its box: ShownStep), or a plain text that goes into an edit
+    // as it is (PlainPaste), whose proof decides whether it goes in at all.
     enum class Form
     {
         Rich,
+        Shown,
         Plain
     };
+    // The step `html` of `page`, of `form`, as the window and the program
+    // that proves it lay it out: one road for both. A page of the Reading
+    // form (HtmlParts::reading) shown to be read boxes each letter of a
+    // script that no installed font shapes (ShapedScripts::BoxedHtml), as a
+    // display mark that gives the letter back as the page leaves; any other
+    // step is laid out as it is.
+    static QString ShownStep(Form form, const HtmlParts& page, const QString& html);
+    // ShownStep of this proof's page.
+    QString shownStep(const QString& html) const { return ShownStep(m_form, page(), html); }
     // Why a page shows as its plain text: each road that turns a page plain
     // names itself. A page is too costly only by what it cost: the
     // processor time of the program that proves it and of the window that
@@ -262,6 +274,7 @@ public:
 
     // Starts proving `page` as `layout` shows it, made with `seams`.
     PageProof(const HtmlParts& page, const Layout& layout, ProofSeams seams, QObject* parent = nullptr);
+    PageProof(const HtmlParts& page, const Layout& layout, Form form, ProofSeams seams, QObject* parent = nullptr);
     // Starts building the page by `build` and proving it as `layout` shows
     // it: on the worker, or at once where proofs are made on the caller's
     // thread. A page that build() finds too costly itself

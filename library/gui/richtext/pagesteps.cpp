@@ -173,7 +173,6 @@ PageSteps::PageSteps(QTextEdit& edit)
     : m_edit(&edit)
 {
     seamsGivenTo(edit);
-    connect(&m_shapedScripts, &ShapedScripts::learned, this, &PageSteps::scriptsLearned);
 }
 
 PageSteps::PageSteps(QTextDocument& document)
@@ -181,7 +180,6 @@ PageSteps::PageSteps(QTextDocument& document)
     , m_target(&document)
 {
     fillDocument(document);
-    connect(&m_shapedScripts, &ShapedScripts::learned, this, &PageSteps::scriptsLearned);
     connect(this, &PageSteps::started, this, &PageSteps::notePending);
     connect(this, &PageSteps::whole, this, &PageSteps::notePending);
 }
@@ -202,7 +200,7 @@ void PageSteps::show(const PageProof::Build& build)
 {
     begin();
     startOnceShown([this, build](bool saidStarted) {
-        if (proveBuild(build)) {
+        if (proveBuild(build, PageProof::Form::Shown)) {
             m_page = proof()->page();
             showBuilt(saidStarted);
             return;
@@ -292,7 +290,7 @@ void PageSteps::showBuilt(bool saidStarted)
         showPlainText();
     } else {
         if (!proof()) {
-            provePage(m_page);
+            provePage(m_page, PageProof::Form::Shown);
         }
         watchProof();
         if (proof()->tooCostly()) {
@@ -487,12 +485,20 @@ bool PageSteps::showFirstStep()
     }
     // A start without a character could not be told from cleared content.
     showScrollBarFirst(proof() && proof()->overflowsView());
+    // The first step is laid out once the verdicts on its scripts are known (or at a turn once they are); the
+    // parts it takes after a first that shows no character, where the tables are rarely still unread, wait.
+    int next = m_next;
+    if (!scriptsKnown(m_page.stepContent(next), m_finishing)) {
+        return false;
+    }
     QString first;
     const FirstBlockKept kept(document());
     {
         const PageProof::WindowLayout layingOut(*proof(), document(), viewer(), 0);
         do {
-            first += m_page.stepContent(m_next);
+            const QString content = m_page.stepContent(m_next);
+            scriptsKnown(content, true);
+            first += proof()->shownStep(content);
             setContent(m_page.envelopeStart() + first + m_page.envelopeEnd());
         } while (document()->isEmpty() && m_next < m_page.count());
         // The view is painted at its start, as it shows the page.
@@ -528,7 +534,14 @@ bool PageSteps::appendStep()
     if (reprovedForLayout()) {
         return false;
     }
-    const QString html = m_page.stepPage(m_next);
+    int next = m_next;
+    const QString step = m_page.stepPage(next);
+    if (!scriptsKnown(step, m_finishing)) {
+        // The step goes in at a turn once its scripts are known (scriptsLearned).
+        return false;
+    }
+    m_next = next;
+    const QString html = proof()->shownStep(step);
     QTextDocument* shown = document();
     {
         const CaretKept caret(viewer(), *shown);
@@ -594,7 +607,7 @@ void PageSteps::showPlainText(FirstStep first)
     m_plainStepsShown = 0;
     // A script that no installed font shapes costs the thread that first shows it a try of every installed font:
     // the fonts' tables are read on a thread of their own while the document is emptied.
-    m_shapedScripts.learn(m_plain->text());
+    learnScripts(m_plain->text());
     setNotice(plainNotice());
     emit shownPlain();
     m_emptying = true;
@@ -711,13 +724,10 @@ bool PageSteps::appendPlainStep()
     }
     QTextDocument* shown = document();
     if (m_plainStepsShown < m_plain->stepCount()) {
-        if (!ShapedScripts::Knows(m_plain->step(m_plainStepsShown))) {
-            if (!m_finishing) {
-                // The step goes in at a turn once its scripts are known (scriptsLearned).
-                stopTurns();
-                return true;
-            }
-            m_shapedScripts.waitUntilLearned();
+        if (!scriptsKnown(m_plain->step(m_plainStepsShown), m_finishing)) {
+            // The step goes in at a turn once its scripts are known (scriptsLearned).
+            stopTurns();
+            return true;
         }
         {
             const CaretKept caret(viewer(), *shown);
@@ -740,7 +750,8 @@ bool PageSteps::appendPlainStep()
 
 void PageSteps::scriptsLearned()
 {
-    if (m_plain && !m_whole && !m_emptying && !turnsActive() && stillShown()) {
+    // A rich step goes in once it is proven too.
+    if (!m_whole && !m_emptying && !turnsActive() && stillShown() && (m_plain || nextStepProven())) {
         startTurns();
     }
 }

@@ -5,7 +5,6 @@
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/paintedpage.h"
 #include "library/gui/richtext/provensteps.h"
-#include "library/gui/richtext/shapedscripts.h"
 
 #include <QBasicTimer>
 #include <QObject>
@@ -200,7 +199,7 @@ private:
     // Appends the next plain step, once the scripts it holds are known; whether it waits for them (learning
     // them tells the steps to go on).
     bool appendPlainStep();
-    void scriptsLearned();
+    void scriptsLearned() override;
     void putViewAtStart();
     // Shows the edit's vertical scroll bar before a page `tall` for its view
     // comes in, or leaves the bar to the edit again before one that fits.
@@ -230,11 +229,8 @@ private:
     // What the font the document shows a plain text in holds, learned as its
     // plain pages ask.
     FontCoverage m_fontCoverage;
-    // Which scripts the installed fonts shape, read away from the user's thread before a plain step shows a
-    // letter of one that needs them.
-    ShapedScripts m_shapedScripts;
     int m_plainStepsShown = 0;
-    // finish() takes the steps: a plain step waits for its scripts here, not at a turn.
+    // finish() takes the steps: a step waits for its scripts here, not at a turn.
     bool m_finishing = false;
     // The plain text of the page shown whole and rich, and the document's
     // revision as the steps left it; null while none is.

@@ -10,9 +10,7 @@
 PasteSteps::PasteSteps(QTextEdit& edit)
     : ProvenSteps(&edit)
     , m_edit(edit)
-{
-    connect(&m_shapedScripts, &ShapedScripts::learned, this, &PasteSteps::scriptsLearned);
-}
+{}
 
 PasteSteps::~PasteSteps() = default;
 
@@ -194,12 +192,8 @@ bool PasteSteps::insertStep(bool awaitScripts)
     // The step as it goes in: a plain step's text, a rich step's page.
     int next = m_next;
     const QString step = m_plain ? (**m_plainPaste).step(next++) : m_page.stepPage(next);
-    if (!ShapedScripts::Knows(step)) {
-        if (!awaitScripts) {
-            m_shapedScripts.learn(step);
-            return false;
-        }
-        m_shapedScripts.awaitVerdicts(step);
+    if (!scriptsKnown(step, awaitScripts)) {
+        return false;
     }
     int count = 0;
     if (m_plain) {

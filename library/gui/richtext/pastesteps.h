@@ -4,7 +4,6 @@
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpaste.h"
 #include "library/gui/richtext/provensteps.h"
-#include "library/gui/richtext/shapedscripts.h"
 
 #include <QObject>
 #include <QString>
@@ -107,7 +106,7 @@ private:
     // waited for (`awaitScripts`, as the steps finish) or gone on from once read (scriptsLearned). What goes in
     // is the text as pasted, whatever the verdicts: it becomes the user's document.
     bool insertStep(bool awaitScripts = false);
-    void scriptsLearned();
+    void scriptsLearned() override;
     // Steps proven: the first goes in at once when the proof was made at
     // once, and every other at a turn of the window's steps.
     void proven();
@@ -136,7 +135,6 @@ private:
 
     QTextEdit& m_edit;
     HtmlParts m_page;
-    ShapedScripts m_shapedScripts;
     // What goes in if the proof builds an empty page.
     QString m_emptyPageText;
     // Plain text: its steps, which its proof's build makes. m_page is then

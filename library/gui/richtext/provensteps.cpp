@@ -11,7 +11,9 @@
 
 ProvenSteps::ProvenSteps(QObject* parent)
     : QObject(parent)
-{}
+{
+    connect(&m_shapedScripts, &ShapedScripts::learned, this, &ProvenSteps::scriptsLearned);
+}
 
 ProvenSteps::~ProvenSteps() = default;
 
@@ -76,10 +78,10 @@ bool ProvenSteps::proveBuild(const PageProof::Build& build, PageProof::Form form
     return !m_building;
 }
 
-void ProvenSteps::provePage(const HtmlParts& page)
+void ProvenSteps::provePage(const HtmlParts& page, PageProof::Form form)
 {
-    m_form = PageProof::Form::Rich;
-    m_proof = std::make_unique<PageProof>(page, layout(), seams());
+    m_form = form;
+    m_proof = std::make_unique<PageProof>(page, layout(), form, seams());
 }
 
 void ProvenSteps::watchProof()
@@ -155,6 +157,20 @@ void ProvenSteps::stepTaken()
         m_proof->partsTaken(m_next);
     }
     ++m_stepsTaken;
+}
+
+bool ProvenSteps::scriptsKnown(const QString& step, bool await)
+{
+    if (ShapedScripts::Knows(step)) {
+        return true;
+    }
+    if (!await) {
+        m_shapedScripts.learn(step);
+        return false;
+    }
+    const utils::WaitCursor waiting(true);
+    m_shapedScripts.awaitVerdicts(step);
+    return true;
 }
 
 void ProvenSteps::finish()

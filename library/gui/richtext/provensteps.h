@@ -3,10 +3,12 @@
 #include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/proofseams.h"
+#include "library/gui/richtext/shapedscripts.h"
 #include "library/gui/richtext/turntimer.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -105,7 +107,7 @@ protected:
     // built already. Otherwise pageBuilt() tells when it is.
     bool proveBuild(const PageProof::Build& build, PageProof::Form form = PageProof::Form::Rich);
     // Proves `page`, built already.
-    void provePage(const HtmlParts& page);
+    void provePage(const HtmlParts& page, PageProof::Form form = PageProof::Form::Rich);
     // Hears the proof's steps and its verdict.
     void watchProof();
     void dropProof();
@@ -125,6 +127,19 @@ protected:
     bool reprovedForLayout();
     // The window took a step, up to part m_next.
     void stepTaken();
+    // The one gate before the window lays a step out, rich or plain, a
+    // page's or a paste's: whether the verdicts on the scripts of `step`
+    // are known (ShapedScripts). A letter of a script that needs the fonts'
+    // tables is laid out only once they are read on a thread of their own:
+    // where none names its script, the thread that lays it out first tries
+    // every installed font for it. Where they are not known, the tables are
+    // waited for here (`await`, as the steps finish) or read meanwhile, the
+    // steps told once they are (scriptsLearned).
+    bool scriptsKnown(const QString& step, bool await);
+    // Starts reading the tables that `text` needs, ahead of its steps.
+    void learnScripts(const QString& text) { m_shapedScripts.learn(text); }
+    // The verdicts a step waited for are known: the steps go on.
+    virtual void scriptsLearned() = 0;
 
     // A step at each firing, in turns with every other window's steps.
     void startTurns() { m_timer.start(this); }
@@ -149,6 +164,7 @@ private:
     // The proof is building the page.
     bool m_building = false;
     TurnTimer m_timer;
+    ShapedScripts m_shapedScripts;
 };
 
 // The steps that fill one document, found from it (a child of it) whichever

@@ -1,14 +1,18 @@
 #include "library/gui/richtext/shapedscripts.h"
 
+#include "library/gui/richtext/displaymarks.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFuture>
+#include <QLatin1Char>
 #include <QPromise>
 #include <QRawFont>
 #include <QStringList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +21,7 @@
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -141,6 +146,112 @@ void ReadInstalledTables(QPromise<void>& promise)
 // Calls `visit` with the position, whether a surrogate pair stands there, and the script of each character of
 // `text` (a surrogate pair as one) until it says to stop.
 template <typename Visit>
+void EachScriptIn(const QString& text, Visit visit);
+
+// Starts reading the installed fonts' tables, on a thread of their own, unless they are read or being read; the
+// caller holds the tables' mutex.
+void StartReading(InstalledTables& tables)
+{
+    if (tables.started) {
+        return;
+    }
+    tables.started = true;
+    tables.running = true;
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    tables.reading = promise->future();
+    std::thread([promise] { ReadInstalledTables(*promise); }).detach();
+}
+
+// Whether `text` holds a letter of a script that needs the fonts' tables.
+bool NeedsAnyTables(const QString& text)
+{
+    bool needed = false;
+    EachScriptIn(text, [&needed](qsizetype, bool, QChar::Script script) {
+        needed = ShapedScripts::NeedsTables(script);
+        return !needed;
+    });
+    return needed;
+}
+
+// Past the markup that begins at `at` of `html` (a '<'): a tag (its quoted values may hold a '>'), a comment, or a
+// style sheet, script or title whole, whose words no page lays out.
+qsizetype PastMarkup(const QString& html, qsizetype at)
+{
+    const qsizetype size = html.size();
+    if (QStringView(html).mid(at, 4) == QLatin1String("<!--")) {
+        for (qsizetype end = at + 4; end + 2 < size; ++end) {
+            if (html[end] == QLatin1Char('-') && html[end + 1] == QLatin1Char('-')
+                && html[end + 2] == QLatin1Char('>')) {
+                return end + 3;
+            }
+        }
+        return size;
+    }
+    QChar quote;
+    qsizetype end = at + 1;
+    for (; end < size; ++end) {
+        const QChar c = html[end];
+        if (!quote.isNull()) {
+            quote = c == quote ? QChar() : quote;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('>')) {
+            break;
+        }
+    }
+    end = std::min(end + 1, size);
+    qsizetype nameEnd = at + 1;
+    while (nameEnd < end && html[nameEnd].isLetter()) {
+        ++nameEnd;
+    }
+    const QStringView name = QStringView(html).mid(at + 1, nameEnd - at - 1);
+    const bool unshown = name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0
+                         || name.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0
+                         || name.compare(QLatin1String("title"), Qt::CaseInsensitive) == 0;
+    if (!unshown || html[end - 1] != QLatin1Char('>') || (end >= 2 && html[end - 2] == QLatin1Char('/'))) {
+        return end;
+    }
+    // Up to the element's end tag, and past it.
+    for (qsizetype close = end; close + 1 < size; ++close) {
+        if (html[close] == QLatin1Char('<') && html[close + 1] == QLatin1Char('/')
+            && QStringView(html).mid(close + 2, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+            return PastMarkup(html, close);
+        }
+    }
+    return size;
+}
+
+// The character that a numeric reference at `at` of `html` (a '&') stands for, and its length; none for another
+// reference.
+std::pair<char32_t, qsizetype> ReferenceAt(const QString& html, qsizetype at)
+{
+    const qsizetype size = html.size();
+    if (at + 2 >= size || html[at + 1] != QLatin1Char('#')) {
+        return {0, 0};
+    }
+    const bool hex = html[at + 2] == QLatin1Char('x') || html[at + 2] == QLatin1Char('X');
+    char32_t code = 0;
+    qsizetype end = at + (hex ? 3 : 2);
+    // At most seven digits: past U+10FFFF is no character.
+    for (const qsizetype first = end; end < size && end - first < 8; ++end) {
+        const int digit = html[end].digitValue();
+        const int hexDigit = QStringView(u"abcdef").indexOf(html[end].toLower());
+        if (digit >= 0) {
+            code = code * (hex ? 16 : 10) + char32_t(digit);
+        } else if (hex && hexDigit >= 0) {
+            code = code * 16 + char32_t(10 + hexDigit);
+        } else {
+            break;
+        }
+    }
+    if (end >= size || html[end] != QLatin1Char(';') || code == 0 || code > 0x10FFFF) {
+        return {0, 0};
+    }
+    return {code, end + 1 - at};
+}
+
+template <typename Visit>
 void EachScriptIn(const QString& text, Visit visit)
 {
     const qsizetype size = text.size();
@@ -174,25 +285,75 @@ bool ShapedScripts::NeedsTables(QChar::Script script)
 
 void ShapedScripts::learn(const QString& text)
 {
-    bool needed = false;
-    EachScriptIn(text, [&needed](qsizetype, bool, QChar::Script script) {
-        needed = NeedsTables(script);
-        return !needed;
-    });
-    if (!needed) {
+    if (!NeedsAnyTables(text)) {
         return;
     }
     InstalledTables& tables = Tables();
     const std::lock_guard<std::mutex> lock(tables.mutex);
-    if (!tables.started) {
-        tables.started = true;
-        tables.running = true;
-        auto promise = std::make_shared<QPromise<void>>();
-        promise->start();
-        tables.reading = promise->future();
-        std::thread([promise] { ReadInstalledTables(*promise); }).detach();
-    }
+    StartReading(tables);
     m_watcher.setFuture(tables.reading);
+}
+
+bool ShapedScripts::AwaitVerdicts(const QString& text, const std::function<bool()>& gone)
+{
+    if (Knows(text)) {
+        return true;
+    }
+    InstalledTables& tables = Tables();
+    std::unique_lock<std::mutex> lock(tables.mutex);
+    StartReading(tables);
+    // Looked at again now and then: whoever waits may be gone meanwhile.
+    while (!tables.ended.wait_for(lock, std::chrono::milliseconds(10), [&tables] { return tables.read; })) {
+        lock.unlock();
+        if (gone()) {
+            return false;
+        }
+        lock.lock();
+    }
+    return true;
+}
+
+QString ShapedScripts::BoxedHtml(const QString& html)
+{
+    QString boxed;
+    // The HTML before this is in `boxed` (or left as it was).
+    qsizetype copied = 0;
+    bool again = false;
+    const auto box = [&](qsizetype at, qsizetype length, QStringView letter) {
+        boxed += QStringView(html).mid(copied, at - copied);
+        boxed += displaymarks::Boxed(letter, again);
+        again = !again;
+        copied = at + length;
+    };
+    const qsizetype size = html.size();
+    for (qsizetype at = 0; at < size;) {
+        const QChar c = html[at];
+        if (c == QLatin1Char('<')) {
+            at = PastMarkup(html, at);
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            const auto [code, length] = ReferenceAt(html, at);
+            if (length > 0 && VerdictOf(QChar::script(code)) == Verdict::Boxed) {
+                const QString letter = QString::fromUcs4(&code, 1);
+                box(at, length, letter);
+            }
+            at += std::max<qsizetype>(length, 1);
+            continue;
+        }
+        const bool pair = c.isHighSurrogate() && at + 1 < size && html[at + 1].isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, html[at + 1]) : char32_t(c.unicode());
+        if (VerdictOf(QChar::script(code)) == Verdict::Boxed) {
+            box(at, length, QStringView(html).mid(at, length));
+        }
+        at += length;
+    }
+    if (copied == 0) {
+        return html;
+    }
+    boxed += QStringView(html).mid(copied);
+    return boxed;
 }
 
 bool ShapedScripts::Knows(const QString& text)

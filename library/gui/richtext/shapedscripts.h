@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 // Which scripts the toolkit shapes in some installed font, read from the fonts away from the user's thread.
 //
 // The toolkit shapes some scripts (Syriac, Thaana, those of India and Sri Lanka, Khmer, N'Ko: NeedsTables) only in a
@@ -43,6 +45,14 @@ public:
     // `text` with each letter of a script that no installed font shapes as a box (U+25A1, and a zero-width
     // non-joiner U+200C in place of the low surrogate of a pair), so that every position stands where it stood.
     static QString Boxed(QString text);
+    // `html` with each letter of its text (not of its markup) of a script that no installed font shapes as the box
+    // the toolkit would end by drawing for it, a display mark that gives the letter back as the page leaves
+    // (displaymarks::Boxed): a rich page shown to be read lays out no such letter, in the window or in its proof.
+    // Written as `html` where it holds none.
+    static QString BoxedHtml(const QString& html);
+    // Holds the calling thread (a proof's worker: no object of its own) until the verdict on every script of `text`
+    // is known, the tables read on their own thread, or `gone` says the wait is over; whether they are known.
+    static bool AwaitVerdicts(const QString& text, const std::function<bool()>& gone);
     // Holds the caller until the tables that learn() waits for are read.
     void waitUntilLearned();
     // Holds the caller until the verdict on every script of `text` is known (Knows), the tables read on their own

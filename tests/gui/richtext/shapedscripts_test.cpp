@@ -3,7 +3,9 @@
 // once those are read away from its thread, and those of a script that none of them names as boxes, while what
 // leaves the window is the text as it was.
 
+#include "library/gui/richtext/displaymarks.h"
 #include "library/gui/richtext/htmlparts.h"
+#include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
@@ -12,6 +14,7 @@
 #include "library/gui/richtext/proofseams.h"
 #include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/shapedscripts.h"
+#include "library/gui/richtext/textdocument.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
@@ -21,7 +24,9 @@
 #include <QLatin1Char>
 #include <QObject>
 #include <QString>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -151,6 +156,116 @@ TEST(PastedScriptsTest, APasteGoesInAsPastedOnceTheVerdictsOnItsScriptsAreKnown)
         ASSERT_TRUE(testsupport::TurnUntil([steps] { return !steps->pending(); }));
         EXPECT_EQ(laidOutUnknown, QString());
         EXPECT_EQ(edit.toPlainText(), text);
+    }
+}
+
+// A word of each script that the toolkit shapes only through a font's tables (ShapedScripts::NeedsTables): Syriac,
+// Thaana, the scripts of India, Sinhala (and a letter of it past a surrogate pair), Khmer and N'Ko.
+QString AWordOfEachScriptThatNeedsTables()
+{
+    return QStringLiteral("\u0710\u0712\u0713 \u0780\u0781\u0782 \u0915\u093F\u0924\u093E\u092C \u09AC\u0987 "
+                          "\u0A2A\u0A70\u0A1C \u0A97\u0AC1 \u0B13\u0B21\u0B3C \u0BA4\u0BAE\u0BBF\u0BB4\u0BCD "
+                          "\u0C24\u0C46\u0C32 \u0C95\u0CA8\u0CCD\u0CA8 \u0D2E\u0D32 \u0DC3\u0DD2\u0D82\U000111E1 "
+                          "\u1781\u17D2\u1798\u17C2\u179A \u07D2\u07DE\u07CF");
+}
+
+// The letters of `text` of a script whose verdict the window or its program may lay out: known, and shaped.
+bool AllShapedOrKnownAsShaped(const QString& text)
+{
+    return UnreadyLetters(text).empty() && ShapedScripts::Knows(text);
+}
+
+// The box of a letter that no installed font shapes changes the markup of a page shown to be read, never its
+// markup's own values, its style sheet, a comment or a reference's place: only what the toolkit lays out. The
+// letters go back as the page leaves. (Which letters are boxed is what the installed fonts' tables say.)
+TEST(ShapedScriptsTest, BoxesOnlyTheLettersOfAPageThatNoInstalledFontShapes)
+{
+    ShapedScripts scripts;
+    scripts.awaitVerdicts(AWordOfEachScriptThatNeedsTables());
+    const QString khmer = QStringLiteral("\u1781\u17D2\u1798");
+    const QString kept[] = {
+        QStringLiteral("<style>p { font-family: \"%1\" }</style>").arg(khmer),
+        QStringLiteral("<title>%1</title>").arg(khmer),
+        QStringLiteral("<p title=\"%1 > %1\">").arg(khmer),
+        QStringLiteral("<!-- %1 -->").arg(khmer),
+        QStringLiteral("<a href=\"https://example.org/%1\">").arg(khmer),
+    };
+    const QString words =
+        QStringLiteral("Latin ") + AWordOfEachScriptThatNeedsTables() + QStringLiteral(" &#6017;&amp;");
+    const QString html = QStringLiteral("<html><head>") + kept[0] + kept[1] + QStringLiteral("</head><body>") + kept[2]
+                         + words + kept[3] + kept[4] + khmer + QStringLiteral("</a></p></body></html>");
+    const QString boxed = ShapedScripts::BoxedHtml(html);
+    for (const QString& markup : kept) {
+        EXPECT_TRUE(boxed.contains(markup)) << markup.toStdString();
+    }
+    const QString stored = QTextDocumentFragment::fromHtml(html).toPlainText();
+    TextDocument shown(nullptr, TextDocument::Use::ParsedOnly);
+    shown.setHtml(boxed);
+    const QString shownText = shown.toPlainText();
+    // Each letter of a boxed script shows as one box (a pair too), every other character as it is.
+    QString expected;
+    for (qsizetype at = 0; at < stored.size(); ++at) {
+        const bool pair = stored[at].isHighSurrogate() && at + 1 < stored.size();
+        const char32_t code = pair ? QChar::surrogateToUcs4(stored[at], stored[at + 1]) : stored[at].unicode();
+        const bool box = ShapedScripts::VerdictOf(QChar::script(code)) == ShapedScripts::Verdict::Boxed;
+        expected += box ? QString(QChar(0x25A1)) : stored.mid(at, pair ? 2 : 1);
+        at += pair ? 1 : 0;
+    }
+    EXPECT_EQ(shownText, expected);
+    QTextCursor all(&shown);
+    all.select(QTextCursor::Document);
+    EXPECT_EQ(displaymarks::PlainText(all), stored);
+    EXPECT_EQ(LeavingText(all).plainText(), stored);
+    EXPECT_EQ(ShapedScripts::BoxedHtml(QStringLiteral("<p>Latin words</p>")), QStringLiteral("<p>Latin words</p>"));
+}
+
+// A rich page of the Reading form with a word of each script that needs the fonts' tables shows rich: the window
+// lays out no step before the verdicts on its scripts are known (the tables read on their own thread; the page's
+// steps go on once they are), shows a letter of a script that no installed font names as its box, and what leaves
+// is the body as stored. The suite runs in a process of its own, whose first case shows the page before the tables
+// are read; the steps are trusted at once (no proof's worker waits for the tables first): the subject is the
+// window's own gate, the program's is the reading roads' (UnshapedScriptsRoadsTest).
+TEST(RichScriptsTest, ARichPageShowsItsLettersOnlyOnceTheirVerdictsAreKnownAndBoxesTheUnshaped)
+{
+    const QString body =
+        QStringLiteral("<p>Words: <b>") + AWordOfEachScriptThatNeedsTables()
+        + QStringLiteral("</b> and <a href=\"https://example.org/\">\u1781\u17D2\u1798\u17C2\u179A</a>.</p>"
+                         "<table><tr><td>\u0DC3\u0DD2\u0D82 cell</td></tr></table>");
+    const QString stored = QTextDocumentFragment::fromHtml(richtextintake::BoundedBody(body).html()).toPlainText();
+    for (const bool finished : {false, true}) {
+        SCOPED_TRACE(finished ? "finished at once" : "at turns");
+        QTextEdit edit;
+        edit.setReadOnly(true);
+        edit.resize(400, 300);
+        edit.show();
+        PageSteps steps(edit);
+        steps.setSeams(testsupport::SeamsOfMode(PageProof::Mode::Trusting));
+        QString laidOutUnready;
+        QObject::connect(edit.document(), &QTextDocument::contentsChanged, &edit, [&] {
+            if (!AllShapedOrKnownAsShaped(edit.toPlainText())) {
+                laidOutUnready += QString::fromStdString(UnreadyLetters(edit.toPlainText()));
+            }
+        });
+        steps.show([body] { return richtextintake::BoundedBody(body).stepParts(); });
+        if (finished) {
+            steps.finish();
+        }
+        ASSERT_TRUE(testsupport::TurnUntil([&steps] { return !steps.pending(); }));
+        EXPECT_FALSE(steps.showsPlain());
+        // Laid out as it went in: each letter shaped, or its box.
+        const QString shown = edit.toPlainText();
+        for (const QChar c : shown) {
+            const QChar::Script script = QChar::script(c.unicode());
+            EXPECT_FALSE(ShapedScripts::NeedsTables(script)
+                         && ShapedScripts::VerdictOf(script) != ShapedScripts::Verdict::Shaped)
+                << c.unicode();
+        }
+        EXPECT_EQ(laidOutUnready, QString());
+        QTextCursor all(edit.document());
+        all.select(QTextCursor::Document);
+        LeavingText leaving(all);
+        EXPECT_EQ(leaving.plainText(), stored);
+        EXPECT_EQ(QTextDocumentFragment::fromHtml(leaving.html()).toPlainText(), stored);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/documenteditor.h"
+#include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/messageeditor.h"
 #include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
@@ -23,6 +24,7 @@
 #include "library/gui/richtext/proofprocess.h"
 #include "library/gui/richtext/provensteps.h"
 #include "library/gui/richtext/richtextintake.h"
+#include "library/gui/richtext/shapedscripts.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
@@ -70,6 +72,7 @@
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -93,6 +96,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -841,5 +845,107 @@ TEST_P(HostileShapesTest, ShowWithinTheBoundsInEveryWidget)
 INSTANTIATE_TEST_SUITE_P(Shapes,
                          HostileShapesTest,
                          ::testing::Range<std::size_t>(0, std::size(testsupport::HostileShapes)));
+
+// The letters of `text` of a script that the toolkit shapes only through a font's tables (ShapedScripts) whose
+// verdict is not known, or that no installed font names: neither the window nor the program that proves its page
+// may lay one out (the first to do so tries every installed font for it).
+QString UnshapedLetters(const QString& text)
+{
+    QString unshaped;
+    for (const QChar c : text) {
+        const QChar::Script script = QChar::script(c.unicode());
+        if (ShapedScripts::NeedsTables(script) && ShapedScripts::VerdictOf(script) != ShapedScripts::Verdict::Shaped) {
+            unshaped += c;
+        }
+    }
+    return unshaped;
+}
+
+// A suite of its own, in a process of its own: its first road shows its body before the fonts' tables are read.
+class UnshapedScriptsRoadsTest : public InertBodiesTest
+{};
+
+// An ordinary rich message with a word of each script that the toolkit shapes only through a font's tables is shown
+// rich on every road that shows a body to be read, proven as the client proves it: the program that proves a step
+// is handed it only once the verdicts on its scripts are known, no step's clock running meanwhile, and neither it
+// nor the window lays out a letter of a script that no installed font names, shown as its box instead; what leaves
+// is the body as stored. (The program's processor clock stands still: the subject is what it lays out, not its
+// speed on this machine; which letters are boxed is what the installed fonts' tables say.)
+TEST_F(UnshapedScriptsRoadsTest, ARichBodyOfEveryScriptThatNeedsTheFontsTablesShowsRichOnTheReadingRoads)
+{
+    const QString words = QStringLiteral("\u0710\u0712\u0713 \u0780\u0781\u0782 \u0915\u093F\u0924\u093E\u092C "
+                                         "\u09AC\u0987 \u0A2A\u0A70\u0A1C \u0A97\u0AC1 \u0B13\u0B21\u0B3C "
+                                         "\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0C24\u0C46\u0C32 \u0C95\u0CA8\u0CCD\u0CA8 "
+                                         "\u0D2E\u0D32 \u0DC3\u0DD2\u0D82 \u1781\u17D2\u1798\u17C2\u179A "
+                                         "\u07D2\u07DE\u07CF");
+    const QString khmer = QStringLiteral("\u1781\u17D2\u1798\u17C2\u179A");
+    const QString body = QStringLiteral("<p>Earlier hostile words.</p><p>Hostile words. <b>") + words
+                         + QStringLiteral("</b> <a href=\"https://example.org/\">") + khmer
+                         + QStringLiteral("</a></p><table><tr><td>Cell words.</td></tr></table>");
+    writeBodies(body);
+    // (The revision dock stands beside the document's own body in its editor, which the Editing form shows as it is:
+    // its proof is handed the letters too.)
+    const std::set<std::string> reading = {"message browser preview", "second click from the cache", "message reader",
+                                           "chain in the message editor"};
+    const QString built = ProofProgram();
+    ASSERT_FALSE(built.isEmpty());
+    for (const Road& road : everyRoad()) {
+        if (reading.count(road.widget) == 0) {
+            continue;
+        }
+        SCOPED_TRACE(road.widget);
+        testsupport::ProofClock clock;
+        m_seams = testsupport::ProofClock::StillProgram(clock.seams(PageProof::Mode::Child, built));
+        // The words the program was handed to lay out, outside the markup (the names of the boxes' marks hold the
+        // letters as stored; the intake escapes every '>' of a value), and whether a step began before the verdicts
+        // were known.
+        std::mutex handed;
+        QString sentUnshaped;
+        bool begunUnknown = false;
+        clock.setSentHook([&](const ProofLayout&, const QString& step) {
+            const QString unshaped =
+                UnshapedLetters(QString(step).remove(QRegularExpression(QStringLiteral("<[^>]*>"))));
+            const std::lock_guard<std::mutex> lock(handed);
+            sentUnshaped += unshaped;
+        });
+        clock.setStepHook([&](int) {
+            const bool known = ShapedScripts::Knows(words);
+            const std::lock_guard<std::mutex> lock(handed);
+            begunUnknown = begunUnknown || !known;
+        });
+        PageProof::StartSpare(m_seams);
+        QTextEdit* widget = road.open();
+        ASSERT_NE(widget, nullptr);
+        QString laidOutUnshaped;
+        QObject::connect(widget->document(), &QTextDocument::contentsChanged, widget,
+                         [&] { laidOutUnshaped += UnshapedLetters(widget->toPlainText()); });
+        const QStringList shownWords = road.shownWords();
+        ASSERT_TRUE(testsupport::TurnUntil([widget, &shownWords] { return SettledWith(*widget, shownWords); }));
+        ASSERT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
+        EXPECT_EQ(PlainShowing::Of(widget->document()), nullptr) << "shown plain";
+        EXPECT_EQ(UnshapedLetters(widget->toPlainText()), QString());
+        EXPECT_EQ(laidOutUnshaped, QString());
+        {
+            const std::lock_guard<std::mutex> lock(handed);
+            EXPECT_EQ(sentUnshaped, QString());
+            EXPECT_FALSE(begunUnknown) << "a step's clock ran before the verdicts on its scripts were known";
+        }
+        // What leaves is the body as stored, each letter as it was.
+        QTextCursor all(widget->document());
+        all.select(QTextCursor::Document);
+        LeavingText leaving(all);
+        const QString leftAsPlain = leaving.plainText();
+        EXPECT_TRUE(leftAsPlain.contains(QStringLiteral("Hostile words. ") + words + QLatin1Char(' ') + khmer))
+            << leftAsPlain.toStdString();
+        EXPECT_FALSE(leftAsPlain.contains(QChar(0x25A1)));
+        // (Its markup read apart: the toolkit's reader would load the page's pictures.)
+        const QString leftAsHtml = leaving.html().remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        EXPECT_TRUE(leftAsHtml.contains(words)) << leftAsHtml.toStdString();
+        EXPECT_TRUE(leftAsHtml.contains(khmer));
+        EXPECT_FALSE(leftAsHtml.contains(QChar(0x25A1)));
+        closeWindows();
+        EXPECT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
+    }
+}
 
 }  // namespace

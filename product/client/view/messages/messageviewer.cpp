@@ -264,6 +264,7 @@ HtmlParts FramedBody(const std::string& body)
         std::make_shared<const HtmlParts>(richtextintake::BoundedBody(ViewerFromUtf8(body)).stepParts());
     frames.setPlainText(bounded->plainText());
     frames.setCostly(bounded->costly());
+    frames.setReading(bounded->reading());
     // A body that begins with a table begins with an empty step: it gets no
     // frame of its own, but a body that is nothing but one gets one.
     bool framed = false;
