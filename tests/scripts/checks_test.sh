@@ -395,9 +395,9 @@ wanted check-use-gate && judge_planted check-use-gate
 html_writers=(
     "fail product/client/view/a.cpp const QByteArray html = m_body.toHtml().toUtf8();"
     "fail library/gui/richtext/a.cpp setData(HtmlType, m_selection->toHtml().toUtf8());"
-    "fail library/gui/richtext/htmlpieces.cpp return m_body.toHtml();"
+    "fail library/gui/proof/htmlpieces.cpp return m_body.toHtml();"
     "pass product/client/view/a.cpp const QByteArray html = DocumentHtml(m_body).toUtf8();"
-    "pass library/gui/richtext/htmlpieces.cpp return WithUnmarkedLists(document, document.toHtml());"
+    "pass library/gui/proof/htmlpieces.cpp return WithUnmarkedLists(document, document.toHtml());"
     "pass product/client/view/a.cpp // m_body.toHtml() would lose the lists without markers"
     "pass product/client/view/a.cpp const QString escaped = name.toHtmlEscaped();"
     "fail product/client/view/a.cpp QTextDocumentWriter writer(fileName);"

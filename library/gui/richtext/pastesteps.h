@@ -1,10 +1,10 @@
 #pragma once
 
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/richtext/plainpaste.h"
 #include "library/gui/richtext/provensteps.h"
-#include "library/gui/richtext/shapedscripts.h"
 
 #include <QObject>
 #include <QString>

@@ -3,15 +3,15 @@
 // once those are read away from its thread, and those of a script that none of them names as boxes, while what
 // leaves the window is the text as it was.
 
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
-#include "library/gui/richtext/proofseams.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/shapedscripts.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
