@@ -18,9 +18,9 @@
 // the threshold lays out quickly.
 
 #include "benchmarks/runapplicationbenchmarks.h"
-#include "library/gui/richtext/htmlpieces.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

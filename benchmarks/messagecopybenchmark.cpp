@@ -15,7 +15,7 @@
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "library/common/codes.h"
-#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/proof/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/messages/messagechanges.h"

@@ -27,12 +27,12 @@
 #include "benchmarks/runapplicationbenchmarks.h"
 #include "benchmarks/runbenchmarks.h"
 #include "fuzz/plaintextgenerator.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/richtext/fontcoverage.h"
-#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainpage.h"
-#include "library/gui/richtext/proofseams.h"
-#include "library/gui/richtext/shapedscripts.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -13,11 +13,11 @@
 //     taskset -c 2 ./proofsteps_benchmark --benchmark_repetitions=5
 
 #include "benchmarks/runapplicationbenchmarks.h"
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/proofpipe.h"
-#include "library/gui/richtext/proofprocess.h"
-#include "library/gui/richtext/richtextintake.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofpipe.h"
+#include "library/gui/proof/proofprocess.h"
+#include "library/gui/proof/richtextintake.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // What one call of the toolkit (parse, lay out and paint the first screen of
 // a page) costs along the shapes that the intake counts beyond a body's
-// length (library/gui/richtext/richtextcosts.h): the work of a style sheet's
+// length (library/gui/proof/richtextcosts.h): the work of a style sheet's
 // rules over the elements, format changes and distinct format values,
 // direction changes and tabs in one block, the blocks of preformatted lines
 // in one step, and the height of lines; each at the bound a read body keeps
@@ -9,9 +9,9 @@
 // tags that close nothing, per byte.
 
 #include "benchmarks/runapplicationbenchmarks.h"
-#include "library/gui/richtext/richtextcosts.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/richtextnesting.h"
+#include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/richtextnesting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "benchmarks/runbenchmarks.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/pageproof.h"
 
 // Runs the benchmarks of a program whose main made a Qt application that may
 // prove pages, then ends the proofs' workers before the application and the

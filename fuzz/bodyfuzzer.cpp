@@ -17,13 +17,13 @@
 // -timeout turns a unit that runs away altogether into a finding, and its
 // -rss_limit_mb a blow-up of memory.
 
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
-#include "library/gui/richtext/proofseams.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/boundeddocument.h"
 

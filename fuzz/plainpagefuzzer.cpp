@@ -8,7 +8,7 @@
 // text, and every word of the text is shown in order. A run's -timeout turns a layout that runs away into a
 // finding, and its -rss_limit_mb a blow-up of memory.
 
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/pageproof.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainpaste.h"
 #include "tests/support/plainpageproperties.h"

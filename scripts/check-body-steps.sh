@@ -23,7 +23,7 @@ cd "${1:-$(dirname "$0")/..}"
 # The last field, scripts, is how a site that puts text a server or the
 # clipboard gave into a document that the user's thread lays out meets the
 # scripts that the toolkit shapes only through a font's tables
-# (library/gui/richtext/shapedscripts.h): a thread that first lays out a
+# (library/gui/proof/shapedscripts.h): a thread that first lays out a
 # letter of one that no installed font's tables name tries every installed
 # font for it, for a second and more, so no such letter is laid out there
 # before the fonts' tables are read (on a thread of their own), nor one of a
@@ -35,8 +35,8 @@ cd "${1:-$(dirname "$0")/..}"
 # passes the steps' one gate (ProvenSteps::scriptsKnown); a step of a rich page
 # passes it too, in the form PageProof::ShownStep gives.
 sites=(
-    "library/gui/richtext/proofchild.cpp|m_document.setHtml(m_setup.envelopeStart + m_first|the first step of a page, in the proof's program"
-    "library/gui/richtext/proofchild.cpp|tail.insertHtml(html)|each further step of a page, in the proof's program"
+    "library/gui/proof/proofchild.cpp|m_document.setHtml(m_setup.envelopeStart + m_first|the first step of a page, in the proof's program"
+    "library/gui/proof/proofchild.cpp|tail.insertHtml(html)|each further step of a page, in the proof's program"
     "library/gui/richtext/pagesteps.cpp|m_edit->setHtml(html)|the first step of a page, once proven"
     "library/gui/richtext/pagesteps.cpp|m_target->setHtml(html)|the first step of a page, once proven"
     "library/gui/richtext/pagesteps.cpp|tail.insertHtml(html)|each further step of a page, once proven|awaited"
@@ -52,7 +52,7 @@ sites=(
     "product/client/view/documents/editor/documenteditorview.cpp|m_textEditor->setDocument(m_textDocument)|a document that steps fill"
     "product/client/view/documents/editor/documenteditorrevisiondock.cpp|m_editor.setDocument(m_revisionText)|a document that steps fill"
     "product/client/view/documents/editor/documenteditorrevisiondock.cpp|m_editor.setDocument(&m_body)|a document that steps fill"
-    "library/gui/richtext/displaymarks.cpp|document.setHtml(|one block of the client's own markup around a mark's margin and line height declarations, kept bounded, read once a pass and never laid out"
+    "library/gui/proof/displaymarks.cpp|document.setHtml(|one block of the client's own markup around a mark's margin and line height declarations, kept bounded, read once a pass and never laid out"
     "library/gui/richtext/leavingtext.cpp|document->setHtml(SelectionHtmlWriter(*m_snapshot).html())|the client's own HTML of a copied selection, read into a document never laid out once its page is gone"
     "product/client/view/account/resetpasswordwizard.cpp|m_confirmationTextEdit->setHtml(|the client's own sentences"
     "product/client/view/keys/wizards/setrulewizards.cpp|wizardpage::AddConfirmationText(this)->setHtml(|the client's summary, names escaped"
@@ -72,16 +72,16 @@ plain_sites=(
     "library/gui/richtext/pagesteps.cpp|tail.insertText(m_plain->|one step of a plain page|shown"
     "library/gui/richtext/pagesteps.cpp|m_page.setPlainText(std::exchange(m_wholePlainText|a page's plain form, not a document"
     "library/gui/richtext/abstracttextreader.cpp|end.insertText(plainSteps.|one step of a plain page, into a document printed|shown"
-    "library/gui/richtext/proofchild.cpp|document.setPlainText(QStringLiteral(\"Aa\"))|two letters that load the page's font"
+    "library/gui/proof/proofchild.cpp|document.setPlainText(QStringLiteral(\"Aa\"))|two letters that load the page's font"
     "library/gui/richtext/pastesteps.cpp|m_at.insertText(text)|one step of a plain paste, once proven whole|awaited"
     "library/gui/richtext/abstracttexteditor.cpp|void AbstractTextEditor::insertFromMimeData(|the editor's intake, which hands what comes in to PasteSteps"
     "library/gui/richtext/abstracttexteditor.cpp|AbstractTextReader::insertFromMimeData(source)|a move within the editor: text it lays out already"
     "library/gui/richtext/abstracttextreader.cpp|plainText.setPlainText(plain->text())|a document written to a file, never laid out"
     "library/gui/richtext/leavingtext.cpp|QTextDocumentFragment::fromPlainText(*m_text)|a fragment that leaves, never laid out"
     "library/gui/richtext/snapshotdocument.cpp|m_cursor.insertText(text.mid(run.from, run.length)|one run of a block already shown, into a document written out and never laid out"
-    "library/gui/richtext/displaymarks.cpp|cursor.insertText(at->leftOut, at->format)|what the display left out of a run already shown, into a document that leaves and is never laid out"
-    "library/gui/richtext/intakepage.cpp|parts.setPlainText(plainText)|a page's plain form, not a document"
-    "library/gui/richtext/htmlparts.cpp|parts.setPlainText(plainText)|a page's plain form, not a document"
+    "library/gui/proof/displaymarks.cpp|cursor.insertText(at->leftOut, at->format)|what the display left out of a run already shown, into a document that leaves and is never laid out"
+    "library/gui/proof/intakepage.cpp|parts.setPlainText(plainText)|a page's plain form, not a document"
+    "library/gui/proof/htmlparts.cpp|parts.setPlainText(plainText)|a page's plain form, not a document"
     "product/client/view/messages/messageviewer.cpp|frames.setPlainText(bounded->plainText())|a page's plain form, not a document"
     "library/gui/richtext/spellcheckerdialog.cpp|m_wordCursor.insertText(suggestion->text())|a dictionary's word"
     "library/gui/richtext/spellcheckerdialog.cpp|m_wordCursor.insertText(replacement.value())|the word the user typed"
@@ -195,7 +195,7 @@ judge_scripts "$plain_calls" plain_sites
 
 # A body is handed over in parts, never as one page to parse at once.
 if found=$(grep -rn --include='*.cpp' --include='*.h' 'BoundedHtml(' library product \
-    | grep -vE '^library/gui/richtext/richtextintake\.(h|cpp):'); then
+    | grep -vE '^library/gui/proof/richtextintake\.(h|cpp):'); then
     echo "$found" >&2
     echo "  a body parsed as one page: take richtextintake::BoundedBody(...).stepParts() and show them in steps" >&2
     failures=$((failures + 1))
@@ -204,7 +204,7 @@ fi
 # Nor in parts cut only before its tables: a body without tables would be
 # one step.
 if found=$(grep -rnE --include='*.cpp' --include='*.h' 'BoundedBody\(' library product \
-    | grep -vE '^library/gui/richtext/richtextintake\.(h|cpp):' | grep -v 'stepParts()'); then
+    | grep -vE '^library/gui/proof/richtextintake\.(h|cpp):' | grep -v 'stepParts()'); then
     echo "$found" >&2
     echo "  a body in parts cut only before tables: take richtextintake::BoundedBody(...).stepParts()" >&2
     failures=$((failures + 1))

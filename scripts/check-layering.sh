@@ -29,14 +29,15 @@ map=(
     "library/gui/framework: library/common library/core/lib library/core/proxy library/database/lib library/network"
     "library/gui/search: library/common library/core/lib library/core/proxy library/database/lib
         library/gui/framework"
-    "library/gui/richtext: library/common library/gui/framework"
-    "library/gui/dialogs: library/core/proxy library/gui/framework library/gui/richtext"
+    "library/gui/proof: library/common"
+    "library/gui/richtext: library/common library/gui/proof library/gui/framework"
+    "library/gui/dialogs: library/core/proxy library/gui/proof library/gui/framework library/gui/richtext"
     "library/gui/keys: library/common library/core/lib library/core/proxy library/security library/gui/framework
         library/gui/dialogs"
     "library/gui/pickers: library/common library/core/lib library/database/lib library/gui/framework"
     "library/gui/groups: library/common library/core/lib library/core/proxy library/gui/framework"
-    "product/client/component: library/common library/core/lib library/database/lib library/security
-        library/network library/gui/log library/gui/framework"
+    "product/client/component: library/common library/core/lib library/database/lib library/security library/network
+        library/gui/log library/gui/framework"
     "product/client/view/shared: library/common library/gui/framework library/gui/keys"
     "product/client/view/keys/wizards: library/common library/core/lib library/core/proxy library/database/lib
         library/security library/gui/framework library/gui/pickers product/client/view/shared"
@@ -48,32 +49,33 @@ map=(
         library/gui/framework library/gui/search library/gui/dialogs library/gui/keys product/client/component
         product/client/view/shared product/client/view/documents"
     "product/client/view/documents/editor: library/common library/core/lib library/core/proxy library/database/lib
-        library/security library/network library/gui/framework library/gui/richtext library/gui/dialogs
-        library/gui/keys product/client/component product/client/view/shared product/client/view/documents"
+        library/security library/network library/gui/proof library/gui/framework library/gui/richtext
+        library/gui/dialogs library/gui/keys product/client/component product/client/view/shared
+        product/client/view/documents"
     "product/client/view/messages: library/common library/core/lib library/core/proxy library/database/lib
-        library/gui/framework library/gui/richtext"
+        library/gui/proof library/gui/framework library/gui/richtext"
     "product/client/view/messages/browser: library/common library/core/lib library/core/proxy library/database/lib
-        library/gui/framework library/gui/search library/gui/richtext library/gui/dialogs product/client/component
-        product/client/view/messages"
+        library/gui/proof library/gui/framework library/gui/search library/gui/richtext library/gui/dialogs
+        product/client/component product/client/view/messages"
     "product/client/view/messages/editor: library/common library/core/lib library/core/proxy library/database/lib
-        library/gui/framework library/gui/richtext library/gui/pickers product/client/component
+        library/gui/proof library/gui/framework library/gui/richtext library/gui/pickers product/client/component
         product/client/view/shared product/client/view/keys/wizards product/client/view/messages"
     "product/client/view/messages/reader: library/common library/core/lib library/core/proxy library/database/lib
-        library/gui/framework library/gui/richtext library/gui/keys product/client/component
+        library/gui/proof library/gui/framework library/gui/richtext library/gui/keys product/client/component
         product/client/view/messages"
     "product/client/view/groups: library/common library/core/lib library/core/proxy library/database/lib
         library/gui/framework library/gui/pickers library/gui/groups product/client/component"
     "product/client/view/account: library/common library/core/lib library/core/proxy library/database/lib
-        library/security library/gui/framework library/gui/dialogs product/client/component
-        product/client/view/shared product/client/view/documents"
+        library/security library/gui/framework library/gui/dialogs product/client/component product/client/view/shared
+        product/client/view/documents"
     "product/client/view/console: library/common library/core/lib library/database/lib library/network
         library/gui/framework library/gui/richtext product/client/component product/client/view/shared
         product/client/view/account"
-    "product/client: library/core/lib library/gui/framework library/gui/richtext product/client/component
-        product/client/view/keys product/client/view/documents/browser product/client/view/documents/editor
-        product/client/view/messages/browser product/client/view/messages/editor
+    "product/client: library/core/lib library/gui/proof library/gui/framework library/gui/richtext
+        product/client/component product/client/view/keys product/client/view/documents/browser
+        product/client/view/documents/editor product/client/view/messages/browser product/client/view/messages/editor
         product/client/view/messages/reader product/client/view/groups product/client/view/console"
-    "product/proof: library/gui/richtext"
+    "product/proof: library/gui/proof"
     "product/testserver: library/common library/security"
 )
 

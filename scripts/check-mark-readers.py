@@ -4,7 +4,7 @@ kind of join a mark leaves outside the one file that gives it back.
 
 A reading window marks what it changes only to show a body (a block parted,
 a table cut after a row or in a cell, a body shown in several frames) with a
-name on the first character of a run (library/gui/richtext/displaymarks.h),
+name on the first character of a run (library/gui/proof/displaymarks.h),
 and whatever leaves the window gives each change back. Each road that leaves
 (a copy of the page, a snapshot of a selection, a selection's plain text)
 once read the marks of its own, and decided apart what a table, a cell or
@@ -32,18 +32,18 @@ _spec = importlib.util.spec_from_file_location("local_names", os.path.join(HERE,
 local_names = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(local_names)
 
-MARKS = "library/gui/richtext/displaymarks.cpp"
+MARKS = "library/gui/proof/displaymarks.cpp"
 
 # (kind, the name of its marks in displaymarks.cpp, the one file that reads
 # the kind)
 KINDS = [
-    ("Joins", "JoinName", "library/gui/richtext/markjoins.h"),
-    ("Line", "LineName", "library/gui/richtext/markjoins.h"),
-    ("BeforeNext", "BeforeNextName", "library/gui/richtext/markjoins.h"),
-    ("Table", "TableName", "library/gui/richtext/markjoins.h"),
-    ("Cell", "CellName", "library/gui/richtext/markjoins.h"),
-    ("Frames", "FramesName", "library/gui/richtext/markjoins.h"),
-    ("NoWords", "NoWordsName", "library/gui/richtext/markjoins.h"),
+    ("Joins", "JoinName", "library/gui/proof/markjoins.h"),
+    ("Line", "LineName", "library/gui/proof/markjoins.h"),
+    ("BeforeNext", "BeforeNextName", "library/gui/proof/markjoins.h"),
+    ("Table", "TableName", "library/gui/proof/markjoins.h"),
+    ("Cell", "CellName", "library/gui/proof/markjoins.h"),
+    ("Frames", "FramesName", "library/gui/proof/markjoins.h"),
+    ("NoWords", "NoWordsName", "library/gui/proof/markjoins.h"),
 ]
 
 KIND = re.compile(r"\bJoinMark\s*::\s*(" + "|".join(kind for kind, _, _ in KINDS) + r")\b")

@@ -169,9 +169,9 @@ ALLOWED = (
     ("product/client/view/documents/editor/documenteditorwebpages.cpp",
      "DocumentEditorWebPages::open", "a web page listed with the document, opened in the user's browser when its address is secure: an address, no "
      "text of the document"),
-    ("library/gui/richtext/proofpipe.cpp", "Frame",
+    ("library/gui/proof/proofpipe.cpp", "Frame",
      "a frame of a page's proof written into memory, for the client's own proof program"),
-    ("library/gui/richtext/proofprocess.cpp", "ProofProcess::Start",
+    ("library/gui/proof/proofprocess.cpp", "ProofProcess::Start",
      "the client's own proof program, which is handed a page's steps to time and shows or writes nothing"),
     ("product/testserver/requestlog.cpp",
      "RequestLog::open", "the test server, no client: its record of the requests it received"),

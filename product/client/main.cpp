@@ -1,4 +1,4 @@
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/pageproof.h"
 #include "product/client/abstractapplication.h"
 #include "product/client/clientstartup.h"
 #include "product/client/component/applicationcomponent.h"

@@ -1,6 +1,6 @@
 #include "product/client/signalhandling.h"
 
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/pageproof.h"
 
 #include <QSocketNotifier>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/proofchild.h"
-#include "library/gui/richtext/proofpipe.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofchild.h"
+#include "library/gui/proof/proofpipe.h"
 
 #include <QGuiApplication>
 

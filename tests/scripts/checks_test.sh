@@ -400,9 +400,9 @@ wanted check-use-gate && judge_planted check-use-gate
 html_writers=(
     "fail product/client/view/a.cpp const QByteArray html = m_body.toHtml().toUtf8();"
     "fail library/gui/richtext/a.cpp setData(HtmlType, m_selection->toHtml().toUtf8());"
-    "fail library/gui/richtext/htmlpieces.cpp return m_body.toHtml();"
+    "fail library/gui/proof/htmlpieces.cpp return m_body.toHtml();"
     "pass product/client/view/a.cpp const QByteArray html = DocumentHtml(m_body).toUtf8();"
-    "pass library/gui/richtext/htmlpieces.cpp return WithUnmarkedLists(document, document.toHtml());"
+    "pass library/gui/proof/htmlpieces.cpp return WithUnmarkedLists(document, document.toHtml());"
     "pass product/client/view/a.cpp // m_body.toHtml() would lose the lists without markers"
     "pass product/client/view/a.cpp const QString escaped = name.toHtmlEscaped();"
     "fail product/client/view/a.cpp QTextDocumentWriter writer(fileName);"
@@ -844,18 +844,18 @@ wanted check-text-scans && judge_planted check-text-scans
 
 # Reads of a display mark's join: <fail|pass> <file>|<content>.
 mark_readers=(
-    "fail library/gui/richtext/displaymarks.cpp|bool A(const QString& mark) { return mark == CellName; }"
-    "fail library/gui/richtext/displaymarks.cpp|const bool goesOn = FirstMarkOf(block) == TableName;"
+    "fail library/gui/proof/displaymarks.cpp|bool A(const QString& mark) { return mark == CellName; }"
+    "fail library/gui/proof/displaymarks.cpp|const bool goesOn = FirstMarkOf(block) == TableName;"
     "fail library/gui/richtext/selectionsnapshot.cpp|bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }"
-    "fail library/gui/richtext/displaymarks.cpp|switch (mark.join) { case JoinMark::Frames: break; default: break; }"
+    "fail library/gui/proof/displaymarks.cpp|switch (mark.join) { case JoinMark::Frames: break; default: break; }"
     "fail product/client/view/messages/a.cpp|if (mark.join == JoinMark::Table) { return; }"
-    "pass library/gui/richtext/markjoins.h|inline bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }"
-    "pass library/gui/richtext/displaymarks.cpp|const QString CellName = QStringLiteral(\"cell\");"
-    "pass library/gui/richtext/displaymarks.cpp|const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}, {FramesName, JoinMark::Frames}};"
-    "fail library/gui/richtext/displaymarks.cpp|const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Table}};"
-    "pass library/gui/richtext/displaymarks.cpp|QString CellGoesOn() { return Named(QStringView(u\"\\u200B\"), CellName, CellName); }"
-    "pass library/gui/richtext/displaymarks.cpp|// a mark == CellName would read it by its name"
-    "pass library/gui/richtext/displaymarks.cpp|const QString s = QStringLiteral(\"JoinMark::Cell\");"
+    "pass library/gui/proof/markjoins.h|inline bool A(const RunMark& m) { return m.join == displaymarks::JoinMark::Cell; }"
+    "pass library/gui/proof/displaymarks.cpp|const QString CellName = QStringLiteral(\"cell\");"
+    "pass library/gui/proof/displaymarks.cpp|const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Cell}, {FramesName, JoinMark::Frames}};"
+    "fail library/gui/proof/displaymarks.cpp|const std::pair<const QString&, JoinMark> k[] = {{CellName, JoinMark::Table}};"
+    "pass library/gui/proof/displaymarks.cpp|QString CellGoesOn() { return Named(QStringView(u\"\\u200B\"), CellName, CellName); }"
+    "pass library/gui/proof/displaymarks.cpp|// a mark == CellName would read it by its name"
+    "pass library/gui/proof/displaymarks.cpp|const QString s = QStringLiteral(\"JoinMark::Cell\");"
 )
 wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
     expected=${entry%% *}

@@ -4,9 +4,9 @@
 // tables, lists and frames nest, how wide its rows are and how far each
 // length reaches, with the bodies that try to break those bounds.
 
-#include "library/gui/richtext/richtextcosts.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/richtextstyle.h"
+#include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/richtextstyle.h"
 
 #include <QFont>
 #include <QString>

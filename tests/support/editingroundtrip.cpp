@@ -1,11 +1,11 @@
 #include "tests/support/editingroundtrip.h"
 
 #include "fuzz/bodygenerator.h"
-#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/pagesteps.h"
-#include "library/gui/richtext/proofseams.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
 
 #include <QBrush>
 #include <QDebug>

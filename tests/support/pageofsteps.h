@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/proof/htmlparts.h"
 
 #include <QLatin1Char>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/pageproof.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/prooflayout.h"
-#include "library/gui/richtext/proofseams.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/prooflayout.h"
+#include "library/gui/proof/proofseams.h"
 #include "tests/support/turnuntil.h"
 
 #include <QCoreApplication>

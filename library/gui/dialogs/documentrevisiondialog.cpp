@@ -3,10 +3,10 @@
 #include "library/gui/framework/horizontalline.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/utils.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/pagesteps.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>

@@ -1,11 +1,11 @@
 #include "library/gui/richtext/abstracttexteditor.h"
 
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/richtextintake.h"
 #include "library/gui/richtext/abstracttexteditorview.h"
-#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/provensteps.h"
-#include "library/gui/richtext/richtextintake.h"
 #include "library/gui/richtext/selectionmimedata.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "library/gui/richtext/abstracttexteditorview.h"
 
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/iconpicker.h"
-#include "library/gui/richtext/textdocument.h"
 
 #include <QAction>
 #include <QActionGroup>

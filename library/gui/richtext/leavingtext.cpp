@@ -1,13 +1,13 @@
 #include "library/gui/richtext/leavingtext.h"
 
-#include "library/gui/richtext/displaymarks.h"
-#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/offeredrange.h"
 #include "library/gui/richtext/selectionhtmlwriter.h"
 #include "library/gui/richtext/selectionodfwriter.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/snapshotdocument.h"
-#include "library/gui/richtext/textdocument.h"
 
 #include <QByteArray>
 #include <QTextCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/proof/htmlpieces.h"
 
 #include <QByteArray>
 #include <QString>

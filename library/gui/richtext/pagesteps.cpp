@@ -1,8 +1,8 @@
 #include "library/gui/richtext/pagesteps.h"
 
+#include "library/gui/proof/pageproof.h"
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/fontcoverage.h"
-#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/richtext/fontcoverage.h"
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/paintedpage.h"
 #include "library/gui/richtext/provensteps.h"
 

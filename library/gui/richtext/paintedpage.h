@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/richtext/proofseams.h"
+#include "library/gui/proof/proofseams.h"
 
 // A page shown in a document, as the watch of a view's paints sees it
 // (PaintWatch): what its proof was made with, whether it shows as its plain

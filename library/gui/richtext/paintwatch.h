@@ -1,7 +1,7 @@
 #pragma once
 
+#include "library/gui/proof/proofseams.h"
 #include "library/gui/richtext/paintedpage.h"
-#include "library/gui/richtext/proofseams.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "library/gui/richtext/pastesteps.h"
 
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/pageproof.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

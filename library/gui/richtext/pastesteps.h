@@ -1,7 +1,8 @@
 #pragma once
 
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/richtext/plainpaste.h"
 #include "library/gui/richtext/provensteps.h"
 

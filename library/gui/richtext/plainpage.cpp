@@ -1,8 +1,8 @@
 #include "library/gui/richtext/plainpage.h"
 
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/richtext/plainsteps.h"
 #include "library/gui/richtext/runcount.h"
-#include "library/gui/richtext/shapedscripts.h"
 
 #include <QChar>
 

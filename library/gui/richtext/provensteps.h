@@ -1,9 +1,9 @@
 #pragma once
 
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
-#include "library/gui/richtext/proofseams.h"
-#include "library/gui/richtext/shapedscripts.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/richtext/turntimer.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "library/gui/richtext/selectionsnapshot.h"
 
-#include "library/gui/richtext/displaymarks.h"
-#include "library/gui/richtext/listjoinwalk.h"
-#include "library/gui/richtext/markjoins.h"
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/listjoinwalk.h"
+#include "library/gui/proof/markjoins.h"
 
 #include <QChar>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "library/gui/richtext/snapshotdocument.h"
 
-#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/proof/htmlpieces.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 
 #include <QHash>

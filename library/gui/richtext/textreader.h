@@ -1,7 +1,7 @@
 #pragma once
 
+#include "library/gui/proof/pageproof.h"
 #include "library/gui/richtext/abstracttextreader.h"
-#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "library/gui/richtext/timedprinter.h"
 
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/pageproof.h"
 #include "library/gui/richtext/paintwatch.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/richtext/proofseams.h"
+#include "library/gui/proof/proofseams.h"
 
 #include <QPrinter>
 #include <QtGlobal>

@@ -7,7 +7,7 @@
 // their texts (WindowAction); its menus, tool bars, boxes and buttons as a
 // user finds them.
 
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/texteditorview.h"
 #include "tests/support/windowactions.h"
 

@@ -1,8 +1,8 @@
 // Cutting a document into pieces that a text widget can lay out one by one.
 
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/htmlpieces.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/textdocument.h"
 #include "tests/support/qstringprinter.h"
 
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 // signatures part.
 
 #include "fuzz/bodygenerator.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/textdocument.h"
 #include "tests/support/repeatedunits.h"
 
 #include <QHash>

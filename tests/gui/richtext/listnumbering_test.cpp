@@ -2,7 +2,7 @@
 // be the one the toolkit draws for the same list, and the list-style-type
 // it writes must number as the list did.
 
-#include "library/gui/richtext/listnumbering.h"
+#include "library/gui/proof/listnumbering.h"
 #include "tests/support/qstringprinter.h"
 
 #include <QByteArray>

@@ -3,14 +3,14 @@
 // worker abandoned and never waited for. Time is the proofs' own clock,
 // which only the tests move, so no case depends on the machine's speed.
 
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainpaste.h"
 #include "library/gui/richtext/plainshowing.h"
-#include "library/gui/richtext/textdocument.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"

@@ -7,14 +7,14 @@
 // test's, and moves only while the view paints, or the printer prints, what
 // is made to cost past the allowance: the tests hang on no machine's speed.
 
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/abstracttextreader.h"
 #include "library/gui/richtext/finddialog.h"
-#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
-#include "library/gui/richtext/proofseams.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/modaldialogdriver.h"
 #include "tests/support/printdriver.h"

@@ -2,9 +2,9 @@
 // is selected of it leads back to the text as it was.
 
 #include "fuzz/plaintextgenerator.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/fontcoverage.h"
 #include "library/gui/richtext/plainpage.h"
-#include "library/gui/richtext/textdocument.h"
 #include "tests/support/plainpageproperties.h"
 #include "tests/support/qstringprinter.h"
 

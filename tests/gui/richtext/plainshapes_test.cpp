@@ -5,13 +5,13 @@
 // proof found the page too costly; and every word of it comes out again, in order.
 
 #include "fuzz/plaintextgenerator.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/fontcoverage.h"
-#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/runcount.h"
-#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/plainpageproperties.h"
 #include "tests/support/proofseams.h"

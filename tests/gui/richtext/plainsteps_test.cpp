@@ -2,7 +2,7 @@
 // its steps only after whole paragraphs, each as full as its bounds let it
 // be.
 
-#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/proof/htmlparts.h"
 #include "library/gui/richtext/plainpaste.h"
 #include "library/gui/richtext/plainsteps.h"
 #include "tests/support/qstringprinter.h"

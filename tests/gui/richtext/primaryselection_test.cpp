@@ -7,7 +7,7 @@
 // its own (its ctest entry runs it under xvfb-run) and is skipped elsewhere.
 
 #include "library/gui/framework/usegate.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/editorviewwindow.h"
 #include "tests/gui/richtext/texteditorwindow.h"

@@ -3,11 +3,11 @@
 // the client's, and keeps them for its life: a window's own mode, hooks and
 // proof program are what its proof reads, whatever others were given.
 
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/proofseams.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/pastesteps.h"
-#include "library/gui/richtext/proofseams.h"
 #include "tests/support/pageofsteps.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"

@@ -6,10 +6,10 @@
 // and the window base's editing controls, which stay off while the text is
 // read-only whatever the window enables.
 
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/documenteditor.h"
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "tests/gui/richtext/editingroads.h"
 #include "tests/gui/richtext/editorviewwindow.h"

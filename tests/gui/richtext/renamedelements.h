@@ -8,10 +8,10 @@
 // element itself there. The library's roads (tests/gui/richtext) and the
 // server-backed windows (tests/view/inertbodies) run the same table.
 
-#include "library/gui/richtext/displaymarks.h"
-#include "library/gui/richtext/intakeelements.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/intakeelements.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 
 #include <QHash>
 #include <QLatin1Char>

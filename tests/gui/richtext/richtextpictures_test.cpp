@@ -3,10 +3,10 @@
 // in proportion, read once per name and only inside the folders; any other
 // keeps the square that the broken-picture mark would have.
 
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/richtextstyle.h"
-#include "library/gui/richtext/textdocument.h"
-#include "library/gui/richtext/textresources.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/richtextstyle.h"
+#include "library/gui/proof/textdocument.h"
+#include "library/gui/proof/textresources.h"
 #include "tests/support/picturefolders.h"
 #include "tests/support/qstringprinter.h"
 

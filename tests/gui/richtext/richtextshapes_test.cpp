@@ -4,11 +4,11 @@
 // the Editing form counts, with all its words.
 
 #include "fuzz/bodygenerator.h"
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/richtextcosts.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/richtextnesting.h"
-#include "library/gui/richtext/richtextstyle.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/richtextnesting.h"
+#include "library/gui/proof/richtextstyle.h"
 #include "tests/support/boundeddocument.h"
 #include "tests/support/qstringprinter.h"
 

@@ -1,5 +1,5 @@
+#include "library/gui/proof/htmlparts.h"
 #include "library/gui/richtext/finddialog.h"
-#include "library/gui/richtext/htmlparts.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"

@@ -11,11 +11,11 @@
 // the toolkit's writer says of that document.
 
 #include "fuzz/bodygenerator.h"
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/leavingtext.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/documentsignature.h"
 #include "tests/gui/richtext/opendocumentsignature.h"

@@ -4,13 +4,13 @@
 // tests do not hold; what the writer does not know it does not write, and
 // such a copy leaves with the toolkit's writer's text.
 
-#include "library/gui/richtext/displaymarks.h"
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/selectionmimedata.h"
 #include "library/gui/richtext/selectionodfwriter.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/snapshotdocument.h"
-#include "library/gui/richtext/textdocument.h"
 #include "tests/gui/richtext/opendocumentsignature.h"
 
 #include <QBrush>

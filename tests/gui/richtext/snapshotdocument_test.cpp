@@ -4,11 +4,11 @@
 // page never takes in one pass (spanned cells, nested tables), which the
 // snapshot still takes when asked directly.
 
-#include "library/gui/richtext/displaymarks.h"
-#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/selectionsnapshot.h"
 #include "library/gui/richtext/snapshotdocument.h"
-#include "library/gui/richtext/textdocument.h"
 #include "tests/gui/richtext/documentsignature.h"
 #include "tests/gui/richtext/seededselections.h"
 

@@ -3,9 +3,9 @@
 // shown, printed, exported or copied. Which files were opened is what the
 // kernel reports (tests/support/fileopenwatch.h).
 
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/textdocument.h"
+#include "library/gui/proof/textresources.h"
 #include "library/gui/richtext/textreader.h"
-#include "library/gui/richtext/textresources.h"
 #include "tests/gui/richtext/editorviewwindow.h"
 #include "tests/support/picturefolders.h"
 #include "tests/support/proofseams.h"

@@ -7,10 +7,10 @@
 // once the dialog has closed, on what the judge finds then.
 
 #include "library/gui/framework/usegate.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/abstracttexteditor.h"
 #include "library/gui/richtext/abstracttexteditorview.h"
 #include "library/gui/richtext/documenteditor.h"
-#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/gui/richtext/texteditorwindow.h"
 #include "tests/support/modaldialogdriver.h"

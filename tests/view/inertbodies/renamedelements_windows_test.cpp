@@ -7,7 +7,7 @@
 // tables (rows and columns) and the words in order that the toolkit reads.
 
 #include "library/gui/framework/servercall.h"
-#include "library/gui/richtext/htmlpieces.h"
+#include "library/gui/proof/htmlpieces.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "tests/gui/richtext/renamedelements.h"
 #include "tests/support/qstringprinter.h"

@@ -12,9 +12,9 @@
 // which changes nothing for the display.
 
 #include "library/common/codes.h"
-#include "library/gui/richtext/htmlpieces.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/messages/messageviewer.h"

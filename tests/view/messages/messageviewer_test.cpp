@@ -7,8 +7,8 @@
 
 #include "library/common/codes.h"
 #include "library/core/proxy/messagewriter.h"
-#include "library/gui/richtext/proofseams.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/proofseams.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/view/messages/messageviewer.h"

@@ -5,8 +5,8 @@
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/waitcursor.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/abstracttextreader.h"
-#include "library/gui/richtext/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messagechanges.h"
 

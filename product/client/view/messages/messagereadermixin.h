@@ -3,7 +3,7 @@
 #include "library/common/codes.h"
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/usegate.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/pageproof.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/messageviewer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "library/gui/framework/servercall.h"
-#include "library/gui/richtext/htmlparts.h"
-#include "library/gui/richtext/pageproof.h"
+#include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/pageproof.h"
 #include "library/gui/richtext/textreader.h"
 
 #include "message3.pb.h"

@@ -10,7 +10,7 @@
 #include "library/common/codes.h"
 #include "library/gui/dialogs/itemcreationdialogs.h"
 #include "library/gui/framework/inputdialog.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/textdocument.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/browser/documentbrowsermanager.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"

@@ -8,7 +8,7 @@
 #include "library/common/clock.h"
 #include "library/common/codes.h"
 #include "library/core/proxy/documentkeyproxy.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "library/security/cryptographer.h"
 #include "product/client/component/applicationcomponent.h"

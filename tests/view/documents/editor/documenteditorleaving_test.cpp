@@ -5,11 +5,11 @@
 // drag, the mouse selection. Against the test server over the editor's
 // fixture (product/testserver/fixtures/doceditor.textproto).
 
+#include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/documenteditor.h"
-#include "library/gui/richtext/htmlpieces.h"
 #include "library/gui/richtext/pagesteps.h"
-#include "library/gui/richtext/richtextintake.h"
-#include "library/gui/richtext/textdocument.h"
 #include "product/client/view/documents/editor/documenteditorview.h"
 #include "tests/gui/richtext/leavingcompare.h"
 #include "tests/gui/richtext/odfcontent.h"

@@ -9,12 +9,12 @@
 // undoes half of it, and Save and the close store it whole or not at all.
 
 #include "library/gui/framework/servercall.h"
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/documenteditor.h"
-#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/provensteps.h"
-#include "library/gui/richtext/textdocument.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/documentchanges.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"

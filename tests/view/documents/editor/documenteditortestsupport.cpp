@@ -1,8 +1,8 @@
 #include "tests/view/documents/editor/documenteditortestsupport.h"
 
 #include "library/gui/framework/settings.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/documenteditor.h"
-#include "library/gui/richtext/textdocument.h"
 #include "tests/support/clientsession.h"
 
 #include <QTextCursor>

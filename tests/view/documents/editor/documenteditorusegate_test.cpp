@@ -10,8 +10,8 @@
 
 #include "library/common/clock.h"
 #include "library/common/codes.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/documenteditor.h"
-#include "library/gui/richtext/textdocument.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/documents/editor/documenteditormanager.h"
 #include "tests/support/clientsession.h"

@@ -8,7 +8,7 @@
 #include "library/gui/framework/inputdialog.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/settings.h"
-#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/proof/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/gui/search/messagesearchdialog.h"
 #include "library/network/messagedispatcher.h"

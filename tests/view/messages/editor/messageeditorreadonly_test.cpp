@@ -8,12 +8,12 @@
 // paste still coming in steps is one edit: nothing edits or undoes half of
 // it, and Save, Send and the close store it whole or not at all.
 
+#include "library/gui/proof/pageproof.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/messageeditor.h"
-#include "library/gui/richtext/pageproof.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainshowing.h"
 #include "library/gui/richtext/provensteps.h"
-#include "library/gui/richtext/textdocument.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"
 #include "product/client/view/messages/editor/messageeditormanager.h"

@@ -5,7 +5,7 @@
 // attachments and the manager's open, raise and close.
 
 #include "library/gui/framework/abstractviewwindow.h"
-#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/proof/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "library/network/messagedispatcher.h"
 #include "product/client/component/applicationcomponent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/proof/htmlparts.h"
 #include "product/client/view/messages/browser/messagebrowsersupport.h"
 
 #include "message3.pb.h"

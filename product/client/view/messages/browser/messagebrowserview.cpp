@@ -7,7 +7,7 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/framework/standingstatusmessage.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/textreader.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/messagebox.h"
-#include "library/gui/richtext/textdocument.h"
+#include "library/gui/proof/textdocument.h"
 #include "product/client/view/messages/editor/messageeditorkeycheck.h"
 #include "product/client/view/messages/editor/messageeditorsaving.h"
 #include "product/client/view/messages/editor/messageeditorsupport.h"

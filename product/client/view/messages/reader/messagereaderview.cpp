@@ -15,7 +15,7 @@
 #include "library/gui/framework/serverfailuretext.h"
 #include "library/gui/framework/usegate.h"
 #include "library/gui/keys/keyopeners.h"
-#include "library/gui/richtext/htmlparts.h"
+#include "library/gui/proof/htmlparts.h"
 #include "library/gui/richtext/textreader.h"
 #include "product/client/view/messages/attacheddocuments.h"
 #include "product/client/view/messages/messagechanges.h"

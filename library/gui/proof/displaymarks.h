@@ -1,0 +1,398 @@
+#pragma once
+
+#include "library/gui/proof/runmark.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextListFormat>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QTextCursor;
+class QTextDocument;
+struct ListGoingOn;
+
+// What the Reading form of the intake adds to a page only to show it, marked
+// so that whatever leaves a widget (a copy, a drag, the mouse selection, an
+// export to a text file) is the body as the toolkit reads it, never the
+// display's changes:
+//
+//   what the display adds                         mark       undone by
+//   a break opportunity in a long run (U+200B)     added      removing it
+//   the number written before a list item          item       removing it; a
+//     (a list cut after 500 items or at a step,                list that goes
+//     one that starts elsewhere or is renumbered)              on joins the
+//                                                              list before it
+//                                                              and its markers
+//                                                              show again
+//   a zero-width space that carries the mark of    item       removing it; the
+//     a list of bullets going on, where a table                list joins as
+//     begins its first item                                    above
+//   a block parted after 16 Ki characters, 256     join       removing it with
+//     lines, 64 pictures or its costly tabs,                   the block end
+//     directions or formats (the space or line                 after it
+//     break that parted the words there stays
+//     before the mark)
+//   a block that the toolkit reads of its own      before     removing it; the
+//     before the next, where the body read                     next block
+//     alone holds none: before a rule that                     takes its place
+//     begins an item whose number or mark of                   (in its list)
+//     its list going on the display writes (the
+//     mark after them), before a rule that
+//     begins a frame of a message's page, and
+//     between a table and the words right after
+//     it in one (the mark at the block's end)
+//   a table cut after 500 cells or 32 Ki           table      moving the rows
+//     characters, or a row too wide                            back into the
+//                                                              table before
+//   a table cut in a cell past 64 Ki characters    cell       moving the first
+//     since its last cut (a row too long): the                 row's words into
+//     cell goes on in the first row of the next                the last row of
+//     table, the columns before it one empty                   the table
+//     cell, after the mark; the words before                   before, its
+//     the cut end with a join                                  other rows as
+//                                                              above; the join
+//                                                              as above
+//   the empty line that the toolkit reads where    line       removing it and
+//     preformatted words end the text with a                   beginning an
+//     line end (the display ends the block                     empty block
+//     there; the mark at the block's end)                      after its block
+//   a zero-width space in place of the combining   out        putting the
+//     marks past those a character shows (the                  marks of its
+//     marks in its name)                                       name in its
+//                                                              place
+//   a box (U+25A1) in place of a letter of a       box        putting the
+//     script that no installed font shapes                     letter of its
+//     (ShapedScripts; the letter in its name)                  name in its
+//                                                              place (as out)
+//   a picture shown smaller than the body sets     picture    giving the
+//     it, past the heights a page may set (the                 picture before
+//     mark right after the picture, its sizes as               it the sizes
+//     stored in its name)                                      of its name
+//   font sizes left out past the heights a page    size       giving the runs
+//     may set (the mark before the first words                 after it, up to
+//     they reach, the sizes as stored in its                   the next mark
+//     name; one of none before words after                     of sizes, that
+//     them)                                                    are as the
+//                                                              first the sizes
+//                                                              of its name
+//   line heights and margins left out past the     heights    giving its block
+//     heights a page may set (a name on the first              the heights the
+//     character of the first words they reach,                 toolkit reads of
+//     the declarations as stored in it)                        its name
+//   the margins a list's edges give the items on   seam       giving the first
+//     either side of where the display cuts it                 item of its list
+//     (within a step, or at a step's cut, each                 from its block
+//     list open there; a name on the first                     on the top
+//     character of the words after the cut, the                margin, and the
+//     margin declarations of the items on either               item before it
+//     side in it)                                              in its list the
+//                                                              bottom margin,
+//                                                              that the toolkit
+//                                                              reads of an
+//                                                              item of those
+//                                                              declarations
+//                                                              amid its list
+//   the margins a block's edges give the blocks    seam       giving its block
+//     its separators or line ends make on either   (of a      no top margin,
+//     side of a step's cut (the name as above,     block)     and the block
+//     of no list and no declarations)                          before it no
+//                                                              bottom margin
+//   a zero-width space alone in a frame of a page  nowords    removing it, and
+//     in place of the one empty block of a body                the frame: its
+//     that shows no words (the toolkit reads an                block stands in
+//     empty block written back there as two, and               the frame's
+//     reads a frame that holds one empty block,                place
+//     written back, without the block after it)
+//   a body shown in several frames of a page       frames     moving what the
+//     (each laid out whole), the mark in the                   frame after it
+//     block between two of them                                holds into the
+//                                                              frame before,
+//                                                              the mark's
+//                                                              block gone
+//
+// Each character added carries a name of its own beside its neighbours' (the
+// next one's with a stroke after it), so that the marks stay where they were
+// when the toolkit writes the page again and reads it back (the toolkit
+// writes a run of one format as one name before the run, which names the
+// run's first character alone).
+//
+// A mark is a named anchor on each character added (the toolkit gives a
+// name to the one character after it), or on the body's own first
+// character of a list of bullets that goes on and of the words whose heights
+// a mark of heights or of a seam tells (a character may carry several such
+// names, that of its list going on first): its name begins with "~shown:",
+// which no body can carry (the intake keeps a name of letters, digits and
+// "#_- " only), so a U+200B or a number that the body holds itself leaves
+// as it is.
+namespace displaymarks {
+
+// The HTML of `text`, characters added for the display.
+QString Added(QStringView text);
+// The HTML of the number written before a list item, in a list that goes
+// on from the list before it (`continues`) or starts elsewhere, numbered
+// in `style` (a CSS list-style-type: decimal, lower-alpha...).
+QString ItemNumber(QStringView marker, bool continues, const char* style);
+// The HTML written where the first item of a list of bullets that goes on
+// from the list before it begins: a name, without a character, that the
+// toolkit gives the item's first character (which stays).
+QString ListGoesOn();
+// The same where a table or a rule begins that item, whose own block the
+// toolkit reads empty before the table (or reads no character of, the rule
+// being that block): a zero-width space added there carries the name, taken
+// away as the item leaves.
+QString ListGoesOnBeforeTable();
+// The HTML written where the toolkit reads a block of its own before the
+// next one that the body read alone does not hold: after the number or the
+// mark of a list going on of an item that a rule begins (the rule is the
+// item's block as the body is read), before a rule that begins a frame of a
+// page, and right after a table that words follow in the same block as the
+// body is read, which a page's frame holds written back.
+QString BeforeNext();
+// What parted the words where the display parts a block: nothing, a space,
+// a line break. A space is written before the mark, where the block's edge
+// does not take it away (the toolkit drops the white space that begins a
+// block); a line break begins the block after it, which shows an empty line
+// there (a line separator at a block's end would show one too).
+enum class Parted
+{
+    Nothing,
+    Space,
+    Line,
+};
+// The HTML written at the end of a block that the display parts from the
+// words after it, where `lost` parted them.
+QString Join(Parted lost);
+// The HTML written at the end of a block of preformatted words that end the
+// text with a line end: the toolkit reads an empty line after them, which
+// the display does not show.
+QString LineAfter();
+// The HTML of the one empty block of a body that shows no words (a style
+// sheet alone), which a frame of a page holds: a mark alone.
+QString NoWords();
+// The HTML written at the start of the first cell of a table that goes on
+// from the table before it.
+QString TableGoesOn();
+// The HTML written where the words of a cell go on in the first row of a
+// table that goes on from the table before it, whose last row the cell
+// stands in: the words before end their block with a join.
+QString CellGoesOn();
+// The HTML written between two frames of a page that are one: the second
+// goes on from the first (a long body that a page shows in several).
+QString FramesGoOn();
+// The HTML written in place of `text`, which the display leaves out (the
+// combining marks past those a character shows): given back as the page
+// leaves. Two written side by side differ in `again`, so that each keeps
+// its own name when the toolkit writes the page again.
+QString LeftOut(QStringView text, bool again = false);
+// The HTML written in place of `letter` (one character, a surrogate pair as one), of a script that no installed
+// font shapes: the box the toolkit would end by drawing for it (ShapedScripts), given back as the page leaves, as
+// LeftOut is. Two written side by side differ in `again`.
+QString Boxed(QStringView letter, bool again = false);
+
+// The HTML written right after a picture that the display shows smaller than
+// the body sets it: `stored`, its sizes as the toolkit reads the body's
+// (StoredSizesText), in the mark's name.
+QString PictureAsStored(QStringView stored);
+
+// The HTML written before the words where the font sizes that the display
+// leaves out change: `stored`, those the body sets from there on as the
+// toolkit reads them (StoredSizesText; empty where none are left out).
+QString SizesAsStored(QStringView stored);
+
+// The HTML written before the first words of a block whose line heights or
+// margins the display leaves out: a name, without a character, that the
+// toolkit gives the words' first character, which holds `declarations`,
+// those the body sets as stored (BlockHeightsDeclared).
+QString HeightsAsStored(QStringView declarations);
+// The same before the first words after a cut of the display, in
+// the first item of a list that goes on there from the list before it, at
+// `depth` (1 for a list in no other): the margin declarations of the last
+// item before the cut (`before`) and of the item after it (`own`), which the
+// toolkit reads of the two amid one list, and of the item the words stand
+// in (`first`; that of a list inside the item after the cut, where they
+// stand in one), to which the toolkit gives the list's top margin too.
+QString ListSeam(int depth, QStringView before, QStringView own, QStringView first);
+// The same where a cut of the display parts the blocks that the separators
+// or line ends of one block make (a paragraph's, preformatted words'): the
+// toolkit gives the block before the cut the bottom margin, and the block
+// after it the top margin, of the block they stand in, which it gives the
+// blocks amid it none of.
+QString BlockSeam();
+
+// The sizes the toolkit reads of a body's markup, written in a mark's name:
+// "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),
+// "w=", "h=" (a picture's width and height), each followed by its value, a
+// ";" between two.
+QString StoredSizesText(const QHash<QString, QString>& sizes);
+QHash<QString, QString> StoredSizesOf(QStringView text);
+
+// `picture`, a picture the display shows smaller, with the sizes that
+// `stored` (a mark's PictureAsStored name) gives it; none where it gives none.
+QTextCharFormat PictureWithStoredSizes(QTextCharFormat picture, QStringView stored);
+// `run` with the font sizes that `stored` (a mark's SizesAsStored name) sets.
+QTextCharFormat RunWithStoredSizes(QTextCharFormat run, QStringView stored);
+// Whether `run` stands as the mark's first run stood: its font sizes as
+// those of `first`, the first run after the mark (a run of sizes of its own
+// keeps them).
+bool SizedAlike(const QTextCharFormat& run, const QTextCharFormat& first);
+
+// The block heights the toolkit reads of style declarations (margins, line
+// heights) where a block of no margins of its own sets them, each read once
+// in a pass.
+class HeightsRead
+{
+public:
+    // `block` given the heights that `declarations` name, as read.
+    QTextBlockFormat given(QTextBlockFormat block, QStringView declarations);
+    // `block` given the top margin (`top`) or the bottom margin that an item
+    // of `declarations` has amid its list (none where they set none).
+    QTextBlockFormat givenEdge(QTextBlockFormat block, QStringView declarations, bool top);
+
+private:
+    const QTextBlockFormat& read(QStringView declarations);
+
+    QHash<QString, QTextBlockFormat> m_read;
+};
+// A ListSeam mark's name read: the list's depth (0 for a BlockSeam's, -1
+// for none), the declarations of the item before, of the item after and of
+// the item the words after the cut stand in.
+struct Seam
+{
+    int depth = -1;
+    QString before;
+    QString own;
+    QString first;
+};
+Seam SeamOf(QStringView stored);
+// The names of heights left out and of seams a run of `format` carries
+// (beside any other mark): whether each is a seam's, and what it holds.
+std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format);
+
+// Gives each block that a mark of heights left out stands in the heights of
+// its name, the items on either side of a list's seam the margins they have
+// amid one list, and the blocks on either side of a block's seam those they
+// have amid the block they stand in: the one walk that every road that leaves a page reads
+// (Undo over a copy of the page, SelectionSnapshot over what it took of it),
+// handed the page's blocks in order through `road`:
+//   int blockCount() const
+//   std::vector<std::pair<bool, QString>> heightsIn(int block)
+//                                 HeightsOf each marked run of the block
+//   int listDepth(int block)      the indent of its list, -1 for none
+//   QTextBlockFormat format(int block)   its format as given so far
+//   void give(int block, const QTextBlockFormat& format)
+template <typename Road>
+void GiveStoredHeights(Road& road)
+{
+    HeightsRead heights;
+    for (int block = 0; block < road.blockCount(); ++block) {
+        for (const auto& [seamMark, stored] : road.heightsIn(block)) {
+            if (!seamMark) {
+                road.give(block, heights.given(road.format(block), stored));
+                continue;
+            }
+            const Seam seam = SeamOf(stored);
+            if (seam.depth == 0) {
+                // The blocks on either side of the cut.
+                road.give(block, heights.givenEdge(road.format(block), seam.own, true));
+                if (block > 0) {
+                    road.give(block - 1, heights.givenEdge(road.format(block - 1), seam.before, false));
+                }
+                continue;
+            }
+            // The first item of the list after the cut, which may begin
+            // after items of lists inside it (the first words after the cut
+            // take its top margin too), and its last item before, unless
+            // the list ends with no item after the cut: that one is its
+            // last.
+            bool goesOn = false;
+            for (int after = block; after < road.blockCount() && road.listDepth(after) >= seam.depth; ++after) {
+                if (road.listDepth(after) == seam.depth) {
+                    road.give(after, heights.givenEdge(road.format(after), seam.own, true));
+                    goesOn = true;
+                    break;
+                }
+                if (after == block) {
+                    road.give(block, heights.givenEdge(road.format(block), seam.first, true));
+                }
+            }
+            for (int before = block - 1; before >= 0 && goesOn; --before) {
+                if (road.listDepth(before) == seam.depth) {
+                    road.give(before, heights.givenEdge(road.format(before), seam.before, false));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The font sizes left out that are in force where a part of a page begins:
+// the sizes as stored of the last mark of sizes before it (empty for none),
+// and the format of the first run after that mark, where one stands before
+// it.
+struct SizesInForce
+{
+    QString stored;
+    std::optional<QTextCharFormat> first;
+};
+// Which runs take back the font sizes that the display left out, as every
+// road that leaves a page gives them back (Undo over a copy of the page,
+// SelectionSnapshot over what it took of it): the one walk both read.
+// Handed the runs in the page's order, it gives each run after a mark of
+// sizes (SizesAsStored), up to the next such mark, the sizes the mark holds
+// where the run's sizes are those of the first run after the mark (a run of
+// sizes of its own keeps them); a run the display added takes none. Begun
+// where a part of the page begins, it goes on with the sizes in force there.
+class StoredSizesWalk
+{
+public:
+    explicit StoredSizesWalk(SizesInForce atStart = SizesInForce());
+    // The sizes as stored (StoredSizesText) that the next run, of `format`
+    // and carrying `mark`, takes; empty for none.
+    QString run(const RunMark& mark, const QTextCharFormat& format);
+    const SizesInForce& inForce() const { return m_inForce; }
+
+private:
+    SizesInForce m_inForce;
+};
+// The font sizes left out in force at `position` of `document`, a page
+// shown: none where no mark of sizes stands before it.
+SizesInForce SizesInForceAt(const QTextDocument& document, int position);
+
+// What the mark on a run of `format` tells (RunMark).
+RunMark MarkOfRun(const QTextCharFormat& format);
+// `format` of a body's own character with the display's name taken away.
+QTextCharFormat WithoutMarkName(QTextCharFormat format);
+// The list style of a CSS list-style-type the display writes.
+QTextListFormat::Style ListStyleOf(QStringView keyword);
+
+// Whether `selection` holds a mark, or begins where font sizes left out are
+// in force (SizesInForceAt; `atStart`, where the caller has read them).
+bool Holds(const QTextCursor& selection);
+bool Holds(const QTextCursor& selection, const SizesInForce& atStart);
+// The plain text of `selection` with every change marked in it undone, as
+// the toolkit writes the plain text of a fragment: read from the document
+// shown, without a copy of it.
+QString PlainText(const QTextCursor& selection);
+// Undoes every change marked in `document`. Given `goingOn`, a list cut for
+// the display stays cut, and each list that goes on from the one before is
+// listed there instead (for FragmentHtml, which writes them joined); every
+// list is cut further into parts of 50 items, listed too: the toolkit marks
+// every item of a list changed at each item added to it, so a long list in
+// a document, or in a copy of it, costs the square of its items, unless the
+// document's lists do not keep their items. A copy of a part of a page is
+// given `atStart`, the font sizes left out in force where the part begins.
+void Undo(QTextDocument& document,
+          std::vector<ListGoingOn>* goingOn = nullptr,
+          const SizesInForce& atStart = SizesInForce());
+// Joins each list of `goingOn` that Undo kept cut in `document` with the list
+// it goes on from (in a document whose lists do not keep their items: in
+// another, a long list costs the square of its items).
+void JoinLists(QTextDocument& document, const std::vector<ListGoingOn>& goingOn);
+
+}  // namespace displaymarks

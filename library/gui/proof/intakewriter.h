@@ -1,0 +1,525 @@
+#pragma once
+
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/intakeattributes.h"
+#include "library/gui/proof/intakebounds.h"
+#include "library/gui/proof/intakeelements.h"
+#include "library/gui/proof/intakepage.h"
+#include "library/gui/proof/intakeplaintext.h"
+#include "library/gui/proof/intakesteps.h"
+#include "library/gui/proof/listnumbering.h"
+#include "library/gui/proof/picturesizes.h"
+#include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/richtextstyle.h"
+#include "library/gui/proof/tablegrid.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <libxml/xmlstring.h>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace richtextintake::detail {
+
+// The end tag that the parser read where it ends an element, and where it
+// ends in the text (-1: none).
+struct EndTagRead
+{
+    QByteArray name;
+    qsizetype at = -1;
+};
+
+// Writes the bounded form as the parser reads the text. Its members are
+// defined by concept: the elements as they begin and end
+// (intakewriter.cpp), tables (intakewritertables.cpp), lists
+// (intakewriterlists.cpp), words, blocks and lines (intakewriterwords.cpp),
+// and the steps and the page (intakewritersteps.cpp).
+class BoundedWriter
+{
+public:
+    explicit BoundedWriter(Purpose purpose)
+        : m_purpose(purpose)
+        , m_heights(purpose == Purpose::Editing ? richtextstyle::HeightAllowance::Counting()
+                                                : richtextstyle::HeightAllowance())
+        , m_costs(purpose == Purpose::Reading)
+        , m_values(m_costs)
+    {}
+
+    // An element begins; `implied` when the parser opens it for words that
+    // stand in no element (a paragraph), which the toolkit does not.
+    void start(const char* name, const xmlChar** attributes, bool implied);
+    // The element `name` ends; `atTextEnd` when the text ended without its
+    // end tag. `beforeStart` names the start tag the parser reads next when
+    // it ends the element for that tag, not for an end tag of its own;
+    // `endTag` the end tag it ends the element for.
+    void end(bool atTextEnd,
+             const char* name = "",
+             const QByteArray& beforeStart = QByteArray(),
+             const EndTagRead& endTag = EndTagRead());
+    // The parser passed over an end tag of `name` that ends nothing it
+    // holds open.
+    void strayEnd(const char* name);
+    void text(const QString& text);
+    BoundedPage page();
+
+private:
+    // The width a page's lines are estimated to have, narrower than most
+    // windows; a line of normal text, and its font's size.
+    static constexpr double PageWidth = 600;
+    static constexpr double NormalLinePixels = 20;
+    static constexpr double NormalTextPixels = 16;
+
+    struct Open
+    {
+        QByteArray tag;
+        ElementKind role;
+        QString attributes;
+        // A cell that takes the cells past the last column of its row.
+        bool holdsRow = false;
+        // A cell: the column it begins at, the columns and rows asked for,
+        // and its attributes without them.
+        int column = 0;
+        int columns = 1;
+        int rows = 1;
+        QString cellAttributes;
+        // A row that the text did not open, around cells that stood bare.
+        bool implied = false;
+        // Inline markup: the height a line of every block inside it may
+        // take from the font size it sets, and its attributes without it.
+        double linePixels = 0;
+        QString sizeless;
+        // The font sizes it sets as stored (as the toolkit reads them),
+        // where the display leaves them out.
+        QHash<QString, QString> storedSizes;
+        // A list: the margin declarations of its last item as stored.
+        QString itemHeights;
+        // A list: its items so far, and the number of its next item; how
+        // it numbers them, and whether it writes their markers itself.
+        int items = 0;
+        int nextNumber = 1;
+        // The blocks that separators made inside its items, each of which
+        // the toolkit numbers as an item too.
+        int separatedItems = 0;
+        ListNumbering numbering;
+        bool writesMarkers = false;
+        // A list that goes on from the list before it, cut for the display.
+        bool continues = false;
+        // A list of bullets opened again without them around the item it
+        // continues: its attributes with them, for its next item.
+        bool hidesBullets = false;
+        QString bulletAttributes;
+        // Whether closing it and opening it again changes nothing the
+        // toolkit reads of the blocks inside: inline markup, and a block
+        // that gives each of them the same.
+        bool reopensUnchanged = false;
+        // The elements written inside it, as a style sheet's siblings.
+        int children = 0;
+        // An item that goes on past a cut after its first block: its tags
+        // are not written there, and what follows stands in its list
+        // outside every item, as the toolkit reads the blocks of an item
+        // after its first.
+        bool written = true;
+        // A block begun as the first thing of its item, which the toolkit
+        // reads as the item's own block.
+        bool itemBlock = false;
+        // Whether its text keeps its line ends, each of which the toolkit
+        // makes a block; the narrowest width its lines may have, in pixels.
+        bool preformatted = false;
+        double width = 0;
+    };
+    // An element of the text being read: what the writer closes at its end
+    // (every element it opened from then on), and what it writes then; how
+    // its edges part the plain text.
+    struct Reading
+    {
+        std::size_t keep;
+        const char* separator;
+        PlainEdge edge = PlainEdge::None;
+    };
+    // A table being written: its grid, where its start tag begins in the
+    // body, and where its last cell closed: that cell's end tag, the
+    // elements open inside the table down to that cell, and the grid then.
+    struct TableWritten
+    {
+        TableGrid grid;
+        qsizetype start = 0;
+        qsizetype lastCellEnd = -1;
+        std::vector<Open> cellPath;
+        TableGrid cellGrid;
+    };
+    // What stands in a table outside every cell (words, markup around them,
+    // a list, a picture) is written where the toolkit shows it: in a block
+    // of its own at the end of the cell that closed last, or before the
+    // table when none has. The table's elements open then (from `base` on)
+    // are taken off the body, their tags kept as `tail`, and put back once
+    // it ends: before the next row, cell or section, or at the end of the
+    // element it stands in (whose reading lies below `readings`). What it
+    // wrote closes from `closeLevel` on.
+    struct Displaced
+    {
+        std::size_t base = 0;
+        std::size_t closeLevel = 0;
+        std::size_t readings = 0;
+        qsizetype bodyStart = 0;
+        QString tail;
+        std::vector<Open> structure;
+        // Written into a cell: the table's grid to go on with; before it,
+        // the table itself.
+        TableWritten table;
+        bool intoCell = false;
+    };
+
+    // An element whose end the parser reported only to open the element
+    // after it, which the toolkit reads inside it (a paragraph or a heading
+    // at an address, a list or another block; a list at an address, a form,
+    // a menu between its items; the inline markup inside them): the ends
+    // wait for the next event, and are not taken when that event opens that
+    // element. The elements stay open, kept, until their own end tags (which
+    // the parser passes over), an element that the toolkit ends them at, or
+    // the end of the element around.
+    struct HeldEnd
+    {
+        Reading reading;
+        bool atTextEnd;
+        QByteArray name;
+        QByteArray beforeStart;
+    };
+    // An element kept open: where it stands among the open elements, and its
+    // name as the text wrote it.
+    struct KeptList
+    {
+        std::size_t index;
+        QByteArray name;
+    };
+
+    bool editing() const { return m_purpose == Purpose::Editing; }
+    // Whether the text written now keeps its line ends.
+    bool inPreformatted() const { return !m_open.empty() && m_open.back().preformatted; }
+
+    // The steps of start. An element begins that ends every element open
+    // around it (EndsWhatIsOpen), outside the rows of a table.
+    void endWhatIsOpenBefore();
+    // A section, a row or a cell begins: what stood outside the cells of
+    // the table before ends, and what showed nothing is no more.
+    void resumeTable();
+    // Begins an element as its role asks, when that role writes it in a way
+    // of its own or unwraps it here: whether it did; if not, the element is
+    // opened as written (openAsWritten).
+    bool startsByRole(ElementKind role, const QByteArray& tag, const xmlChar** attributes);
+    // Whether an element of `role` would stand `deepest` deep or deeper: it
+    // is unwrapped then, parted by `separator`.
+    bool unwrapsPast(ElementKind role, int deepest, const char* separator);
+    // A style sheet or another element gone with its content.
+    void startDropped(const QByteArray& tag);
+    void readMeta(const xmlChar** attributes);
+    void readBody(const QByteArray& tag, const xmlChar** attributes);
+    void writeBreak(const QByteArray& tag, const xmlChar** attributes);
+    void writeRule(const QByteArray& tag, const xmlChar** attributes);
+    void writePicture(const QByteArray& tag, const xmlChar** attributes);
+    // A list item begins: whether it was written otherwise than as an item
+    // of the innermost list (outside a list).
+    bool startListItem(const QByteArray& tag, const xmlChar** attributes);
+    // Numbers the item that begins in the innermost list, splitting the list
+    // before it where the Reading form must.
+    void numberItem(const xmlChar** attributes);
+    void startRowElement(const QByteArray& tag, const xmlChar** attributes);
+    void startCellElement(const QByteArray& tag, const xmlChar** attributes);
+    // Opens an element of `role` with its written attributes.
+    void openAsWritten(const char* name, const QByteArray& tag, ElementKind role, const xmlChar** attributes);
+
+    // Takes the ends that wait, unless `starting` (the element that begins
+    // now, if one does) is the one they were reported for.
+    void settleListEnd(const char* starting = nullptr);
+    // Whether the end of the element `name`, reported for the start of
+    // `beforeStart` with `reading` next to take, waits (HeldEnd).
+    bool holdsEnd(const Reading& reading, const char* name, const QByteArray& beforeStart) const;
+    // An element `starting` begins: the kept elements innermost that the
+    // toolkit ends there end.
+    void endKeptAt(const char* starting);
+    // Whether the end tag `endTag`, which the parser reads as the end of the
+    // element of `reading` (`name`), is the end of a kept element of its
+    // name inside that element, as the toolkit reads it: the kept element
+    // ends, and the parser's is kept in its place.
+    bool endTagEndsKept(const Reading& reading, const char* name, const EndTagRead& endTag);
+    // What an element's end does, its reading taken off.
+    void endReading(const Reading& reading, bool atTextEnd);
+    // Counts `count` of `cost`, one that the Reading form bounds by cutting
+    // at `bound`: whether it stands within, as it always does when edited.
+    bool within(richtextcosts::Cost cost, double count, double bound)
+    {
+        m_costs.admits(cost, count);
+        return editing() || count <= bound;
+    }
+    ElementKind innermost() const { return m_open.empty() ? ElementKind::Body : m_open.back().role; }
+    int depthOf(ElementKind role) const { return m_depths[static_cast<int>(role)]; }
+    // Makes room for text or an element that stands in text: where a
+    // table, a section or a row would hold it bare, where the toolkit shows
+    // it (displace).
+    void enterFlow();
+    // Makes room for a table that stands in a table outside every cell: a
+    // row and a cell of their own.
+    void enterCell();
+    // Writes what follows (until placeBack) where the toolkit shows what
+    // stands in the innermost table outside every cell.
+    void displace();
+    // Puts the table's elements back after what displace began: closed, or
+    // when it showed nothing and is `interrupted` by a row, a cell or a
+    // section, taken away with the elements around it left open.
+    void placeBack(bool interrupted);
+    // Takes the open elements from `size` on off the open elements, or puts
+    // `elements` on them, without writing a tag.
+    void takeOff(std::size_t size);
+    void putOn(const std::vector<Open>& elements);
+    void open(const QByteArray& tag, ElementKind role, const QString& attributes);
+    void openCell(const QByteArray& tag, int columns, int rows, const QString& attributes);
+    // Opens a list, which writes its markers itself when it starts at
+    // another number than the toolkit's first.
+    void openList(const QByteArray& tag, const xmlChar** attributes);
+    void closeTo(std::size_t size);
+    // Ends the innermost table between two rows and begins another of the
+    // same format: a text widget lays a table out whole at once.
+    void splitTable();
+    // Opens a row in the innermost table or section, in a table of its own
+    // when this one is long enough.
+    void startRow(const QString& attributes);
+    // Stands for an element that is not kept: its content stays where it is,
+    // parted from what is around it by `separator`.
+    void unwrap(const char* separator);
+    // An element begins whose end closes what was open before `keep` and
+    // writes `separator`; its edges part the plain text by `edge`.
+    void read(std::size_t keep, const char* separator, PlainEdge edge);
+    void separate(const char* separator);
+    // The attributes kept, heights taken from the page's.
+    QString attributesOf(const QByteArray& element, const xmlChar** attributes)
+    {
+        return KeptAttributes(element, attributes, m_heights, true, &m_values);
+    }
+    // Writes the words of `text`, giving every run of them a break
+    // opportunity and every block a bounded length.
+    void writeWords(QStringView text);
+    // The steps of writeWords. Whether an element of a direction of its own
+    // is still open around the words.
+    void settleDirection();
+    // Parts a block that is full before the character that begins the run
+    // `run`; `lostSpace` when that character is a space the block's edge
+    // takes away.
+    void partFullBlock(int run, bool lostSpace);
+    // Goes on past the page's height without the font sizes around, after
+    // the tables around, before the character that begins the run `run`.
+    void goOnWithoutFontSizes(int run);
+    // Parts the block being written from the rest of its words, as an
+    // empty block between them does, in place of what parted them there
+    // (`lost`: a space or a line break that the block's edge takes away).
+    void splitBlock(displaymarks::Parted lost = displaymarks::Parted::Nothing);
+    // Where a block begins outside every table, after MaximumStepBlocks
+    // blocks or MaximumStepCharacters characters since the last cut: a step
+    // may end here, the markup around (blocks and lists included) closed
+    // before and opened again after. Editing, only outside every list too,
+    // and where what is closed and opened again reopens unchanged. Whether
+    // it cut. `blockBegins` when a block begins there (an element, a rule,
+    // or a separator in a block that is not its item's own), which an item
+    // around goes on with as a block after its first (itemAtCut).
+    bool cutBeforeBlock(bool blockBegins = false);
+    // How the innermost item of `reopened` goes on past a cut where a block
+    // begins: an item with nothing written yet is taken off with the blocks
+    // begun in it (and given back, to begin after the cut in its list that
+    // goes on: beginItemAfterCut); one whose first block is written goes on
+    // without its tags. Blocks begun with nothing in them yet are not
+    // written before the cut.
+    std::vector<Open> itemAtCut(std::vector<Open>& reopened);
+    void beginItemAfterCut(const std::vector<Open>& item);
+    // Where a list begins the item just begun: the item's number or mark
+    // waits for the next item of its list.
+    void passItemMarkOn();
+    // Whether the innermost open element is a list item whose start tag is
+    // written and nothing of it after.
+    bool nothingOfItemWritten() const;
+    // Whether the markup open now, closed and opened again, changes nothing
+    // the toolkit reads; whether a block is among it.
+    bool reopensUnchanged(bool& insideBlocks) const;
+    // Opens again what a cut closed, at the same indents: a list around the
+    // item it continues without markers, one between its items as a split
+    // list goes on.
+    void reopenAfterCut(const std::vector<Open>& reopened);
+    // Counts characters written into a table: whether they pass twice
+    // MaximumTableCharacters, past which the outermost table ends.
+    bool tableOverflows(int characters);
+    // Ends the outermost table: what follows goes on after it, or, past
+    // its characters, in a table that goes on from it (goOnInNextTable).
+    void endTables();
+    // Ends the outermost table in the cell being written, which goes on in
+    // the first row of a table after it; whether it could.
+    bool goOnInNextTable();
+    // A block (or a line of one) begins: it is counted, and so is the height
+    // that the font sizes of the markup around it give it.
+    void beginBlock();
+    // The counts of the block being written begin again.
+    void resetBlock();
+    // The markup around goes on without its font sizes: the page is as tall
+    // as it may be.
+    // `midBlock`: words of the block stand before, which go on in one block
+    // as the page leaves.
+    void dropFontSizes(bool midBlock = false);
+    // A line separator or a paragraph separator (or a line end of
+    // preformatted text) in the text: the line or block it makes.
+    void breakLine();
+    void breakBlock(QChar separator);
+    // Counts what `point` costs the block being written: a tab, a change of
+    // direction, and the width it takes on its line, which wraps past the
+    // narrowest width around it. Whether the line wrapped.
+    bool countInBlock(char32_t point, double linePixels, double width);
+    // Whether the block being written holds as many tabs, changes of
+    // direction or of format as a block may, when the body is bounded.
+    bool blockCostsFull() const;
+    // Writes the mark of the font sizes that the display leaves out of the
+    // words that follow, where they differ from those the last mark told.
+    void markStoredSizes();
+    // Writes the marks of the heights left out of the block being written
+    // and of the seams of the lists cut before it, once words follow.
+    void markStoredHeights();
+    // Notes the heights the element just opened sets as stored, where the
+    // display leaves them out, and those of an item for its list's seams.
+    // `kept`: its attributes as shown.
+    void noteStoredHeights(const QByteArray& tag,
+                           ElementKind role,
+                           const xmlChar** attributes,
+                           const QString& kept,
+                           bool heightsShort);
+    // Notes that the list open at `depth` (1 for one in no other) goes on
+    // after a cut of the display, its item before the cut as it declared
+    // its margins.
+    void noteSeam(int depth, const QString& before);
+    // Notes the seam of every list that a step's cut closes and opens
+    // again (`reopened`, the markup open there).
+    void noteSeamsAtCut(const std::vector<Open>& reopened);
+    // Notes that a step's cut parts the block being written where its
+    // separator or line end makes a block of the toolkit's.
+    void noteBlockSeam();
+    // The height that the font sizes of the markup around give a line above
+    // a line of normal text.
+    double linePixelsAround() const;
+    // Counts an element written, for the style sheet's work.
+    void countElement(const QByteArray& tag);
+    // Ends the innermost list after an item and begins another that goes on
+    // with its numbering, writing its markers.
+    void splitList();
+    // Writes the marker of the item just begun, if it waits, where the
+    // item's content begins; `beforeTable` where a table begins it, which
+    // leaves the item's own block without a character.
+    void writeMarker(bool beforeTable = false);
+    // The same where a rule begins the item: the toolkit reads the rule as
+    // the item's own block, which holds no character to carry the marker,
+    // and reads the marker in an item's block before the rule instead; a
+    // mark after it has the rule take that block's place as it leaves.
+    void writeMarkerBeforeRule();
+    // The page's style sheet, the rules past the work a sheet may cost left
+    // out, and its heights when they do not fit the page's.
+    QString styleSheet();
+
+    const Purpose m_purpose;
+    QString m_body;
+    QString m_bodyAttributes;
+    bool m_bodySeen = false;
+    bool m_richText = false;
+    // The text of the style sheets, bounded in number and in size together.
+    QString m_sheetText;
+    int m_sheets = 0;
+    bool m_inStyle = false;
+    int m_dropped = 0;
+    std::vector<Open> m_open;
+    std::vector<Reading> m_reading;
+    std::vector<TableWritten> m_tables;
+    std::vector<Displaced> m_displaced;
+    // In the order the parser ended them, innermost first; the kept
+    // elements outermost first.
+    std::vector<HeldEnd> m_heldEnds;
+    std::vector<KeptList> m_keptLists;
+    // Where the end tag that ended a kept element last ends in the text.
+    qsizetype m_keptEndTagAt = -1;
+    int m_depths[static_cast<int>(ElementKind::Unwrapped) + 1] = {};
+    richtextstyle::HeightAllowance m_heights;
+    PictureSizes m_pictureSizes;
+    // Whether the words written last are parted from what follows: by a
+    // separator, a line break or the edge of a block.
+    bool m_parted = true;
+    // Where a top-level table begins in the body, after its start; where a
+    // top-level block begins after MaximumStepBlocks more blocks.
+    std::vector<int> m_cuts;
+    std::vector<BlockCut> m_blockCuts;
+    int m_blocksAtCut = 0;
+    // Whether an element of a direction of its own closed since words were
+    // last written outside every such element. Parsed at once, the toolkit
+    // may give the next block that direction (a page of no <html> gives a
+    // block none of its own); a step begun there would not, so the Editing
+    // form begins none.
+    bool m_directionGoesOn = false;
+    // Where the last step began in the body.
+    qsizetype m_stepStart = 0;
+    // Blocks and lines begun so far.
+    int m_blocks = 0;
+    // The block being written: its characters and lines; the characters
+    // since the last break opportunity, and the combining marks on the last
+    // character.
+    int m_blockCharacters = 0;
+    int m_blockLines = 0;
+    int m_blockPictures = 0;
+    int m_run = 0;
+    int m_marks = 0;
+    // Whether the next mark of combining marks left out is written with a
+    // stroke: one written in each text the parser hands over, two may stand
+    // side by side.
+    bool m_leftOutAgain = false;
+    // The characters of the top-level table being written.
+    int m_tableCharacters = 0;
+    // The marker of the item just begun in a list that writes its markers,
+    // until the item's content begins; the list it is in.
+    QString m_marker;
+    QString m_itemMark;
+    bool m_markerContinues = false;
+    const char* m_markerStyle = "decimal";
+    // A table cut for the display: its first cell says it goes on.
+    bool m_tableGoesOn = false;
+    // What the toolkit pays beyond the length: the counts of the body and of
+    // the block being written.
+    richtextcosts::BodyCosts m_costs;
+    richtextcosts::FormatValues m_values;
+    richtextcosts::ElementCounts m_elements;
+    // The elements written of each tag, named for the style sheet's
+    // selectors at the end; a few tags, each counted often.
+    std::map<QByteArray, int> m_elementsByTag;
+    int m_bodyChildren = 0;
+    int m_blockFormatChanges = 0;
+    int m_blockDirectionChanges = 0;
+    int m_blockTabs = 0;
+    QChar::Direction m_blockDirection = QChar::DirON;
+    // The width the line being written takes so far, in pixels; the widths of
+    // all lines in widths of their lines (lines, at a font of one pixel); the
+    // height of the page as laid out.
+    double m_lineFill = 0;
+    double m_lineUnits = 0;
+    double m_pageHeight = 0;
+    PlainText m_plain;
+    // Whether the element begun parts the plain text as a block whatever the
+    // form writes.
+    bool m_partsAsBlock = false;
+    // The font sizes left out that the last mark of them told.
+    QString m_sizesMarked;
+    // The heights left out of the block begun, for its mark once words
+    // follow; the lists gone on after a cut (their depth and the margins
+    // of their item before it), for their marks.
+    QString m_heightsLeftOut;
+    std::vector<std::pair<int, QString>> m_seams;
+    // Whether the empty line that ends a preformatted text at the text's
+    // end was kept.
+    bool m_endLineKept = false;
+};
+
+}  // namespace richtextintake::detail

@@ -1,0 +1,234 @@
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/intakeattributes.h"
+#include "library/gui/proof/intakebounds.h"
+#include "library/gui/proof/intakeelements.h"
+#include "library/gui/proof/intakemarkup.h"
+#include "library/gui/proof/intakeplaintext.h"
+#include "library/gui/proof/intakewriter.h"
+#include "library/gui/proof/listnumbering.h"
+#include "library/gui/proof/richtextcosts.h"
+
+#include <QByteArray>
+#include <QLatin1Char>
+#include <QString>
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+// The writer's lists: their items and the numbers the toolkit gives them,
+// the markers a cut list writes itself, and the list ends the parser
+// reports where the toolkit reads the list on.
+namespace richtextintake::detail {
+
+using richtextcosts::Cost;
+
+bool BoundedWriter::startListItem(const QByteArray& tag, const xmlChar** attributes)
+{
+    // The toolkit reads an item outside a list as a block of its own (as
+    // where the parser closes a list before an element that stands
+    // between its items).
+    if (innermost() != ElementKind::List && depthOf(ElementKind::Block) < MaximumBlockDepth) {
+        enterFlow();
+        open(tag, ElementKind::Block, attributesOf(tag, attributes));
+        read(m_open.size() - 1, nullptr, PlainEdge::Block);
+        return true;
+    }
+    if (innermost() != ElementKind::List) {
+        unwrap("<br />");
+        return true;
+    }
+    numberItem(attributes);
+    return false;
+}
+
+void BoundedWriter::numberItem(const xmlChar** attributes)
+{
+    int number = m_open.back().nextNumber;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        int value = 0;
+        if (NumberAttribute(at, "value", value)) {
+            number = std::clamp(value, -1'000'000, 1'000'000);
+        }
+    }
+    // The toolkit numbers an item by its place in its list.
+    const bool renumbered = number != m_open.back().nextNumber && m_open.back().numbering.numbered();
+    // A list at the top level goes on in the next step once this one
+    // is full.
+    const bool topLevel = std::all_of(m_open.begin(), m_open.end() - 1,
+                                      [](const Open& open) { return open.role == ElementKind::Inline; });
+    const bool stepFull = topLevel && m_blocks - m_blocksAtCut >= MaximumStepBlocks && m_open.back().items > 0;
+    const bool split = m_open.back().items >= MaximumListItems || stepFull
+                       || (renumbered && !m_open.back().writesMarkers) || m_open.back().hidesBullets;
+    // Edited, a list stays one list, numbered as the toolkit numbers
+    // it.
+    if (split && !editing()) {
+        splitList();
+    } else {
+        // A list inside a list goes on in the next step between its
+        // items.
+        cutBeforeBlock();
+    }
+    ++m_open.back().items;
+    m_costs.admits(Cost::ListItems, m_open.back().items + m_open.back().separatedItems);
+    m_open.back().nextNumber = number + 1;
+    if (m_open.back().writesMarkers) {
+        m_marker = m_open.back().numbering.marker(number) + QLatin1Char(' ');
+        m_markerContinues = m_open.back().continues;
+        m_markerStyle = m_open.back().numbering.keyword();
+    } else if (m_open.back().continues && m_open.back().items == 1 && !m_open.back().hidesBullets) {
+        // A list of bullets cut for the display says so on the first
+        // character of its first item.
+        m_itemMark = displaymarks::ListGoesOn();
+    }
+}
+
+void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
+{
+    int start = 1;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        int value = 0;
+        if (NumberAttribute(at, "start", value)) {
+            start = std::clamp(value, -1'000'000, 1'000'000);
+        }
+    }
+    const ListNumbering numbering = ListNumbering::Of(tag, attributes);
+    // Edited, a list is numbered as the toolkit numbers it.
+    const bool writesMarkers = numbering.numbered() && start != 1 && !editing();
+    const QString written = attributesOf(tag, attributes);
+    open(tag, ElementKind::List, writesMarkers ? WithoutMarkers(written) : written);
+    m_open.back().nextNumber = start;
+    m_open.back().numbering = numbering;
+    m_open.back().writesMarkers = writesMarkers;
+}
+
+void BoundedWriter::splitList()
+{
+    const Open list = m_open.back();
+    closeTo(m_open.size() - 1);
+    const bool writesMarkers = list.numbering.numbered();
+    if (list.hidesBullets) {
+        open(list.tag, list.role, list.bulletAttributes);
+    } else {
+        open(list.tag, list.role,
+             writesMarkers && !list.writesMarkers ? WithoutMarkers(list.attributes) : list.attributes);
+    }
+    m_open.back().nextNumber = list.nextNumber;
+    m_open.back().numbering = list.numbering;
+    m_open.back().writesMarkers = writesMarkers;
+    m_open.back().continues = true;
+    noteSeam(depthOf(ElementKind::List), list.itemHeights);
+}
+
+std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reopened)
+{
+    const auto item = std::find_if(reopened.rbegin(), reopened.rend(),
+                                   [](const Open& open) { return open.role == ElementKind::ListItem; });
+    if (item == reopened.rend() || !item->written) {
+        return {};
+    }
+    const auto index = static_cast<std::size_t>(reopened.rend() - item) - 1;
+    const auto endsWithStartOf = [this](const Open& open) {
+        QString tag;
+        AppendStartTag(tag, open.tag, open.attributes);
+        return m_body.endsWith(tag) ? tag.size() : qsizetype(0);
+    };
+    // The blocks begun in the item with nothing in them yet begin after the
+    // cut: closed before it, each would be an empty block of its own.
+    std::size_t begun = reopened.size();
+    while (begun > index + 1 && reopened[begun - 1].role == ElementKind::Block) {
+        const qsizetype tag = endsWithStartOf(reopened[begun - 1]);
+        if (tag == 0) {
+            break;
+        }
+        m_body.chop(tag);
+        m_open[begun - 1].written = false;
+        --begun;
+    }
+    if (begun == index + 1) {
+        if (const qsizetype tag = endsWithStartOf(reopened[index])) {
+            // Nothing of the item is written: it begins after the cut, with
+            // the blocks that begin it, which the toolkit reads as its own.
+            m_body.chop(tag);
+            std::vector<Open> item(reopened.begin() + static_cast<std::ptrdiff_t>(index), reopened.end());
+            for (Open& each : item) {
+                each.written = true;
+            }
+            reopened.resize(index);
+            takeOff(index);
+            return item;
+        }
+    }
+    reopened[index].written = false;
+    return {};
+}
+
+void BoundedWriter::beginItemAfterCut(const std::vector<Open>& item)
+{
+    // The list goes on after the cut with the item, as a list split
+    // between two items does.
+    Open& list = m_open.back();
+    ++list.items;
+    if (list.writesMarkers) {
+        if (m_marker.isEmpty()) {
+            m_marker = list.numbering.marker(list.nextNumber - 1) + QLatin1Char(' ');
+            m_markerStyle = list.numbering.keyword();
+        }
+        m_markerContinues = true;
+    } else {
+        m_itemMark = displaymarks::ListGoesOn();
+    }
+    for (const Open& each : item) {
+        AppendStartTag(m_body, each.tag, each.attributes);
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+    }
+}
+
+void BoundedWriter::passItemMarkOn()
+{
+    // The toolkit reads the list's first item where the item would begin,
+    // and no block of the item's own: the number or the mark of a list
+    // going on that waits for the item goes to the next item of its list.
+    m_marker.clear();
+    if (!m_itemMark.isEmpty()) {
+        m_itemMark.clear();
+        --m_open[m_open.size() - 2].items;
+    }
+}
+
+void BoundedWriter::writeMarker(bool beforeTable)
+{
+    if (!m_itemMark.isEmpty() && beforeTable) {
+        // The name alone would have no character of the item's block to
+        // name: the toolkit reads an empty block before the table.
+        m_body += displaymarks::ListGoesOnBeforeTable();
+        ++m_blockCharacters;
+    } else {
+        m_body += m_itemMark;
+    }
+    m_itemMark.clear();
+    if (m_marker.isEmpty()) {
+        return;
+    }
+    m_body += displaymarks::ItemNumber(m_marker, m_markerContinues, m_markerStyle);
+    m_blockCharacters += static_cast<int>(m_marker.size());
+    m_marker.clear();
+}
+
+void BoundedWriter::writeMarkerBeforeRule()
+{
+    if (m_itemMark.isEmpty() && m_marker.isEmpty()) {
+        return;
+    }
+    // A character of the item's block carries the mark of its list going
+    // on, as before a table.
+    writeMarker(true);
+    m_body += displaymarks::BeforeNext();
+    ++m_blockCharacters;
+}
+
+}  // namespace richtextintake::detail

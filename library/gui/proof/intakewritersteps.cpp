@@ -1,0 +1,179 @@
+#include "library/gui/proof/intakeattributes.h"
+#include "library/gui/proof/intakeelements.h"
+#include "library/gui/proof/intakemarkup.h"
+#include "library/gui/proof/intakepage.h"
+#include "library/gui/proof/intakesteps.h"
+#include "library/gui/proof/intakewriter.h"
+#include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/richtextstyle.h"
+
+#include <QLatin1String>
+#include <QSet>
+#include <QString>
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+// Where the writer lets a step end, and the page it hands over, cut into
+// those steps.
+namespace richtextintake::detail {
+
+using richtextcosts::Cost;
+using richtextstyle::HeightAllowance;
+
+bool BoundedWriter::cutBeforeBlock(bool blockBegins)
+{
+    const bool outsideTables = depthOf(ElementKind::Table) == 0;
+    const bool full =
+        m_blocks - m_blocksAtCut >= MaximumStepBlocks || m_body.size() - m_stepStart >= MaximumStepCharacters;
+    bool insideBlocks = false;
+    if (!outsideTables || !full || m_body.isEmpty()
+        || (editing() && (m_directionGoesOn || !reopensUnchanged(insideBlocks)))) {
+        return false;
+    }
+    // The markup around goes on in the next step; the marker of an item
+    // just begun stays with its content.
+    std::vector<Open> reopened = m_open;
+    const std::vector<Open> item = blockBegins ? itemAtCut(reopened) : std::vector<Open>();
+    const QString marker = m_marker;
+    m_marker.clear();
+    const qsizetype closing = m_body.size();
+    closeTo(0);
+    const qsizetype at = m_body.size();
+    noteSeamsAtCut(reopened);
+    m_blocksAtCut = m_blocks;
+    m_stepStart = m_body.size();
+    reopenAfterCut(reopened);
+    m_blockCuts.push_back({closing, at, m_body.size(), insideBlocks});
+    m_marker = marker;
+    if (!item.empty()) {
+        beginItemAfterCut(item);
+    }
+    return true;
+}
+
+void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened)
+{
+    // The cut closes every list open and opens it again after: each list
+    // has a seam there.
+    int lists = 0;
+    for (const Open& each : reopened) {
+        if (each.role == ElementKind::List) {
+            noteSeam(++lists, each.itemHeights);
+        }
+    }
+}
+
+bool BoundedWriter::reopensUnchanged(bool& insideBlocks) const
+{
+    // Inline markup gives every block inside it the same; a list numbers
+    // its items from one again.
+    insideBlocks =
+        std::any_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.role == ElementKind::Block; });
+    return std::all_of(m_open.begin(), m_open.end(), [](const Open& open) { return open.reopensUnchanged; });
+}
+
+void BoundedWriter::reopenAfterCut(const std::vector<Open>& reopened)
+{
+    for (std::size_t index = 0; index < reopened.size(); ++index) {
+        Open each = reopened[index];
+        if (each.role == ElementKind::List) {
+            const bool continuesItem = index + 1 < reopened.size() && reopened[index + 1].written;
+            const bool numbered = each.numbering.numbered();
+            const QString marked = each.hidesBullets ? each.bulletAttributes : each.attributes;
+            // The toolkit would number the list's items from one again: a
+            // numbered list writes the markers of its later items itself.
+            if (numbered) {
+                each.attributes = each.writesMarkers ? each.attributes : WithoutMarkers(each.attributes);
+                each.writesMarkers = true;
+            } else {
+                each.attributes = continuesItem ? WithoutMarkers(marked) : marked;
+            }
+            each.hidesBullets = !numbered && continuesItem;
+            each.bulletAttributes = marked;
+            each.continues = true;
+            each.items = continuesItem ? 1 : 0;
+        }
+        if (each.written) {
+            AppendStartTag(m_body, each.tag, each.attributes);
+        }
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+    }
+}
+
+BoundedPage BoundedWriter::page()
+{
+    settleListEnd();
+    while (!m_displaced.empty()) {
+        placeBack(false);
+    }
+    BoundedPage page;
+    page.inHtmlElement = !editing();
+    page.reading = !editing();
+    if (m_richText) {
+        page.head += QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />");
+    }
+    const QString sheet = styleSheet();
+    if (!sheet.isEmpty()) {
+        page.head += QStringLiteral("<style type=\"text/css\">\n%1</style>").arg(sheet);
+    }
+    page.bodyAttributes = m_bodyAttributes;
+    QString closing;
+    for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
+        AppendEndTag(closing, open->tag);
+    }
+    // A style sheet may give a block a margin, which would go to the first
+    // block after a cut inside it as well: such cuts are taken back.
+    BodyPieces cut = CutBody(m_body, m_cuts, m_blockCuts, sheet.isEmpty(), closing, m_costs);
+    page.pieces = std::move(cut.pieces);
+    page.blockCuts = std::move(cut.blockCuts);
+    page.plainText = m_plain.text();
+    page.costly = m_costs.costly();
+    return page;
+}
+
+QString BoundedWriter::styleSheet()
+{
+    // Each rule of the sheet is matched against the elements it may match:
+    // the rules past the work a sheet may cost are left out.
+    richtextcosts::ElementCounts elements = m_elements;
+    for (const auto& [tag, count] : m_elementsByTag) {
+        elements.byName.insert(QString::fromLatin1(tag), count);
+    }
+    double styleWork = 0;
+    QSet<QString> admitted;
+    const auto admits = [this, &elements, &styleWork, &admitted](const QString& selectors) {
+        const double work = richtextcosts::SelectorWork(selectors, elements);
+        if (!m_costs.admits(Cost::StyleWork, styleWork + work)) {
+            return false;
+        }
+        styleWork += work;
+        admitted.insert(selectors);
+        return true;
+    };
+    // A rule of the sheet may apply to every block: the heights it sets
+    // count once per block, and for every line as the lines wrap at its font
+    // when it sets one; when they do not fit the sheet sets none (edited, it
+    // sets them, and they are counted).
+    HeightAllowance alone = m_costs.bounds() ? HeightAllowance() : HeightAllowance::Counting();
+    QString sheet = richtextstyle::BoundedStyleSheet(m_sheetText, alone, admits);
+    const double perBlock = richtextstyle::HeightBudget - alone.left();
+    const bool setsFont = sheet.contains(QLatin1String("font")) || sheet.contains(QLatin1String("line-height"));
+    const double lines = std::max(1, m_blocks) + (setsFont ? m_lineUnits * richtextstyle::MaximumFontPixels : 0);
+    double sheetHeights = perBlock * lines;
+    m_costs.admits(Cost::PageHeight, m_pageHeight + sheetHeights);
+    if (sheetHeights > m_heights.left() && m_costs.bounds()) {
+        HeightAllowance none(0);
+        sheet = richtextstyle::BoundedStyleSheet(
+            m_sheetText, none, [&admitted](const QString& selectors) { return admitted.contains(selectors); });
+        sheetHeights = 0;
+    }
+    m_costs.admits(Cost::SetHeights, richtextstyle::HeightBudget - m_heights.left() + sheetHeights);
+    return sheet;
+}
+
+}  // namespace richtextintake::detail

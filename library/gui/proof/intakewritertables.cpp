@@ -1,0 +1,353 @@
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/intakebounds.h"
+#include "library/gui/proof/intakeelements.h"
+#include "library/gui/proof/intakemarkup.h"
+#include "library/gui/proof/intakeplaintext.h"
+#include "library/gui/proof/intakewriter.h"
+#include "library/gui/proof/picturesizes.h"
+#include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/tablegrid.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <utility>
+#include <vector>
+
+// The writer's tables: their rows and cells as the toolkit places them,
+// what stands in a table outside every cell, and where a long table is
+// cut.
+namespace richtextintake::detail {
+
+using richtextcosts::Cost;
+
+void BoundedWriter::startRowElement(const QByteArray& tag, const xmlChar** attributes)
+{
+    if (innermost() == ElementKind::Row && m_open.back().implied) {
+        closeTo(m_open.size() - 1);
+    }
+    if (innermost() != ElementKind::Table && innermost() != ElementKind::Section) {
+        unwrap("<br />");
+        return;
+    }
+    startRow(attributesOf(tag, attributes));
+    read(m_open.size() - 1, nullptr, PlainEdge::Block);
+}
+
+void BoundedWriter::startCellElement(const QByteArray& tag, const xmlChar** attributes)
+{
+    if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
+        startRow(QString());
+        m_open.back().implied = true;
+    }
+    if (innermost() != ElementKind::Row) {
+        unwrap(" ");
+        return;
+    }
+    int columns = 1;
+    int rows = 1;
+    for (const xmlChar** at = attributes; at && at[0]; at += 2) {
+        int span = 0;
+        if (NumberAttribute(at, "colspan", span)) {
+            columns = std::clamp(span, 1, MaximumColumns);
+        } else if (NumberAttribute(at, "rowspan", span)) {
+            rows = std::clamp(span, 1, 65535);
+        }
+    }
+    const std::size_t keep = m_open.size();
+    openCell(tag, columns, rows, attributesOf(tag, attributes));
+    if (m_open.size() == keep) {
+        unwrap(" ");
+        return;
+    }
+    m_open.back().linePixels = LinePixels(attributes);
+    // A cell that holds its row stays open for the cells past the last
+    // column.
+    read(m_open.back().holdsRow ? m_open.size() : keep, nullptr, PlainEdge::Block);
+}
+
+void BoundedWriter::enterFlow()
+{
+    const ElementKind around = innermost();
+    if (around == ElementKind::Table || around == ElementKind::Section || around == ElementKind::Row) {
+        displace();
+    }
+}
+
+void BoundedWriter::enterCell()
+{
+    if (innermost() == ElementKind::Table || innermost() == ElementKind::Section) {
+        startRow(QString());
+        m_open.back().implied = true;
+    }
+    if (innermost() == ElementKind::Row) {
+        const std::size_t keep = m_open.size();
+        openCell(QByteArrayLiteral("td"), 1, 1, QString());
+        if (m_open.size() == keep) {
+            // No column of the row is free: the words go on in a row of
+            // their own, in the row's place.
+            const Open row = m_open.back();
+            closeTo(keep - 1);
+            startRow(row.attributes);
+            m_open.back().implied = row.implied;
+            openCell(QByteArrayLiteral("td"), 1, 1, QString());
+        }
+    }
+}
+
+void BoundedWriter::displace()
+{
+    std::size_t table = m_open.size();
+    while (m_open[table - 1].role != ElementKind::Table) {
+        --table;
+    }
+    --table;
+    TableWritten& written = m_tables.back();
+    Displaced displaced;
+    displaced.readings = m_reading.size();
+    displaced.intoCell = written.lastCellEnd >= 0;
+    if (displaced.intoCell) {
+        // At the end of the cell that closed last, in a block of its own.
+        displaced.base = table + 1;
+        displaced.structure.assign(m_open.begin() + static_cast<std::ptrdiff_t>(table) + 1, m_open.end());
+        displaced.bodyStart = written.lastCellEnd;
+        displaced.tail = m_body.mid(written.lastCellEnd);
+        displaced.table.grid = written.grid;
+        takeOff(table + 1);
+        m_body.truncate(displaced.bodyStart);
+        putOn(written.cellPath);
+        written.grid = written.cellGrid;
+        displaced.closeLevel = m_open.size();
+        m_displaced.push_back(std::move(displaced));
+        open(QByteArrayLiteral("div"), ElementKind::Block, QString());
+        return;
+    }
+    // Before the table, which begins after it.
+    displaced.base = table;
+    displaced.closeLevel = table;
+    displaced.structure.assign(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
+    displaced.bodyStart = written.start;
+    displaced.tail = m_body.mid(written.start);
+    displaced.table = std::move(written);
+    m_tables.pop_back();
+    if (!m_cuts.empty() && m_cuts.back() == displaced.bodyStart) {
+        m_cuts.pop_back();
+    }
+    takeOff(table);
+    m_body.truncate(displaced.bodyStart);
+    m_displaced.push_back(std::move(displaced));
+    m_parted = true;
+    m_run = 0;
+}
+
+void BoundedWriter::placeBack(bool interrupted)
+{
+    Displaced displaced = std::move(m_displaced.back());
+    m_displaced.pop_back();
+    if (interrupted) {
+        // The elements it stands in close nothing and part nothing more.
+        for (std::size_t index = displaced.readings; index < m_reading.size(); ++index) {
+            m_reading[index].keep = std::numeric_limits<std::size_t>::max();
+            m_reading[index].separator = nullptr;
+        }
+    }
+    if (interrupted && ShowsNothing(QStringView(m_body).mid(displaced.bodyStart))) {
+        m_body.truncate(displaced.bodyStart);
+        while (!m_blockCuts.empty() && m_blockCuts.back().closing >= displaced.bodyStart) {
+            m_blockCuts.pop_back();
+        }
+    } else {
+        closeTo(displaced.closeLevel);
+    }
+    takeOff(displaced.base);
+    if (displaced.intoCell) {
+        m_tables.back().lastCellEnd = m_body.size();
+        m_tables.back().grid = displaced.table.grid;
+    } else {
+        if (displaced.base == 0 && !m_body.isEmpty()) {
+            // A table at the top level begins a step.
+            m_cuts.push_back(static_cast<int>(m_body.size()));
+            m_blocksAtCut = m_blocks;
+            m_stepStart = m_body.size();
+        }
+        displaced.table.start = m_body.size();
+        m_tables.push_back(std::move(displaced.table));
+    }
+    m_body += displaced.tail;
+    putOn(displaced.structure);
+    m_parted = true;
+    m_run = 0;
+    resetBlock();
+}
+
+void BoundedWriter::takeOff(std::size_t size)
+{
+    while (m_open.size() > size) {
+        --m_depths[static_cast<int>(m_open.back().role)];
+        m_open.pop_back();
+    }
+    while (!m_keptLists.empty() && m_keptLists.back().index >= m_open.size()) {
+        m_keptLists.pop_back();
+    }
+}
+
+void BoundedWriter::putOn(const std::vector<Open>& elements)
+{
+    for (const Open& each : elements) {
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+    }
+}
+
+void BoundedWriter::startRow(const QString& attributes)
+{
+    // A row whose every column cells from above take would make the toolkit
+    // add columns for its cells.
+    const bool longTable = depthOf(ElementKind::Table) == 1 && m_tableCharacters >= MaximumTableCharacters;
+    const bool cut = m_tables.back().grid.cells() >= MaximumTableCells || longTable;
+    if ((cut && !editing()) || m_tables.back().grid.allTaken()) {
+        // Edited, a table is cut only where the toolkit would cut it.
+        m_tableGoesOn = !m_tables.back().grid.allTaken();
+        splitTable();
+        m_tableCharacters = depthOf(ElementKind::Table) == 1 ? 0 : m_tableCharacters;
+    }
+    open(QByteArrayLiteral("tr"), ElementKind::Row, attributes);
+}
+
+void BoundedWriter::openCell(const QByteArray& tag, int columns, int rows, const QString& attributes)
+{
+    if (m_tables.back().grid.widens(columns) && !editing()) {
+        // The rest of the row goes on in a table of its own.
+        splitTable();
+        m_tableGoesOn = true;
+    }
+    TableGrid& grid = m_tables.back().grid;
+    const int placed = grid.place(columns, rows);
+    if (placed == 0) {
+        return;
+    }
+    QString spans;
+    if (placed > 1) {
+        spans += QStringLiteral(" colspan=\"%1\"").arg(placed);
+    }
+    if (rows > 1) {
+        spans += QStringLiteral(" rowspan=\"%1\"").arg(rows);
+    }
+    open(tag, ElementKind::Cell, spans + attributes);
+    m_open.back().holdsRow = grid.rowFull();
+    m_open.back().column = grid.placedAt();
+    m_open.back().columns = columns;
+    m_open.back().rows = rows;
+    m_open.back().cellAttributes = attributes;
+    if (m_tableGoesOn) {
+        m_body += displaymarks::TableGoesOn();
+        m_tableGoesOn = false;
+    }
+}
+
+void BoundedWriter::splitTable()
+{
+    std::size_t table = m_open.size();
+    while (table > 0 && m_open[table - 1].role != ElementKind::Table) {
+        --table;
+    }
+    if (table == 0) {
+        return;
+    }
+    const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(table - 1), m_open.end());
+    closeTo(table - 1);
+    for (const Open& each : reopened) {
+        open(each.tag, each.role, each.attributes);
+        m_open.back().implied = each.implied;
+    }
+}
+
+void BoundedWriter::endTables()
+{
+    if (m_tableCharacters > 2 * MaximumTableCharacters && goOnInNextTable()) {
+        return;
+    }
+    // A table is laid out whole at once: a long one goes on as another
+    // after a row, one whose row alone is too long goes on as another in
+    // that row where it can, and else (or too tall) ends, its words going
+    // on after it.
+    std::size_t table = 0;
+    while (m_open[table].role != ElementKind::Table) {
+        ++table;
+    }
+    // What stood outside the cells of the tables that end goes on after
+    // them, with their rows.
+    while (!m_displaced.empty() && m_displaced.back().closeLevel > table) {
+        m_displaced.pop_back();
+    }
+    closeTo(table);
+    m_tableCharacters = 0;
+}
+
+bool BoundedWriter::goOnInNextTable()
+{
+    // A row too long to be laid out whole goes on in a table of its own:
+    // the words before the cut end their block with a join, and the cell
+    // goes on in the same column of the next table's first row, the columns
+    // before it one empty cell, its words after a mark. Where a table, a
+    // list or a cell that holds its row stands open in the cell, or words
+    // stand outside the cells, the table ends instead.
+    std::size_t table = 0;
+    while (m_open[table].role != ElementKind::Table) {
+        ++table;
+    }
+    if (editing() || !m_displaced.empty() || m_open.size() < table + 3 || m_open[table + 1].role != ElementKind::Row
+        || m_open[table + 2].role != ElementKind::Cell || m_open[table + 2].holdsRow) {
+        return false;
+    }
+    for (std::size_t index = table + 3; index < m_open.size(); ++index) {
+        const ElementKind role = m_open[index].role;
+        if (role != ElementKind::Inline && role != ElementKind::Block) {
+            return false;
+        }
+    }
+    const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(table), m_open.end());
+    const Open& cell = reopened[2];
+    m_body += displaymarks::Join(displaymarks::Parted::Nothing);
+    closeTo(table);
+    m_tableCharacters = 0;
+    open(reopened[0].tag, ElementKind::Table, reopened[0].attributes);
+    open(reopened[1].tag, ElementKind::Row, reopened[1].attributes);
+    m_open.back().implied = reopened[1].implied;
+    if (cell.column > 0) {
+        const std::size_t row = m_open.size();
+        openCell(QByteArrayLiteral("td"), cell.column, 1, QString());
+        closeTo(row);
+    }
+    openCell(cell.tag, cell.columns, cell.rows, cell.cellAttributes);
+    m_open.back().linePixels = cell.linePixels;
+    for (std::size_t index = 3; index < reopened.size(); ++index) {
+        open(reopened[index].tag, reopened[index].role, reopened[index].attributes);
+        m_open.back().implied = reopened[index].implied;
+        m_open.back().linePixels = reopened[index].linePixels;
+        m_open.back().sizeless = reopened[index].sizeless;
+    }
+    // After the markup opened again: the mark begins the words of the
+    // cell's first block.
+    m_body += displaymarks::CellGoesOn();
+    return true;
+}
+
+bool BoundedWriter::tableOverflows(int characters)
+{
+    if (depthOf(ElementKind::Table) == 0) {
+        m_tableCharacters = 0;
+        return false;
+    }
+    m_tableCharacters += characters;
+    m_costs.admits(Cost::TableCharacters, m_tableCharacters);
+    return m_tableCharacters > 2 * MaximumTableCharacters && m_costs.bounds();
+}
+
+}  // namespace richtextintake::detail

@@ -1,0 +1,460 @@
+#include "library/gui/proof/displaymarks.h"
+#include "library/gui/proof/intakeattributes.h"
+#include "library/gui/proof/intakebounds.h"
+#include "library/gui/proof/intakeelements.h"
+#include "library/gui/proof/intakemarkup.h"
+#include "library/gui/proof/intakewriter.h"
+#include "library/gui/proof/richtextcosts.h"
+#include "library/gui/proof/richtextstyle.h"
+
+#include <QByteArray>
+#include <QChar>
+#include <QHash>
+#include <QLatin1String>
+#include <QString>
+#include <QStringView>
+
+#include <libxml/xmlstring.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+// The writer's words: the blocks and lines they make, what each block
+// costs the toolkit, and the height the font sizes around them add.
+namespace richtextintake::detail {
+
+using richtextcosts::Cost;
+
+namespace {
+
+// Whether `point` is a mark that combines with the character before it.
+bool IsCombiningMark(char32_t point)
+{
+    const QChar::Category category = QChar::category(point);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+           || category == QChar::Mark_Enclosing;
+}
+
+// Whether `body` ends with a rule, white space after it: the toolkit reads
+// words after a rule that a name stands before in the rule's block.
+bool EndsWithRule(const QString& body)
+{
+    const QStringView written = QStringView(body).trimmed();
+    const qsizetype tag = written.lastIndexOf(QLatin1Char('<'));
+    return tag >= 0 && written.mid(tag).startsWith(QLatin1String("<hr")) && written.endsWith(QLatin1String("/>"));
+}
+
+}  // namespace
+
+void BoundedWriter::writeWords(QStringView text)
+{
+    settleDirection();
+    const bool preformatted = inPreformatted();
+    double linePixels = linePixelsAround();
+    const double width = m_open.empty() ? PageWidth : m_open.back().width;
+    // Past the height of the page, the font sizes around go where the words
+    // allow.
+    bool tooTall = false;
+    // The words before `written` are in the body (or left out); the rest
+    // go in before anything else does.
+    qsizetype written = 0;
+    // The combining marks past those a character shows, left out since
+    // `written`: a mark of the display carries them, written where they
+    // stood once they end.
+    QString leftOut;
+    const auto writeUpTo = [&](qsizetype end) {
+        if (!leftOut.isEmpty()) {
+            markStoredSizes();
+        } else if (end > written) {
+            // After the white space that begins the words where white space
+            // or a block's edge stands before them: the toolkit runs white
+            // space together only where nothing stands between.
+            const bool parted = written == 0 ? m_parted : text.at(written - 1).isSpace();
+            qsizetype space = written;
+            while (parted && space < end && text.at(space).isSpace()) {
+                ++space;
+            }
+            if (space < end) {
+                AppendEscaped(m_body, text.mid(written, space - written));
+                written = space;
+                markStoredSizes();
+                // After the name of a list going on, which the words'
+                // first character carries first.
+                markStoredHeights();
+            }
+        }
+        if (!leftOut.isEmpty()) {
+            m_body += displaymarks::LeftOut(leftOut, m_leftOutAgain);
+            m_leftOutAgain = !m_leftOutAgain;
+            leftOut.clear();
+        }
+        AppendEscaped(m_body, text.mid(written, end - written));
+        written = end;
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const qsizetype start = at;
+        const QChar c = text.at(at);
+        // A character above U+FFFF is its two halves together.
+        const qsizetype length =
+            c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate() ? 2 : 1;
+        const char32_t point = length == 2 ? QChar::surrogateToUcs4(c, text.at(at + 1)) : c.unicode();
+        at += length - 1;
+        if (IsCombiningMark(point)) {
+            if (!within(Cost::CombiningMarks, ++m_marks, MaximumCombiningMarks)) {
+                // Those left out just before it go on with it.
+                if (start > written) {
+                    writeUpTo(start);
+                }
+                leftOut += text.mid(start, length);
+                written = at + 1;
+            }
+            continue;
+        }
+        m_marks = 0;
+        if (point == LineSeparator || point == ParagraphSeparator || (preformatted && point == '\n')) {
+            // The separator is written as the line or block it makes.
+            writeUpTo(start);
+            written = at + 1;
+            if (point == LineSeparator) {
+                breakLine();
+            } else {
+                breakBlock(c);
+            }
+            tooTall = false;
+            linePixels = linePixelsAround();
+            continue;
+        }
+        const bool breaks = c.isSpace() || c == QChar(ZeroWidthSpace);
+        m_run = breaks ? 0 : m_run + 1;
+        if (!within(Cost::RunCharacters, m_run, MaximumRunCharacters)) {
+            writeUpTo(start);
+            m_body += displaymarks::Added(QStringView(u"\u200B"));
+            m_run = 1;
+        }
+        // A long or costly block is parted where its words allow, and so
+        // are the font sizes around a page as tall as it may be.
+        const bool blockFull = !within(Cost::BlockCharacters, ++m_blockCharacters, MaximumBlockCharacters);
+        if ((blockFull || blockCostsFull()) && (breaks || m_run == 1)) {
+            writeUpTo(start);
+            partFullBlock(m_run, c.isSpace() && !preformatted);
+            linePixels = linePixelsAround();
+        }
+        if (tooTall && (breaks || m_run == 1)) {
+            writeUpTo(start);
+            goOnWithoutFontSizes(m_run);
+            tooTall = false;
+            linePixels = linePixelsAround();
+        }
+        const bool wrapped = countInBlock(point, linePixels, width);
+        // Every line of a table, whose cells may be narrow, counts its
+        // height; elsewhere the height its font sizes add.
+        const double lineHeight = linePixels + (depthOf(ElementKind::Table) > 0 ? NormalLinePixels : 0);
+        if (wrapped && m_costs.bounds() && lineHeight > 0 && !m_heights.take(lineHeight)) {
+            tooTall = true;
+        }
+    }
+    writeUpTo(text.size());
+    m_parted = text.isEmpty() ? m_parted : text.back().isSpace();
+}
+
+void BoundedWriter::settleDirection()
+{
+    if (m_directionGoesOn) {
+        m_directionGoesOn = std::any_of(m_open.begin(), m_open.end(), [](const Open& open) {
+            return open.attributes.contains(QLatin1String(" dir="));
+        });
+    }
+}
+
+void BoundedWriter::partFullBlock(int run, bool lostSpace)
+{
+    // The space that the block's edge takes away.
+    splitBlock(lostSpace ? displaymarks::Parted::Space : displaymarks::Parted::Nothing);
+    m_run = run;
+    m_blockCharacters = 1;
+}
+
+void BoundedWriter::goOnWithoutFontSizes(int run)
+{
+    // A cell cannot go on without its font size or its width: the table
+    // ends, and its words go on after it.
+    if (depthOf(ElementKind::Table) > 0) {
+        endTables();
+        enterFlow();
+    }
+    dropFontSizes(true);
+    m_run = run;
+}
+
+bool BoundedWriter::countInBlock(char32_t point, double linePixels, double width)
+{
+    if (point == '\t') {
+        m_costs.admits(Cost::BlockTabs, ++m_blockTabs);
+    }
+    QChar::Direction direction = QChar::direction(point);
+    direction = direction == QChar::DirAL ? QChar::DirR : direction;
+    if (direction == QChar::DirL || direction == QChar::DirR) {
+        if (m_blockDirection != QChar::DirON && direction != m_blockDirection) {
+            m_costs.admits(Cost::BlockDirectionChanges, ++m_blockDirectionChanges);
+        }
+        m_blockDirection = direction;
+    }
+    // A wide character (of the scripts written in squares) takes its font's
+    // size; any other about half as much.
+    const bool wide = (point >= 0x1100 && point <= 0x115F) || (point >= 0x2E80 && point <= 0xA4CF)
+                      || (point >= 0xAC00 && point <= 0xD7A3) || (point >= 0xF900 && point <= 0xFAFF)
+                      || (point >= 0xFE30 && point <= 0xFE4F) || (point >= 0xFF00 && point <= 0xFF60)
+                      || point >= 0x20000;
+    const double advance = (wide ? 1.0 : 0.55) * (NormalTextPixels + linePixels / 2);
+    m_lineUnits += (wide ? 1.0 : 0.55) / width;
+    m_lineFill += advance;
+    if (m_lineFill <= width) {
+        return false;
+    }
+    // The line wraps: another line at the same height.
+    m_lineFill = advance;
+    m_pageHeight += NormalLinePixels + linePixels;
+    m_costs.admits(Cost::PageHeight, m_pageHeight);
+    return true;
+}
+
+bool BoundedWriter::blockCostsFull() const
+{
+    return m_costs.bounds()
+           && (m_blockTabs >= richtextcosts::MaximumBlockTabs
+               || m_blockDirectionChanges >= richtextcosts::MaximumBlockDirectionChanges
+               || m_blockFormatChanges >= richtextcosts::MaximumBlockFormatChanges);
+}
+
+void BoundedWriter::breakLine()
+{
+    // As a line break does. The toolkit reads the separator as a space
+    // where white space runs together.
+    if (!within(Cost::BlockLines, ++m_blockLines, MaximumBlockLines)) {
+        const bool preformatted = inPreformatted();
+        splitBlock(preformatted ? displaymarks::Parted::Line : displaymarks::Parted::Space);
+    } else {
+        m_body += QChar(LineSeparator);
+        beginBlock();
+    }
+    m_parted = true;
+    m_run = 0;
+}
+
+void BoundedWriter::breakBlock(QChar separator)
+{
+    for (std::size_t index = m_open.size(); index > 0; --index) {
+        Open& list = m_open[index - 1];
+        if (list.role == ElementKind::List) {
+            m_costs.admits(Cost::ListItems, list.items + ++list.separatedItems);
+            break;
+        }
+    }
+    // As a block does: a step may end here, the cut parting the blocks. The
+    // toolkit reads the separator as parting the block it stands in in two
+    // of the same kind: an item's own block in two items, another block
+    // (of an item, after its first) in two blocks.
+    const auto block =
+        std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role != ElementKind::Inline; });
+    const bool itemsOwn =
+        block != m_open.rend() && ((block->role == ElementKind::ListItem && block->written) || block->itemBlock);
+    if (!cutBeforeBlock(!itemsOwn)) {
+        m_body += separator;
+    } else if (itemsOwn) {
+        // The toolkit reads the separator in an item as beginning the next
+        // item of the same list, which the cut opened again as a list of its
+        // own: the list goes on.
+        m_body += displaymarks::ListGoesOn();
+    } else {
+        noteBlockSeam();
+    }
+    beginBlock();
+    m_parted = true;
+    m_run = 0;
+    resetBlock();
+}
+
+void BoundedWriter::splitBlock(displaymarks::Parted lost)
+{
+    m_body += displaymarks::Join(lost);
+    // A block closed and opened again parts the words as the empty block
+    // does.
+    if (!cutBeforeBlock() || std::none_of(m_open.begin(), m_open.end(), [](const Open& open) {
+            return open.role == ElementKind::Block || open.role == ElementKind::ListItem;
+        })) {
+        m_body += QLatin1String("<div></div>");
+    }
+    beginBlock();
+    m_parted = true;
+    m_run = 0;
+    resetBlock();
+    if (lost == displaymarks::Parted::Line) {
+        // The line break goes on the other side of the cut.
+        m_body += QStringLiteral("<br />");
+        ++m_blockLines;
+        beginBlock();
+    }
+}
+
+void BoundedWriter::markStoredSizes()
+{
+    // The innermost element's sizes where two set one.
+    QHash<QString, QString> sizes;
+    for (const Open& each : m_open) {
+        sizes.insert(each.storedSizes);
+    }
+    const QString stored = displaymarks::StoredSizesText(sizes);
+    if (stored != m_sizesMarked) {
+        m_body += displaymarks::SizesAsStored(stored);
+        m_sizesMarked = stored;
+    }
+}
+
+void BoundedWriter::noteStoredHeights(const QByteArray& tag,
+                                      ElementKind role,
+                                      const xmlChar** attributes,
+                                      const QString& kept,
+                                      bool heightsShort)
+{
+    if (editing() || (role != ElementKind::Block && role != ElementKind::ListItem)) {
+        return;
+    }
+    const QString shown = BlockHeightsDeclared(kept);
+    QString stored = shown;
+    if (heightsShort) {
+        richtextstyle::HeightAllowance counting = richtextstyle::HeightAllowance::Counting();
+        stored = BlockHeightsDeclared(KeptAttributes(tag, attributes, counting, true, nullptr));
+        // The margins of a block that ends what is open stay out, as shown.
+        if (stored != shown) {
+            m_heightsLeftOut = m_open.back().attributes != kept
+                                   ? QStringLiteral("margin-top:0px; margin-bottom:0px; ") + stored
+                                   : stored;
+        }
+    }
+    if (role == ElementKind::ListItem && m_open.size() >= 2) {
+        m_open[m_open.size() - 2].itemHeights = stored;
+    }
+}
+
+void BoundedWriter::noteSeam(int depth, const QString& before)
+{
+    // Cuts with no words between them are one seam of each list.
+    const bool known = std::any_of(m_seams.begin(), m_seams.end(),
+                                   [depth](const std::pair<int, QString>& seam) { return seam.first == depth; });
+    if (!editing() && !known) {
+        m_seams.emplace_back(depth, before);
+    }
+}
+
+void BoundedWriter::noteBlockSeam()
+{
+    // Of no list: the blocks on either side.
+    noteSeam(0, QString());
+}
+
+void BoundedWriter::markStoredHeights()
+{
+    if (!m_heightsLeftOut.isEmpty()) {
+        m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
+        m_heightsLeftOut.clear();
+    }
+    // The item the words stand in, if one does.
+    const auto innermost =
+        std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::List; });
+    const QString first = innermost == m_open.rend() ? QString() : innermost->itemHeights;
+    // Right after a rule the seams leave as shown: a name there would join
+    // the words to the rule's block.
+    if (EndsWithRule(m_body)) {
+        m_seams.clear();
+    }
+    for (const auto& [depth, before] : m_seams) {
+        if (depth == 0) {
+            m_body += displaymarks::BlockSeam();
+            continue;
+        }
+        // The item after the cut: that of the list at `depth`.
+        int lists = 0;
+        const auto list = std::find_if(m_open.begin(), m_open.end(), [&lists, depth = depth](const Open& open) {
+            return open.role == ElementKind::List && ++lists == depth;
+        });
+        m_body += displaymarks::ListSeam(depth, before, list == m_open.end() ? QString() : list->itemHeights, first);
+    }
+    m_seams.clear();
+}
+
+void BoundedWriter::resetBlock()
+{
+    m_blockCharacters = 0;
+    m_blockLines = 0;
+    m_blockPictures = 0;
+    m_blockFormatChanges = 0;
+    m_blockDirectionChanges = 0;
+    m_blockTabs = 0;
+    m_blockDirection = QChar::DirON;
+    m_lineFill = 0;
+}
+
+void BoundedWriter::beginBlock()
+{
+    ++m_blocks;
+    m_costs.admits(Cost::StepBlocks, m_blocks - m_blocksAtCut);
+    const double linePixels = linePixelsAround();
+    m_lineFill = 0;
+    m_pageHeight += NormalLinePixels + linePixels;
+    m_costs.admits(Cost::PageHeight, m_pageHeight);
+    if (linePixels > 0 && !m_heights.take(linePixels)) {
+        dropFontSizes();
+    }
+}
+
+void BoundedWriter::dropFontSizes(bool midBlock)
+{
+    std::size_t sized = m_open.size();
+    for (std::size_t index = m_open.size(); index > 0; --index) {
+        const Open& each = m_open[index - 1];
+        if (each.role != ElementKind::Inline && each.role != ElementKind::Block) {
+            break;
+        }
+        if (each.linePixels > 0) {
+            sized = index - 1;
+        }
+    }
+    // The page is as tall as it may be: the markup around goes on without
+    // its font sizes.
+    const std::vector<Open> reopened(m_open.begin() + static_cast<std::ptrdiff_t>(sized), m_open.end());
+    // A block closed and opened again goes on as one block as it leaves.
+    if (midBlock && !editing() && std::any_of(reopened.begin(), reopened.end(), [](const Open& open) {
+            return open.role == ElementKind::Block;
+        })) {
+        m_body += displaymarks::Join(displaymarks::Parted::Nothing);
+    }
+    closeTo(sized);
+    for (const Open& each : reopened) {
+        const bool sizes = each.linePixels > 0;
+        AppendStartTag(m_body, each.tag, sizes ? each.sizeless : each.attributes);
+        m_open.push_back(each);
+        ++m_depths[static_cast<int>(each.role)];
+        if (sizes) {
+            m_open.back().attributes = each.sizeless;
+            m_open.back().linePixels = 0;
+            // What leaves the page has the sizes as stored (the mark before
+            // the words that follow).
+            if (each.storedSizes.isEmpty()) {
+                m_open.back().storedSizes = FontSizesRead(each.attributes);
+            }
+        }
+    }
+}
+
+double BoundedWriter::linePixelsAround() const
+{
+    double linePixels = 0;
+    for (const Open& each : m_open) {
+        linePixels = std::max(linePixels, each.linePixels);
+    }
+    return linePixels;
+}
+
+}  // namespace richtextintake::detail

@@ -1,0 +1,536 @@
+#include "library/gui/proof/richtextstyle.h"
+
+#include "library/gui/proof/richtextcosts.h"
+
+#include <QLatin1String>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace richtextstyle {
+
+namespace {
+
+// The properties a body may set. A keyword property holds no length the
+// toolkit reads; any length in it is bounded as spacing all the same.
+struct StyleProperty
+{
+    const char* name;
+    Measure measure;
+    // Whether its lengths add to the height of the page.
+    bool vertical;
+    // Whether its value may name a picture (which TextResources loads).
+    bool picture;
+};
+
+constexpr StyleProperty StyleProperties[] = {
+    {"margin", Measure::Spacing, true, false},
+    {"margin-top", Measure::Spacing, true, false},
+    {"margin-bottom", Measure::Spacing, true, false},
+    {"margin-left", Measure::Spacing, false, false},
+    {"margin-right", Measure::Spacing, false, false},
+    {"padding", Measure::Spacing, true, false},
+    {"padding-top", Measure::Spacing, true, false},
+    {"padding-bottom", Measure::Spacing, true, false},
+    {"padding-left", Measure::Spacing, false, false},
+    {"padding-right", Measure::Spacing, false, false},
+    {"letter-spacing", Measure::Spacing, false, false},
+    {"word-spacing", Measure::Spacing, false, false},
+    {"text-indent", Measure::Indent, false, false},
+    {"-qt-block-indent", Measure::BlockIndentSteps, false, false},
+    {"-qt-list-indent", Measure::ListIndentSteps, false, false},
+    {"width", Measure::Extent, false, false},
+    {"height", Measure::Extent, true, false},
+    {"border", Measure::Border, true, false},
+    {"border-width", Measure::Border, true, false},
+    {"border-top", Measure::Border, true, false},
+    {"border-bottom", Measure::Border, true, false},
+    {"border-left", Measure::Border, false, false},
+    {"border-right", Measure::Border, false, false},
+    {"border-top-width", Measure::Border, true, false},
+    {"border-bottom-width", Measure::Border, true, false},
+    {"border-left-width", Measure::Border, false, false},
+    {"border-right-width", Measure::Border, false, false},
+    {"font-size", Measure::FontSize, true, false},
+    {"font", Measure::FontShorthand, true, false},
+    {"font-weight", Measure::FontShorthand, false, false},
+    {"line-height", Measure::LineHeight, true, false},
+    {"border-style", Measure::Spacing, false, false},
+    {"border-color", Measure::Spacing, false, false},
+    {"border-collapse", Measure::Spacing, false, false},
+    {"border-top-style", Measure::Spacing, false, false},
+    {"border-bottom-style", Measure::Spacing, false, false},
+    {"border-left-style", Measure::Spacing, false, false},
+    {"border-right-style", Measure::Spacing, false, false},
+    {"border-top-color", Measure::Spacing, false, false},
+    {"border-bottom-color", Measure::Spacing, false, false},
+    {"border-left-color", Measure::Spacing, false, false},
+    {"border-right-color", Measure::Spacing, false, false},
+    {"font-family", Measure::Spacing, false, false},
+    {"font-style", Measure::Spacing, false, false},
+    {"font-variant", Measure::Spacing, false, false},
+    {"font-kerning", Measure::Spacing, false, false},
+    {"text-decoration", Measure::Spacing, false, false},
+    {"text-transform", Measure::Spacing, false, false},
+    {"text-align", Measure::Spacing, false, false},
+    {"vertical-align", Measure::Spacing, false, false},
+    {"color", Measure::Spacing, false, false},
+    {"background-color", Measure::Spacing, false, false},
+    {"background", Measure::Spacing, false, true},
+    {"background-image", Measure::Spacing, false, true},
+    {"white-space", Measure::Spacing, false, false},
+    {"float", Measure::Spacing, false, false},
+    {"page-break-before", Measure::Spacing, false, false},
+    {"page-break-after", Measure::Spacing, false, false},
+    {"list-style", Measure::Spacing, false, false},
+    {"list-style-type", Measure::Spacing, false, false},
+    {"-qt-paragraph-type", Measure::Spacing, false, false},
+    {"-qt-table-type", Measure::Spacing, false, false},
+    {"-qt-user-state", Measure::Spacing, false, false},
+    {"-qt-line-height-type", Measure::Spacing, false, false},
+    {"-qt-list-number-prefix", Measure::Spacing, false, false},
+    {"-qt-list-number-suffix", Measure::Spacing, false, false},
+};
+
+const StyleProperty* FindStyleProperty(const QString& name)
+{
+    // Read once per declaration: the names are searched sorted.
+    static const std::vector<const StyleProperty*> Sorted = [] {
+        std::vector<const StyleProperty*> sorted;
+        for (const StyleProperty& property : StyleProperties) {
+            sorted.push_back(&property);
+        }
+        std::stable_sort(sorted.begin(), sorted.end(), [](const StyleProperty* one, const StyleProperty* other) {
+            return QLatin1String(one->name) < QLatin1String(other->name);
+        });
+        return sorted;
+    }();
+    const auto found =
+        std::lower_bound(Sorted.begin(), Sorted.end(), name, [](const StyleProperty* property, const QString& key) {
+            return QStringView(key).compare(QLatin1String(property->name)) > 0;
+        });
+    return found != Sorted.end() && name == QLatin1String((*found)->name) ? *found : nullptr;
+}
+
+// Pixels per unit (of ASCII letters); 0 for a unit the toolkit does not read.
+double PixelsPerUnit(QStringView unit)
+{
+    struct Unit
+    {
+        const char* name;
+        double pixels;
+    };
+    static constexpr Unit Units[] = {{"px", 1},    {"pt", 4.0 / 3}, {"pc", 16},  {"in", 96}, {"cm", 37.8}, {"mm", 3.78},
+                                     {"q", 0.945}, {"em", 16},      {"rem", 16}, {"ex", 8},  {"ch", 8}};
+    for (const Unit& known : Units) {
+        if (unit.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
+            return known.pixels;
+        }
+    }
+    return 0;
+}
+
+double BoundPixels(Measure measure)
+{
+    switch (measure) {
+    case Measure::Spacing:
+        return MaximumSpacing;
+    case Measure::Extent:
+        return MaximumExtent;
+    case Measure::Border:
+        return MaximumBorder;
+    case Measure::FontSize:
+    case Measure::FontShorthand:
+    case Measure::LineHeight:
+        return MaximumFontPixels;
+    case Measure::Indent:
+        return MaximumIndent;
+    case Measure::BlockIndentSteps:
+    case Measure::ListIndentSteps:
+        break;
+    }
+    return MaximumSpacing;
+}
+
+struct Clamped
+{
+    double value;
+    double pixels;
+};
+
+// A number of the measure with its unit ("" or "%" included), clamped.
+std::optional<Clamped> ClampNumber(double value, QStringView unit, Measure measure)
+{
+    constexpr double NormalFontPixels = 16;
+    if (unit.isEmpty()) {
+        switch (measure) {
+        case Measure::BlockIndentSteps:
+            return Clamped{std::clamp(std::floor(value), 0.0, double(MaximumBlockIndentSteps)), 0};
+        case Measure::ListIndentSteps:
+            return Clamped{std::clamp(std::floor(value), 0.0, double(MaximumListIndentSteps)), 0};
+        case Measure::LineHeight: {
+            const double factor = std::clamp(value, 0.0, MaximumLineHeightFactor);
+            return Clamped{factor, factor * NormalFontPixels};
+        }
+        case Measure::FontShorthand:
+            return Clamped{std::clamp(value, 1.0, 1000.0), 0};
+        default: {
+            const double bound = BoundPixels(measure);
+            const double pixels = std::clamp(value, -bound, bound);
+            return Clamped{pixels, std::fabs(pixels)};
+        }
+        }
+    }
+    if (unit == QLatin1String("%")) {
+        double bound = 100;
+        if (measure == Measure::LineHeight) {
+            bound = MaximumLineHeightFactor * 100;
+        } else if (measure == Measure::FontSize || measure == Measure::FontShorthand) {
+            bound = MaximumFontPixels / NormalFontPixels * 100;
+        }
+        const double percent = std::clamp(value, -bound, bound);
+        const bool ofFont =
+            measure == Measure::LineHeight || measure == Measure::FontSize || measure == Measure::FontShorthand;
+        return Clamped{percent, ofFont ? std::fabs(percent) / 100 * NormalFontPixels : 0};
+    }
+    const double perUnit = PixelsPerUnit(unit);
+    if (perUnit <= 0 || measure == Measure::BlockIndentSteps || measure == Measure::ListIndentSteps) {
+        return std::nullopt;
+    }
+    const double bound = BoundPixels(measure) / perUnit;
+    const double clamped = std::clamp(value, -bound, bound);
+    return Clamped{clamped, std::fabs(clamped) * perUnit};
+}
+
+QString NumberText(double value)
+{
+    QString text = QString::number(value, 'f', 2);
+    while (text.endsWith(QLatin1Char('0'))) {
+        text.chop(1);
+    }
+    if (text.endsWith(QLatin1Char('.'))) {
+        text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+bool IsAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Whether a declaration's value is one the style may carry at all: nothing
+// that ends a declaration or a rule, escapes, comments, or loads a resource
+// where none is meant.
+bool PlainValue(const QString& value, bool picture)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('{')
+            || c == QLatin1Char('}') || c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char('@')) {
+            return false;
+        }
+    }
+    const QString lower = value.toLower();
+    if (lower.contains(QLatin1String("/*")) || lower.contains(QLatin1String("expression"))) {
+        return false;
+    }
+    return picture || !lower.contains(QLatin1String("url("));
+}
+
+// Where `text` splits at `separator` outside quotes and parentheses: the
+// parts, as views of `text`.
+std::vector<QStringView> SplitOutside(QStringView text, QChar separator)
+{
+    std::vector<QStringView> parts;
+    qsizetype partStart = 0;
+    QChar quote;
+    int depth = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (c == separator && depth == 0) {
+            parts.push_back(text.mid(partStart, at - partStart));
+            partStart = at + 1;
+        }
+    }
+    parts.push_back(text.mid(partStart));
+    return parts;
+}
+
+QString WithoutComments(const QString& sheet)
+{
+    QString text;
+    int at = 0;
+    while (at < sheet.size()) {
+        const int open = sheet.indexOf(QLatin1String("/*"), at);
+        if (open < 0) {
+            text += sheet.mid(at);
+            break;
+        }
+        text += sheet.mid(at, open - at);
+        const int close = sheet.indexOf(QLatin1String("*/"), open + 2);
+        if (close < 0) {
+            break;
+        }
+        text += QLatin1Char(' ');
+        at = close + 2;
+    }
+    return text;
+}
+
+// A selector of element names, classes and the simple combinators, nothing
+// else.
+bool PlainSelector(const QString& selector)
+{
+    constexpr int MaximumSelectorCharacters = 200;
+    if (selector.isEmpty() || selector.size() > MaximumSelectorCharacters) {
+        return false;
+    }
+    for (const QChar c : selector) {
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && !QStringLiteral(" ,.#:_*>+~-").contains(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+HeightAllowance HeightAllowance::Counting(double pixels)
+{
+    HeightAllowance counting(pixels);
+    counting.m_counting = true;
+    return counting;
+}
+
+bool HeightAllowance::take(double pixels)
+{
+    if (pixels > m_left && !m_counting) {
+        return false;
+    }
+    m_left -= pixels;
+    return true;
+}
+
+QString ClampedLengths(const QString& value, Measure measure, double* pixels)
+{
+    QString out;
+    out.reserve(value.size());
+    double largest = 0;
+    QChar quote;
+    int depth = 0;
+    bool tokenStart = true;
+    const int size = static_cast<int>(value.size());
+    for (int at = 0; at < size;) {
+        const QChar c = value.at(at);
+        if (!quote.isNull()) {
+            out += c;
+            quote = c == quote ? QChar() : quote;
+            ++at;
+            continue;
+        }
+        const QChar next = at + 1 < size ? value.at(at + 1) : QChar();
+        const bool signedNumber =
+            (c == QLatin1Char('+') || c == QLatin1Char('-')) && (IsAsciiDigit(next) || next == QLatin1Char('.'));
+        if (depth == 0 && tokenStart && (IsAsciiDigit(c) || c == QLatin1Char('.') || signedNumber)) {
+            int end = at + (signedNumber ? 1 : 0);
+            int digits = 0;
+            bool dot = false;
+            while (end < size && (IsAsciiDigit(value.at(end)) || (!dot && value.at(end) == QLatin1Char('.')))) {
+                dot = dot || value.at(end) == QLatin1Char('.');
+                digits += IsAsciiDigit(value.at(end)) ? 1 : 0;
+                ++end;
+            }
+            int unitEnd = end;
+            while (unitEnd < size && (IsAsciiLetter(value.at(unitEnd)) || value.at(unitEnd) == QLatin1Char('%'))) {
+                ++unitEnd;
+            }
+            if (digits == 0
+                || (unitEnd < size && (IsAsciiDigit(value.at(unitEnd)) || value.at(unitEnd) == QLatin1Char('.')))) {
+                return QString();
+            }
+            bool read = false;
+            const double number = QStringView(value).mid(at, end - at).toDouble(&read);
+            const QStringView unit = QStringView(value).mid(end, unitEnd - end);
+            const std::optional<Clamped> clamped = read ? ClampNumber(number, unit, measure) : std::nullopt;
+            if (!clamped) {
+                return QString();
+            }
+            out += NumberText(clamped->value);
+            out += unit;
+            largest = std::max(largest, clamped->pixels);
+            at = unitEnd;
+            tokenStart = false;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        }
+        tokenStart = c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char('/') || c == QLatin1Char('(');
+        out += c;
+        ++at;
+    }
+    if (!quote.isNull()) {
+        return QString();
+    }
+    if (pixels) {
+        *pixels = largest;
+    }
+    return out;
+}
+
+QString BoundedStyle(const QString& style, HeightAllowance& heights, richtextcosts::FormatValues* values)
+{
+    QString bounded;
+    for (const QStringView declaration : SplitOutside(style, QLatin1Char(';'))) {
+        const int colon = static_cast<int>(declaration.indexOf(QLatin1Char(':')));
+        if (colon <= 0) {
+            continue;
+        }
+        const QString name = declaration.left(colon).trimmed().toString().toLower();
+        const QString value = declaration.mid(colon + 1).trimmed().toString();
+        const StyleProperty* property = FindStyleProperty(name);
+        if (!property || value.isEmpty() || !PlainValue(value, property->picture)) {
+            continue;
+        }
+        double pixels = 0;
+        const QString clamped = ClampedLengths(value, property->measure, &pixels);
+        if (clamped.isEmpty() || (values && !values->admits(name, clamped))
+            || (property->vertical && !heights.take(pixels))) {
+            continue;
+        }
+        // Declarations parted by a space.
+        if (!bounded.isEmpty()) {
+            bounded += QLatin1Char(' ');
+        }
+        bounded += name;
+        bounded += QLatin1Char(':');
+        bounded += clamped;
+        bounded += QLatin1Char(';');
+    }
+    return bounded;
+}
+
+QString StyleDirection(const QString& style)
+{
+    // Most styles give none: a style that names neither direction in ASCII
+    // letters (no other letter lowers to one of them) gives none.
+    if (!style.contains(QLatin1String("rtl"), Qt::CaseInsensitive)
+        && !style.contains(QLatin1String("ltr"), Qt::CaseInsensitive)) {
+        return QString();
+    }
+    QString direction;
+    for (const QStringView declaration : SplitOutside(style, QLatin1Char(';'))) {
+        const int colon = static_cast<int>(declaration.indexOf(QLatin1Char(':')));
+        if (colon <= 0 || declaration.left(colon).trimmed().toString().toLower() != QLatin1String("direction")) {
+            continue;
+        }
+        const QString value = declaration.mid(colon + 1).trimmed().toString().toLower();
+        if (value == QLatin1String("rtl") || value == QLatin1String("ltr")) {
+            direction = value;
+        }
+    }
+    return direction;
+}
+
+QString BoundedStyleSheet(const QString& sheet,
+                          HeightAllowance& heights,
+                          const std::function<bool(const QString& selectors)>& admits)
+{
+    constexpr int MaximumRules = 64;
+    constexpr int MaximumCharacters = 16 * 1024;
+    const QString text = WithoutComments(sheet);
+    QString bounded;
+    int rules = 0;
+    int at = 0;
+    while (at < text.size() && rules < MaximumRules) {
+        const int open = static_cast<int>(text.indexOf(QLatin1Char('{'), at));
+        if (open < 0) {
+            break;
+        }
+        // The block ends at the brace that matches its opening one.
+        int close = open + 1;
+        for (int depth = 1; close < text.size(); ++close) {
+            if (text.at(close) == QLatin1Char('{')) {
+                ++depth;
+            } else if (text.at(close) == QLatin1Char('}') && --depth == 0) {
+                break;
+            }
+        }
+        const QString selector = text.mid(at, open - at).simplified();
+        const QString block = text.mid(open + 1, close - open - 1);
+        at = close + 1;
+        if (selector.contains(QLatin1Char('@')) || block.contains(QLatin1Char('{')) || !PlainSelector(selector)) {
+            continue;
+        }
+        const QString declarations = BoundedStyle(block, heights);
+        const QString rule = QStringLiteral("%1 { %2 }\n").arg(selector, declarations);
+        if (declarations.isEmpty() || bounded.size() + rule.size() > MaximumCharacters
+            || (admits && !admits(selector))) {
+            continue;
+        }
+        bounded += rule;
+        ++rules;
+    }
+    return bounded;
+}
+
+QString BoundedLengthAttribute(const QString& value, Measure measure, double* pixels)
+{
+    QString number = value.trimmed();
+    const bool percent = number.endsWith(QLatin1Char('%'));
+    if (percent) {
+        number.chop(1);
+    } else if (number.endsWith(QLatin1String("px"), Qt::CaseInsensitive)) {
+        number.chop(2);
+    }
+    int digits = 0;
+    for (const QChar c : number) {
+        if (IsAsciiDigit(c)) {
+            ++digits;
+        } else if (c != QLatin1Char('.')) {
+            return QString();
+        }
+    }
+    bool read = false;
+    const double length = number.toDouble(&read);
+    if (digits == 0 || !read || length < 0) {
+        return QString();
+    }
+    if (percent) {
+        if (pixels) {
+            *pixels = 0;
+        }
+        return NumberText(std::min(length, 100.0)) + QLatin1Char('%');
+    }
+    const double clamped = std::min(length, BoundPixels(measure));
+    if (pixels) {
+        *pixels = clamped;
+    }
+    return NumberText(clamped);
+}
+
+}  // namespace richtextstyle
