@@ -49,7 +49,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 #include <QDockWidget>
 #include <QList>
 #include <QListWidget>
@@ -68,6 +67,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -346,8 +346,11 @@ protected:
     // in one second (a window's save too) would start two revisions at once.
     static void awaitDocumentWrite()
     {
-        EXPECT_TRUE(testsupport::TurnUntil([] { return QDateTime::currentSecsSinceEpoch() > s_lastDocumentWrite; }));
-        s_lastDocumentWrite = QDateTime::currentSecsSinceEpoch();
+        // Read on the clock the test server stamps with (std::time): the
+        // system's coarse clock, which turns to the next second a few
+        // milliseconds after the precise one that QDateTime reads.
+        EXPECT_TRUE(testsupport::TurnUntil([] { return std::time(nullptr) > s_lastDocumentWrite; }));
+        s_lastDocumentWrite = std::time(nullptr);
     }
 
     // Sol's message 19602 and rae's document 19300 with `body`, the body
@@ -433,7 +436,7 @@ protected:
     const testsupport::TestServerProcess* const m_sharedServer = nullptr;
     // The second of the last write of the document, by any case of the
     // program: a suite's cases share a server.
-    static inline qint64 s_lastDocumentWrite = 0;
+    static inline std::time_t s_lastDocumentWrite = 0;
     testsupport::PictureFolders m_folders;
     testsupport::TestSession m_session;
     std::unique_ptr<ApplicationComponent> m_tree;
