@@ -34,8 +34,9 @@ import clangsource  # noqa: E402
 ROOTS = ("library", "product")
 LEFT_OUT = ("product/testserver/",)
 SHARED = "library/gui/framework/onerecord.h"
-# A call with an argument that may be 0, in a file that names a reply.
-CANDIDATE = re.compile(r"\(\s*0\s*\)|\[\s*0\s*\]|\bGet\s*\(|\bMutable\s*\(")
+# A file that names a reply and spells a 0 (an index, or a constant that
+# holds one), an index operator or a list's read.
+CANDIDATE = re.compile(r"\b0\b|\[|\bGet\s*\(|\bMutable\s*\(")
 REPLY = re.compile(r"Reply\b")
 LISTS = ("RepeatedPtrField", "RepeatedField")
 LIST_READS = ("Get", "Mutable", "operator[]", "at")
