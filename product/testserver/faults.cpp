@@ -114,6 +114,7 @@ const Mode Modes[] = {
     {"refuse-codes", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.refuseCodes); }},
     {"refuse-codes-alone", true, [](Faults& f, const std::string& v) { return ParseCodes(v, f.refuseCodesAlone); }},
     {"unreadable-reply", false, [](Faults& f, const std::string&) { return f.unreadableReply = true; }},
+    {"no-records", false, [](Faults& f, const std::string&) { return f.noRecords = true; }},
 };
 
 // The payload of a refusal in the reply's own kind: its diagnostic record,
@@ -236,6 +237,9 @@ std::optional<std::pair<std::pair<int, int>, std::string>> Faults::refusal(const
         return std::make_pair(std::make_pair(0, 0), std::string("\xc2\x3e\x05"
                                                                 "ab",
                                                                 5));
+    }
+    if (noRecords) {
+        return std::make_pair(std::make_pair(0, 0), DiagnosticsOnly(kind, std::string()));
     }
     return std::nullopt;
 }

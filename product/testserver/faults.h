@@ -53,6 +53,9 @@ struct Faults
     // refuse.
     std::optional<std::pair<int, int>> refuseCodesAlone;
     bool unreadableReply = false;  // unreadable-reply: a payload that does not parse
+    // no-records: the operation is not run, and its reply is accepted and
+    // holds no record, as a lookup of a record that another session deleted.
+    bool noRecords = false;
     // Modes written "mode@M": they apply only to the replies of major opcode
     // M; "mode@M/m" only to those of major opcode M and minor opcode m (a
     // window's read that another part of the client answers, not the
@@ -82,7 +85,7 @@ struct Faults
     forOpcode(int majorOpcode, std::optional<int> minorOpcode = std::nullopt, std::vector<int>* seen = nullptr) const;
 
     // The payload and codes to answer instead of running the operation, for
-    // the refusal modes; nothing otherwise. The payload is a reply of the
+    // the refusal modes and no-records; nothing otherwise. The payload is a reply of the
     // operation's kind (null for an operation that answers with error codes
     // alone), its diagnostic record where that kind holds it.
     std::optional<std::pair<std::pair<int, int>, std::string>> refusal(const google::protobuf::Message* kind) const;

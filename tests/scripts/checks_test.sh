@@ -989,6 +989,41 @@ wanted check-test-waits && for entry in "${test_waits[@]}"; do
 done
 wanted check-test-waits && judge_planted check-test-waits
 
+# A reply's list read at its first record outside OneRecord: by its
+# accessor, through the list, at an index the compiler makes 0; clean: another
+# index, a list that is no reply's, a record that is no reply, the shared piece.
+one_record_pb="namespace google::protobuf {${nl}class Message {};${nl}template <typename T> class RepeatedPtrField { public: const T& Get(int index) const; T* Mutable(int index); const T& operator[](int index) const; int size() const; };${nl}}${nl}class Document : public google::protobuf::Message {};${nl}"
+one_record_reply="${one_record_pb}class SelectDocumentReply : public google::protobuf::Message { public: int document_size() const; const Document& document(int index) const; Document* mutable_document(int index); const google::protobuf::RepeatedPtrField<Document>& document() const; google::protobuf::RepeatedPtrField<Document>* mutable_document(); };${nl}"
+one_record=(
+    "fail product/client/view/documents/editor/a.cpp ${one_record_reply}const Document& Shown(const SelectDocumentReply& reply) { return reply.document(0); }"
+    "fail product/client/view/documents/editor/a.cpp ${one_record_reply}void Shown(const SelectDocumentReply& reply, void (*show)(const Document&)) { if (reply.document_size() == 1) { show(reply.document(0)); } }"
+    "fail library/gui/keys/a.cpp ${one_record_reply}Document* Key(SelectDocumentReply& reply) { return reply.mutable_document(0); }"
+    "fail library/gui/keys/a.cpp ${one_record_reply}const Document& Key(const SelectDocumentReply& reply) { return reply.document().Get(0); }"
+    "fail library/gui/keys/a.cpp ${one_record_reply}const Document& Key(const SelectDocumentReply& reply) { return reply.document()[0]; }"
+    "fail library/gui/keys/a.cpp ${one_record_reply}Document* Key(SelectDocumentReply& reply) { return reply.mutable_document()->Mutable(0); }"
+    "fail product/client/view/account/a.cpp ${one_record_reply}constexpr int First = 0;${nl}const Document& Folder(const SelectDocumentReply& reply) { return reply.document(First); }"
+    "fail product/client/view/account/a.cpp ${one_record_reply}const Document& Folder(const SelectDocumentReply& reply) { return reply.document(1 - 1); }"
+    "fail product/client/view/account/a.h ${one_record_reply}inline const Document& Folder(const SelectDocumentReply& reply) { const auto& list = reply.document(); return list.Get(0); }"
+    "pass product/client/view/documents/editor/a.cpp ${one_record_reply}const Document& Last(const SelectDocumentReply& reply) { return reply.document(reply.document_size() - 1); }"
+    "pass product/client/view/documents/editor/a.cpp ${one_record_reply}const Document& Second(const SelectDocumentReply& reply) { return reply.document(1); }"
+    "pass product/client/view/documents/editor/a.cpp ${one_record_pb}class Chain { public: int message_size() const; const Document& message(int index) const; };${nl}const Document& First(const Chain& chain) { return chain.message(0); }"
+    "pass product/client/view/documents/editor/a.cpp ${one_record_pb}class Message : public google::protobuf::Message { public: int user_size() const; const Document& user(int index) const; };${nl}const Document& First(const Message& message) { return message.user(0); }"
+    "pass product/client/view/documents/editor/a.cpp ${one_record_pb}const Document& First(const google::protobuf::RepeatedPtrField<Document>& rows) { return rows.Get(0); }"
+    "pass product/testserver/a.cpp ${one_record_reply}const Document& Stored(const SelectDocumentReply& reply) { return reply.document(0); }"
+    "pass library/gui/framework/onerecord.h ${one_record_reply}inline const Document* OneRecordIn(const SelectDocumentReply& reply) { return reply.document_size() == 1 ? &reply.document(0) : nullptr; }"
+    "pass product/client/view/documents/editor/a.cpp ${one_record_reply}// return reply.document(0);${nl}const char* const Why = \"reply.document(0)\";"
+)
+wanted check-one-record && for entry in "${one_record[@]}"; do
+    expected=${entry%% *}
+    entry=${entry#* }
+    file=${entry%% *}
+    new_tree onerecord
+    mkdir -p "$tree/library" "$tree/product" "$tree/${file%/*}"
+    printf '%s\n' "${entry#* }" >"$tree/$file"
+    plant "$expected" "$tree" "$entry"
+done
+wanted check-one-record && judge_planted check-one-record
+
 if ((ran == 0)); then
     echo "no table of $only" >&2
     exit 1

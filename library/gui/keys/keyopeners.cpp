@@ -12,6 +12,7 @@
 #include "library/gui/framework/abstractviewwindow.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/framework/serverfailuretext.h"
@@ -228,12 +229,12 @@ ServerResult<zarv::data::SelectDocumentKeyReply> ReadNow(const zarv::data::Docum
 
 const zarv::data::FolderKey* OnlyKey(const zarv::data::SelectFolderKeyReply& reply)
 {
-    return reply.folder_key_size() == 1 ? &reply.folder_key(0) : nullptr;
+    return OneRecordIn(reply.folder_key());
 }
 
 const zarv::data::DocumentKey* OnlyKey(const zarv::data::SelectDocumentKeyReply& reply)
 {
-    return reply.document_key_size() == 1 ? &reply.document_key(0) : nullptr;
+    return OneRecordIn(reply.document_key());
 }
 
 int SessionOf(const zarv::data::DocumentKey& key)
@@ -474,16 +475,17 @@ bool DocumentKeyOpener::open(AbstractViewWindow* window, bool* serverSilent, boo
 
 const zarv::data::DocumentKey* AdmitOpenedDocumentKey(const zarv::data::SelectDocumentKeyReply& reply)
 {
-    if (reply.document_key_size() != 1) {
+    const zarv::data::DocumentKey* const key = OnlyKey(reply);
+    if (!key) {
         // The key is gone, or the reply names no one key to open.
         if (Opening<zarv::data::DocumentKey>* const opening = CurrentOpening<zarv::data::DocumentKey>) {
             opening->judged = true;
-            opening->gone = reply.document_key_size() == 0;
+            opening->gone = OneRecordFoundIn(reply.document_key()) == OneRecordFound::None;
             opening->flags = KeyViewPermissionDenied;
         }
         return nullptr;
     }
-    return Admit(reply.document_key(0)) ? &reply.document_key(0) : nullptr;
+    return Admit(*key) ? key : nullptr;
 }
 
 bool AdmitOpenedFolderKey(const zarv::data::FolderKey& key)

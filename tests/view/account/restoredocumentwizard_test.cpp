@@ -442,6 +442,12 @@ std::optional<std::string> FolderNameOf(int folderId)
     return folder ? std::optional<std::string>(folder->folder_name()) : std::nullopt;
 }
 
+// What the wizard says of a folder that it finds as no one record.
+QString WhyNoFolder(int folderId)
+{
+    return RestoreDocumentWizard::GetFolder(folderId).failureText(QStringLiteral("(gone)"));
+}
+
 // The wizard's size where the screen has room, and what a screen of
 // 1024 x 768 holds, with Back, Next and Cancel on it.
 TEST(RestoreWizardScreenTest, TheWizardFitsTheScreenItOpensOn)
@@ -470,11 +476,17 @@ TEST(RestoreDocumentLookups, AskTheServer)
     testsupport::PrepareClient();
     DanaSession session;
     EXPECT_EQ(FolderNameOf(accountwizardstest::ArchiveFolderId), "Archive");
+    // Two folders of one id, or none, are no folder: never an empty record
+    // in its place, and each says why.
     const auto twins = RestoreDocumentWizard::GetFolder(accountwizardstest::TwinsFolderId);
-    ASSERT_TRUE(twins);
-    EXPECT_EQ(twins->folder_name(), "");
-    EXPECT_EQ(twins->folder_id(), 0);
-    EXPECT_EQ(FolderNameOf(13999), "");
+    EXPECT_FALSE(twins);
+    EXPECT_TRUE(twins.several());
+    EXPECT_EQ(WhyNoFolder(accountwizardstest::TwinsFolderId), QStringLiteral("The server's reply could not be read."));
+    const auto gone = RestoreDocumentWizard::GetFolder(13999);
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(gone.gone());
+    EXPECT_EQ(WhyNoFolder(13999), QStringLiteral("(gone)"));
+    EXPECT_EQ(restoredocument::FolderGoneText(), QStringLiteral("Folder does not exist."));
     EXPECT_EQ(
         AnswerOf(RestoreDocumentWizard::IsFolderParentOfDocumentName(accountwizardstest::LettersFolderId, "budget")),
         true);
@@ -513,7 +525,8 @@ TEST_P(RestoreDocumentLookupFailure, AnswersNothingAndSaysWhy)
     const QString text = QString::fromLatin1(GetParam().text);
     const auto folder = RestoreDocumentWizard::GetFolder(accountwizardstest::ArchiveFolderId);
     EXPECT_FALSE(folder);
-    EXPECT_EQ(folder.failureText(), text);
+    EXPECT_FALSE(folder.read());
+    EXPECT_EQ(folder.failureText(QStringLiteral("(gone)")), text);
     const auto byId = RestoreDocumentWizard::IsFolderParentOfDocument(accountwizardstest::ArchiveFolderId, 13200);
     EXPECT_FALSE(byId);
     EXPECT_EQ(byId.failureText(), text);
@@ -751,6 +764,22 @@ TEST_F(FolderPageTest, NextTellsALookUpThatFailedAndStays)
         SCOPED_TRACE(fault);
         const OtherServer failing({fault});
         EXPECT_EQ(pressNext(), QStringList{QString::fromLatin1(Refused74)});
+        EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::SelectFolderPage);
+        EXPECT_EQ(m_wizard->getDocumentFolderName(), QString());
+    }
+    m_session.pointHere();
+    EXPECT_EQ(pressNext(), QStringList());
+    EXPECT_EQ(m_wizard->getDocumentFolderName(), QStringLiteral("Letters"));
+}
+
+// The chosen folder was deleted elsewhere since it was listed: Next says so
+// and stays, never a silent Next that does nothing.
+TEST_F(FolderPageTest, NextTellsAFolderGoneAndStays)
+{
+    select(QStringLiteral("Letters"));
+    {
+        const OtherServer gone({"no-records@40"});
+        EXPECT_EQ(pressNext(), QStringList{QStringLiteral("Folder does not exist.")});
         EXPECT_EQ(m_wizard->currentId(), RestoreDocumentWizard::SelectFolderPage);
         EXPECT_EQ(m_wizard->getDocumentFolderName(), QString());
     }

@@ -2,6 +2,7 @@
 
 #include "library/common/codes.h"
 #include "library/core/lib/registry.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/servercall.h"
 
 #include "document3.pb.h"
@@ -10,6 +11,8 @@
 #include "selectdocumentrequest3.pb.h"
 #include "selectfolderreply3.pb.h"
 #include "selectfolderrequest3.pb.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <optional>
@@ -60,14 +63,18 @@ ServerResult<bool> IsFolderParentOfDocumentName(int folderId, const std::string&
         folderId, [&name](const zarv::data::Document& document) { return document.document_name() == name; });
 }
 
-ServerResult<zarv::data::Folder> GetFolder(int folderId)
+OneRecord<zarv::data::Folder> GetFolder(int folderId)
 {
     zarv::data::SelectFolderRequest request;
     request.set_folder_id(folderId);
-    return AnswerOf<zarv::data::Folder>(ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request),
-                                        [](const zarv::data::SelectFolderReply& reply) {
-                                            return reply.folder_size() == 1 ? reply.folder(0) : zarv::data::Folder();
-                                        });
+    return OneRecord<zarv::data::Folder>::Read(
+        ServerCall(common::SelectFolder).call<zarv::data::SelectFolderReply>(request),
+        &zarv::data::SelectFolderReply::folder);
+}
+
+QString FolderGoneText()
+{
+    return QCoreApplication::translate("RestoreDocumentSelectDocumentWizardPage", "FolderDoesNotExist");
 }
 
 int HomeFolderId()

@@ -359,11 +359,13 @@ void RestoreDocumentSelectDocumentWizardPage::checkOriginalFolder()
         return;
     }
     const auto folder = restoredocument::GetFolder(document->document_folder_id());
-    if (!folder) {
-        warnOfFailure(folder.failureText());
+    if (!folder && !folder.read()) {
+        warnOfFailure(folder.failureText(QString()));
         return;
     }
-    if (folder->folder_name().empty()) {
+    if (!folder) {
+        // Gone, or named by no one record: there is no folder to restore
+        // into, and the document goes to one the user selects.
         m_originalFolderRadioButton->setEnabled(false);
         m_selectedFolderRadioButton->setChecked(true);
         return;
@@ -409,12 +411,12 @@ bool RestoreDocumentSelectDocumentWizardPage::validatePage()
     // The look-ups of one Next end by one deadline.
     const ActionDeadline lookups;
     const auto folder = restoredocument::GetFolder(folderId);
-    if (!folder) {
-        warnOfFailure(folder.failureText());
+    if (folder.gone()) {
+        warn("FolderDoesNotExist");
         return false;
     }
-    if (folder->folder_name().empty()) {
-        warn("FolderDoesNotExist");
+    if (!folder) {
+        warnOfFailure(folder.failureText(QString()));
         return false;
     }
     const auto clash = restoredocument::IsFolderParentOfDocumentName(folder->folder_id(), revision->document_name());

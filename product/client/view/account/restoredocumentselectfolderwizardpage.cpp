@@ -184,10 +184,7 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage()
     }
     const auto folder = restoredocument::GetFolder(target);
     if (!folder) {
-        warnOfFailure(folder.failureText());
-        return false;
-    }
-    if (folder->folder_name().empty()) {
+        warnOfFailure(folder.failureText(restoredocument::FolderGoneText()));
         return false;
     }
     wizard()->setProperty("documentFolderId", folder->folder_id());

@@ -84,7 +84,7 @@ ServerResult<bool> RestoreDocumentWizard::IsFolderParentOfDocumentName(int folde
     return restoredocument::IsFolderParentOfDocumentName(folderId, name);
 }
 
-ServerResult<zarv::data::Folder> RestoreDocumentWizard::GetFolder(int folderId)
+OneRecord<zarv::data::Folder> RestoreDocumentWizard::GetFolder(int folderId)
 {
     return restoredocument::GetFolder(folderId);
 }

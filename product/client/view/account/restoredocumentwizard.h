@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/database/lib/dbid.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/servercall.h"
 #include "product/client/view/account/restoredocumentlookups.h"
 
@@ -49,7 +50,7 @@ public:
     // The lookups of restoredocumentlookups.h, for the wizard's callers.
     static ServerResult<bool> IsFolderParentOfDocument(int folderId, int documentId);
     static ServerResult<bool> IsFolderParentOfDocumentName(int folderId, const std::string& name);
-    static ServerResult<zarv::data::Folder> GetFolder(int folderId);
+    static OneRecord<zarv::data::Folder> GetFolder(int folderId);
     static int HomeFolderId();
 
 private:

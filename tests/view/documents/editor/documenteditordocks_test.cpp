@@ -54,6 +54,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,9 +123,12 @@ protected:
 
     // Gale's Plan with every right and an hour's session, its requests sent
     // to the test server as the bus does and recorded.
-    std::unique_ptr<DocumentEditorView> openPlan()
+    std::unique_ptr<DocumentEditorView> openPlan() { return openDocument(15300, "Plan"); }
+
+    // The user's document of that id and name, as openPlan opens Plan.
+    std::unique_ptr<DocumentEditorView> openDocument(int documentId, const char* name)
     {
-        zarv::data::Document plan = Document(15300, UserId, "Plan", "<p>Plan</p>");
+        zarv::data::Document plan = Document(documentId, UserId, name, "<p>" + std::string(name) + "</p>");
         *plan.mutable_document_security_descriptor() = Descriptor(4095, 3600);
         auto editor = std::make_unique<DocumentEditorView>(plan, nullptr);
         DocumentEditorView* window = editor.get();
@@ -261,7 +265,7 @@ TEST_F(DocumentEditorDocksTest, TheRevisionDockShowsEachRevisionReadOnlyAndHidin
     editor->textDocument()->setModified(false);
 }
 
-TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsOrTwoDocumentsShowNothingOfThem)
+TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsAreNotListedAndTwoDocumentsAreNoRevision)
 {
     std::unique_ptr<DocumentEditorView> editor = openPlan();
     editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
@@ -285,12 +289,97 @@ TEST_F(DocumentEditorDocksTest, RevisionRepliesWithBadStartsOrTwoDocumentsShowNo
     editor->displayDocumentRevisionHandler(one.SerializeAsString());
     ASSERT_TRUE(testsupport::PagesIn(*editor));
     EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("One"));
+    EXPECT_EQ(editor->failureLine(), QString());
+    // Two documents name no one revision: said in words, and the page goes
+    // on showing the revision it showed, not an empty page.
     zarv::data::SelectDocumentReply two = one;
     two.add_document()->set_document_body("<p>Two</p>");
     editor->displayDocumentRevisionHandler(two.SerializeAsString());
     ASSERT_TRUE(testsupport::PagesIn(*editor));
-    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QString());
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QStringLiteral("One"));
+    EXPECT_EQ(editor->failureLine(), QStringLiteral("The server's reply could not be read."));
 }
+
+// A revision that its lookup by its start finds as no one record: none (the
+// document was deleted elsewhere) or two (two revisions start at one
+// instant). The window says so on its failure line, once, in the words it
+// uses for its document deleted elsewhere or for a reply it cannot read, and
+// the page goes on showing the revision shown before under its row: never
+// an empty page as the revision.
+struct LostRevision
+{
+    const char* name;
+    std::vector<std::string> faults;
+    int documentId;
+    const char* documentName;
+    int shownRow;
+    const char* shownText;
+    int lostRow;
+    const char* line;
+};
+
+void PrintTo(const LostRevision& lost, std::ostream* out)
+{
+    *out << lost.name;
+}
+
+const LostRevision LostRevisions[] = {
+    // The server answers the second revision's lookup with none.
+    {"NoneDeletedElsewhere",
+     {"no-records@37/-4#2"},
+     15300,
+     "Plan",
+     1,
+     "Plan, second draft",
+     2,
+     "Another session deleted the document: its text can no longer be saved."},
+    {"TwoAtOneStart", {}, 15306, "Twins", 0, "Twins, first draft", 1, "The server's reply could not be read."},
+    {"TheOtherOfTwo", {}, 15306, "Twins", 0, "Twins, first draft", 2, "The server's reply could not be read."},
+};
+
+class DocumentEditorLostRevisionTest : public DocumentEditorDocksTest,
+                                       public ::testing::WithParamInterface<LostRevision>
+{
+protected:
+    DocumentEditorLostRevisionTest()
+        : DocumentEditorDocksTest(GetParam().faults)
+    {}
+};
+
+TEST_P(DocumentEditorLostRevisionTest, IsSaidOnceAndTheShownRevisionStays)
+{
+    const LostRevision& lost = GetParam();
+    std::unique_ptr<DocumentEditorView> editor = openDocument(lost.documentId, lost.documentName);
+    editor->revisionHistoryDockWidget()->toggleViewAction()->trigger();
+    QListWidget& list = *const_cast<QListWidget*>(editor->revisionHistoryListWidget());
+    ASSERT_GT(list.count(), lost.lostRow);
+    editor->revisionClicked(list.item(lost.shownRow));
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
+    ASSERT_EQ(TextEditorOf(*editor).toPlainText(), QString::fromLatin1(lost.shownText));
+    EXPECT_EQ(editor->failureLine(), QString());
+
+    MessageBoxes boxes;
+    // A click makes its row the current one before the window hears of it.
+    list.setCurrentItem(list.item(lost.lostRow));
+    editor->revisionClicked(list.item(lost.lostRow));
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
+    EXPECT_EQ(editor->failureLine(), QString::fromLatin1(lost.line));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_NE(TextEditorOf(*editor).document(), editor->textDocument());
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QString::fromLatin1(lost.shownText));
+    EXPECT_EQ(list.currentItem(), list.item(lost.shownRow));
+
+    // A revision found afterwards takes the line away in a later round.
+    editor->revisionClicked(list.item(lost.shownRow));
+    ASSERT_TRUE(testsupport::PagesIn(*editor));
+    EXPECT_EQ(TextEditorOf(*editor).toPlainText(), QString::fromLatin1(lost.shownText));
+    EXPECT_EQ(editor->failureLine(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lookups,
+                         DocumentEditorLostRevisionTest,
+                         ::testing::ValuesIn(LostRevisions),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Revisions that began before 1970 are listed in local time like the others.
 TEST_F(DocumentEditorDocksTest, RevisionsBefore1970ShowInLocalTime)

@@ -1257,13 +1257,18 @@ TEST_F(RefusedKeyTest, AKeyRefusedAtSendKeepsTheEditorOpenUnlessTheUserSendsWith
     EXPECT_TRUE(QString::fromStdString(stored(Draft).message_body()).contains("unsent"));
 }
 
+// The parent's lookup got no reply, or found no parent (deleted elsewhere):
+// the pane says so in the chain's words, never an empty page.
 TEST_F(MessageEditorTest, AParentChainThatCannotBeLoadedSaysSo)
 {
     const zarv::data::Message message = own(Draft);
-    m_server = m_log.start({"no-reply@46"});
-    m_session.pointAt(m_server->port());
-    MessageEditorView* editor = openEditor(message);
-    EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Part of this conversation could not be loaded.");
+    for (const char* fault : {"no-reply@46", "no-records@46"}) {
+        SCOPED_TRACE(fault);
+        m_server = m_log.start({fault});
+        m_session.pointAt(m_server->port());
+        MessageEditorView* editor = openEditor(message);
+        EXPECT_EQ(ChainPane(*editor)->toPlainText(), "Part of this conversation could not be loaded.");
+    }
 }
 
 // A box that re-fetches the chain grants its use of the pane only after the

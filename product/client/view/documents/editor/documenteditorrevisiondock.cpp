@@ -4,6 +4,7 @@
 #include "library/core/proxy/keyreader.h"
 #include "library/database/lib/dbtimestamp.h"
 #include "library/gui/framework/abstractviewwindow.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/servercall.h"
 #include "library/gui/proof/richtextintake.h"
@@ -101,6 +102,7 @@ void DocumentEditorRevisionDock::toggle(bool checked)
     m_editor.setNotice(PlainShowing::NoticeOf(&m_body));
     m_applySecurity(m_document.document_security_descriptor());
     m_listWidget->clear();
+    m_shownItem = nullptr;
     m_revisionText->clear();
 }
 
@@ -134,20 +136,29 @@ void DocumentEditorRevisionDock::revisionClicked(QListWidgetItem* item)
     request.set_document_id(m_document.document_id());
     request.mutable_sys_period()->set_from(start);
     request.mutable_sys_period()->set_to(start);
-    const auto revision =
-        ServerCall(common::SelectDocument, common::ShowRevision).call<zarv::data::SelectDocumentReply>(request);
-    m_window.tellOutcome(revision.verdict());
-    if (revision) {
-        showRevision(*revision);
-    }
+    showRevision(
+        OneRecord<zarv::data::Document>::Read(
+            ServerCall(common::SelectDocument, common::ShowRevision).call<zarv::data::SelectDocumentReply>(request),
+            &zarv::data::SelectDocumentReply::document),
+        item);
 }
 
-void DocumentEditorRevisionDock::showRevision(const zarv::data::SelectDocumentReply& revision)
+void DocumentEditorRevisionDock::showRevision(const OneRecord<zarv::data::Document>& revision, QListWidgetItem* row)
 {
-    m_revisionText->clear();
-    if (revision.document_size() == 1) {
-        m_revisionSteps->show([body = DecodeDocumentBody(revision.document(0).document_body())] {
-            return richtextintake::BoundedBody(body).stepParts();
-        });
+    if (!revision) {
+        // The page goes on showing what it showed, under its own row: an
+        // empty page would read as an empty revision.
+        m_window.showFailureLine(QString(), revision.failureText(documenteditor::Tr("DocumentDeletedElsewhere")));
+        m_listWidget->setCurrentItem(m_shownItem);
+        if (!m_shownItem) {
+            m_listWidget->clearSelection();
+        }
+        return;
     }
+    m_window.outcomeAccepted();
+    m_shownItem = row ? row : m_listWidget->currentItem();
+    m_revisionText->clear();
+    m_revisionSteps->show([body = DecodeDocumentBody(revision->document_body())] {
+        return richtextintake::BoundedBody(body).stepParts();
+    });
 }

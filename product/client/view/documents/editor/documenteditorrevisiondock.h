@@ -6,6 +6,8 @@
 #include <string>
 
 class AbstractViewWindow;
+template <typename Record>
+class OneRecord;
 class DocumentEditor;
 class PageSteps;
 class QDockWidget;
@@ -44,9 +46,12 @@ public:
     // A revision shows in place of the body.
     bool revisionShown() const { return m_revisionShown; }
     void revisionClicked(QListWidgetItem* item);
-    // The answers of the dock's synchronous reads.
+    // The answers of the dock's synchronous reads. A revision that the
+    // lookup did not find as one record is told on the window's failure line,
+    // and the page goes on showing the revision shown before, if any, under
+    // its row. `row` is the revision's row (the current one when null).
     void listRevisions(const zarv::data::SelectDocumentReply& revisions);
-    void showRevision(const zarv::data::SelectDocumentReply& revision);
+    void showRevision(const OneRecord<zarv::data::Document>& revision, QListWidgetItem* row = nullptr);
 
 private:
     AbstractViewWindow& m_window;
@@ -62,4 +67,6 @@ private:
     // View and copy only, no session duration.
     zarv::data::SecurityDescriptor m_revisionTextSecurityDescriptor;
     bool m_revisionShown = false;
+    // The row of the revision the page shows; null while none does.
+    QListWidgetItem* m_shownItem = nullptr;
 };

@@ -5,7 +5,9 @@
 #include "library/gui/framework/dialogsover.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/replytable.h"
+#include "library/gui/framework/replyverdict.h"
 #include "library/gui/framework/settings.h"
 #include "library/gui/proof/richtextintake.h"
 #include "library/gui/proof/textdocument.h"
@@ -807,9 +809,11 @@ void DocumentEditorView::displayDocumentRevisionHandler(const std::string& reply
 {
     zarv::data::SelectDocumentReply revision;
     if (!revision.ParseFromString(reply)) {
-        revision.Clear();
+        m_revisionHistory.showRevision(OneRecord<zarv::data::Document>::Of(
+            zarv::data::SelectDocumentReply().document(), ReplyVerdict::Unparsed(common::NoEr, common::NoEr)));
+        return;
     }
-    m_revisionHistory.showRevision(revision);
+    m_revisionHistory.showRevision(OneRecord<zarv::data::Document>::Of(revision.document()));
 }
 
 void DocumentEditorView::toggleUrlAttachments(bool checked)

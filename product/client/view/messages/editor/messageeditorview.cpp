@@ -2,6 +2,7 @@
 
 #include "library/database/lib/dbid.h"
 #include "library/gui/framework/changebatch.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/replytable.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
@@ -366,14 +367,17 @@ void MessageEditorView::displayFilteredChain()
     const ActionDeadline showing;
     zarv::data::SelectMessageRequest request;
     request.set_message_id(m_message.message_parent_id());
-    const auto reply = ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request);
-    if (!reply || reply->message_size() != 1) {
-        // No parent, or two, is no chain either.
+    const auto parent = OneRecord<zarv::data::Message>::Read(
+        ServerCall(common::SelectMessage).call<zarv::data::SelectMessageReply>(request),
+        &zarv::data::SelectMessageReply::message);
+    if (!parent) {
+        // No parent, or two, is no chain either: the pane says that the
+        // conversation could not be loaded, in the chain's own words.
         forgetShownChain();
         displayChainNotLoaded();
         return;
     }
-    displayFilteredMessageChain(reply->message(0));
+    displayFilteredMessageChain(*parent);
 }
 
 // Caption and Send

@@ -9,6 +9,7 @@
 #include "library/gui/framework/changebatch.h"
 #include "library/gui/framework/linguist.h"
 #include "library/gui/framework/messagebox.h"
+#include "library/gui/framework/onerecord.h"
 #include "library/gui/framework/recorditems.h"
 #include "library/gui/framework/resourceicon.h"
 #include "library/gui/framework/servercall.h"
@@ -397,13 +398,19 @@ void MessageReaderView::openDocument(const zarv::data::Document& document)
         zarv::data::SelectDocumentKeyRequest request;
         request.set_document_key_document_id(document.document_id());
         request.set_document_key_user_id(LoggedOnUser().user_id());
-        const auto reply = ServerCall(common::SelectDocumentKey).call<zarv::data::SelectDocumentKeyReply>(request);
-        tellOutcome(reply.verdict());
-        if (!reply) {
+        const auto found = OneRecord<zarv::data::DocumentKey>::Read(
+            ServerCall(common::SelectDocumentKey).call<zarv::data::SelectDocumentKeyReply>(request),
+            &zarv::data::SelectDocumentKeyReply::document_key);
+        // A lookup that did not get done says nothing of his key; one that
+        // found no one key of his (none, or several) is told below as a key
+        // he has not been given.
+        if (!found.read()) {
+            tellOutcome(found.verdict());
             return;
         }
-        if (reply->document_key_size() == 1) {
-            key = reply->document_key(0);
+        outcomeAccepted();
+        if (found) {
+            key = *found;
         }
     }
     if (key) {

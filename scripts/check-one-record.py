@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Fails on a read of a server reply's list at its first record outside the
+one piece of code that reads it (library/gui/framework/onerecord.h).
+
+A lookup of one record (a record by its id, a key by its object and holder,
+a revision by its start) is answered with a list, and only a list of
+exactly one names the record: none is a record deleted elsewhere, several
+are no answer. A site that reads the list at its first record decides that
+apart, and the revision history once showed an empty page, without a word,
+for a revision that the server answered with none or two. So a reply's list
+is read at index 0 only by OneRecord (and OneRecordIn), which gives the
+record or why there is none, never an empty record in its place.
+
+A reply is a generated record (derived from google::protobuf::Message)
+whose class's name ends in "Reply"; its list is a repeated field, read by
+its accessor (`reply.document(0)`, `reply.mutable_document(0)`) or through
+the list (`reply.document().Get(0)`, `Mutable(0)`, `[0]`), at an index
+that the compiler evaluates to 0. Calls are read by libclang with the
+build's flags (scripts/clangsource.py); a candidate that is not parsed
+fails. The test server is not the client and is not read.
+
+    scripts/check-one-record.py [source-dir] [build-dir]
+"""
+
+import ctypes
+import os
+import pathlib
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import clangsource  # noqa: E402
+
+ROOTS = ("library", "product")
+LEFT_OUT = ("product/testserver/",)
+SHARED = "library/gui/framework/onerecord.h"
+# A file that names a reply and spells a 0 (an index, or a constant that
+# holds one), an index operator or a list's read.
+CANDIDATE = re.compile(r"\b0\b|\[|\bGet\s*\(|\bMutable\s*\(")
+REPLY = re.compile(r"Reply\b")
+LISTS = ("RepeatedPtrField", "RepeatedField")
+LIST_READS = ("Get", "Mutable", "operator[]", "at")
+MESSAGE = "google::protobuf::Message"
+
+
+def evaluated(cursor):
+    """The integer the compiler makes of the expression, or None."""
+    library = clangsource.cindex().conf.lib
+    if getattr(library.clang_Cursor_Evaluate, "restype", None) is not ctypes.c_void_p:
+        library.clang_Cursor_Evaluate.argtypes = [clangsource.cindex().Cursor]
+        library.clang_Cursor_Evaluate.restype = ctypes.c_void_p
+        library.clang_EvalResult_getKind.argtypes = [ctypes.c_void_p]
+        library.clang_EvalResult_getKind.restype = ctypes.c_int
+        library.clang_EvalResult_getAsLongLong.argtypes = [ctypes.c_void_p]
+        library.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
+        library.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
+        library.clang_EvalResult_dispose.restype = None
+    result = library.clang_Cursor_Evaluate(cursor)
+    if not result:
+        return None
+    try:
+        return library.clang_EvalResult_getAsLongLong(result) if library.clang_EvalResult_getKind(result) == 1 \
+            else None
+    finally:
+        library.clang_EvalResult_dispose(result)
+
+
+def is_message(declaration, seen=None):
+    """Whether the class derives from google::protobuf::Message."""
+    seen = seen if seen is not None else set()
+    definition = declaration.get_definition() if declaration is not None else None
+    if definition is None or definition.hash in seen:
+        return False
+    seen.add(definition.hash)
+    for child in definition.get_children():
+        if child.kind.name != "CXX_BASE_SPECIFIER":
+            continue
+        base = child.referenced or child.type.get_declaration()
+        if base is None:
+            continue
+        if clangsource.qualified(base) == MESSAGE or is_message(base, seen):
+            return True
+    return False
+
+
+def is_reply(declaration):
+    return declaration is not None and declaration.kind.name in ("CLASS_DECL", "STRUCT_DECL") \
+        and declaration.spelling.endswith("Reply") and is_message(declaration)
+
+
+def is_list_accessor(method):
+    """A reply's accessor of a repeated field by index: its class holds the
+    field's `_size()` beside it."""
+    owner = method.semantic_parent
+    if not is_reply(owner) or len(list(method.get_arguments())) != 1:
+        return False
+    field = method.spelling[len("mutable_"):] if method.spelling.startswith("mutable_") else method.spelling
+    definition = owner.get_definition()
+    return definition is not None and any(child.spelling == field + "_size" for child in definition.get_children())
+
+
+def reaches_reply(expression, seen=None):
+    """Whether the expression reads a list of a reply (a call of one of its
+    accessors), also through a variable that holds the list."""
+    seen = seen if seen is not None else set()
+    for cursor in clangsource.walk(expression):
+        referenced = cursor.referenced if cursor.kind.name in ("CALL_EXPR", "DECL_REF_EXPR") else None
+        if referenced is None:
+            continue
+        if cursor.kind.name == "CALL_EXPR" and is_reply(referenced.semantic_parent):
+            return True
+        if referenced.kind.name == "VAR_DECL" and referenced.hash not in seen:
+            seen.add(referenced.hash)
+            if reaches_reply(referenced, seen):
+                return True
+    return False
+
+
+def first_record_reads(path, flags):
+    """(line, column, what) of each read of a reply's list at index 0."""
+    unit = clangsource.parse(path, flags)
+    found = []
+    for cursor in clangsource.walk_file(unit, path):
+        if cursor.kind.name != "CALL_EXPR":
+            continue
+        method = cursor.referenced
+        if method is None or method.kind.name not in ("CXX_METHOD", "FUNCTION_DECL"):
+            continue
+        arguments = list(cursor.get_arguments())
+        if not arguments or evaluated(arguments[-1]) != 0:
+            continue
+        if method.kind.name == "CXX_METHOD" and is_list_accessor(method):
+            found.append((cursor.location.line, cursor.location.column,
+                          f"{method.semantic_parent.spelling}::{method.spelling}(0)"))
+            continue
+        if method.spelling in LIST_READS and method.semantic_parent is not None \
+                and method.semantic_parent.spelling in LISTS:
+            children = list(cursor.get_children())
+            if children and reaches_reply(children[0]):
+                found.append((cursor.location.line, cursor.location.column, f"a reply's list read by {method.spelling}(0)"))
+    return found
+
+
+def main(argv):
+    root = pathlib.Path(argv[0] if argv else pathlib.Path(__file__).parent.parent)
+    build = argv[1] if len(argv) > 1 else None
+    candidates = []
+    for path in clangsource.sources(root, ROOTS, (".cpp", ".h")):
+        relative = path.relative_to(root).as_posix()
+        if relative == SHARED or relative.startswith(LEFT_OUT):
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        code = clangsource.code_of(text)
+        if CANDIDATE.search(code) and REPLY.search(code):
+            candidates.append(path)
+    failures = []
+    if candidates:
+        flags = clangsource.Flags(root, build)
+        for path, found in zip(candidates, clangsource.parsed_each(candidates, first_record_reads, flags)):
+            relative = path.relative_to(root).as_posix()
+            for line, _, what in found:
+                if line == 0:
+                    failures.append(f"{relative}: not parsed: {what}")
+                else:
+                    failures.append(f"{relative}:{line}: {what}")
+    return clangsource.verdict(failures, "a reply's list is read at its first record only by OneRecord "
+                                         "(library/gui/framework/onerecord.h): it gives the one record a lookup "
+                                         "answers, or why there is none, never an empty record in its place")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
