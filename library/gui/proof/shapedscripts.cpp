@@ -2,14 +2,26 @@
 
 #include "library/gui/proof/displaymarks.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBrush>
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QFuture>
 #include <QLatin1Char>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
 #include <QPromise>
 #include <QRawFont>
+#include <QRectF>
 #include <QStringList>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
 #include <QtEndian>
 
 #include <algorithm>
@@ -22,10 +34,16 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using ScriptTag = QByteArray;
+
+// The object that stands for a run of letters shown as boxes (ShapedScripts::BoxLetters), and its property that
+// holds how many letters it stands for.
+constexpr int BoxedLettersObject = QTextFormat::UserObject + 0x25A1;
+constexpr int BoxedLetterCount = QTextFormat::UserProperty + 0x25A1;
 
 // What the process has read of the installed fonts' tables.
 struct InstalledTables
@@ -419,4 +437,87 @@ bool ShapedScripts::EndLearning(int milliseconds)
     InstalledTables& tables = Tables();
     std::unique_lock<std::mutex> lock(tables.mutex);
     return tables.ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [&tables] { return !tables.running; });
+}
+
+void ShapedScripts::BoxLetters(QTextDocument& document)
+{
+    BoxLetters(document, document.toRawText());
+}
+
+void ShapedScripts::BoxLetters(QTextDocument& document, const QString& stored)
+{
+    // The runs of letters to box, where they stand in the document's text and how many letters each holds.
+    struct Run
+    {
+        qsizetype start;
+        qsizetype length;
+        int letters;
+    };
+    std::vector<Run> runs;
+    EachScriptIn(stored, [&runs](qsizetype at, bool pair, QChar::Script script) {
+        if (VerdictOf(script) != Verdict::Boxed) {
+            return true;
+        }
+        const qsizetype length = pair ? 2 : 1;
+        if (!runs.empty() && runs.back().start + runs.back().length == at) {
+            runs.back().length += length;
+            ++runs.back().letters;
+        } else {
+            runs.push_back({at, length, 1});
+        }
+        return true;
+    });
+    if (runs.empty()) {
+        return;
+    }
+    // From the last run back: each replaced leaves the positions before it where they were.
+    QTextCursor cursor(&document);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        // An object in the format of the run's first letter: no character, to lay out or to write as text.
+        cursor.setPosition(static_cast<int>(run->start + 1));
+        QTextImageFormat boxes;
+        boxes.merge(cursor.charFormat());
+        boxes.setObjectType(BoxedLettersObject);
+        boxes.setProperty(BoxedLetterCount, run->letters);
+        cursor.setPosition(static_cast<int>(run->start));
+        cursor.setPosition(static_cast<int>(run->start + run->length), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.insertImage(boxes);
+    }
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->registerHandler(BoxedLettersObject, new LetterBoxes(layout));
+}
+
+LetterBoxes::LetterBoxes(QObject* parent)
+    : QObject(parent)
+{}
+
+QSizeF LetterBoxes::intrinsicSize(QTextDocument* document, int, const QTextFormat& format)
+{
+    QPaintDevice* device = document ? document->documentLayout()->paintDevice() : nullptr;
+    const QFontMetricsF metrics(format.toCharFormat().font(), device);
+    // A box as wide as it is high, and a tenth of that on either side.
+    const qreal high = metrics.ascent() * 0.8;
+    return {format.intProperty(BoxedLetterCount) * high * 1.2, high};
+}
+
+void LetterBoxes::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format)
+{
+    const int letters = std::max(format.intProperty(BoxedLetterCount), 1);
+    const qreal advance = rect.width() / letters;
+    const qreal side = rect.height();
+    painter->save();
+    QPen pen = painter->pen();
+    pen.setWidthF(side / 12);
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        pen.setColor(format.toCharFormat().foreground().color());
+    }
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    for (int letter = 0; letter < letters; ++letter) {
+        const qreal left = rect.left() + letter * advance + (advance - side) / 2;
+        painter->drawRect(
+            QRectF(left + pen.widthF() / 2, rect.top() + pen.widthF() / 2, side - pen.widthF(), side - pen.widthF()));
+    }
+    painter->restore();
 }
