@@ -284,6 +284,52 @@ void EachScriptIn(const QString& text, Visit visit)
     }
 }
 
+// `html` with each letter of its text (not of its markup) of a script that no installed font shapes as what `box`
+// writes for it (given the letter, and whether the letter before it was boxed right before it too).
+template <typename Box>
+QString BoxedHtmlWith(const QString& html, Box writeBox)
+{
+    QString boxed;
+    // The HTML before this is in `boxed` (or left as it was).
+    qsizetype copied = 0;
+    bool again = false;
+    const auto box = [&](qsizetype at, qsizetype length, QStringView letter) {
+        boxed += QStringView(html).mid(copied, at - copied);
+        boxed += writeBox(letter, again);
+        again = !again;
+        copied = at + length;
+    };
+    const qsizetype size = html.size();
+    for (qsizetype at = 0; at < size;) {
+        const QChar c = html[at];
+        if (c == QLatin1Char('<')) {
+            at = PastMarkup(html, at);
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            const auto [code, length] = ReferenceAt(html, at);
+            if (length > 0 && ShapedScripts::VerdictOf(QChar::script(code)) == ShapedScripts::Verdict::Boxed) {
+                const QString letter = QString::fromUcs4(&code, 1);
+                box(at, length, letter);
+            }
+            at += std::max<qsizetype>(length, 1);
+            continue;
+        }
+        const bool pair = c.isHighSurrogate() && at + 1 < size && html[at + 1].isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, html[at + 1]) : char32_t(c.unicode());
+        if (ShapedScripts::VerdictOf(QChar::script(code)) == ShapedScripts::Verdict::Boxed) {
+            box(at, length, QStringView(html).mid(at, length));
+        }
+        at += length;
+    }
+    if (copied == 0) {
+        return html;
+    }
+    boxed += QStringView(html).mid(copied);
+    return boxed;
+}
+
 }  // namespace
 
 ShapedScripts::ShapedScripts(QObject* parent)
@@ -333,45 +379,12 @@ bool ShapedScripts::AwaitVerdicts(const QString& text, const std::function<bool(
 
 QString ShapedScripts::BoxedHtml(const QString& html)
 {
-    QString boxed;
-    // The HTML before this is in `boxed` (or left as it was).
-    qsizetype copied = 0;
-    bool again = false;
-    const auto box = [&](qsizetype at, qsizetype length, QStringView letter) {
-        boxed += QStringView(html).mid(copied, at - copied);
-        boxed += displaymarks::Boxed(letter, again);
-        again = !again;
-        copied = at + length;
-    };
-    const qsizetype size = html.size();
-    for (qsizetype at = 0; at < size;) {
-        const QChar c = html[at];
-        if (c == QLatin1Char('<')) {
-            at = PastMarkup(html, at);
-            continue;
-        }
-        if (c == QLatin1Char('&')) {
-            const auto [code, length] = ReferenceAt(html, at);
-            if (length > 0 && VerdictOf(QChar::script(code)) == Verdict::Boxed) {
-                const QString letter = QString::fromUcs4(&code, 1);
-                box(at, length, letter);
-            }
-            at += std::max<qsizetype>(length, 1);
-            continue;
-        }
-        const bool pair = c.isHighSurrogate() && at + 1 < size && html[at + 1].isLowSurrogate();
-        const qsizetype length = pair ? 2 : 1;
-        const char32_t code = pair ? QChar::surrogateToUcs4(c, html[at + 1]) : char32_t(c.unicode());
-        if (VerdictOf(QChar::script(code)) == Verdict::Boxed) {
-            box(at, length, QStringView(html).mid(at, length));
-        }
-        at += length;
-    }
-    if (copied == 0) {
-        return html;
-    }
-    boxed += QStringView(html).mid(copied);
-    return boxed;
+    return BoxedHtmlWith(html, [](QStringView letter, bool again) { return displaymarks::Boxed(letter, again); });
+}
+
+QString ShapedScripts::BareBoxedHtml(const QString& html)
+{
+    return BoxedHtmlWith(html, [](QStringView, bool) { return QStringLiteral("\u25A1"); });
 }
 
 bool ShapedScripts::Knows(const QString& text)

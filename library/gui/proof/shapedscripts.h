@@ -57,6 +57,9 @@ public:
     // (displaymarks::Boxed): a rich page shown to be read lays out no such letter, in the window or in its proof.
     // Written as `html` where it holds none.
     static QString BoxedHtml(const QString& html);
+    // `html` with each such letter as a bare box (U+25A1), no mark: what the program that proves a step lays out
+    // where the window lays out the letters themselves (PageProof).
+    static QString BareBoxedHtml(const QString& html);
     // Each letter of `document` of a script that no installed font shapes as the box the toolkit would end by
     // drawing for it, drawn by the document's layout (LetterBoxes) in place of a character, once the verdicts on
     // its scripts are known (awaitVerdicts). For a print of what leaves a window (on paper, in a preview, to a
