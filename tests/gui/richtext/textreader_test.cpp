@@ -101,6 +101,20 @@ protected:
     }
 
     QString path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
+    // Prints the page to `file` from the print dialog, or from the preview's own, after `inspect` looked at it.
+    void printTo(
+        const QString& file,
+        bool preview,
+        const std::function<void(QPrintDialog*)>& inspect = [](QPrintDialog*) {})
+    {
+        if (preview) {
+            testsupport::WhenPreviewPrintsTo(file, inspect);
+            m_reader.printPreview(QString());
+        } else {
+            testsupport::WhenPrintDialogPrintsTo(file, inspect);
+            m_reader.print(QString());
+        }
+    }
     unsigned int plainLength() const { return static_cast<unsigned int>(m_reader.toPlainText().size()); }
 
     QTemporaryDir m_folder;
@@ -293,14 +307,12 @@ TEST_F(TextReaderTest, APrintToAFileNeedsThePdfRightAndOnlyWhatWasPrintedCounts)
         m_reader.setPrintToFileAllowed(each.allowed);
         switch (each.road) {
         case Road::Dialog:
-            testsupport::WhenPrintDialogPrintsTo(file, [&each](QPrintDialog* dialog) {
+            printTo(file, false, [&each](QPrintDialog* dialog) {
                 EXPECT_EQ(testsupport::OffersPrintToFile(*dialog), each.allowed);
             });
-            m_reader.print(QString());
             break;
         case Road::Preview:
-            testsupport::WhenPreviewPrintsTo(file);
-            m_reader.printPreview(QString());
+            printTo(file, true);
             break;
         case Road::PreviewOnly: {
             bool parentless = false;
@@ -685,12 +697,8 @@ TEST_F(PrintedScriptsTest, APrintLaysOutNoLetterThatNoInstalledFontShapesOnTheUs
                 m_reader.exportToPdfFile(QStringLiteral("Report"));
                 break;
             case Road::Dialog:
-                testsupport::WhenPrintDialogPrintsTo(file);
-                m_reader.print(QString());
-                break;
             case Road::Preview:
-                testsupport::WhenPreviewPrintsTo(file);
-                m_reader.printPreview(QString());
+                printTo(file, c.road == Road::Preview);
                 break;
             }
             for (const std::string& message : messages.messages()) {
