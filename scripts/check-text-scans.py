@@ -44,8 +44,6 @@ SITES = [
      "the end of the comment just found; the reading goes on after it"),
     ("library/gui/proof/richtextstyle.cpp", "text.indexOf(QLatin1Char('{'), at)",
      "rules read forward; the reading goes on after the block"),
-    ("library/gui/richtext/plainshowing.cpp", "return document.find(text, from, flags)",
-     "one search from the find dialogs' cursor, which goes on from the last match (or after the last replacement)"),
     ("library/gui/richtext/plainshowing.cpp", "stored.lastIndexOf(text, at - 1, sensitivity)",
      "one search from the find dialogs' cursor; a match that is no whole word is passed, the search going on before it"),
     ("library/gui/richtext/plainshowing.cpp", "stored.indexOf(text, at, sensitivity)",

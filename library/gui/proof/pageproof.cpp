@@ -393,6 +393,17 @@ std::shared_ptr<ProofProcess> ReadyProgram(PageProof::State& state)
     return nullptr;
 }
 
+// The step `html` of `page`, of `form`, as the program that proves it lays it out: as the window does
+// (PageProof::ShownStep), but with a bare box for each letter of a script that no installed font shapes where the
+// window lays out the letter itself (a page that becomes the user's own, a paste). A thread that first lays out
+// such a letter in a font tries every installed font for it: the window's thread once in the process for each
+// font, the program (a process of its own for each page) at the first step that holds one, in its clock, which
+// would find a page too costly for what its steps do not cost the window.
+QString ProgramStep(PageProof::Form form, const HtmlParts& page, const QString& html)
+{
+    return ShapedScripts::BareBoxedHtml(PageProof::ShownStep(form, page, html));
+}
+
 }  // namespace
 
 // The worker of a page proven apart: it hands the program the steps, one at
@@ -436,13 +447,13 @@ static void ProveApart(const std::shared_ptr<PageProof::State>& state)
         if (next == 0) {
             // As the steps begin: parts until the page shows a character.
             do {
-                const QString content = PageProof::ShownStep(state->form, page, page.stepContent(next));
+                const QString content = ProgramStep(state->form, page, page.stepContent(next));
                 sent += content;
                 result = channel.answer(proofpipe::FirstFrame(content), stop);
             } while (result && result->empty && next < page.count());
             sent = page.envelopeStart() + sent + page.envelopeEnd();
         } else {
-            sent = PageProof::ShownStep(state->form, page, page.stepPage(next));
+            sent = ProgramStep(state->form, page, page.stepPage(next));
             result = channel.answer(proofpipe::StepFrame(sent), stop);
         }
         if (!result) {

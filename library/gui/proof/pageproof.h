@@ -162,12 +162,14 @@ public:
         Shown,
         Plain
     };
-    // The step `html` of `page`, of `form`, as the window and the program
-    // that proves it lay it out: one road for both. A page of the Reading
-    // form (HtmlParts::reading) shown to be read boxes each letter of a
-    // script that no installed font shapes (ShapedScripts::BoxedHtml), as a
-    // display mark that gives the letter back as the page leaves; any other
-    // step is laid out as it is.
+    // The step `html` of `page`, of `form`, as the window lays it out, and
+    // the program that proves it (which boxes too each letter that the
+    // window lays out as it is, bare: the window's thread tries the fonts
+    // for its script once in the process, never in a step of the page). A
+    // page of the Reading form (HtmlParts::reading) shown to be read boxes
+    // each letter of a script that no installed font shapes
+    // (ShapedScripts::BoxedHtml), as a display mark that gives the letter
+    // back as the page leaves; any other step is laid out as it is.
     static QString ShownStep(Form form, const HtmlParts& page, const QString& html);
     // ShownStep of this proof's page.
     QString shownStep(const QString& html) const { return ShownStep(m_form, page(), html); }

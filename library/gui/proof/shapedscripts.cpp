@@ -2,14 +2,26 @@
 
 #include "library/gui/proof/displaymarks.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBrush>
 #include <QByteArray>
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QFuture>
 #include <QLatin1Char>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
 #include <QPromise>
 #include <QRawFont>
+#include <QRectF>
 #include <QStringList>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
 #include <QtEndian>
 
 #include <algorithm>
@@ -22,10 +34,16 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
 using ScriptTag = QByteArray;
+
+// The object that stands for a run of letters shown as boxes (ShapedScripts::BoxLetters), and its property that
+// holds how many letters it stands for.
+constexpr int BoxedLettersObject = QTextFormat::UserObject + 0x25A1;
+constexpr int BoxedLetterCount = QTextFormat::UserProperty + 0x25A1;
 
 // What the process has read of the installed fonts' tables.
 struct InstalledTables
@@ -266,6 +284,52 @@ void EachScriptIn(const QString& text, Visit visit)
     }
 }
 
+// `html` with each letter of its text (not of its markup) of a script that no installed font shapes as what `box`
+// writes for it (given the letter, and whether the letter before it was boxed right before it too).
+template <typename Box>
+QString BoxedHtmlWith(const QString& html, Box writeBox)
+{
+    QString boxed;
+    // The HTML before this is in `boxed` (or left as it was).
+    qsizetype copied = 0;
+    bool again = false;
+    const auto box = [&](qsizetype at, qsizetype length, QStringView letter) {
+        boxed += QStringView(html).mid(copied, at - copied);
+        boxed += writeBox(letter, again);
+        again = !again;
+        copied = at + length;
+    };
+    const qsizetype size = html.size();
+    for (qsizetype at = 0; at < size;) {
+        const QChar c = html[at];
+        if (c == QLatin1Char('<')) {
+            at = PastMarkup(html, at);
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            const auto [code, length] = ReferenceAt(html, at);
+            if (length > 0 && ShapedScripts::VerdictOf(QChar::script(code)) == ShapedScripts::Verdict::Boxed) {
+                const QString letter = QString::fromUcs4(&code, 1);
+                box(at, length, letter);
+            }
+            at += std::max<qsizetype>(length, 1);
+            continue;
+        }
+        const bool pair = c.isHighSurrogate() && at + 1 < size && html[at + 1].isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const char32_t code = pair ? QChar::surrogateToUcs4(c, html[at + 1]) : char32_t(c.unicode());
+        if (ShapedScripts::VerdictOf(QChar::script(code)) == ShapedScripts::Verdict::Boxed) {
+            box(at, length, QStringView(html).mid(at, length));
+        }
+        at += length;
+    }
+    if (copied == 0) {
+        return html;
+    }
+    boxed += QStringView(html).mid(copied);
+    return boxed;
+}
+
 }  // namespace
 
 ShapedScripts::ShapedScripts(QObject* parent)
@@ -315,45 +379,12 @@ bool ShapedScripts::AwaitVerdicts(const QString& text, const std::function<bool(
 
 QString ShapedScripts::BoxedHtml(const QString& html)
 {
-    QString boxed;
-    // The HTML before this is in `boxed` (or left as it was).
-    qsizetype copied = 0;
-    bool again = false;
-    const auto box = [&](qsizetype at, qsizetype length, QStringView letter) {
-        boxed += QStringView(html).mid(copied, at - copied);
-        boxed += displaymarks::Boxed(letter, again);
-        again = !again;
-        copied = at + length;
-    };
-    const qsizetype size = html.size();
-    for (qsizetype at = 0; at < size;) {
-        const QChar c = html[at];
-        if (c == QLatin1Char('<')) {
-            at = PastMarkup(html, at);
-            continue;
-        }
-        if (c == QLatin1Char('&')) {
-            const auto [code, length] = ReferenceAt(html, at);
-            if (length > 0 && VerdictOf(QChar::script(code)) == Verdict::Boxed) {
-                const QString letter = QString::fromUcs4(&code, 1);
-                box(at, length, letter);
-            }
-            at += std::max<qsizetype>(length, 1);
-            continue;
-        }
-        const bool pair = c.isHighSurrogate() && at + 1 < size && html[at + 1].isLowSurrogate();
-        const qsizetype length = pair ? 2 : 1;
-        const char32_t code = pair ? QChar::surrogateToUcs4(c, html[at + 1]) : char32_t(c.unicode());
-        if (VerdictOf(QChar::script(code)) == Verdict::Boxed) {
-            box(at, length, QStringView(html).mid(at, length));
-        }
-        at += length;
-    }
-    if (copied == 0) {
-        return html;
-    }
-    boxed += QStringView(html).mid(copied);
-    return boxed;
+    return BoxedHtmlWith(html, [](QStringView letter, bool again) { return displaymarks::Boxed(letter, again); });
+}
+
+QString ShapedScripts::BareBoxedHtml(const QString& html)
+{
+    return BoxedHtmlWith(html, [](QStringView, bool) { return QStringLiteral("\u25A1"); });
 }
 
 bool ShapedScripts::Knows(const QString& text)
@@ -419,4 +450,87 @@ bool ShapedScripts::EndLearning(int milliseconds)
     InstalledTables& tables = Tables();
     std::unique_lock<std::mutex> lock(tables.mutex);
     return tables.ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [&tables] { return !tables.running; });
+}
+
+void ShapedScripts::BoxLetters(QTextDocument& document)
+{
+    BoxLetters(document, document.toRawText());
+}
+
+void ShapedScripts::BoxLetters(QTextDocument& document, const QString& stored)
+{
+    // The runs of letters to box, where they stand in the document's text and how many letters each holds.
+    struct Run
+    {
+        qsizetype start;
+        qsizetype length;
+        int letters;
+    };
+    std::vector<Run> runs;
+    EachScriptIn(stored, [&runs](qsizetype at, bool pair, QChar::Script script) {
+        if (VerdictOf(script) != Verdict::Boxed) {
+            return true;
+        }
+        const qsizetype length = pair ? 2 : 1;
+        if (!runs.empty() && runs.back().start + runs.back().length == at) {
+            runs.back().length += length;
+            ++runs.back().letters;
+        } else {
+            runs.push_back({at, length, 1});
+        }
+        return true;
+    });
+    if (runs.empty()) {
+        return;
+    }
+    // From the last run back: each replaced leaves the positions before it where they were.
+    QTextCursor cursor(&document);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        // An object in the format of the run's first letter: no character, to lay out or to write as text.
+        cursor.setPosition(static_cast<int>(run->start + 1));
+        QTextImageFormat boxes;
+        boxes.merge(cursor.charFormat());
+        boxes.setObjectType(BoxedLettersObject);
+        boxes.setProperty(BoxedLetterCount, run->letters);
+        cursor.setPosition(static_cast<int>(run->start));
+        cursor.setPosition(static_cast<int>(run->start + run->length), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.insertImage(boxes);
+    }
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->registerHandler(BoxedLettersObject, new LetterBoxes(layout));
+}
+
+LetterBoxes::LetterBoxes(QObject* parent)
+    : QObject(parent)
+{}
+
+QSizeF LetterBoxes::intrinsicSize(QTextDocument* document, int, const QTextFormat& format)
+{
+    QPaintDevice* device = document ? document->documentLayout()->paintDevice() : nullptr;
+    const QFontMetricsF metrics(format.toCharFormat().font(), device);
+    // A box as wide as it is high, and a tenth of that on either side.
+    const qreal high = metrics.ascent() * 0.8;
+    return {format.intProperty(BoxedLetterCount) * high * 1.2, high};
+}
+
+void LetterBoxes::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format)
+{
+    const int letters = std::max(format.intProperty(BoxedLetterCount), 1);
+    const qreal advance = rect.width() / letters;
+    const qreal side = rect.height();
+    painter->save();
+    QPen pen = painter->pen();
+    pen.setWidthF(side / 12);
+    if (format.hasProperty(QTextFormat::ForegroundBrush)) {
+        pen.setColor(format.toCharFormat().foreground().color());
+    }
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    for (int letter = 0; letter < letters; ++letter) {
+        const qreal left = rect.left() + letter * advance + (advance - side) / 2;
+        painter->drawRect(
+            QRectF(left + pen.widthF() / 2, rect.top() + pen.widthF() / 2, side - pen.widthF(), side - pen.widthF()));
+    }
+    painter->restore();
 }

@@ -3,9 +3,16 @@
 #include <QChar>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QSizeF>
 #include <QString>
+#include <QTextObjectInterface>
 
 #include <functional>
+
+class QPainter;
+class QRectF;
+class QTextDocument;
+class QTextFormat;
 
 // Which scripts the toolkit shapes in some installed font, read from the fonts away from the user's thread.
 //
@@ -50,6 +57,19 @@ public:
     // (displaymarks::Boxed): a rich page shown to be read lays out no such letter, in the window or in its proof.
     // Written as `html` where it holds none.
     static QString BoxedHtml(const QString& html);
+    // `html` with each such letter as a bare box (U+25A1), no mark: what the program that proves a step lays out
+    // where the window lays out the letters themselves (PageProof).
+    static QString BareBoxedHtml(const QString& html);
+    // Each letter of `document` of a script that no installed font shapes as the box the toolkit would end by
+    // drawing for it, drawn by the document's layout (LetterBoxes) in place of a character, once the verdicts on
+    // its scripts are known (awaitVerdicts). For a print of what leaves a window (on paper, in a preview, to a
+    // PDF): laid out on the user's thread, such a letter would try every installed font first. The print draws
+    // what the toolkit's own would, a box, and a PDF's text holds what the toolkit's own would, nothing for the
+    // letter: the toolkit draws its box as a shape, where a U+25A1 would put a letter of its own in the text.
+    static void BoxLetters(QTextDocument& document);
+    // The same where `document` shows what `stored` holds, each position where it stands (a plain page's steps,
+    // shown as shownStep gives them).
+    static void BoxLetters(QTextDocument& document, const QString& stored);
     // Holds the calling thread (a proof's worker: no object of its own) until the verdict on every script of `text`
     // is known, the tables read on their own thread, or `gone` says the wait is over; whether they are known.
     static bool AwaitVerdicts(const QString& text, const std::function<bool()>& gone);
@@ -72,4 +92,22 @@ signals:
 
 private:
     QFutureWatcher<void> m_watcher;
+};
+
+// Lays out and draws a run of letters that ShapedScripts::BoxLetters replaced by one object: a box for each letter,
+// as high as the run's font rises above its base line.
+class LetterBoxes : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    explicit LetterBoxes(QObject* parent);
+
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
+    void drawObject(QPainter* painter,
+                    const QRectF& rect,
+                    QTextDocument* document,
+                    int position,
+                    const QTextFormat& format) override;
 };

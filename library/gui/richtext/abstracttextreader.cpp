@@ -269,20 +269,7 @@ void AbstractTextReader::printLeaving(QPrinter* printer, bool selection)
     } else {
         printed.select(QTextCursor::Document);
     }
-    // In the blocks of the steps of a plain page, as the window would show
-    // it: no paragraph whose layout alone costs past a step's bound.
-    TextDocument plain(nullptr, TextDocument::Use::ParsedOnly);
-    plain.setDefaultFont(document()->defaultFont());
-    // A letter of a script that no installed font shapes is printed as the box the window shows for it: laid out
-    // here, on the user's thread, it would try every installed font first (ShapedScripts).
-    const QString text = Leaving(printed)->plainText();
-    ShapedScripts().awaitVerdicts(text);
-    const PlainPage plainSteps(text, FontCoverage(plain.defaultFont()));
-    QTextCursor end(&plain);
-    for (int step = 0; step < plainSteps.stepCount(); ++step) {
-        end.insertText(plainSteps.shownStep(step));
-    }
-    plain.print(printer);
+    PlainPrinted(Leaving(printed)->plainText(), document()->defaultFont())->print(printer);
 }
 
 std::unique_ptr<QTextDocument> AbstractTextReader::printedDocument(bool selection) const
@@ -294,8 +281,16 @@ std::unique_ptr<QTextDocument> AbstractTextReader::printedDocument(bool selectio
     } else {
         printed.select(QTextCursor::Document);
     }
-    if (PlainShowing::Of(document()) || !displaymarks::Holds(printed)) {
-        return nullptr;
+    if (const PlainPage* plain = PlainShowing::Of(document())) {
+        return PlainPrinted(plain->original(printed.selectionStart(), printed.selectionEnd()),
+                            document()->defaultFont());
+    }
+    if (!displaymarks::Holds(printed)) {
+        const QString shown = printed.selectedText();
+        ShapedScripts().awaitVerdicts(shown);
+        if (ShapedScripts::Boxed(shown) == shown) {
+            return nullptr;
+        }
     }
     std::unique_ptr<QTextDocument> leaving = LeavingText(printed).document("pdf");
     // The pictures as the page shows them: the document of what leaves
@@ -311,7 +306,27 @@ std::unique_ptr<QTextDocument> AbstractTextReader::printedDocument(bool selectio
             leaving->addResource(QTextDocument::ImageResource, name, picture);
         }
     }
+    const QString stored = leaving->toRawText();
+    ShapedScripts().awaitVerdicts(stored);
+    ShapedScripts::BoxLetters(*leaving);
     return leaving;
+}
+
+std::unique_ptr<QTextDocument> AbstractTextReader::PlainPrinted(const QString& text, const QFont& font)
+{
+    auto plain = std::make_unique<TextDocument>(nullptr, TextDocument::Use::ParsedOnly);
+    plain->setDefaultFont(font);
+    ShapedScripts().awaitVerdicts(text);
+    const PlainPage plainSteps(text, FontCoverage(plain->defaultFont()));
+    QTextCursor end(plain.get());
+    // The steps as stored, each position where the shown steps hold it.
+    QString stored;
+    for (int step = 0; step < plainSteps.stepCount(); ++step) {
+        end.insertText(plainSteps.shownStep(step));
+        stored += plainSteps.step(step);
+    }
+    ShapedScripts::BoxLetters(*plain, stored);
+    return plain;
 }
 
 void AbstractTextReader::reportPrint(Printed printed)

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QEvent;
+class QFont;
 class QFocusEvent;
 class QHelpEvent;
 class LeavingText;
@@ -127,9 +128,16 @@ protected:
     // What a print (an export to PDF, a print, its preview) prints: the
     // page, or with `selection` its selection, as it leaves the widget
     // (LeavingText), with the display's changes undone and the pictures the
-    // page shows; none where that is the page as shown, which the text edit
-    // prints itself.
+    // page shows, or a page shown plain as the text it was (PlainPrinted);
+    // none where that is the page as shown, which the text edit prints
+    // itself. No print lays out a letter of a script that no installed font
+    // shapes, on the user's thread: each prints as its box
+    // (ShapedScripts::BoxLetters), which is all the toolkit could draw of it.
     std::unique_ptr<QTextDocument> printedDocument(bool selection) const;
+    // `text` printed plain, in the blocks of the steps of a plain page as the
+    // window would show it (no paragraph whose layout alone costs past a
+    // step's bound), a letter that no installed font shapes as its box.
+    static std::unique_ptr<QTextDocument> PlainPrinted(const QString& text, const QFont& font);
 
     // The watch of the view's paints (PaintWatch): each paint of a page
     // shown rich is timed, and the first past its allowance turns the rest

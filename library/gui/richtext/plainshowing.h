@@ -29,10 +29,14 @@ public:
     // it shows a plain page.
     static QString NoticeOf(const QTextDocument* document);
     // The next match of `text` in `document` after `from` (before it, searching backward), as
-    // QTextDocument::find finds it, or a null cursor: in a document that shows a plain page, a match in the text
-    // as it was (PlainPage::text), selected over the shown positions that stand for it, among those the document
-    // holds so far. The shown form holds what the window draws in place of some letters (a box for a letter no
-    // font shapes, a break opportunity added, a control's symbol), which a search of the document would miss.
+    // QTextDocument::find finds it, or a null cursor: a match in the text as stored, selected over the shown
+    // positions that stand for it. Every road that searches a shown page (Find, Find All, Replace All) searches
+    // through here. A page shows some letters otherwise (a box for a letter no installed font shapes, a break
+    // opportunity added, a control's symbol, a list's number written out), which a search of the document would
+    // miss or match: in a document that shows a plain page, the match is one in the text as it was
+    // (PlainPage::text), among the positions the document holds so far; in another, one in a block's words with
+    // the display's marks undone (displaymarks: a box or a zero-width space read as the letters of its name, a
+    // character the display added read as none), within a block as the document's own search.
     static QTextCursor
     Find(QTextDocument& document, const QString& text, const QTextCursor& from, QTextDocument::FindFlags flags);
 

@@ -1,5 +1,7 @@
 #include "library/gui/proof/htmlparts.h"
+#include "library/gui/proof/richtextintake.h"
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/leavingtext.h"
 #include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/plainpage.h"
 #include "library/gui/richtext/plainshowing.h"
@@ -416,24 +418,16 @@ TEST_F(SearchDialogTest, FindAndTheDirectionsFollowTheSearchField)
     EXPECT_EQ(dialog.getFindFlags().toInt(), 7);
 }
 
-// A page shown as its plain text shows some of its letters otherwise (ShapedScripts::Boxed draws a letter of a
-// script that no installed font shapes as a box; a long run gets a break opportunity): Find matches the text as it
-// was, and selects the shown positions that stand for the match, whatever fonts the machine holds.
-TEST_F(SearchDialogTest, FindInAPlainPageMatchesTheTextAsItWas)
+// A page shown to be read shows some of its letters otherwise: as its plain text (PlainPage) or rich (the Reading
+// form's display marks), a letter of a script that no installed font shapes as a box (ShapedScripts), a long run
+// with a break opportunity added. Every search road (Find, forward and backward, and Find All) matches the text as
+// stored, and selects the shown positions that stand for the match, whatever fonts the machine holds.
+TEST_F(SearchDialogTest, FindInAShownPageMatchesTheTextAsStored)
 {
     const QString thaana = QStringLiteral("\u0780\u0781\u0782");
     const QString run = QString(300, QLatin1Char('r'));
     const QString text = QStringLiteral("Latin words ") + thaana + QStringLiteral(" and ") + run
                          + QStringLiteral(" end\nSecond line: ") + thaana + QStringLiteral(" again");
-    PageSteps steps(m_textEdit);
-    steps.setSeams(testsupport::SeamsOfMode(PageProof::Mode::Refusing));
-    HtmlParts page = testsupport::PageOfSteps(1, QStringLiteral("step"));
-    page.setPlainText(text);
-    steps.show(page);
-    ASSERT_TRUE(steps.showsPlain());
-    ASSERT_TRUE(testsupport::TurnUntil([&steps] { return !steps.pending(); }));
-    const PlainPage* plain = PlainShowing::Of(m_textEdit.document());
-    ASSERT_NE(plain, nullptr);
     const qsizetype firstThaana = text.indexOf(thaana);
     const qsizetype lastThaana = text.lastIndexOf(thaana);
     struct Case
@@ -449,46 +443,75 @@ TEST_F(SearchDialogTest, FindInAPlainPageMatchesTheTextAsItWas)
         {"a word of a script that may be boxed", thaana, {}, 1, firstThaana},
         {"the next match of it", thaana, {}, 2, lastThaana},
         {"backward from the end", thaana, {"Search backward"}, 1, lastThaana},
+        {"the match before, backward", thaana, {"Search backward"}, 2, firstThaana},
         {"a run that shows with a break added", run, {}, 1, text.indexOf(run)},
+        {"a letter boxed amid its word", thaana.mid(1, 1), {}, 1, firstThaana + 1},
         {"across the end of a line", QStringLiteral("end\nsecond"), {}, 1, -1},
         {"case insensitive", QStringLiteral("SECOND LINE"), {}, 1, text.indexOf(QStringLiteral("Second line"))},
         {"case sensitive", QStringLiteral("SECOND LINE"), {"Case sensitive"}, 1, -1},
         {"part of a word, whole words only", thaana.left(2), {"Match only complete words"}, 1, -1},
         {"a whole word, whole words only", thaana, {"Match only complete words"}, 1, firstThaana},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const bool backward = !c.options.empty() && std::string(c.options.front()) == "Search backward";
-        QTextCursor caret(m_textEdit.document());
-        caret.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
-        m_textEdit.setTextCursor(caret);
+    const QString body = QStringLiteral("<p>")
+                         + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("</p><p>"))
+                         + QStringLiteral("</p>");
+    for (const bool rich : {false, true}) {
+        SCOPED_TRACE(rich ? "rich page" : "plain page");
+        PageSteps steps(m_textEdit);
+        steps.setSeams(testsupport::SeamsOfMode(rich ? PageProof::Mode::Trusting : PageProof::Mode::Refusing));
+        if (rich) {
+            steps.show([body] { return richtextintake::BoundedBody(body).stepParts(); });
+        } else {
+            HtmlParts page = testsupport::PageOfSteps(1, QStringLiteral("step"));
+            page.setPlainText(text);
+            steps.show(page);
+        }
+        ASSERT_TRUE(testsupport::TurnUntil([&steps] { return !steps.pending(); }));
+        ASSERT_EQ(steps.showsPlain(), !rich);
+        // The text as stored between two shown positions.
+        const auto stored = [this](int from, int to) {
+            if (const PlainPage* plain = PlainShowing::Of(m_textEdit.document())) {
+                return plain->original(from, to);
+            }
+            QTextCursor between(m_textEdit.document());
+            between.setPosition(from);
+            between.setPosition(to, QTextCursor::KeepAnchor);
+            return LeavingText(between).plainText();
+        };
+        ASSERT_EQ(stored(0, m_textEdit.document()->characterCount() - 1), text);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const bool backward = !c.options.empty() && std::string(c.options.front()) == "Search backward";
+            QTextCursor caret(m_textEdit.document());
+            caret.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+            m_textEdit.setTextCursor(caret);
+            FindDialog dialog(m_textEdit, nullptr);
+            SearchDriver driver(dialog);
+            driver.field("Find what:")->setText(c.needle);
+            for (const char* option : c.options) {
+                driver.check(option);
+            }
+            for (int press = 0; press < c.presses; ++press) {
+                driver.click("Find");
+            }
+            const QTextCursor selected = m_textEdit.textCursor();
+            if (c.match < 0) {
+                EXPECT_FALSE(selected.hasSelection());
+                continue;
+            }
+            EXPECT_EQ(stored(selected.selectionStart(), selected.selectionEnd()), text.mid(c.match, c.needle.size()));
+            EXPECT_EQ(stored(0, selected.selectionStart()).size(), c.match);
+        }
+        // Find All highlights each match.
         FindDialog dialog(m_textEdit, nullptr);
         SearchDriver driver(dialog);
-        driver.field("Find what:")->setText(c.needle);
-        for (const char* option : c.options) {
-            driver.check(option);
+        driver.field("Find what:")->setText(thaana);
+        driver.click("Find All");
+        const Spans found = highlights();
+        ASSERT_EQ(found.size(), 2u);
+        for (const auto& [start, end] : found) {
+            EXPECT_EQ(stored(start, end), thaana);
         }
-        for (int press = 0; press < c.presses; ++press) {
-            driver.click("Find");
-        }
-        const QTextCursor selected = m_textEdit.textCursor();
-        if (c.match < 0) {
-            EXPECT_FALSE(selected.hasSelection());
-            continue;
-        }
-        EXPECT_EQ(plain->original(selected.selectionStart(), selected.selectionEnd()),
-                  text.mid(c.match, c.needle.size()));
-        EXPECT_EQ(plain->originalStart(selected.selectionStart()), c.match);
-    }
-    // Find All highlights each match.
-    FindDialog dialog(m_textEdit, nullptr);
-    SearchDriver driver(dialog);
-    driver.field("Find what:")->setText(thaana);
-    driver.click("Find All");
-    const Spans found = highlights();
-    ASSERT_EQ(found.size(), 2u);
-    for (const auto& [start, end] : found) {
-        EXPECT_EQ(plain->original(start, end), thaana);
     }
 }
 

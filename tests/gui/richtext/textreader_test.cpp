@@ -1,14 +1,20 @@
 #include "library/gui/proof/htmlparts.h"
 #include "library/gui/proof/htmlpieces.h"
+#include "library/gui/proof/richtextintake.h"
+#include "library/gui/proof/shapedscripts.h"
 #include "library/gui/proof/textdocument.h"
 #include "library/gui/richtext/finddialog.h"
+#include "library/gui/richtext/pagesteps.h"
 #include "library/gui/richtext/textreader.h"
 #include "tests/support/messageboxes.h"
 #include "tests/support/modaldialogdriver.h"
+#include "tests/support/pageofsteps.h"
 #include "tests/support/printdriver.h"
 #include "tests/support/proofseams.h"
 #include "tests/support/qstringprinter.h"
+#include "tests/support/qtmessagecapture.h"
 #include "tests/support/translationfixture.h"
+#include "tests/support/turnuntil.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,6 +30,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +101,20 @@ protected:
     }
 
     QString path(const char* name) const { return m_folder.filePath(QString::fromLatin1(name)); }
+    // Prints the page to `file` from the print dialog, or from the preview's own, after `inspect` looked at it.
+    void printTo(
+        const QString& file,
+        bool preview,
+        const std::function<void(QPrintDialog*)>& inspect = [](QPrintDialog*) {})
+    {
+        if (preview) {
+            testsupport::WhenPreviewPrintsTo(file, inspect);
+            m_reader.printPreview(QString());
+        } else {
+            testsupport::WhenPrintDialogPrintsTo(file, inspect);
+            m_reader.print(QString());
+        }
+    }
     unsigned int plainLength() const { return static_cast<unsigned int>(m_reader.toPlainText().size()); }
 
     QTemporaryDir m_folder;
@@ -286,14 +307,12 @@ TEST_F(TextReaderTest, APrintToAFileNeedsThePdfRightAndOnlyWhatWasPrintedCounts)
         m_reader.setPrintToFileAllowed(each.allowed);
         switch (each.road) {
         case Road::Dialog:
-            testsupport::WhenPrintDialogPrintsTo(file, [&each](QPrintDialog* dialog) {
+            printTo(file, false, [&each](QPrintDialog* dialog) {
                 EXPECT_EQ(testsupport::OffersPrintToFile(*dialog), each.allowed);
             });
-            m_reader.print(QString());
             break;
         case Road::Preview:
-            testsupport::WhenPreviewPrintsTo(file);
-            m_reader.printPreview(QString());
+            printTo(file, true);
             break;
         case Road::PreviewOnly: {
             bool parentless = false;
@@ -546,6 +565,155 @@ TEST_F(PageStepsTest, ExportAndFindWaitForTheWholePage)
         c.run(m_reader);
         EXPECT_FALSE(m_reader.pagePending());
         ExpectSameDocument(*m_reader.document(), *ParsedAtOnce(page));
+    }
+}
+
+// The streams of a PDF, each inflated where the writer compressed it.
+std::vector<QByteArray> PdfStreams(const QByteArray& pdf)
+{
+    std::vector<QByteArray> streams;
+    for (qsizetype at = pdf.indexOf("stream\n"); at >= 0; at = pdf.indexOf("stream\n", at)) {
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0) {
+            break;
+        }
+        const QByteArray raw = pdf.mid(start, end - start);
+        // Compressed: a zlib header (deflate, a window of 32 KiB).
+        if (!raw.startsWith('\x78')) {
+            streams.push_back(raw);
+            at = end + 9;
+            continue;
+        }
+        // qUncompress takes the size it inflates to first; more is as good.
+        QByteArray sized(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(raw.size() * 32 + 4096), sized.data());
+        const QByteArray inflated = qUncompress(sized + raw);
+        streams.push_back(inflated.isEmpty() ? raw : inflated);
+        at = end + 9;
+    }
+    return streams;
+}
+
+// The characters that the text of a PDF maps its glyphs to (the ToUnicode maps), in hex as written there.
+QByteArray PdfTextCharacters(const QByteArray& pdf)
+{
+    QByteArray characters;
+    for (const QByteArray& stream : PdfStreams(pdf)) {
+        if (stream.contains("beginbfrange") || stream.contains("beginbfchar")) {
+            characters += stream.toUpper();
+        }
+    }
+    return characters;
+}
+
+// A suite of its own, in a process of its own: the toolkit tries the fonts for a script once for each font on a
+// thread, so each print is the first of its font size in the process.
+class PrintedScriptsTest : public TextReaderTest
+{};
+
+// A print of a page holding letters of a script that no installed font shapes, shown rich or plain, on each road
+// that prints (an export to PDF, the print dialog, a print from the preview, whose pages are drawn too): the user's
+// thread lays out none of those letters (the toolkit says of each font it tries for such a script "OpenType support
+// missing"), each prints as the box the toolkit would end by drawing, and the PDF's text holds no U+25A1 where the
+// page holds other letters (the toolkit draws a box as a shape, no text). Each case prints in a font size of its own.
+TEST_F(PrintedScriptsTest, APrintLaysOutNoLetterThatNoInstalledFontShapesOnTheUsersThread)
+{
+    const QString thaana = QStringLiteral("\u0780\u0781\u0782");
+    ShapedScripts().awaitVerdicts(thaana);
+    if (ShapedScripts::VerdictOf(QChar::Script_Thaana) != ShapedScripts::Verdict::Boxed) {
+        GTEST_SKIP() << "an installed font shapes Thaana";
+    }
+    const QString words = QStringLiteral("Latin words ") + thaana + QStringLiteral(" and \U0001D400 end");
+    enum class Road
+    {
+        ExportToPdf,
+        Dialog,
+        Preview,
+    };
+    enum class Page
+    {
+        // The Reading form, shown rich: its letters boxed for the display.
+        Rich,
+        // Shown as its plain text (PlainShowing): its letters boxed for the display.
+        Plain,
+        // As an editor holds it, the letters as they are.
+        AsItIs,
+    };
+    struct Case
+    {
+        const char* name;
+        Page page;
+        Road road;
+    };
+    const Case cases[] = {
+        {"rich, exported to PDF", Page::Rich, Road::ExportToPdf},
+        {"rich, printed", Page::Rich, Road::Dialog},
+        {"rich, previewed", Page::Rich, Road::Preview},
+        {"plain, exported to PDF", Page::Plain, Road::ExportToPdf},
+        {"plain, printed", Page::Plain, Road::Dialog},
+        {"plain, previewed", Page::Plain, Road::Preview},
+        {"as it is, exported to PDF", Page::AsItIs, Road::ExportToPdf},
+        {"as it is, previewed", Page::AsItIs, Road::Preview},
+    };
+    int pointSize = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++pointSize;
+        testsupport::DialogGuard guard;
+        guard.allow<QFileDialog>();
+        guard.allow<QPrintDialog>();
+        guard.allow<QPrintPreviewDialog>();
+        m_reader.setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize));
+        const QString body =
+            QStringLiteral("<p style=\"font-size: %1pt\">%2</p>").arg(pointSize).arg(words.toHtmlEscaped());
+        PageSteps steps(m_reader);
+        switch (c.page) {
+        case Page::Rich:
+            steps.show([body] { return richtextintake::BoundedBody(body).stepParts(); });
+            break;
+        case Page::Plain: {
+            steps.setSeams(testsupport::SeamsOfMode(PageProof::Mode::Refusing));
+            HtmlParts page = testsupport::PageOfSteps(1, QStringLiteral("step"));
+            page.setPlainText(words);
+            steps.show(page);
+            break;
+        }
+        case Page::AsItIs:
+            m_reader.setHtml(body);
+            break;
+        }
+        ASSERT_TRUE(testsupport::TurnUntil([&steps] { return !steps.pending(); }));
+        ASSERT_EQ(steps.showsPlain(), c.page == Page::Plain);
+        const QString file = path("printed.pdf");
+        QFile::remove(file);
+        m_reader.setPrintToFileAllowed(true);
+        std::vector<std::string> tries;
+        {
+            testsupport::QtMessageCapture messages;
+            switch (c.road) {
+            case Road::ExportToPdf:
+                ChooseInFileDialog(file);
+                m_reader.exportToPdfFile(QStringLiteral("Report"));
+                break;
+            case Road::Dialog:
+            case Road::Preview:
+                printTo(file, c.road == Road::Preview);
+                break;
+            }
+            for (const std::string& message : messages.messages()) {
+                if (message.find("OpenType support missing") != std::string::npos) {
+                    tries.push_back(message);
+                }
+            }
+        }
+        EXPECT_TRUE(tries.empty()) << tries.size() << " tries, the first: " << tries.front();
+        const QByteArray pdf = ReadAll(file);
+        ASSERT_TRUE(pdf.startsWith("%PDF-"));
+        const QByteArray text = PdfTextCharacters(pdf);
+        // The Latin words are text ('w'); no box is.
+        EXPECT_TRUE(text.contains("<0077>")) << text.toStdString();
+        EXPECT_FALSE(text.contains("25A1")) << text.toStdString();
     }
 }
 

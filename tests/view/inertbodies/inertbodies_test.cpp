@@ -866,12 +866,14 @@ class UnshapedScriptsRoadsTest : public InertBodiesTest
 {};
 
 // An ordinary rich message with a word of each script that the toolkit shapes only through a font's tables is shown
-// rich on every road that shows a body to be read, proven as the client proves it: the program that proves a step
-// is handed it only once the verdicts on its scripts are known, no step's clock running meanwhile, and neither it
-// nor the window lays out a letter of a script that no installed font names, shown as its box instead; what leaves
-// is the body as stored. (The program's processor clock stands still: the subject is what it lays out, not its
-// speed on this machine; which letters are boxed is what the installed fonts' tables say.)
-TEST_F(UnshapedScriptsRoadsTest, ARichBodyOfEveryScriptThatNeedsTheFontsTablesShowsRichOnTheReadingRoads)
+// rich on every road that shows a body, proven as the client proves it: the program that proves a step is handed it
+// only once the verdicts on its scripts are known, no step's clock running meanwhile, and lays out no letter of a
+// script that no installed font names, a box in its place (a program is a process of its own for each page, which
+// would try every installed font for the script inside a step's clock); on a road that shows a body to be read, the
+// window lays out none either, shown as its box, and an editor holds the letters as stored (the body is the user's
+// to save); what leaves is the body as stored. (The program's processor clock stands still: the subject is what it
+// lays out, not its speed on this machine; which letters are boxed is what the installed fonts' tables say.)
+TEST_F(UnshapedScriptsRoadsTest, ARichBodyOfEveryScriptThatNeedsTheFontsTablesShowsRichOnEveryRoad)
 {
     const QString words = QStringLiteral("\u0710\u0712\u0713 \u0780\u0781\u0782 \u0915\u093F\u0924\u093E\u092C "
                                          "\u09AC\u0987 \u0A2A\u0A70\u0A1C \u0A97\u0AC1 \u0B13\u0B21\u0B3C "
@@ -883,16 +885,27 @@ TEST_F(UnshapedScriptsRoadsTest, ARichBodyOfEveryScriptThatNeedsTheFontsTablesSh
                          + QStringLiteral("</b> <a href=\"https://example.org/\">") + khmer
                          + QStringLiteral("</a></p><table><tr><td>Cell words.</td></tr></table>");
     writeBodies(body);
-    // (The revision dock stands beside the document's own body in its editor, which the Editing form shows as it is:
-    // its proof is handed the letters too.)
+    // The roads of the Reading form.
     const std::set<std::string> reading = {"message browser preview", "second click from the cache", "message reader",
                                            "chain in the message editor"};
     const QString built = ProofProgram();
     ASSERT_FALSE(built.isEmpty());
-    for (const Road& road : everyRoad()) {
-        if (reading.count(road.widget) == 0) {
+    std::vector<Road> roads = everyRoad();
+    // The body pasted: its proof is handed the letters as pasted.
+    roads.push_back({"paste into the message editor",
+                     [this, &body] {
+                         bool refused = false;
+                         return pasted(messageEditor(), body, refused);
+                     },
+                     "Hostile words."});
+    // The roads that show another body: the message editor edits the answer, whose body is its own; the revisions
+    // shown are the earlier one.
+    const std::set<std::string> otherBody = {"message editor", "revision dock", "restore wizard's revision"};
+    for (const Road& road : roads) {
+        if (otherBody.count(road.widget) > 0) {
             continue;
         }
+        const bool shownToRead = reading.count(road.widget) > 0;
         SCOPED_TRACE(road.widget);
         testsupport::ProofClock clock;
         m_seams = testsupport::ProofClock::StillProgram(clock.seams(PageProof::Mode::Child, built));
@@ -923,8 +936,12 @@ TEST_F(UnshapedScriptsRoadsTest, ARichBodyOfEveryScriptThatNeedsTheFontsTablesSh
         ASSERT_TRUE(testsupport::TurnUntil([widget, &shownWords] { return SettledWith(*widget, shownWords); }));
         ASSERT_TRUE(testsupport::TurnUntil([] { return PageProof::workersRunning() == 0; }));
         EXPECT_EQ(PlainShowing::Of(widget->document()), nullptr) << "shown plain";
-        EXPECT_EQ(UnshapedLetters(widget->toPlainText()), QString());
-        EXPECT_EQ(laidOutUnshaped, QString());
+        if (shownToRead) {
+            EXPECT_EQ(UnshapedLetters(widget->toPlainText()), QString());
+            EXPECT_EQ(laidOutUnshaped, QString());
+        } else {
+            EXPECT_TRUE(widget->toPlainText().contains(words)) << widget->toPlainText().toStdString();
+        }
         {
             const std::lock_guard<std::mutex> lock(handed);
             EXPECT_EQ(sentUnshaped, QString());
