@@ -1206,16 +1206,21 @@ QString HeightsAsStored(QStringView declarations)
     return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
 }
 
-QString ListSeam(int depth, QStringView before, QStringView own, QStringView first)
+QString ListSeam(int depth, QStringView before, QStringView own, QStringView first, bool goesOn, bool alone)
 {
-    const QString name =
-        Prefix + OnName + SeamMarkName + QStringLiteral("%1|%2|%3|%4").arg(depth).arg(before, own, first);
-    return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+    const QString seam =
+        SeamMarkName
+        + QStringLiteral("%1|%2|%3|%4|%5").arg(depth).arg(before, own, first, QLatin1String(goesOn ? "1" : "0"));
+    // Alone, on a character added for it.
+    if (alone) {
+        return QStringLiteral("<a name=\"%1\">\u200B</a>").arg((Prefix + seam).toHtmlEscaped());
+    }
+    return QStringLiteral("<a name=\"%1\"></a>").arg((Prefix + OnName + seam).toHtmlEscaped());
 }
 
-QString BlockSeam()
+QString BlockSeam(bool alone)
 {
-    return ListSeam(0, QString(), QString(), QString());
+    return ListSeam(0, QString(), QString(), QString(), false, alone);
 }
 
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
@@ -1225,12 +1230,17 @@ std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
         return heights;
     }
     const QString heightsName = Prefix + OnName + HeightsMarkName;
-    const QString seamName = Prefix + OnName + SeamMarkName;
+    // On the words after the cut, or on a character added for it.
+    const QString seamNames[] = {Prefix + OnName + SeamMarkName, Prefix + SeamMarkName};
     for (const QString& name : format.anchorNames()) {
         if (name.startsWith(heightsName)) {
             heights.emplace_back(false, name.mid(heightsName.size()));
-        } else if (name.startsWith(seamName)) {
-            heights.emplace_back(true, name.mid(seamName.size()));
+            continue;
+        }
+        for (const QString& seamName : seamNames) {
+            if (name.startsWith(seamName)) {
+                heights.emplace_back(true, name.mid(seamName.size()));
+            }
         }
     }
     return heights;
@@ -1240,11 +1250,12 @@ Seam SeamOf(QStringView stored)
 {
     const QList<QStringView> parts = stored.split(QLatin1Char('|'));
     Seam seam;
-    if (parts.size() == 4) {
+    if (parts.size() == 5) {
         seam.depth = parts.at(0).toInt();
         seam.before = parts.at(1).toString();
         seam.own = parts.at(2).toString();
         seam.first = parts.at(3).toString();
+        seam.goesOn = parts.at(4) == QLatin1String("1");
     }
     return seam;
 }
