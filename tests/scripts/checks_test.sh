@@ -842,7 +842,7 @@ wanted check-text-scans && for entry in "${text_scans[@]}"; do
 done
 wanted check-text-scans && judge_planted check-text-scans
 
-# Reads of a display mark's join: <fail|pass> <file>|<content>.
+# Reads of a display mark's join or list: <fail|pass> <file>|<content>.
 mark_readers=(
     "fail library/gui/proof/displaymarks.cpp|bool A(const QString& mark) { return mark == CellName; }"
     "fail library/gui/proof/displaymarks.cpp|const bool goesOn = FirstMarkOf(block) == TableName;"
@@ -856,6 +856,18 @@ mark_readers=(
     "pass library/gui/proof/displaymarks.cpp|QString CellGoesOn() { return Named(QStringView(u\"\\u200B\"), CellName, CellName); }"
     "pass library/gui/proof/displaymarks.cpp|// a mark == CellName would read it by its name"
     "pass library/gui/proof/displaymarks.cpp|const QString s = QStringLiteral(\"JoinMark::Cell\");"
+    "fail library/gui/proof/displaymarks.cpp|QString Join(Parted l) { return Named(QStringView(u\"x\"), CellName, CellName); }"
+    "fail library/gui/proof/displaymarks.cpp|bool A(const QString& mark) { return mark.startsWith(ItemGoesOnName); }"
+    "fail library/gui/proof/displaymarks.cpp|const bool numbered = FirstMarkOf(block).startsWith(ItemNumberedName);"
+    "fail library/gui/richtext/selectionsnapshot.cpp|bool A(const RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }"
+    "fail library/gui/proof/listjoinwalk.h|inline bool A(const RunMark& m) { return m.item == displaymarks::ItemMark::Numbered; }"
+    "fail library/gui/proof/displaymarks.cpp|const std::pair<const QString&, ItemMark> k[] = {{ItemNumberedName, ItemMark::GoesOn}};"
+    "fail library/gui/proof/displaymarks.cpp|QString ItemNumber() { return QString(); } bool B(const QString& n) { return n == ItemGoesOnName; }"
+    "pass library/gui/proof/markjoins.h|inline bool A(const RunMark& m) { return m.item == displaymarks::ItemMark::GoesOn; }"
+    "pass library/gui/proof/displaymarks.cpp|const QString ItemGoesOnName = QStringLiteral(\"item:c:\");"
+    "pass library/gui/proof/displaymarks.cpp|const std::pair<const QString&, ItemMark> k[] = {{ItemNumberedName, ItemMark::Numbered}, {ItemGoesOnName, ItemMark::GoesOn}};"
+    "pass library/gui/proof/displaymarks.cpp|QString ItemNumber(QStringView m, bool c) { return Named(m, (c ? ItemGoesOnName : ItemNumberedName) + s, AddedName); }"
+    "pass library/gui/proof/displaymarks.cpp|QString ListGoesOn() { return QStringLiteral(\"<a name=\\\"%1%2%3\\\"></a>\").arg(Prefix, OnName, ItemGoesOnName); }"
 )
 wanted check-mark-readers && for entry in "${mark_readers[@]}"; do
     expected=${entry%% *}

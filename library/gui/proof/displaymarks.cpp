@@ -48,7 +48,13 @@ const QString BeforeNextName = QStringLiteral("before");
 const QString TableName = QStringLiteral("table");
 // Where the words of a cell go on in the first row of the next table.
 const QString CellName = QStringLiteral("cell");
-const QString ItemName = QStringLiteral("item:");
+// On the first character of the number written before a list item (or of
+// the item's words, in a list of bullets going on), the style keyword of
+// the numbers after it (none for bullets): of a list that the display
+// numbered and that goes on from none, and of one that goes on from the
+// list before it.
+const QString ItemNumberedName = QStringLiteral("item:s:");
+const QString ItemGoesOnName = QStringLiteral("item:c:");
 // On a character of the body, which stays.
 const QString OnName = QStringLiteral("on:");
 // Between two frames of a page that are one: the second goes on from the first.
@@ -512,8 +518,7 @@ void JoinLists(QTextDocument& document, KeptListJoins* kept)
         }
         walk.item(*known, list->format().indent(), frame, [&block] {
             const QTextBlock::iterator first = block.begin();
-            const RunMark mark = first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
-            return ListJoinWalk::ItemMark{mark.item, mark.continues, mark.keyword};
+            return first.atEnd() ? RunMark() : MarkOfRun(first.fragment().charFormat());
         });
     });
     for (const ListJoinWalk::Join& join : walk.joins()) {
@@ -1084,11 +1089,15 @@ RunMark MarkOfRun(const QTextCharFormat& format)
     if (!mark.added) {
         name = name.mid(OnName.size());
     }
-    if (name.startsWith(ItemName)) {
-        // item:c:decimal or item:s:decimal
-        mark.item = true;
-        mark.continues = name.mid(ItemName.size(), 1) == QLatin1String("c");
-        mark.keyword = name.mid(ItemName.size() + 2);
+    const std::pair<const QString&, ItemMark> items[] = {
+        {ItemNumberedName, ItemMark::Numbered},
+        {ItemGoesOnName, ItemMark::GoesOn},
+    };
+    for (const auto& [itemName, kind] : items) {
+        if (name.startsWith(itemName)) {
+            mark.item = kind;
+            mark.keyword = name.mid(itemName.size());
+        }
     }
     return mark;
 }
@@ -1118,18 +1127,17 @@ QString Added(QStringView text)
 
 QString ItemNumber(QStringView marker, bool continues, const char* style)
 {
-    const QString first = ItemName + QLatin1String(continues ? "c:" : "s:") + QLatin1String(style);
-    return Named(marker, first, AddedName);
+    return Named(marker, (continues ? ItemGoesOnName : ItemNumberedName) + QLatin1String(style), AddedName);
 }
 
 QString ListGoesOn()
 {
-    return QStringLiteral("<a name=\"%1%2%3c:\"></a>").arg(Prefix, OnName, ItemName);
+    return QStringLiteral("<a name=\"%1%2%3\"></a>").arg(Prefix, OnName, ItemGoesOnName);
 }
 
 QString ListGoesOnBeforeTable()
 {
-    return Named(QStringView(u"\u200B"), ItemName + QLatin1String("c:"), AddedName);
+    return Named(QStringView(u"\u200B"), ItemGoesOnName, AddedName);
 }
 
 QString Join(Parted lost)
@@ -1198,16 +1206,21 @@ QString HeightsAsStored(QStringView declarations)
     return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
 }
 
-QString ListSeam(int depth, QStringView before, QStringView own, QStringView first)
+QString ListSeam(int depth, QStringView before, QStringView own, QStringView first, bool goesOn, bool alone)
 {
-    const QString name =
-        Prefix + OnName + SeamMarkName + QStringLiteral("%1|%2|%3|%4").arg(depth).arg(before, own, first);
-    return QStringLiteral("<a name=\"%1\"></a>").arg(name.toHtmlEscaped());
+    const QString seam =
+        SeamMarkName
+        + QStringLiteral("%1|%2|%3|%4|%5").arg(depth).arg(before, own, first, QLatin1String(goesOn ? "1" : "0"));
+    // Alone, on a character added for it.
+    if (alone) {
+        return QStringLiteral("<a name=\"%1\">\u200B</a>").arg((Prefix + seam).toHtmlEscaped());
+    }
+    return QStringLiteral("<a name=\"%1\"></a>").arg((Prefix + OnName + seam).toHtmlEscaped());
 }
 
-QString BlockSeam()
+QString BlockSeam(bool alone)
 {
-    return ListSeam(0, QString(), QString(), QString());
+    return ListSeam(0, QString(), QString(), QString(), false, alone);
 }
 
 std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
@@ -1217,12 +1230,17 @@ std::vector<std::pair<bool, QString>> HeightsOf(const QTextCharFormat& format)
         return heights;
     }
     const QString heightsName = Prefix + OnName + HeightsMarkName;
-    const QString seamName = Prefix + OnName + SeamMarkName;
+    // On the words after the cut, or on a character added for it.
+    const QString seamNames[] = {Prefix + OnName + SeamMarkName, Prefix + SeamMarkName};
     for (const QString& name : format.anchorNames()) {
         if (name.startsWith(heightsName)) {
             heights.emplace_back(false, name.mid(heightsName.size()));
-        } else if (name.startsWith(seamName)) {
-            heights.emplace_back(true, name.mid(seamName.size()));
+            continue;
+        }
+        for (const QString& seamName : seamNames) {
+            if (name.startsWith(seamName)) {
+                heights.emplace_back(true, name.mid(seamName.size()));
+            }
         }
     }
     return heights;
@@ -1232,11 +1250,12 @@ Seam SeamOf(QStringView stored)
 {
     const QList<QStringView> parts = stored.split(QLatin1Char('|'));
     Seam seam;
-    if (parts.size() == 4) {
+    if (parts.size() == 5) {
         seam.depth = parts.at(0).toInt();
         seam.before = parts.at(1).toString();
         seam.own = parts.at(2).toString();
         seam.first = parts.at(3).toString();
+        seam.goesOn = parts.at(4) == QLatin1String("1");
     }
     return seam;
 }

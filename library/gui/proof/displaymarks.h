@@ -89,11 +89,14 @@ struct ListGoingOn;
 //     either side of where the display cuts it                 item of its list
 //     (within a step, or at a step's cut, each                 from its block
 //     list open there; a name on the first                     on the top
-//     character of the words after the cut, the                margin, and the
-//     margin declarations of the items on either               item before it
-//     side in it)                                              in its list the
-//                                                              bottom margin,
-//                                                              that the toolkit
+//     character of the words after the cut, or                 margin, and the
+//     on a zero-width space added in the block                 item before it
+//     after it where that holds none, the margin               in its list the
+//     declarations of the items on either side                 bottom margin
+//     and whether an item follows in it)                       where one
+//                                                              follows the
+//                                                              cut, that the
+//                                                              toolkit
 //                                                              reads of an
 //                                                              item of those
 //                                                              declarations
@@ -101,8 +104,11 @@ struct ListGoingOn;
 //   the margins a block's edges give the blocks    seam       giving its block
 //     its separators or line ends make on either   (of a      no top margin,
 //     side of a step's cut (the name as above,     block)     and the block
-//     of no list and no declarations)                          before it no
-//                                                              bottom margin
+//     of no list and no declarations; an empty                 before it no
+//     line of preformatted words right before                  bottom margin
+//     the cut holds a zero-width space, added:
+//     the toolkit drops the line end before an
+//     end tag)
 //   a zero-width space alone in a frame of a page  nowords    removing it, and
 //     in place of the one empty block of a body                the frame: its
 //     that shows no words (the toolkit reads an                block stands in
@@ -216,14 +222,19 @@ QString HeightsAsStored(QStringView declarations);
 // item before the cut (`before`) and of the item after it (`own`), which the
 // toolkit reads of the two amid one list, and of the item the words stand
 // in (`first`; that of a list inside the item after the cut, where they
-// stand in one), to which the toolkit gives the list's top margin too.
-QString ListSeam(int depth, QStringView before, QStringView own, QStringView first);
+// stand in one), to which the toolkit gives the list's top margin too;
+// whether an item of the list follows the cut (`goesOn`: where none does,
+// the item before is the list's last, and keeps its margins). Two differ in
+// `goesOn` alone by one character, that the writer turns once it knows.
+// `alone`, the block after the cut holds no words, and a zero-width space
+// added there carries the name.
+QString ListSeam(int depth, QStringView before, QStringView own, QStringView first, bool goesOn, bool alone = false);
 // The same where a cut of the display parts the blocks that the separators
 // or line ends of one block make (a paragraph's, preformatted words'): the
 // toolkit gives the block before the cut the bottom margin, and the block
 // after it the top margin, of the block they stand in, which it gives the
-// blocks amid it none of.
-QString BlockSeam();
+// blocks amid it none of. `alone` as above.
+QString BlockSeam(bool alone = false);
 
 // The sizes the toolkit reads of a body's markup, written in a mark's name:
 // "pt=", "px=", "adj=" (a font's point size, pixel size and relative size),
@@ -261,13 +272,15 @@ private:
 };
 // A ListSeam mark's name read: the list's depth (0 for a BlockSeam's, -1
 // for none), the declarations of the item before, of the item after and of
-// the item the words after the cut stand in.
+// the item the words after the cut stand in, and whether an item of the
+// list follows the cut.
 struct Seam
 {
     int depth = -1;
     QString before;
     QString own;
     QString first;
+    bool goesOn = false;
 };
 Seam SeamOf(QStringView stored);
 // The names of heights left out and of seams a run of `format` carries
@@ -305,23 +318,30 @@ void GiveStoredHeights(Road& road)
                 }
                 continue;
             }
-            // The first item of the list after the cut, which may begin
-            // after items of lists inside it (the first words after the cut
-            // take its top margin too), and its last item before, unless
-            // the list ends with no item after the cut: that one is its
-            // last.
-            bool goesOn = false;
-            for (int after = block; after < road.blockCount() && road.listDepth(after) >= seam.depth; ++after) {
-                if (road.listDepth(after) == seam.depth) {
+            // The item the first words after the cut stand in, in a list
+            // inside that list's: the toolkit gives it the top margin of
+            // its list too.
+            if (road.listDepth(block) > seam.depth) {
+                road.give(block, heights.givenEdge(road.format(block), seam.first, true));
+            }
+            // Where an item of the list follows the cut, the first one after
+            // it, past items of lists inside it and blocks of the item the
+            // cut falls in (where the part holds it), and its last item
+            // before; where none does, that one is its last.
+            if (!seam.goesOn) {
+                continue;
+            }
+            for (int after = block; after < road.blockCount(); ++after) {
+                const int depth = road.listDepth(after);
+                if (depth == seam.depth) {
                     road.give(after, heights.givenEdge(road.format(after), seam.own, true));
-                    goesOn = true;
                     break;
                 }
-                if (after == block) {
-                    road.give(block, heights.givenEdge(road.format(block), seam.first, true));
+                if (depth >= 0 && depth < seam.depth) {
+                    break;
                 }
             }
-            for (int before = block - 1; before >= 0 && goesOn; --before) {
+            for (int before = block - 1; before >= 0; --before) {
                 if (road.listDepth(before) == seam.depth) {
                     road.give(before, heights.givenEdge(road.format(before), seam.before, false));
                     break;

@@ -99,8 +99,12 @@ private:
         // The font sizes it sets as stored (as the toolkit reads them),
         // where the display leaves them out.
         QHash<QString, QString> storedSizes;
-        // A list: the margin declarations of its last item as stored.
+        // A list: the margin declarations of its last item as stored, and of
+        // the item before it, and which list of the body it is, the same
+        // where a cut opens it again.
         QString itemHeights;
+        QString itemHeightsBefore;
+        int list = -1;
         // A list: its items so far, and the number of its next item; how
         // it numbers them, and whether it writes their markers itself.
         int items = 0;
@@ -327,7 +331,8 @@ private:
     // it cut. `blockBegins` when a block begins there (an element, a rule,
     // or a separator in a block that is not its item's own), which an item
     // around goes on with as a block after its first (itemAtCut).
-    bool cutBeforeBlock(bool blockBegins = false);
+    // `closing`, written before what the cut closes.
+    bool cutBeforeBlock(bool blockBegins = false, const QString& closing = QString());
     // How the innermost item of `reopened` goes on past a cut where a block
     // begins: an item with nothing written yet is taken off with the blocks
     // begun in it (and given back, to begin after the cut in its list that
@@ -393,13 +398,20 @@ private:
                            const xmlChar** attributes,
                            const QString& kept,
                            bool heightsShort);
-    // Notes that the list open at `depth` (1 for one in no other) goes on
-    // after a cut of the display, its item before the cut as it declared
+    // Notes that list `list`, open at `depth` (1 for one in no other), goes
+    // on after a cut of the display, its item before the cut as it declared
     // its margins.
-    void noteSeam(int depth, const QString& before);
+    void noteSeam(int depth, const QString& before, int list = -1);
+    // An item of list `list` begins: the seams of that list before it tell
+    // that an item follows their cut.
+    void seamsGoOn(int list);
+    // Writes the marks of the seams noted; `alone` in a block that holds no
+    // words, ended right after the cut.
+    void markSeams(bool alone);
     // Notes the seam of every list that a step's cut closes and opens
-    // again (`reopened`, the markup open there).
-    void noteSeamsAtCut(const std::vector<Open>& reopened);
+    // again (`reopened`, the markup open there); `itemAfter` where the cut
+    // takes the item of the innermost one, just begun, past it.
+    void noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter);
     // Notes that a step's cut parts the block being written where its
     // separator or line end makes a block of the toolkit's.
     void noteBlockSeam();
@@ -513,10 +525,31 @@ private:
     // The font sizes left out that the last mark of them told.
     QString m_sizesMarked;
     // The heights left out of the block begun, for its mark once words
-    // follow; the lists gone on after a cut (their depth and the margins
-    // of their item before it), for their marks.
+    // follow; the lists gone on after a cut (their depth, the margins of
+    // their item before it, which list, whether an item of it follows the
+    // cut), for their marks.
     QString m_heightsLeftOut;
-    std::vector<std::pair<int, QString>> m_seams;
+    struct SeamNoted
+    {
+        int depth;
+        QString before;
+        int list;
+        bool goesOn;
+    };
+    std::vector<SeamNoted> m_seams;
+    // The marks of list seams written of which no item of their list has
+    // followed yet: where each stands in the body, as written, and as it
+    // reads once an item follows (as long).
+    struct SeamWritten
+    {
+        int list;
+        qsizetype at;
+        QString written;
+        QString goingOn;
+    };
+    std::vector<SeamWritten> m_seamsWritten;
+    // The lists opened so far.
+    int m_lists = 0;
     // Whether the empty line that ends a preformatted text at the text's
     // end was kept.
     bool m_endLineKept = false;

@@ -72,6 +72,7 @@ void BoundedWriter::numberItem(const xmlChar** attributes)
         // items.
         cutBeforeBlock();
     }
+    seamsGoOn(m_open.back().list);
     ++m_open.back().items;
     m_costs.admits(Cost::ListItems, m_open.back().items + m_open.back().separatedItems);
     m_open.back().nextNumber = number + 1;
@@ -103,6 +104,7 @@ void BoundedWriter::openList(const QByteArray& tag, const xmlChar** attributes)
     m_open.back().nextNumber = start;
     m_open.back().numbering = numbering;
     m_open.back().writesMarkers = writesMarkers;
+    m_open.back().list = m_lists++;
 }
 
 void BoundedWriter::splitList()
@@ -120,7 +122,8 @@ void BoundedWriter::splitList()
     m_open.back().numbering = list.numbering;
     m_open.back().writesMarkers = writesMarkers;
     m_open.back().continues = true;
-    noteSeam(depthOf(ElementKind::List), list.itemHeights);
+    m_open.back().list = list.list;
+    noteSeam(depthOf(ElementKind::List), list.itemHeights, list.list);
 }
 
 std::vector<BoundedWriter::Open> BoundedWriter::itemAtCut(std::vector<Open>& reopened)
@@ -171,6 +174,7 @@ void BoundedWriter::beginItemAfterCut(const std::vector<Open>& item)
     // The list goes on after the cut with the item, as a list split
     // between two items does.
     Open& list = m_open.back();
+    seamsGoOn(list.list);
     ++list.items;
     if (list.writesMarkers) {
         if (m_marker.isEmpty()) {

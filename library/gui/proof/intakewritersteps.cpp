@@ -24,7 +24,7 @@ namespace richtextintake::detail {
 using richtextcosts::Cost;
 using richtextstyle::HeightAllowance;
 
-bool BoundedWriter::cutBeforeBlock(bool blockBegins)
+bool BoundedWriter::cutBeforeBlock(bool blockBegins, const QString& closing)
 {
     const bool outsideTables = depthOf(ElementKind::Table) == 0;
     const bool full =
@@ -40,14 +40,15 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins)
     const std::vector<Open> item = blockBegins ? itemAtCut(reopened) : std::vector<Open>();
     const QString marker = m_marker;
     m_marker.clear();
-    const qsizetype closing = m_body.size();
+    m_body += closing;
+    const qsizetype closesAt = m_body.size();
     closeTo(0);
     const qsizetype at = m_body.size();
-    noteSeamsAtCut(reopened);
+    noteSeamsAtCut(reopened, !item.empty());
     m_blocksAtCut = m_blocks;
     m_stepStart = m_body.size();
     reopenAfterCut(reopened);
-    m_blockCuts.push_back({closing, at, m_body.size(), insideBlocks});
+    m_blockCuts.push_back({closesAt, at, m_body.size(), insideBlocks});
     m_marker = marker;
     if (!item.empty()) {
         beginItemAfterCut(item);
@@ -55,14 +56,19 @@ bool BoundedWriter::cutBeforeBlock(bool blockBegins)
     return true;
 }
 
-void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened)
+void BoundedWriter::noteSeamsAtCut(const std::vector<Open>& reopened, bool itemAfter)
 {
     // The cut closes every list open and opens it again after: each list
-    // has a seam there.
+    // has a seam there. An item that the cut takes past it is the item after
+    // the seam of its list, the one before it the item before.
+    const auto innermost = std::find_if(reopened.rbegin(), reopened.rend(),
+                                        [](const Open& open) { return open.role == ElementKind::List; });
+    const Open* itemsList = itemAfter && innermost != reopened.rend() ? &*innermost : nullptr;
     int lists = 0;
     for (const Open& each : reopened) {
         if (each.role == ElementKind::List) {
-            noteSeam(++lists, each.itemHeights);
+            const bool itemGoesAfter = &each == itemsList;
+            noteSeam(++lists, itemGoesAfter ? each.itemHeightsBefore : each.itemHeights, each.list);
         }
     }
 }

@@ -245,6 +245,10 @@ void BoundedWriter::breakLine()
 
 void BoundedWriter::breakBlock(QChar separator)
 {
+    // The block a cut began ends with no words in it: its seams stand in it.
+    if (!m_seams.empty()) {
+        markSeams(true);
+    }
     for (std::size_t index = m_open.size(); index > 0; --index) {
         Open& list = m_open[index - 1];
         if (list.role == ElementKind::List) {
@@ -260,13 +264,23 @@ void BoundedWriter::breakBlock(QChar separator)
         std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role != ElementKind::Inline; });
     const bool itemsOwn =
         block != m_open.rend() && ((block->role == ElementKind::ListItem && block->written) || block->itemBlock);
-    if (!cutBeforeBlock(!itemsOwn)) {
+    // The toolkit drops the line end of preformatted words right before the
+    // end tag that a cut writes: an empty line there holds a character
+    // added for it (and one right after the start tag written again holds
+    // the seam's mark, above).
+    const bool emptyLine = separator == QLatin1Char('\n') && m_body.endsWith(QLatin1Char('\n'));
+    if (!cutBeforeBlock(!itemsOwn, emptyLine ? displaymarks::Added(QStringView(u"\u200B")) : QString())) {
         m_body += separator;
     } else if (itemsOwn) {
         // The toolkit reads the separator in an item as beginning the next
         // item of the same list, which the cut opened again as a list of its
         // own: the list goes on.
         m_body += displaymarks::ListGoesOn();
+        const auto list = std::find_if(m_open.rbegin(), m_open.rend(),
+                                       [](const Open& open) { return open.role == ElementKind::List; });
+        if (list != m_open.rend()) {
+            seamsGoOn(list->list);
+        }
     } else {
         noteBlockSeam();
     }
@@ -334,17 +348,39 @@ void BoundedWriter::noteStoredHeights(const QByteArray& tag,
         }
     }
     if (role == ElementKind::ListItem && m_open.size() >= 2) {
-        m_open[m_open.size() - 2].itemHeights = stored;
+        Open& list = m_open[m_open.size() - 2];
+        list.itemHeightsBefore = list.itemHeights;
+        list.itemHeights = stored;
     }
 }
 
-void BoundedWriter::noteSeam(int depth, const QString& before)
+void BoundedWriter::noteSeam(int depth, const QString& before, int list)
 {
     // Cuts with no words between them are one seam of each list.
-    const bool known = std::any_of(m_seams.begin(), m_seams.end(),
-                                   [depth](const std::pair<int, QString>& seam) { return seam.first == depth; });
+    const bool known =
+        std::any_of(m_seams.begin(), m_seams.end(), [depth](const SeamNoted& seam) { return seam.depth == depth; });
     if (!editing() && !known) {
-        m_seams.emplace_back(depth, before);
+        m_seams.push_back({depth, before, list, false});
+    }
+}
+
+void BoundedWriter::seamsGoOn(int list)
+{
+    for (SeamNoted& seam : m_seams) {
+        seam.goesOn = seam.goesOn || (seam.depth > 0 && seam.list == list);
+    }
+    // Each mark written as long as it will read, checked where it stands:
+    // what a table moved since stands elsewhere, and keeps its mark.
+    auto seam = m_seamsWritten.begin();
+    while (seam != m_seamsWritten.end()) {
+        if (seam->list != list) {
+            ++seam;
+            continue;
+        }
+        if (QStringView(m_body).mid(seam->at, seam->written.size()) == seam->written) {
+            m_body.replace(seam->at, seam->goingOn.size(), seam->goingOn);
+        }
+        seam = m_seamsWritten.erase(seam);
     }
 }
 
@@ -360,26 +396,37 @@ void BoundedWriter::markStoredHeights()
         m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
         m_heightsLeftOut.clear();
     }
-    // The item the words stand in, if one does.
-    const auto innermost =
-        std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::List; });
-    const QString first = innermost == m_open.rend() ? QString() : innermost->itemHeights;
     // Right after a rule the seams leave as shown: a name there would join
     // the words to the rule's block.
     if (EndsWithRule(m_body)) {
         m_seams.clear();
     }
-    for (const auto& [depth, before] : m_seams) {
-        if (depth == 0) {
-            m_body += displaymarks::BlockSeam();
+    markSeams(false);
+}
+
+void BoundedWriter::markSeams(bool alone)
+{
+    // The item the block stands in, if one does.
+    const auto innermost =
+        std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::List; });
+    const QString first = innermost == m_open.rend() ? QString() : innermost->itemHeights;
+    for (const SeamNoted& seam : m_seams) {
+        if (seam.depth == 0) {
+            m_body += displaymarks::BlockSeam(alone);
             continue;
         }
         // The item after the cut: that of the list at `depth`.
         int lists = 0;
-        const auto list = std::find_if(m_open.begin(), m_open.end(), [&lists, depth = depth](const Open& open) {
+        const auto list = std::find_if(m_open.begin(), m_open.end(), [&lists, depth = seam.depth](const Open& open) {
             return open.role == ElementKind::List && ++lists == depth;
         });
-        m_body += displaymarks::ListSeam(depth, before, list == m_open.end() ? QString() : list->itemHeights, first);
+        const QString own = list == m_open.end() ? QString() : list->itemHeights;
+        const QString written = displaymarks::ListSeam(seam.depth, seam.before, own, first, seam.goesOn, alone);
+        if (!seam.goesOn) {
+            m_seamsWritten.push_back({seam.list, m_body.size(), written,
+                                      displaymarks::ListSeam(seam.depth, seam.before, own, first, true, alone)});
+        }
+        m_body += written;
     }
     m_seams.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/gui/proof/markjoins.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -13,9 +15,8 @@
 // with its list (numbered by the caller from 0), the list's indent and the
 // frame or table cell it stands in (a number of the caller's, the same for
 // every item of one). The first item of a list whose first character carries
-// the mark of an item (displaymarks::MarkOfRun, read as an ItemMark) settles
-// the list: one that
-// goes on joins the list of the item before it in its frame at its own
+// the mark of an item (displaymarks::MarkOfRun, read by
+// markjoins::ListItemOf) settles the list: one that goes on joins the list of the item before it in its frame at its own
 // indent, over the items of lists deeper in that list's items (the blocks
 // of an item after its first and the tables in an item are no list's items
 // and not handed to it, or stand in frames of their own); one numbered by the
@@ -24,16 +25,6 @@
 class ListJoinWalk
 {
 public:
-    // What the mark on the first character of an item tells of its list:
-    // that the display marked it, whether it goes on from the list before
-    // it, and the style keyword of the numbers the display wrote (empty for
-    // none).
-    struct ItemMark
-    {
-        bool item = false;
-        bool continues = false;
-        QString keyword;
-    };
     // A list that goes on, and the list of the item before it, which may
     // have gone on itself.
     struct Join
@@ -43,14 +34,14 @@ public:
     };
 
     // The next item of the page's order; `firstMark` reads the mark on its
-    // first character (an ItemMark), asked only of an item that may settle
-    // its list.
+    // first character (a displaymarks::RunMark; none where it holds none),
+    // asked only of an item that may settle its list.
     template <typename ReadMark>
     void item(int list, int indent, int frame, const ReadMark& firstMark)
     {
         const int at = add(list, indent, frame);
         if (!m_lists[static_cast<std::size_t>(rootOf(list))].settled) {
-            settle(at, firstMark());
+            settle(at, markjoins::ListItemOf(firstMark()));
         }
     }
 
@@ -113,15 +104,15 @@ private:
         return at;
     }
 
-    void settle(int at, const ItemMark& mark)
+    void settle(int at, const markjoins::ListItem& mark)
     {
         const Item& item = m_items[static_cast<std::size_t>(at)];
         int list = rootOf(item.list);
-        if (!mark.item) {
+        if (!mark.marked) {
             return;
         }
         m_lists[static_cast<std::size_t>(list)].settled = true;
-        const int before = mark.continues ? listBefore(at) : -1;
+        const int before = mark.goesOn ? listBefore(at) : -1;
         if (before >= 0) {
             m_joins.push_back({item.list, before});
             list = rootOf(before);

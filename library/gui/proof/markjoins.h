@@ -3,6 +3,7 @@
 #include "library/gui/proof/runmark.h"
 
 #include <QChar>
+#include <QString>
 #include <QTextBlockFormat>
 #include <QTextFormat>
 
@@ -16,9 +17,11 @@
 // a row or in a cell (table, cell) and a body shown in several frames
 // (frames, nowords). Each road hands its own blocks, tables, cells and
 // frames through a road of its own, which does what the piece here decides:
-// the decisions, and their order, are made here alone. The kinds of the
-// marks (displaymarks::JoinMark) are read here alone
-// (scripts/check-mark-readers.py).
+// the decisions, and their order, are made here alone; the list that a list
+// cut for the display goes on from is read here too (ListItemOf), for the
+// one walk that joins the lists on every road (ListJoinWalk). The kinds of
+// the marks (displaymarks::JoinMark, displaymarks::ItemMark) are read here
+// alone (scripts/check-mark-readers.py).
 namespace markjoins {
 
 // What the mark on the last run of a block tells of the block's end.
@@ -101,6 +104,26 @@ template <typename List>
 List TakesPlaceIn(List emptied, List next, List none)
 {
     return emptied != none ? emptied : next;
+}
+
+// What the mark `first` on the first character of a list item tells of its
+// list, as ListJoinWalk settles the list: whether the display marked the
+// item, whether the list goes on from the list before it, and the style
+// keyword (a CSS list-style-type) of the numbers the display wrote, empty
+// for none.
+struct ListItem
+{
+    bool marked = false;
+    bool goesOn = false;
+    QString keyword;
+};
+
+inline ListItem ListItemOf(const displaymarks::RunMark& first)
+{
+    if (first.item == displaymarks::ItemMark::None) {
+        return ListItem();
+    }
+    return ListItem{true, first.item == displaymarks::ItemMark::GoesOn, first.keyword};
 }
 
 // A table cut after a row, or in a cell, goes on from the table before it

@@ -23,13 +23,26 @@ enum class JoinMark
     NoWords,
 };
 
+// What a mark on the first character of a list item tells of its list (the
+// numbers written before the item, or a name or a zero-width space of a
+// list of bullets going on), read by markjoins alone: none; the display
+// numbered the items of a list that goes on from none (`Numbered`); the
+// list goes on from the list before it (`GoesOn`), numbered by the display
+// or of bullets.
+enum class ItemMark
+{
+    None,
+    Numbered,
+    GoesOn,
+};
+
 // What the mark on a run tells (MarkOfRun reads it): whether the run was
 // added for the display (every mark but that on a body's own character),
-// the kind of join it leaves (`join`), or whether it begins a list whose
-// items are numbered by the display (in `keyword`'s style, a CSS
-// list-style-type; none for bullets), one that goes on from the list
-// before it (`continues`); what the display left out where the run stands,
-// given back in place of each of its characters (`leftOut`); whether it
+// the kind of join it leaves (`join`), or what it tells of the list of the
+// item it begins (`item`), whose numbers the display wrote in `keyword`'s
+// style (a CSS list-style-type; none for bullets); what the display left
+// out where the run stands, given back in place of each of its characters
+// (`leftOut`); whether it
 // follows a picture shown smaller (`picture`), and that picture's sizes as
 // stored (`pictureSizes`); whether it tells the font sizes left out of the
 // runs after it (`sizes`), and those sizes as stored (`storedSizes`).
@@ -38,8 +51,7 @@ struct RunMark
     bool marked = false;
     bool added = false;
     JoinMark join = JoinMark::None;
-    bool item = false;
-    bool continues = false;
+    ItemMark item = ItemMark::None;
     QString keyword;
     QString leftOut;
     bool picture = false;

@@ -539,8 +539,7 @@ private:
             const int indent = m_snapshot.m_lists[static_cast<std::size_t>(list)].indent();
             walk.item(list, indent, frame, [this, &item] {
                 const displaymarks::RunMark* mark = firstMark(item.block);
-                return mark ? ListJoinWalk::ItemMark{mark->item, mark->continues, mark->keyword}
-                            : ListJoinWalk::ItemMark();
+                return mark ? *mark : displaymarks::RunMark();
             });
         }
     }

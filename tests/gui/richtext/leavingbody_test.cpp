@@ -832,6 +832,12 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
     // A rule that begins an item leaves as stored where the cut falls before
     // it; past it, the list's parts are not joined yet.
     const bool ruleItemCutAfter = beginsItem && kind == "hr";
+    // Every margin leaves as stored but where the block begins its item (the
+    // toolkit gives the item the block's own margins, which the seam does
+    // not tell), where a definition list's edges meet a cut inside it, and
+    // right after a rule: those leave as shown, and are read at the sides.
+    const Margins margins =
+        beginsItem || kind == "dl" || (kind == "hr" && place == "middle") ? Margins::SidesOnly : Margins::All;
     for (const auto& [cut, items, html] : bodies) {
         if (ruleItemCutAfter && cut == CutAt::After) {
             continue;
@@ -854,20 +860,20 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         LeavingText leaving(shownAll);
         EXPECT_TRUE(leaving.plainText() == whole.toPlainText())
             << "whole, text: " << TextDifference(whole.toPlainText(), leaving.plainText());
-        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), Margins::SidesOnly);
-        const QStringList formats = SignatureOfHtml(leaving.html(), Margins::SidesOnly);
+        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), margins);
+        const QStringList formats = SignatureOfHtml(leaving.html(), margins);
         EXPECT_TRUE(formats == storedFormats) << "whole, HTML: " << FirstDifference(storedFormats, formats);
         // Taken as the toolkit's copy: written of a copy of the page whose
         // cut lists are kept apart and joined where they are written.
         const QStringList copied =
-            SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html(), Margins::SidesOnly);
+            SignatureOfHtml(LeavingText(shownAll, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
         EXPECT_TRUE(copied == storedFormats) << "whole, copied, HTML: " << FirstDifference(storedFormats, copied);
 
         const Left text = shown.leaving(Way::ExportText, folder);
         EXPECT_TRUE(text.text == stored.toPlainText())
             << "export to text: " << TextDifference(stored.toPlainText(), text.text);
-        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), Margins::SidesOnly);
-        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html, Margins::SidesOnly);
+        const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), margins);
+        const QStringList exported = SignatureOfHtml(shown.leaving(Way::ExportHtml, folder).html, margins);
         EXPECT_TRUE(exported == storedDocumentFormats)
             << "export to HTML: " << FirstDifference(storedDocumentFormats, exported);
 
@@ -892,12 +898,12 @@ TEST_P(LeavingItemBlockTest, ABlockInAnItemPastAStepsCutLeavesAsStored)
         LeavingText part(shownPart);
         EXPECT_TRUE(part.plainText() == storedFragment.toPlainText())
             << "part, text: " << TextDifference(storedFragment.toPlainText(), part.plainText());
-        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), Margins::SidesOnly);
-        const QStringList partFormats = SignatureOfHtml(part.html(), Margins::SidesOnly);
+        const QStringList storedPartFormats = SignatureOfHtml(FragmentHtml(storedFragment), margins);
+        const QStringList partFormats = SignatureOfHtml(part.html(), margins);
         EXPECT_TRUE(partFormats == storedPartFormats)
             << "part, HTML: " << FirstDifference(storedPartFormats, partFormats);
         const QStringList partCopied =
-            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), Margins::SidesOnly);
+            SignatureOfHtml(LeavingText(shownPart, LeavingText::Taken::AsTheToolkitsCopy).html(), margins);
         EXPECT_TRUE(partCopied == storedPartFormats)
             << "part, copied, HTML: " << FirstDifference(storedPartFormats, partCopied);
     }
@@ -917,5 +923,89 @@ INSTANTIATE_TEST_SUITE_P(EveryKindPlaceAndCut,
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// The seams of a step's cut, which give the blocks on either side of it the
+// margins the toolkit reads of them amid their block or list, sit on the
+// blocks the cut touches: a body, or a part of it, whose cut empty lines
+// follow, that ends before the next item of the list the cut falls in, or
+// whose cut falls where an item opens, leaves with every margin as stored,
+// on the road of a selection taken in one pass and on that of the toolkit's
+// copy.
+TEST(LeavingSeamTest, TheBlocksACutTouchesLeaveWithTheirStoredMargins)
+{
+    const QString emptyLines = UnitsOf("line%1@@@", 400).replace(QLatin1Char('@'), QChar(QChar::ParagraphSeparator));
+    const struct
+    {
+        const char* name;
+        QString html;
+        // The part taken, from the second letter of the one word to the
+        // last letter but one of the other; all of it where none.
+        const char* from;
+        const char* to;
+        // Whether the toolkit's copy is read: taken as the toolkit's copy,
+        // a part from an item into a list inside it keeps the items of
+        // that list after the cut out of it (a fault of its own).
+        bool copied = true;
+    } cases[] = {
+        {"empty lines after a cut in a paragraph",
+         QStringLiteral("<p>") + emptyLines + QStringLiteral("</p><p>after</p>"), nullptr, nullptr},
+        {"empty lines on either side of cuts in preformatted words",
+         QStringLiteral("<pre>") + UnitsOf("line%1\n\n\n", 400) + QStringLiteral("</pre><p>after</p>"), nullptr,
+         nullptr},
+        {"a part from an item to inside a list in it, past a cut",
+         UnitsOf("<p>para%1</p>", 480) + QStringLiteral("<ol><li>outer<ol>") + UnitsOf("<li>under%1</li>", 100)
+             + QStringLiteral("</ol></li><li>next</li></ol>"),
+         "outer", "under40", false},
+        // Among the cuts, one between an item's start tag and the block that
+        // begins it: the item goes after the cut, the one before keeps its
+        // margins.
+        {"cuts where items open, some that a block begins",
+         UnitsOf("<p>para%1</p>", 100) + QStringLiteral("<ul>")
+             + UnitsOf("<li style=\"margin-bottom:20px\">plain%1</li><li><div>boxed%1</div></li>", 700)
+             + QStringLiteral("</ul><p>after</p>"),
+         nullptr, nullptr},
+        {"a part from an item to a block of the item after it, past a cut",
+         UnitsOf("<p>para%1</p>", 200) + QStringLiteral("<ul>") + UnitsOf("<li>filler%1</li>", 297)
+             + QStringLiteral("<li>alpha <p>blockone\u2029middle\u2029blocktwo</p> omega</li><li>next</li></ul>"),
+         "filler296", "blocktwo"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        TextDocument stored(nullptr, TextDocument::Use::ParsedOnly);
+        stored.setHtml(BoundedBody(each.html, Purpose::Editing).html());
+        ShownBody shown(Window::Reader, each.html);
+        QTextDocument* page = shown.widget().document();
+        ASSERT_FALSE(BoundedBody(each.html).blockCuts.empty()) << "no step's cut";
+        QTextCursor storedPart(&stored);
+        QTextCursor part(page);
+        if (each.from) {
+            const std::optional<std::pair<int, int>> storedWords = WordsPart(stored, each.from, each.to);
+            const std::optional<std::pair<int, int>> words = WordsPart(*page, each.from, each.to);
+            ASSERT_TRUE(storedWords && words);
+            storedPart.setPosition(storedWords->first);
+            storedPart.setPosition(storedWords->second, QTextCursor::KeepAnchor);
+            part.setPosition(words->first);
+            part.setPosition(words->second, QTextCursor::KeepAnchor);
+        } else {
+            storedPart.select(QTextCursor::Document);
+            part.select(QTextCursor::Document);
+        }
+        const QTextDocumentFragment storedFragment(storedPart);
+        const QStringList storedFormats = SignatureOfHtml(FragmentHtml(storedFragment));
+        LeavingText taken(part);
+        EXPECT_TRUE(taken.plainText() == storedFragment.toPlainText())
+            << TextDifference(storedFragment.toPlainText(), taken.plainText());
+        const QStringList formats = SignatureOfHtml(taken.html());
+        EXPECT_TRUE(formats == storedFormats) << "in one pass: " << FirstDifference(storedFormats, formats);
+        if (each.copied) {
+            const QStringList copied = SignatureOfHtml(LeavingText(part, LeavingText::Taken::AsTheToolkitsCopy).html());
+            EXPECT_TRUE(copied == storedFormats) << "the toolkit's copy: " << FirstDifference(storedFormats, copied);
+        }
+    }
+}
 
 }  // namespace
