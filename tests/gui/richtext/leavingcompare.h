@@ -158,10 +158,9 @@ inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pai
 }
 
 // Which margins of a block a signature reads: the toolkit gives the blocks
-// on either side of where a frame of a message's page cuts a block or a
-// list, and of where a step's cut falls in an item around a block after the
-// item's first, the margins of the edges of what it closes and opens again
-// there, which leave as shown; elsewhere they leave as stored.
+// on either side of where a step's cut falls in an item around a block after
+// the item's first the margins of the edges of what it closes and opens
+// again there, which leave as shown; elsewhere they leave as stored.
 enum class Margins
 {
     All,
