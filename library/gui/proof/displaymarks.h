@@ -88,10 +88,13 @@ struct ListGoingOn;
 //   the margins a list's edges give the items on   seam       giving the first
 //     either side of where the display cuts it                 item of its list
 //     (within a step, or at a step's cut, each                 from its block
-//     list open there; a name on the first                     on the top
-//     character of the words after the cut, the                margin, and the
-//     margin declarations of the items on either               item before it
-//     side in it)                                              in its list the
+//     list open there; a name on the first                     (or the next,
+//     character of the words after the cut, the                where the words
+//     margin declarations of the items on either               stand in no
+//     side in it; right after a rule, on the one               list) on the top
+//     after a break opportunity added there)                   margin, and the
+//                                                              item before it
+//                                                              in its list the
 //                                                              bottom margin,
 //                                                              that the toolkit
 //                                                              reads of an
@@ -307,11 +310,13 @@ void GiveStoredHeights(Road& road)
             }
             // The first item of the list after the cut, which may begin
             // after items of lists inside it (the first words after the cut
-            // take its top margin too), and its last item before, unless
-            // the list ends with no item after the cut: that one is its
-            // last.
+            // take its top margin too) or after the words themselves where
+            // the toolkit reads them in no list (after a rule), and its last
+            // item before, unless the list ends with no item after the cut:
+            // that one is its last.
             bool goesOn = false;
-            for (int after = block; after < road.blockCount() && road.listDepth(after) >= seam.depth; ++after) {
+            const int from = road.listDepth(block) < 0 ? block + 1 : block;
+            for (int after = from; after < road.blockCount() && road.listDepth(after) >= seam.depth; ++after) {
                 if (road.listDepth(after) == seam.depth) {
                     road.give(after, heights.givenEdge(road.format(after), seam.own, true));
                     goesOn = true;

@@ -38,7 +38,8 @@ bool IsCombiningMark(char32_t point)
 }
 
 // Whether `body` ends with a rule, white space after it: the toolkit reads
-// words after a rule that a name stands before in the rule's block.
+// words after a rule that a name without a character stands before in the
+// rule's block.
 bool EndsWithRule(const QString& body)
 {
     const QStringView written = QStringView(body).trimmed();
@@ -356,6 +357,13 @@ void BoundedWriter::noteBlockSeam()
 
 void BoundedWriter::markStoredHeights()
 {
+    // Right after a rule the toolkit reads the words that a name without a
+    // character stands before in the rule's block: a break opportunity of
+    // the display begins them, and the names go on the words' first
+    // character after it.
+    if ((!m_heightsLeftOut.isEmpty() || !m_seams.empty()) && EndsWithRule(m_body)) {
+        m_body += displaymarks::Added(QStringView(u"\u200B"));
+    }
     if (!m_heightsLeftOut.isEmpty()) {
         m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
         m_heightsLeftOut.clear();
@@ -364,11 +372,6 @@ void BoundedWriter::markStoredHeights()
     const auto innermost =
         std::find_if(m_open.rbegin(), m_open.rend(), [](const Open& open) { return open.role == ElementKind::List; });
     const QString first = innermost == m_open.rend() ? QString() : innermost->itemHeights;
-    // Right after a rule the seams leave as shown: a name there would join
-    // the words to the rule's block.
-    if (EndsWithRule(m_body)) {
-        m_seams.clear();
-    }
     for (const auto& [depth, before] : m_seams) {
         if (depth == 0) {
             m_body += displaymarks::BlockSeam();

@@ -135,6 +135,11 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
              + UnitsOf("word%1 ", 11000)
              + QStringLiteral(
                  "</b>end</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table><p>after</p>")},
+        // A step's cut right before a rule in an item: the words after the
+        // rule, which the toolkit reads in no list, begin the step after it.
+        {"a rule in an item right at a step's cut",
+         QStringLiteral("<ol>") + UnitsOf("<li>f%1</li>", 499)
+             + QStringLiteral("<li>alpha <hr> omega</li><li>next</li></ol><p>after</p>")},
     };
     for (const Shape& shape : bounded) {
         if (within.isEmpty() || QString::fromStdString(shape.name).contains(within)) {
