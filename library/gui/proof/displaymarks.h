@@ -93,9 +93,9 @@ struct ListGoingOn;
 //     on a zero-width space added in the block                 item before it
 //     after it where that holds none, the margin               in its list the
 //     declarations of the items on either side                 bottom margin
-//     and whether an item follows in it)                       where one
-//                                                              follows the
-//                                                              cut, that the
+//     and whether an item follows in it; right                 where one
+//     after a rule, on the character after a                   follows the
+//     break opportunity added there)                           cut, that the
 //                                                              toolkit
 //                                                              reads of an
 //                                                              item of those

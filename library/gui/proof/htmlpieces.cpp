@@ -746,6 +746,52 @@ QString WordsAfterTablesMarked(const QTextDocument& document, QString content, c
     return content;
 }
 
+// `content`, which the writer wrote of `document`, with every name of a run
+// written: the writer writes a run's first name alone, before the run, and
+// the reader gives the run's first character each name written before it.
+// A piece written back keeps the marks of the display that a character
+// carries beside the one of its list going on (displaymarks).
+QString EveryNameWritten(const QTextDocument& document, QString content)
+{
+    std::vector<QStringList> named;
+    bool more = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorNames().isEmpty()) {
+                named.push_back(format.anchorNames());
+                more = more || named.back().size() > 1;
+            }
+        }
+    }
+    if (!more) {
+        return content;
+    }
+    const QString start = QStringLiteral("<a name=\"");
+    const QString end = QStringLiteral("</a>");
+    std::vector<qsizetype> ends;
+    Places names(content, start);
+    Places closes(content, end);
+    for (qsizetype at = names.firstFrom(0); at >= 0; at = names.firstFrom(at + 1)) {
+        const qsizetype closed = closes.firstFrom(at);
+        if (closed < 0) {
+            return content;
+        }
+        ends.push_back(closed + end.size());
+    }
+    if (ends.size() != named.size()) {
+        return content;
+    }
+    for (std::size_t index = named.size(); index > 0; --index) {
+        QString rest;
+        for (const QString& name : named[index - 1].mid(1)) {
+            rest += start + name.toHtmlEscaped() + QStringLiteral("\">") + end;
+        }
+        content.insert(ends[index - 1], rest);
+    }
+    return content;
+}
+
 // The HTML content of what `selection` selects, `afterTable` right after each
 // table that words follow (WordsAfterTablesMarked). A selection of table
 // cells is copied as a table of its own, which takes the format of `table`
@@ -768,7 +814,7 @@ QString SelectionHtml(const QTextCursor& selection, const QTextTable* table, con
             copy->setFormat(table->format());
         }
     }
-    return WordsAfterTablesMarked(piece, HtmlBodyContent(DocumentHtml(piece)), afterTable);
+    return WordsAfterTablesMarked(piece, EveryNameWritten(piece, HtmlBodyContent(DocumentHtml(piece))), afterTable);
 }
 
 }  // namespace
@@ -889,7 +935,8 @@ DocumentPieces::DocumentPieces(const QTextDocument& document, int maximumBlocks,
 QString DocumentPieces::html(int index) const
 {
     if (m_whole) {
-        return WordsAfterTablesMarked(m_document, HtmlBodyContent(DocumentHtml(m_document)), m_afterTable);
+        return WordsAfterTablesMarked(
+            m_document, EveryNameWritten(m_document, HtmlBodyContent(DocumentHtml(m_document))), m_afterTable);
     }
     const Piece& piece = m_pieces.at(static_cast<std::size_t>(index));
     QTextCursor selection(const_cast<QTextDocument*>(&m_document));

@@ -36,10 +36,11 @@ protected:
 // blocks (paragraphs and table cells) each, in order, and writes each piece
 // as the HTML of its content (the part inside <body>) written by the toolkit
 // from the document (a list without markers written as one, which the
-// toolkit's writer would give bullets), so that every piece is balanced rich
-// text on its own. Where words follow a table in the block after it, which
-// the writer writes as a paragraph that its reader reads after an empty
-// block of its own, `afterTable` is written right after the table: what
+// toolkit's writer would give bullets, and every name of a run, where the
+// toolkit's writer writes its first alone), so that every piece is balanced
+// rich text on its own that keeps the marks of the display it holds. Where
+// words follow a table in the block after it, which the writer writes as a
+// paragraph that its reader reads after an empty block of its own, `afterTable` is written right after the table: what
 // marks that block (displaymarks::BeforeNext) for a page that shows it. A piece ends between two top-level paragraphs, lists,
 // tables or frames, never inside a list; a longer table is cut between two
 // rows that no cell spans, each part keeping the table's format and column

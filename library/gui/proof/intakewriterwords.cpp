@@ -38,7 +38,8 @@ bool IsCombiningMark(char32_t point)
 }
 
 // Whether `body` ends with a rule, white space after it: the toolkit reads
-// words after a rule that a name stands before in the rule's block.
+// words after a rule that a name without a character stands before in the
+// rule's block.
 bool EndsWithRule(const QString& body)
 {
     const QStringView written = QStringView(body).trimmed();
@@ -392,14 +393,16 @@ void BoundedWriter::noteBlockSeam()
 
 void BoundedWriter::markStoredHeights()
 {
+    // Right after a rule the toolkit reads the words that a name without a
+    // character stands before in the rule's block: a break opportunity of
+    // the display begins them, and the names go on the words' first
+    // character after it.
+    if ((!m_heightsLeftOut.isEmpty() || !m_seams.empty()) && EndsWithRule(m_body)) {
+        m_body += displaymarks::Added(QStringView(u"\u200B"));
+    }
     if (!m_heightsLeftOut.isEmpty()) {
         m_body += displaymarks::HeightsAsStored(m_heightsLeftOut);
         m_heightsLeftOut.clear();
-    }
-    // Right after a rule the seams leave as shown: a name there would join
-    // the words to the rule's block.
-    if (EndsWithRule(m_body)) {
-        m_seams.clear();
     }
     markSeams(false);
 }

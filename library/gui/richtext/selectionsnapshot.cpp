@@ -573,20 +573,25 @@ private:
         }
     }
 
-    // The blocks taken whose heights a mark gives back (GiveStoredHeights).
+    // The blocks taken whose heights a mark gives back (GiveStoredHeights),
+    // in the page's order once the frames and tables are joined: the blocks
+    // of the marks between two that are one are gone from it, as they are
+    // from a copy of the page.
     class SnapshotHeights
     {
     public:
         explicit SnapshotHeights(Taker& taker)
             : m_taker(taker)
             , m_snapshot(taker.m_snapshot)
-        {}
+        {
+            inOrder(m_snapshot.m_items);
+        }
 
-        int blockCount() const { return static_cast<int>(m_snapshot.m_blocks.size()); }
+        int blockCount() const { return static_cast<int>(m_order.size()); }
         std::vector<std::pair<bool, QString>> heightsIn(int block) const
         {
             std::vector<std::pair<bool, QString>> found;
-            for (const Run& run : m_snapshot.m_blocks[static_cast<std::size_t>(block)].runs) {
+            for (const Run& run : taken(block).runs) {
                 if (!m_taker.markOf(run).marked) {
                     continue;
                 }
@@ -599,24 +604,41 @@ private:
         }
         int listDepth(int block) const
         {
-            const int list = m_snapshot.m_blocks[static_cast<std::size_t>(block)].list;
+            const int list = taken(block).list;
             return list < 0 ? -1 : m_snapshot.m_lists[static_cast<std::size_t>(list)].indent();
         }
         QTextBlockFormat format(int block) const
         {
-            return m_snapshot
-                .m_blockFormats[static_cast<std::size_t>(m_snapshot.m_blocks[static_cast<std::size_t>(block)].format)];
+            return m_snapshot.m_blockFormats[static_cast<std::size_t>(taken(block).format)];
         }
         void give(int block, const QTextBlockFormat& format)
         {
-            m_snapshot.m_blocks[static_cast<std::size_t>(block)].format =
-                static_cast<int>(m_snapshot.m_blockFormats.size());
+            taken(block).format = static_cast<int>(m_snapshot.m_blockFormats.size());
             m_snapshot.m_blockFormats.push_back(format);
         }
 
     private:
+        void inOrder(const std::vector<Item>& items)
+        {
+            for (const Item& item : items) {
+                if (item.block >= 0) {
+                    m_order.push_back(item.block);
+                    continue;
+                }
+                for (const Cell& cell : m_snapshot.m_tables[static_cast<std::size_t>(item.table)].cells) {
+                    inOrder(cell.items);
+                }
+            }
+        }
+        Block& taken(int block) const
+        {
+            return m_snapshot.m_blocks[static_cast<std::size_t>(m_order[static_cast<std::size_t>(block)])];
+        }
+
         const Taker& m_taker;
         SelectionSnapshot& m_snapshot;
+        // The numbers of the blocks taken, in the page's order.
+        std::vector<int> m_order;
     };
 
     // Format `format` given the font sizes of `stored`.

@@ -135,6 +135,11 @@ inline void AddFamilies(std::vector<Shape>& shapes, int bytes, const QString& wi
              + UnitsOf("word%1 ", 11000)
              + QStringLiteral(
                  "</b>end</p></td><td>f</td></tr><tr><td>g</td><td>h</td><td>i</td></tr></table><p>after</p>")},
+        // A step's cut right before a rule in an item: the words after the
+        // rule, which the toolkit reads in no list, begin the step after it.
+        {"a rule in an item right at a step's cut",
+         QStringLiteral("<ol>") + UnitsOf("<li>f%1</li>", 499)
+             + QStringLiteral("<li>alpha <hr> omega</li><li>next</li></ol><p>after</p>")},
     };
     for (const Shape& shape : bounded) {
         if (within.isEmpty() || QString::fromStdString(shape.name).contains(within)) {
@@ -158,11 +163,10 @@ inline QString SizesOf(const QTextFormat& format, std::initializer_list<std::pai
 }
 
 // Which margins of a block a signature reads: the toolkit gives the blocks
-// on either side of where a frame of a message's page cuts a block or a
-// list, and of where a step's cut falls in an item that a block begins,
-// between the blocks of a definition list or right after a rule, the
-// margins of the edges of what it closes and opens again there, which leave
-// as shown; elsewhere they leave as stored.
+// on either side of where a step's cut falls in an item that a block begins,
+// between the blocks of a definition list or right before a rule that begins
+// an item, the margins of the edges of what it closes and opens again there,
+// which leave as shown; elsewhere they leave as stored.
 enum class Margins
 {
     All,

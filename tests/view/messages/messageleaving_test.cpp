@@ -55,12 +55,6 @@ namespace {
 using leavingcompare::FirstDifference;
 using leavingcompare::Shape;
 using leavingcompare::SignatureOfHtml;
-
-// The top and bottom margins of the blocks on either side of where a page's
-// frames cut a block or a list leave as shown (a frame is a piece of the
-// body written back, which holds no mark of them): the side margins are
-// read.
-constexpr leavingcompare::Margins MessageMargins = leavingcompare::Margins::SidesOnly;
 using leavingcompare::TextDifference;
 using leavingcompare::UnitsOf;
 using richtextintake::BoundedBody;
@@ -291,8 +285,8 @@ TEST_P(MessageLeavingTest, WhatLeavesTheChainPaneIsTheStoredBody)
     QTextCursor all(&stored);
     all.select(QTextCursor::Document);
     const QTextDocumentFragment whole(all);
-    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole), MessageMargins);
-    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored), MessageMargins);
+    const QStringList storedFormats = SignatureOfHtml(FragmentHtml(whole));
+    const QStringList storedDocumentFormats = SignatureOfHtml(DocumentHtml(stored));
 
     const zarv::data::Message message = Fetched(9003);
     const struct
@@ -332,16 +326,16 @@ TEST_P(MessageLeavingTest, WhatLeavesTheChainPaneIsTheStoredBody)
             break;
         }
         case ChainWay::ExportHtml: {
-            const QStringList expected = WithBody(SignatureOfHtml(standIn.html, MessageMargins), storedDocumentFormats);
-            const QStringList formats = SignatureOfHtml(left.html, MessageMargins);
+            const QStringList expected = WithBody(SignatureOfHtml(standIn.html), storedDocumentFormats);
+            const QStringList formats = SignatureOfHtml(left.html);
             EXPECT_TRUE(formats == expected) << FirstDifference(expected, formats);
             break;
         }
         default: {
             const QString expected = QString(standIn.text).replace(StandIn, whole.toPlainText());
             EXPECT_TRUE(left.text == expected) << TextDifference(expected, left.text);
-            const QStringList expectedFormats = WithBody(SignatureOfHtml(standIn.html, MessageMargins), storedFormats);
-            const QStringList formats = SignatureOfHtml(left.html, MessageMargins);
+            const QStringList expectedFormats = WithBody(SignatureOfHtml(standIn.html), storedFormats);
+            const QStringList formats = SignatureOfHtml(left.html);
             EXPECT_TRUE(formats == expectedFormats) << FirstDifference(expectedFormats, formats);
             break;
         }
